@@ -1,0 +1,18 @@
+# Runs TEST_PROGRAM with a fresh HOME, XDG folders and TMPDIR under TEST_HOME.
+file(REMOVE_RECURSE "${TEST_HOME}")
+foreach(dir home config data cache runtime tmp)
+    file(MAKE_DIRECTORY "${TEST_HOME}/${dir}")
+endforeach()
+file(CHMOD "${TEST_HOME}/runtime" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+
+set(ENV{HOME} "${TEST_HOME}/home")
+set(ENV{XDG_CONFIG_HOME} "${TEST_HOME}/config")
+set(ENV{XDG_DATA_HOME} "${TEST_HOME}/data")
+set(ENV{XDG_CACHE_HOME} "${TEST_HOME}/cache")
+set(ENV{XDG_RUNTIME_DIR} "${TEST_HOME}/runtime")
+set(ENV{TMPDIR} "${TEST_HOME}/tmp")
+
+execute_process(COMMAND "${TEST_PROGRAM}" RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "${TEST_PROGRAM} failed: ${result}")
+endif()

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs every Debian package the build and the tests need. Idempotent: runs
+# apt-get only when a package is missing, and refreshes the lists once.
+set -euo pipefail
+
+packages=(
+    # toolchain
+    build-essential cmake ninja-build ccache pkg-config clang-format
+    # Qt
+    qt6-base-dev qt6-base-dev-tools libgl-dev
+    # proxy selector
+    libpoco-dev libjsoncpp-dev libspdlog-dev libfmt-dev libssl-dev
+    # records: protoc plugin and the reference implementation used as oracle
+    protobuf-compiler libprotobuf-dev libprotoc-dev python3-protobuf
+    # benchmarks
+    libbenchmark-dev
+    # tests: local stand-in servers
+    python3 openssl nginx-light
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+    exit 0
+fi
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -q
+$sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
