@@ -1,0 +1,40 @@
+#pragma once
+
+#include "foundation/config/Config.h"
+
+#include <memory>
+
+namespace dwel::config {
+
+class JsonConfigPrivate;
+
+// Configuration in a JSON file holding one object. A dotted key is a path
+// through nested objects ("user.name"); on reading, a segment may also be an
+// index into an array ("list.1"). Empty segments are ignored ("a..b" is
+// "a.b"), and the empty key reads the whole configuration as a map.
+//
+// The file is read once, at construction. setValue() changes memory only, and
+// emits valueChanged() only when the value differs from the stored one; the
+// whole object is written, indented, on sync() and on destruction, atomically
+// (QSaveFile), so a crash mid-write leaves the previous file. A file that
+// exists but cannot be read or parsed, or whose top level is no object, is
+// logged and gives an empty configuration; it is left untouched until a value
+// is set. Failed writes are logged and the values stay in memory.
+class JsonConfig : public Config
+{
+    Q_OBJECT
+public:
+    explicit JsonConfig(const QString &path, QObject *parent = nullptr);
+    ~JsonConfig() override;
+
+    QVariant value(const QString &key, const QVariant &defaultValue = {}) const override;
+
+public slots:
+    void setValue(const QString &key, const QVariant &value) override;
+    void sync() override;
+
+private:
+    const std::unique_ptr<JsonConfigPrivate> m_d;
+};
+
+} // namespace dwel::config

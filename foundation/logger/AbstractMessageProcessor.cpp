@@ -1,0 +1,12 @@
+#include "foundation/logger/AbstractMessageProcessor.h"
+
+namespace dwel::logger {
+
+AbstractMessageProcessor::~AbstractMessageProcessor() = default;
+
+int AbstractMessageProcessor::type() const
+{
+    return Plain;
+}
+
+} // namespace dwel::logger

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "foundation/logger/DebugMessage.h"
+
+#include <QEvent>
+#include <QFlags>
+#include <QObject>
+#include <QPointer>
+#include <QRecursiveMutex>
+#include <QSharedPointer>
+
+class QThread;
+
+namespace dwel::logger {
+
+class MessageHandler;
+
+// The process-wide log: Qt's message handler, which turns every message into a
+// DebugMessage and passes it through a tree of processors (formatters and sinks).
+//
+// instance() creates the logger and installs the handler; shutdown() flushes the
+// sinks and gives the handler back. All handling is serialized by one recursive
+// mutex, so sinks see one record at a time from any number of threads. In
+// threaded mode records are posted to a logger thread and formatted and written
+// there; a fatal message is always written and flushed at once, before Qt ends
+// the process.
+class Logger : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum Sink {
+        StdOut = 0x01,
+        StdErr = 0x02,
+        ExtraStdErr = 0x10, // a second standard-error sink
+        File = 0x40,
+        RotatingFile = 0x80,
+    };
+    Q_DECLARE_FLAGS(Sinks, Sink)
+
+    // Carries a copy of one record to the logger thread.
+    class LogEvent : public QEvent
+    {
+    public:
+        static constexpr QEvent::Type Type = QEvent::Type(2000);
+
+        explicit LogEvent(const DebugMessage &message);
+        DebugMessage &message();
+
+    private:
+        DebugMessage m_message;
+    };
+
+    // The first call, on the main thread before other threads log, creates the
+    // logger and installs messageHandler, remembering the handler it replaces.
+    static Logger *instance();
+    static void messageHandler(QtMsgType type, const QMessageLogContext &context,
+                               const QString &message);
+
+    ~Logger() override;
+
+    // Replaces all sinks with the flagged ones, formatted by PrettyFormatter.
+    // File sinks are added only for a non-empty path; no sink drops every message.
+    void configure(const Sinks &sinks, const QString &filePath, int maxFileSize, int maxFiles,
+                   bool threaded);
+    // Moves processing to the logger thread, creating it when there is none.
+    void startThread();
+    // Rules as for QLoggingCategory::setFilterRules, with ";" also separating rules.
+    void setFilterRules(const QString &rules);
+    // Flushes the sinks and reinstalls the remembered handler, unless another
+    // handler replaced this logger's meanwhile, which then stays installed.
+    void shutdown();
+
+protected:
+    void customEvent(QEvent *event) override;
+
+private:
+    Logger();
+
+    void flushSinks();
+
+    QSharedPointer<MessageHandler> m_root;
+    QRecursiveMutex m_mutex;
+    QPointer<QThread> m_thread;
+};
+
+} // namespace dwel::logger
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(dwel::logger::Logger::Sinks)
