@@ -12,6 +12,10 @@ packages=(
     libpoco-dev libjsoncpp-dev libspdlog-dev libfmt-dev libssl-dev
     # records: protoc plugin and the reference implementation used as oracle
     protobuf-compiler libprotobuf-dev libprotoc-dev python3-protobuf
+    # persistence
+    libsqlitecpp-dev libsqlite3-dev sqlite3
+    # crypto: oracles and fuzzing
+    python3-cryptography python3-asn1crypto clang libclang-rt-14-dev
     # benchmarks
     libbenchmark-dev
     # tests: local stand-in servers

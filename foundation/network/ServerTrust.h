@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QSslConfiguration>
+
+namespace dwel::network {
+
+// The TLS settings of every connection to the messaging server: TLS 1.2 or later, peer
+// verified against the platform's root certificates plus rootCertificatePem(). Given to
+// each network request on its own, so the process-wide default stays as it is and other
+// connections trust nothing extra. The root is read again on every call.
+QSslConfiguration serverSslConfiguration();
+
+} // namespace dwel::network
