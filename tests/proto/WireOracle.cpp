@@ -1,28 +1,22 @@
 #include "WireOracle.h"
 
+#include "support/PythonScript.h"
+
 #include <QJsonDocument>
-#include <QProcess>
 
 namespace WireOracle {
 
 QJsonArray run(const QJsonArray &requests, QString *error)
 {
-    QProcess helper;
-    helper.start(QStringLiteral(VORLANE_PYTHON),
-                 {QStringLiteral(VORLANE_TEST_SOURCE_DIR "/wire_oracle.py"),
-                  QStringLiteral(VORLANE_PROTO_PYTHON_DIR)});
-    if (!helper.waitForStarted(60000)) {
-        *error = helper.errorString();
+    const PythonScript::Result result
+        = PythonScript::run({QStringLiteral(VORLANE_TEST_SOURCE_DIR "/wire_oracle.py"),
+                             QStringLiteral(VORLANE_PROTO_PYTHON_DIR)},
+                            QJsonDocument(requests).toJson(QJsonDocument::Compact));
+    if (!result.ok) {
+        *error = result.error;
         return {};
     }
-    helper.write(QJsonDocument(requests).toJson(QJsonDocument::Compact));
-    helper.closeWriteChannel();
-    if (!helper.waitForFinished(240000) || helper.exitStatus() != QProcess::NormalExit
-        || helper.exitCode() != 0) {
-        *error = QString::fromUtf8(helper.readAllStandardError());
-        return {};
-    }
-    const QJsonArray answers = QJsonDocument::fromJson(helper.readAllStandardOutput()).array();
+    const QJsonArray answers = QJsonDocument::fromJson(result.output).array();
     if (answers.size() != requests.size())
         *error = QStringLiteral("the oracle answered %1 of %2 requests")
                      .arg(answers.size())

@@ -3,12 +3,14 @@
 
 #include "BulkConfig.h"
 #include "JsonOracle.h"
-#include "LogCapture.h"
+
+#include "support/LogCapture.h"
 
 #include "foundation/config/IniConfig.h"
 #include "foundation/config/JsonConfig.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>

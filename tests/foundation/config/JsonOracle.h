@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QProcess>
-#include <QProcessEnvironment>
+#include "support/PythonScript.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -18,26 +18,13 @@ struct Result
 
 inline Result run(const QStringList &arguments, const QByteArray &input = {})
 {
-    QProcess python;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("PYTHONIOENCODING"), QStringLiteral("utf-8"));
-    python.setProcessEnvironment(environment);
-    python.start(QStringLiteral(VORLANE_PYTHON),
-                 QStringList {QStringLiteral(VORLANE_TEST_SOURCE_DIR "/json_oracle.py")}
-                     + arguments);
+    const PythonScript::Result script = PythonScript::run(
+        QStringList {QStringLiteral(VORLANE_TEST_SOURCE_DIR "/json_oracle.py")} + arguments, input);
     Result result;
-    if (!python.waitForStarted(60000)) {
-        result.error = python.errorString();
-        return result;
-    }
-    python.write(input);
-    python.closeWriteChannel();
-    python.waitForFinished(120000);
-    result.output = QString::fromUtf8(python.readAllStandardOutput()).trimmed();
-    result.ok = python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
+    result.ok = script.ok;
+    result.output = QString::fromUtf8(script.output).trimmed();
     if (!result.ok)
-        result.error
-            = QStringLiteral("python json: ") + QString::fromUtf8(python.readAllStandardError());
+        result.error = QStringLiteral("python json: ") + script.error;
     return result;
 }
 

@@ -1,20 +1,13 @@
-#include "HttpTestServer.h"
-#include "LogCapture.h"
+#include "ManagerTestCase.h"
 #include "RequestRunner.h"
 
-#include "foundation/network/HttpRequestManager.h"
-#include "foundation/network/RetryRequestQueue.h"
+#include "support/LogCapture.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
-#include <memory>
-
 using dwel::network::HttpRequest;
-using dwel::network::HttpRequestManager;
 using dwel::network::Request;
-using dwel::network::RetryRequestQueue;
 
 namespace {
 
@@ -43,15 +36,11 @@ bool writeFile(const QString &path, const QByteArray &data)
 
 } // namespace
 
-class DownloadTest : public QObject
+class DownloadTest : public ManagerTestCase
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-
     void resume_data();
     void resume();
     void errorAnswerStaysOutOfTheFile();
@@ -61,38 +50,7 @@ private slots:
 
 private:
     HttpRequest *newDownload(const QString &pathAndQuery, const QString &file);
-
-    HttpTestServer m_server;
-    QTemporaryDir m_dir;
-    std::unique_ptr<RetryRequestQueue> m_queue;
-    std::unique_ptr<HttpRequestManager> m_manager;
 };
-
-void DownloadTest::initTestCase()
-{
-    QString error;
-    QVERIFY2(m_server.start(&error), qPrintable(error));
-    QVERIFY(m_dir.isValid());
-}
-
-void DownloadTest::init()
-{
-    m_server.reset();
-    m_queue = std::make_unique<RetryRequestQueue>();
-    m_queue->setFailDelay(50);
-    m_manager = std::make_unique<HttpRequestManager>();
-    m_manager->setQueue(m_queue.get());
-    m_manager->setOnline(true);
-    m_manager->setReady(true);
-}
-
-void DownloadTest::cleanup()
-{
-    m_queue->clean();
-    m_manager.reset();
-    m_queue.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 HttpRequest *DownloadTest::newDownload(const QString &pathAndQuery, const QString &file)
 {
@@ -127,7 +85,7 @@ void DownloadTest::resume()
     if (partial > 0)
         QVERIFY(writeFile(path, whole.left(partial)));
 
-    LogCapture log;
+    LogCapture log(LogCapture::PassOn);
     HttpRequest *request
         = newDownload(QStringLiteral("/file?size=%1&mode=%2").arg(kFileSize).arg(mode), path);
     if (partial > 0)

@@ -1,10 +1,10 @@
-#include "HttpTestServer.h"
-#include "LogCapture.h"
+#include "ManagerTestCase.h"
 #include "RequestRunner.h"
+
+#include "support/LogCapture.h"
 
 #include "foundation/network/HttpRequestManager.h"
 #include "foundation/network/JsonHttpResponse.h"
-#include "foundation/network/RetryRequestQueue.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -12,16 +12,12 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QSysInfo>
-#include <QTemporaryDir>
 #include <QTest>
-
-#include <memory>
 
 using dwel::network::Error;
 using dwel::network::HttpRequest;
 using dwel::network::HttpRequestManager;
 using dwel::network::Request;
-using dwel::network::RetryRequestQueue;
 
 namespace {
 
@@ -54,15 +50,11 @@ public:
 
 } // namespace
 
-class HttpRequestManagerTest : public QObject
+class HttpRequestManagerTest : public ManagerTestCase
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-
     void methodsAndBodies_data();
     void methodsAndBodies();
     void identificationHeaders();
@@ -90,38 +82,7 @@ private slots:
 
 private:
     HttpRequest *newRequest(const QByteArray &method, const QString &pathAndQuery);
-
-    HttpTestServer m_server;
-    std::unique_ptr<RetryRequestQueue> m_queue;
-    std::unique_ptr<HttpRequestManager> m_manager;
-    QTemporaryDir m_dir;
 };
-
-void HttpRequestManagerTest::initTestCase()
-{
-    QString error;
-    QVERIFY2(m_server.start(&error), qPrintable(error));
-    QVERIFY(m_dir.isValid());
-}
-
-void HttpRequestManagerTest::init()
-{
-    m_server.reset();
-    m_queue = std::make_unique<RetryRequestQueue>();
-    m_queue->setFailDelay(50);
-    m_manager = std::make_unique<HttpRequestManager>();
-    m_manager->setQueue(m_queue.get());
-    m_manager->setOnline(true);
-    m_manager->setReady(true);
-}
-
-void HttpRequestManagerTest::cleanup()
-{
-    m_queue->clean();
-    m_manager.reset();
-    m_queue.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 HttpRequest *HttpRequestManagerTest::newRequest(const QByteArray &method,
                                                 const QString &pathAndQuery)
@@ -269,7 +230,7 @@ void HttpRequestManagerTest::unsendableRequestsEndAtOnce()
     QFETCH(QString, logLine);
 
     m_queue->setMaxPending(1);
-    LogCapture log;
+    LogCapture log(LogCapture::PassOn);
     auto *request = new HttpRequest;
     request->setMethod(method)
         ->setUrl(url.startsWith(QLatin1Char('/')) ? m_server.url(url) : QUrl(url))
@@ -296,7 +257,7 @@ void HttpRequestManagerTest::unsendableRequestsEndAtOnce()
 
 void HttpRequestManagerTest::notAnHttpRequestEndsAtOnce()
 {
-    LogCapture log;
+    LogCapture log(LogCapture::PassOn);
     auto *request = new Request;
     const QPointer<Request> guard(request);
     int finished = 0;
@@ -562,7 +523,7 @@ void HttpRequestManagerTest::garbageResponseHeaders()
 
 void HttpRequestManagerTest::nonJsonBody()
 {
-    LogCapture log;
+    LogCapture log(LogCapture::PassOn);
     const RequestResult result = runRequest(
         *m_manager, newRequest("GET", QStringLiteral("/text?type=application/json&body=%3Chtml")));
     QCOMPARE(result.statusCode, 200);
@@ -606,7 +567,7 @@ void HttpRequestManagerTest::redirectLocationGivesUp()
 
 void HttpRequestManagerTest::logsHoldNoQueryOrSession()
 {
-    LogCapture log;
+    LogCapture log(LogCapture::PassOn);
     for (const QString &path :
          {QStringLiteral("/echo?token=QUERYSECRET"),
           QStringLiteral("/status/404?token=QUERYSECRET"),

@@ -1,4 +1,5 @@
-#include "LogCapture.h"
+#include "support/LogCapture.h"
+#include "support/PythonScript.h"
 
 #include "foundation/network/DownloadFile.h"
 #include "foundation/network/HttpHeaders.h"
@@ -9,7 +10,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,17 +29,15 @@ using Headers = QMap<QByteArray, QByteArray>;
 // Decodes a form body with Python's urllib, the oracle for what a server reads.
 QJsonArray decodeFormWithPython(const QByteArray &body)
 {
-    QProcess python;
-    python.start(QStringLiteral(VORLANE_PYTHON),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import sys, json, urllib.parse; "
-                                 "print(json.dumps(urllib.parse.parse_qsl(sys.stdin.read(), "
-                                 "keep_blank_values=True, strict_parsing=True)))")});
-    python.write(body);
-    python.closeWriteChannel();
-    if (!python.waitForFinished(30000) || python.exitCode() != 0)
+    const PythonScript::Result result = PythonScript::run(
+        {QStringLiteral("-c"),
+         QStringLiteral("import sys, json, urllib.parse; "
+                        "print(json.dumps(urllib.parse.parse_qsl(sys.stdin.read(), "
+                        "keep_blank_values=True, strict_parsing=True)))")},
+        body);
+    if (!result.ok)
         return {};
-    return QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+    return QJsonDocument::fromJson(result.output).array();
 }
 
 class RecordingResponse : public dwel::network::JsonHttpResponse
@@ -374,7 +372,7 @@ void RequestTest::jsonResponseParse()
     QFETCH(QByteArray, body);
     QFETCH(bool, parsed);
 
-    LogCapture log;
+    LogCapture log(LogCapture::PassOn);
     RecordingResponse response;
     QCOMPARE(response.parse(body), parsed);
     QCOMPARE(response.calls, parsed ? 1 : 0);

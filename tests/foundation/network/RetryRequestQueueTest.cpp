@@ -1,4 +1,4 @@
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 
 #include "foundation/network/Request.h"
 #include "foundation/network/RequestManager.h"
@@ -280,7 +280,7 @@ void RetryRequestQueueTest::goingOfflineDropsReadiness()
 void RetryRequestQueueTest::refusedPushes()
 {
     Fixture f;
-    LogCapture log;
+    LogCapture log(LogCapture::PassOn);
     QVERIFY(!f.queue.push(nullptr));
     QVERIFY(log.contains(QStringLiteral("RetryRequestQueue::push: request is null")));
 
@@ -515,7 +515,7 @@ void RetryRequestQueueTest::exhaustedWaitingRequestEnds()
     // Back to waiting with one attempt spent; the queue's limit then drops to one.
     f.queue.revert(request, false);
     f.queue.setMaxAttempts(1);
-    LogCapture log;
+    LogCapture log(LogCapture::PassOn);
     QVERIFY(f.queue.checkNext().isNull());
     QVERIFY(log.contains(QStringLiteral("RetryRequestQueue::checkNext: max attempts exceeded")));
     QCOMPARE(watch.finishedCount, 1);
@@ -603,7 +603,7 @@ void RetryRequestQueueTest::finishOfUnknownRequest()
     Fixture f;
     f.add(100);
     Request stranger;
-    LogCapture log;
+    LogCapture log(LogCapture::PassOn);
     QSignalSpy countSpy(&f.queue, &RequestQueue::countChanged);
     QVERIFY(!f.queue.finish(&stranger, RequestQueue::Completed));
     QVERIFY(!f.queue.finish(&stranger, RequestQueue::Failed));
@@ -625,7 +625,7 @@ void RetryRequestQueueTest::settersSignalChangesOnly()
 
     QSignalSpy pendingSpy(&queue, &RetryRequestQueue::maxPendingChanged);
     QSignalSpy multiplierSpy(&queue, &RetryRequestQueue::failDelayMultiplierChanged);
-    LogCapture log;
+    LogCapture log(LogCapture::PassOn);
     QCOMPARE(queue.setMaxPending(8)->setMaxPending(8), &queue);
     QCOMPARE(pendingSpy.count(), 1);
     QVERIFY(log.contains(QStringLiteral("setMaxPending 8")));

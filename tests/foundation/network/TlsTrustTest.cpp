@@ -1,6 +1,7 @@
-#include "LogCapture.h"
-#include "NginxTlsServers.h"
 #include "RequestRunner.h"
+
+#include "support/LogCapture.h"
+#include "support/NginxTlsServers.h"
 
 #include "foundation/network/HttpRequestManager.h"
 #include "foundation/network/RetryRequestQueue.h"
@@ -108,7 +109,7 @@ void TlsTrustTest::managerTrust()
 
     trust(source);
     HttpRequestManager manager;
-    LogCapture log;
+    LogCapture log(LogCapture::PassOn);
     auto *request = new HttpRequest;
     request->setMethod("GET")->setUrl(m_servers.url(server, QStringLiteral("/api/version")));
     const RequestResult result = runRequest(manager, request, false, kWaitMs);
@@ -131,7 +132,7 @@ void TlsTrustTest::refusedHandshakeIsRetried()
     manager.setOnline(true);
     manager.setReady(true);
 
-    LogCapture log;
+    LogCapture log(LogCapture::PassOn);
     auto *request = new HttpRequest;
     request->setMethod("GET")->setUrl(
         m_servers.url(QStringLiteral("foreign"), QStringLiteral("/")));
@@ -186,7 +187,7 @@ void TlsTrustTest::monitorTrust()
     QFETCH(bool, tlsErrorLogged);
 
     trust(QStringLiteral("test root"));
-    LogCapture log;
+    LogCapture log(LogCapture::PassOn);
     UrlNetworkMonitor monitor;
     monitor.setUrl(m_servers.url(server, QStringLiteral("/api/version")));
     QSignalSpy statusSpy(&monitor, &NetworkMonitor::statusChanged);

@@ -1,4 +1,4 @@
-#include "HttpTestServer.h"
+#include "support/HttpTestServer.h"
 
 #include "foundation/network/UrlNetworkMonitor.h"
 

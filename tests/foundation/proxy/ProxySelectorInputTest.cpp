@@ -38,7 +38,7 @@ private:
 void ProxySelectorInputTest::initTestCase()
 {
     QString error;
-    QVERIFY2(m_harness.start(error), qPrintable(error));
+    QVERIFY2(m_harness.start(&error), qPrintable(error));
 }
 
 void ProxySelectorInputTest::init()
@@ -60,7 +60,7 @@ bool ProxySelectorInputTest::runPass(ProxySelector &selector, PassWatcher &watch
 
 void ProxySelectorInputTest::filesHaveExactContents()
 {
-    const NginxFixture &servers = m_harness.servers();
+    const NginxTlsServers &servers = m_harness.servers();
     const QString folder = m_harness.storagePath() + u"/nested/cache"_s;
     QVERIFY(servers.setProviderList(R"({"proxies": []})"));
 
@@ -122,7 +122,7 @@ void ProxySelectorInputTest::withoutStorageFolderNoFileIsTouched()
 
 void ProxySelectorInputTest::rootCaCopyIsNotTrusted()
 {
-    const NginxFixture &servers = m_harness.servers();
+    const NginxTlsServers &servers = m_harness.servers();
     PassWatcher watcher;
     auto selector = m_harness.makeSelector(
         {std::string(), servers.https("foreign"), {servers.https("good")}}, watcher);
@@ -193,7 +193,7 @@ void ProxySelectorInputTest::badProviderListKeepsDefault()
     QFETCH(QByteArray, body);
     QFETCH(QString, logged);
     QFETCH(int, candidates);
-    const NginxFixture &servers = m_harness.servers();
+    const NginxTlsServers &servers = m_harness.servers();
     QVERIFY(servers.setProviderList(servers.expand(QString::fromUtf8(body)).toUtf8()));
 
     PassWatcher watcher;
@@ -226,7 +226,7 @@ void ProxySelectorInputTest::onlyHttpsFromEverySource()
     QFETCH(QStringList, listed);
     QFETCH(QString, defaultAddress);
     QFETCH(QStringList, local);
-    const NginxFixture &servers = m_harness.servers();
+    const NginxTlsServers &servers = m_harness.servers();
     QVERIFY(servers.setProviderList(m_harness.providerList(listed)));
 
     PassWatcher watcher;
@@ -275,7 +275,7 @@ void ProxySelectorInputTest::candidatesAreCappedAndDeduplicated()
     QFETCH(QStringList, local);
     QFETCH(int, candidates);
     QFETCH(QStringList, logged);
-    const NginxFixture &servers = m_harness.servers();
+    const NginxTlsServers &servers = m_harness.servers();
     QVERIFY(servers.setProviderList(m_harness.providerList(listed)));
 
     PassWatcher watcher;
@@ -292,7 +292,7 @@ void ProxySelectorInputTest::candidatesAreCappedAndDeduplicated()
 
 void ProxySelectorInputTest::logHoldsNoQueryOrUserInfo()
 {
-    const NginxFixture &servers = m_harness.servers();
+    const NginxTlsServers &servers = m_harness.servers();
     QVERIFY(servers.setProviderList(
         m_harness.providerList({u"https://127.0.0.1:{unavailable}/?key=SECRET1"_s,
                                 u"https://user:SECRET2@127.0.0.1:{closed}"_s})));

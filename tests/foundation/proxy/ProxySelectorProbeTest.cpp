@@ -41,7 +41,7 @@ private:
 void ProxySelectorProbeTest::initTestCase()
 {
     QString error;
-    QVERIFY2(m_harness.start(error), qPrintable(error));
+    QVERIFY2(m_harness.start(&error), qPrintable(error));
 }
 
 void ProxySelectorProbeTest::init()
@@ -106,7 +106,7 @@ void ProxySelectorProbeTest::firstGoodCandidateWins()
     QFETCH(QStringList, local);
     QFETCH(QString, winner);
     QFETCH(QStringList, cancelled);
-    const NginxFixture &servers = m_harness.servers();
+    const NginxTlsServers &servers = m_harness.servers();
     const std::string expected = servers.expand(winner).toStdString();
 
     QVERIFY(servers.setProviderList(m_harness.providerList(listed)));
@@ -168,7 +168,7 @@ void ProxySelectorProbeTest::losingCandidatesGiveNoWinner()
 {
     QFETCH(QString, candidate);
     QFETCH(QString, reason);
-    const NginxFixture &servers = m_harness.servers();
+    const NginxTlsServers &servers = m_harness.servers();
 
     PassWatcher watcher;
     auto selector = m_harness.makeSelector(
@@ -210,7 +210,7 @@ void ProxySelectorProbeTest::storedAddressIsTakenBeforeAnyProbe()
     QFETCH(bool, useStored);
     QFETCH(QString, expected);
     QFETCH(QString, logged);
-    const NginxFixture &servers = m_harness.servers();
+    const NginxTlsServers &servers = m_harness.servers();
     const QByteArray content = servers.expand(QString::fromUtf8(stored)).toUtf8();
 
     PassWatcher watcher;
@@ -232,7 +232,7 @@ void ProxySelectorProbeTest::storedAddressIsTakenBeforeAnyProbe()
 
 void ProxySelectorProbeTest::startDuringRunningPassReturnsAtOnce()
 {
-    const NginxFixture &servers = m_harness.servers();
+    const NginxTlsServers &servers = m_harness.servers();
     PassWatcher watcher;
     // The provider never answers: the pass stays in its fetch for up to 30 s.
     auto selector
@@ -269,7 +269,7 @@ void ProxySelectorProbeTest::destructionStopsRunningPass()
     QFETCH(bool, silentProvider);
     QFETCH(QString, busy);
     QFETCH(QString, stopped);
-    const NginxFixture &servers = m_harness.servers();
+    const NginxTlsServers &servers = m_harness.servers();
 
     PassWatcher watcher;
     auto selector = m_harness.makeSelector(
@@ -290,7 +290,7 @@ void ProxySelectorProbeTest::destructionStopsRunningPass()
 
 void ProxySelectorProbeTest::replacedCallbackIsNeverCalledAgain()
 {
-    const NginxFixture &servers = m_harness.servers();
+    const NginxTlsServers &servers = m_harness.servers();
     std::atomic<int> oldCalls {0};
     std::atomic<bool> entered {false};
     std::atomic<bool> finished {false};
@@ -322,7 +322,7 @@ void ProxySelectorProbeTest::replacedCallbackIsNeverCalledAgain()
 
 void ProxySelectorProbeTest::startFromCallbackIsRefused()
 {
-    const NginxFixture &servers = m_harness.servers();
+    const NginxTlsServers &servers = m_harness.servers();
     PassWatcher watcher;
     auto selector
         = m_harness.makeSelector({std::string(), servers.https("unavailable"), {}}, watcher);

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "LogCapture.h"
-#include "NginxFixture.h"
 #include "PassWatcher.h"
+
+#include "support/LogCapture.h"
+#include "support/NginxTlsServers.h"
 
 #include "foundation/network/RootCertificate.h"
 #include "foundation/proxy/ProxySelector.h"
@@ -14,6 +15,7 @@
 #include <QTest>
 
 #include <chrono>
+#include <cstdio>
 #include <list>
 #include <memory>
 #include <string>
@@ -34,21 +36,17 @@ public:
     static constexpr std::chrono::seconds passTimeout {45};
 
     // Call from initTestCase: QtTest installs its own message handler before that.
-    bool start(QString &error)
+    bool start(QString *error)
     {
         m_log = std::make_unique<LogCapture>();
         client_proxy::installSpdlogQtBridge();
-        if (!m_serversDir.isValid()) {
-            error = QStringLiteral("no temporary folder");
+        if (!m_servers.start(error))
             return false;
-        }
-        if (!m_fixture.start(m_serversDir.path(), error))
-            return false;
-        dwel::network::setRootCertificatePem(m_fixture.rootCaPem().toStdString());
+        dwel::network::setRootCertificatePem(m_servers.rootCaPem().toStdString());
         return true;
     }
 
-    const NginxFixture &servers() const { return m_fixture; }
+    const NginxTlsServers &servers() const { return m_servers; }
     LogCapture &log() { return *m_log; }
 
     // A new storage folder, and the log cleared.
@@ -96,7 +94,7 @@ public:
     {
         std::list<std::string> list;
         for (const QString &text : texts)
-            list.push_back(m_fixture.expand(text).toStdString());
+            list.push_back(m_servers.expand(text).toStdString());
         return list;
     }
 
@@ -116,7 +114,6 @@ public:
 
 private:
     std::unique_ptr<LogCapture> m_log;
-    QTemporaryDir m_serversDir;
-    NginxFixture m_fixture;
+    NginxTlsServers m_servers;
     std::unique_ptr<QTemporaryDir> m_storage;
 };

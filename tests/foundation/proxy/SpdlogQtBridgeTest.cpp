@@ -1,6 +1,6 @@
 // spdlog's default logger hands its lines to Qt logging.
 
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 
 #include "foundation/proxy/SpdlogQtBridge.h"
 

@@ -1,6 +1,5 @@
 #include "HttpTestServer.h"
 
-#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -10,50 +9,17 @@
 
 namespace {
 
-constexpr int kStartTimeoutMs = 20000;
 constexpr int kControlTimeoutMs = 20000;
-
-QString serverScript()
-{
-    return QStringLiteral(VORLANE_TEST_SOURCE_DIR "/../../support/http_test_server.py");
-}
 
 } // namespace
 
-HttpTestServer::HttpTestServer()
-{
-    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-}
-
-HttpTestServer::~HttpTestServer()
-{
-    if (m_process.state() == QProcess::NotRunning)
-        return;
-    m_process.closeWriteChannel();
-    if (!m_process.waitForFinished(5000)) {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
-}
-
 bool HttpTestServer::start(QString *error)
 {
-    m_process.start(QStringLiteral(VORLANE_PYTHON), {serverScript()});
-    if (!m_process.waitForStarted(kStartTimeoutMs)) {
-        *error = QStringLiteral("cannot start the test server: ") + m_process.errorString();
+    const QByteArray line = m_server.start(QStringLiteral("http_test_server.py"), {}, error);
+    if (line.isEmpty())
         return false;
-    }
-    const QDeadlineTimer deadline(kStartTimeoutMs);
-    while (!m_process.canReadLine()) {
-        if (deadline.hasExpired() || !m_process.waitForReadyRead(500)) {
-            if (deadline.hasExpired() || m_process.state() == QProcess::NotRunning) {
-                *error = QStringLiteral("the test server printed no port");
-                return false;
-            }
-        }
-    }
     bool ok = false;
-    m_port = m_process.readLine().trimmed().toUShort(&ok);
+    m_port = line.toUShort(&ok);
     if (!ok || m_port == 0) {
         *error = QStringLiteral("the test server printed no valid port");
         return false;

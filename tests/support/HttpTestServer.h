@@ -1,18 +1,18 @@
 #pragma once
 
+#include "PythonServer.h"
+
 #include <QList>
 #include <QNetworkAccessManager>
-#include <QProcess>
 #include <QString>
 #include <QUrl>
 
-// Runs tests/support/http_test_server.py on a free loopback port for the life of the
+// Runs http_test_server.py of this folder on a free loopback port for the life of the
 // object, and speaks to its control routes.
 class HttpTestServer
 {
 public:
-    HttpTestServer();
-    ~HttpTestServer();
+    HttpTestServer() = default;
     HttpTestServer(const HttpTestServer &) = delete;
     HttpTestServer &operator=(const HttpTestServer &) = delete;
 
@@ -29,7 +29,7 @@ public:
 private:
     QByteArray control(const QString &pathAndQuery);
 
-    QProcess m_process;
+    PythonServer m_server;
     quint16 m_port = 0;
     QNetworkAccessManager m_control;
 };

@@ -1,0 +1,46 @@
+#include "PythonServer.h"
+
+#include <QDeadlineTimer>
+
+namespace {
+
+// Generous: making certificates and starting nginx take a while on a loaded machine.
+constexpr int kStartTimeoutMs = 60000;
+constexpr int kStopTimeoutMs = 15000;
+
+} // namespace
+
+PythonServer::PythonServer()
+{
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+}
+
+PythonServer::~PythonServer()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.closeWriteChannel();
+    if (!m_process.waitForFinished(kStopTimeoutMs)) {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+}
+
+QByteArray PythonServer::start(const QString &script, const QStringList &arguments, QString *error)
+{
+    m_process.start(QStringLiteral(VORLANE_PYTHON),
+                    QStringList {QStringLiteral(VORLANE_TEST_SUPPORT_DIR "/") + script}
+                        + arguments);
+    if (!m_process.waitForStarted(kStartTimeoutMs)) {
+        *error = QStringLiteral("cannot start %1: %2").arg(script, m_process.errorString());
+        return {};
+    }
+    const QDeadlineTimer deadline(kStartTimeoutMs);
+    while (!m_process.canReadLine() && !deadline.hasExpired()
+           && m_process.state() == QProcess::Running)
+        m_process.waitForReadyRead(500);
+    const QByteArray line = m_process.readLine().trimmed();
+    if (line.isEmpty())
+        *error = QStringLiteral("%1 printed nothing").arg(script);
+    return line;
+}
