@@ -1,0 +1,15 @@
+#include "persistor/PersistableObject.h"
+
+#include <QCryptographicHash>
+
+namespace dwel::persistor {
+
+PersistableObject::~PersistableObject() = default;
+
+QByteArray PersistableObject::hash(const PersistableObjectPtr &object, const QByteArray &bytes)
+{
+    Q_UNUSED(object)
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Md5);
+}
+
+} // namespace dwel::persistor
