@@ -21,6 +21,7 @@ build build-asan -DVORLANE_SANITIZE=ON -DVORLANE_BUILD_BENCH=OFF
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp
+bash scripts/fuzz.sh
 echo "== unit tests under sanitizers"
 ctest --test-dir build-asan --parallel "$jobs" --output-on-failure
 echo "== unit tests"

@@ -1,0 +1,331 @@
+// The encrypted file format against the openssl command line: a multi-megabyte file encrypted
+// here is taken apart and decrypted by openssl, and a file built by openssl decrypts here. Also
+// the sealed file form against python3-cryptography, the sizes at the buffer boundaries, the
+// keys returned, every kind of output device, and failures of the devices.
+
+#include "support/CryptoOracle.h"
+#include "support/LogCapture.h"
+#include "support/SinkDevice.h"
+#include "support/TestBytes.h"
+
+#include "crypto/engine/CryptoEngine.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace TestBytes;
+using namespace Qt::StringLiterals;
+using vorlane::CryptoEngine;
+
+namespace {
+
+const QByteArray aesKey = pattern(32, 11);
+const QByteArray iv = pattern(16, 12);
+const QByteArray hmacKey = pattern(16, 13);
+constexpr qint64 bigSize = 5 * 1024 * 1024 + 13;
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("missing");
+}
+
+bool writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray lengthField(quint64 size)
+{
+    QByteArray field(8, '\0');
+    for (int i = 0; i < 8; ++i)
+        field[i] = char(size >> (8 * i));
+    return field;
+}
+
+QString opensslKeys(const QByteArray &key, const QByteArray &vector)
+{
+    return u"-aes-256-cbc -K %1 -iv %2"_s.arg(CryptoOracle::hex(key), CryptoOracle::hex(vector));
+}
+
+// Encrypts bytes in memory through a file, the form the engine writes.
+QByteArray encryptBytes(const QString &folder, const QByteArray &plain,
+                        CryptoEngine::FileKeys *keys, const QByteArray &key = aesKey,
+                        const QByteArray &vector = iv, const QByteArray &macKey = hmacKey)
+{
+    QBuffer input;
+    input.setData(plain);
+    input.open(QIODevice::ReadOnly);
+    QFile output(folder + u"/memory.enc"_s);
+    if (!output.open(QIODevice::WriteOnly))
+        return {};
+    *keys = CryptoEngine::symmetricEncrypt(&input, &output, key, vector, macKey);
+    return readAll(output.fileName());
+}
+
+// A buffer whose size claims more than it holds: content that changed while it was read.
+class ShrinkingBuffer : public QBuffer
+{
+public:
+    qint64 size() const override { return QBuffer::size() + 10; }
+};
+
+} // namespace
+
+class FileEncryptionTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void encryptedFileOpensWithOpenssl();
+    void opensslFileDecryptsHere();
+    void sizesAtBufferBoundaries_data();
+    void sizesAtBufferBoundaries();
+    void keysAreDrawnOnlyWhenMissing();
+    void everyOutputKindReceivesThePlaintext_data();
+    void everyOutputKindReceivesThePlaintext();
+    void sealedFileOpens();
+    void failingDevicesAreReported();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_plainPath;
+    QByteArray m_plain;
+    CryptoEngine m_engine;
+};
+
+void FileEncryptionTest::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_plain = pattern(bigSize, 14);
+    m_plainPath = m_dir.filePath(u"plain.bin"_s);
+    QVERIFY(writeAll(m_plainPath, m_plain));
+    QVERIFY(m_engine.generateKeys());
+    QVERIFY(m_engine.saveKeys(m_dir.filePath(u"user.key"_s), m_dir.filePath(u"userpub.key"_s)));
+}
+
+void FileEncryptionTest::encryptedFileOpensWithOpenssl()
+{
+    QFile input(m_plainPath);
+    QVERIFY(input.open(QIODevice::ReadOnly));
+    QFile output(m_dir.filePath(u"ours.enc"_s));
+    QVERIFY(output.open(QIODevice::WriteOnly));
+    const CryptoEngine::FileKeys keys
+        = CryptoEngine::symmetricEncrypt(&input, &output, aesKey, iv, hmacKey);
+    QCOMPARE(keys.aesKey, aesKey);
+    QVERIFY(!output.isOpen());
+
+    const QByteArray encrypted = readAll(output.fileName());
+    const qint64 bodySize = (bigSize / 16 + 1) * 16;
+    QCOMPARE(encrypted.size(), 16 + bodySize + 48);
+    QVERIFY(writeAll(m_dir.filePath(u"head.enc"_s), encrypted.left(16)));
+    QVERIFY(writeAll(m_dir.filePath(u"body.enc"_s), encrypted.mid(16, bodySize)));
+    QVERIFY(writeAll(m_dir.filePath(u"tail.enc"_s), encrypted.right(48)));
+    const QString cipher = opensslKeys(aesKey, iv);
+    const CryptoOracle::Command opened = CryptoOracle::shell(
+        u"for piece in head body tail; do\n"
+        "  openssl enc -d %1 -in $piece.enc -out $piece.dec\n"
+        "done\n"
+        "openssl dgst -sha256 -mac HMAC -macopt hexkey:%2 -binary -out mac.bin body.dec\n"_s.arg(
+            cipher, CryptoOracle::hex(hmacKey)),
+        m_dir.path());
+    QVERIFY2(opened.ok, opened.error.constData());
+    QCOMPARE(readAll(m_dir.filePath(u"head.dec"_s)), lengthField(quint64(bigSize)));
+    QVERIFY(readAll(m_dir.filePath(u"body.dec"_s)) == m_plain);
+    QCOMPARE(readAll(m_dir.filePath(u"tail.dec"_s)), readAll(m_dir.filePath(u"mac.bin"_s)));
+}
+
+void FileEncryptionTest::opensslFileDecryptsHere()
+{
+    const QByteArray key = pattern(32, 21);
+    const QByteArray vector = pattern(16, 22);
+    const QByteArray macKey = pattern(20, 23); // only its first 16 bytes are used
+    QVERIFY(writeAll(m_dir.filePath(u"size.bin"_s), lengthField(quint64(bigSize))));
+    const QString cipher = opensslKeys(key, vector);
+    const CryptoOracle::Command made = CryptoOracle::shell(
+        u"openssl enc %1 -in size.bin -out a.enc\n"
+        "openssl enc %1 -in plain.bin -out b.enc\n"
+        "openssl dgst -sha256 -mac HMAC -macopt hexkey:%2 -binary -out theirs.mac plain.bin\n"
+        "openssl enc %1 -in theirs.mac -out c.enc\n"
+        "cat a.enc b.enc c.enc > theirs.enc\n"_s.arg(cipher, CryptoOracle::hex(macKey.left(16))),
+        m_dir.path());
+    QVERIFY2(made.ok, made.error.constData());
+
+    QFile input(m_dir.filePath(u"theirs.enc"_s));
+    QVERIFY(input.open(QIODevice::ReadOnly));
+    QFile output(m_dir.filePath(u"theirs.dec"_s));
+    QVERIFY(output.open(QIODevice::WriteOnly));
+    QVERIFY(CryptoEngine::symmetricDecrypt(&input, &output, key, vector, macKey));
+    QVERIFY(!input.isOpen());
+    QVERIFY(!output.isOpen());
+    QVERIFY(readAll(output.fileName()) == m_plain);
+}
+
+void FileEncryptionTest::sizesAtBufferBoundaries_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("encryptedSize");
+    QTest::newRow("empty") << 0 << 80;
+    QTest::newRow("1 byte") << 1 << 80;
+    QTest::newRow("65535 bytes") << 65535 << 65600;
+    QTest::newRow("65536 bytes") << 65536 << 65616;
+    QTest::newRow("65537 bytes") << 65537 << 65616;
+    QTest::newRow("131071 bytes") << 131071 << 131136;
+}
+
+void FileEncryptionTest::sizesAtBufferBoundaries()
+{
+    QFETCH(int, size);
+    QFETCH(int, encryptedSize);
+    const QByteArray plain = pattern(size, quint32(size));
+    CryptoEngine::FileKeys keys;
+    const QByteArray encrypted = encryptBytes(m_dir.path(), plain, &keys);
+    QCOMPARE(encrypted.size(), encryptedSize);
+
+    QBuffer input;
+    input.setData(encrypted);
+    QVERIFY(input.open(QIODevice::ReadOnly));
+    QBuffer output;
+    QVERIFY(output.open(QIODevice::WriteOnly));
+    QVERIFY(CryptoEngine::symmetricDecrypt(&input, &output, aesKey, iv, hmacKey));
+    QCOMPARE(output.data(), plain);
+}
+
+void FileEncryptionTest::keysAreDrawnOnlyWhenMissing()
+{
+    CryptoEngine::FileKeys first;
+    CryptoEngine::FileKeys second;
+    const QByteArray plain = pattern(1000, 31);
+    const QByteArray firstFile = encryptBytes(m_dir.path(), plain, &first, {}, {}, {});
+    encryptBytes(m_dir.path(), plain, &second, {}, {}, {});
+    QCOMPARE(first.aesKey.size(), 32);
+    QCOMPARE(first.iv.size(), 16);
+    QCOMPARE(first.hmacKey.size(), 16);
+    QVERIFY(first.aesKey != second.aesKey);
+    QVERIFY(first.iv != second.iv);
+    QVERIFY(first.hmacKey != second.hmacKey);
+
+    QBuffer input;
+    input.setData(firstFile);
+    QVERIFY(input.open(QIODevice::ReadOnly));
+    QBuffer output;
+    QVERIFY(output.open(QIODevice::WriteOnly));
+    QVERIFY(CryptoEngine::symmetricDecrypt(&input, &output, first.aesKey, first.iv, first.hmacKey));
+    QCOMPARE(output.data(), plain);
+
+    CryptoEngine::FileKeys given;
+    encryptBytes(m_dir.path(), plain, &given, aesKey, {}, hmacKey);
+    QCOMPARE(given.aesKey, aesKey);
+    QCOMPARE(given.iv.size(), 16);
+    QCOMPARE(given.hmacKey, hmacKey);
+}
+
+void FileEncryptionTest::everyOutputKindReceivesThePlaintext_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const QString &kind : {u"file"_s, u"save file"_s, u"buffer"_s, u"sequential"_s})
+        QTest::newRow(qPrintable(kind)) << kind;
+}
+
+void FileEncryptionTest::everyOutputKindReceivesThePlaintext()
+{
+    QFETCH(QString, kind);
+    const QByteArray plain = pattern(200000, 41);
+    CryptoEngine::FileKeys keys;
+    QBuffer input;
+    input.setData(encryptBytes(m_dir.path(), plain, &keys));
+    QVERIFY(input.open(QIODevice::ReadOnly));
+
+    const QString path = m_dir.filePath(u"kind.dec"_s);
+    QFile::remove(path);
+    QFile file(path);
+    QSaveFile saveFile(path);
+    QBuffer buffer;
+    SinkDevice sink;
+    QIODevice *output = kind == u"file"_s ? static_cast<QIODevice *>(&file)
+        : kind == u"save file"_s          ? static_cast<QIODevice *>(&saveFile)
+        : kind == u"buffer"_s             ? static_cast<QIODevice *>(&buffer)
+                                          : static_cast<QIODevice *>(&sink);
+    QVERIFY(output->open(QIODevice::WriteOnly));
+    QVERIFY(CryptoEngine::symmetricDecrypt(&input, output, aesKey, iv, hmacKey));
+    QVERIFY(!output->isOpen());
+    const QByteArray received = kind == u"buffer"_s ? buffer.data()
+        : kind == u"sequential"_s                   ? sink.received()
+                                                    : readAll(path);
+    QVERIFY(received == plain);
+    QCOMPARE(QDir(m_dir.path()).entryList({u"kind.dec*"_s}, QDir::Files | QDir::Hidden).size(),
+             kind == u"file"_s || kind == u"save file"_s ? 1 : 0);
+}
+
+void FileEncryptionTest::sealedFileOpens()
+{
+    const QByteArray plain = pattern(100000, 51);
+    const QJsonObject sealed = CryptoOracle::ask(
+        {{u"op"_s, u"seal"_s},
+         {u"public_der"_s, CryptoOracle::hex(readAll(m_dir.filePath(u"userpub.key"_s)))},
+         {u"plain"_s, CryptoOracle::hex(plain)}});
+    QVERIFY2(!sealed.contains(u"error"_s), qPrintable(sealed[u"error"_s].toString()));
+    QVERIFY(writeAll(m_dir.filePath(u"sealed.bin"_s), CryptoOracle::unhex(sealed[u"envelope"_s])));
+
+    QFile input(m_dir.filePath(u"sealed.bin"_s));
+    QVERIFY(input.open(QIODevice::ReadOnly));
+    QFile output(m_dir.filePath(u"sealed.dec"_s));
+    QVERIFY(output.open(QIODevice::WriteOnly));
+    QVERIFY(m_engine.asymmetricDecrypt(&input, &output, nullptr));
+    QVERIFY(!input.isOpen());
+    QVERIFY(!output.isOpen());
+    QVERIFY(readAll(output.fileName()) == plain);
+
+    // The same file under a key that did not seal it.
+    CryptoEngine other;
+    QVERIFY(other.generateKeys());
+    QFile again(m_dir.filePath(u"sealed.bin"_s));
+    QVERIFY(again.open(QIODevice::ReadOnly));
+    QBuffer buffer;
+    QVERIFY(buffer.open(QIODevice::WriteOnly));
+    const LogCapture log;
+    QVERIFY(!other.asymmetricDecrypt(&again, &buffer, nullptr));
+    QVERIFY(!again.isOpen());
+    QVERIFY(buffer.data().isEmpty());
+    QCOMPARE(log.critical(), QStringList {u"asymmetricDecrypt Failed to decrypt file!"_s});
+}
+
+void FileEncryptionTest::failingDevicesAreReported()
+{
+    const LogCapture log;
+    QFile input(m_plainPath);
+    QVERIFY(input.open(QIODevice::ReadOnly));
+    QFile full(u"/dev/full"_s);
+    QVERIFY(full.open(QIODevice::WriteOnly));
+    QVERIFY(CryptoEngine::symmetricEncrypt(&input, &full, aesKey, iv, hmacKey).isEmpty());
+    QVERIFY(log.critical().last().startsWith(
+        u"symmetricEncrypt Failed to write the encrypted file:"_s));
+
+    ShrinkingBuffer changing;
+    changing.setData(pattern(1000, 61));
+    QVERIFY(changing.open(QIODevice::ReadOnly));
+    QFile output(m_dir.filePath(u"changing.enc"_s));
+    QVERIFY(output.open(QIODevice::WriteOnly));
+    QVERIFY(CryptoEngine::symmetricEncrypt(&changing, &output, aesKey, iv, hmacKey).isEmpty());
+    QCOMPARE(log.critical().last(),
+             u"symmetricEncrypt The input changed size while it was encrypted"_s);
+
+    CryptoEngine::FileKeys keys;
+    QBuffer encrypted;
+    encrypted.setData(encryptBytes(m_dir.path(), pattern(100000, 62), &keys));
+    QVERIFY(encrypted.open(QIODevice::ReadOnly));
+    SinkDevice small(5000);
+    QVERIFY(small.open(QIODevice::WriteOnly));
+    QVERIFY(!CryptoEngine::symmetricDecrypt(&encrypted, &small, aesKey, iv, hmacKey));
+    QVERIFY(small.received().isEmpty());
+    QVERIFY(
+        log.critical().last().startsWith(u"symmetricDecrypt Failed to save the decrypted file:"_s));
+}
+
+QTEST_GUILESS_MAIN(FileEncryptionTest)
+#include "FileEncryptionTest.moc"
