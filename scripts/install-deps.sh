@@ -19,7 +19,7 @@ packages=(
     # benchmarks
     libbenchmark-dev
     # tests: local stand-in servers
-    python3 openssl nginx-light
+    python3 python3-aiohttp openssl nginx-light
 )
 
 missing=()

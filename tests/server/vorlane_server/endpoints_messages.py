@@ -1,0 +1,78 @@
+"""Posting and fetching messages and service messages.
+
+A post is kept as one item per receiving account: for a user receiver the
+receiver's copy, plus the sender's own-devices copy when one was sent; for a
+group the receiver's copy for every other active member and the own copy
+(or, without one, the group copy) for the sender. Items are fetched after a
+last id; ids are fixed-width decimal texts, so their text order is the order
+in which they were stored.
+"""
+
+from . import crypto
+from .envelope import bad, fail
+from .routes import api
+from .state import KINDS
+
+
+def _decode(text, key):
+    try:
+        return crypto.unb64_url(text)
+    except crypto.CryptoError as exc:
+        raise bad("%s is not URL-safe Base64 with padding" % key) from exc
+
+
+def group_for_sender(ctx, groupudid):
+    group = ctx.state.groups.get(groupudid)
+    if group is None or group.deleted:
+        raise fail(404, "unknown group")
+    member = group.member(ctx.me)
+    if member is None:
+        raise fail(403, "not a member of the group")
+    return group, member
+
+
+def post_kind(kind):
+    async def post(ctx):
+        p = ctx.params
+        message = _decode(p.str("message"), "message")
+        sender_content = _decode(p.str("sender_content"), "sender_content") if p.has("sender_content") else b""
+        dedup = p.str("deduplication_id", optional=True)
+        if p.has("hash") == p.has("groupudid"):
+            raise bad("exactly one of hash and groupudid")
+        if not message:
+            raise fail(400, "empty message")
+        if p.has("sender_content") and not sender_content:
+            raise bad("sender_content present but empty")
+        if p.has("deduplication_id") and not dedup:
+            raise bad("deduplication_id present but empty")
+        group = None
+        receiver = ""
+        if p.has("groupudid"):
+            group, member = group_for_sender(ctx, p.str("groupudid"))
+            if "send_message" not in member.permissions:
+                raise fail(403, "no permission to send messages to the group")
+        else:
+            receiver = p.hash("hash")
+            ctx.known_user(receiver)
+        if dedup:
+            key = (kind, ctx.me, dedup)
+            if key in ctx.state.dedup:
+                return {"duplicate": True}
+            ctx.state.dedup.add(key)
+        items = ctx.state.post(kind, ctx.me, message, sender_content, receiver, group)
+        return {"ids": [i.id for i in items]}
+    return post
+
+
+def get_kind(kind):
+    async def get(ctx):
+        last_id = ctx.params.str("lastid")
+        items, new_last = ctx.state.fetch(ctx.me, kind, last_id)
+        return {"last_id": new_last, "messages": [i.to_json() for i in items]}
+    return get
+
+
+for _kind in KINDS:
+    api("POST", "/api/" + _kind, keys=("message", "sender_content", "deduplication_id", "hash",
+                                       "groupudid"))(post_kind(_kind))
+    api("GET", "/api/" + _kind, keys=("lastid",))(get_kind(_kind))

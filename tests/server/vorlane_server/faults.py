@@ -1,0 +1,160 @@
+"""Fault injection rules and the record of what clients sent.
+
+A rule matches requests by method and path (exact, or a prefix when the
+pattern ends in "*"; "*" alone matches every API path) and applies to the
+next `count` matching requests (-1: until removed).
+"""
+
+import asyncio
+import time
+from dataclasses import asdict, dataclass
+
+# What a rule does; "delay_ms" applies before any of them.
+PRE_KINDS = {"delay", "status", "forbidden", "drop", "nonjson", "raw", "error", "no_result", "huge"}
+ANSWER_KINDS = {"truncate", "bad_mac", "corrupt_result", "no_is_slave", "bad_is_slave", "wrong_key", "cut"}
+KINDS = PRE_KINDS | ANSWER_KINDS
+
+
+@dataclass
+class Rule:
+    id: int
+    kind: str
+    path: str = "*"
+    method: str = ""
+    count: int = 1
+    delay_ms: int = 0
+    status: int = 503
+    body: str = ""
+    content_type: str = "text/plain"
+    error_code: int = 500
+    error_message: str = "injected error"
+    size: int = 0
+    hits: int = 0
+
+    def matches(self, method, path):
+        if self.method and self.method.upper() != method:
+            return False
+        if self.path == "*":
+            return True
+        if self.path.endswith("*"):
+            return path.startswith(self.path[:-1])
+        return path == self.path
+
+    def to_json(self):
+        return asdict(self)
+
+
+class FaultBook:
+    def __init__(self):
+        self.rules = []
+        self._next_id = 1
+
+    def add(self, spec):
+        """Adds a rule from a JSON object; ValueError on a bad spec."""
+        if not isinstance(spec, dict):
+            raise ValueError("fault spec must be a JSON object")
+        known = set(Rule.__dataclass_fields__) - {"id", "hits"}
+        unknown = set(spec) - known
+        if unknown:
+            raise ValueError("unknown fault keys: %s" % ", ".join(sorted(unknown)))
+        if spec.get("kind") not in KINDS:
+            raise ValueError("kind must be one of: %s" % ", ".join(sorted(KINDS)))
+        types = {"path": str, "method": str, "body": str, "content_type": str, "error_message": str,
+                 "kind": str}
+        for key, value in spec.items():
+            wanted = types.get(key, int)
+            if not isinstance(value, wanted) or (wanted is int and isinstance(value, bool)):
+                raise ValueError("fault key %s must be %s" % (key, wanted.__name__))
+        rule = Rule(id=self._next_id, **spec)
+        if rule.kind == "forbidden":
+            rule.kind, rule.status = "status", 403
+        self._next_id += 1
+        self.rules.append(rule)
+        return rule
+
+    def take(self, method, path):
+        """The first matching rule, with one use consumed; None when none matches."""
+        for rule in self.rules:
+            if rule.matches(method, path):
+                rule.hits += 1
+                if rule.count > 0:
+                    rule.count -= 1
+                    if rule.count == 0:
+                        self.rules.remove(rule)
+                return rule
+        return None
+
+    def clear(self):
+        self.rules.clear()
+
+
+MAX_RECORDS = 20000
+
+
+class Recorder:
+    """Every API request as it arrived: method, path, query, headers, carriage, decrypted keys.
+
+    Keeps the latest MAX_RECORDS entries, so that a long development run stays bounded.
+    """
+
+    def __init__(self):
+        self.entries = []
+        self._seq = 0
+        self._changed = asyncio.Condition()
+
+    def start(self, request):
+        self._seq += 1
+        entry = {
+            "seq": self._seq,
+            "time": int(time.time() * 1000),
+            "method": request.method,
+            "path": request.path,
+            "query": dict(request.query),
+            "query_order": list(request.query.keys()),
+            "headers": dict(request.headers),
+            "content_type": request.headers.get("Content-Type", ""),
+            "carriage": "",
+            "udid": "",
+            "pk_hash": "",
+            "decrypted": None,
+            "pepper": None,
+            "error": "",
+            "fault": "",
+            "status": None,
+        }
+        self.entries.append(entry)
+        if len(self.entries) > MAX_RECORDS:
+            del self.entries[:len(self.entries) - MAX_RECORDS]
+        return entry
+
+    async def changed(self):
+        async with self._changed:
+            self._changed.notify_all()
+
+    def select(self, path="", method="", since=0):
+        def keep(e):
+            if e["seq"] <= since or (method and e["method"] != method.upper()):
+                return False
+            if not path:
+                return True
+            return e["path"].startswith(path[:-1]) if path.endswith("*") else e["path"] == path
+        return [e for e in self.entries if keep(e)]
+
+    async def wait(self, min_count, timeout, answered=True, **selector):
+        """Matching entries once at least `min_count` of them were answered (or arrived), or on time-out."""
+        def counted():
+            return [e for e in self.select(**selector) if not answered or e["status"] is not None]
+        deadline = asyncio.get_running_loop().time() + timeout
+        async with self._changed:
+            while len(counted()) < min_count:
+                left = deadline - asyncio.get_running_loop().time()
+                if left <= 0:
+                    break
+                try:
+                    await asyncio.wait_for(self._changed.wait(), left)
+                except asyncio.TimeoutError:
+                    break
+        return self.select(**selector)
+
+    def clear(self):
+        self.entries.clear()
