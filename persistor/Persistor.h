@@ -18,6 +18,7 @@
 
 namespace dwel::persistor {
 
+class FtsTable;
 class Persistor;
 class SqlQuery;
 using PersistorPtr = QSharedPointer<Persistor>;
@@ -36,6 +37,10 @@ using PersistorPtr = QSharedPointer<Persistor>;
 // suppressed, held until COMMIT inside a write transaction object, otherwise emitted right after
 // the write's own COMMIT (persist, replaceById) or DELETE (removals); inside a plain transaction()
 // that is before its COMMIT.
+//
+// With a full-text index attached (setFtsTable), the writes keep it current: entries are written
+// inside persist's and replaceById's transaction, and removed after the rows' removal succeeded;
+// a failed index write makes the write report false (the rows stay; syncFtsTable rebuilds).
 //
 // Table and column names are escaped as identifiers; every value, including condition values, is
 // bound. Used by one thread at a time, together with its connection.
@@ -115,6 +120,16 @@ public:
     // is SQL text written by code.
     bool addColumn(const Field &field, const QString &defaultValue = {});
     void setupDatabase();
+
+    // Full-text index; null when there is none.
+    QSharedPointer<FtsTable> ftsTable() const { return m_ftsTable; }
+    void setFtsTable(const QSharedPointer<FtsTable> &ftsTable) { m_ftsTable = ftsTable; }
+    // Rebuilds the index from the table: every row is indexed anew or confirmed, entries of rows
+    // that are gone are removed. False without an index or when the table cannot be read.
+    bool syncFtsTable();
+    // The rows whose indexed text matches what the user typed (FtsTable::makeMatchCondition);
+    // invalid without an index or before set-up.
+    Condition makeMatchCondition(const QString &query, const QList<QString> &fieldNames = {}) const;
 
     // Statement texts of the writes.
     QString getInsertSql() const;
@@ -199,6 +214,12 @@ public slots:
     virtual void emitRemoved(const dwel::persistor::Persistor::ObjectIdVector &objIds);
     virtual void emitCleared();
 
+protected:
+    // The index the writes keep current: the attached one; a derived persistor may use another's.
+    virtual QSharedPointer<FtsTable> indexTable() const { return m_ftsTable; }
+    // Logs and reports a failed index write.
+    bool checkIndexWrite(bool ok, const char *operation) const;
+
 signals:
     void inserted(const dwel::persistor::Persistor::ObjectPtrVector &objs);
     void updated(const dwel::persistor::Persistor::ObjectPtrVector &objs, int ctx = -1);
@@ -247,6 +268,7 @@ private:
     Field m_hashField;
     QList<IndexedColumn> m_indexedColumns;
     QMap<QString, int> m_fieldIndexMap;
+    QSharedPointer<FtsTable> m_ftsTable;
 };
 
 } // namespace dwel::persistor

@@ -2,6 +2,7 @@
 #include "persistor/Persistor.h"
 
 #include "persistor/ConditionUtil.h"
+#include "persistor/FtsTable.h"
 #include "persistor/PersistorLogging.h"
 #include "persistor/SqlQuery.h"
 #include "persistor/SqlUtils.h"
@@ -193,6 +194,11 @@ bool Persistor::persist(const ObjectPtrVector &objs, int ctx)
             }
         }
     }
+    if (const QSharedPointer<FtsTable> index = indexTable()) {
+        const bool indexed = index->persist(inserted, this, false);
+        failed = !checkIndexWrite(index->persist(updated, this, false) && indexed, "persist")
+            || failed;
+    }
     // Rows written before a failed record stay written and are announced.
     if (!commitTransaction())
         return false;
@@ -224,11 +230,16 @@ bool Persistor::replaceById(const ObjectPtr &obj, const QVariant &id)
         replaced = query.execVerbose({}, QStringLiteral("replaceById Error:"))
             && query.changedRows() == 1;
     }
+    bool indexed = true;
+    if (const QSharedPointer<FtsTable> index = indexTable(); index && replaced) {
+        const bool removed = index->remove(QList<QVariant> {rowId}, this);
+        indexed = checkIndexWrite(index->persist({obj}, this, false) && removed, "replaceById");
+    }
     if (!commitTransaction())
         return false;
     if (replaced)
         emitReplacedById(obj, rowId);
-    return replaced;
+    return replaced && indexed;
 }
 
 bool Persistor::replace(const ObjectPtrVector &objs, const Condition &extraFilter)
@@ -279,7 +290,9 @@ bool Persistor::remove(const ObjectPtrVector &objs)
     for (const ObjectPtr &obj : objs)
         ids.append(objectValue(obj, m_idField));
     ObjectIdVector removedIds;
-    const bool ok = removeIds(ids, removedIds);
+    bool ok = removeIds(ids, removedIds);
+    if (const QSharedPointer<FtsTable> index = indexTable())
+        ok = checkIndexWrite(index->remove(removedIds, this), "remove") && ok;
     if (!removedIds.isEmpty())
         emitRemoved(removedIds);
     return ok;
@@ -301,10 +314,14 @@ bool Persistor::remove(const Condition &condition)
     SqlQuery query(m_database);
     query.prepare(sql);
     query.bindValues(bindings);
-    const bool ok = query.execVerbose({}, QStringLiteral("removeCond Error:"));
-    if (ok && query.changedRows() > 0)
+    if (!query.execVerbose({}, QStringLiteral("removeCond Error:")))
+        return false;
+    bool indexed = true;
+    if (const QSharedPointer<FtsTable> index = indexTable())
+        indexed = checkIndexWrite(index->remove(ids, this), "remove");
+    if (query.changedRows() > 0)
         emitRemoved(ids);
-    return ok;
+    return indexed;
 }
 
 bool Persistor::removeByField(const QString &fieldName, const QVariant &value)
@@ -331,8 +348,19 @@ bool Persistor::removeAll()
     SqlQuery query(m_database);
     if (!query.execVerbose(sql, QString()))
         return false;
+    bool indexed = true;
+    if (const QSharedPointer<FtsTable> index = indexTable())
+        indexed = checkIndexWrite(index->removeAll(this), "removeAll");
     emitCleared();
-    return true;
+    return indexed;
+}
+
+bool Persistor::checkIndexWrite(bool ok, const char *operation) const
+{
+    if (!ok)
+        qCCritical(LC).noquote() << operation << "Error: full-text index of" << m_name
+                                 << "not updated";
+    return ok;
 }
 
 void Persistor::dispatchChange(const std::function<void()> &emission)

@@ -191,7 +191,7 @@ void KeysCertificateTest::pkHashOfAnOpensslKey()
     QVERIFY(engine.getPubkey(engine.pkHash()));
     QVERIFY(engine.isHavePubkey(engine.pkHash()));
     QCOMPARE(CryptoEngine::hash(readAll(m_opensslKey.publicPath)),
-             QByteArray::fromBase64(m_opensslKey.hash));
+             QByteArray::fromBase64(m_opensslKey.hash, QByteArray::Base64UrlEncoding));
 }
 
 void KeysCertificateTest::savedKeysLoadBack()
@@ -222,7 +222,7 @@ void KeysCertificateTest::ownKeyIsFiledOnlyOnceSavedOrLoaded()
 void KeysCertificateTest::pkHashWithoutKeys()
 {
     const CryptoEngine engine;
-    QCOMPARE(engine.pkHash(), QByteArray("47DEQpj8HBSa+/TImW+5JCeuQeRkm5NMpJWZG3hSuFU="));
+    QCOMPARE(engine.pkHash(), QByteArray("47DEQpj8HBSa-_TImW-5JCeuQeRkm5NMpJWZG3hSuFU="));
     QVERIFY(engine.pkHashSync().isEmpty());
     QVERIFY(engine.getCertBase64().isEmpty());
 }

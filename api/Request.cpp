@@ -1,0 +1,7 @@
+#include "api/Request.h"
+
+namespace vorlane {
+
+Request::Request(QObject *parent) : dwel::network::JsonHttpRequest(parent) { }
+
+} // namespace vorlane

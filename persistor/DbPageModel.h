@@ -1,0 +1,229 @@
+#pragma once
+
+#include "persistor/Condition.h"
+#include "persistor/OrderedColumn.h"
+#include "persistor/PersistableObject.h"
+#include "persistor/Persistor.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+namespace dwel::persistor {
+
+// A bounded, ordered slice (the window) of the records of one persistor that pass a filter, for a
+// list model to mirror row for row.
+//
+// getRows loads the window around a record or from one end of the filtered set (the end of the
+// ordering when reversed); fetchMore widens it by a page in either direction and trims the
+// opposite end so that a load never leaves more than rangeSize records. Pages are loaded by key,
+// never by offset; the ordered columns should end in a unique column (checkOrderedColumns).
+//
+// Once getRows has run, the window follows the persistor's change signals: records entering its
+// key range are inserted at their sorted rows, changed ones updated in place or moved, removed or
+// filtered-out ones dropped (and the window topped up from the store), clearing empties it.
+//
+// Signals: sendRows for resets (RESET: records are the whole window), pages added at an end
+// (KEEP_APPEND / KEEP_PREPEND: keepCount rows of the previous window remain) and flag news
+// (KEEP_ALL); insertRow, rowRemoved and rowChanged for row edits. The window, its id map and its
+// flags are in the announced state when a signal goes out. rangeRecords is always in ascending
+// order of orderedColumns. Lives on one thread with its persistor.
+class DbPageModel : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool reversed READ reversed WRITE setReversed NOTIFY reversedChanged)
+    Q_PROPERTY(int rangeSize READ rangeSize WRITE setRangeSize NOTIFY rangeSizeChanged)
+    Q_PROPERTY(dwel::persistor::PersistorPtr persistor READ persistor WRITE setPersistor NOTIFY
+                   persistorChanged)
+
+public:
+    enum ModelState : quint8 { STATE_IDLE = 0, STATE_ACTIVE = 1 };
+    Q_ENUM(ModelState)
+    enum InsertMode : quint8 {
+        KEEP_ALL = 0,
+        RESET = 1,
+        KEEP_APPEND = 2,
+        KEEP_PREPEND = 3,
+        KEEP_INSERT = 4,
+    };
+    Q_ENUM(InsertMode)
+    enum InsertReason : quint8 {
+        REASON_OTHER = 0,
+        REASON_GET_ROWS = 1,
+        REASON_FETCH_MORE = 2,
+        REASON_ROWS_INSERTED = 3,
+        REASON_ROWS_INSERTED_NEW_SELF = 4,
+        REASON_ROWS_INSERTED_NEW_OTHER = 5,
+        REASON_ROWS_UPDATED = 6,
+        REASON_ROW_REPLACED = 7,
+        REASON_ROWS_REMOVED = 8,
+        REASON_ROWS_CLEARED = 9,
+    };
+    Q_ENUM(InsertReason)
+    enum ScrollDirection : quint8 { FORWARD = 0, BACKWARD = 1 };
+    Q_ENUM(ScrollDirection)
+
+    explicit DbPageModel(QObject *parent = nullptr);
+    // A rangeSize of 0 or less becomes 100.
+    DbPageModel(int rangeSize, const PersistorPtr &persistor, QObject *parent = nullptr);
+    ~DbPageModel() override;
+
+    bool reversed() const { return m_reversed; }
+    void setReversed(bool reversed);
+    int rangeSize() const { return m_rangeSize; }
+    // Takes effect at the next load; not clamped.
+    void setRangeSize(int rangeSize);
+    PersistorPtr persistor() const { return m_persistor; }
+    void setPersistor(const PersistorPtr &persistor);
+    QList<OrderedColumn> orderedColumns() const { return m_orderedColumns; }
+    QList<OrderedColumn> reversedOrderedColumns() const { return m_reversedOrderedColumns; }
+    void setOrderedColumns(const QList<OrderedColumn> &columns);
+    Condition filterCondition() const { return m_filterCondition; }
+    void setFilterCondition(const Condition &condition);
+    ModelState state() const { return m_state; }
+    void setState(ModelState state);
+    bool canFetchMoreForwards() const { return m_canFetchMoreForwards; }
+    bool canFetchMoreBackwards() const { return m_canFetchMoreBackwards; }
+    PersistableObjectPtr firstRecord() const { return m_firstRecord; }
+    PersistableObjectPtr lastRecord() const { return m_lastRecord; }
+    const PersistableObjectPtrVector &rangeRecords() const { return m_rangeRecords; }
+    int rowCount() const { return int(m_rangeRecords.size()); }
+
+    void connectPersistor();
+    void disconnectPersistor();
+    // Whether the last column is a unique field of the persistor: a total order for keyset paging.
+    bool checkOrderedColumns(const QList<OrderedColumn> &columns) const;
+
+    // The window record of id and its row; null and -1 when it is not in the window.
+    PersistableObjectPtr recordById(const QVariant &id, int &index) const;
+    int recordIndexById(const QString &id) const;
+    int recordIndexByObject(const PersistableObjectPtr &record) const;
+    QVariant persistableObjectIdVariant(const PersistableObjectPtr &record) const;
+    QString persistableObjectIdValue(const PersistableObjectPtr &record) const;
+    // The filtered records from the window's first to its last record; empty for an empty window.
+    Condition inRangeCondition() const;
+    void reportState();
+
+    virtual void setCanFetchMoreForwards(bool canFetchMore);
+    virtual void setCanFetchMoreBackwards(bool canFetchMore);
+
+public slots:
+    void getRows(const dwel::persistor::Condition &filterCondition, const QVariant &fromId,
+                 bool reversed);
+    void getRows(const dwel::persistor::Condition &filterCondition, const QVariant &fromId);
+    void getRows(const dwel::persistor::Condition &filterCondition);
+    void getRows();
+    void fetchMore(dwel::persistor::DbPageModel::ScrollDirection direction, double rangeRatio);
+    void fetchMore(dwel::persistor::DbPageModel::ScrollDirection direction);
+
+signals:
+    void sendRows(dwel::persistor::DbPageModel::InsertMode insertMode,
+                  dwel::persistor::DbPageModel::InsertReason insertReason, int keepCount,
+                  const dwel::persistor::PersistableObjectPtrVector &records,
+                  bool canFetchMoreForwards, bool canFetchMoreBackwards);
+    void insertRow(int rowIndex, const dwel::persistor::PersistableObjectPtrVector &records);
+    void rowRemoved(int rowIndex, int count);
+    void rowChanged(int rowIndex, const dwel::persistor::PersistableObjectPtr &record,
+                    int ctx = -1);
+    void reversedChanged();
+    void rangeSizeChanged();
+    void persistorChanged();
+
+protected:
+    // Hooks for derived windows.
+    virtual bool validateGetRowsRange(const PersistableObjectPtrVector &records,
+                                      const PersistableObjectPtr &record, int index);
+    virtual bool validateFetchMoreRange(const PersistableObjectPtrVector &records,
+                                        const PersistableObjectPtr &edgeRecord, bool backward);
+    virtual InsertReason getSpecificInsertReason(InsertReason reason,
+                                                 const PersistableObjectPtrVector &records) const;
+    virtual bool resetOnRowsInserted();
+    // Runs on a record as it enters the window.
+    virtual void fillRecord(const PersistableObjectPtr &record) const;
+
+    void resetModel(InsertReason reason, const QVariant &fromId);
+    void processFetchMore(InsertReason reason, const PersistableObjectPtrVector &loaded,
+                          const PersistableObjectPtr &edge, bool backward);
+    void emitSendRows(InsertMode mode, InsertReason reason,
+                      const PersistableObjectPtrVector &records);
+    void updateCanFetchMore();
+    void updateCanFetchMoreForwards();
+    void updateCanFetchMoreBackwards();
+    void updateFirstLastRecords();
+    void updateFirstRecord();
+    void updateLastRecord();
+
+    PersistableObjectPtr loadById(const QVariant &id) const;
+    PersistableObjectPtrVector loadRecords(const Condition &condition,
+                                           const QList<OrderedColumn> &columns, int limit,
+                                           bool reverse) const;
+    PersistableObjectPtr loadRecord(const Condition &condition,
+                                    const QList<OrderedColumn> &columns) const;
+    PersistableObjectPtrVector loadFromRecord(const PersistableObjectPtr &anchor, int count,
+                                              bool inclusive, bool backwards) const;
+    PersistableObjectPtrVector loadAroundRecord(const PersistableObjectPtr &record, int size,
+                                                int &index) const;
+
+    // Window edits; each keeps the id map in step.
+    void setRangeRecords(const PersistableObjectPtrVector &records);
+    void prependRangeRecords(const PersistableObjectPtrVector &records);
+    void appendRangeRecords(const PersistableObjectPtrVector &records);
+    void insertRangeRecord(int row, const PersistableObjectPtr &record);
+    void replaceRangeRecord(int row, const PersistableObjectPtr &record, const QVariant &oldId);
+    void removeRangeRecords(int row, int count);
+    void clearRangeRecords();
+    void fillRecords(const PersistableObjectPtrVector &records) const;
+    void setRangeIdIndexMap(const PersistableObjectPtr &record, int row);
+    void resetRangeIdIndexMap(int fromRow);
+    void updateRangeIdIndexMap();
+    void replaceRangeIdIndexMap(const PersistableObjectPtr &record, int row, const QVariant &oldId);
+    void removeRangeIdIndexMap(int row, int count);
+    // Removes the window rows of those records that are in it, announcing each run.
+    void removeRangeRows(InsertReason reason, const PersistableObjectPtrVector &records);
+
+    // Following the persistor.
+    PersistableObjectPtrVector processFilteredRows(const PersistableObjectPtrVector &records);
+    void processInsertedRows(const PersistableObjectPtrVector &records);
+    void processUpdatedRows(const PersistableObjectPtrVector &records, int ctx);
+    void processRemovedRows(InsertReason reason, const Persistor::ObjectIdVector &ids,
+                            bool fixRangeSize, bool preferBackwardsLoading);
+    void processReplacedRow(const PersistableObjectPtr &record, const QVariant &oldId);
+    bool fillRangeRows(bool &loadedBackwards, bool &loadedForwards, bool backwardsLoading);
+    bool tryFillRangeRows(bool &loadedBackwards, bool &loadedForwards, bool backwardsLoading);
+
+protected slots:
+    void onRowsInserted(const dwel::persistor::Persistor::ObjectPtrVector &records);
+    void onRowsUpdated(const dwel::persistor::Persistor::ObjectPtrVector &records, int ctx);
+    void onRowReplaced(const dwel::persistor::Persistor::ObjectPtr &record, const QVariant &oldId);
+    void onRowsRemoved(const dwel::persistor::Persistor::ObjectIdVector &ids);
+    void onRowsCleared();
+
+private:
+    int compare(const PersistableObjectPtr &a, const PersistableObjectPtr &b) const;
+    // The records that pass the filter, in input order; rejected gets the ids of the others.
+    PersistableObjectPtrVector passingFilter(const PersistableObjectPtrVector &records,
+                                             Persistor::ObjectIdVector *rejected) const;
+    // Removes the rows (any order) in runs of adjacent rows; the number of rows removed.
+    int removeRows(QList<int> rows);
+    void handleInserted(const PersistableObjectPtrVector &records);
+    // Whether end differs from edge: another record of the set lies beyond the window's edge.
+    bool hasMoreBeyond(const PersistableObjectPtr &end, const PersistableObjectPtr &edge) const;
+
+    bool m_reversed = false;
+    bool m_canFetchMoreForwards = false;
+    bool m_canFetchMoreBackwards = false;
+    ModelState m_state = STATE_IDLE;
+    int m_rangeSize = 0;
+    QList<OrderedColumn> m_orderedColumns;
+    QList<OrderedColumn> m_reversedOrderedColumns;
+    Condition m_filterCondition;
+    PersistableObjectPtr m_firstRecord;
+    PersistableObjectPtr m_lastRecord;
+    PersistableObjectPtrVector m_rangeRecords;
+    QHash<QString, int> m_rangeIdIndexMap;
+    PersistorPtr m_persistor;
+};
+
+} // namespace dwel::persistor

@@ -1,0 +1,646 @@
+#include "MessageTable.h"
+
+#include "persistor/ConditionUtil.h"
+#include "persistor/DbPageModel.h"
+#include "persistor/Persistor.h"
+
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+
+using namespace dwel::persistor;
+using namespace Qt::StringLiterals;
+using Model = DbPageModel;
+
+namespace {
+
+Proto::Message record(qint64 id, qint64 time, const QString &status = QStringLiteral("sent"))
+{
+    Proto::Message message = MessageTable::message(id);
+    message.setTime(time);
+    message.setStatus(status);
+    return message;
+}
+
+// A list kept only from the window's signals, as a list model would keep it.
+struct Mirror
+{
+    explicit Mirror(DbPageModel *model)
+    {
+        QObject::connect(model, &DbPageModel::sendRows, model,
+                         [this](DbPageModel::InsertMode mode, DbPageModel::InsertReason, int keep,
+                                const PersistableObjectPtrVector &records, bool, bool) {
+                             switch (mode) {
+                             case DbPageModel::RESET:
+                                 rows = records;
+                                 break;
+                             case DbPageModel::KEEP_APPEND:
+                                 rows = rows.mid(qMax(qsizetype(0), rows.size() - keep)) + records;
+                                 break;
+                             case DbPageModel::KEEP_PREPEND:
+                                 rows = records + rows.mid(0, keep);
+                                 break;
+                             default:
+                                 break;
+                             }
+                         });
+        QObject::connect(model, &DbPageModel::insertRow, model,
+                         [this](int row, const PersistableObjectPtrVector &records) {
+                             for (int i = 0; i < records.size(); ++i)
+                                 rows.insert(row + i, records.at(i));
+                         });
+        QObject::connect(model, &DbPageModel::rowRemoved, model,
+                         [this](int row, int count) { rows.remove(row, count); });
+        QObject::connect(
+            model, &DbPageModel::rowChanged, model,
+            [this](int row, const PersistableObjectPtr &record, int) { rows[row] = record; });
+    }
+    PersistableObjectPtrVector rows;
+};
+
+QList<qint64> range(qint64 from, qint64 to)
+{
+    QList<qint64> ids;
+    for (qint64 id = from; id <= to; ++id)
+        ids.append(id);
+    return ids;
+}
+
+} // namespace
+
+// The paged record window: loading, paging and following the persistor's changes, checked
+// through the signals a list model mirrors.
+class PageModelTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void construction();
+    void emptyOrFilteredTable();
+    void loadsFromEitherEnd();
+    void loadsAroundRecord_data();
+    void loadsAroundRecord();
+    void fetchMore_data();
+    void fetchMore();
+    void fetchMoreOnEmptyWindowReloads();
+    void equalKeysAtEdgeAreNoMore();
+    void idleWindowIgnoresChanges();
+
+    void liveUpdates_data();
+    void liveUpdates();
+    void batchInsertAnnouncesRuns();
+    void replaceWithNewIdInPlace();
+
+    void randomChangesKeepMirrorAndSlice_data();
+    void randomChangesKeepMirrorAndSlice();
+
+private:
+    // Records 1..count with times 10, 20, ...
+    void fill(int count);
+    QSharedPointer<DbPageModel> makeModel(int rangeSize);
+
+    QTemporaryDir m_dir;
+    PersistorDatabasePtr m_database;
+    QSharedPointer<Persistor> m_persistor;
+};
+
+void PageModelTest::init()
+{
+    QVERIFY(m_dir.isValid());
+    const QString name = QString::fromLatin1(QTest::currentTestFunction()) + u'-'
+        + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_');
+    m_database = PersistorDatabase::createDatabase(m_dir.filePath(name + u".sqlite"_s));
+    m_persistor = MessageTable::create(m_database);
+    QVERIFY(m_persistor->isInitialized());
+}
+
+void PageModelTest::cleanup()
+{
+    m_persistor.reset();
+    m_database.reset();
+}
+
+void PageModelTest::fill(int count)
+{
+    Persistor::ObjectPtrVector objects;
+    for (int id = 1; id <= count; ++id)
+        objects.append(MessageTable::object(record(id, id * 10)));
+    QVERIFY(m_persistor->persist(objects));
+}
+
+QSharedPointer<DbPageModel> PageModelTest::makeModel(int rangeSize)
+{
+    auto model = QSharedPointer<DbPageModel>::create(rangeSize, m_persistor);
+    model->setOrderedColumns(
+        {OrderedColumn(QStringLiteral("time")), OrderedColumn(QStringLiteral("messageId"))});
+    return model;
+}
+
+void PageModelTest::construction()
+{
+    QCOMPARE(DbPageModel(0, m_persistor).rangeSize(), 100);
+    QCOMPARE(DbPageModel(-5, m_persistor).rangeSize(), 100);
+    DbPageModel model(10, m_persistor);
+    QSignalSpy changed(&model, &DbPageModel::rangeSizeChanged);
+    model.setRangeSize(0);
+    QCOMPARE(model.rangeSize(), 0);
+    QCOMPARE(changed.count(), 1);
+    model.setRangeSize(0);
+    QCOMPARE(changed.count(), 1);
+    QVERIFY(model.checkOrderedColumns(
+        {OrderedColumn(QStringLiteral("time")), OrderedColumn(QStringLiteral("messageId"))}));
+    QVERIFY(!model.checkOrderedColumns({OrderedColumn(QStringLiteral("time"))}));
+    QVERIFY(!model.checkOrderedColumns({}));
+}
+
+void PageModelTest::emptyOrFilteredTable()
+{
+    auto model = makeModel(60);
+    QSignalSpy rows(model.data(), &DbPageModel::sendRows);
+    model->getRows();
+    QCOMPARE(rows.count(), 1);
+    QCOMPARE(rows.at(0).at(0).value<Model::InsertMode>(), Model::RESET);
+    QVERIFY(rows.at(0).at(3).value<PersistableObjectPtrVector>().isEmpty());
+    QCOMPARE(rows.at(0).at(4).toBool(), false);
+    QCOMPARE(rows.at(0).at(5).toBool(), false);
+
+    fill(5);
+    rows.clear();
+    model->getRows(ConditionUtil::make(QStringLiteral("status"), QStringLiteral("read"),
+                                       ConditionUtil::Equal));
+    QCOMPARE(rows.count(), 1);
+    QVERIFY(rows.at(0).at(3).value<PersistableObjectPtrVector>().isEmpty());
+    QCOMPARE(rows.at(0).at(4).toBool(), false);
+    QCOMPARE(rows.at(0).at(5).toBool(), false);
+}
+
+void PageModelTest::loadsFromEitherEnd()
+{
+    fill(250);
+    auto model = makeModel(60);
+    QSignalSpy rows(model.data(), &DbPageModel::sendRows);
+    model->getRows();
+    QCOMPARE(MessageTable::ids(model->rangeRecords()), range(1, 60));
+    QCOMPARE(model->canFetchMoreForwards(), true);
+    QCOMPARE(model->canFetchMoreBackwards(), false);
+    QCOMPARE(rows.last().at(1).value<Model::InsertReason>(), Model::REASON_GET_ROWS);
+
+    QSignalSpy reversed(model.data(), &DbPageModel::reversedChanged);
+    model->getRows({}, {}, true);
+    QCOMPARE(reversed.count(), 1);
+    QCOMPARE(MessageTable::ids(model->rangeRecords()), range(191, 250));
+    QCOMPARE(model->canFetchMoreForwards(), false);
+    QCOMPARE(model->canFetchMoreBackwards(), true);
+}
+
+void PageModelTest::loadsAroundRecord_data()
+{
+    QTest::addColumn<QVariant>("fromId");
+    QTest::addColumn<bool>("reversed");
+    QTest::addColumn<qint64>("first");
+    QTest::addColumn<qint64>("last");
+    QTest::addColumn<qint64>("indexOfRecord");
+
+    QTest::newRow("middle") << QVariant(100) << false << qint64(70) << qint64(129) << qint64(30);
+    QTest::newRow("near the end") << QVariant(245) << false << qint64(191) << qint64(250)
+                                  << qint64(54);
+    QTest::newRow("near the start") << QVariant(3) << false << qint64(1) << qint64(60) << qint64(2);
+    QTest::newRow("reversed middle")
+        << QVariant(100) << true << qint64(71) << qint64(130) << qint64(29);
+    QTest::newRow("unknown id") << QVariant(999) << false << qint64(1) << qint64(60) << qint64(-1);
+}
+
+void PageModelTest::loadsAroundRecord()
+{
+    QFETCH(QVariant, fromId);
+    QFETCH(bool, reversed);
+    QFETCH(qint64, first);
+    QFETCH(qint64, last);
+    QFETCH(qint64, indexOfRecord);
+    fill(250);
+    auto model = makeModel(60);
+    model->getRows({}, fromId, reversed);
+    QCOMPARE(MessageTable::ids(model->rangeRecords()), range(first, last));
+    int index = -1;
+    model->recordById(fromId, index);
+    QCOMPARE(index, int(indexOfRecord));
+}
+
+void PageModelTest::fetchMore_data()
+{
+    QTest::addColumn<int>("records");
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("loaded");
+    QTest::addColumn<int>("keepCount");
+    QTest::addColumn<qint64>("firstAfter");
+
+    QTest::newRow("30 more forwards")
+        << 90 << int(Model::FORWARD) << 0.5 << int(Model::KEEP_APPEND) << 30 << 30 << qint64(31);
+    QTest::newRow("10 more forwards")
+        << 70 << int(Model::FORWARD) << 0.5 << int(Model::KEEP_APPEND) << 10 << 50 << qint64(11);
+    QTest::newRow("forwards capped at range")
+        << 200 << int(Model::FORWARD) << 5.0 << int(Model::KEEP_APPEND) << 60 << 0 << qint64(61);
+    QTest::newRow("nothing backwards")
+        << 90 << int(Model::BACKWARD) << 0.5 << int(Model::KEEP_ALL) << 0 << 0 << qint64(1);
+}
+
+void PageModelTest::fetchMore()
+{
+    QFETCH(int, records);
+    QFETCH(int, direction);
+    QFETCH(double, ratio);
+    QFETCH(int, mode);
+    QFETCH(int, loaded);
+    QFETCH(int, keepCount);
+    QFETCH(qint64, firstAfter);
+    fill(records);
+    auto model = makeModel(60);
+    model->getRows();
+    Mirror mirror(model.data());
+    mirror.rows = model->rangeRecords();
+    QSignalSpy rows(model.data(), &DbPageModel::sendRows);
+    model->fetchMore(Model::ScrollDirection(direction), ratio);
+    QCOMPARE(rows.count(), 1);
+    const QList<QVariant> sent = rows.first();
+    QCOMPARE(int(sent.at(0).value<Model::InsertMode>()), mode);
+    QCOMPARE(sent.at(1).value<Model::InsertReason>(), Model::REASON_FETCH_MORE);
+    QCOMPARE(sent.at(3).value<PersistableObjectPtrVector>().size(), loaded);
+    QCOMPARE(sent.at(2).toInt(), keepCount);
+    if (mode == int(Model::KEEP_ALL))
+        QCOMPARE(sent.at(5).toBool(), false);
+    QCOMPARE(MessageTable::ids(model->rangeRecords()).first(), firstAfter);
+    QCOMPARE(MessageTable::ids(mirror.rows), MessageTable::ids(model->rangeRecords()));
+
+    // One record at the smallest ratio, backwards after the page forwards.
+    if (mode == int(Model::KEEP_APPEND)) {
+        rows.clear();
+        model->fetchMore(Model::BACKWARD, 0.01);
+        QCOMPARE(rows.first().at(3).value<PersistableObjectPtrVector>().size(), 1);
+        QCOMPARE(MessageTable::ids(model->rangeRecords()).first(), firstAfter - 1);
+        QCOMPARE(MessageTable::ids(mirror.rows), MessageTable::ids(model->rangeRecords()));
+    }
+}
+
+void PageModelTest::fetchMoreOnEmptyWindowReloads()
+{
+    auto model = makeModel(10);
+    model->getRows();
+    fill(3);
+    // The window learnt of no records (changes suppressed), but its flag says there are some.
+    model->setCanFetchMoreForwards(true);
+    QSignalSpy rows(model.data(), &DbPageModel::sendRows);
+    model->fetchMore(Model::FORWARD);
+    QCOMPARE(rows.count(), 1);
+    QCOMPARE(rows.first().at(0).value<Model::InsertMode>(), Model::RESET);
+    QCOMPARE(MessageTable::ids(model->rangeRecords()), range(1, 3));
+}
+
+void PageModelTest::equalKeysAtEdgeAreNoMore()
+{
+    // Ordered by time only: records 3 and 4 share the time of the window's last row.
+    QVERIFY(m_persistor->persist(
+        {MessageTable::object(record(1, 10)), MessageTable::object(record(2, 20)),
+         MessageTable::object(record(3, 30)), MessageTable::object(record(4, 30))}));
+    DbPageModel model(3, m_persistor);
+    model.setOrderedColumns({OrderedColumn(QStringLiteral("time"))});
+    model.getRows();
+    QCOMPARE(model.rowCount(), 3);
+    QCOMPARE(model.canFetchMoreForwards(), false);
+}
+
+void PageModelTest::idleWindowIgnoresChanges()
+{
+    auto model = makeModel(10);
+    QSignalSpy rows(model.data(), &DbPageModel::sendRows);
+    QSignalSpy inserted(model.data(), &DbPageModel::insertRow);
+    fill(3);
+    QVERIFY(m_persistor->removeById(2));
+    QVERIFY(m_persistor->removeAll());
+    QCOMPARE(rows.count() + inserted.count(), 0);
+    QCOMPARE(model->rowCount(), 0);
+}
+
+// Window of records 11 to 70 out of 1..100 (range 60) unless said otherwise; each change gives
+// the row signals, keyed by position, and the sendRows that follow.
+void PageModelTest::liveUpdates_data()
+{
+    QTest::addColumn<int>("records");
+    QTest::addColumn<QVariant>("fromId");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("signalsSent");
+    QTest::addColumn<int>("windowSize");
+
+    // fromId 41 loads 11..70.
+    QTest::newRow("insert inside") << 100 << QVariant(41) << u"insert 1001 at 145"_s
+                                   << QStringList {u"insertRow 4 1001"_s} << 61;
+    QTest::newRow("insert before window")
+        << 100 << QVariant(41) << u"insert 1001 at 15"_s << QStringList {} << 60;
+    QTest::newRow("insert after full window at end")
+        << 60 << QVariant() << u"insert 1001 at 9999"_s
+        << QStringList {u"sendRows KEEP_ALL REASON_ROWS_INSERTED 0 - true false"_s} << 60;
+    QTest::newRow("insert after whole set")
+        << 55 << QVariant() << u"insert 1001 at 9999"_s
+        << QStringList {u"sendRows KEEP_APPEND REASON_ROWS_INSERTED 55 1001 false false"_s} << 56;
+    QTest::newRow("update in place") << 100 << QVariant(41) << u"update 20 to 201"_s
+                                     << QStringList {u"rowChanged 9 20 ctx 7"_s} << 60;
+    QTest::newRow("update past neighbours moves")
+        << 100 << QVariant(41) << u"update 20 to 255"_s
+        << QStringList {u"rowRemoved 9 1"_s, u"insertRow 14 20"_s} << 60;
+    QTest::newRow("update first before window")
+        << 100 << QVariant(41) << u"update 11 to 5"_s
+        << QStringList {u"rowRemoved 0 1"_s, u"insertRow 0 10"_s} << 60;
+    QTest::newRow("update leaves filter")
+        << 100 << QVariant(41) << u"status 20 read"_s
+        << QStringList {u"rowRemoved 9 1"_s, u"insertRow 59 71"_s} << 60;
+    QTest::newRow("remove inside")
+        << 100 << QVariant(41) << u"remove 20 21 30"_s
+        << QStringList {u"rowRemoved 9 2"_s, u"rowRemoved 17 1"_s, u"insertRow 57 71,72,73"_s}
+        << 60;
+    QTest::newRow("remove all of window")
+        << 5 << QVariant() << u"remove 1 2 3 4 5"_s
+        << QStringList {u"rowRemoved 0 5"_s,
+                        u"sendRows RESET REASON_ROWS_REMOVED 0 - false false"_s}
+        << 0;
+    QTest::newRow("replace in place") << 100 << QVariant(41) << u"replace 20 by 2000 at 195"_s
+                                      << QStringList {u"rowChanged 9 2000 ctx -1"_s} << 60;
+    QTest::newRow("clear") << 100 << QVariant(41) << u"clear"_s
+                           << QStringList {u"sendRows RESET REASON_ROWS_CLEARED 0 - false false"_s}
+                           << 0;
+}
+
+void PageModelTest::liveUpdates()
+{
+    QFETCH(int, records);
+    QFETCH(QVariant, fromId);
+    QFETCH(QString, change);
+    QFETCH(QStringList, signalsSent);
+    QFETCH(int, windowSize);
+    fill(records);
+    auto model = makeModel(60);
+    const Condition filter = ConditionUtil::make(QStringLiteral("status"), QStringLiteral("sent"),
+                                                 ConditionUtil::Equal);
+    model->getRows(filter, fromId);
+    Mirror mirror(model.data());
+    mirror.rows = model->rangeRecords();
+
+    QStringList seen;
+    auto ids = [](const PersistableObjectPtrVector &objects) {
+        QStringList list;
+        for (const qint64 id : MessageTable::ids(objects))
+            list.append(QString::number(id));
+        return list.isEmpty() ? QStringLiteral("-") : list.join(u',');
+    };
+    auto text = [](auto value) {
+        return QString::fromLatin1(QMetaEnum::fromType<decltype(value)>().valueToKey(value));
+    };
+    connect(model.data(), &DbPageModel::insertRow, this,
+            [&](int row, const PersistableObjectPtrVector &added) {
+                seen.append(QStringLiteral("insertRow %1 %2").arg(row).arg(ids(added)));
+            });
+    connect(model.data(), &DbPageModel::rowRemoved, this, [&](int row, int count) {
+        seen.append(QStringLiteral("rowRemoved %1 %2").arg(row).arg(count));
+    });
+    connect(model.data(), &DbPageModel::rowChanged, this,
+            [&](int row, const PersistableObjectPtr &object, int ctx) {
+                seen.append(
+                    QStringLiteral("rowChanged %1 %2 ctx %3").arg(row).arg(ids({object})).arg(ctx));
+            });
+    connect(model.data(), &DbPageModel::sendRows, this,
+            [&](Model::InsertMode mode, Model::InsertReason reason, int keep,
+                const PersistableObjectPtrVector &sent, bool forwards, bool backwards) {
+                seen.append(QStringLiteral("sendRows %1 %2 %3 %4 %5 %6")
+                                .arg(text(mode), text(reason))
+                                .arg(keep)
+                                .arg(ids(sent), forwards ? u"true"_s : u"false"_s,
+                                     backwards ? u"true"_s : u"false"_s));
+            });
+
+    const QStringList words = change.split(u' ');
+    if (words.first() == u"insert"_s) {
+        QVERIFY(m_persistor->persist(
+            {MessageTable::object(record(words.at(1).toLongLong(), words.at(3).toLongLong()))}));
+    } else if (words.first() == u"update"_s) {
+        QVERIFY(m_persistor->persist(
+            {MessageTable::object(record(words.at(1).toLongLong(), words.at(3).toLongLong()))}, 7));
+    } else if (words.first() == u"status"_s) {
+        const qint64 id = words.at(1).toLongLong();
+        QVERIFY(m_persistor->persist({MessageTable::object(record(id, id * 10, words.at(2)))}));
+    } else if (words.first() == u"remove"_s) {
+        Persistor::ObjectPtrVector objects;
+        for (const QString &id : words.mid(1))
+            objects.append(MessageTable::object(record(id.toLongLong(), 0)));
+        QVERIFY(m_persistor->remove(objects));
+    } else if (words.first() == u"replace"_s) {
+        QVERIFY(m_persistor->replaceById(
+            MessageTable::object(record(words.at(3).toLongLong(), words.at(5).toLongLong())),
+            words.at(1).toLongLong()));
+    } else {
+        QVERIFY(m_persistor->removeAll());
+    }
+    QCOMPARE(seen, signalsSent);
+    QCOMPARE(model->rowCount(), windowSize);
+    QCOMPARE(MessageTable::ids(mirror.rows), MessageTable::ids(model->rangeRecords()));
+}
+
+void PageModelTest::batchInsertAnnouncesRuns()
+{
+    fill(10);
+    auto model = makeModel(60);
+    model->getRows();
+    QSignalSpy inserted(model.data(), &DbPageModel::insertRow);
+    // Final rows 3, 4 and 7.
+    QVERIFY(m_persistor->persist({MessageTable::object(record(101, 31)),
+                                  MessageTable::object(record(102, 32)),
+                                  MessageTable::object(record(103, 51))}));
+    QCOMPARE(inserted.count(), 2);
+    QCOMPARE(inserted.at(0).at(0).toInt(), 3);
+    QCOMPARE(MessageTable::ids(inserted.at(0).at(1).value<PersistableObjectPtrVector>()),
+             (QList<qint64> {101, 102}));
+    QCOMPARE(inserted.at(1).at(0).toInt(), 7);
+    QCOMPARE(MessageTable::ids(model->rangeRecords()),
+             (QList<qint64> {1, 2, 3, 101, 102, 4, 5, 103, 6, 7, 8, 9, 10}));
+}
+
+void PageModelTest::replaceWithNewIdInPlace()
+{
+    fill(10);
+    auto model = makeModel(60);
+    model->getRows();
+    QVERIFY(m_persistor->replaceById(MessageTable::object(record(500, 50)), 5));
+    int index = -1;
+    QVERIFY(!model->recordById(5, index));
+    QCOMPARE(index, -1);
+    QVERIFY(model->recordById(500, index));
+    QCOMPARE(index, 4);
+}
+
+void PageModelTest::randomChangesKeepMirrorAndSlice_data()
+{
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<bool>("reversed");
+    QTest::addColumn<bool>("filtered");
+    QTest::addColumn<int>("rangeSize");
+    for (quint32 seed = 1; seed <= 24; ++seed) {
+        const bool reversed = seed % 2 == 0;
+        const bool filtered = seed % 3 == 0;
+        const int rangeSize = seed % 4 == 0 ? 60 : int(3 + seed % 5);
+        QTest::addRow("seed %u", seed) << seed << reversed << filtered << rangeSize;
+    }
+}
+
+// A mirror driven only by the window's signals must equal the window after every step, and the
+// window must be a contiguous slice of the sorted, filtered table with the flags telling whether
+// records lie beyond either end.
+void PageModelTest::randomChangesKeepMirrorAndSlice()
+{
+    QFETCH(quint32, seed);
+    QFETCH(bool, reversed);
+    QFETCH(bool, filtered);
+    QFETCH(int, rangeSize);
+    QRandomGenerator random(seed);
+    QMap<qint64, Proto::Message> table;
+    qint64 nextId = 1;
+    auto randomRecord = [&](qint64 id) {
+        // Few distinct times, so equal keys meet the id tie-break often.
+        return record(id, 10 * random.bounded(40),
+                      random.bounded(4) == 0 ? QStringLiteral("read") : QStringLiteral("sent"));
+    };
+    Persistor::ObjectPtrVector initial;
+    for (int i = 0; i < 250; ++i) {
+        const Proto::Message message = randomRecord(nextId++);
+        table.insert(message.messageId(), message);
+        initial.append(MessageTable::object(message));
+    }
+    QVERIFY(m_persistor->persist(initial));
+
+    auto model = makeModel(rangeSize);
+    const Condition filter = filtered
+        ? ConditionUtil::make(QStringLiteral("status"), QStringLiteral("sent"),
+                              ConditionUtil::Equal)
+        : Condition();
+    Mirror mirror(model.data());
+    model->getRows(filter, {}, reversed);
+
+    auto check = [&](const QString &step) {
+        QList<Proto::Message> expected;
+        for (const Proto::Message &message : std::as_const(table)) {
+            if (!filtered || message.status() == u"sent"_s)
+                expected.append(message);
+        }
+        std::sort(expected.begin(), expected.end(), [](const auto &a, const auto &b) {
+            return a.time() != b.time() ? a.time() < b.time() : a.messageId() < b.messageId();
+        });
+        const PersistableObjectPtrVector window = model->rangeRecords();
+        if (MessageTable::ids(mirror.rows) != MessageTable::ids(window))
+            return QStringLiteral("%1: mirror differs from window").arg(step);
+        if (window.isEmpty())
+            return expected.isEmpty()
+                ? QString()
+                : QStringLiteral("%1: window empty but records exist").arg(step);
+        qsizetype start = -1;
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            if (expected.at(i).messageId() == MessageTable::record(window.first()).messageId())
+                start = i;
+        }
+        if (start < 0 || start + window.size() > expected.size())
+            return QStringLiteral("%1: window is not in the table").arg(step);
+        for (qsizetype i = 0; i < window.size(); ++i) {
+            if (!(MessageTable::record(window.at(i)) == expected.at(start + i)))
+                return QStringLiteral("%1: row %2 differs from the table (id %3 time %4, "
+                                      "expected id %5 time %6)")
+                    .arg(step)
+                    .arg(i)
+                    .arg(MessageTable::record(window.at(i)).messageId())
+                    .arg(MessageTable::record(window.at(i)).time())
+                    .arg(expected.at(start + i).messageId())
+                    .arg(expected.at(start + i).time());
+        }
+        if (model->canFetchMoreBackwards() != (start > 0)
+            || model->canFetchMoreForwards() != (start + window.size() < expected.size()))
+            return QStringLiteral("%1: flags %2/%3 wrong")
+                .arg(step)
+                .arg(model->canFetchMoreBackwards())
+                .arg(model->canFetchMoreForwards());
+        return QString();
+    };
+    QCOMPARE(check(QStringLiteral("getRows")), QString());
+
+    for (int step = 0; step < 150; ++step) {
+        const QList<qint64> ids = table.keys();
+        auto someId = [&] {
+            return ids.at(random.bounded(int(ids.size())));
+        };
+        QString name;
+        switch (random.bounded(ids.isEmpty() ? 1 : 8)) {
+        case 0: {
+            Persistor::ObjectPtrVector batch;
+            for (int n = 1 + random.bounded(3); n > 0; --n) {
+                const Proto::Message message = randomRecord(nextId++);
+                table.insert(message.messageId(), message);
+                batch.append(MessageTable::object(message));
+            }
+            name = QStringLiteral("insert %1").arg(batch.size());
+            QVERIFY(m_persistor->persist(batch));
+            break;
+        }
+        case 1:
+        case 2: {
+            const Proto::Message message = randomRecord(someId());
+            const bool changed = !(table.value(message.messageId()) == message);
+            table.insert(message.messageId(), message);
+            name = QStringLiteral("update %1").arg(message.messageId());
+            QCOMPARE(m_persistor->persist({MessageTable::object(message)}), changed);
+            break;
+        }
+        case 3: {
+            const qint64 oldId = someId();
+            const Proto::Message message = randomRecord(nextId++);
+            table.remove(oldId);
+            table.insert(message.messageId(), message);
+            name = QStringLiteral("replace %1").arg(oldId);
+            QVERIFY(m_persistor->replaceById(MessageTable::object(message), oldId));
+            break;
+        }
+        case 4:
+        case 5: {
+            Persistor::ObjectPtrVector removed;
+            for (int n = 1 + random.bounded(3); n > 0; --n) {
+                const qint64 id = someId();
+                table.remove(id);
+                removed.append(MessageTable::object(record(id, 0)));
+            }
+            name = QStringLiteral("remove %1").arg(removed.size());
+            QVERIFY(m_persistor->remove(removed));
+            break;
+        }
+        case 6:
+            name = QStringLiteral("fetchMore");
+            model->fetchMore(random.bounded(2) ? Model::FORWARD : Model::BACKWARD,
+                             random.bounded(3) * 0.5);
+            break;
+        default:
+            if (random.bounded(10) == 0) {
+                name = QStringLiteral("clear");
+                table.clear();
+                QVERIFY(m_persistor->removeAll());
+            } else {
+                name = QStringLiteral("getRows");
+                model->getRows(filter, someId(), reversed);
+            }
+            break;
+        }
+        const QString failure = check(QStringLiteral("step %1 (%2)").arg(step).arg(name));
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    }
+}
+
+QTEST_GUILESS_MAIN(PageModelTest)
+#include "PageModelTest.moc"
