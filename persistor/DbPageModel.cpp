@@ -126,6 +126,16 @@ QString DbPageModel::persistableObjectIdValue(const PersistableObjectPtr &record
     return persistableObjectIdVariant(record).toString();
 }
 
+QList<QString>
+DbPageModel::persistableObjectIdValues(const PersistableObjectPtrVector &records) const
+{
+    QList<QString> ids;
+    ids.reserve(records.size());
+    for (const PersistableObjectPtr &record : records)
+        ids.append(persistableObjectIdValue(record));
+    return ids;
+}
+
 Condition DbPageModel::inRangeCondition() const
 {
     if (m_rangeRecords.isEmpty() || !m_persistor)
@@ -382,8 +392,9 @@ void DbPageModel::fetchMore(ScrollDirection direction, double rangeRatio)
         resetModel(REASON_OTHER, QVariant());
         return;
     }
-    removeRangeRows(REASON_FETCH_MORE, loaded);
-    processFetchMore(REASON_FETCH_MORE, loaded, edge, backward);
+    const QList<QString> ids = persistableObjectIdValues(loaded);
+    removeRangeRows(REASON_FETCH_MORE, ids);
+    processFetchMore(REASON_FETCH_MORE, loaded, ids, edge, backward);
 }
 
 void DbPageModel::fetchMore(ScrollDirection direction)
@@ -392,13 +403,23 @@ void DbPageModel::fetchMore(ScrollDirection direction)
 }
 
 void DbPageModel::processFetchMore(InsertReason reason, const PersistableObjectPtrVector &loaded,
-                                   const PersistableObjectPtr &edge, bool backward)
+                                   const QList<QString> &ids, const PersistableObjectPtr &edge,
+                                   bool backward)
 {
     const PersistableObjectPtrVector merged
         = utils::unionPersistableRecords(m_rangeRecords, loaded, m_rangeSize, backward);
     if (!validateFetchMoreRange(merged, edge, backward))
         return;
-    setRangeRecords(merged);
+    // merged is a run of the window followed or preceded by loaded: only the trimmed rows and the
+    // new ones touch the id map.
+    const int kept = int(merged.size() - loaded.size());
+    if (backward) {
+        removeRangeRecords(kept, rowCount() - kept);
+        prependRangeRecords(loaded, ids);
+    } else {
+        removeRangeRecords(0, rowCount() - kept);
+        appendRangeRecords(loaded, ids);
+    }
     updateCanFetchMore();
     emitSendRows(backward ? KEEP_PREPEND : KEEP_APPEND, reason, loaded);
 }
@@ -418,19 +439,26 @@ void DbPageModel::setRangeRecords(const PersistableObjectPtrVector &records)
     updateRangeIdIndexMap();
 }
 
-void DbPageModel::prependRangeRecords(const PersistableObjectPtrVector &records)
+void DbPageModel::prependRangeRecords(const PersistableObjectPtrVector &records,
+                                      const QList<QString> &ids)
 {
     fillRecords(records);
     m_rangeRecords = records + m_rangeRecords;
-    updateRangeIdIndexMap();
+    const int added = int(records.size());
+    for (int &row : m_rangeIdIndexMap)
+        row += added;
+    for (int row = 0; row < added; ++row)
+        m_rangeIdIndexMap.insert(ids.at(row), row);
 }
 
-void DbPageModel::appendRangeRecords(const PersistableObjectPtrVector &records)
+void DbPageModel::appendRangeRecords(const PersistableObjectPtrVector &records,
+                                     const QList<QString> &ids)
 {
     const int from = rowCount();
     fillRecords(records);
     m_rangeRecords += records;
-    resetRangeIdIndexMap(from);
+    for (int row = 0; row < int(records.size()); ++row)
+        m_rangeIdIndexMap.insert(ids.at(row), from + row);
 }
 
 void DbPageModel::insertRangeRecord(int row, const PersistableObjectPtr &record)
@@ -497,6 +525,8 @@ void DbPageModel::replaceRangeIdIndexMap(const PersistableObjectPtr &record, int
 
 void DbPageModel::removeRangeIdIndexMap(int row, int count)
 {
+    if (count <= 0)
+        return;
     qCDebug(LC_PAGE) << "removeRangeIdIndexMap:"
                      << "index:" << row << "count:" << count;
     for (auto it = m_rangeIdIndexMap.begin(); it != m_rangeIdIndexMap.end();) {
@@ -538,20 +568,17 @@ int DbPageModel::removeRows(QList<int> rows)
     return walked;
 }
 
-void DbPageModel::removeRangeRows(InsertReason reason, const PersistableObjectPtrVector &records)
+void DbPageModel::removeRangeRows(InsertReason reason, const QList<QString> &ids)
 {
-    Persistor::ObjectIdVector ids;
     QList<int> rows;
-    for (const PersistableObjectPtr &record : records) {
-        const int row = recordIndexByObject(record);
-        if (row >= 0) {
-            ids.append(persistableObjectIdVariant(record));
+    for (const QString &id : ids) {
+        const int row = recordIndexById(id);
+        if (row >= 0)
             rows.append(row);
-        }
     }
     if (rows.isEmpty())
         return;
-    qCDebug(LC_PAGE) << "removeRangeRows:" << reason << "objIds:" << ids;
+    qCDebug(LC_PAGE) << "removeRangeRows:" << reason << "rows:" << rows;
     removeRows(rows);
 }
 
@@ -690,7 +717,8 @@ void DbPageModel::processInsertedRows(const PersistableObjectPtrVector &records)
     }
     const PersistableObjectPtrVector handed
         = m_canFetchMoreBackwards ? beyond.last(count) : beyond.first(count);
-    processFetchMore(reason, handed, utils::getEdgeRecord(m_rangeRecords, m_canFetchMoreBackwards),
+    processFetchMore(reason, handed, persistableObjectIdValues(handed),
+                     utils::getEdgeRecord(m_rangeRecords, m_canFetchMoreBackwards),
                      m_canFetchMoreBackwards);
 }
 
@@ -915,14 +943,15 @@ bool DbPageModel::fillRangeRows(bool &loadedBackwards, bool &loadedForwards, boo
     }
     if (loaded.isEmpty())
         return true;
-    removeRangeRows(REASON_OTHER, loaded);
+    const QList<QString> ids = persistableObjectIdValues(loaded);
+    removeRangeRows(REASON_OTHER, ids);
     int position = 0;
     if (backwardsLoading) {
-        prependRangeRecords(loaded);
+        prependRangeRecords(loaded, ids);
         loadedBackwards = true;
     } else {
         position = rowCount();
-        appendRangeRecords(loaded);
+        appendRangeRecords(loaded, ids);
         loadedForwards = true;
     }
     emit insertRow(position, loaded);

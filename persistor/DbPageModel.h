@@ -102,6 +102,7 @@ public:
     int recordIndexByObject(const PersistableObjectPtr &record) const;
     QVariant persistableObjectIdVariant(const PersistableObjectPtr &record) const;
     QString persistableObjectIdValue(const PersistableObjectPtr &record) const;
+    QList<QString> persistableObjectIdValues(const PersistableObjectPtrVector &records) const;
     // The filtered records from the window's first to its last record; empty for an empty window.
     Condition inRangeCondition() const;
     void reportState();
@@ -144,8 +145,10 @@ protected:
     virtual void fillRecord(const PersistableObjectPtr &record) const;
 
     void resetModel(InsertReason reason, const QVariant &fromId);
+    // ids are those of loaded, in order.
     void processFetchMore(InsertReason reason, const PersistableObjectPtrVector &loaded,
-                          const PersistableObjectPtr &edge, bool backward);
+                          const QList<QString> &ids, const PersistableObjectPtr &edge,
+                          bool backward);
     void emitSendRows(InsertMode mode, InsertReason reason,
                       const PersistableObjectPtrVector &records);
     void updateCanFetchMore();
@@ -166,10 +169,10 @@ protected:
     PersistableObjectPtrVector loadAroundRecord(const PersistableObjectPtr &record, int size,
                                                 int &index) const;
 
-    // Window edits; each keeps the id map in step.
+    // Window edits; each keeps the id map in step. Where given, ids are those of records, in order.
     void setRangeRecords(const PersistableObjectPtrVector &records);
-    void prependRangeRecords(const PersistableObjectPtrVector &records);
-    void appendRangeRecords(const PersistableObjectPtrVector &records);
+    void prependRangeRecords(const PersistableObjectPtrVector &records, const QList<QString> &ids);
+    void appendRangeRecords(const PersistableObjectPtrVector &records, const QList<QString> &ids);
     void insertRangeRecord(int row, const PersistableObjectPtr &record);
     void replaceRangeRecord(int row, const PersistableObjectPtr &record, const QVariant &oldId);
     void removeRangeRecords(int row, int count);
@@ -180,8 +183,8 @@ protected:
     void updateRangeIdIndexMap();
     void replaceRangeIdIndexMap(const PersistableObjectPtr &record, int row, const QVariant &oldId);
     void removeRangeIdIndexMap(int row, int count);
-    // Removes the window rows of those records that are in it, announcing each run.
-    void removeRangeRows(InsertReason reason, const PersistableObjectPtrVector &records);
+    // Removes the window rows of those ids that are in it, announcing each run.
+    void removeRangeRows(InsertReason reason, const QList<QString> &ids);
 
     // Following the persistor.
     PersistableObjectPtrVector processFilteredRows(const PersistableObjectPtrVector &records);

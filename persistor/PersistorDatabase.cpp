@@ -21,6 +21,8 @@ namespace {
 const char startupSql[] = "PRAGMA journal_mode = WAL;PRAGMA locking_mode = NORMAL;"
                           "PRAGMA synchronous = NORMAL;PRAGMA encoding = 'UTF-8';";
 constexpr int busyTimeoutMs = 5000;
+// Statement texts carry no values, but conditions of varying shape still make new texts.
+constexpr int maxCachedStatements = 64;
 
 QString &locationSetting()
 {
@@ -159,6 +161,7 @@ void PersistorDatabase::close()
     // SQLite refuses to close a connection that still has statements.
     for (SqlQuery *query : std::as_const(m_queries))
         query->close();
+    m_statements.clear();
     m_connection.reset();
     removeTemporaryFile();
     qCDebug(LC).noquote() << "close:" << this << "Database closed";
@@ -209,6 +212,27 @@ int PersistorDatabase::execAndGetInt(const char *sql)
     qCDebug(LC).noquote() << "execAndGetInt:" << this << "Database query:" << sql
                           << "Result:" << value;
     return value;
+}
+
+std::shared_ptr<SQLite::Statement> PersistorDatabase::cachedStatement(const QString &sql)
+{
+    std::shared_ptr<SQLite::Statement> &kept = m_statements[sql];
+    if (kept && kept.use_count() == 1) {
+        kept->tryReset();
+        kept->clearBindings();
+        return kept;
+    }
+    auto statement = std::make_shared<SQLite::Statement>(*m_connection, sql.toUtf8().constData());
+    if (kept)
+        return statement;
+    // Statements in use stay with their queries, which release them before the connection closes.
+    if (m_statements.size() > maxCachedStatements) {
+        m_statements.clear();
+        m_statements.insert(sql, statement);
+    } else {
+        kept = statement;
+    }
+    return statement;
 }
 
 SqlError PersistorDatabase::lastError() const

@@ -3,6 +3,7 @@
 #include "persistor/SqlError.h"
 
 #include <QFlags>
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QSharedPointer>
@@ -13,7 +14,8 @@
 
 namespace SQLite {
 class Database;
-}
+class Statement;
+} // namespace SQLite
 
 namespace dwel::persistor {
 
@@ -101,6 +103,10 @@ public:
     void setSuppressChanges(bool suppress);
     // The SQLite connection; null while closed.
     SQLite::Database *connection() const { return m_connection.get(); }
+    // The compiled statement of sql kept on this connection, reset and with no bindings; a new
+    // one, not kept, while the kept one is in use elsewhere. Throws as SQLite::Statement does;
+    // requires an open connection. Kept statements are finalised when the connection closes.
+    std::shared_ptr<SQLite::Statement> cachedStatement(const QString &sql);
 
     bool transaction();
     bool writeTransaction();
@@ -148,6 +154,7 @@ private:
     PersistorTransaction *m_writeTransaction = nullptr;
     std::unique_ptr<SQLite::Database> m_connection;
     QSet<SqlQuery *> m_queries;
+    QHash<QString, std::shared_ptr<SQLite::Statement>> m_statements;
 };
 
 // The SQLite open flags: read-only, or read-write and create; in-memory added for InMemory.

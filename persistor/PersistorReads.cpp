@@ -40,7 +40,7 @@ bool Persistor::selectField(const Field &field, const Condition &condition,
     qCDebug(LC).noquote() << "Database query:" << sql;
 
     SqlQuery query(m_database);
-    query.prepare(sql);
+    query.prepareCached(sql);
     query.bindValues(bindings);
     if (!query.execVerbose({}, QStringLiteral("loadField Error:")))
         return false;
@@ -132,7 +132,7 @@ qint64 Persistor::loadCount(const Condition &condition)
     sql += u';';
     qCDebug(LC).noquote() << "Database query:" << sql;
     SqlQuery query(m_database);
-    query.prepare(sql);
+    query.prepareCached(sql);
     query.bindValues(bindings);
     if (!query.execVerbose({}, QStringLiteral("loadCount Error:")) || !query.next())
         return 0;

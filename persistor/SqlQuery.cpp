@@ -41,6 +41,16 @@ SqlQuery::~SqlQuery()
 
 bool SqlQuery::prepare(const QString &sql)
 {
+    return prepareStatement(sql, false);
+}
+
+bool SqlQuery::prepareCached(const QString &sql)
+{
+    return prepareStatement(sql, true);
+}
+
+bool SqlQuery::prepareStatement(const QString &sql, bool cached)
+{
     close();
     m_sql = sql;
     m_lastStep = -1;
@@ -50,8 +60,9 @@ bool SqlQuery::prepare(const QString &sql)
         return false;
     }
     try {
-        m_statement = std::make_unique<SQLite::Statement>(*m_database->connection(),
-                                                          sql.toUtf8().constData());
+        m_statement = cached ? m_database->cachedStatement(sql)
+                             : std::make_shared<SQLite::Statement>(*m_database->connection(),
+                                                                   sql.toUtf8().constData());
     } catch (const SQLite::Exception &error) {
         m_error = SqlError(error.getErrorCode(), QString::fromUtf8(error.what()));
         return false;
@@ -65,7 +76,13 @@ bool SqlQuery::prepare(const QString &sql)
 
 void SqlQuery::close()
 {
-    m_statement.reset();
+    if (m_statement) {
+        // A kept statement must hold neither a read snapshot nor pointers to our blobs.
+        m_statement->tryReset();
+        clearBindings();
+        m_statement.reset();
+    }
+    m_keptBlobs.clear();
     m_positions.clear();
     onResetted();
 }

@@ -46,6 +46,9 @@ public:
     // Compiles the first statement of sql. False, with a critical line, on a closed connection;
     // false, keeping the SQLite error for the next step to report, when SQLite refuses the text.
     bool prepare(const QString &sql);
+    // As prepare(), with the statement kept on the connection for the next query of the same text.
+    bool prepareCached(const QString &sql);
+    // Resets and releases the statement; a kept one returns to the connection without bindings.
     void close();
 
     // type 0 binds by the value's own type; a null value binds NULL.
@@ -87,6 +90,7 @@ public:
     QString executedQuery() const { return m_sql; }
 
 private:
+    bool prepareStatement(const QString &sql, bool cached);
     bool step();
     void bindTyped(int position, const QVariant &value, QMetaType::Type type);
 
@@ -97,7 +101,7 @@ private:
     QPointer<PersistorDatabase> m_database;
     SqlError m_error;
     QString m_sql;
-    std::unique_ptr<SQLite::Statement> m_statement;
+    std::shared_ptr<SQLite::Statement> m_statement; // shared with the connection when kept
     QHash<int, QByteArray> m_keptBlobs;
     QHash<QString, int> m_positions; // named parameter to position, for the current statement
 };

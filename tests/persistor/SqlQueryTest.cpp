@@ -31,6 +31,7 @@ private slots:
     void bindTraceLogsLengthsNotValues();
     void statementRunsAgainAfterItFinished();
     void rowsComeOneByOne();
+    void keptStatementsServeNestedQueries();
     void onlyTheFirstStatementIsCompiled();
     void failuresAreReportedNotThrown();
     void boundBytesOutliveTheCallersArray();
@@ -190,6 +191,49 @@ void SqlQueryTest::rowsComeOneByOne()
     QVERIFY(query.exec());
     QVERIFY(query.next());
     QCOMPARE(query.value(0).toLongLong(), 1);
+}
+
+void SqlQueryTest::keptStatementsServeNestedQueries()
+{
+    QVERIFY(m_database->exec("CREATE TABLE t(a); INSERT INTO t VALUES (1), (2), (3);"));
+    const QString sql = QStringLiteral("SELECT a FROM t WHERE a >= :min ORDER BY a;");
+    const auto rowsOf = [](SqlQuery &query) {
+        QList<qlonglong> values;
+        while (query.next())
+            values.append(query.value(0).toLongLong());
+        return values;
+    };
+
+    SqlQuery outer(m_database);
+    QVERIFY(outer.prepareCached(sql));
+    outer.bindValue(QStringLiteral(":min"), 1);
+    QVERIFY(outer.exec());
+    QVERIFY(outer.next());
+    QCOMPARE(outer.value(0).toLongLong(), 1);
+    {
+        // The same text while the kept statement is stepping: a statement of its own.
+        SqlQuery inner(m_database);
+        QVERIFY(inner.prepareCached(sql));
+        inner.bindValue(QStringLiteral(":min"), 2);
+        QVERIFY(inner.exec());
+        QCOMPARE(rowsOf(inner), (QList<qlonglong> {2, 3}));
+    }
+    QCOMPARE(rowsOf(outer), (QList<qlonglong> {2, 3}));
+    outer.close();
+
+    // A kept statement comes back reset and without the last query's bindings.
+    SqlQuery unbound(m_database);
+    QVERIFY(unbound.prepareCached(sql));
+    QVERIFY(unbound.exec());
+    QCOMPARE(rowsOf(unbound), QList<qlonglong>());
+
+    // Closing the connection finalises what it keeps, also under a live query.
+    SqlQuery live(m_database);
+    QVERIFY(live.prepareCached(sql));
+    live.bindValue(QStringLiteral(":min"), 3);
+    QVERIFY(live.exec());
+    m_database->close();
+    QVERIFY(!live.next());
 }
 
 void SqlQueryTest::onlyTheFirstStatementIsCompiled()
