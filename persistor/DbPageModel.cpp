@@ -271,6 +271,21 @@ PersistableObjectPtrVector DbPageModel::loadAroundRecord(const PersistableObject
     return utils::unionPersistableRecords(before, after, reversed);
 }
 
+bool DbPageModel::refreshEdges(bool beforeRange, bool afterRange)
+{
+    const bool forwards = m_canFetchMoreForwards;
+    const bool backwards = m_canFetchMoreBackwards;
+    if (beforeRange) {
+        updateFirstRecord();
+        updateCanFetchMoreBackwards();
+    }
+    if (afterRange) {
+        updateLastRecord();
+        updateCanFetchMoreForwards();
+    }
+    return forwards != m_canFetchMoreForwards || backwards != m_canFetchMoreBackwards;
+}
+
 void DbPageModel::updateFirstRecord()
 {
     m_firstRecord = loadRecord(m_filterCondition, m_orderedColumns);
@@ -693,17 +708,7 @@ void DbPageModel::processInsertedRows(const PersistableObjectPtrVector &records)
 
     if (!beforeRange && !afterRange)
         return;
-    const bool forwards = m_canFetchMoreForwards;
-    const bool backwards = m_canFetchMoreBackwards;
-    if (beforeRange) {
-        updateFirstRecord();
-        updateCanFetchMoreBackwards();
-    }
-    if (afterRange) {
-        updateLastRecord();
-        updateCanFetchMoreForwards();
-    }
-    if (!wasEmpty && forwards == m_canFetchMoreForwards && backwards == m_canFetchMoreBackwards)
+    if (!refreshEdges(beforeRange, afterRange) && !wasEmpty)
         return;
     const InsertReason reason = getSpecificInsertReason(REASON_ROWS_INSERTED, sorted);
     const int room = m_rangeSize - rowCount();
@@ -897,17 +902,7 @@ void DbPageModel::processRemovedRows(InsertReason reason, const Persistor::Objec
     }
     if (!beforeRange && !afterRange)
         return;
-    const bool forwards = m_canFetchMoreForwards;
-    const bool backwards = m_canFetchMoreBackwards;
-    if (beforeRange) {
-        updateFirstRecord();
-        updateCanFetchMoreBackwards();
-    }
-    if (afterRange) {
-        updateLastRecord();
-        updateCanFetchMoreForwards();
-    }
-    if (forwards != m_canFetchMoreForwards || backwards != m_canFetchMoreBackwards)
+    if (refreshEdges(beforeRange, afterRange))
         emit sendRows(KEEP_ALL, reason, 0, {}, m_canFetchMoreForwards, m_canFetchMoreBackwards);
 }
 

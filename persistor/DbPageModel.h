@@ -155,6 +155,9 @@ protected:
     void updateCanFetchMoreForwards();
     void updateCanFetchMoreBackwards();
     void updateFirstLastRecords();
+    // Refreshes the edge record and can-fetch flag of each side that changed; true when a flag
+    // changed.
+    bool refreshEdges(bool beforeRange, bool afterRange);
     void updateFirstRecord();
     void updateLastRecord();
 
