@@ -1,6 +1,10 @@
 #include "MessageTable.h"
 
 #include "persistor/QProtobufPersistObject.h"
+#include "persistor/SqlUtils.h"
+
+#include <QDir>
+#include <QTest>
 
 using namespace dwel::persistor;
 
@@ -67,6 +71,14 @@ QList<qint64> ids(const PersistableObjectPtrVector &objects)
     for (const PersistableObjectPtr &object : objects)
         result.append(record(object).messageId());
     return result;
+}
+
+QString databasePath(const QString &folder)
+{
+    const QString name = QString::fromLatin1(QTest::currentTestFunction()) + u'-'
+        + QString::fromLatin1(QTest::currentDataTag());
+    return QDir(folder).filePath(dwel::persistor::utils::escapeFieldName(name)
+                                 + QStringLiteral(".sqlite"));
 }
 
 } // namespace MessageTable

@@ -33,4 +33,7 @@ Proto::Message record(const dwel::persistor::PersistableObjectPtr &object);
 // The message ids of the objects, in order.
 QList<qint64> ids(const dwel::persistor::PersistableObjectPtrVector &objects);
 
+// A database file in folder named after the running test function and data row.
+QString databasePath(const QString &folder);
+
 } // namespace MessageTable

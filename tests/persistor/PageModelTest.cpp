@@ -113,9 +113,7 @@ private:
 void PageModelTest::init()
 {
     QVERIFY(m_dir.isValid());
-    const QString name = QString::fromLatin1(QTest::currentTestFunction()) + u'-'
-        + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_');
-    m_database = PersistorDatabase::createDatabase(m_dir.filePath(name + u".sqlite"_s));
+    m_database = PersistorDatabase::createDatabase(MessageTable::databasePath(m_dir.path()));
     m_persistor = MessageTable::create(m_database);
     QVERIFY(m_persistor->isInitialized());
 }

@@ -54,9 +54,7 @@ private:
 void SchemaTest::init()
 {
     QVERIFY(m_dir.isValid());
-    const QString name = QString::fromLatin1(QTest::currentTestFunction()) + u'-'
-        + QString::fromLatin1(QTest::currentDataTag());
-    m_path = m_dir.filePath(utils::escapeFieldName(name) + QStringLiteral(".sqlite"));
+    m_path = MessageTable::databasePath(m_dir.path());
     m_database = PersistorDatabase::createDatabase(m_path);
 }
 

@@ -59,9 +59,7 @@ private:
 void WritesTest::init()
 {
     QVERIFY(m_dir.isValid());
-    const QString name = QString::fromLatin1(QTest::currentTestFunction()) + u'-'
-        + QString::fromLatin1(QTest::currentDataTag());
-    m_path = m_dir.filePath(utils::escapeFieldName(name) + QStringLiteral(".sqlite"));
+    m_path = MessageTable::databasePath(m_dir.path());
     m_database = PersistorDatabase::createDatabase(m_path);
     m_persistor = MessageTable::create(m_database);
     QVERIFY(m_persistor->isInitialized());
