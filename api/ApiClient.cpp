@@ -7,7 +7,9 @@
 #include "crypto/engine/CryptoEngine.h"
 #include "foundation/network/NetworkLogging.h"
 #include "foundation/network/RetryRequestQueue.h"
+#include "foundation/proxy/ProxySelector.h"
 
+#include <QCoreApplication>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -50,9 +52,28 @@ formPart(const QByteArray &disposition, const QByteArray &body, const QString &f
 
 } // namespace
 
-ApiClient::ApiClient(CryptoEngine *engine, QObject *parent)
-    : dwel::network::HttpRequestManager(parent), m_engine(engine)
-{ }
+ApiClient::ApiClient(CryptoEngine *engine, QObject *parent) : ApiClient(engine, nullptr, parent) { }
+
+ApiClient::ApiClient(CryptoEngine *engine, ClientAccount *account, QObject *parent)
+    : dwel::network::HttpRequestManager(parent), m_engine(engine), m_account(account)
+{
+    // The base's transport; the self-ping goes through it too.
+    m_transport = findChild<QNetworkAccessManager *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!m_account)
+        return;
+    chooseAddresses();
+    loadLastEventId();
+    connect(this, &ApiClient::loggedIn, this, &ApiClient::startLongPoll);
+    connect(this, &RequestManager::readyChanged, this, &ApiClient::onReadyChanged);
+    if (auto *application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, &ApiClient::onAboutToQuit);
+}
+
+ApiClient::~ApiClient()
+{
+    // The socket must not reach the handlers of a client that is going away.
+    resetLongPollSocket();
+}
 
 void ApiClient::setServerUrl(const QString &url)
 {
@@ -79,6 +100,10 @@ void ApiClient::doSend(dwel::network::Request *request)
 
 bool ApiClient::prepare(Request *request, QString *failure)
 {
+    if (!request->localError().isEmpty()) {
+        *failure = request->localError();
+        return false;
+    }
     const QJsonObject parameters = request->toJson().object();
     QList<QPair<QString, QString>> items;
     QJsonObject envelope;

@@ -2,6 +2,7 @@
 #include "api/ApiClient.h"
 
 #include "api/ApiLogging.h"
+#include "api/ClientAccount.h"
 #include "api/SecureRandom.h"
 #include "api/requests/AuthRequests.h"
 #include "api/requests/FeatureFlagsRequest.h"
@@ -93,6 +94,8 @@ void ApiClient::onAuthFinished(dwel::network::Request *request)
     qCDebug(lcApiClient).noquote() << "longPollUrl: " << m_longPollUrl;
     m_shortContactLink = decrypted.value(QStringLiteral("contact_link")).toString();
     qCDebug(lcApiClient).noquote() << "shortContactLink: " << m_shortContactLink;
+    if (m_account)
+        m_account->setShortContactLink(m_shortContactLink);
     sendPushTokensRequest();
 }
 

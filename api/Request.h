@@ -7,6 +7,9 @@ namespace vorlane {
 // Root of every server call. A call class fixes method, path and settings in its
 // constructor and returns its parameters object from toJson(); ApiClient::doSend wraps
 // that object in the encrypted envelope unless authRequired() is false (only the login).
+//
+// A call whose arguments cannot make a safe request (an id that would change the URL path)
+// records why in localError(); such a request must be failed locally, never sent.
 class Request : public dwel::network::JsonHttpRequest
 {
     Q_OBJECT
@@ -16,8 +19,16 @@ public:
     bool authRequired() const { return m_authRequired; }
     void setAuthRequired(bool required) { m_authRequired = required; }
 
+    // Empty for a request that may be sent.
+    QString localError() const { return m_localError; }
+
+protected:
+    // For constructors: marks the request as one that must not leave the client.
+    void setLocalError(const QString &reason) { m_localError = reason; }
+
 private:
     bool m_authRequired = true;
+    QString m_localError;
 };
 
 } // namespace vorlane

@@ -2,6 +2,7 @@
 
 #include "foundation/config/JsonConfig.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -47,6 +48,7 @@ void JsonConfigPrivate::load()
     if (!file.exists())
         return;
     m_keepFile = true;
+    m_unloaded = true;
     if (!file.open(QIODevice::ReadOnly)) {
         qCWarning(lcJsonConfig).nospace()
             << "load: cannot open " << m_path << " (" << file.errorString() << ")";
@@ -72,6 +74,23 @@ void JsonConfigPrivate::load()
     }
     m_root = document.object();
     m_keepFile = false;
+    m_unloaded = false;
+}
+
+bool JsonConfigPrivate::setAsideUnloadedFile()
+{
+    if (!m_unloaded || !QFile::exists(m_path))
+        return true;
+    const QString copy = m_path + QStringLiteral(".corrupt-")
+        + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
+    if (!QFile::copy(m_path, copy)) {
+        qCWarning(lcJsonConfig).nospace() << "sync: cannot keep the unreadable " << m_path << " as "
+                                          << copy << "; not writing over it";
+        return false;
+    }
+    qCWarning(lcJsonConfig).nospace() << "sync: kept the unreadable " << m_path << " as " << copy;
+    m_unloaded = false;
+    return true;
 }
 
 QVariant JsonConfigPrivate::value(const QString &key, const QVariant &defaultValue) const
@@ -112,7 +131,7 @@ bool JsonConfigPrivate::setValue(const QString &key, const QVariant &value)
 
 void JsonConfigPrivate::sync()
 {
-    if (m_keepFile)
+    if (m_keepFile || !setAsideUnloadedFile())
         return;
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly)) {

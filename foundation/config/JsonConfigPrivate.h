@@ -20,12 +20,16 @@ public:
 
 private:
     void load();
+    bool setAsideUnloadedFile();
 
     const QString m_path;
     QJsonObject m_root;
     // Set while the file on disk could not be loaded and nothing has been set
     // since: writing then would only destroy what is there.
     bool m_keepFile = false;
+    // Set while the file on disk could not be loaded and has not been copied aside yet: the
+    // first write keeps it as "<name>.corrupt-<time>" so that nothing of it is lost.
+    bool m_unloaded = false;
 };
 
 } // namespace dwel::config

@@ -24,6 +24,21 @@ QByteArray remainingBody(QNetworkReply &reply)
     return reply.isOpen() ? reply.readAll() : QByteArray();
 }
 
+// A 2xx answer that announced its length and ended early: the connection closed mid-body.
+// Compressed answers are left alone, their length counts the bytes before decoding.
+bool endedEarly(const QNetworkReply &reply, qint64 bodyBytes)
+{
+    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status < 200 || status > 299 || reply.operation() == QNetworkAccessManager::HeadOperation)
+        return false;
+    const QByteArray encoding = reply.rawHeader("Content-Encoding").trimmed().toLower();
+    if (!encoding.isEmpty() && encoding != "identity")
+        return false;
+    bool known = false;
+    const qint64 length = reply.rawHeader("Content-Length").trimmed().toLongLong(&known);
+    return known && bodyBytes < length;
+}
+
 QMap<QByteArray, QByteArray> replyHeaders(const QNetworkReply &reply)
 {
     QMap<QByteArray, QByteArray> headers;
@@ -129,9 +144,13 @@ void HttpAttempt::onReadyRead()
     if (m_file) {
         if (!acceptAnswer())
             return;
-        if (m_file->answer() == DownloadFile::Store && !m_file->write(m_reply->readAll())) {
-            stopWith(QNetworkReply::UnknownContentError, m_file->rejection());
-            return;
+        if (m_file->answer() == DownloadFile::Store) {
+            const QByteArray chunk = m_reply->readAll();
+            m_bodyBytes += chunk.size();
+            if (!m_file->write(chunk)) {
+                stopWith(QNetworkReply::UnknownContentError, m_file->rejection());
+                return;
+            }
         }
     }
     if (!m_reply->rawHeaderPairs().isEmpty())
@@ -174,14 +193,23 @@ void HttpAttempt::onFinished()
         }
         const DownloadFile::Answer answer = m_file->answer();
         if (answer == DownloadFile::Store) {
-            if (m_localError == QNetworkReply::NoError && !m_file->write(remainingBody(*reply)))
+            const QByteArray rest = remainingBody(*reply);
+            m_bodyBytes += rest.size();
+            if (m_localError == QNetworkReply::NoError && !m_file->write(rest))
                 stopWith(QNetworkReply::UnknownContentError, m_file->rejection());
         } else if (answer != DownloadFile::Reject) {
             body = remainingBody(*reply);
+            m_bodyBytes += body.size();
         }
         m_file->close();
     } else {
         body = remainingBody(*reply);
+        m_bodyBytes += body.size();
+    }
+    if (m_localError == QNetworkReply::NoError && reply->error() == QNetworkReply::NoError
+        && endedEarly(*reply, m_bodyBytes)) {
+        stopWith(QNetworkReply::RemoteHostClosedError,
+                 QStringLiteral("The connection closed before the whole body arrived"));
     }
 
     const bool localError = m_localError != QNetworkReply::NoError;

@@ -53,6 +53,7 @@ private:
     std::unique_ptr<DownloadFile> m_file;
     QNetworkReply::NetworkError m_localError = QNetworkReply::NoError;
     QString m_localErrorMessage;
+    qint64 m_bodyBytes = 0;
 };
 
 } // namespace dwel::network

@@ -4,6 +4,7 @@
 #include "foundation/network/RootCertificate.h"
 
 #include <QSslCertificate>
+#include <QThreadPool>
 
 namespace dwel::network {
 
@@ -16,6 +17,11 @@ const QList<QSslCertificate> &platformRoots()
 }
 
 } // namespace
+
+void preloadServerTrust()
+{
+    QThreadPool::globalInstance()->start([] { platformRoots(); });
+}
 
 QSslConfiguration serverSslConfiguration()
 {

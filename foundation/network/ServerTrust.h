@@ -10,4 +10,10 @@ namespace dwel::network {
 // connections trust nothing extra. The root is read again on every call.
 QSslConfiguration serverSslConfiguration();
 
+// Reads the platform's root certificates on a pool thread, so that the first connection
+// (often the network monitor's probe during start-up) does not wait on the GUI thread for
+// the TLS back-end and the certificate store. A connection made meanwhile waits for the read
+// in progress instead of starting a second one.
+void preloadServerTrust();
+
 } // namespace dwel::network

@@ -45,7 +45,12 @@ UrlNetworkMonitor::UrlNetworkMonitor(QObject *parent)
 void UrlNetworkMonitor::start()
 {
     m_stopped = false;
-    onTimeout();
+    // The first probe goes out from the event loop: a monitor started during start-up must not
+    // hold up the first window on the TLS set-up of its probe.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_stopped)
+            onTimeout();
+    });
 }
 
 void UrlNetworkMonitor::stop()

@@ -31,7 +31,8 @@ public:
     explicit UrlNetworkMonitor(QObject *parent = nullptr);
 
     Status status() const override { return m_status; }
-    // Probes at once; every later probe follows the end of the previous one.
+    // Probes as soon as the event loop runs; every later probe follows the end of the previous
+    // one.
     void start() override;
     // No further probe starts; a probe still running updates the status when it ends.
     void stop() override;

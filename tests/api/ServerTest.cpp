@@ -2,6 +2,7 @@
 // class puts on the wire (as the server recorded and decrypted it), and faulty answers.
 #include "ApiTestSession.h"
 #include "StandInServer.h"
+#include "TestClient.h"
 
 #include "api/ApiClient.h"
 #include "api/requests/ContactRequests.h"
@@ -9,7 +10,6 @@
 #include "api/requests/KeyRequests.h"
 #include "api/requests/MessageRequests.h"
 #include "crypto/engine/CryptoEngine.h"
-#include "foundation/network/RetryRequestQueue.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -17,13 +17,10 @@
 #include <QtTest>
 
 #include <functional>
-#include <memory>
 
 using namespace vorlane;
 
 namespace {
-
-constexpr int kLoginTimeoutMs = 60000;
 
 QJsonObject json(const char *text)
 {
@@ -36,45 +33,6 @@ QString str(const char *text)
 }
 const QString kPeerHash = QStringLiteral("qI4ZPX7wYK0bd7QeJ2XkqvGMvbbq1hrdPYG4xgmM7sA=");
 const QString kOtherHash = QStringLiteral("BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBA=");
-
-// One account's client, online and ready, talking to the stand-in server.
-struct TestClient
-{
-    ApiTestSession session;
-    dwel::network::RetryRequestQueue queue;
-    std::unique_ptr<ApiClient> client;
-
-    bool setUp(const QString &serverUrl, QString *error)
-    {
-        if (!session.create(error))
-            return false;
-        client = std::make_unique<ApiClient>(&session.engine());
-        client->setServerUrl(serverUrl);
-        client->setQueue(&queue);
-        client->setOnline(true);
-        client->setReady(true);
-        return true;
-    }
-
-    bool logIn()
-    {
-        QSignalSpy loggedIn(client.get(), &ApiClient::loggedIn);
-        client->logIn();
-        return loggedIn.wait(kLoginTimeoutMs);
-    }
-
-    // Sends the request and waits for its end; the callback reads the answer.
-    bool run(Request *request, const std::function<void(Request *)> &onFinished)
-    {
-        bool done = false;
-        request->onFinished([&done, request, onFinished] {
-            onFinished(request);
-            done = true;
-        });
-        client->send(request, true);
-        return QTest::qWaitFor([&done] { return done; }, kLoginTimeoutMs);
-    }
-};
 
 struct WireCase
 {
@@ -184,7 +142,9 @@ void ServerTest::loginSucceeds()
     const QString hash = QString::fromLatin1(account.client->pkHash());
     QString toolError;
     const QByteArray serverId
-        = runCryptoTool({QStringLiteral("user-id"), hash}, {}, &toolError).trimmed();
+        = runCryptoTool({QStringLiteral("user-id"), QStringLiteral("--"), hash}, {}, &toolError)
+              .trimmed();
+    QVERIFY2(!serverId.isEmpty(), qPrintable(toolError));
     QCOMPARE(account.client->uuidV5(), QString::fromLatin1(serverId));
     const QString standard = QString(hash)
                                  .replace(QLatin1Char('-'), QLatin1Char('+'))

@@ -6,7 +6,8 @@
   seal --public-key FILE        stdin plaintext -> stdout RSA envelope (FILE: SubjectPublicKeyInfo DER)
   open --private-key FILE       stdin RSA envelope -> stdout plaintext (FILE: PKCS#1 RSAPrivateKey DER)
   pkhash --public-key FILE      prints the canonical key hash (URL-safe Base64)
-  user-id HASH [--namespace U]  prints the server's user id of a key hash
+  user-id [--namespace U] -- HASH  prints the server's user id of a key hash ("--" lets a
+                                  URL-safe hash start with "-")
 """
 
 import argparse

@@ -172,7 +172,7 @@ class Client:
                               + disposition.encode() + b"\r\n\r\n" + data + b"\r\n")
             body = b"".join(pieces) + b"--" + boundary.encode() + b"--\r\n"
             sent["Content-Type"] = 'multipart/form-data; boundary="%s"' % boundary
-        elif method == "GET":
+        elif method == "GET" or (method == "DELETE" and content_type != "application/json"):
             target = path + "?" + urllib.parse.urlencode([("UDID", udid), ("request", text)])
         elif content_type == "application/json":
             body = json.dumps({"UDID": udid, "request": text}, separators=(",", ":")).encode()

@@ -22,7 +22,7 @@ class CarriageTest(ServerTestCase):
             ("GET", "/api/block", {"from": 0, "limit": 100}, "", "query"),
             ("POST", "/api/block", {"block": [], "unblock": [], "unblockAll": False}, "", "form"),
             ("PUT", "/api/group", {"groupudid": "{x}", "name": "n"}, "", "form"),
-            ("DELETE", "/api/sync", {"sync_id": "s"}, "", "form"),
+            ("DELETE", "/api/sync", {"sync_id": "s"}, "", "query"),
             ("POST", "/api/v3/contacts", {"contacts": [self.b.pk_hash]}, "application/json", "json"),
             ("PATCH", "/api/v3/users/me", {"name": "Ann"}, "application/json", "json"),
         ]
@@ -37,7 +37,8 @@ class CarriageTest(ServerTestCase):
                 self.assertEqual(entry["pk_hash"], self.a.pk_hash)
                 self.assertEqual(entry["headers"]["X-Vorlane-Session"], self.a.user_id)
                 self.assertIsNone(crypto.check_pepper(entry["pepper"]))
-                self.assertEqual(entry["query_order"], ["UDID", "request"] if method == "GET" else [])
+                self.assertEqual(entry["query_order"],
+                                 ["UDID", "request"] if carriage == "query" else [])
 
     def test_wrong_carriage_is_refused(self):
         cases = [

@@ -1,6 +1,7 @@
 #include "PythonServer.h"
 
 #include <QDeadlineTimer>
+#include <QFileInfo>
 
 namespace {
 
@@ -28,9 +29,10 @@ PythonServer::~PythonServer()
 
 QByteArray PythonServer::start(const QString &script, const QStringList &arguments, QString *error)
 {
-    m_process.start(QStringLiteral(VORLANE_PYTHON),
-                    QStringList {QStringLiteral(VORLANE_TEST_SUPPORT_DIR "/") + script}
-                        + arguments);
+    const QString path = QFileInfo(script).isAbsolute()
+        ? script
+        : QStringLiteral(VORLANE_TEST_SUPPORT_DIR "/") + script;
+    m_process.start(QStringLiteral(VORLANE_PYTHON), QStringList {path} + arguments);
     if (!m_process.waitForStarted(kStartTimeoutMs)) {
         *error = QStringLiteral("cannot start %1: %2").arg(script, m_process.errorString());
         return {};

@@ -138,20 +138,20 @@ def version_and_files(www):
 """
 
 
-def nginx_config(folder, ports, certs, www):
-    nginx_dir = os.path.join(folder, "nginx")
+def nginx_preamble(nginx_dir, error_level, connections):
+    """The main and events blocks and the opening of the http block: one foreground master
+    with one worker, every file inside nginx_dir."""
     temp = os.path.join(nginx_dir, "temp")
-    unavailable = "        location / { return 503; }\n"
     return f"""
 user root;
 daemon off;
 master_process on;
 worker_processes 1;
 pid {nginx_dir}/nginx.pid;
-error_log {nginx_dir}/error.log info;
+error_log {nginx_dir}/error.log {error_level};
 
 events {{
-    worker_connections 256;
+    worker_connections {connections};
 }}
 
 http {{
@@ -162,7 +162,13 @@ http {{
     uwsgi_temp_path {temp}/uwsgi;
     scgi_temp_path {temp}/scgi;
     keepalive_timeout 5;
-{tls_server(ports["good"], certs["trusted"], version_and_files(www))}
+"""
+
+
+def nginx_config(folder, ports, certs, www):
+    nginx_dir = os.path.join(folder, "nginx")
+    unavailable = "        location / { return 503; }\n"
+    return nginx_preamble(nginx_dir, "info", 256) + f"""{tls_server(ports["good"], certs["trusted"], version_and_files(www))}
 {tls_server(ports["unavailable"], certs["trusted"], unavailable)}
 {tls_server(ports["foreign"], certs["foreign"], version_and_files(www))}
     server {{
@@ -175,7 +181,7 @@ http {{
 
 
 def die_with_parent():
-    # nginx must not outlive the fixture, even when the fixture is killed.
+    # A child must not outlive its fixture, even when the fixture is killed.
     PR_SET_PDEATHSIG = 1
     ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
 

@@ -116,7 +116,7 @@ void ConfigFilesTest::badFileIsLeftAlone_data()
 
 // A file that cannot be loaded is logged (never its content), reads as empty
 // and stays as it is until a value is set; only then is it replaced, when it
-// can be.
+// can be, and a JSON file is first copied aside.
 void ConfigFilesTest::badFileIsLeftAlone()
 {
     QFETCH(int, backend);
@@ -183,6 +183,10 @@ void ConfigFilesTest::badFileIsLeftAlone()
         const JsonOracle::Result python = JsonOracle::dump(path);
         QVERIFY2(python.ok, qPrintable(python.error));
         QCOMPARE(python.output, uR"({"fresh":{"key":"value"}})"_s);
+        // The file it replaced is kept beside it, byte for byte.
+        const QStringList kept = QDir(dir.path()).entryList({u"bad.json.corrupt-*"_s}, QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(snapshot(dir.filePath(kept.first())), before);
     } else {
         const QSettings reread(path, QSettings::IniFormat);
         QCOMPARE(reread.value(u"fresh/key"_s), QVariant(u"value"_s));

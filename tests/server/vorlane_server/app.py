@@ -7,6 +7,7 @@ handler 500 (with the traceback on standard error).
 
 import asyncio
 import importlib
+import os
 import sys
 import traceback
 
@@ -15,6 +16,7 @@ from aiohttp import web
 from . import control, envelope, routes
 from .envelope import ApiError, error_document, error_response, json_response
 from .faults import FaultBook, Recorder
+from .publisher import Publisher
 
 # Importing an endpoint module registers its routes.
 ENDPOINT_MODULES = ("endpoints_auth", "endpoints_calls", "endpoints_groups", "endpoints_media", "endpoints_messages",
@@ -23,6 +25,9 @@ for _name in ENDPOINT_MODULES:
     importlib.import_module("." + _name, __package__)
 
 MAX_BODY = 512 * 1024 * 1024
+# The event channel's publisher (nginx with nchan, e.g. "http://127.0.0.1:8080"); without
+# it pushes only wait in the outboxes of the control interface.
+PUBLISHER_ENV = "VORLANE_PUSH_PUBLISHER"
 HUGE_CHUNK = 1024 * 1024
 
 
@@ -135,6 +140,14 @@ def make_app(state, verbose=False):
     app["state"] = state
     app["faults"] = faults
     app["recorder"] = recorder
+    publisher_url = os.environ.get(PUBLISHER_ENV, "")
+    if publisher_url:
+        publisher = Publisher(publisher_url, state)
+        state.on_push = publisher.push
+
+        async def close_publisher(_app):
+            await publisher.close()
+        app.on_cleanup.append(close_publisher)
 
     def bind(route):
         if route.auth:

@@ -4,6 +4,8 @@ from . import crypto, der
 from .envelope import AUTH_PATH, SESSION_HEADER, ApiError, bad, encrypt_result, envelope_of, fail, json_response
 from .routes import api
 
+SERVER_VERSION = "stand-in"
+
 
 @api("POST", AUTH_PATH, auth=False)
 async def login(request, state):
@@ -67,3 +69,9 @@ async def push_tokens(ctx):
     if token not in device.push_tokens:
         device.push_tokens.append(token)
     return {"token": token}
+
+
+@api("GET", "/api/version", auth=False)
+async def version(request, state):
+    """The reachability probe of the client's network monitor: plain JSON, no envelope."""
+    return json_response({"version": SERVER_VERSION})

@@ -162,7 +162,7 @@ class _Members(list):
 
 async def carried_fields(request):
     """(carriage, [(key, value)...], parts) of the envelope values as sent."""
-    if request.method in ("GET", "HEAD"):
+    if request.method in ("GET", "HEAD") or (request.method == "DELETE" and request.query):
         fields = list(request.query.items())
         return ("query" if fields else "none"), fields, []
     body = await request.read()

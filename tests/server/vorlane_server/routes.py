@@ -26,10 +26,13 @@ class Route:
 
 
 def api(method, path, keys=(), carriage=None, auth=True):
-    """Declares an endpoint; `carriage` defaults to query for GET and form otherwise."""
+    """Declares an endpoint; `carriage` defaults to query for GET and DELETE, form otherwise.
+
+    The client's request layer turns the form body of a DELETE into the URL query.
+    """
     def register(handler):
         ROUTES.append(Route(method, path, handler, frozenset(keys),
-                            carriage or ("query" if method == "GET" else "form"), auth))
+                            carriage or ("query" if method in ("GET", "DELETE") else "form"), auth))
         return handler
     return register
 

@@ -226,6 +226,9 @@ class Sync:
 class State:
     """Everything the server holds; one instance per running server."""
 
+    # Called with (pk_hash, event) for every queued push: the event channel's publisher.
+    on_push = None
+
     def __init__(self, namespace=crypto.DEFAULT_USER_NAMESPACE):
         self.namespace = namespace
         self.reset()
@@ -301,6 +304,8 @@ class State:
 
     def push(self, pk_hash, event):
         """Queues a push event for a user; the event channel will drain these."""
+        if self.on_push is not None:
+            self.on_push(pk_hash, event)
         self.outboxes.setdefault(pk_hash, []).append(event)
         for user in self.users.values():
             if user.linked_main == pk_hash:

@@ -1,0 +1,74 @@
+#include "app/account/AccountManager.h"
+
+#include "app/account/Account.h"
+#include "app/account/AccountLogging.h"
+
+#include <QDir>
+
+AccountManager::AccountManager(const QString &rootPath, QObject *parent)
+    : QObject(parent), m_rootPath(rootPath)
+{
+    qCDebug(lcAccountManager) << "AccountManager"
+                              << "path:" << rootPath;
+}
+
+AccountManager::~AccountManager()
+{
+    qDeleteAll(m_accounts);
+}
+
+bool AccountManager::load(const QString &path)
+{
+    qCDebug(lcAccountManager) << "load"
+                              << "path:" << path;
+    if (!path.isEmpty())
+        m_rootPath = path;
+    const QDir root(m_rootPath);
+    if (!root.exists())
+        return false;
+    const QStringList names
+        = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    for (const QString &name : names) {
+        const QString accountPath = m_rootPath + QLatin1Char('/') + name;
+        qCDebug(lcAccountManager) << "load"
+                                  << "name:" << name;
+        qCDebug(lcAccountManager) << "load"
+                                  << "path:" << accountPath;
+        auto *account = new Account(accountPath);
+        if (account->isValid())
+            m_accounts.append(account);
+        else
+            delete account;
+    }
+    qCDebug(lcAccountManager) << "load"
+                              << "count:" << m_accounts.size();
+    return true;
+}
+
+int AccountManager::add(Account *account)
+{
+    m_accounts.append(account);
+    return int(m_accounts.size()) - 1;
+}
+
+bool AccountManager::remove(int index)
+{
+    if (index < 0 || index >= m_accounts.size())
+        return false;
+    m_accounts.removeAt(index);
+    return true;
+}
+
+int AccountManager::indexOf(const QString &id) const
+{
+    for (int i = 0; i < m_accounts.size(); ++i) {
+        if (m_accounts.at(i)->id() == id)
+            return i;
+    }
+    return -1;
+}
+
+Account *AccountManager::account(int index) const
+{
+    return index < 0 || index >= m_accounts.size() ? nullptr : m_accounts.at(index);
+}

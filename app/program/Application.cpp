@@ -1,0 +1,289 @@
+#include "app/program/Application.h"
+
+#include "app/account/Account.h"
+#include "app/account/AccountManager.h"
+#include "app/account/AccountRegistrar.h"
+#include "app/notifications/NotificationManager.h"
+#include "app/platform/SystemClockMonitor.h"
+#include "app/program/AppUpdateSettings.h"
+#include "app/settings/AppSettings.h"
+#include "app/updater/Launcher.h"
+#include "foundation/config/JsonConfig.h"
+#include "messenger/Messenger.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QLoggingCategory>
+#include <QQmlApplicationEngine>
+#include <QStandardPaths>
+#include <QTranslator>
+#include <QWindow>
+
+Q_LOGGING_CATEGORY(lcApplication, "application")
+
+namespace {
+
+const QString kTranslations = QStringLiteral(":/translations");
+const QString kFallbackLanguage = QStringLiteral("en");
+const QStringList kLoadableLanguages {QStringLiteral("en"), QStringLiteral("ru"),
+                                      QStringLiteral("ar")};
+
+} // namespace
+
+Application *Application::instance()
+{
+    static Application *application = new Application(QCoreApplication::instance());
+    return application;
+}
+
+Application::Application(QObject *parent)
+    : QObject(parent), m_dataRoot(dataRootPath()),
+      m_accountManager(new AccountManager(m_dataRoot, this)), m_engine(new QQmlApplicationEngine)
+{
+    setupPlatformServices();
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this] {
+        const QWindowList windows = QGuiApplication::allWindows();
+        for (QWindow *window : windows) {
+            if (window->isActive()) {
+                qCDebug(lcApplication) << "operator()"
+                                       << "active window:" << window;
+                emit applicationHasFocus();
+                return;
+            }
+        }
+    });
+}
+
+QString Application::dataRootPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+}
+
+Application::~Application()
+{
+    // The messenger goes while the account and the settings it was given still exist.
+    delete m_messenger;
+}
+
+void Application::shutdown()
+{
+    delete m_engine;
+    m_engine = nullptr;
+    delete m_messenger;
+    m_messenger = nullptr;
+    // Requests and network replies the messenger's client ended are deleted later.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void Application::setupPlatformServices()
+{
+    m_permissions = std::make_unique<Permissions>();
+    m_dnd = new core::DragAndDrop(this);
+}
+
+void Application::setQuitting(bool quitting)
+{
+    if (quitting == m_quitting)
+        return;
+    m_quitting = quitting;
+    emit quittingChanged(quitting);
+}
+
+void Application::setInvitationLanguage(const QString &language)
+{
+    if (language == m_invitationLanguage)
+        return;
+    m_invitationLanguage = language;
+    emit invitationLanguageChanged();
+}
+
+bool Application::hasActiveWindow() const
+{
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    return std::any_of(windows.cbegin(), windows.cend(),
+                       [](const QWindow *window) { return window->isActive(); });
+}
+
+bool Application::start(int argc, char **argv)
+{
+    qCDebug(lcApplication) << "start";
+    m_argc = argc;
+    m_argv = argv;
+    QImageReader::setAllocationLimit(512);
+    // The settings file and the application database live in it from the first start on.
+    QDir().mkpath(m_dataRoot);
+    setupSettings();
+    setupApplicationDb();
+    setupUpdater();
+    setupLauncher();
+    setupQmlEngine();
+    setupLanguages();
+    if (!init())
+        return false;
+    m_messenger->start();
+    setupImageProviders();
+    setupSystemClockMonitor();
+    return true;
+}
+
+void Application::setupSettings()
+{
+    qCDebug(lcApplication) << "setupSettings";
+    m_settingsConfig
+        = new dwel::config::JsonConfig(m_dataRoot + QStringLiteral("/appsettings.json"), this);
+    m_settings = QSharedPointer<AppSettings>::create(m_settingsConfig);
+    NotificationManager::instance()->setSettings(m_settings.data());
+}
+
+void Application::setupApplicationDb()
+{
+    m_applicationDb = dwel::persistor::PersistorDatabase::createDatabase(
+        m_dataRoot + QStringLiteral("/app.sqlite"));
+    if (!m_applicationDb->open()) {
+        qCCritical(lcApplication) << "setupApplicationDb"
+                                  << "Failed to open database:" << m_applicationDb->path()
+                                  << "Error:" << m_applicationDb->lastError().toString();
+    }
+}
+
+void Application::setupUpdater()
+{
+    m_updateSettings = std::make_unique<AppUpdateSettings>(m_settings.data(), m_settingsConfig);
+    m_updater
+        = new core::ApplicationUpdater(m_applicationDb, m_updateSettings.get(), m_dataRoot, this);
+}
+
+QString Application::updatesPath() const
+{
+    return QDir(m_dataRoot).absoluteFilePath(QStringLiteral("updates"));
+}
+
+void Application::setupLauncher()
+{
+    core::Launcher(m_updateSettings.get(), updatesPath())
+        .launch(m_argc, m_argv, core::Launcher::Startup);
+}
+
+void Application::restart()
+{
+    const QString path = updatesPath();
+    qCDebug(lcApplication) << "restart" << path;
+    qCDebug(lcApplication) << "restart"
+                           << "Application ready to update:"
+                           << m_settings->applicationReadyToUpdate();
+    core::Launcher launcher(m_updateSettings.get(), path);
+    qCDebug(lcApplication) << "restart"
+                           << "Launcher created";
+    launcher.launch(m_argc, m_argv, core::Launcher::Restart);
+    qCDebug(lcApplication) << "restart"
+                           << "Launcher started";
+}
+
+void Application::setupQmlEngine()
+{
+    qCDebug(lcApplication) << "setupQmlEngine";
+    connect(m_engine, &QQmlApplicationEngine::objectCreated, this, [](QObject *, const QUrl &url) {
+        qCDebug(lcApplication) << "operator()"
+                               << "Created" << url;
+    });
+    connect(
+        m_engine, &QQmlApplicationEngine::objectCreationFailed, this,
+        [](const QUrl &url) {
+            qCCritical(lcApplication) << "operator()"
+                                      << "Failed to create object at" << url;
+            QCoreApplication::exit(-1);
+        },
+        Qt::QueuedConnection);
+    connect(m_engine, &QQmlApplicationEngine::warnings, this, [](const QList<QQmlError> &errors) {
+        for (const QQmlError &error : errors)
+            qCWarning(lcApplication) << "operator()" << error;
+    });
+}
+
+void Application::setupLanguages()
+{
+    if (lcApplication().isDebugEnabled()) {
+        QStringList names;
+        const QStringList files
+            = QDir(kTranslations).entryList({QStringLiteral("*.qm")}, QDir::Files, QDir::Name);
+        for (const QString &file : files)
+            names.append(file.left(file.lastIndexOf(QLatin1Char('.'))));
+        qCDebug(lcApplication) << "setupLanguages"
+                               << "Available languages:" << names.join(QStringLiteral(", "));
+    }
+    if (m_settings->language().isEmpty())
+        m_settings->setLanguage(QStringLiteral("system"));
+    loadTranslation(m_settings->language(), kFallbackLanguage);
+    connect(m_settings.data(), &AppSettings::languageChanged, this,
+            [this](const QString &language) { loadTranslation(language, kFallbackLanguage); });
+}
+
+void Application::loadTranslation(const QString &language, const QString &fallback)
+{
+    if (!m_translator)
+        m_translator = new QTranslator(this);
+    const QString resolved = language == QLatin1String("system")
+        ? QLocale::languageToCode(QLocale::system().language())
+        : language;
+    for (const QString &candidate : {resolved, fallback}) {
+        qDebug() << "Trying to load" << candidate;
+        if (!kLoadableLanguages.contains(candidate))
+            continue;
+        const QLocale locale(candidate);
+        QLocale::setDefault(locale);
+        if (!m_translator->load(locale, QString(), QString(), kTranslations))
+            continue;
+        qDebug() << "Loaded translator for" << m_translator->language();
+        if (QCoreApplication::installTranslator(m_translator))
+            break;
+    }
+    m_engine->retranslate();
+    emit retranslate();
+}
+
+QString Application::translate(const QString &language, const QString &id) const
+{
+    QTranslator translator;
+    if (!translator.load(QLocale(language), QString(), QString(), kTranslations))
+        return id;
+    const QString text = translator.translate("", id.toLatin1().constData());
+    return text.isEmpty() ? id : text;
+}
+
+bool Application::init()
+{
+    qCDebug(lcApplication) << "init";
+    m_accountManager->load(QString());
+    if (m_accountManager->count() == 0) {
+        AccountRegistrar registrar(m_dataRoot);
+        Account *created = registrar.create();
+        if (!created) {
+            qCCritical(lcApplication) << "init"
+                                      << "No account exists and none could be created";
+            return false;
+        }
+        m_accountManager->add(created);
+    }
+    m_messenger = new vorlane::Messenger(m_accountManager->account(0), m_settings.data(), this);
+    if (!m_messenger->hasDatabase()) {
+        qCCritical(lcApplication) << "init"
+                                  << "The account's database cannot be used; not starting";
+        return false;
+    }
+    if (!m_messenger->hasKeys()) {
+        qCCritical(lcApplication) << "init"
+                                  << "The account's keys cannot be used; not starting";
+        return false;
+    }
+    return true;
+}
+
+void Application::setupImageProviders() { }
+
+void Application::setupSystemClockMonitor()
+{
+    // The message manager resynchronises its clock offset on systemTimeChanged.
+    m_clockMonitor = new SystemClockMonitor(this);
+}

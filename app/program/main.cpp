@@ -1,0 +1,111 @@
+#include "app/program/Application.h"
+#include "app/program/QmlTypes.h"
+#include "app/program/QuitSignals.h"
+#include "app/program/SingleInstance.h"
+#include "app/program/VorlaneGuiApplication.h"
+#include "foundation/logger/Logger.h"
+#include "foundation/network/ServerTrust.h"
+#include "foundation/proxy/SpdlogQtBridge.h"
+#include "messenger/Messenger.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QSysInfo>
+#include <QUrl>
+
+namespace {
+
+const QString kDefaultInstance = QStringLiteral("VorlaneDesktop");
+const QString kVersion = QStringLiteral("1.1.0");
+constexpr int kMaxLogFileSize = 31457280;
+constexpr int kLogFiles = 4;
+
+void setupLogging()
+{
+    const QString folder = Application::dataRootPath() + QStringLiteral("/logs");
+    QDir(folder).mkpath(QStringLiteral("."));
+    // Without a log folder the lines go to standard error, so a data root that cannot be
+    // made is still reported.
+    const bool exists = QFileInfo(folder).isDir();
+    dwel::logger::Logger *logger = dwel::logger::Logger::instance();
+    logger->configure(exists ? dwel::logger::Logger::RotatingFile : dwel::logger::Logger::StdErr,
+                      folder + QStringLiteral("/vorlane.log"), kMaxLogFileSize, kLogFiles, false);
+    logger->setFilterRules(QStringLiteral("dwel.persistor.bind.debug=false\n"));
+}
+
+void fillRootContext(QQmlContext *context, Application *application)
+{
+    context->setContextProperty(QStringLiteral("isDebug"), QString());
+    context->setContextProperty(QStringLiteral("qApp"), qGuiApp);
+    // Device linking does not exist yet: this desktop is never the main device.
+    const bool isMaster = false;
+    qDebug().nospace() << "Is master: " << isMaster;
+    context->setContextProperty(QStringLiteral("isMaster"), isMaster);
+    const QString webrtcFile = application->dataRoot() + QStringLiteral("/webrtc.html");
+    if (QFileInfo::exists(webrtcFile)) {
+        qDebug() << "Using webrtc file:" << webrtcFile;
+        context->setContextProperty(QStringLiteral("webrtcLocation"),
+                                    QUrl::fromLocalFile(webrtcFile));
+    } else {
+        context->setContextProperty(QStringLiteral("webrtcLocation"),
+                                    QStringLiteral("qrc:/webrtc.html"));
+    }
+    context->setContextProperty(QStringLiteral("qtApp"), qGuiApp);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QUICK_CONTROLS_STYLE", "Fusion");
+    core::VorlaneGuiApplication app(argc, argv);
+    dwel::network::preloadServerTrust();
+    QuitSignals quitSignals;
+    quitSignals.install();
+
+    const QStringList arguments = QCoreApplication::arguments();
+    const QString key = arguments.size() >= 2 ? arguments.at(1) : kDefaultInstance;
+    SingleInstance instance(key);
+    if (!instance.acquire()) {
+        instance.activateFirstInstance();
+        return 0;
+    }
+
+    QCoreApplication::setOrganizationName(QStringLiteral("Vorlane"));
+    QCoreApplication::setApplicationName(key);
+    QCoreApplication::setApplicationVersion(kVersion);
+    setupLogging();
+    QObject::connect(
+        &app, &QCoreApplication::aboutToQuit, &app,
+        [] { dwel::logger::Logger::instance()->shutdown(); }, Qt::DirectConnection);
+    client_proxy::installSpdlogQtBridge();
+
+    qInfo().noquote() << "Starting" << QStringLiteral("\"%1\"").arg(key) << "version"
+                      << QStringLiteral("\"%1\"").arg(kVersion) << "build"
+                      << Application::kBuildNumber;
+    qInfo() << QSysInfo::prettyProductName() << QSysInfo::currentCpuArchitecture()
+            << QSysInfo::kernelType() << QSysInfo::kernelVersion();
+    qInfo() << "App name:" << key;
+
+    Application *application = Application::instance();
+    if (!application->start(argc, argv)) {
+        dwel::logger::Logger::instance()->shutdown();
+        application->shutdown();
+        return 1;
+    }
+    vorlane::Messenger *messenger = application->messenger();
+    qInfo() << "pkHash" << messenger->myPkHash(true) << messenger->selfPkHash(true);
+
+    qmlRegisterTypes();
+    QQmlApplicationEngine *engine = application->engine();
+    fillRootContext(engine->rootContext(), application);
+    engine->addImportPath(QStringLiteral("qrc:/"));
+    engine->load(QUrl(QStringLiteral("qrc:/dwel/vorlane/Main.qml")));
+    instance.raiseOnConnection();
+
+    const int code = QGuiApplication::exec();
+    application->shutdown();
+    return code;
+}

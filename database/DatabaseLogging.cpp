@@ -1,0 +1,3 @@
+#include "database/DatabaseLogging.h"
+
+Q_LOGGING_CATEGORY(lcDatabaseManager, "databasemanager", QtDebugMsg)

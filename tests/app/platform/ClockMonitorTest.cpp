@@ -1,0 +1,108 @@
+#include "app/platform/ClockChangeNotifier.h"
+#include "app/platform/SystemClockMonitor.h"
+#include "app/platform/TimerFdClockNotifier.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <cerrno>
+#include <ctime>
+
+namespace {
+
+class FakeClockNotifier : public ClockChangeNotifier
+{
+    Q_OBJECT
+
+public:
+    void notice() { emit systemTimeChanged(); }
+};
+
+} // namespace
+
+class ClockMonitorTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void burstGivesOneChange_data();
+    void burstGivesOneChange();
+    void separateChangesAreReportedEach();
+    void realClockSetIsNoticed();
+};
+
+void ClockMonitorTest::burstGivesOneChange_data()
+{
+    QTest::addColumn<int>("notices");
+    QTest::addColumn<int>("gapMs");
+    QTest::newRow("one notice") << 1 << 0;
+    QTest::newRow("three back to back") << 3 << 0;
+    QTest::newRow("three 300 ms apart") << 3 << 300;
+}
+
+void ClockMonitorTest::burstGivesOneChange()
+{
+    QFETCH(int, notices);
+    QFETCH(int, gapMs);
+    auto *notifier = new FakeClockNotifier;
+    SystemClockMonitor monitor(notifier, nullptr);
+    QSignalSpy changes(&monitor, &SystemClockMonitor::systemTimeChanged);
+
+    // The gaps block without running the event loop, so the debounce timer cannot fire inside
+    // the burst however slow the machine is.
+    QElapsedTimer sinceLast;
+    for (int i = 0; i < notices; ++i) {
+        if (i > 0)
+            QTest::qSleep(gapMs);
+        notifier->notice();
+        sinceLast.start();
+    }
+    QCOMPARE(changes.count(), 0);
+    QVERIFY(changes.wait(30000));
+    QVERIFY2(sinceLast.elapsed() >= SystemClockMonitor::kDebounceMs - 50,
+             qPrintable(QString::number(sinceLast.elapsed())));
+    QTest::qWait(SystemClockMonitor::kDebounceMs + 500);
+    QCOMPARE(changes.count(), 1);
+}
+
+void ClockMonitorTest::separateChangesAreReportedEach()
+{
+    auto *notifier = new FakeClockNotifier;
+    SystemClockMonitor monitor(notifier, nullptr);
+    QSignalSpy changes(&monitor, &SystemClockMonitor::systemTimeChanged);
+    notifier->notice();
+    QVERIFY(changes.wait(30000));
+    notifier->notice();
+    QVERIFY(changes.wait(30000));
+    QCOMPARE(changes.count(), 2);
+}
+
+// Setting the clock to the time it already shows is enough for the kernel to cancel the timerfd.
+void ClockMonitorTest::realClockSetIsNoticed()
+{
+    auto *notifier = new TimerFdClockNotifier;
+    SystemClockMonitor monitor(notifier, nullptr);
+    if (!notifier->isWatching())
+        QSKIP("no timerfd with TFD_TIMER_CANCEL_ON_SET here");
+    QSignalSpy notices(notifier, &ClockChangeNotifier::systemTimeChanged);
+    QSignalSpy changes(&monitor, &SystemClockMonitor::systemTimeChanged);
+
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    if (::clock_settime(CLOCK_REALTIME, &now) != 0) {
+        if (errno == EPERM)
+            QSKIP("no right to set the system clock");
+        QFAIL("clock_settime failed");
+    }
+    QVERIFY(changes.wait(30000));
+    QCOMPARE(notices.count(), 1);
+
+    // Re-armed: a second set is noticed too.
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    QCOMPARE(::clock_settime(CLOCK_REALTIME, &now), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(notices.count(), 2, 30000);
+}
+
+QTEST_GUILESS_MAIN(ClockMonitorTest)
+#include "ClockMonitorTest.moc"

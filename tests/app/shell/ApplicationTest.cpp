@@ -1,0 +1,141 @@
+#include "app/program/Application.h"
+#include "app/program/QmlTypes.h"
+#include "app/program/VorlaneGuiApplication.h"
+#include "app/settings/AppSettings.h"
+#include "messenger/Messenger.h"
+#include "support/LogCapture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+// The application object in this process, over the test's own data root: start-up, the Quit
+// event, and the QML vocabulary the documents meet.
+class ApplicationTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setOrganizationName(QStringLiteral("Vorlane"));
+        QCoreApplication::setApplicationName(QStringLiteral("ShellTest"));
+        LogCapture log;
+        QVERIFY(Application::instance()->start(0, nullptr));
+        // The test runs under a German locale, which has no translation: English is next.
+        QCOMPARE(log.matching(QStringLiteral("Trying to load")),
+                 (QStringList {QStringLiteral("Trying to load \"de\""),
+                               QStringLiteral("Trying to load \"en\"")}));
+    }
+
+    void startMadeTheDataRoot()
+    {
+        Application *application = Application::instance();
+        const QDir root(application->dataRoot());
+        QVERIFY(root.exists(QStringLiteral("app.sqlite")));
+        QCOMPARE(root.entryList({QStringLiteral("1*")}, QDir::Dirs).size(), 1);
+        QCOMPARE(application->settings()->language(), QStringLiteral("system"));
+        QVERIFY(application->messenger());
+        QVERIFY(application->messenger()->hasKeys());
+        QCOMPARE(application->messenger()->myPkHash(true).size(), 44);
+        QCOMPARE(application->buildNumber(), 259);
+    }
+
+    void translationOfAnUnknownIdIsTheId_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("ar") << "ar";
+        QTest::newRow("no translation file") << "xx";
+    }
+
+    void translationOfAnUnknownIdIsTheId()
+    {
+        QFETCH(QString, language);
+        QCOMPARE(Application::instance()->translate(language, QStringLiteral("Chat.Favorite")),
+                 QStringLiteral("Chat.Favorite"));
+    }
+
+    void invitationLanguageSignalsChanges()
+    {
+        Application *application = Application::instance();
+        QSignalSpy spy(application, &Application::invitationLanguageChanged);
+        application->setInvitationLanguage(QStringLiteral("ru"));
+        application->setInvitationLanguage(QStringLiteral("ru"));
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(application->invitationLanguage(), QStringLiteral("ru"));
+    }
+
+    void languageChangeRetranslates()
+    {
+        Application *application = Application::instance();
+        QSignalSpy spy(application, &Application::retranslate);
+        application->settings()->setLanguage(QStringLiteral("ru"));
+        QCOMPARE(spy.count(), 1);
+        application->settings()->setLanguage(QStringLiteral("ru"));
+        QCOMPARE(spy.count(), 1);
+    }
+
+    // The singletons reach the documents under their names, and the engine never owns them:
+    // the settings outlive a destroyed engine.
+    void qmlVocabulary()
+    {
+        qmlRegisterTypes();
+        Application *application = Application::instance();
+        application->settings()->setNotificationSoundInterval(275);
+        QQmlComponent component(application->engine());
+        component.setData(R"(
+            import QtQuick
+            import dwel.vorlane 1.7
+            QtObject {
+                property int build: App.buildNumber
+                property string hash: Messenger.myPkHash(true)
+                property int interval: AppSettings.notificationSoundInterval
+                property int maximum: NotificationManagerOld.maxNotificationsCount
+                property int graphemes: QmlUtils.graphemeCount("e\u0301x")
+                property bool stateKnown: Messenger.connectionState >= Messenger.Disconnected
+                    && Messenger.connectionState <= Messenger.LoginFailed
+            }
+        )",
+                          QUrl());
+        std::unique_ptr<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        QCOMPARE(object->property("build").toInt(), 259);
+        QCOMPARE(object->property("hash").toString(), application->messenger()->myPkHash(true));
+        QCOMPARE(object->property("interval").toInt(), 275);
+        QCOMPARE(object->property("maximum").toInt(), 1);
+        QCOMPARE(object->property("graphemes").toInt(), 2);
+        QVERIFY(object->property("stateKnown").toBool());
+        object.reset();
+
+        application->shutdown();
+        QCOMPARE(application->settings()->notificationSoundInterval(), 275);
+    }
+
+    // Last: the Quit event marks the application as quitting, once.
+    void quitEventSetsQuittingOnce()
+    {
+        Application *application = Application::instance();
+        QSignalSpy spy(application, &Application::quittingChanged);
+        QEvent quit(QEvent::Quit);
+        qGuiApp->notify(qGuiApp, &quit);
+        QEvent again(QEvent::Quit);
+        qGuiApp->notify(qGuiApp, &again);
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(0).toBool(), true);
+        QVERIFY(application->quitting());
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    core::VorlaneGuiApplication app(argc, argv);
+    ApplicationTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "ApplicationTest.moc"

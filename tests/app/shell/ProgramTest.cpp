@@ -1,0 +1,435 @@
+#include "api/StandInServer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+#include <signal.h>
+
+namespace {
+
+constexpr int kStartTimeoutMs = 120000;
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// One run of the program over a data folder of the test: XDG_CONFIG_HOME is the folder's
+// "config", so the data root is config/Vorlane/<instance key>.
+class ProgramRun
+{
+public:
+    ProgramRun(const QString &home, const QString &key, const QString &server)
+        : m_home(home), m_key(key)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home);
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
+        const QString runtime = home + QStringLiteral("/runtime");
+        QDir().mkpath(runtime);
+        QFile::setPermissions(
+            runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("VORLANE_SERVER"), server);
+        m_process.setProcessEnvironment(environment);
+        m_process.setProgram(QStringLiteral(VORLANE_PROGRAM));
+        m_process.setArguments({key});
+    }
+
+    ~ProgramRun()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(kStartTimeoutMs);
+        }
+    }
+
+    QString dataRoot() const { return m_home + QStringLiteral("/config/Vorlane/") + m_key; }
+    QString log() const
+    {
+        return QString::fromUtf8(readFile(dataRoot() + QStringLiteral("/logs/vorlane.log")));
+    }
+    QByteArray errors() { return m_process.readAllStandardError(); }
+    int exitCode() const { return m_process.exitCode(); }
+
+    bool start()
+    {
+        m_process.start();
+        return m_process.waitForStarted(kStartTimeoutMs);
+    }
+
+    // Waits until the program's single-instance server answers.
+    bool waitListening()
+    {
+        return QTest::qWaitFor(
+                   [this] {
+                       if (m_process.state() == QProcess::NotRunning)
+                           return true;
+                       QLocalSocket socket;
+                       socket.connectToServer(m_key);
+                       return socket.waitForConnected(200);
+                   },
+                   kStartTimeoutMs)
+            && m_process.state() == QProcess::Running;
+    }
+
+    // Stops the program with signal; true when it then ended with exit code 0. Its
+    // standard error and the end of its log are printed when not.
+    bool stop(int signal = SIGTERM)
+    {
+        ::kill(pid_t(m_process.processId()), signal);
+        if (finish() && m_process.exitCode() == 0)
+            return true;
+        qWarning().noquote() << "exit code" << m_process.exitCode() << "\n"
+                             << m_process.readAllStandardError() << "\n"
+                             << log().right(4000);
+        return false;
+    }
+
+    bool kill()
+    {
+        ::kill(pid_t(m_process.processId()), SIGKILL);
+        return m_process.waitForFinished(kStartTimeoutMs)
+            && m_process.exitStatus() == QProcess::CrashExit;
+    }
+
+    bool finish()
+    {
+        return m_process.waitForFinished(kStartTimeoutMs)
+            && m_process.exitStatus() == QProcess::NormalExit;
+    }
+
+    // The only account folder of the data root; empty when there is none or several.
+    QString accountFolder() const
+    {
+        const QStringList folders
+            = QDir(dataRoot()).entryList({QStringLiteral("1*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+        return folders.size() == 1 ? dataRoot() + QLatin1Char('/') + folders.first() : QString();
+    }
+
+private:
+    QString m_home;
+    QString m_key;
+    QProcess m_process;
+};
+
+// openssl with the space-separated arguments; its standard output, or empty with the reason
+// in *error.
+QByteArray openssl(const QString &arguments, QString *error, const QByteArray &input = {})
+{
+    QProcess process;
+    process.start(QStringLiteral("openssl"), arguments.split(QLatin1Char(' ')));
+    if (!process.waitForStarted(kStartTimeoutMs)) {
+        *error = QStringLiteral("openssl did not start");
+        return {};
+    }
+    process.write(input);
+    process.closeWriteChannel();
+    process.waitForFinished(kStartTimeoutMs);
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        *error = QString::fromUtf8(process.readAllStandardError());
+        return {};
+    }
+    return process.readAllStandardOutput();
+}
+
+// Whether the log holds line; the columns before the category widen once other threads log.
+bool logHas(const QString &log, const QString &line)
+{
+    QString pattern = QRegularExpression::escape(line);
+    pattern.replace(QStringLiteral("\\ "), QStringLiteral(" +"));
+    return QRegularExpression(pattern).match(log).hasMatch();
+}
+
+QString loggedPkHash(const QString &log)
+{
+    const QRegularExpressionMatch match
+        = QRegularExpression(QStringLiteral(" I +pkHash \"([^\"]+)\"")).match(log);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+} // namespace
+
+class ProgramTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    StandInServer m_server;
+
+    // A first start that has logged in and stopped cleanly; *folder is the account folder.
+    bool firstStart(const QString &home, const QString &key, QString *folder)
+    {
+        ProgramRun run(home, key, m_server.url());
+        if (!run.start() || !run.waitListening())
+            return false;
+        m_server.requests(QStringLiteral("/api/v3/push_tokens/"));
+        if (!run.stop() || run.exitCode() != 0)
+            return false;
+        *folder = run.accountFolder();
+        return !folder->isEmpty();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QString error;
+        QVERIFY2(m_server.start(&error), qPrintable(error));
+    }
+
+    void init() { m_server.control("DELETE", QStringLiteral("/requests")); }
+
+    // The data root layout, account.json, and the keys checked by openssl: the certificate's
+    // key and the private key's public half are userpub.key, and the logged pkHash is
+    // URL-safe Base64 of its SHA-256.
+    void firstStartMakesTheAccount()
+    {
+        QTemporaryDir home;
+        ProgramRun run(home.path(), QStringLiteral("VorlaneDesktop"), m_server.url());
+        QVERIFY(run.start());
+        QVERIFY2(run.waitListening(), run.errors().constData());
+        const QJsonArray logins = m_server.requests(QStringLiteral("/api/v3/push_tokens/"));
+        QCOMPARE(logins.size(), 1);
+        QVERIFY(run.stop());
+        QCOMPARE(run.exitCode(), 0);
+
+        const QString root = run.dataRoot();
+        for (const char *entry : {"appsettings.json", "app.sqlite", "logs/vorlane.log"})
+            QVERIFY2(QFile::exists(root + QLatin1Char('/') + QLatin1String(entry)), entry);
+        const QString folder = run.accountFolder();
+        QVERIFY(!folder.isEmpty());
+        for (const char *entry : {"account.json", "user.key", "userpub.key", "user.crt", "pubkeys",
+                                  "avatars", "avatars_public", "files"})
+            QVERIFY2(QFile::exists(folder + QLatin1Char('/') + QLatin1String(entry)), entry);
+
+        const QJsonObject account
+            = QJsonDocument::fromJson(readFile(folder + QStringLiteral("/account.json"))).object();
+        QCOMPARE(account.value(QStringLiteral("name")).toString(),
+                 QStringLiteral("account") + QDir(folder).dirName());
+        QCOMPARE(account.value(QStringLiteral("network")).toObject().value(QStringLiteral("url")),
+                 QJsonValue(m_server.url()));
+        QCOMPARE(account.value(QStringLiteral("user")).toObject().value(QStringLiteral("name")),
+                 QJsonValue(QStringLiteral("My contact")));
+        QCOMPARE(QJsonDocument::fromJson(readFile(root + QStringLiteral("/appsettings.json")))
+                     .object()
+                     .value(QStringLiteral("language")),
+                 QJsonValue(QStringLiteral("system")));
+
+        QString error;
+        const QString privateKey = folder + QStringLiteral("/user.key");
+        const QString publicKey = folder + QStringLiteral("/userpub.key");
+        const QString certificate = folder + QStringLiteral("/user.crt");
+        const QByteArray publicDer = readFile(publicKey);
+        QVERIFY(!publicDer.isEmpty());
+        QVERIFY2(
+            !openssl(QStringLiteral("rsa -inform DER -in %1 -check -noout").arg(privateKey), &error)
+                 .isEmpty(),
+            qPrintable(error));
+        QCOMPARE(
+            openssl(QStringLiteral("rsa -inform DER -in %1 -pubout -outform DER").arg(privateKey),
+                    &error),
+            publicDer);
+        QCOMPARE(
+            openssl(QStringLiteral("pkey -pubin -inform DER -in %1 -outform DER").arg(publicKey),
+                    &error),
+            publicDer);
+        const QByteArray certificateKey = openssl(
+            QStringLiteral("x509 -inform DER -in %1 -noout -pubkey").arg(certificate), &error);
+        QVERIFY2(!certificateKey.isEmpty(), qPrintable(error));
+        QCOMPARE(openssl(QStringLiteral("pkey -pubin -outform DER"), &error, certificateKey),
+                 publicDer);
+        const QByteArray digest
+            = openssl(QStringLiteral("dgst -sha256 -binary %1").arg(publicKey), &error);
+        QCOMPARE(digest.size(), 32);
+        QByteArray expected = openssl(QStringLiteral("base64 -A"), &error, digest).trimmed();
+        expected.replace('+', '-').replace('/', '_');
+        QCOMPARE(loggedPkHash(run.log()), QString::fromLatin1(expected));
+
+        const QString log = run.log();
+        QVERIFY(log.contains(
+            QStringLiteral("I Starting \"VorlaneDesktop\" version \"1.1.0\" build 259")));
+        QVERIFY(log.contains(QStringLiteral("Created QUrl(\"qrc:/dwel/vorlane/Main.qml\")")));
+        QVERIFY(!log.contains(
+            QString::fromLatin1(readFile(folder + QStringLiteral("/user.key")).toBase64())));
+    }
+
+    // The same data root again: the same account, no second one.
+    void secondStartKeepsTheAccount()
+    {
+        QTemporaryDir home;
+        QString folder;
+        QVERIFY(firstStart(home.path(), QStringLiteral("Alpha"), &folder));
+        const QByteArray key = readFile(folder + QStringLiteral("/user.key"));
+
+        ProgramRun again(home.path(), QStringLiteral("Alpha"), m_server.url());
+        QVERIFY(again.start());
+        QVERIFY(again.waitListening());
+        QVERIFY(again.stop());
+        QCOMPARE(again.exitCode(), 0);
+        QCOMPARE(again.accountFolder(), folder);
+        QCOMPARE(readFile(folder + QStringLiteral("/user.key")), key);
+        const QStringList hashes = again.log()
+                                       .split(QLatin1Char('\n'))
+                                       .filter(QRegularExpression(QStringLiteral(" I +pkHash ")));
+        QCOMPARE(hashes.size(), 2);
+        QCOMPARE(loggedPkHash(hashes.at(0)), loggedPkHash(hashes.at(1)));
+    }
+
+    // A second process with the key of a running one pokes it and leaves with 0; another key
+    // runs beside it with a data root of its own.
+    void singleInstance()
+    {
+        QTemporaryDir home;
+        ProgramRun first(home.path(), QStringLiteral("Alpha"), m_server.url());
+        QVERIFY(first.start());
+        QVERIFY(first.waitListening());
+        ProgramRun beside(home.path(), QStringLiteral("Beta"), m_server.url());
+        QVERIFY(beside.start());
+        QVERIFY(beside.waitListening());
+
+        ProgramRun second(home.path(), QStringLiteral("Alpha"), m_server.url());
+        QVERIFY(second.start());
+        QVERIFY(second.finish());
+        QCOMPARE(second.exitCode(), 0);
+        QVERIFY(second.errors().contains("Another instance already running"));
+
+        QVERIFY(first.stop());
+        QCOMPARE(first.exitCode(), 0);
+        QVERIFY(beside.stop());
+        QCOMPARE(beside.exitCode(), 0);
+        QVERIFY(first.log().contains(QStringLiteral("Activate window by another instance")));
+        QVERIFY(!first.accountFolder().isEmpty());
+        QVERIFY(!beside.accountFolder().isEmpty());
+        QVERIFY(first.accountFolder() != beside.accountFolder());
+    }
+
+    void quitSignals_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+    }
+
+    // Both signals end the event loop: the settings are saved and the log is complete.
+    void quitSignals()
+    {
+        QFETCH(int, signal);
+        QTemporaryDir home;
+        ProgramRun run(home.path(), QStringLiteral("Alpha"), m_server.url());
+        QVERIFY(run.start());
+        QVERIFY(run.waitListening());
+        QVERIFY(run.stop(signal));
+        const QJsonObject settings
+            = QJsonDocument::fromJson(
+                  readFile(run.dataRoot() + QStringLiteral("/appsettings.json")))
+                  .object();
+        QCOMPARE(settings.value(QStringLiteral("language")), QJsonValue(QStringLiteral("system")));
+        QVERIFY(run.log().contains(QStringLiteral("Created QUrl(\"qrc:/dwel/vorlane/Main.qml\")")));
+    }
+
+    // A process killed outright leaves its segment and socket behind; the next start takes
+    // them over instead of taking itself for a second instance.
+    void crashedInstanceDoesNotBlock()
+    {
+        QTemporaryDir home;
+        ProgramRun crashed(home.path(), QStringLiteral("Alpha"), m_server.url());
+        QVERIFY(crashed.start());
+        QVERIFY(crashed.waitListening());
+        QVERIFY(crashed.kill());
+
+        ProgramRun next(home.path(), QStringLiteral("Alpha"), m_server.url());
+        QVERIFY(next.start());
+        QVERIFY2(next.waitListening(), next.errors().constData());
+        QVERIFY(next.stop());
+        QCOMPARE(next.exitCode(), 0);
+    }
+
+    void badInput_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("corrupt account.json")
+            << "corrupt" << 0 << QStringLiteral("W [dwel.config.JsonConfig] load: cannot parse");
+        QTest::newRow("missing public key")
+            << "userpub.key" << 1
+            << QStringLiteral("E [messenger] Messenger Cannot load the account's keys");
+        QTest::newRow("missing certificate")
+            << "user.crt" << 1
+            << QStringLiteral("E [application] init The account's keys cannot be used");
+    }
+
+    // A damaged account is never replaced by a new identity: the folder stays the only one
+    // and its private key is untouched; a corrupt account.json is kept aside, not lost.
+    void badInput()
+    {
+        QFETCH(QString, damage);
+        QFETCH(int, exitCode);
+        QFETCH(QString, line);
+        QTemporaryDir home;
+        QString folder;
+        QVERIFY(firstStart(home.path(), QStringLiteral("Alpha"), &folder));
+        const QByteArray key = readFile(folder + QStringLiteral("/user.key"));
+        const QByteArray corrupt = "{ \"name\": ";
+        if (damage == QLatin1String("corrupt"))
+            QVERIFY(writeFile(folder + QStringLiteral("/account.json"), corrupt));
+        else
+            QVERIFY(QFile::remove(folder + QLatin1Char('/') + damage));
+
+        ProgramRun run(home.path(), QStringLiteral("Alpha"), m_server.url());
+        QVERIFY(run.start());
+        if (exitCode == 0) {
+            QVERIFY(run.waitListening());
+            QVERIFY(run.stop());
+        } else {
+            QVERIFY(run.finish());
+        }
+        QCOMPARE(run.exitCode(), exitCode);
+        QVERIFY2(logHas(run.log(), line), qPrintable(run.log().right(3000)));
+        QCOMPARE(run.accountFolder(), folder);
+        QCOMPARE(readFile(folder + QStringLiteral("/user.key")), key);
+        if (damage == QLatin1String("corrupt")) {
+            // The file the client wrote over is kept beside it, byte for byte.
+            const QStringList kept
+                = QDir(folder).entryList({QStringLiteral("account.json.corrupt-*")}, QDir::Files);
+            QCOMPARE(kept.size(), 1);
+            QCOMPARE(readFile(folder + QLatin1Char('/') + kept.first()), corrupt);
+        }
+    }
+
+    // A data root that cannot be made: the program says why on standard error and ends.
+    void unwritableDataRoot()
+    {
+        QTemporaryDir home;
+        QVERIFY(writeFile(home.filePath(QStringLiteral("config")), "a file, not a folder"));
+        ProgramRun run(home.path(), QStringLiteral("Alpha"), m_server.url());
+        QVERIFY(run.start());
+        QVERIFY(run.finish());
+        QCOMPARE(run.exitCode(), 1);
+        const QByteArray errors = run.errors();
+        QVERIFY2(errors.contains("Cannot make the account folder"), errors.constData());
+        QVERIFY(errors.contains("No account exists and none could be created"));
+    }
+};
+
+QTEST_GUILESS_MAIN(ProgramTest)
+#include "ProgramTest.moc"
