@@ -58,7 +58,14 @@ Messenger::~Messenger() = default;
 void Messenger::setupDatabase()
 {
     const QString path = m_account->path(QStringLiteral("vorlane.sqlite"));
-    m_migrator = new Migrator(path, this);
+    MigrationHooks hooks = defaultMigrationHooks();
+    // The messenger's account is the account manager's first one.
+    hooks.firstAccount = [account = m_account]() -> std::optional<MigrationAccount> {
+        return MigrationAccount {account->userName(), account->userOrganization(),
+                                 account->userPosition(), account->syncPkHash(),
+                                 account->path(QStringLiteral("avatars"))};
+    };
+    m_migrator = new Migrator(path, this, hooks);
     if (m_migrator->hasError()) {
         qCCritical(lcMessenger) << "Messenger"
                                 << "The database version cannot be read; not opening it";
