@@ -1,5 +1,6 @@
 #include "database/migrations/MigrationSupport.h"
 
+#include "database/DatabaseManager.h"
 #include "persistor/SqlQuery.h"
 
 #include <QByteArray>
@@ -64,6 +65,14 @@ void rewriteAll(const dwel::persistor::PersistorPtr &persistor)
     const auto all = persistor->load({}, {}, -1, -1);
     persistor->removeAll();
     persistor->persist(all, -1);
+}
+
+void rewriteAllMessages(const QString &path)
+{
+    DatabaseManager db(path);
+    const auto transaction = db.beginWritableTransaction();
+    rewriteAll(db.wmessages());
+    db.endWritableTransaction(transaction, true);
 }
 
 bool removeFileInside(const QString &folder, const QString &path)

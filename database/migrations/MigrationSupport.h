@@ -40,6 +40,9 @@ void addColumn(const dwel::persistor::PersistorPtr &persistor, const QString &na
 // Every record of the table, loaded, removed and stored again, so that each row is written with
 // the current columns and indexed anew.
 void rewriteAll(const dwel::persistor::PersistorPtr &persistor);
+// rewriteAll() of the messages table, through a database manager of its own over path, in one
+// writable transaction.
+void rewriteAllMessages(const QString &path);
 
 // The records of type T held by objects (objects of another type are left out).
 template<typename T>

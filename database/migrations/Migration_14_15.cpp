@@ -1,6 +1,5 @@
 #include "database/migrations/Migration_14_15.h"
 
-#include "database/DatabaseManager.h"
 #include "database/migrations/MigrationSupport.h"
 
 namespace {
@@ -17,9 +16,6 @@ bool Migration_14_15::execute()
                                      "ALTER TABLE messages ADD links TEXT",
                                      "DROP TABLE messages_fts"}))
         return false;
-    DatabaseManager db(m_databasePath);
-    const auto transaction = db.beginWritableTransaction();
-    MigrationSupport::rewriteAll(db.wmessages());
-    db.endWritableTransaction(transaction, true);
+    MigrationSupport::rewriteAllMessages(m_databasePath);
     return true;
 }

@@ -1,6 +1,5 @@
 #include "database/migrations/Migration_9_10.h"
 
-#include "database/DatabaseManager.h"
 #include "database/migrations/MigrationSupport.h"
 
 #include "persistor/SqlQuery.h"
@@ -56,9 +55,6 @@ bool Migration_9_10::updateFtsTable()
             m_databasePath,
             {"DROP TABLE messages_fts", "ALTER TABLE messages ADD COLUMN attachmentFileName TEXT"}))
         return false;
-    DatabaseManager db(m_databasePath);
-    const auto transaction = db.beginWritableTransaction();
-    MigrationSupport::rewriteAll(db.wmessages());
-    db.endWritableTransaction(transaction, true);
+    MigrationSupport::rewriteAllMessages(m_databasePath);
     return true;
 }

@@ -3,17 +3,12 @@
 #include "support/EventServers.h"
 
 #include <QDeadlineTimer>
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
 // Generous: login and the first probe on a loaded machine.
 constexpr int kConnectTimeoutMs = 60000;
-constexpr int kControlTimeoutMs = 30000;
 
 bool waitFor(const std::function<bool()> &condition, int timeoutMs)
 {
@@ -54,22 +49,4 @@ bool ChannelClient::connectChannel(QString *error)
         return false;
     }
     return true;
-}
-
-QJsonDocument controlCall(const QString &baseUrl, const QByteArray &method,
-                          const QString &pathAndQuery, const QJsonObject &body)
-{
-    QNetworkAccessManager network;
-    QNetworkRequest request(QUrl(baseUrl + QStringLiteral("/__control") + pathAndQuery));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    const QByteArray content = method == "GET" ? QByteArray() : QJsonDocument(body).toJson();
-    QNetworkReply *reply = network.sendCustomRequest(request, method, content);
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(kControlTimeoutMs, &loop, &QEventLoop::quit);
-    if (reply->isRunning())
-        loop.exec();
-    const QJsonDocument answer = QJsonDocument::fromJson(reply->readAll());
-    delete reply;
-    return answer;
 }

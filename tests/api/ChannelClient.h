@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MemoryAccount.h"
+#include "StandInServer.h"
 #include "api/ApiClient.h"
 #include "api/NetworkManager.h"
 
@@ -34,7 +35,3 @@ private:
     MemoryAccount m_account;
     std::unique_ptr<vorlane::NetworkManager> m_manager;
 };
-
-// One call of the stand-in server's control interface at baseUrl; the answer's JSON.
-QJsonDocument controlCall(const QString &baseUrl, const QByteArray &method,
-                          const QString &pathAndQuery, const QJsonObject &body = {});

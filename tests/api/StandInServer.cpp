@@ -1,6 +1,7 @@
 #include "StandInServer.h"
 
 #include <QEventLoop>
+#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTimer>
 #include <QUrlQuery>
@@ -27,18 +28,25 @@ bool StandInServer::start(QString *error)
 QJsonDocument StandInServer::control(const QByteArray &method, const QString &pathAndQuery,
                                      const QJsonObject &body)
 {
-    QNetworkRequest request(QUrl(m_url + QStringLiteral("/__control") + pathAndQuery));
+    return controlCall(m_url, method, pathAndQuery, body);
+}
+
+QJsonDocument controlCall(const QString &baseUrl, const QByteArray &method,
+                          const QString &pathAndQuery, const QJsonObject &body)
+{
+    QNetworkAccessManager network;
+    QNetworkRequest request(QUrl(baseUrl + QStringLiteral("/__control") + pathAndQuery));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     const QByteArray content
         = method == "GET" || method == "DELETE" ? QByteArray() : QJsonDocument(body).toJson();
-    QNetworkReply *reply = m_network.sendCustomRequest(request, method, content);
+    QNetworkReply *reply = network.sendCustomRequest(request, method, content);
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QTimer::singleShot(kControlTimeoutMs, &loop, &QEventLoop::quit);
     if (reply->isRunning())
         loop.exec();
     const QJsonDocument answer = QJsonDocument::fromJson(reply->readAll());
-    reply->deleteLater();
+    delete reply;
     return answer;
 }
 

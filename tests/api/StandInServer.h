@@ -5,7 +5,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
 #include <QString>
 #include <QUrl>
 
@@ -32,5 +31,9 @@ public:
 private:
     PythonServer m_server;
     QString m_url;
-    QNetworkAccessManager m_network;
 };
+
+// One call of the control interface of the stand-in server at baseUrl (also behind nginx);
+// the answer's JSON (empty when none came). GET and DELETE carry no body.
+QJsonDocument controlCall(const QString &baseUrl, const QByteArray &method,
+                          const QString &pathAndQuery, const QJsonObject &body = {});
