@@ -23,7 +23,7 @@ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
     -DVORLANE_SANITIZE=ON -DVORLANE_BUILD_BENCH=OFF -DVORLANE_FUZZ=ON >/dev/null
 start=$SECONDS
-cmake --build "$dir" --parallel "$(nproc)" --target "${targets[@]}" crypto_fuzz_seeds
+cmake --build "$dir" --parallel "${VORLANE_JOBS:-$(nproc)}" --target "${targets[@]}" crypto_fuzz_seeds
 echo "build of $dir took $((SECONDS - start)) s"
 
 work="$dir/fuzz-run"
