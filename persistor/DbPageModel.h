@@ -28,8 +28,18 @@ namespace dwel::persistor {
 // Signals: sendRows for resets (RESET: records are the whole window), pages added at an end
 // (KEEP_APPEND / KEEP_PREPEND: keepCount rows of the previous window remain) and flag news
 // (KEEP_ALL); insertRow, rowRemoved and rowChanged for row edits. The window, its id map and its
-// flags are in the announced state when a signal goes out. rangeRecords is always in ascending
-// order of orderedColumns. Lives on one thread with its persistor.
+// flags are in the announced state when a signal goes out, so a mirror may read rangeRecords by
+// row from inside its slot. rangeRecords is always in ascending order of orderedColumns. Lives on
+// one thread with its persistor.
+//
+// A list model holds one window: it sets the ordered columns and the range size, calls getRows
+// with its filter, start id and end, fetchMore as its view nears an end, and mirrors the four
+// signals. A subclass (a window a list model is given in place of the plain one) overrides the
+// protected hooks and, to observe the flags, setCanFetchMoreForwards/Backwards (calling the base,
+// which stores them); it reads the window through the public accessors. The window is edited and
+// its signals sent by this class only. The sources split as the work does: DbPageModel.cpp set-up
+// and queries, DbPageModelLoading.cpp loads and pages, DbPageModelWindow.cpp the window's edits,
+// DbPageModelFollowing.cpp the persistor's changes.
 class DbPageModel : public QObject
 {
     Q_OBJECT
@@ -76,6 +86,7 @@ public:
     // Takes effect at the next load; not clamped.
     void setRangeSize(int rangeSize);
     PersistorPtr persistor() const { return m_persistor; }
+    // Follows the new persistor from now on; the window is not reloaded.
     void setPersistor(const PersistorPtr &persistor);
     QList<OrderedColumn> orderedColumns() const { return m_orderedColumns; }
     QList<OrderedColumn> reversedOrderedColumns() const { return m_reversedOrderedColumns; }
@@ -86,6 +97,7 @@ public:
     void setState(ModelState state);
     bool canFetchMoreForwards() const { return m_canFetchMoreForwards; }
     bool canFetchMoreBackwards() const { return m_canFetchMoreBackwards; }
+    // The first and last record of the whole filtered set; null when it is empty.
     PersistableObjectPtr firstRecord() const { return m_firstRecord; }
     PersistableObjectPtr lastRecord() const { return m_lastRecord; }
     const PersistableObjectPtrVector &rangeRecords() const { return m_rangeRecords; }
@@ -105,8 +117,10 @@ public:
     QList<QString> persistableObjectIdValues(const PersistableObjectPtrVector &records) const;
     // The filtered records from the window's first to its last record; empty for an empty window.
     Condition inRangeCondition() const;
+    // Sends the flags again (KEEP_ALL, REASON_OTHER).
     void reportState();
 
+    // Store the flag; no signal. Clearing the window sets both flags directly, not through these.
     virtual void setCanFetchMoreForwards(bool canFetchMore);
     virtual void setCanFetchMoreBackwards(bool canFetchMore);
 
@@ -116,6 +130,8 @@ public slots:
     void getRows(const dwel::persistor::Condition &filterCondition, const QVariant &fromId);
     void getRows(const dwel::persistor::Condition &filterCondition);
     void getRows();
+    // Loads floor(rangeSize * rangeRatio) records past that end, at least 1 and at most rangeSize;
+    // with nothing more that way it only sends the flags again.
     void fetchMore(dwel::persistor::DbPageModel::ScrollDirection direction, double rangeRatio);
     void fetchMore(dwel::persistor::DbPageModel::ScrollDirection direction);
 
@@ -133,46 +149,75 @@ signals:
     void persistorChanged();
 
 protected:
-    // Hooks for derived windows.
+    // The hooks of a subclass. They run in the middle of a change of the window, before it is
+    // announced: they may read the public accessors and the persistor, but must not call getRows
+    // or fetchMore.
+
+    // Asked before a load of getRows (or a reload) replaces the window: records is the new window,
+    // record the one found for the requested id (null when none was asked, found or passing the
+    // filter), index its
+    // row in records or -1. False keeps the window and its flags as they were and sends nothing
+    // (the set's first and last record are refreshed already).
     virtual bool validateGetRowsRange(const PersistableObjectPtrVector &records,
                                       const PersistableObjectPtr &record, int index);
+    // Asked before a page is merged in, by fetchMore or by insertions handed over at an end:
+    // records is the window as it would be after the merge and trim, edgeRecord the window's end
+    // record the page continues from (null for an empty window). False drops the page.
     virtual bool validateFetchMoreRange(const PersistableObjectPtrVector &records,
                                         const PersistableObjectPtr &edgeRecord, bool backward);
+    // The reason announced for an insertion, refining REASON_ROWS_INSERTED (for example into
+    // REASON_ROWS_INSERTED_NEW_SELF or _NEW_OTHER); records are the inserted ones, sorted.
     virtual InsertReason getSpecificInsertReason(InsertReason reason,
                                                  const PersistableObjectPtrVector &records) const;
+    // True reloads the whole window (RESET, REASON_OTHER) on every insertion instead of placing
+    // the new records.
     virtual bool resetOnRowsInserted();
-    // Runs on a record as it enters the window.
+    // Runs on each record as it enters the window (loads, pages, insertions, updates, top-ups),
+    // before it is in place; it may complete the record, not the window.
     virtual void fillRecord(const PersistableObjectPtr &record) const;
 
+private slots:
+    void onRowsInserted(const dwel::persistor::Persistor::ObjectPtrVector &records);
+    void onRowsUpdated(const dwel::persistor::Persistor::ObjectPtrVector &records, int ctx);
+    void onRowReplaced(const dwel::persistor::Persistor::ObjectPtr &record, const QVariant &oldId);
+    void onRowsRemoved(const dwel::persistor::Persistor::ObjectIdVector &ids);
+    void onRowsCleared();
+
+private:
+    // Loading pages (DbPageModelLoading.cpp).
     void resetModel(InsertReason reason, const QVariant &fromId);
-    // ids are those of loaded, in order.
+    // Merges loaded in at the end of edge, trimming the other end; ids are those of loaded.
     void processFetchMore(InsertReason reason, const PersistableObjectPtrVector &loaded,
                           const QList<QString> &ids, const PersistableObjectPtr &edge,
                           bool backward);
     void emitSendRows(InsertMode mode, InsertReason reason,
                       const PersistableObjectPtrVector &records);
-    void updateCanFetchMore();
-    void updateCanFetchMoreForwards();
-    void updateCanFetchMoreBackwards();
-    void updateFirstLastRecords();
-    // Refreshes the edge record and can-fetch flag of each side that changed; true when a flag
-    // changed.
-    bool refreshEdges(bool beforeRange, bool afterRange);
-    void updateFirstRecord();
-    void updateLastRecord();
-
     PersistableObjectPtr loadById(const QVariant &id) const;
     PersistableObjectPtrVector loadRecords(const Condition &condition,
                                            const QList<OrderedColumn> &columns, int limit,
                                            bool reverse) const;
     PersistableObjectPtr loadRecord(const Condition &condition,
                                     const QList<OrderedColumn> &columns) const;
+    // The count filtered records after anchor (before it when backwards), in window order.
     PersistableObjectPtrVector loadFromRecord(const PersistableObjectPtr &anchor, int count,
                                               bool inclusive, bool backwards) const;
     PersistableObjectPtrVector loadAroundRecord(const PersistableObjectPtr &record, int size,
                                                 int &index) const;
+    int compare(const PersistableObjectPtr &a, const PersistableObjectPtr &b) const;
+    // Whether end differs from edge: another record of the set lies beyond the window's edge.
+    bool hasMoreBeyond(const PersistableObjectPtr &end, const PersistableObjectPtr &edge) const;
+    // Refreshes the end record and can-fetch flag of each side that changed; true when a flag
+    // changed.
+    bool refreshEdges(bool beforeRange, bool afterRange);
+    void updateFirstRecord();
+    void updateLastRecord();
+    void updateFirstLastRecords();
+    void updateCanFetchMore();
+    void updateCanFetchMoreForwards();
+    void updateCanFetchMoreBackwards();
 
-    // Window edits; each keeps the id map in step. Where given, ids are those of records, in order.
+    // Editing the window (DbPageModelWindow.cpp); each edit keeps the id map in step and runs
+    // fillRecord on the records it adds. Where given, ids are those of records, in order.
     void setRangeRecords(const PersistableObjectPtrVector &records);
     void prependRangeRecords(const PersistableObjectPtrVector &records, const QList<QString> &ids);
     void appendRangeRecords(const PersistableObjectPtrVector &records, const QList<QString> &ids);
@@ -181,41 +226,32 @@ protected:
     void removeRangeRecords(int row, int count);
     void clearRangeRecords();
     void fillRecords(const PersistableObjectPtrVector &records) const;
-    void setRangeIdIndexMap(const PersistableObjectPtr &record, int row);
     void resetRangeIdIndexMap(int fromRow);
     void updateRangeIdIndexMap();
     void replaceRangeIdIndexMap(const PersistableObjectPtr &record, int row, const QVariant &oldId);
     void removeRangeIdIndexMap(int row, int count);
+    // Removes the rows (any order) in runs of adjacent rows, announcing each run; the number of
+    // rows removed.
+    int removeRows(QList<int> rows);
     // Removes the window rows of those ids that are in it, announcing each run.
     void removeRangeRows(InsertReason reason, const QList<QString> &ids);
 
-    // Following the persistor.
-    PersistableObjectPtrVector processFilteredRows(const PersistableObjectPtrVector &records);
+    // Following the persistor (DbPageModelFollowing.cpp).
+    void handleInserted(const PersistableObjectPtrVector &records);
     void processInsertedRows(const PersistableObjectPtrVector &records);
     void processUpdatedRows(const PersistableObjectPtrVector &records, int ctx);
+    void processReplacedRow(const PersistableObjectPtr &record, const QVariant &oldId);
     void processRemovedRows(InsertReason reason, const Persistor::ObjectIdVector &ids,
                             bool fixRangeSize, bool preferBackwardsLoading);
-    void processReplacedRow(const PersistableObjectPtr &record, const QVariant &oldId);
-    bool fillRangeRows(bool &loadedBackwards, bool &loadedForwards, bool backwardsLoading);
-    bool tryFillRangeRows(bool &loadedBackwards, bool &loadedForwards, bool backwardsLoading);
-
-protected slots:
-    void onRowsInserted(const dwel::persistor::Persistor::ObjectPtrVector &records);
-    void onRowsUpdated(const dwel::persistor::Persistor::ObjectPtrVector &records, int ctx);
-    void onRowReplaced(const dwel::persistor::Persistor::ObjectPtr &record, const QVariant &oldId);
-    void onRowsRemoved(const dwel::persistor::Persistor::ObjectIdVector &ids);
-    void onRowsCleared();
-
-private:
-    int compare(const PersistableObjectPtr &a, const PersistableObjectPtr &b) const;
     // The records that pass the filter, in input order; rejected gets the ids of the others.
     PersistableObjectPtrVector passingFilter(const PersistableObjectPtrVector &records,
                                              Persistor::ObjectIdVector *rejected) const;
-    // Removes the rows (any order) in runs of adjacent rows; the number of rows removed.
-    int removeRows(QList<int> rows);
-    void handleInserted(const PersistableObjectPtrVector &records);
-    // Whether end differs from edge: another record of the set lies beyond the window's edge.
-    bool hasMoreBeyond(const PersistableObjectPtr &end, const PersistableObjectPtr &edge) const;
+    // The records that pass the filter; the others leave the window.
+    PersistableObjectPtrVector processFilteredRows(const PersistableObjectPtrVector &records);
+    // Tops the window up from one end; false when it had no room.
+    bool fillRangeRows(bool &loadedBackwards, bool &loadedForwards, bool backwardsLoading);
+    // The same from that end, then, when there was room, from the other.
+    bool tryFillRangeRows(bool &loadedBackwards, bool &loadedForwards, bool backwardsLoading);
 
     bool m_reversed = false;
     bool m_canFetchMoreForwards = false;

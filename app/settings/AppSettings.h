@@ -9,7 +9,9 @@
 
 // The typed face of the application settings ("appsettings.json"): one property per key,
 // read and written straight through the configuration object, which it does not own and
-// which keeps every value (nothing is cached here). Change signals follow the configuration's
+// which keeps every value (nothing is cached here). The keys, types and defaults are one table
+// in the source file, which binds each property to its key by name: the order of the
+// declarations below carries no meaning. Change signals follow the configuration's
 // valueChanged(), so a write through this object, through another holder of the
 // configuration or directly under the key all reach them; writing an unchanged value emits
 // nothing. Without a configuration every property reads its default and writes are dropped
@@ -240,8 +242,8 @@ signals:
     void notificationsPermissionWasGrantedChanged(bool notificationsPermissionWasGranted);
 
 private:
-    QVariant read(int index) const;
-    void write(int index, const QVariant &value);
+    QVariant read(const char *key, const QVariant &defaultValue) const;
+    void write(const char *key, const QVariant &value);
 
     QPointer<dwel::config::Config> m_config;
 };

@@ -69,6 +69,63 @@ QList<qint64> range(qint64 from, qint64 to)
     return ids;
 }
 
+// A window as a subclass makes one: it notes what each hook was given and answers as told.
+class HookedWindow : public DbPageModel
+{
+public:
+    HookedWindow(int rangeSize, const PersistorPtr &persistor) : DbPageModel(rangeSize, persistor)
+    {
+        setOrderedColumns(
+            {OrderedColumn(QStringLiteral("time")), OrderedColumn(QStringLiteral("messageId"))});
+    }
+
+    void setCanFetchMoreForwards(bool canFetchMore) override
+    {
+        forwardsFlags.append(canFetchMore);
+        DbPageModel::setCanFetchMoreForwards(canFetchMore);
+    }
+
+    bool acceptLoads = true;
+    bool acceptPages = true;
+    bool resetOnInsert = false;
+    QList<qint64> loadOffered;
+    qint64 loadAnchor = -1;
+    int loadIndex = -2;
+    QList<qint64> pageOffered;
+    qint64 pageEdge = -1;
+    mutable QList<qint64> insertedOffered;
+    mutable QList<qint64> filled;
+    QList<bool> forwardsFlags;
+
+protected:
+    bool validateGetRowsRange(const PersistableObjectPtrVector &records,
+                              const PersistableObjectPtr &record, int index) override
+    {
+        loadOffered = MessageTable::ids(records);
+        loadAnchor = record ? MessageTable::record(record).messageId() : 0;
+        loadIndex = index;
+        return acceptLoads;
+    }
+    bool validateFetchMoreRange(const PersistableObjectPtrVector &records,
+                                const PersistableObjectPtr &edgeRecord, bool) override
+    {
+        pageOffered = MessageTable::ids(records);
+        pageEdge = edgeRecord ? MessageTable::record(edgeRecord).messageId() : 0;
+        return acceptPages;
+    }
+    InsertReason getSpecificInsertReason(InsertReason reason,
+                                         const PersistableObjectPtrVector &records) const override
+    {
+        insertedOffered = MessageTable::ids(records);
+        return reason == REASON_ROWS_INSERTED ? REASON_ROWS_INSERTED_NEW_SELF : reason;
+    }
+    bool resetOnRowsInserted() override { return resetOnInsert; }
+    void fillRecord(const PersistableObjectPtr &record) const override
+    {
+        filled.append(MessageTable::record(record).messageId());
+    }
+};
+
 } // namespace
 
 // The paged record window: loading, paging and following the persistor's changes, checked
@@ -96,6 +153,9 @@ private slots:
     void liveUpdates();
     void batchInsertAnnouncesRuns();
     void replaceWithNewIdInPlace();
+
+    void hooksJudgeLoadsAndPages();
+    void hooksSeeChanges();
 
     void randomChangesKeepMirrorAndSlice_data();
     void randomChangesKeepMirrorAndSlice();
@@ -478,6 +538,79 @@ void PageModelTest::replaceWithNewIdInPlace()
     QCOMPARE(index, -1);
     QVERIFY(model->recordById(500, index));
     QCOMPARE(index, 4);
+}
+
+// What a subclass overrides: the loads and pages it may refuse, each with what it was offered,
+// and the records it may complete as they enter the window.
+void PageModelTest::hooksJudgeLoadsAndPages()
+{
+    fill(20);
+    HookedWindow window(10, m_persistor);
+    window.getRows({}, 5);
+    QCOMPARE(window.loadOffered, range(1, 10));
+    QCOMPARE(window.loadAnchor, qint64(5));
+    QCOMPARE(window.loadIndex, 4);
+    QCOMPARE(window.filled, range(1, 10));
+    QCOMPARE(window.forwardsFlags.last(), true);
+
+    QSignalSpy rows(&window, &DbPageModel::sendRows);
+    window.acceptLoads = false;
+    window.getRows({}, 15);
+    QCOMPARE(window.loadAnchor, qint64(15));
+    QCOMPARE(MessageTable::ids(window.rangeRecords()), range(1, 10));
+    QCOMPARE(rows.count(), 0);
+
+    window.acceptPages = false;
+    window.fetchMore(Model::FORWARD);
+    QCOMPARE(window.pageOffered, range(6, 15));
+    QCOMPARE(window.pageEdge, qint64(10));
+    QCOMPARE(MessageTable::ids(window.rangeRecords()), range(1, 10));
+    QCOMPARE(rows.count(), 0);
+    QCOMPARE(window.filled, range(1, 10));
+
+    window.acceptPages = true;
+    window.fetchMore(Model::FORWARD);
+    QCOMPARE(MessageTable::ids(window.rangeRecords()), range(6, 15));
+    QCOMPARE(rows.count(), 1);
+    // Appended records enter through the hook as well.
+    QCOMPARE(window.filled, range(1, 15));
+}
+
+void PageModelTest::hooksSeeChanges()
+{
+    fill(5);
+    HookedWindow window(10, m_persistor);
+    window.getRows();
+    window.filled.clear();
+    QSignalSpy rows(&window, &DbPageModel::sendRows);
+
+    QVERIFY(m_persistor->persist({MessageTable::object(record(101, 25))}));
+    QVERIFY(m_persistor->persist({MessageTable::object(record(3, 31))}));
+    QCOMPARE(window.filled, (QList<qint64> {101, 3}));
+    QCOMPARE(rows.count(), 0);
+
+    // Past the end of the whole set with room left: handed over as a page, with the reason the
+    // subclass gives.
+    QVERIFY(m_persistor->persist({MessageTable::object(record(102, 999))}));
+    QCOMPARE(window.insertedOffered, QList<qint64> {102});
+    QCOMPARE(window.pageEdge, qint64(5));
+    QCOMPARE(rows.count(), 1);
+    QCOMPARE(rows.last().at(0).value<Model::InsertMode>(), Model::KEEP_APPEND);
+    QCOMPARE(rows.last().at(1).value<Model::InsertReason>(), Model::REASON_ROWS_INSERTED_NEW_SELF);
+    QCOMPARE(window.filled.last(), qint64(102));
+
+    window.resetOnInsert = true;
+    QVERIFY(m_persistor->persist({MessageTable::object(record(103, 35))}));
+    QCOMPARE(rows.last().at(0).value<Model::InsertMode>(), Model::RESET);
+    QCOMPARE(rows.last().at(1).value<Model::InsertReason>(), Model::REASON_OTHER);
+    QCOMPARE(MessageTable::ids(window.rangeRecords()),
+             (QList<qint64> {1, 2, 101, 3, 103, 4, 5, 102}));
+
+    // Clearing sets the flags itself, past the setters.
+    const qsizetype flagsSet = window.forwardsFlags.size();
+    QVERIFY(m_persistor->removeAll());
+    QCOMPARE(window.forwardsFlags.size(), flagsSet);
+    QCOMPARE(window.canFetchMoreForwards(), false);
 }
 
 void PageModelTest::randomChangesKeepMirrorAndSlice_data()
