@@ -37,9 +37,7 @@ namespace dwel::persistor {
 // signals. A subclass (a window a list model is given in place of the plain one) overrides the
 // protected hooks and, to observe the flags, setCanFetchMoreForwards/Backwards (calling the base,
 // which stores them); it reads the window through the public accessors. The window is edited and
-// its signals sent by this class only. The sources split as the work does: DbPageModel.cpp set-up
-// and queries, DbPageModelLoading.cpp loads and pages, DbPageModelWindow.cpp the window's edits,
-// DbPageModelFollowing.cpp the persistor's changes.
+// its signals sent by this class only.
 class DbPageModel : public QObject
 {
     Q_OBJECT
@@ -155,9 +153,8 @@ protected:
 
     // Asked before a load of getRows (or a reload) replaces the window: records is the new window,
     // record the one found for the requested id (null when none was asked, found or passing the
-    // filter), index its
-    // row in records or -1. False keeps the window and its flags as they were and sends nothing
-    // (the set's first and last record are refreshed already).
+    // filter), index its row in records or -1. False keeps the window and its flags as they were
+    // and sends nothing (the set's first and last record are refreshed already).
     virtual bool validateGetRowsRange(const PersistableObjectPtrVector &records,
                                       const PersistableObjectPtr &record, int index);
     // Asked before a page is merged in, by fetchMore or by insertions handed over at an end:

@@ -7,6 +7,7 @@
 
 #include <QMap>
 #include <QSet>
+
 #include <algorithm>
 
 namespace dwel::persistor {
