@@ -1,4 +1,4 @@
-# Runs TEST_PROGRAM with a fresh HOME, XDG folders and TMPDIR under TEST_HOME.
+# Runs TEST_PROGRAM (with the argument TEST_CLASS, when given) with a fresh HOME, XDG folders and TMPDIR under TEST_HOME.
 file(REMOVE_RECURSE "${TEST_HOME}")
 foreach(dir home config data cache runtime tmp)
     file(MAKE_DIRECTORY "${TEST_HOME}/${dir}")
@@ -12,7 +12,7 @@ set(ENV{XDG_CACHE_HOME} "${TEST_HOME}/cache")
 set(ENV{XDG_RUNTIME_DIR} "${TEST_HOME}/runtime")
 set(ENV{TMPDIR} "${TEST_HOME}/tmp")
 
-execute_process(COMMAND "${TEST_PROGRAM}" RESULT_VARIABLE result)
+execute_process(COMMAND "${TEST_PROGRAM}" ${TEST_CLASS} RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
-    message(FATAL_ERROR "${TEST_PROGRAM} failed: ${result}")
+    message(FATAL_ERROR "${TEST_PROGRAM} ${TEST_CLASS} failed: ${result}")
 endif()

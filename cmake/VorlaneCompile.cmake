@@ -16,11 +16,46 @@ if(VORLANE_SANITIZE)
     set(_sanitizers -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_compile_options(${_sanitizers})
     add_link_options(${_sanitizers})
+    # No debug information: reports name functions from the symbol table, and the build and
+    # its links are much faster without it.
+    add_compile_options(-g0)
 endif()
 
-# vorlane_add_library(<name> [SOURCES ...]): a static library for one top-level
-# folder; its headers are included as "<folder>/<sub>/<Header>.h".
+# With ccache, GCC must name the precompiled header in its preprocessed output.
+if(CCACHE_PROGRAM AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-fpch-preprocess)
+endif()
+
+# Headers of Qt that most translation units of a library include, precompiled once per
+# library target.
+set(VORLANE_PCH_HEADERS
+    <QByteArray>
+    <QDateTime>
+    <QDir>
+    <QFile>
+    <QHash>
+    <QJsonArray>
+    <QJsonDocument>
+    <QJsonObject>
+    <QList>
+    <QLoggingCategory>
+    <QMap>
+    <QObject>
+    <QPointer>
+    <QSharedPointer>
+    <QString>
+    <QStringList>
+    <QTimer>
+    <QUrl>
+    <QVariant>
+    <functional>
+    <memory>
+)
+
+# vorlane_add_library(<name> [SOURCES ...]): a static library for one layer folder, with the
+# precompiled Qt headers above; its headers are included as "<folder>/<sub>/<Header>.h".
 function(vorlane_add_library name)
     add_library(${name} STATIC ${ARGN})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_precompile_headers(${name} PRIVATE ${VORLANE_PCH_HEADERS})
 endfunction()

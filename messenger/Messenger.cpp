@@ -1,17 +1,16 @@
 #include "messenger/Messenger.h"
 
 #include "api/ApiClient.h"
+#include "api/NetworkManager.h"
 #include "app/account/Account.h"
-#include "app/account/ServerOverrideAccount.h"
-#include "app/notifications/NotificationManagerLinux.h"
+#include "app/notifications/INotificationManager.h"
 #include "crypto/engine/CryptoEngine.h"
 #include "database/DatabaseManager.h"
 #include "database/migrations/Migrator.h"
+#include "messenger/ConnectionSequence.h"
+#include "messenger/MessengerLogging.h"
 
 #include <QDir>
-#include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcMessenger, "messenger")
 
 namespace vorlane {
 
@@ -21,41 +20,51 @@ const char *const kAccountFolders[] = {"pubkeys", "avatars", "avatars_public", "
 
 } // namespace
 
-Messenger::Messenger(Account *account, AppSettings *settings, QObject *parent)
+Messenger::Messenger(Account *account, AppSettings *settings,
+                     std::unique_ptr<notifications::INotificationManager> notifications,
+                     std::unique_ptr<ClientAccount> serverOverride, QObject *parent)
     : QObject(parent), m_account(account), m_settings(settings)
 {
     qCDebug(lcMessenger) << "Messenger" << account << parent;
     if (!m_account || !m_account->config()) {
         qCCritical(lcMessenger) << "Messenger"
-                                << "The account has no configuration";
+                                << "Config not found";
+        m_buildState = NoConfiguration;
         return;
     }
     for (const char *folder : kAccountFolders)
         QDir().mkpath(m_account->path(QString::fromLatin1(folder)));
-    m_notifications = std::make_unique<notifications::NotificationManagerLinux>();
-    setupDatabase();
-    if (!m_db)
+    m_notifications = std::move(notifications);
+    if (!setupDatabase()) {
+        m_buildState = DatabaseUnreadable;
         return;
-    m_serverOverride = ServerOverrideAccount::fromEnvironment(m_account);
-    m_net = new NetworkManager(m_serverOverride ? m_serverOverride.get() : m_account, this);
-    m_hasKeys = m_net->hasKeys();
-    if (!m_hasKeys) {
+    }
+    setupNetwork(std::move(serverOverride));
+    if (!m_net->hasKeys()) {
         qCCritical(lcMessenger) << "Messenger"
                                 << "Cannot load the account's keys from"
                                 << m_account->path(QString());
+        m_buildState = KeysUnreadable;
         return;
     }
-    // The managers of the account are built here, in the order of the connection sequence,
-    // once they exist.
-    ApiClient *api = m_net->api();
-    connect(api, &ApiClient::loginStarted, this, [this] { setConnectionState(Connecting); });
-    connect(api, &ApiClient::loggedIn, this, &Messenger::onLoggedIn);
-    connect(api, &ApiClient::authError, this, [this] { setConnectionState(LoginFailed); });
+    // The managers of the account are built here, in the order their constructors need, once
+    // they exist; the connection sequence is wired to them through its steps.
+    m_connection = new ConnectionSequence(
+        m_net->api(),
+        // No device linking yet: the desktop is never linked.
+        [] { return ConnectionSequence::LinkPending; }, this);
 }
 
-Messenger::~Messenger() = default;
+Messenger::~Messenger()
+{
+    m_notifications.reset();
+    // The children go first, in the order they were made, while the database and the server
+    // override they were given still exist.
+    const QObjectList owned = children();
+    qDeleteAll(owned);
+}
 
-void Messenger::setupDatabase()
+bool Messenger::setupDatabase()
 {
     const QString path = m_account->path(QStringLiteral("vorlane.sqlite"));
     MigrationHooks hooks = defaultMigrationHooks();
@@ -69,7 +78,7 @@ void Messenger::setupDatabase()
     if (m_migrator->hasError()) {
         qCCritical(lcMessenger) << "Messenger"
                                 << "The database version cannot be read; not opening it";
-        return;
+        return false;
     }
     if (m_migrator->needClear())
         qCDebug(lcMessenger) << "Messenger"
@@ -77,6 +86,17 @@ void Messenger::setupDatabase()
     else if (m_migrator->needMigration())
         m_migrator->migrate();
     m_db = std::make_unique<DatabaseManager>(path);
+    return true;
+}
+
+void Messenger::setupNetwork(std::unique_ptr<ClientAccount> serverOverride)
+{
+    m_serverOverride = std::move(serverOverride);
+    m_net = new NetworkManager(m_serverOverride ? m_serverOverride.get() : m_account, this);
+    ApiClient *api = m_net->api();
+    connect(api, &ApiClient::loginStarted, this, [this] { setConnectionState(Connecting); });
+    connect(api, &ApiClient::loggedIn, this, [this] { setConnectionState(Connected); });
+    connect(api, &ApiClient::authError, this, [this] { setConnectionState(LoginFailed); });
 }
 
 QByteArray Messenger::selfPkHash(bool urlEncoded) const
@@ -94,16 +114,13 @@ QString Messenger::myPkHash(bool urlEncoded) const
 
 void Messenger::start()
 {
-    if (!m_hasKeys)
+    if (!isBuilt()) {
+        qCWarning(lcMessenger) << "start"
+                               << "The messenger is not built:" << m_buildState;
         return;
+    }
     qCDebug(lcMessenger) << "start" << m_net->api()->serverUrl();
     m_net->api()->logIn();
-}
-
-void Messenger::onLoggedIn()
-{
-    qCDebug(lcMessenger) << "onLoggedIn";
-    setConnectionState(Connected);
 }
 
 void Messenger::setConnectionState(ConnectionState state)

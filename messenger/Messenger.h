@@ -1,29 +1,42 @@
 #pragma once
 
-#include "api/NetworkManager.h"
-#include "app/account/Account.h"
-#include "app/notifications/INotificationManager.h"
-#include "database/DatabaseManager.h"
-
 #include <QObject>
 #include <QString>
 
 #include <memory>
 
+class Account;
 class AppSettings;
+class DatabaseManager;
 class Migrator;
+
+namespace notifications {
+class INotificationManager;
+}
+
+Q_MOC_INCLUDE("app/account/Account.h")
+Q_MOC_INCLUDE("database/DatabaseManager.h")
+Q_MOC_INCLUDE("api/NetworkManager.h")
+Q_MOC_INCLUDE("app/notifications/INotificationManager.h")
 
 namespace vorlane {
 
+class ClientAccount;
+class ConnectionSequence;
+class NetworkManager;
+
 // The messaging stack of one account and the object the interface sees as the singleton
 // Messenger. The constructor makes the account's folders (pubkeys, avatars, avatars_public,
-// files), creates the desktop notification back-end, runs the Migrator over "vorlane.sqlite"
-// and opens the account's DatabaseManager, then the NetworkManager with the account's crypto
-// engine and API client. A version file that cannot be read leaves the database closed
-// (hasDatabase() false); keys that do not load leave hasKeys() false; either way the messenger
-// is unusable and the caller stops. start() logs in through the API client (which then opens
-// the event channel); connectionState follows the login. The account and settings are not
-// owned. GUI thread only.
+// files), keeps the desktop notification back-end it is given, runs the Migrator over
+// "vorlane.sqlite" and opens the account's DatabaseManager, then the NetworkManager with the
+// account's crypto engine and API client, and the connection sequence that runs after every
+// login and reconnect. start() logs in through the API client (which then opens the event
+// channel); connectionState follows the login.
+//
+// A messenger whose construction stopped early is half-built: buildState() says at which
+// step, what that step would have made next is null, and start() does nothing. Callers
+// check isBuilt() before they use it. The account and settings are not owned; the
+// notification back-end and the server override are. GUI thread only.
 class Messenger : public QObject
 {
     Q_OBJECT
@@ -42,15 +55,30 @@ public:
     };
     Q_ENUM(ConnectionState)
 
-    Messenger(Account *account, AppSettings *settings, QObject *parent = nullptr);
+    // How far construction got.
+    enum BuildState {
+        Built,
+        NoConfiguration, // the account has no configuration: nothing was made
+        DatabaseUnreadable, // the database version cannot be read: the database stays closed
+        KeysUnreadable, // the account's keys do not load: the client cannot log in
+    };
+    Q_ENUM(BuildState)
+
+    // serverOverride is what the network layer sees of the account instead of the account
+    // itself (a development run's own server), or null.
+    Messenger(Account *account, AppSettings *settings,
+              std::unique_ptr<notifications::INotificationManager> notifications,
+              std::unique_ptr<ClientAccount> serverOverride, QObject *parent = nullptr);
     ~Messenger() override;
 
+    BuildState buildState() const { return m_buildState; }
+    bool isBuilt() const { return m_buildState == Built; }
+
     Account *account() const { return m_account; }
-    bool hasKeys() const { return m_hasKeys; }
-    bool hasDatabase() const { return m_db != nullptr; }
     DatabaseManager *db() const { return m_db.get(); }
     Migrator *migrator() const { return m_migrator; }
     NetworkManager *net() const { return m_net; }
+    ConnectionSequence *connection() const { return m_connection; }
     notifications::INotificationManager *notifications() const { return m_notifications.get(); }
     ConnectionState connectionState() const { return m_connectionState; }
 
@@ -61,24 +89,23 @@ public:
 
     void start();
 
-public slots:
-    void onLoggedIn();
-
 signals:
     void connectionStateChanged(vorlane::Messenger::ConnectionState connectionState);
 
 private:
-    void setupDatabase();
+    bool setupDatabase();
+    void setupNetwork(std::unique_ptr<ClientAccount> serverOverride);
     void setConnectionState(ConnectionState state);
 
     Account *m_account;
     AppSettings *m_settings;
+    BuildState m_buildState = Built;
     std::unique_ptr<notifications::INotificationManager> m_notifications;
     Migrator *m_migrator = nullptr;
     std::unique_ptr<DatabaseManager> m_db;
     std::unique_ptr<ClientAccount> m_serverOverride;
     NetworkManager *m_net = nullptr;
-    bool m_hasKeys = false;
+    ConnectionSequence *m_connection = nullptr;
     ConnectionState m_connectionState = Disconnected;
 };
 

@@ -23,7 +23,7 @@ packages=(
     # event channel: Qt WebSockets, and nchan in front of the stand-in server
     qt6-websockets-dev libnginx-mod-nchan
     # application shell: Qt Quick and its modules; Xvfb and screenshots for checks by hand
-    qt6-declarative-dev qt6-declarative-dev-tools qml6-module-qtqml qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-window qml6-module-qtquick-layouts qml6-module-qtqml-workerscript qml6-module-qtquick-templates xvfb imagemagick
+    qt6-declarative-dev qt6-declarative-dev-tools qml6-module-qtqml qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-window qml6-module-qtquick-layouts qml6-module-qtqml-workerscript qml6-module-qtquick-templates qml6-module-qttest xvfb imagemagick
     # application shell platform services: D-Bus test peers, NTP peer, update archives
     python3-dbusmock dbus dbus-daemon chrony unzip zip libzip-dev
 )

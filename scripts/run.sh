@@ -65,4 +65,4 @@ fi
 
 echo "Data root: $run_dir/config/Vorlane/$key"
 XDG_CONFIG_HOME="$run_dir/config" VORLANE_SERVER="$server_url" \
-    build/app/program/vorlane-desktop "$key"
+    build/program/vorlane-desktop "$key"

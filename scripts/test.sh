@@ -1,10 +1,20 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs the whole test suite: once in a normal build and once
-# more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Checks the formatting and the layering, then sets up, builds and runs the whole test suite:
+# once in a normal build and once more under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
+
+echo "== formatting"
+bash scripts/format.sh --check
+echo "== layering"
+# Only the program reaches the application object; everything below it is given its peers.
+if git ls-files -z '*.h' '*.cpp' ':(exclude)program/*' ':(exclude)tests/program/*' \
+    | xargs -0 grep -nE '(^|[^[:alnum:]_])Application::instance\(\)'; then
+    echo "Application::instance() is for program/ only" >&2
+    exit 1
+fi
 
 jobs=${VORLANE_JOBS:-$(nproc)}
 build() {  # build <dir> <cmake options...>

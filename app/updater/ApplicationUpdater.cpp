@@ -2,6 +2,7 @@
 
 #include "app/updater/PlatformRequirements.h"
 #include "app/updater/UpdateSettings.h"
+#include "foundation/BuildVersion.h"
 
 #include "persistor/Field.h"
 #include "persistor/QProtobufPersistObject.h"
@@ -31,7 +32,7 @@ const QString kArchiveName = QStringLiteral("vorlane.zip");
 
 int ApplicationUpdater::runningBuild()
 {
-    return VORLANE_BUILD_NUMBER;
+    return vorlane::build::buildNumber;
 }
 
 ApplicationUpdater::ApplicationUpdater(dwel::persistor::PersistorDatabasePtr database,

@@ -148,7 +148,7 @@ def main():
     args = parser.parse_args()
 
     ensure_packages(["xvfb", "xdotool", "telegram-desktop"])
-    program = os.path.join(args.build, "app/program/vorlane-desktop")
+    program = os.path.join(args.build, "program/vorlane-desktop")
     if not os.access(program, os.X_OK):
         sys.exit(f"{program} is missing: build the target vorlane-desktop first")
 

@@ -1,5 +1,7 @@
 #include "foundation/network/ClientIdentification.h"
 
+#include "foundation/BuildVersion.h"
+
 #include <QLocale>
 #include <QSysInfo>
 
@@ -8,8 +10,6 @@ namespace dwel::network {
 namespace {
 
 constexpr char kPlatform[] = "macos";
-constexpr char kAppVersion[] = "1.1.0";
-constexpr char kAppBuild[] = "259";
 constexpr char kAppId[] = "dwel.vorlane.desktop";
 
 } // namespace
@@ -22,8 +22,8 @@ QList<QPair<QByteArray, QByteArray>> clientIdentificationHeaders()
         {"X-Vorlane-App-Install-Source", kPlatform},
         {"X-Vorlane-Device-OS-Version", QSysInfo::prettyProductName().toUtf8()},
         {"X-Vorlane-Device-Locale", QLocale::system().name().toUtf8()},
-        {"X-Vorlane-App-Version", kAppVersion},
-        {"X-Vorlane-App-Build", kAppBuild},
+        {"X-Vorlane-App-Version", vorlane::build::version},
+        {"X-Vorlane-App-Build", vorlane::build::buildNumberText},
         {"X-Vorlane-App-Id", kAppId},
         {"X-Vorlane-App-Locale", QLocale().name().toUtf8()},
     };

@@ -32,10 +32,10 @@ struct Exchange
 
 void blockSigpipeInThisThread()
 {
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &blocked, nullptr);
 }
 
 std::unique_ptr<Poco::Net::HTTPClientSession> createSession(const CancellableGet::Request &request)

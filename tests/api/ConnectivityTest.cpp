@@ -8,6 +8,7 @@
 #include "crypto/engine/CryptoEngine.h"
 #include "foundation/network/UrlNetworkMonitor.h"
 #include "support/LogCapture.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -343,5 +344,5 @@ void ConnectivityTest::quitStoresEventId()
     QVERIFY(!client.networkMonitor());
 }
 
-QTEST_GUILESS_MAIN(ConnectivityTest)
+VORLANE_TEST_MAIN(ConnectivityTest)
 #include "ConnectivityTest.moc"

@@ -17,6 +17,8 @@
 #include "api/requests/SyncRequests.h"
 #include "api/requests/UserRequests.h"
 #include "crypto/packet/MessagePacket.h"
+#include "support/TestFiles.h"
+#include "support/TestMain.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -34,18 +36,6 @@ namespace {
 
 const QStringList kFriendStatuses {QStringLiteral("pending"), QStringLiteral("accepted"),
                                    QStringLiteral("rejected"), QStringLiteral("removed")};
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &data)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
-}
 
 } // namespace
 
@@ -499,5 +489,5 @@ void EndpointsTest::callReport()
     QVERIFY(!reports.first().toObject().contains(QLatin1String("answer_time")));
 }
 
-QTEST_GUILESS_MAIN(EndpointsTest)
+VORLANE_TEST_MAIN(EndpointsTest)
 #include "EndpointsTest.moc"

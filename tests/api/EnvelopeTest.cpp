@@ -6,6 +6,7 @@
 #include "api/RequestEnvelope.h"
 #include "api/Response.h"
 #include "api/requests/MessageRequests.h"
+#include "support/TestMain.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -200,5 +201,5 @@ void EnvelopeTest::responseAccessors()
     QCOMPARE(nonObject.errorCode(), 0);
 }
 
-QTEST_GUILESS_MAIN(EnvelopeTest)
+VORLANE_TEST_MAIN(EnvelopeTest)
 #include "EnvelopeTest.moc"

@@ -3,6 +3,7 @@
 #include "crypto/engine/CryptoEngine.h"
 #include "support/EventServers.h"
 #include "support/LogCapture.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -417,5 +418,5 @@ void EventChannelTest::cleanup()
     QFile::remove(cache.filePath(QStringLiteral("connection")));
 }
 
-QTEST_GUILESS_MAIN(EventChannelTest)
+VORLANE_TEST_MAIN(EventChannelTest)
 #include "EventChannelTest.moc"

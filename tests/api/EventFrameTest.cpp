@@ -5,6 +5,7 @@
 #include "api/EventId.h"
 #include "crypto/engine/CryptoEngine.h"
 #include "support/LogCapture.h"
+#include "support/TestMain.h"
 
 #include <QDateTime>
 #include <QtTest>
@@ -221,5 +222,5 @@ void EventFrameTest::selfPingEcho()
     QCOMPARE(log.contains(QStringLiteral("Received old ws self pong:")), warns);
 }
 
-QTEST_GUILESS_MAIN(EventFrameTest)
+VORLANE_TEST_MAIN(EventFrameTest)
 #include "EventFrameTest.moc"

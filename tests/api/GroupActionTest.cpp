@@ -4,6 +4,7 @@
 
 #include "api/GroupActionSignalMessage.h"
 #include "crypto/packet/MessagePacket.h"
+#include "support/TestMain.h"
 
 #include <QJsonObject>
 #include <QtTest>
@@ -168,5 +169,5 @@ void GroupActionTest::noKeyGivesEmptyText()
     QCOMPARE(value.encryptedString(0, key), QString());
 }
 
-QTEST_GUILESS_MAIN(GroupActionTest)
+VORLANE_TEST_MAIN(GroupActionTest)
 #include "GroupActionTest.moc"

@@ -4,6 +4,7 @@
 #include "api/requests/KeyRequests.h"
 #include "foundation/network/UrlNetworkMonitor.h"
 #include "support/EventServers.h"
+#include "support/TestMain.h"
 
 #include <QSet>
 #include <QSignalSpy>
@@ -219,5 +220,5 @@ void NetworkManagerTest::stopLongPollCancelsPendingReconnect()
     QVERIFY(!client.api()->getWsConnected());
 }
 
-QTEST_GUILESS_MAIN(NetworkManagerTest)
+VORLANE_TEST_MAIN(NetworkManagerTest)
 #include "NetworkManagerTest.moc"

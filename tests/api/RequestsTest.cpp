@@ -16,6 +16,7 @@
 #include "api/requests/SessionRequests.h"
 #include "api/requests/SyncRequests.h"
 #include "api/requests/UserRequests.h"
+#include "support/TestMain.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -401,5 +402,5 @@ void RequestsTest::pathIdIsChecked()
     QCOMPARE(m_server.requests(QStringLiteral("/api/*"), 0).size(), 0);
 }
 
-QTEST_GUILESS_MAIN(RequestsTest)
+VORLANE_TEST_MAIN(RequestsTest)
 #include "RequestsTest.moc"

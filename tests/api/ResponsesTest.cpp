@@ -10,6 +10,7 @@
 #include "api/requests/SessionRequests.h"
 #include "api/requests/SyncRequests.h"
 #include "api/requests/UserRequests.h"
+#include "support/TestMain.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -343,5 +344,5 @@ void ResponsesTest::errorAnswerLeavesValuesEmpty()
     QVERIFY(garbage.isError());
 }
 
-QTEST_GUILESS_MAIN(ResponsesTest)
+VORLANE_TEST_MAIN(ResponsesTest)
 #include "ResponsesTest.moc"

@@ -10,6 +10,7 @@
 #include "api/requests/KeyRequests.h"
 #include "api/requests/MessageRequests.h"
 #include "crypto/engine/CryptoEngine.h"
+#include "support/TestMain.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -295,5 +296,5 @@ void ServerTest::unencryptableRequestIsNotSent()
     QCOMPARE(m_server.requests(QStringLiteral("/api/message"), 0).size(), 0);
 }
 
-QTEST_GUILESS_MAIN(ServerTest)
+VORLANE_TEST_MAIN(ServerTest)
 #include "ServerTest.moc"

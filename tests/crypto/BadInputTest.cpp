@@ -12,6 +12,8 @@
 #include "crypto/module/DataBlock.h"
 #include "crypto/module/RsaEnvelope.h"
 #include "crypto/signaling/SignalingEncryption.h"
+#include "support/TestFiles.h"
+#include "support/TestMain.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -46,12 +48,6 @@ QByteArray flipped(QByteArray bytes, qsizetype at)
 {
     bytes[at] = char(bytes[at] ^ 0x10);
     return bytes;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("missing");
 }
 
 } // namespace
@@ -103,7 +99,7 @@ void BadInputTest::initTestCase()
     QVERIFY(m_engine.saveKeys(m_dir.filePath(u"user.key"_s), m_dir.filePath(u"userpub.key"_s)));
     QVERIFY(
         m_otherEngine.loadKeys(m_dir.filePath(u"user.key"_s), m_dir.filePath(u"userpub.key"_s)));
-    m_ownPublic = readAll(m_dir.filePath(u"userpub.key"_s));
+    m_ownPublic = readFile(m_dir.filePath(u"userpub.key"_s));
 
     const QString key = CryptoOracle::hex(aesKey);
     const QString macKey = CryptoOracle::hex(hmacKey);
@@ -297,7 +293,8 @@ void BadInputTest::encryptedFiles()
             QVERIFY(!saveFile.commit());
             QVERIFY(!QFileInfo::exists(path));
         } else if (kind == u"file"_s) {
-            QCOMPARE(readAll(path), QByteArray());
+            QVERIFY(QFileInfo::exists(path));
+            QCOMPARE(readFile(path), QByteArray());
         }
         // No staging file is left behind.
         QVERIFY(QDir(folder).entryList(QDir::Files | QDir::Hidden).size() <= 1);
@@ -351,5 +348,5 @@ void BadInputTest::filesWithKeysTooShortAreNotWritten()
     QCOMPARE(log.critical().size(), 3);
 }
 
-QTEST_GUILESS_MAIN(BadInputTest)
+VORLANE_TEST_MAIN(BadInputTest)
 #include "BadInputTest.moc"

@@ -10,6 +10,7 @@
 #include "crypto/module/DataBlock.h"
 #include "crypto/module/Hmac.h"
 #include "crypto/signaling/SignalingEncryption.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -236,5 +237,5 @@ void DataBlockTest::signallingLogsTheFailedCheck()
     QCOMPARE(log.critical(), lines);
 }
 
-QTEST_GUILESS_MAIN(DataBlockTest)
+VORLANE_TEST_MAIN(DataBlockTest)
 #include "DataBlockTest.moc"

@@ -9,6 +9,7 @@
 #include "crypto/module/Records.h"
 #include "crypto/module/RsaEnvelope.h"
 #include "crypto/module/RsaSignature.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -344,5 +345,5 @@ void EnvelopeSignatureTest::recordsRoundTrip()
     QCOMPARE(*data, 'x');
 }
 
-QTEST_GUILESS_MAIN(EnvelopeSignatureTest)
+VORLANE_TEST_MAIN(EnvelopeSignatureTest)
 #include "EnvelopeSignatureTest.moc"

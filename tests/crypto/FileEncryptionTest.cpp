@@ -9,6 +9,8 @@
 #include "support/TestBytes.h"
 
 #include "crypto/engine/CryptoEngine.h"
+#include "support/TestFiles.h"
+#include "support/TestMain.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -26,18 +28,6 @@ const QByteArray aesKey = pattern(32, 11);
 const QByteArray iv = pattern(16, 12);
 const QByteArray hmacKey = pattern(16, 13);
 constexpr qint64 bigSize = 5 * 1024 * 1024 + 13;
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("missing");
-}
-
-bool writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 QByteArray lengthField(quint64 size)
 {
@@ -64,7 +54,7 @@ QByteArray encryptBytes(const QString &folder, const QByteArray &plain,
     if (!output.open(QIODevice::WriteOnly))
         return {};
     *keys = CryptoEngine::symmetricEncrypt(&input, &output, key, vector, macKey);
-    return readAll(output.fileName());
+    return readFile(output.fileName());
 }
 
 // A buffer whose size claims more than it holds: content that changed while it was read.
@@ -104,7 +94,7 @@ void FileEncryptionTest::initTestCase()
     QVERIFY(m_dir.isValid());
     m_plain = pattern(bigSize, 14);
     m_plainPath = m_dir.filePath(u"plain.bin"_s);
-    QVERIFY(writeAll(m_plainPath, m_plain));
+    QVERIFY(writeFile(m_plainPath, m_plain));
     QVERIFY(m_engine.generateKeys());
     QVERIFY(m_engine.saveKeys(m_dir.filePath(u"user.key"_s), m_dir.filePath(u"userpub.key"_s)));
 }
@@ -120,12 +110,12 @@ void FileEncryptionTest::encryptedFileOpensWithOpenssl()
     QCOMPARE(keys.aesKey, aesKey);
     QVERIFY(!output.isOpen());
 
-    const QByteArray encrypted = readAll(output.fileName());
+    const QByteArray encrypted = readFile(output.fileName());
     const qint64 bodySize = (bigSize / 16 + 1) * 16;
     QCOMPARE(encrypted.size(), 16 + bodySize + 48);
-    QVERIFY(writeAll(m_dir.filePath(u"head.enc"_s), encrypted.left(16)));
-    QVERIFY(writeAll(m_dir.filePath(u"body.enc"_s), encrypted.mid(16, bodySize)));
-    QVERIFY(writeAll(m_dir.filePath(u"tail.enc"_s), encrypted.right(48)));
+    QVERIFY(writeFile(m_dir.filePath(u"head.enc"_s), encrypted.left(16)));
+    QVERIFY(writeFile(m_dir.filePath(u"body.enc"_s), encrypted.mid(16, bodySize)));
+    QVERIFY(writeFile(m_dir.filePath(u"tail.enc"_s), encrypted.right(48)));
     const QString cipher = opensslKeys(aesKey, iv);
     const CryptoOracle::Command opened = CryptoOracle::shell(
         u"for piece in head body tail; do\n"
@@ -135,9 +125,9 @@ void FileEncryptionTest::encryptedFileOpensWithOpenssl()
             cipher, CryptoOracle::hex(hmacKey)),
         m_dir.path());
     QVERIFY2(opened.ok, opened.error.constData());
-    QCOMPARE(readAll(m_dir.filePath(u"head.dec"_s)), lengthField(quint64(bigSize)));
-    QVERIFY(readAll(m_dir.filePath(u"body.dec"_s)) == m_plain);
-    QCOMPARE(readAll(m_dir.filePath(u"tail.dec"_s)), readAll(m_dir.filePath(u"mac.bin"_s)));
+    QCOMPARE(readFile(m_dir.filePath(u"head.dec"_s)), lengthField(quint64(bigSize)));
+    QVERIFY(readFile(m_dir.filePath(u"body.dec"_s)) == m_plain);
+    QCOMPARE(readFile(m_dir.filePath(u"tail.dec"_s)), readFile(m_dir.filePath(u"mac.bin"_s)));
 }
 
 void FileEncryptionTest::opensslFileDecryptsHere()
@@ -145,7 +135,7 @@ void FileEncryptionTest::opensslFileDecryptsHere()
     const QByteArray key = pattern(32, 21);
     const QByteArray vector = pattern(16, 22);
     const QByteArray macKey = pattern(20, 23); // only its first 16 bytes are used
-    QVERIFY(writeAll(m_dir.filePath(u"size.bin"_s), lengthField(quint64(bigSize))));
+    QVERIFY(writeFile(m_dir.filePath(u"size.bin"_s), lengthField(quint64(bigSize))));
     const QString cipher = opensslKeys(key, vector);
     const CryptoOracle::Command made = CryptoOracle::shell(
         u"openssl enc %1 -in size.bin -out a.enc\n"
@@ -163,7 +153,7 @@ void FileEncryptionTest::opensslFileDecryptsHere()
     QVERIFY(CryptoEngine::symmetricDecrypt(&input, &output, key, vector, macKey));
     QVERIFY(!input.isOpen());
     QVERIFY(!output.isOpen());
-    QVERIFY(readAll(output.fileName()) == m_plain);
+    QVERIFY(readFile(output.fileName()) == m_plain);
 }
 
 void FileEncryptionTest::sizesAtBufferBoundaries_data()
@@ -256,7 +246,7 @@ void FileEncryptionTest::everyOutputKindReceivesThePlaintext()
     QVERIFY(!output->isOpen());
     const QByteArray received = kind == u"buffer"_s ? buffer.data()
         : kind == u"sequential"_s                   ? sink.received()
-                                                    : readAll(path);
+                                                    : readFile(path);
     QVERIFY(received == plain);
     QCOMPARE(QDir(m_dir.path()).entryList({u"kind.dec*"_s}, QDir::Files | QDir::Hidden).size(),
              kind == u"file"_s || kind == u"save file"_s ? 1 : 0);
@@ -267,10 +257,10 @@ void FileEncryptionTest::sealedFileOpens()
     const QByteArray plain = pattern(100000, 51);
     const QJsonObject sealed = CryptoOracle::ask(
         {{u"op"_s, u"seal"_s},
-         {u"public_der"_s, CryptoOracle::hex(readAll(m_dir.filePath(u"userpub.key"_s)))},
+         {u"public_der"_s, CryptoOracle::hex(readFile(m_dir.filePath(u"userpub.key"_s)))},
          {u"plain"_s, CryptoOracle::hex(plain)}});
     QVERIFY2(!sealed.contains(u"error"_s), qPrintable(sealed[u"error"_s].toString()));
-    QVERIFY(writeAll(m_dir.filePath(u"sealed.bin"_s), CryptoOracle::unhex(sealed[u"envelope"_s])));
+    QVERIFY(writeFile(m_dir.filePath(u"sealed.bin"_s), CryptoOracle::unhex(sealed[u"envelope"_s])));
 
     QFile input(m_dir.filePath(u"sealed.bin"_s));
     QVERIFY(input.open(QIODevice::ReadOnly));
@@ -279,7 +269,7 @@ void FileEncryptionTest::sealedFileOpens()
     QVERIFY(m_engine.asymmetricDecrypt(&input, &output, nullptr));
     QVERIFY(!input.isOpen());
     QVERIFY(!output.isOpen());
-    QVERIFY(readAll(output.fileName()) == plain);
+    QVERIFY(readFile(output.fileName()) == plain);
 
     // The same file under a key that did not seal it.
     CryptoEngine other;
@@ -327,5 +317,5 @@ void FileEncryptionTest::failingDevicesAreReported()
         log.critical().last().startsWith(u"symmetricDecrypt Failed to save the decrypted file:"_s));
 }
 
-QTEST_GUILESS_MAIN(FileEncryptionTest)
+VORLANE_TEST_MAIN(FileEncryptionTest)
 #include "FileEncryptionTest.moc"

@@ -5,10 +5,12 @@
 #include "support/CryptoOracle.h"
 #include "support/LogCapture.h"
 #include "support/TestBytes.h"
+#include "support/TestFiles.h"
 #include "support/TestKeys.h"
 
 #include "crypto/engine/CryptoEngine.h"
 #include "crypto/routines/CryptoRoutines.h"
+#include "support/TestMain.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -26,18 +28,6 @@ using vorlane::X509Ptr;
 using vorlane::X509SigPtr;
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("missing");
-}
-
-bool writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 mode_t modeOf(const QString &path)
 {
@@ -128,13 +118,13 @@ void KeysCertificateTest::initTestCase()
     QVERIFY2(error.isEmpty(), qPrintable(error));
 
     const X509Ptr certificate(
-        CryptoRoutines::getCertificateFromByteArray(readAll(m_account + u"/user.crt"_s)));
+        CryptoRoutines::getCertificateFromByteArray(readFile(m_account + u"/user.crt"_s)));
     const X509SigPtr signature(CryptoRoutines::getSignature(certificate.get()));
     const QJsonArray answers = CryptoOracle::run(
         {request(u"key_numbers"_s,
-                 {{u"private_der"_s, CryptoOracle::hex(readAll(m_account + u"/user.key"_s))}}),
+                 {{u"private_der"_s, CryptoOracle::hex(readFile(m_account + u"/user.key"_s))}}),
          request(u"certificate"_s,
-                 {{u"der"_s, CryptoOracle::hex(readAll(m_account + u"/user.crt"_s))}}),
+                 {{u"der"_s, CryptoOracle::hex(readFile(m_account + u"/user.crt"_s))}}),
          request(
              u"digest_info"_s,
              {{u"der"_s, CryptoOracle::hex(CryptoRoutines::getSignatureDer(signature.get()))}})},
@@ -172,14 +162,14 @@ void KeysCertificateTest::privateKeyFileIsOwnerOnly()
     // A key file that was readable by others is replaced by an owner-only one.
     const QString path = m_dir.filePath(u"loose/user.key"_s);
     QVERIFY(QDir().mkpath(m_dir.filePath(u"loose"_s)));
-    QVERIFY(writeAll(path, "old"));
+    QVERIFY(writeFile(path, "old"));
     QVERIFY(::chmod(QFile::encodeName(path).constData(), 0644) == 0);
     const mode_t previous = ::umask(0);
     const bool saved = m_engine.saveKeys(path, m_dir.filePath(u"loose/userpub.key"_s));
     ::umask(previous);
     QVERIFY(saved);
     QCOMPARE(modeOf(path), mode_t(0600));
-    QCOMPARE(readAll(path), readAll(m_account + u"/user.key"_s));
+    QCOMPARE(readFile(path), readFile(m_account + u"/user.key"_s));
 }
 
 void KeysCertificateTest::pkHashOfAnOpensslKey()
@@ -190,7 +180,7 @@ void KeysCertificateTest::pkHashOfAnOpensslKey()
     QCOMPARE(engine.pkHash(), m_opensslKey.hash);
     QVERIFY(engine.getPubkey(engine.pkHash()));
     QVERIFY(engine.isHavePubkey(engine.pkHash()));
-    QCOMPARE(CryptoEngine::hash(readAll(m_opensslKey.publicPath)),
+    QCOMPARE(CryptoEngine::hash(readFile(m_opensslKey.publicPath)),
              QByteArray::fromBase64(m_opensslKey.hash, QByteArray::Base64UrlEncoding));
 }
 
@@ -246,8 +236,8 @@ void KeysCertificateTest::loadKeysRefusesBytesThatAreNoKey()
     const QString privatePath = m_dir.filePath(u"random/user.key"_s);
     const QString publicPath = m_dir.filePath(u"random/userpub.key"_s);
     QVERIFY(QDir().mkpath(m_dir.filePath(u"random"_s)));
-    QVERIFY(writeAll(privatePath, pattern(1200, 1)));
-    QVERIFY(writeAll(publicPath, pattern(290, 2)));
+    QVERIFY(writeFile(privatePath, pattern(1200, 1)));
+    QVERIFY(writeFile(publicPath, pattern(290, 2)));
     CryptoEngine engine;
     const LogCapture log;
     QVERIFY(!engine.loadKeys(privatePath, publicPath));
@@ -290,13 +280,13 @@ void KeysCertificateTest::certificateFieldsInAsn1()
     QCOMPARE(fields[u"tbs_signature_algorithm"_s].toString(), u"sha256_rsa"_s);
     QCOMPARE(fields[u"lifetime"_s].toInt(), 31536000);
     QVERIFY(qAbs(fields[u"not_before"_s].toInteger() - fields[u"now"_s].toInteger()) < 600);
-    QCOMPARE(CryptoOracle::unhex(fields[u"public_key"_s]), readAll(m_account + u"/userpub.key"_s));
+    QCOMPARE(CryptoOracle::unhex(fields[u"public_key"_s]), readFile(m_account + u"/userpub.key"_s));
     QVERIFY(fields[u"signature_valid"_s].toBool());
 }
 
 void KeysCertificateTest::certificateRoundTrip()
 {
-    const QByteArray der = readAll(m_account + u"/user.crt"_s);
+    const QByteArray der = readFile(m_account + u"/user.crt"_s);
     const QString text = m_engine.getCertBase64();
     QVERIFY(!text.contains(u'+') && !text.contains(u'/'));
     QCOMPARE(text.size() % 4, 0);
@@ -306,12 +296,12 @@ void KeysCertificateTest::certificateRoundTrip()
     QVERIFY(engine.loadCert(m_account + u"/user.crt"_s));
     QCOMPARE(engine.getCertBase64(), text);
     QVERIFY(engine.saveCert(m_dir.filePath(u"copy.crt"_s)));
-    QCOMPARE(readAll(m_dir.filePath(u"copy.crt"_s)), der);
+    QCOMPARE(readFile(m_dir.filePath(u"copy.crt"_s)), der);
 
     const X509Ptr parsed(CryptoRoutines::getCertificateFromByteArray(der));
     QCOMPARE(CryptoRoutines::getCertificateDer(parsed.get()), der);
     const EvpPkeyPtr key(CryptoRoutines::getPublicKey(parsed.get()));
-    QCOMPARE(CryptoRoutines::getPublickKeyDer(key.get()), readAll(m_account + u"/userpub.key"_s));
+    QCOMPARE(CryptoRoutines::getPublickKeyDer(key.get()), readFile(m_account + u"/userpub.key"_s));
 
     const LogCapture log;
     QVERIFY(!engine.loadCert(m_dir.filePath(u"missing.crt"_s)));
@@ -336,7 +326,7 @@ void KeysCertificateTest::syncKey()
     QVERIFY(engine.getSyncPrivKey());
     QVERIFY(engine.getSyncPubKey());
     QCOMPARE(CryptoEngine::pubkeyFromPrivKey(engine.getSyncPrivKey()),
-             readAll(m_opensslKey.publicPath));
+             readFile(m_opensslKey.publicPath));
 
     engine.deleteSyncKey();
     QVERIFY(!engine.getSyncPrivKey());
@@ -344,7 +334,7 @@ void KeysCertificateTest::syncKey()
     QVERIFY(engine.pkHashSync().isEmpty());
 
     const QString garbage = m_dir.filePath(u"garbage-sync"_s);
-    QVERIFY(writeAll(garbage, pattern(500, 4)));
+    QVERIFY(writeFile(garbage, pattern(500, 4)));
     const LogCapture log;
     QVERIFY(!engine.loadSyncKey(garbage));
     QVERIFY(!engine.getSyncPrivKey());
@@ -357,8 +347,8 @@ void KeysCertificateTest::syncKey()
 
 void KeysCertificateTest::base64DerKeys()
 {
-    const QByteArray publicDer = readAll(m_opensslKey.publicPath);
-    const QByteArray privateDer = readAll(m_opensslKey.privatePath);
+    const QByteArray publicDer = readFile(m_opensslKey.publicPath);
+    const QByteArray privateDer = readFile(m_opensslKey.privatePath);
     const EvpPkeyPtr publicKey(
         CryptoEngine::makePublicKeyFromB64Der(publicDer.toBase64(QByteArray::Base64UrlEncoding)));
     QVERIFY(publicKey);
@@ -389,5 +379,5 @@ void KeysCertificateTest::nullAndEmptyConversions()
     QVERIFY(!X509Ptr(CryptoRoutines::getCertificateFromByteArray({})));
 }
 
-QTEST_GUILESS_MAIN(KeysCertificateTest)
+VORLANE_TEST_MAIN(KeysCertificateTest)
 #include "KeysCertificateTest.moc"

@@ -7,6 +7,7 @@
 #include "support/TestBytes.h"
 
 #include "crypto/packet/MessagePacket.h"
+#include "support/TestMain.h"
 
 #include <QJsonObject>
 #include <QTest>
@@ -239,5 +240,5 @@ void MessagePacketTest::tooManyChunksPackNothing()
     QVERIFY(log.critical(category).first().startsWith(u"pack"_s));
 }
 
-QTEST_GUILESS_MAIN(MessagePacketTest)
+VORLANE_TEST_MAIN(MessagePacketTest)
 #include "MessagePacketTest.moc"

@@ -8,6 +8,7 @@
 #include "support/TestKeys.h"
 
 #include "crypto/engine/CryptoEngine.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -284,5 +285,5 @@ void PayloadTest::logsHoldNoKeyMaterial()
     }
 }
 
-QTEST_GUILESS_MAIN(PayloadTest)
+VORLANE_TEST_MAIN(PayloadTest)
 #include "PayloadTest.moc"

@@ -6,9 +6,11 @@
 #include "support/CryptoOracle.h"
 #include "support/LogCapture.h"
 #include "support/TestBytes.h"
+#include "support/TestFiles.h"
 #include "support/TestKeys.h"
 
 #include "crypto/engine/CryptoEngine.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,18 +31,6 @@ struct StoredKey
     QByteArray standardHash;
     QByteArray urlHash;
 };
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("missing");
-}
-
-bool writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 } // namespace
 
@@ -127,7 +117,7 @@ void PublicKeyStoreTest::keyIsFoundUnderEitherAlphabetAfterRestart()
         QVERIFY(engine.getPubkey(key->urlHash));
     }
     QCOMPARE(filesOf(m_folder), QStringList {QString::fromLatin1(key->urlHash)});
-    QCOMPARE(readAll(m_folder + u'/' + QString::fromLatin1(key->urlHash)), key->pair.publicDer);
+    QCOMPARE(readFile(m_folder + u'/' + QString::fromLatin1(key->urlHash)), key->pair.publicDer);
 
     CryptoEngine restarted;
     restarted.loadPubkeys(m_folder);
@@ -178,7 +168,7 @@ void PublicKeyStoreTest::savingAgainReplacesTheFile()
     engine.savePubkey(m_keys[0].urlHash, m_keys[0].pair.publicDer);
     engine.savePubkey(m_keys[0].urlHash, {}); // an empty key changes nothing
     QCOMPARE(filesOf(m_folder), QStringList {QString::fromLatin1(m_keys[0].urlHash)});
-    QCOMPARE(readAll(m_folder + u'/' + QString::fromLatin1(m_keys[0].urlHash)),
+    QCOMPARE(readFile(m_folder + u'/' + QString::fromLatin1(m_keys[0].urlHash)),
              m_keys[0].pair.publicDer);
 }
 
@@ -247,12 +237,12 @@ void PublicKeyStoreTest::withoutAUsableFolderKeysStayInMemory()
 void PublicKeyStoreTest::loadingSkipsWhatIsNoKeyFile()
 {
     const QByteArray random = pattern(300, 5);
-    QVERIFY(writeAll(m_folder + u"/empty"_s, {}));
-    QVERIFY(writeAll(m_folder + u"/random"_s, random));
-    QVERIFY(writeAll(m_folder + u"/.hidden"_s, m_keys[1].pair.publicDer));
+    QVERIFY(writeFile(m_folder + u"/empty"_s, {}));
+    QVERIFY(writeFile(m_folder + u"/random"_s, random));
+    QVERIFY(writeFile(m_folder + u"/.hidden"_s, m_keys[1].pair.publicDer));
     QVERIFY(QDir(m_folder).mkdir(u"subfolder"_s));
     // A file under a name other than its hash is filed under its content's hash.
-    QVERIFY(writeAll(m_folder + u"/misnamed"_s, m_keys[0].pair.publicDer));
+    QVERIFY(writeFile(m_folder + u"/misnamed"_s, m_keys[0].pair.publicDer));
 
     CryptoEngine engine;
     engine.loadPubkeys(m_folder);
@@ -275,7 +265,7 @@ void PublicKeyStoreTest::resetKeepsOnlyTheOwnAndTheSyncKey()
                             m_dir.filePath(u"account/userpub.key"_s)));
     const QString syncPath = m_dir.filePath(u"account/sync/private"_s);
     QVERIFY(QDir().mkpath(m_dir.filePath(u"account/sync"_s)));
-    QVERIFY(writeAll(syncPath, m_keys[2].pair.privateDer));
+    QVERIFY(writeFile(syncPath, m_keys[2].pair.privateDer));
     QVERIFY(engine.loadSyncKey(syncPath));
     engine.loadPubkeys(m_folder);
     // The sync key's entry, as device linking files it.
@@ -303,5 +293,5 @@ void PublicKeyStoreTest::resetNeedsTheFolder()
     QVERIFY(engine.isHavePubkey(m_keys[0].urlHash));
 }
 
-QTEST_GUILESS_MAIN(PublicKeyStoreTest)
+VORLANE_TEST_MAIN(PublicKeyStoreTest)
 #include "PublicKeyStoreTest.moc"

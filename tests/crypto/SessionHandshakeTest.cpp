@@ -10,6 +10,7 @@
 #include "crypto/module/RsaSignature.h"
 #include "crypto/module/Session.h"
 #include "crypto/routines/CryptoRoutines.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -517,5 +518,5 @@ void SessionHandshakeTest::peerUserKeyMustBeTheExpectedOne()
     QVERIFY(runHandshake(checkedInitiator.get(), checkedReceiver.get()).completed);
 }
 
-QTEST_GUILESS_MAIN(SessionHandshakeTest)
+VORLANE_TEST_MAIN(SessionHandshakeTest)
 #include "SessionHandshakeTest.moc"

@@ -12,6 +12,7 @@
 #include "proto/message.qpb.h"
 
 #include "support/LogCapture.h"
+#include "support/TestMain.h"
 
 #include <QMetaEnum>
 #include <QMutex>
@@ -437,5 +438,5 @@ void ManagerTest::persistorOutlivesManager()
     QVERIFY(!kept->database()->isOpen());
 }
 
-QTEST_GUILESS_MAIN(ManagerTest)
+VORLANE_TEST_MAIN(ManagerTest)
 #include "ManagerTest.moc"

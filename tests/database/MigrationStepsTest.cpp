@@ -15,6 +15,7 @@
 #include "proto/user.qpb.h"
 
 #include "support/LogCapture.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -479,5 +480,5 @@ void MigrationStepsTest::unopenableDatabase()
     QVERIFY(QFileInfo(m_path).isDir());
 }
 
-QTEST_GUILESS_MAIN(MigrationStepsTest)
+VORLANE_TEST_MAIN(MigrationStepsTest)
 #include "MigrationStepsTest.moc"

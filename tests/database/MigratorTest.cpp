@@ -7,6 +7,8 @@
 #include "database/migrations/Migrator.h"
 
 #include "support/LogCapture.h"
+#include "support/TestFiles.h"
+#include "support/TestMain.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -18,18 +20,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) >= 0;
-}
 
 // A step that changes the database and then reports failure.
 class FailingStep : public IMigration
@@ -392,5 +382,5 @@ void MigratorTest::corruptDatabase()
     QVERIFY(critical.first().startsWith(u"setupDb Failed to open database:"_s));
 }
 
-QTEST_GUILESS_MAIN(MigratorTest)
+VORLANE_TEST_MAIN(MigratorTest)
 #include "MigratorTest.moc"

@@ -13,6 +13,7 @@
 #include "proto/contact.qpb.h"
 #include "proto/friendrequest.qpb.h"
 #include "proto/message.qpb.h"
+#include "support/TestMain.h"
 
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -472,5 +473,5 @@ void SchemaTest::damagedObjectIsSkipped()
         u"08021264FF"_s);
 }
 
-QTEST_GUILESS_MAIN(SchemaTest)
+VORLANE_TEST_MAIN(SchemaTest)
 #include "SchemaTest.moc"

@@ -6,6 +6,7 @@
 #include "persistor/SqlUtils.h"
 
 #include "support/LogCapture.h"
+#include "support/TestMain.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -139,5 +140,5 @@ void BadInputTest::readOnlyDatabase()
     QCOMPARE(rows.size(), 3);
 }
 
-QTEST_GUILESS_MAIN(BadInputTest)
+VORLANE_TEST_MAIN(BadInputTest)
 #include "BadInputTest.moc"

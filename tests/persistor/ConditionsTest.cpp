@@ -2,6 +2,7 @@
 #include "persistor/ConditionUtil.h"
 #include "persistor/PersistorDatabase.h"
 #include "persistor/SqlQuery.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -278,5 +279,5 @@ void ConditionsTest::selects()
     QCOMPARE(actual, ids);
 }
 
-QTEST_GUILESS_MAIN(ConditionsTest)
+VORLANE_TEST_MAIN(ConditionsTest)
 #include "ConditionsTest.moc"

@@ -4,6 +4,7 @@
 #include "persistor/PersistorTransaction.h"
 
 #include "support/LogCapture.h"
+#include "support/TestMain.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -107,5 +108,5 @@ void ConnectionsTest::secondWriterGetsNoTransaction()
     QCOMPARE(m_writer->loadCount(), 2);
 }
 
-QTEST_GUILESS_MAIN(ConnectionsTest)
+VORLANE_TEST_MAIN(ConnectionsTest)
 #include "ConnectionsTest.moc"

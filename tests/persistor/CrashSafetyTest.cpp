@@ -1,4 +1,5 @@
 #include "SqliteOracle.h"
+#include "support/TestMain.h"
 
 #include <QProcess>
 #include <QRandomGenerator>
@@ -107,5 +108,5 @@ void CrashSafetyTest::killedWriterLosesOnlyTheOpenBatch()
         QVERIFY(row[u"hashMatches"].toBool());
 }
 
-QTEST_GUILESS_MAIN(CrashSafetyTest)
+VORLANE_TEST_MAIN(CrashSafetyTest)
 #include "CrashSafetyTest.moc"

@@ -6,6 +6,7 @@
 #include "persistor/SqlQuery.h"
 
 #include "support/LogCapture.h"
+#include "support/TestMain.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -436,5 +437,5 @@ void DatabaseTest::lastConnectionLeavesSqliteInitialised()
     QCOMPARE(sqlite3_config(SQLITE_CONFIG_LOG, nullptr, nullptr), SQLITE_MISUSE);
 }
 
-QTEST_GUILESS_MAIN(DatabaseTest)
+VORLANE_TEST_MAIN(DatabaseTest)
 #include "DatabaseTest.moc"

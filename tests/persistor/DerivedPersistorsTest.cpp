@@ -6,6 +6,7 @@
 #include "persistor/PersistorFilter.h"
 #include "persistor/PersistorUtils.h"
 #include "persistor/QProtobufPersistObject.h"
+#include "support/TestMain.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -364,5 +365,5 @@ void DerivedPersistorsTest::transferFailureRollsBackBatch()
              (QList<qint64> {1, 2, 50}));
 }
 
-QTEST_GUILESS_MAIN(DerivedPersistorsTest)
+VORLANE_TEST_MAIN(DerivedPersistorsTest)
 #include "DerivedPersistorsTest.moc"

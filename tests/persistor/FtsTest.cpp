@@ -7,6 +7,7 @@
 #include "persistor/QProtobufPersistObject.h"
 
 #include "support/LogCapture.h"
+#include "support/TestMain.h"
 
 #include <QJsonArray>
 #include <QLoggingCategory>
@@ -422,5 +423,5 @@ void FtsTest::filteredWritesKeepBaseIndex()
     QCOMPARE(oracleIds(u"\"one\""_s), QList<qint64> {2});
 }
 
-QTEST_GUILESS_MAIN(FtsTest)
+VORLANE_TEST_MAIN(FtsTest)
 #include "FtsTest.moc"

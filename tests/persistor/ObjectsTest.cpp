@@ -9,6 +9,7 @@
 #include "proto/message.qpb.h"
 
 #include "support/LogCapture.h"
+#include "support/TestMain.h"
 
 #include <QCryptographicHash>
 #include <QTest>
@@ -206,5 +207,5 @@ void ObjectsTest::indexNames()
              QStringLiteral("idx_my_table_uniqueKey"));
 }
 
-QTEST_GUILESS_MAIN(ObjectsTest)
+VORLANE_TEST_MAIN(ObjectsTest)
 #include "ObjectsTest.moc"

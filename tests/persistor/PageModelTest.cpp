@@ -3,6 +3,7 @@
 #include "persistor/ConditionUtil.h"
 #include "persistor/DbPageModel.h"
 #include "persistor/Persistor.h"
+#include "support/TestMain.h"
 
 #include <QRandomGenerator>
 #include <QSignalSpy>
@@ -773,5 +774,5 @@ void PageModelTest::randomChangesKeepMirrorAndSlice()
     }
 }
 
-QTEST_GUILESS_MAIN(PageModelTest)
+VORLANE_TEST_MAIN(PageModelTest)
 #include "PageModelTest.moc"

@@ -4,6 +4,7 @@
 #include "persistor/ConditionUtil.h"
 #include "persistor/Persistor.h"
 #include "persistor/QProtobufPersistObject.h"
+#include "support/TestMain.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -244,5 +245,5 @@ void ReadsTest::keysetConditions()
     QVERIFY(!bindings.isEmpty());
 }
 
-QTEST_GUILESS_MAIN(ReadsTest)
+VORLANE_TEST_MAIN(ReadsTest)
 #include "ReadsTest.moc"

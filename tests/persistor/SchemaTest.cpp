@@ -6,6 +6,7 @@
 #include "persistor/SqlUtils.h"
 
 #include "support/LogCapture.h"
+#include "support/TestMain.h"
 
 #include <QCryptographicHash>
 #include <QTemporaryDir>
@@ -397,5 +398,5 @@ void SchemaTest::fieldLookup()
     QCOMPARE(persistor->fieldIndex(QStringLiteral("nope")), -1);
 }
 
-QTEST_GUILESS_MAIN(SchemaTest)
+VORLANE_TEST_MAIN(SchemaTest)
 #include "SchemaTest.moc"

@@ -4,6 +4,7 @@
 #include "persistor/SqlUtils.h"
 
 #include "support/LogCapture.h"
+#include "support/TestMain.h"
 
 #include <QDateTime>
 #include <QLoggingCategory>
@@ -431,5 +432,5 @@ void SqlQueryTest::compareVariants()
     QCOMPARE(utils::compareVariants(std::nan(""), 1.0), 1);
 }
 
-QTEST_GUILESS_MAIN(SqlQueryTest)
+VORLANE_TEST_MAIN(SqlQueryTest)
 #include "SqlQueryTest.moc"

@@ -11,6 +11,7 @@
 #include "proto/contact.qpb.h"
 
 #include "support/LogCapture.h"
+#include "support/TestMain.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -455,5 +456,5 @@ void WritesTest::persistorGoneBeforeCommit()
     QCOMPARE(m_database->execAndGetInt("SELECT COUNT(*) FROM short;"), 1);
 }
 
-QTEST_GUILESS_MAIN(WritesTest)
+VORLANE_TEST_MAIN(WritesTest)
 #include "WritesTest.moc"

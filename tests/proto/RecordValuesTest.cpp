@@ -12,6 +12,7 @@
 #include "proto/group.qpb.h"
 #include "proto/message.qpb.h"
 #include "proto/user.qpb.h"
+#include "support/TestMain.h"
 
 #include <QMetaEnum>
 #include <QSharedPointer>
@@ -560,5 +561,5 @@ void RecordValuesTest::failedParseKeepsRecord()
     QCOMPARE(attachment.fileName(), QStringLiteral("kept.txt"));
 }
 
-QTEST_GUILESS_MAIN(RecordValuesTest)
+VORLANE_TEST_MAIN(RecordValuesTest)
 #include "RecordValuesTest.moc"

@@ -1,5 +1,6 @@
 #include "TestRecords.h"
 #include "WireOracle.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -41,5 +42,5 @@ void RegistrationTest::everySchemaTypeIsRegistered()
     QCOMPARE(message->serialize().toHex(), QByteArray("08ffffffffffffffffff01"));
 }
 
-QTEST_GUILESS_MAIN(RegistrationTest)
+VORLANE_TEST_MAIN(RegistrationTest)
 #include "RegistrationTest.moc"

@@ -1,6 +1,7 @@
 #include "RandomRecords.h"
 #include "TestRecords.h"
 #include "WireOracle.h"
+#include "support/TestMain.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -254,5 +255,5 @@ void WireCompatibilityTest::loneSurrogatesBecomeReplacementCharacters()
     QCOMPARE(answers.first()[u"json"][u"text"].toString(), QStringLiteral("a\ufffdb\ufffd"));
 }
 
-QTEST_GUILESS_MAIN(WireCompatibilityTest)
+VORLANE_TEST_MAIN(WireCompatibilityTest)
 #include "WireCompatibilityTest.moc"

@@ -1,4 +1,5 @@
 #include "NginxTlsServers.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -7,12 +8,6 @@
 namespace {
 
 const char *const kServers[] = {"good", "unavailable", "foreign", "plain", "closed", "silent"};
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 } // namespace
 

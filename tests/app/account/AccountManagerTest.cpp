@@ -4,6 +4,7 @@
 #include "foundation/network/BuiltInSettings.h"
 #include "support/LogCapture.h"
 #include "support/PythonScript.h"
+#include "support/TestMain.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -240,5 +241,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(AccountManagerTest)
+VORLANE_TEST_MAIN(AccountManagerTest)
 #include "AccountManagerTest.moc"

@@ -2,6 +2,8 @@
 #include "foundation/config/Config.h"
 #include "support/LogCapture.h"
 #include "support/PythonScript.h"
+#include "support/TestFiles.h"
+#include "support/TestMain.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -95,12 +97,6 @@ QMetaMethod signalNamed(const char *name)
             return meta.method(i);
     }
     return {};
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // The value under a dotted path of a JSON file, read by Python's json module.
@@ -331,5 +327,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(AccountTest)
+VORLANE_TEST_MAIN(AccountTest)
 #include "AccountTest.moc"

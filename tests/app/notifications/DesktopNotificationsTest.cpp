@@ -6,6 +6,7 @@
 #include "app/notifications/NotificationTexts.h"
 
 #include "DbusTestBus.h"
+#include "support/TestMain.h"
 
 #include <QDBusArgument>
 #include <QSignalSpy>
@@ -362,5 +363,5 @@ void DesktopNotificationsTest::missingServiceDoesNotStall()
     QCOMPARE(manager.notificationCount(), 1); // kept, as a refused posting keeps its content
 }
 
-QTEST_GUILESS_MAIN(DesktopNotificationsTest)
+VORLANE_TEST_MAIN(DesktopNotificationsTest)
 #include "DesktopNotificationsTest.moc"

@@ -1,6 +1,7 @@
 #include "app/platform/ClockChangeNotifier.h"
 #include "app/platform/SystemClockMonitor.h"
 #include "app/platform/TimerFdClockNotifier.h"
+#include "support/TestMain.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -104,5 +105,5 @@ void ClockMonitorTest::realClockSetIsNoticed()
     QTRY_COMPARE_WITH_TIMEOUT(notices.count(), 2, 30000);
 }
 
-QTEST_GUILESS_MAIN(ClockMonitorTest)
+VORLANE_TEST_MAIN(ClockMonitorTest)
 #include "ClockMonitorTest.moc"

@@ -1,6 +1,7 @@
 #include "app/platform/NTPClient.h"
 
 #include "support/PythonServer.h"
+#include "support/TestMain.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -183,5 +184,5 @@ void NtpClientTest::queryChrony()
              qPrintable(QString::number(time)));
 }
 
-QTEST_GUILESS_MAIN(NtpClientTest)
+VORLANE_TEST_MAIN(NtpClientTest)
 #include "NtpClientTest.moc"

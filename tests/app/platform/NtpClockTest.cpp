@@ -1,6 +1,7 @@
 #include "app/platform/NtpClock.h"
 
 #include "support/PythonServer.h"
+#include "support/TestMain.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -114,5 +115,5 @@ void NtpClockTest::environmentChoosesTheServer()
     qunsetenv("VORLANE_NTP_PORT");
 }
 
-QTEST_GUILESS_MAIN(NtpClockTest)
+VORLANE_TEST_MAIN(NtpClockTest)
 #include "NtpClockTest.moc"

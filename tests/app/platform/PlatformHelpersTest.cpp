@@ -2,6 +2,7 @@
 #include "app/platform/DragAndDrop.h"
 #include "app/platform/DragFileProvider.h"
 #include "app/platform/Permissions.h"
+#include "support/TestMain.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -247,5 +248,5 @@ void PlatformHelpersTest::dragFailedDecryptionLeavesNoFile()
     QCOMPARE(decryptor.calls, 2);
 }
 
-QTEST_MAIN(PlatformHelpersTest)
+VORLANE_GUI_TEST_MAIN(PlatformHelpersTest)
 #include "PlatformHelpersTest.moc"

@@ -2,6 +2,7 @@
 
 #include "DbusTestBus.h"
 #include "support/LogCapture.h"
+#include "support/TestMain.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -113,5 +114,5 @@ void SleepManagerTest::missingServiceKeepsTheSwitch()
     QVERIFY(!settled.wait(500)); // nothing held, nothing to release
 }
 
-QTEST_GUILESS_MAIN(SleepManagerTest)
+VORLANE_TEST_MAIN(SleepManagerTest)
 #include "SleepManagerTest.moc"

@@ -1,6 +1,7 @@
 #include "app/settings/AppSettings.h"
 #include "foundation/config/JsonConfig.h"
 #include "support/PythonScript.h"
+#include "support/TestMain.h"
 
 #include <QMetaProperty>
 #include <QSet>
@@ -351,5 +352,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(AppSettingsTest)
+VORLANE_TEST_MAIN(AppSettingsTest)
 #include "AppSettingsTest.moc"

@@ -1,5 +1,7 @@
 #include "app/settings/ObjectModel.h"
 #include "support/PythonScript.h"
+#include "support/TestFiles.h"
+#include "support/TestMain.h"
 
 #include <QAbstractItemModelTester>
 #include <QFile>
@@ -8,12 +10,6 @@
 #include <QTest>
 
 namespace {
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 QStringList texts(std::initializer_list<const char *> items)
 {
@@ -184,5 +180,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ObjectModelTest)
+VORLANE_TEST_MAIN(ObjectModelTest)
 #include "ObjectModelTest.moc"

@@ -2,6 +2,7 @@
 #include "app/updater/UpdateSettings.h"
 
 #include "support/LogCapture.h"
+#include "support/TestMain.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -128,5 +129,5 @@ void LauncherTest::missingOrUnusableTool()
     QVERIFY(log.contains(u"Can't launch updater!"_s));
 }
 
-QTEST_GUILESS_MAIN(LauncherTest)
+VORLANE_TEST_MAIN(LauncherTest)
 #include "LauncherTest.moc"

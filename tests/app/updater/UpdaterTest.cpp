@@ -8,6 +8,8 @@
 #include "persistor/QProtobufPersistObject.h"
 #include "support/PythonScript.h"
 #include "support/PythonServer.h"
+#include "support/TestFiles.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -92,12 +94,11 @@ QStringList filesUnder(const QString &folder)
     return found;
 }
 
-void writeFile(const QString &path, const QByteArray &bytes = "x")
+// Writes the file and the folders it needs.
+void placeFile(const QString &path, const QByteArray &bytes = "x")
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QVERIFY(writeFile(path, bytes));
 }
 
 void announce(ApplicationUpdater &updater, int build, const QString &url, const QString &digest,
@@ -214,9 +215,9 @@ void UpdaterTest::startUpState()
             QVERIFY(seed->persistor()->persist({QProtobufPersistObject::create(version)}));
     }
     if (archivePresent)
-        writeFile(fixture.updates() + u"/vorlane.zip"_s);
-    writeFile(fixture.updates() + u"/Vorlane/app.bin"_s);
-    writeFile(fixture.updates() + u"/.keep"_s);
+        placeFile(fixture.updates() + u"/vorlane.zip"_s);
+    placeFile(fixture.updates() + u"/Vorlane/app.bin"_s);
+    placeFile(fixture.updates() + u"/.keep"_s);
 
     auto updater = fixture.makeUpdater();
     QCOMPARE(int(updater->status()), status);
@@ -531,5 +532,5 @@ void UpdaterTest::unzipReportsFailure()
     QVERIFY(!utils::unzip(folder.filePath(u"missing.zip"_s)));
 }
 
-QTEST_GUILESS_MAIN(UpdaterTest)
+VORLANE_TEST_MAIN(UpdaterTest)
 #include "UpdaterTest.moc"

@@ -7,6 +7,7 @@
 #include "foundation/config/IniConfig.h"
 #include "foundation/config/JsonConfig.h"
 #include "foundation/config/NativeConfig.h"
+#include "support/TestMain.h"
 
 #include <QPointer>
 #include <QSettings>
@@ -249,5 +250,5 @@ void ComplexConfigTest::syncReachesEveryBackend()
     QCOMPARE(bFile.output, uR"({"b":2})"_s);
 }
 
-QTEST_GUILESS_MAIN(ComplexConfigTest)
+VORLANE_TEST_MAIN(ComplexConfigTest)
 #include "ComplexConfigTest.moc"

@@ -8,6 +8,8 @@
 
 #include "foundation/config/IniConfig.h"
 #include "foundation/config/JsonConfig.h"
+#include "support/TestFiles.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QProcess>
@@ -57,12 +59,6 @@ QByteArray snapshot(const QString &path)
     const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : "missing";
     file.setPermissions(permissions);
     return bytes;
-}
-
-bool writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
 
 } // namespace
@@ -312,5 +308,5 @@ void ConfigFilesTest::crashDuringWrite()
         QCOMPARE(survivor.output, u"old"_s);
 }
 
-QTEST_GUILESS_MAIN(ConfigFilesTest)
+VORLANE_TEST_MAIN(ConfigFilesTest)
 #include "ConfigFilesTest.moc"

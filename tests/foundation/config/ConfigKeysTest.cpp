@@ -7,6 +7,7 @@
 #include "foundation/config/IniConfig.h"
 #include "foundation/config/JsonConfig.h"
 #include "foundation/config/NativeConfig.h"
+#include "support/TestMain.h"
 
 #include <QSettings>
 #include <QSignalSpy>
@@ -409,5 +410,5 @@ void ConfigKeysTest::writesIndentedObject()
              QByteArray("{\n    \"user\": {\n        \"name\": \"Ann\"\n    }\n}\n"));
 }
 
-QTEST_GUILESS_MAIN(ConfigKeysTest)
+VORLANE_TEST_MAIN(ConfigKeysTest)
 #include "ConfigKeysTest.moc"

@@ -3,6 +3,7 @@
 #include "foundation/logger/DebugMessage.h"
 #include "foundation/logger/FileSink.h"
 #include "foundation/logger/RotatingFileSink.h"
+#include "support/TestMain.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -248,5 +249,5 @@ void FileSinksTest::appendsToExistingFile()
     }
 }
 
-QTEST_GUILESS_MAIN(FileSinksTest)
+VORLANE_TEST_MAIN(FileSinksTest)
 #include "FileSinksTest.moc"

@@ -1,6 +1,8 @@
 // The logger's lines as a child process really writes them to its standard
 // streams and files.
 
+#include "support/TestMain.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -397,5 +399,5 @@ void LoggerOutputTest::filterRules()
     QCOMPARE(tails, expected);
 }
 
-QTEST_GUILESS_MAIN(LoggerOutputTest)
+VORLANE_TEST_MAIN(LoggerOutputTest)
 #include "LoggerOutputTest.moc"

@@ -8,6 +8,7 @@
 #include "foundation/logger/PrettyFormatter.h"
 #include "foundation/logger/QtLogMessageFormatter.h"
 #include "foundation/logger/SignalSink.h"
+#include "support/TestMain.h"
 
 #include <QFile>
 #include <QMutex>
@@ -412,5 +413,5 @@ void LoggerRecordsTest::signalSinkCrossesThreads()
     QVERIFY(received.first().formatted.endsWith(QStringLiteral("I [dwel.signal] across")));
 }
 
-QTEST_GUILESS_MAIN(LoggerRecordsTest)
+VORLANE_TEST_MAIN(LoggerRecordsTest)
 #include "LoggerRecordsTest.moc"

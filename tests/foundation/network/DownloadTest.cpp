@@ -2,6 +2,8 @@
 #include "RequestRunner.h"
 
 #include "support/LogCapture.h"
+#include "support/TestFiles.h"
+#include "support/TestMain.h"
 
 #include <QFile>
 #include <QTest>
@@ -20,18 +22,6 @@ QByteArray pattern(int size)
     for (int i = 0; i < size; ++i)
         data[i] = static_cast<char>(i % 251);
     return data;
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &data)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
 }
 
 } // namespace
@@ -166,5 +156,5 @@ void DownloadTest::failedDownloadIsRemoved()
     QVERIFY(!QFile::exists(path));
 }
 
-QTEST_GUILESS_MAIN(DownloadTest)
+VORLANE_TEST_MAIN(DownloadTest)
 #include "DownloadTest.moc"

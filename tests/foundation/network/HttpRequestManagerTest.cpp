@@ -5,6 +5,7 @@
 
 #include "foundation/network/HttpRequestManager.h"
 #include "foundation/network/JsonHttpResponse.h"
+#include "support/TestMain.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -589,5 +590,5 @@ void HttpRequestManagerTest::logsHoldNoQueryOrSession()
     QVERIFY2(!all.contains(QStringLiteral("SESSIONSECRET")), qPrintable(all));
 }
 
-QTEST_GUILESS_MAIN(HttpRequestManagerTest)
+VORLANE_TEST_MAIN(HttpRequestManagerTest)
 #include "HttpRequestManagerTest.moc"

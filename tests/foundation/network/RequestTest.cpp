@@ -6,6 +6,7 @@
 #include "foundation/network/HttpRequest.h"
 #include "foundation/network/JsonHttpResponse.h"
 #include "foundation/network/UpdateNotice.h"
+#include "support/TestMain.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -453,5 +454,5 @@ void RequestTest::downloadAnswer()
     QCOMPARE(file.readAll(), fileAfter);
 }
 
-QTEST_GUILESS_MAIN(RequestTest)
+VORLANE_TEST_MAIN(RequestTest)
 #include "RequestTest.moc"

@@ -3,6 +3,7 @@
 #include "foundation/network/Request.h"
 #include "foundation/network/RequestManager.h"
 #include "foundation/network/RetryRequestQueue.h"
+#include "support/TestMain.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -634,5 +635,5 @@ void RetryRequestQueueTest::settersSignalChangesOnly()
     QCOMPARE(queue.property("maxPending").toInt(), 8);
 }
 
-QTEST_GUILESS_MAIN(RetryRequestQueueTest)
+VORLANE_TEST_MAIN(RetryRequestQueueTest)
 #include "RetryRequestQueueTest.moc"

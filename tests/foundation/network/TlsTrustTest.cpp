@@ -7,6 +7,7 @@
 #include "foundation/network/RetryRequestQueue.h"
 #include "foundation/network/RootCertificate.h"
 #include "foundation/network/UrlNetworkMonitor.h"
+#include "support/TestMain.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -199,5 +200,5 @@ void TlsTrustTest::monitorTrust()
     QCOMPARE(log.contains(QStringLiteral("NetworkMonitor QSslError:")), tlsErrorLogged);
 }
 
-QTEST_GUILESS_MAIN(TlsTrustTest)
+VORLANE_TEST_MAIN(TlsTrustTest)
 #include "TlsTrustTest.moc"

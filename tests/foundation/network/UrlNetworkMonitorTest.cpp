@@ -1,6 +1,7 @@
 #include "support/HttpTestServer.h"
 
 #include "foundation/network/UrlNetworkMonitor.h"
+#include "support/TestMain.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -183,5 +184,5 @@ void UrlNetworkMonitorTest::settersSignalChangesOnly()
     QCOMPARE(statusSpy.count(), 1);
 }
 
-QTEST_GUILESS_MAIN(UrlNetworkMonitorTest)
+VORLANE_TEST_MAIN(UrlNetworkMonitorTest)
 #include "UrlNetworkMonitorTest.moc"

@@ -2,6 +2,7 @@
 // shape, the sources it accepts addresses from, and what reaches the log.
 
 #include "SelectorHarness.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 
@@ -314,5 +315,5 @@ void ProxySelectorInputTest::logHoldsNoQueryOrUserInfo()
     QVERIFY2(leaked.isEmpty(), qPrintable(leaked.join(u'\n')));
 }
 
-QTEST_GUILESS_MAIN(ProxySelectorInputTest)
+VORLANE_TEST_MAIN(ProxySelectorInputTest)
 #include "ProxySelectorInputTest.moc"

@@ -2,6 +2,7 @@
 // stop, the stored address, and a selector stopped or reconfigured mid-pass.
 
 #include "SelectorHarness.h"
+#include "support/TestMain.h"
 
 #include <QElapsedTimer>
 
@@ -342,5 +343,5 @@ void ProxySelectorProbeTest::startFromCallbackIsRefused()
     QVERIFY(watcher.waitForCalls(2, SelectorHarness::passTimeout));
 }
 
-QTEST_GUILESS_MAIN(ProxySelectorProbeTest)
+VORLANE_TEST_MAIN(ProxySelectorProbeTest)
 #include "ProxySelectorProbeTest.moc"

@@ -3,6 +3,7 @@
 #include "support/LogCapture.h"
 
 #include "foundation/proxy/SpdlogQtBridge.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -86,5 +87,5 @@ void SpdlogQtBridgeTest::linesFromManyThreadsAllArrive()
     }
 }
 
-QTEST_GUILESS_MAIN(SpdlogQtBridgeTest)
+VORLANE_TEST_MAIN(SpdlogQtBridgeTest)
 #include "SpdlogQtBridgeTest.moc"

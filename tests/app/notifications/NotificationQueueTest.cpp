@@ -1,6 +1,7 @@
 #include "app/notifications/NotificationManager.h"
 #include "app/settings/AppSettings.h"
 #include "foundation/config/JsonConfig.h"
+#include "support/TestMain.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -186,5 +187,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(NotificationQueueTest)
+VORLANE_TEST_MAIN(NotificationQueueTest)
 #include "NotificationQueueTest.moc"

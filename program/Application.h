@@ -4,6 +4,7 @@
 #include "app/platform/Permissions.h"
 #include "app/updater/ApplicationUpdater.h"
 #include "persistor/PersistorDatabase.h"
+#include "program/QmlTypes.h"
 
 #include <QObject>
 #include <QSharedPointer>
@@ -48,8 +49,6 @@ class Application : public QObject
     Q_PROPERTY(core::DragAndDrop *dnd READ dnd CONSTANT)
 
 public:
-    static constexpr int kBuildNumber = 259;
-
     // Created on first use with the GUI application object as parent.
     static Application *instance();
     ~Application() override;
@@ -69,12 +68,14 @@ public:
     Permissions *permissions() const { return m_permissions.get(); }
     core::DragAndDrop *dnd() const { return m_dnd; }
 
-    int buildNumber() const { return m_buildNumber; }
+    int buildNumber() const;
     bool quitting() const { return m_quitting; }
     void setQuitting(bool quitting);
     QString invitationLanguage() const { return m_invitationLanguage; }
     void setInvitationLanguage(const QString &language);
     bool hasActiveWindow() const;
+    // What the documents meet as singletons; valid once start() returned true.
+    QmlSingletons qmlSingletons();
 
     // The text of id in language ("en", "ru", "ar"), or id itself.
     Q_INVOKABLE QString translate(const QString &language, const QString &id) const;
@@ -124,7 +125,6 @@ private:
     QTranslator *m_translator = nullptr;
     int m_argc = 0;
     char **m_argv = nullptr;
-    int m_buildNumber = kBuildNumber;
     bool m_quitting = false;
     QString m_invitationLanguage;
 };

@@ -1,12 +1,13 @@
-#include "app/program/Application.h"
-#include "app/program/QmlTypes.h"
-#include "app/program/QuitSignals.h"
-#include "app/program/SingleInstance.h"
-#include "app/program/VorlaneGuiApplication.h"
+#include "foundation/BuildVersion.h"
 #include "foundation/logger/Logger.h"
 #include "foundation/network/ServerTrust.h"
 #include "foundation/proxy/SpdlogQtBridge.h"
 #include "messenger/Messenger.h"
+#include "program/Application.h"
+#include "program/QmlTypes.h"
+#include "program/QuitSignals.h"
+#include "program/SingleInstance.h"
+#include "program/VorlaneGuiApplication.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,7 +19,6 @@
 namespace {
 
 const QString kDefaultInstance = QStringLiteral("VorlaneDesktop");
-const QString kVersion = QStringLiteral("1.1.0");
 constexpr int kMaxLogFileSize = 31457280;
 constexpr int kLogFiles = 4;
 
@@ -75,7 +75,7 @@ int main(int argc, char *argv[])
 
     QCoreApplication::setOrganizationName(QStringLiteral("Vorlane"));
     QCoreApplication::setApplicationName(key);
-    QCoreApplication::setApplicationVersion(kVersion);
+    QCoreApplication::setApplicationVersion(QLatin1String(vorlane::build::version));
     setupLogging();
     QObject::connect(
         &app, &QCoreApplication::aboutToQuit, &app,
@@ -83,8 +83,8 @@ int main(int argc, char *argv[])
     client_proxy::installSpdlogQtBridge();
 
     qInfo().noquote() << "Starting" << QStringLiteral("\"%1\"").arg(key) << "version"
-                      << QStringLiteral("\"%1\"").arg(kVersion) << "build"
-                      << Application::kBuildNumber;
+                      << QStringLiteral("\"%1\"").arg(QCoreApplication::applicationVersion())
+                      << "build" << vorlane::build::buildNumber;
     qInfo() << QSysInfo::prettyProductName() << QSysInfo::currentCpuArchitecture()
             << QSysInfo::kernelType() << QSysInfo::kernelVersion();
     qInfo() << "App name:" << key;
@@ -98,7 +98,7 @@ int main(int argc, char *argv[])
     vorlane::Messenger *messenger = application->messenger();
     qInfo() << "pkHash" << messenger->myPkHash(true) << messenger->selfPkHash(true);
 
-    qmlRegisterTypes();
+    qmlRegisterTypes(application->qmlSingletons());
     QQmlApplicationEngine *engine = application->engine();
     fillRootContext(engine->rootContext(), application);
     engine->addImportPath(QStringLiteral("qrc:/"));

@@ -1,6 +1,6 @@
-#include "app/program/VorlaneGuiApplication.h"
+#include "program/VorlaneGuiApplication.h"
 
-#include "app/program/Application.h"
+#include "program/Application.h"
 
 namespace core {
 

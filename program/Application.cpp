@@ -1,15 +1,20 @@
-#include "app/program/Application.h"
+#include "program/Application.h"
 
 #include "app/account/Account.h"
 #include "app/account/AccountManager.h"
 #include "app/account/AccountRegistrar.h"
+#include "app/account/ServerOverrideAccount.h"
 #include "app/notifications/NotificationManager.h"
+#include "app/notifications/NotificationManagerLinux.h"
+#include "app/platform/SleepManager.h"
 #include "app/platform/SystemClockMonitor.h"
-#include "app/program/AppUpdateSettings.h"
 #include "app/settings/AppSettings.h"
 #include "app/updater/Launcher.h"
+#include "foundation/BuildVersion.h"
 #include "foundation/config/JsonConfig.h"
 #include "messenger/Messenger.h"
+#include "program/AppUpdateSettings.h"
+#include "program/QmlUtils.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -83,6 +88,11 @@ void Application::setupPlatformServices()
     m_dnd = new core::DragAndDrop(this);
 }
 
+int Application::buildNumber() const
+{
+    return vorlane::build::buildNumber;
+}
+
 void Application::setQuitting(bool quitting)
 {
     if (quitting == m_quitting)
@@ -104,6 +114,16 @@ bool Application::hasActiveWindow() const
     const QWindowList windows = QGuiApplication::topLevelWindows();
     return std::any_of(windows.cbegin(), windows.cend(),
                        [](const QWindow *window) { return window->isActive(); });
+}
+
+QmlSingletons Application::qmlSingletons()
+{
+    return {this,
+            m_messenger,
+            QmlUtils::instance(),
+            m_settings.data(),
+            NotificationManager::instance(),
+            SleepManager::instance()};
 }
 
 bool Application::start(int argc, char **argv)
@@ -266,13 +286,22 @@ bool Application::init()
         }
         m_accountManager->add(created);
     }
-    m_messenger = new vorlane::Messenger(m_accountManager->account(0), m_settings.data(), this);
-    if (!m_messenger->hasDatabase()) {
+    Account *account = m_accountManager->account(0);
+    m_messenger = new vorlane::Messenger(
+        account, m_settings.data(), std::make_unique<notifications::NotificationManagerLinux>(),
+        ServerOverrideAccount::fromEnvironment(account), this);
+    switch (m_messenger->buildState()) {
+    case vorlane::Messenger::Built:
+        break;
+    case vorlane::Messenger::NoConfiguration:
+        qCCritical(lcApplication) << "init"
+                                  << "The account has no configuration; not starting";
+        return false;
+    case vorlane::Messenger::DatabaseUnreadable:
         qCCritical(lcApplication) << "init"
                                   << "The account's database cannot be used; not starting";
         return false;
-    }
-    if (!m_messenger->hasKeys()) {
+    case vorlane::Messenger::KeysUnreadable:
         qCCritical(lcApplication) << "init"
                                   << "The account's keys cannot be used; not starting";
         return false;

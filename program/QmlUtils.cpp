@@ -1,4 +1,4 @@
-#include "app/program/QmlUtils.h"
+#include "program/QmlUtils.h"
 
 #include <QDir>
 #include <QFileInfo>

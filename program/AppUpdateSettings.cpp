@@ -1,4 +1,4 @@
-#include "app/program/AppUpdateSettings.h"
+#include "program/AppUpdateSettings.h"
 
 #include "app/settings/AppSettings.h"
 #include "foundation/config/Config.h"

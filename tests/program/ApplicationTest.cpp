@@ -1,9 +1,10 @@
-#include "app/program/Application.h"
-#include "app/program/QmlTypes.h"
-#include "app/program/VorlaneGuiApplication.h"
+#include "program/Application.h"
 #include "app/settings/AppSettings.h"
 #include "messenger/Messenger.h"
+#include "program/QmlTypes.h"
+#include "program/VorlaneGuiApplication.h"
 #include "support/LogCapture.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,7 +42,7 @@ private slots:
         QCOMPARE(root.entryList({QStringLiteral("1*")}, QDir::Dirs).size(), 1);
         QCOMPARE(application->settings()->language(), QStringLiteral("system"));
         QVERIFY(application->messenger());
-        QVERIFY(application->messenger()->hasKeys());
+        QVERIFY(application->messenger()->isBuilt());
         QCOMPARE(application->messenger()->myPkHash(true).size(), 44);
         QCOMPARE(application->buildNumber(), 259);
     }
@@ -84,8 +85,8 @@ private slots:
     // the settings outlive a destroyed engine.
     void qmlVocabulary()
     {
-        qmlRegisterTypes();
         Application *application = Application::instance();
+        qmlRegisterTypes(application->qmlSingletons());
         application->settings()->setNotificationSoundInterval(275);
         QQmlComponent component(application->engine());
         component.setData(R"(
@@ -131,11 +132,6 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    core::VorlaneGuiApplication app(argc, argv);
-    ApplicationTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+VORLANE_TEST_MAIN_WITH(ApplicationTest, core::VorlaneGuiApplication)
 
 #include "ApplicationTest.moc"

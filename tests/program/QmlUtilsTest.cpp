@@ -1,4 +1,5 @@
-#include "app/program/QmlUtils.h"
+#include "program/QmlUtils.h"
+#include "support/TestMain.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -83,5 +84,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(QmlUtilsTest)
+VORLANE_TEST_MAIN(QmlUtilsTest)
 #include "QmlUtilsTest.moc"

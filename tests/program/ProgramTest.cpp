@@ -1,4 +1,6 @@
 #include "api/StandInServer.h"
+#include "support/TestFiles.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,18 +19,6 @@
 namespace {
 
 constexpr int kStartTimeoutMs = 120000;
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // One run of the program over a data folder of the test: XDG_CONFIG_HOME is the folder's
 // "config", so the data root is config/Vorlane/<instance key>.
@@ -431,5 +421,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ProgramTest)
+VORLANE_TEST_MAIN(ProgramTest)
 #include "ProgramTest.moc"

@@ -1,4 +1,4 @@
-#include "app/program/QuitSignals.h"
+#include "program/QuitSignals.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>

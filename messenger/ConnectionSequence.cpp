@@ -1,0 +1,102 @@
+#include "messenger/ConnectionSequence.h"
+
+#include "api/ApiClient.h"
+#include "messenger/MessengerLogging.h"
+
+#include <utility>
+
+namespace vorlane {
+
+ConnectionSequence::ConnectionSequence(ApiClient *api, LinkStatusSource linkStatus, QObject *parent)
+    : QObject(parent), m_api(api), m_linkStatus(std::move(linkStatus))
+{
+    m_api->setReady(m_linkStatus() != LinkCompleted);
+    connect(m_api, &ApiClient::loggedIn, this, &ConnectionSequence::onLoggedIn);
+    connect(m_api, &ApiClient::wsReconnected, this, &ConnectionSequence::onReconnected);
+    connect(m_api, &ApiClient::wsConnectedChanged, this, &ConnectionSequence::onConnectedChanged);
+}
+
+void ConnectionSequence::onLoggedIn()
+{
+    qCDebug(lcMessenger) << "onLoggedIn";
+    onReconnected();
+}
+
+void ConnectionSequence::onReconnected()
+{
+    qCDebug(lcMessenger) << "onReconnected";
+    if (m_linkStatus() == LinkPending) {
+        m_api->setReady(true);
+        queueStep(SyncMessages);
+        queueStep(SyncFileMessages);
+        return;
+    }
+    ++m_waitingForGroups;
+    emit stepWanted(LoadGroups);
+}
+
+void ConnectionSequence::onConnectedChanged()
+{
+    if (m_api->getWsConnected())
+        return;
+    // A sequence cut by a drop stops where it is; the next reconnect starts a new one.
+    m_waitingForGroups = 0;
+    m_waitingForMessages = 0;
+    m_waitingForSignalMessages = 0;
+}
+
+void ConnectionSequence::groupsLoaded()
+{
+    runLinks(&m_waitingForGroups, [this] { loadMessages(); });
+}
+
+void ConnectionSequence::messagesFetched()
+{
+    runLinks(&m_waitingForMessages, [this] { loadSignalMessages(); });
+}
+
+void ConnectionSequence::signalMessagesFetched()
+{
+    runLinks(&m_waitingForSignalMessages, [this] { finalizeConnection(); });
+}
+
+void ConnectionSequence::loadMessages()
+{
+    qCDebug(lcMessenger) << "loadMessages";
+    ++m_waitingForMessages;
+    emit stepWanted(FetchMessages);
+}
+
+void ConnectionSequence::loadSignalMessages()
+{
+    qCDebug(lcMessenger) << "loadSignalMessages";
+    ++m_waitingForSignalMessages;
+    emit stepWanted(FetchSignalMessages);
+}
+
+void ConnectionSequence::finalizeConnection()
+{
+    qCDebug(lcMessenger) << "finalizeConnection";
+    m_api->setReady(true);
+    if (m_linkStatus() != LinkCompleted)
+        return;
+    for (Step step : {SyncFileMessages, SyncMessages, SyncSignalMessages, LoadGroupCalls,
+                      CheckUnsentCallReports})
+        queueStep(step);
+}
+
+void ConnectionSequence::queueStep(Step step)
+{
+    QMetaObject::invokeMethod(
+        this, [this, step] { emit stepWanted(step); }, Qt::QueuedConnection);
+}
+
+void ConnectionSequence::runLinks(int *links, const std::function<void()> &step)
+{
+    // Like Qt's one-shot connections: each link fires once, and those made while the step
+    // runs wait for the next signal.
+    for (int pending = std::exchange(*links, 0); pending > 0; --pending)
+        step();
+}
+
+} // namespace vorlane

@@ -1,0 +1,3 @@
+#include "messenger/MessengerLogging.h"
+
+Q_LOGGING_CATEGORY(lcMessenger, "messenger")

@@ -1,0 +1,21 @@
+#pragma once
+
+class QObject;
+
+// The objects the documents meet as the singletons of dwel.vorlane. The program passes its
+// own (Application::qmlSingletons()); a Qt Quick test passes fakes that offer the properties,
+// methods and enums the documents use.
+struct QmlSingletons
+{
+    QObject *app = nullptr; // App
+    QObject *messenger = nullptr; // Messenger
+    QObject *qmlUtils = nullptr; // QmlUtils
+    QObject *settings = nullptr; // AppSettings
+    QObject *notificationQueue = nullptr; // NotificationManagerOld
+    QObject *sleepManager = nullptr; // SleepManager
+};
+
+// Registers the singletons and the system's types with the QML module dwel.vorlane (version
+// 1.0, the module offering 1.0 to 1.7), in the module's documented order. Call once, before
+// the main window is loaded. The singletons stay owned by C++: no engine deletes them.
+void qmlRegisterTypes(const QmlSingletons &singletons);

@@ -1,0 +1,206 @@
+// The connection sequence on a real network manager against the stand-in server behind nginx
+// with nchan: logins and reconnects of the event channel are real, the test plays the group
+// and message managers.
+#include "messenger/ConnectionSequence.h"
+#include "api/ChannelClient.h"
+#include "support/EventServers.h"
+#include "support/TestMain.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using vorlane::ConnectionSequence;
+using Step = ConnectionSequence::Step;
+using Steps = QList<ConnectionSequence::Step>;
+
+namespace {
+
+constexpr int kTimeoutMs = 30000;
+
+// One client and its sequence; the link status is the test's to set.
+class Fixture
+{
+public:
+    bool create(const EventServers &servers, ConnectionSequence::LinkStatus status, QString *error)
+    {
+        m_status = status;
+        vorlane::ApiClient::ChannelTimings timings;
+        timings.reconnectMs = 500;
+        if (!m_client.create(servers, timings, error))
+            return false;
+        m_sequence
+            = std::make_unique<ConnectionSequence>(m_client.api(), [this] { return m_status; });
+        QObject::connect(m_sequence.get(), &ConnectionSequence::stepWanted,
+                         [this](Step step) { m_steps.append(step); });
+        return true;
+    }
+
+    ChannelClient &client() { return m_client; }
+    vorlane::ApiClient *api() const { return m_client.api(); }
+    ConnectionSequence *sequence() const { return m_sequence.get(); }
+    // The steps wanted so far, without running the event loop.
+    Steps emitted() const { return m_steps; }
+    // The steps wanted so far, queued ones included once the event loop has run.
+    Steps steps()
+    {
+        QCoreApplication::processEvents();
+        return m_steps;
+    }
+
+private:
+    ChannelClient m_client;
+    ConnectionSequence::LinkStatus m_status = ConnectionSequence::LinkPending;
+    std::unique_ptr<ConnectionSequence> m_sequence;
+    Steps m_steps;
+};
+
+} // namespace
+
+class ConnectionSequenceTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QString error;
+        QVERIFY2(m_servers.start(&error), qPrintable(error));
+    }
+
+    void readinessAtConstruction_data()
+    {
+        QTest::addColumn<ConnectionSequence::LinkStatus>("status");
+        QTest::addColumn<bool>("ready");
+        QTest::newRow("not linked") << ConnectionSequence::LinkPending << true;
+        QTest::newRow("finished") << ConnectionSequence::LinkFinished << true;
+        QTest::newRow("completed") << ConnectionSequence::LinkCompleted << false;
+    }
+
+    // A completed desktop holds its ordinary requests until the sequence ends.
+    void readinessAtConstruction()
+    {
+        QFETCH(ConnectionSequence::LinkStatus, status);
+        Fixture fixture;
+        QString error;
+        QVERIFY2(fixture.create(m_servers, status, &error), qPrintable(error));
+        QTEST(fixture.api()->isReady(), "ready");
+    }
+
+    // Below Finished nothing is fetched: the queue is released at once and the sending of
+    // messages and files is queued, not run inside the login's handlers.
+    void unlinkedDesktopOnlyReleasesSending()
+    {
+        Fixture fixture;
+        QString error;
+        QVERIFY2(fixture.create(m_servers, ConnectionSequence::LinkPending, &error),
+                 qPrintable(error));
+        fixture.api()->setReady(false);
+        bool readyAtLogin = false;
+        qsizetype stepsAtLogin = -1;
+        QObject::connect(fixture.api(), &vorlane::ApiClient::loggedIn, fixture.api(), [&] {
+            readyAtLogin = fixture.api()->isReady();
+            stepsAtLogin = fixture.emitted().size();
+        });
+        QVERIFY2(fixture.client().connectChannel(&error), qPrintable(error));
+        QVERIFY(readyAtLogin);
+        QCOMPARE(stepsAtLogin, 0);
+        QTRY_COMPARE(fixture.steps(), (Steps {Step::SyncMessages, Step::SyncFileMessages}));
+    }
+
+    void linkedDesktopFetchesInOrder_data()
+    {
+        QTest::addColumn<ConnectionSequence::LinkStatus>("status");
+        QTest::addColumn<Steps>("sending");
+        QTest::newRow("finished: no sending") << ConnectionSequence::LinkFinished << Steps {};
+        QTest::newRow("completed: everything")
+            << ConnectionSequence::LinkCompleted
+            << Steps {Step::SyncFileMessages, Step::SyncMessages, Step::SyncSignalMessages,
+                      Step::LoadGroupCalls, Step::CheckUnsentCallReports};
+    }
+
+    void linkedDesktopFetchesInOrder()
+    {
+        QFETCH(ConnectionSequence::LinkStatus, status);
+        QFETCH(Steps, sending);
+        Fixture fixture;
+        QString error;
+        QVERIFY2(fixture.create(m_servers, status, &error), qPrintable(error));
+        fixture.api()->setReady(false);
+        QVERIFY2(fixture.client().connectChannel(&error), qPrintable(error));
+        QTRY_COMPARE(fixture.steps(), Steps {Step::LoadGroups});
+
+        fixture.sequence()->groupsLoaded();
+        QCOMPARE(fixture.steps(), (Steps {Step::LoadGroups, Step::FetchMessages}));
+        fixture.sequence()->messagesFetched();
+        const Steps fetched {Step::LoadGroups, Step::FetchMessages, Step::FetchSignalMessages};
+        QCOMPARE(fixture.steps(), fetched);
+        QVERIFY(!fixture.api()->isReady());
+
+        fixture.sequence()->signalMessagesFetched();
+        QVERIFY(fixture.api()->isReady());
+        QCOMPARE(fixture.steps(), fetched + sending);
+        // Each link fires once: a second finished signal starts nothing.
+        fixture.sequence()->signalMessagesFetched();
+        fixture.sequence()->groupsLoaded();
+        QCOMPARE(fixture.steps(), fetched + sending);
+    }
+
+    // A drop of the event channel while the messages are fetched: the later finished signal
+    // no longer starts the service-message fetch, and the reconnect starts a new sequence
+    // whose groups lead to exactly one message fetch. A change of the channel that leaves it
+    // up cancels nothing.
+    void dropCancelsPendingSteps()
+    {
+        Fixture fixture;
+        QString error;
+        QVERIFY2(fixture.create(m_servers, ConnectionSequence::LinkFinished, &error),
+                 qPrintable(error));
+        QVERIFY2(fixture.client().connectChannel(&error), qPrintable(error));
+        QTRY_COMPARE(fixture.steps(), Steps {Step::LoadGroups});
+        emit fixture.api()->wsConnectedChanged();
+        fixture.sequence()->groupsLoaded();
+        QCOMPARE(fixture.steps(), (Steps {Step::LoadGroups, Step::FetchMessages}));
+
+        QVERIFY(m_servers.stopNginx());
+        QTRY_VERIFY_WITH_TIMEOUT(!fixture.api()->getWsConnected(), kTimeoutMs);
+        fixture.sequence()->messagesFetched();
+        QCOMPARE(fixture.steps(), (Steps {Step::LoadGroups, Step::FetchMessages}));
+
+        QSignalSpy reconnected(fixture.api(), &vorlane::ApiClient::wsReconnected);
+        QVERIFY(m_servers.startNginx());
+        QTRY_COMPARE_WITH_TIMEOUT(reconnected.count(), 1, kTimeoutMs);
+        QCOMPARE(fixture.steps(),
+                 (Steps {Step::LoadGroups, Step::FetchMessages, Step::LoadGroups}));
+        fixture.sequence()->groupsLoaded();
+        QCOMPARE(fixture.steps().count(Step::FetchMessages), 2);
+    }
+
+    // Two reconnects before the groups arrive leave two links, so every later step runs
+    // twice; a fetch that ends without its finished signal leaves the sequence waiting.
+    void twoReconnectsRunTwice()
+    {
+        Fixture fixture;
+        QString error;
+        QVERIFY2(fixture.create(m_servers, ConnectionSequence::LinkFinished, &error),
+                 qPrintable(error));
+        QVERIFY2(fixture.client().connectChannel(&error), qPrintable(error));
+        QTRY_COMPARE(fixture.steps(), Steps {Step::LoadGroups});
+        emit fixture.api()->wsReconnected();
+        fixture.sequence()->groupsLoaded();
+        QCOMPARE(
+            fixture.steps(),
+            (Steps {Step::LoadGroups, Step::LoadGroups, Step::FetchMessages, Step::FetchMessages}));
+        QTest::qWait(200);
+        QCOMPARE(fixture.steps().size(), 4);
+        fixture.sequence()->messagesFetched();
+        QCOMPARE(fixture.steps().count(Step::FetchSignalMessages), 2);
+    }
+
+private:
+    EventServers m_servers;
+};
+
+VORLANE_TEST_MAIN(ConnectionSequenceTest)
+#include "ConnectionSequenceTest.moc"

@@ -1,0 +1,137 @@
+// The messenger without the application: built over an account of its own, with a dummy
+// notification back-end and a server override aimed at the stand-in server behind nginx; and
+// the half-built states its callers check.
+#include "messenger/Messenger.h"
+#include "api/ApiClient.h"
+#include "api/NetworkManager.h"
+#include "app/account/Account.h"
+#include "app/account/AccountRegistrar.h"
+#include "app/account/ServerOverrideAccount.h"
+#include "app/notifications/NotificationManagerDummy.h"
+#include "database/DatabaseManager.h"
+#include "messenger/ConnectionSequence.h"
+#include "support/EventServers.h"
+#include "support/LogCapture.h"
+#include "support/TestFiles.h"
+#include "support/TestMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using vorlane::Messenger;
+
+namespace {
+
+constexpr int kLoginTimeoutMs = 60000;
+
+} // namespace
+
+class MessengerTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QString error;
+        QVERIFY2(m_servers.start(&error), qPrintable(error));
+    }
+
+    void init()
+    {
+        QVERIFY(m_root.isValid());
+        m_account.reset(AccountRegistrar(m_root.path()).create());
+        QVERIFY(m_account);
+    }
+
+    void cleanup() { m_account.reset(); }
+
+    // The given back-end is the one the interface sees; the network layer talks to the
+    // override's server, logs in, and the connection sequence releases the request queue of
+    // a desktop that is not linked.
+    void builtMessengerLogsIn()
+    {
+        auto *backEnd = new notifications::NotificationManagerDummy;
+        Messenger messenger(
+            m_account.get(), nullptr, std::unique_ptr<notifications::INotificationManager>(backEnd),
+            std::make_unique<ServerOverrideAccount>(m_account.get(), m_servers.url()));
+        QCOMPARE(messenger.buildState(), Messenger::Built);
+        QVERIFY(messenger.isBuilt());
+        QCOMPARE(messenger.notifications(), backEnd);
+        QVERIFY(messenger.db());
+        QVERIFY(messenger.connection());
+        for (const char *folder : {"pubkeys", "avatars", "avatars_public", "files"})
+            QVERIFY(QDir(m_account->path(QLatin1String(folder))).exists());
+        QCOMPARE(messenger.net()->api()->serverUrl(), m_servers.url());
+        QCOMPARE(messenger.myPkHash(true).size(), 44);
+
+        QSignalSpy states(&messenger, &Messenger::connectionStateChanged);
+        messenger.start();
+        QTRY_COMPARE_WITH_TIMEOUT(messenger.connectionState(), Messenger::Connected,
+                                  kLoginTimeoutMs);
+        QCOMPARE(states.first().first().value<Messenger::ConnectionState>(), Messenger::Connecting);
+        QVERIFY(messenger.net()->isReady());
+    }
+
+    void halfBuilt_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<Messenger::BuildState>("state");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("no configuration")
+            << "configuration" << Messenger::NoConfiguration << "Messenger Config not found";
+        QTest::newRow("unreadable database version")
+            << "database_version" << Messenger::DatabaseUnreadable
+            << "Messenger The database version cannot be read";
+        QTest::newRow("missing certificate") << "user.crt" << Messenger::KeysUnreadable
+                                             << "Messenger Cannot load the account's keys";
+    }
+
+    // A half-built messenger names the step it stopped at, has nothing of the steps after
+    // it, and does not log in.
+    void halfBuilt()
+    {
+        QFETCH(QString, damage);
+        QFETCH(Messenger::BuildState, state);
+        QFETCH(QString, line);
+        std::unique_ptr<Account> account;
+        if (damage == QLatin1String("configuration")) {
+            account = std::make_unique<Account>(m_root.filePath(QStringLiteral("empty")));
+        } else if (damage == QLatin1String("database_version")) {
+            account = std::move(m_account);
+            QVERIFY(writeFile(account->path(QStringLiteral("vorlane.sqlite")), QByteArray()));
+            QVERIFY(writeFile(account->path(damage), "not a number"));
+        } else {
+            account = std::move(m_account);
+            QVERIFY(QFile::remove(account->path(damage)));
+        }
+
+        LogCapture log;
+        Messenger messenger(account.get(), nullptr,
+                            std::make_unique<notifications::NotificationManagerDummy>(), nullptr);
+        QVERIFY2(log.contains(line), qPrintable(log.lines().join(u'\n')));
+        QCOMPARE(messenger.buildState(), state);
+        QVERIFY(!messenger.isBuilt());
+        QVERIFY(!messenger.connection());
+        QCOMPARE(messenger.db() != nullptr, state == Messenger::KeysUnreadable);
+        QCOMPARE(messenger.net() != nullptr, state == Messenger::KeysUnreadable);
+        QCOMPARE(messenger.notifications() != nullptr, state != Messenger::NoConfiguration);
+
+        messenger.start();
+        QVERIFY(log.contains(QStringLiteral("start The messenger is not built")));
+        QCOMPARE(messenger.connectionState(), Messenger::Disconnected);
+    }
+
+private:
+    EventServers m_servers;
+    QTemporaryDir m_root;
+    std::unique_ptr<Account> m_account;
+};
+
+VORLANE_TEST_MAIN(MessengerTest)
+#include "MessengerTest.moc"
