@@ -1,6 +1,6 @@
 # Test programs. The test classes under one top folder of tests/ (tests/persistor,
-# tests/foundation/* ...) are built into one program, <folder>_tests, with a precompiled
-# header; every class is a ctest entry of its own that runs the program with the class's
+# tests/foundation/* ...) are built into one program, <folder>_tests (one link and one moc
+# step instead of one per class); every class is a ctest entry of its own that runs the program with the class's
 # name (tests/support/TestMain.h). A new test folder needs nothing but its vorlane_add_test
 # calls.
 #
@@ -12,16 +12,6 @@
 # the user's real data.
 find_package(Qt6 REQUIRED COMPONENTS Test)
 
-set(VORLANE_TEST_PCH_HEADERS
-    <QtTest>
-    <QSignalSpy>
-    <QTemporaryDir>
-    <QJsonArray>
-    <QJsonDocument>
-    <QJsonObject>
-    <memory>
-)
-
 # The test program of the calling folder; made on first use.
 function(vorlane_test_program out)
     file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}/tests" "${CMAKE_CURRENT_SOURCE_DIR}")
@@ -31,8 +21,9 @@ function(vorlane_test_program out)
         add_executable(${program})
         set_target_properties(${program} PROPERTIES
             RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/tests/${folder}")
+        # No precompiled header: test sources spend their time in code generation, not in
+        # Qt's headers, and a header per program cost more than it saved.
         target_link_libraries(${program} PRIVATE test_main Qt6::Test)
-        target_precompile_headers(${program} PRIVATE ${VORLANE_TEST_PCH_HEADERS})
     endif()
     set(${out} ${program} PARENT_SCOPE)
 endfunction()
