@@ -125,8 +125,9 @@ void ProxySelectorInputTest::rootCaCopyIsNotTrusted()
 {
     const NginxTlsServers &servers = m_harness.servers();
     PassWatcher watcher;
-    auto selector = m_harness.makeSelector(
-        {std::string(), servers.https("foreign"), {servers.https("good")}}, watcher);
+    // The foreign server is the only candidate: a pass that stopped at the first winner could
+    // otherwise end before its connection is refused.
+    auto selector = m_harness.makeSelector({std::string(), servers.https("foreign"), {}}, watcher);
 
     // Whoever can write the cache folder cannot add a trusted authority.
     QFile rootCa(m_harness.filePath("rootCa"));
@@ -135,7 +136,7 @@ void ProxySelectorInputTest::rootCaCopyIsNotTrusted()
     rootCa.close();
 
     QVERIFY(runPass(*selector, watcher));
-    QCOMPARE(selector->proxyAddress(), servers.https("good"));
+    QVERIFY(selector->proxyAddress() != servers.https("foreign"));
     QVERIFY(m_harness.log().contains(u"connection failed for: "_s
                                      + QString::fromStdString(servers.https("foreign"))));
 }
