@@ -354,9 +354,19 @@ void HttpRequestManagerTest::timeLimits()
 void HttpRequestManagerTest::callerAbortEndsWithoutRetry()
 {
     HttpRequest *request = newRequest("GET", QStringLiteral("/hang"));
-    request->onStatusChanged([request] {
-        if (request->status() == Request::Sent)
+    // "Sent" comes before the server has read the request: abort once it holds it, so a retry
+    // would show as a second hit.
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, request, [this, request, &poll] {
+        if (m_server.hits(QStringLiteral("/hang")) >= 1) {
+            poll.stop();
             request->abort();
+        }
+    });
+    request->onStatusChanged([request, &poll] {
+        if (request->status() == Request::Sent)
+            poll.start();
     });
     const RequestResult result = runRequest(*m_manager, request);
     QCOMPARE(result.finishedCount, 1);
