@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <string>
+
+// Links in message text. A candidate counts as a link only when its top-level domain is a real
+// one (the table built from the root zone lists), so that file names and two words joined by a
+// full stop are left alone. The patterns and the table are built once, on first use, and only
+// read afterwards: safe on any thread.
+namespace Utils {
+
+// Every match of the link pattern whose top-level domain is in the table, whole (with a leading
+// "@", a bracketed label and trailing punctuation), in order, duplicates kept.
+QStringList getUrlsFromText(const QString &text);
+
+// The top-level domain of the first host in text; a null string when there is none.
+QString topDomainFromUrl(const QString &text);
+
+// Whether the table holds exactly these bytes (the caller lower-cases first).
+bool validTopDomain(const std::string &topDomain);
+
+} // namespace Utils
