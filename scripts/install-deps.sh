@@ -16,6 +16,8 @@ packages=(
     libsqlitecpp-dev libsqlite3-dev sqlite3
     # crypto: oracles and fuzzing
     python3-cryptography python3-asn1crypto clang libclang-rt-14-dev
+    # message parsing: the top-level-domain table is built from these lists
+    publicsuffix libnet-domain-tld-perl
     # benchmarks
     libbenchmark-dev
     # tests: local stand-in servers

@@ -26,17 +26,13 @@ public:
 
     // makeAttachment, then stored in the writable attachments table (an existing attachmentId is
     // updated); the outcome of the write is not reported.
-    QSharedPointer<Proto::Attachment> parseAttachment(const QVariantMap &entry,
-                                                      const QString &messageType,
-                                                      qint64 attachmentId, qint64 messageId,
-                                                      qint64 messageTime,
-                                                      const QList<QByteArray> &chunks);
+    QSharedPointer<Proto::Attachment>
+    parseAttachment(const QVariantMap &entry, const QString &messageType, qint64 attachmentId,
+                    qint64 messageId, qint64 messageTime, const QList<QByteArray> &chunks);
     // The record of the entry, not stored.
-    static QSharedPointer<Proto::Attachment> makeAttachment(const QVariantMap &entry,
-                                                            const QString &messageType,
-                                                            qint64 attachmentId, qint64 messageId,
-                                                            qint64 messageTime,
-                                                            const QList<QByteArray> &chunks);
+    static QSharedPointer<Proto::Attachment>
+    makeAttachment(const QVariantMap &entry, const QString &messageType, qint64 attachmentId,
+                   qint64 messageId, qint64 messageTime, const QList<QByteArray> &chunks);
     // The picture scaled to fit 96 x 96 (aspect kept, fast transformation) as JPEG; empty for
     // bytes that are no picture.
     static QByteArray scaledPreviewData(const QByteArray &picture);

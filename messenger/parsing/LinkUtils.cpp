@@ -34,9 +34,8 @@ const QRegularExpression &domainPattern()
 
 const std::unordered_set<std::string> &topDomains()
 {
-    static const std::unordered_set<std::string> table(TopDomainTable::names,
-                                                       TopDomainTable::names
-                                                           + TopDomainTable::count);
+    static const std::unordered_set<std::string> table(
+        TopDomainTable::names, TopDomainTable::names + TopDomainTable::count);
     return table;
 }
 

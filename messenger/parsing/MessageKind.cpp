@@ -13,7 +13,8 @@ QString MessageParser::messageType(const QVariantMap &request)
     const auto documents = request.constFind(QStringLiteral("documents"));
     if (documents == request.constEnd())
         return QStringLiteral("text");
-    const QVariantList entries = documents->toList();
+    const QVariantList entries
+        = documents->typeId() == QMetaType::QVariantList ? documents->toList() : QVariantList();
     if (entries.isEmpty())
         return QStringLiteral("unknown");
     const QVariantMap entry = entries.first().toMap();

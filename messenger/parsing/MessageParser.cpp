@@ -45,10 +45,9 @@ dwel::persistor::Condition remoteIdInChat(qint64 remoteId, const QString &groupU
 MessageParser::MessageParser(DatabaseManager *database, IncomingContacts *contacts,
                              CryptoEngine *crypto, const MessageClock *clock, LocalIds *ids,
                              QObject *parent)
-    : QObject(parent), m_database(database), m_contacts(contacts), m_crypto(crypto),
-      m_clock(clock), m_ids(ids), m_markers(database)
-{
-}
+    : QObject(parent), m_database(database), m_contacts(contacts), m_crypto(crypto), m_clock(clock),
+      m_ids(ids), m_markers(database)
+{ }
 
 bool MessageParser::isMyPkHash(const QString &pkHash) const
 {
@@ -89,7 +88,8 @@ qint64 MessageParser::parseMessage(const GetMessageResponse::Message &item, bool
             return -1;
         groupKey.reset(CryptoEngine::makePrivateKeyFromB64Der(group->privateKey().toLatin1()));
         key = groupKey.get();
-        if (parties.outgoing || Utils::isSameBase64(parties.from, QString::fromLatin1(m_crypto->pkHashSync())))
+        if (parties.outgoing
+            || Utils::isSameBase64(parties.from, QString::fromLatin1(m_crypto->pkHashSync())))
             parties.sender = own;
     } else if (parties.outgoing) {
         parties.sender = own;
@@ -167,8 +167,8 @@ qint64 MessageParser::parsePacket(const Parties &parties, const QByteArray &pack
         message = newMessage(parties, request, requestMap, time);
     }
 
-    const auto edits = m_markers.find(statusEdit, request.messageId, parties.from,
-                                      parties.groupUuid);
+    const auto edits
+        = m_markers.find(statusEdit, request.messageId, parties.from, parties.groupUuid);
     if (!edits.isEmpty()) {
         qCDebug(lcMessageParser) << "parseMessage"
                                  << "Message was edited:" << request.messageId;
@@ -185,15 +185,14 @@ qint64 MessageParser::parsePacket(const Parties &parties, const QByteArray &pack
                               : message.time() + 1000 * qint64(request.expirationInterval));
 
     QList<QSharedPointer<Proto::Attachment>> attachments;
-    if (request.documents) {
+    if (request.documents && !request.documents->isEmpty()) {
         // Every entry takes the one id: the sender writes a single entry per message.
-        const qint64 attachmentId
-            = m_ids->next(LocalIds::Attachments, message.messageId() + 1);
+        const qint64 attachmentId = m_ids->next(LocalIds::Attachments, message.messageId() + 1);
         message.setAttachmentId(attachmentId);
         for (const QVariant &entry : *request.documents) {
-            attachments.append(AttacmentParser::makeAttachment(
-                entry.toMap(), message.messageType(), attachmentId, message.messageId(),
-                message.time(), packet.chunks()));
+            attachments.append(AttacmentParser::makeAttachment(entry.toMap(), message.messageType(),
+                                                               attachmentId, message.messageId(),
+                                                               message.time(), packet.chunks()));
             message.setAttachmentFileName(attachments.last()->fileName());
         }
     }
@@ -272,8 +271,7 @@ bool MessageParser::isStored(const Proto::Message &message) const
         remoteIdInChat(message.remoteMessageId(), message.groupUuid()));
     for (const auto &row : rows) {
         const auto stored = QProtobufPersistObject::cast<Proto::Message>(row);
-        if (stored
-            && Utils::normalizePkHash(stored->senderPkHash()) == message.senderPkHash()
+        if (stored && Utils::normalizePkHash(stored->senderPkHash()) == message.senderPkHash()
             && Utils::normalizePkHash(stored->receiverPkHash()) == message.receiverPkHash())
             return true;
     }

@@ -45,8 +45,11 @@ MessageRequest MessageRequest::read(const QVariantMap &request)
     if (forward != request.constEnd())
         read.forward = readForward(forward->toMap());
     const auto documents = request.constFind(QStringLiteral("documents"));
-    if (documents != request.constEnd())
-        read.documents = documents->toList();
+    if (documents != request.constEnd()) {
+        // Only a list is one: QVariant would turn a text into a list of itself.
+        read.documents
+            = documents->typeId() == QMetaType::QVariantList ? documents->toList() : QVariantList();
+    }
     return read;
 }
 

@@ -18,15 +18,12 @@ const QString redacted = QStringLiteral("..redacted..");
 bool isRedactedKey(const QString &key)
 {
     static const QSet<QString> keys {
-        QStringLiteral("body"),         QStringLiteral("text"),
-        QStringLiteral("editText"),     QStringLiteral("message"),
-        QStringLiteral("name"),         QStringLiteral("position"),
-        QStringLiteral("organization"), QStringLiteral("org"),
-        QStringLiteral("post"),         QStringLiteral("actor_name"),
-        QStringLiteral("target_name"),  QStringLiteral("avatar"),
-        QStringLiteral("filename"),     QStringLiteral("fileName"),
-        QStringLiteral("aes_key"),      QStringLiteral("iv"),
-        QStringLiteral("hmac_key"),
+        QStringLiteral("body"),         QStringLiteral("text"),        QStringLiteral("editText"),
+        QStringLiteral("message"),      QStringLiteral("name"),        QStringLiteral("position"),
+        QStringLiteral("organization"), QStringLiteral("org"),         QStringLiteral("post"),
+        QStringLiteral("actor_name"),   QStringLiteral("target_name"), QStringLiteral("avatar"),
+        QStringLiteral("filename"),     QStringLiteral("fileName"),    QStringLiteral("aes_key"),
+        QStringLiteral("iv"),           QStringLiteral("hmac_key"),
     };
     return keys.contains(key);
 }
