@@ -165,7 +165,7 @@ void MigratorTest::decision()
         QCOMPARE(log.messages(QtCriticalMsg, u"default"_s).size(), 1);
 
     // A migration that has no step, or follows an error, changes nothing.
-    if (!needMigration || versionAfter != "17") {
+    if (!needMigration || versionAfter.toInt() > Migrator::CurrentVersion) {
         migrator.migrate();
         QCOMPARE(readFile(versionPath()), versionAfter);
         if (database && !needClear)
