@@ -6,8 +6,8 @@
 // - openssl speed's RSA-2048 private-key operations per second on this machine.
 // It prints items/s and microseconds per item of each stage, the RSA open's share of a full
 // ingest (open + parse), and the full ingest's rate as a share of openssl's RSA rate. Every timed
-// figure is the best of three runs. Run by hand:
-//   parsing_bench [--items N] [--opens M]
+// figure is the best of R runs (three by default). Run by hand:
+//   parsing_bench [--items N] [--opens M] [--runs R]
 
 #include "crypto/engine/CryptoEngine.h"
 #include "database/DatabaseManager.h"
@@ -29,8 +29,6 @@
 #include <memory>
 
 namespace {
-
-constexpr int runs = 3;
 
 class Contacts : public vorlane::IncomingContacts
 {
@@ -97,17 +95,22 @@ int main(int argc, char **argv)
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\ncryptoengine=false"));
     int items = 100000;
     int opens = 2000;
+    int runs = 3;
     const QStringList arguments = app.arguments();
     for (qsizetype i = 1; i + 1 < arguments.size(); i += 2) {
         if (arguments[i] == QLatin1String("--items"))
             items = arguments[i + 1].toInt();
         else if (arguments[i] == QLatin1String("--opens"))
             opens = arguments[i + 1].toInt();
+        else if (arguments[i] == QLatin1String("--runs"))
+            runs = std::max(1, arguments[i + 1].toInt());
     }
 
     QTemporaryDir dir;
     vorlane::CryptoEngine crypto;
-    if (!dir.isValid() || !crypto.generateKeys()) {
+    if (!dir.isValid() || !crypto.generateKeys()
+        || !crypto.saveKeys(dir.filePath(QStringLiteral("user.key")),
+                            dir.filePath(QStringLiteral("userpub.key")))) {
         std::fprintf(stderr, "set-up failed\n");
         return 1;
     }
