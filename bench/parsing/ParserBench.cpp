@@ -77,12 +77,10 @@ double opensslRsaPrivateOps()
                    QStringLiteral("2"), QStringLiteral("rsa2048")});
     if (!openssl.waitForFinished(-1) || openssl.exitCode() != 0)
         return 0;
-    // "+F2:<n>:<bits>:<sign seconds>:<verify seconds>"
+    // "+F2:<n>:<bits>:<private-key operations per second>:<public-key operations per second>"
     for (const QByteArray &line : openssl.readAllStandardOutput().split('\n')) {
-        if (line.startsWith("+F2:")) {
-            const double seconds = line.split(':').value(3).toDouble();
-            return seconds > 0 ? 1 / seconds : 0;
-        }
+        if (line.startsWith("+F2:"))
+            return line.split(':').value(3).toDouble();
     }
     return 0;
 }
