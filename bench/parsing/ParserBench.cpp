@@ -6,8 +6,9 @@
 // - openssl speed's RSA-2048 private-key operations per second on this machine.
 // It prints items/s and microseconds per item of each stage, the RSA open's share of a full
 // ingest (open + parse), and the full ingest's rate as a share of openssl's RSA rate. Every timed
-// figure is the best of R runs (three by default). Run by hand:
-//   parsing_bench [--items N] [--opens M] [--runs R]
+// figure is the best of R runs (three by default). With --batch B the items are parsed in
+// writable transactions of B items each, as a fetch of B items would share one. Run by hand:
+//   parsing_bench [--items N] [--opens M] [--runs R] [--batch B]
 
 #include "crypto/engine/CryptoEngine.h"
 #include "database/DatabaseManager.h"
@@ -94,6 +95,7 @@ int main(int argc, char **argv)
     int items = 100000;
     int opens = 2000;
     int runs = 3;
+    int batch = 1;
     const QStringList arguments = app.arguments();
     for (qsizetype i = 1; i + 1 < arguments.size(); i += 2) {
         if (arguments[i] == QLatin1String("--items"))
@@ -102,6 +104,8 @@ int main(int argc, char **argv)
             opens = arguments[i + 1].toInt();
         else if (arguments[i] == QLatin1String("--runs"))
             runs = std::max(1, arguments[i + 1].toInt());
+        else if (arguments[i] == QLatin1String("--batch"))
+            batch = std::max(1, arguments[i + 1].toInt());
     }
 
     QTemporaryDir dir;
@@ -129,8 +133,15 @@ int main(int argc, char **argv)
         QElapsedTimer timer;
         timer.start();
         int stored = 0;
+        DatabaseManager::TransactionPtr transaction;
         for (int i = 0; i < items; ++i) {
+            // With a batch, the items of one fetch share a writable transaction: the parser's
+            // own writes join it.
+            if (batch > 1 && i % batch == 0)
+                transaction = db.beginWritableTransaction();
             stored += parser.parsePacket(parties, packed.at(i), false) > 0;
+            if (batch > 1 && (i % batch == batch - 1 || i == items - 1))
+                db.endWritableTransaction(transaction, true);
             // The change signals reach the readable side as a GUI thread's loop would take them.
             if (i % 1000 == 999)
                 QCoreApplication::processEvents();
