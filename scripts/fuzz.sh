@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets of the crypto engine and the message parser with clang in their own build folder (build-fuzz,
-# ASan and UBSan on, ccache shared with the main builds) and runs each one for a short, bounded
-# time from a small seed corpus. A crash or a sanitizer report fails the script.
+# Builds the libFuzzer targets of the crypto engine and the message parser with clang in their
+# own build folder (build-fuzz, ASan and UBSan on, ccache shared with the main builds) and runs
+# each one for a short, bounded time from a small seed corpus. A crash or a sanitizer report
+# fails the script.
 #   VORLANE_FUZZ_SECONDS  time per target (default 20)
 #   VORLANE_FUZZ_DIR      build folder (default build-fuzz in the repository)
 set -euo pipefail

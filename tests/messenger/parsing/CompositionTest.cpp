@@ -8,6 +8,7 @@
 #include "proto/message.qpb.h"
 
 #include "support/LogCapture.h"
+#include "support/TestMain.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -156,5 +157,5 @@ void CompositionTest::peers()
     QCOMPARE(peer.peerData(), (PeerData {PeerData::PeerTypeUser, u"a"_s}));
 }
 
-QTEST_GUILESS_MAIN(CompositionTest)
+VORLANE_TEST_MAIN(CompositionTest)
 #include "CompositionTest.moc"

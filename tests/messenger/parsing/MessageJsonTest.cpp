@@ -9,9 +9,10 @@
 #include "messenger/parsing/MessageTime.h"
 
 #include "support/LogCapture.h"
+#include "support/TestFiles.h"
+#include "support/TestMain.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
@@ -27,10 +28,9 @@ const qint64 sendTime
 
 QJsonObject fixture(const QString &name)
 {
-    QFile file(QStringLiteral(VORLANE_TEST_SOURCE_DIR "/fixtures/composed_requests.json"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QJsonDocument::fromJson(file.readAll()).object().value(name).toObject();
+    const QByteArray fixtures
+        = readFile(QStringLiteral(VORLANE_TEST_SOURCE_DIR "/fixtures/composed_requests.json"));
+    return QJsonDocument::fromJson(fixtures).object().value(name).toObject();
 }
 
 Proto::Message message(const QString &text)
@@ -245,5 +245,5 @@ void MessageJsonTest::readDefaults()
     QCOMPARE(numbers.systemType, 6);
 }
 
-QTEST_GUILESS_MAIN(MessageJsonTest)
+VORLANE_TEST_MAIN(MessageJsonTest)
 #include "MessageJsonTest.moc"

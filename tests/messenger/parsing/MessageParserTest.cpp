@@ -7,6 +7,7 @@
 #include "persistor/QProtobufPersistObject.h"
 
 #include "support/LogCapture.h"
+#include "support/TestMain.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -643,5 +644,5 @@ void MessageParserTest::messageType()
     QCOMPARE(vorlane::MessageParser::messageType(request.toVariantMap()), type);
 }
 
-QTEST_GUILESS_MAIN(MessageParserTest)
+VORLANE_TEST_MAIN(MessageParserTest)
 #include "MessageParserTest.moc"

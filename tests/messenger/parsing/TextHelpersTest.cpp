@@ -5,6 +5,8 @@
 #include "messenger/parsing/LogJsonFmt.h"
 #include "messenger/parsing/TopDomainTable.h"
 
+#include "support/TestMain.h"
+
 #include <QCryptographicHash>
 #include <QTest>
 
@@ -207,5 +209,5 @@ void TextHelpersTest::tableForm()
     QCOMPARE(QByteArray(names[count - 1]), QByteArray("zw"));
 }
 
-QTEST_GUILESS_MAIN(TextHelpersTest)
+VORLANE_TEST_MAIN(TextHelpersTest)
 #include "TextHelpersTest.moc"

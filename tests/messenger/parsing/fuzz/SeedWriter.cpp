@@ -5,8 +5,9 @@
 #include "crypto/packet/MessagePacket.h"
 #include "messenger/parsing/MessageRequestJson.h"
 
+#include "support/TestFiles.h"
+
 #include <QDir>
-#include <QFile>
 #include <QJsonObject>
 
 #include <cstdio>
@@ -15,9 +16,9 @@ namespace {
 
 bool writeSeed(const QDir &folder, int index, char flags, const QByteArray &packet)
 {
-    QFile file(folder.filePath(QStringLiteral("seed-%1").arg(index)));
-    return !packet.isEmpty() && file.open(QIODevice::WriteOnly)
-        && file.write(QByteArray(1, flags) + packet) == packet.size() + 1;
+    return !packet.isEmpty()
+        && writeFile(folder.filePath(QStringLiteral("seed-%1").arg(index)),
+                     QByteArray(1, flags) + packet);
 }
 
 } // namespace
