@@ -16,8 +16,9 @@ packages=(
     libsqlitecpp-dev libsqlite3-dev sqlite3
     # crypto: oracles and fuzzing
     python3-cryptography python3-asn1crypto clang libclang-rt-14-dev
-    # message parsing: the top-level-domain table is built from these lists
-    publicsuffix libnet-domain-tld-perl
+    # message parsing: the top-level-domain table is built from these lists; the link pattern
+    # runs on RE2's linear-time automaton
+    publicsuffix libnet-domain-tld-perl libre2-dev
     # benchmarks
     libbenchmark-dev
     # tests: local stand-in servers

@@ -7,12 +7,15 @@
 // It prints items/s and microseconds per item of each stage, the RSA open's share of a full
 // ingest (open + parse), and the full ingest's rate as a share of openssl's RSA rate. Every timed
 // figure is the best of R runs (three by default). With --batch B the items are parsed in
-// writable transactions of B items each, as a fetch of B items would share one. Run by hand:
+// writable transactions of B items each, as a fetch of B items would share one.
+// Last, the link extraction (Utils::getUrlsFromText) of 100 KB texts that a hostile peer can
+// send, one text of each kind, in milliseconds per text. Run by hand:
 //   parsing_bench [--items N] [--opens M] [--runs R] [--batch B]
 
 #include "crypto/engine/CryptoEngine.h"
 #include "database/DatabaseManager.h"
 #include "messenger/parsing/IncomingContacts.h"
+#include "messenger/parsing/LinkUtils.h"
 #include "messenger/parsing/LocalIds.h"
 #include "messenger/parsing/MessageClock.h"
 #include "messenger/parsing/MessageParser.h"
@@ -27,7 +30,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -84,6 +89,45 @@ double opensslRsaPrivateOps()
             return line.split(':').value(3).toDouble();
     }
     return 0;
+}
+
+// 100 KB texts that keep a backtracking link search busy, each with its name.
+QList<std::pair<const char *, QString>> hostileTexts()
+{
+    const qsizetype size = 100 * 1024;
+    const auto repeated = [size](const char *unit) {
+        QString text;
+        while (text.size() < size)
+            text += QLatin1String(unit);
+        return text.left(size);
+    };
+    return {
+        {"\"a.\" repeated", repeated("a.")},
+        {"\"ab.\" repeated", repeated("ab.")},
+        {"\"[\" repeated, a link", repeated("[") + QLatin1String(" b.org")},
+        {"\"[a](\" repeated, a link", repeated("[a](") + QLatin1String(" b.org")},
+        {"\"[x.com \" repeated", repeated("[x.com ")},
+        {"\"я.\" repeated", repeated("я.")},
+        {"one word of letters", repeated("a")},
+        {"one 100 KB link", QLatin1String("https://kestrel.com/") + repeated("a")},
+        {"\"kestrel.com/a \" repeated", repeated("kestrel.com/a ")},
+    };
+}
+
+void benchHostileLinks(int runs)
+{
+    std::printf("link extraction of 100 KB hostile texts (best of %d runs):\n", runs);
+    for (const auto &[name, text] : hostileTexts()) {
+        qint64 best = std::numeric_limits<qint64>::max();
+        qsizetype links = 0;
+        for (int run = 0; run < runs; ++run) {
+            QElapsedTimer timer;
+            timer.start();
+            links = Utils::getUrlsFromText(text).size();
+            best = std::min(best, timer.nsecsElapsed());
+        }
+        std::printf("  %-28s %9.2f ms, %lld links\n", name, best / 1e6, qlonglong(links));
+    }
 }
 
 } // namespace
@@ -185,5 +229,6 @@ int main(int argc, char **argv)
     if (rsa > 0)
         std::printf(" = %.2f of openssl's %.0f RSA-2048 private ops/s", ingestPerSecond / rsa, rsa);
     std::printf("\n");
+    benchHostileLinks(runs);
     return 0;
 }

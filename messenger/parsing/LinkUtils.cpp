@@ -1,5 +1,6 @@
 #include "messenger/parsing/LinkUtils.h"
 
+#include "messenger/parsing/LinkScanner.h"
 #include "messenger/parsing/TopDomainTable.h"
 
 #include <QRegularExpression>
@@ -9,18 +10,6 @@
 namespace Utils {
 
 namespace {
-
-// Groups: 1 "@", 2 bracketed label, 3 "(" after it, 4 address, 5 scheme, 6 top-level domain,
-// 7 trailing punctuation. "A-z" takes in the six ASCII characters between "Z" and "a" on purpose:
-// the pattern is the one every client of the network matches with.
-const QRegularExpression &linkPattern()
-{
-    static const QRegularExpression pattern(QString::fromUtf8(
-        "(@)?(?:\\[(.+)\\](\\())?((?:(https?):\\/\\/)?(?:www\\.)?(?:[-а-яёA-z0-9]+\\.)+"
-        "([а-яёA-z]{2,18})(?:[-А-Яа-яA-Za-z0-9._~:\\/\\?#\\[\\]@!$&'()\\*\\+,;=%]+)?)\\b"
-        "([,.);\\]!?]*)"));
-    return pattern;
-}
 
 // Groups: 1 scheme, 2 host with port, 3 top-level domain, 4 port. The look-behind starts a host
 // only after a character that cannot precede one.
@@ -41,12 +30,33 @@ const std::unordered_set<std::string> &topDomains()
 
 } // namespace
 
+QString linkPattern()
+{
+    // "A-z" takes in the six ASCII characters between "Z" and "a" on purpose: the pattern is the
+    // one every client of the network matches with.
+    return QString::fromUtf8(
+        "(@)?(?:\\[(.+)\\](\\())?((?:(https?):\\/\\/)?(?:www\\.)?(?:[-а-яёA-z0-9]+\\.)+"
+        "([а-яёA-z]{2,18})(?:[-А-Яа-яA-Za-z0-9._~:\\/\\?#\\[\\]@!$&'()\\*\\+,;=%]+)?)\\b"
+        "([,.);\\]!?]*)");
+}
+
+const vorlane::LinkScanner &linkScanner()
+{
+    static const vorlane::LinkScanner scanner(linkPattern());
+    return scanner;
+}
+
 QStringList getUrlsFromText(const QString &text)
 {
     QStringList links;
-    for (auto it = linkPattern().globalMatch(text); it.hasNext();) {
-        const QString candidate = it.next().captured(0);
-        if (validTopDomain(topDomainFromUrl(candidate).toLower().toStdString()))
+    // Every link has a dot in it.
+    if (!text.contains(u'.'))
+        return links;
+    const QByteArray utf8 = text.toUtf8();
+    for (const vorlane::LinkMatch &match : linkScanner().matches(utf8)) {
+        const QString candidate
+            = QString::fromUtf8(utf8.mid(match.whole().start, match.whole().size));
+        if (hasValidTopDomain(candidate))
             links.append(candidate);
     }
     return links;
@@ -61,6 +71,11 @@ QString topDomainFromUrl(const QString &text)
 bool validTopDomain(const std::string &topDomain)
 {
     return topDomains().count(topDomain) > 0;
+}
+
+bool hasValidTopDomain(const QString &candidate)
+{
+    return validTopDomain(topDomainFromUrl(candidate).toLower().toStdString());
 }
 
 } // namespace Utils

@@ -138,6 +138,22 @@ void TextHelpersTest::links_data()
     QTest::newRow("withdrawn brand domain kept")
         << u"see x.bentley"_s << QStringList {u"x.bentley"_s};
     QTest::newRow("later addition") << u"see x.hotel"_s << QStringList();
+
+    // 100 KB a peer can send to keep a backtracking search busy; found as a short text is.
+    QTest::newRow("hostile: dotted letters") << u"a."_s.repeated(51200) << QStringList();
+    QTest::newRow("hostile: dotted letters, then a link")
+        << u"a."_s.repeated(51200) + u" b.org"_s << QStringList {u"b.org"_s};
+    QTest::newRow("hostile: dotted Cyrillic") << u"я."_s.repeated(51200) << QStringList();
+    QTest::newRow("hostile: open brackets around a link") << u"["_s.repeated(50000) + u" x.com "_s
+            + u"["_s.repeated(50000) << QStringList {u"x.com"_s};
+    QTest::newRow("hostile: labels without an address")
+        << u"[a]("_s.repeated(25600) + u" b.org"_s << QStringList {u"b.org"_s};
+    const QStringList manyLinks(5000, u"kestrel.com/a"_s);
+    QTest::newRow("hostile: many links") << manyLinks.join(u' ') << manyLinks;
+    // Past the scanner's search window a link runs to the next white space.
+    const QString longLink = u"https://kestrel.com/"_s + u"a"_s.repeated(100 * 1024);
+    QTest::newRow("long link") << u"see "_s + longLink + u" and b.org"_s
+                               << QStringList {longLink, u"b.org"_s};
 }
 
 void TextHelpersTest::links()
