@@ -11,6 +11,7 @@
 
 #include "crypto/engine/CryptoEngine.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 
@@ -55,8 +56,10 @@ void require(bool condition)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
+    // The database layer needs an application object, as in the program.
+    new QCoreApplication(*argc, *argv);
     QLoggingCategory::setFilterRules(QStringLiteral("*=false"));
     harness = new Harness;
     require(harness->dir.isValid());
