@@ -1,0 +1,122 @@
+#include "EmojiTable.h"
+
+#include "format/emoji/EmojiModel.h"
+
+#include <QFontDatabase>
+#include <QGlyphRun>
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+#include <QTextLayout>
+
+#include <algorithm>
+
+namespace {
+
+const QString kFontFile = QStringLiteral("/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf");
+
+// The glyphs the text shapes into with the font alone (no fallback): a supported emoji
+// sequence is one glyph of the font, an unsupported one falls apart into several or into the
+// font's missing glyph.
+QList<quint32> glyphsOf(const QString &text, const QFont &font)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    layout.setTextOption(option);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QList<quint32> glyphs;
+    for (const QGlyphRun &run : layout.glyphRuns())
+        glyphs += run.glyphIndexes();
+    return glyphs;
+}
+
+bool isOneGlyph(const QString &text, const QFont &font)
+{
+    const QList<quint32> glyphs = glyphsOf(text, font);
+    return glyphs.size() == 1 && glyphs.first() != 0;
+}
+
+enum class Ink { None, Grey, Colour };
+
+// What drawing the text leaves on a transparent image.
+Ink inkOf(const QString &text, const QFont &font)
+{
+    QImage image(48, 48, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.drawText(image.rect(), Qt::AlignCenter, text);
+    }
+    Ink ink = Ink::None;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(line[x]) == 0)
+                continue;
+            const int spread = std::max({qRed(line[x]), qGreen(line[x]), qBlue(line[x])})
+                - std::min({qRed(line[x]), qGreen(line[x]), qBlue(line[x])});
+            if (spread > 40)
+                return Ink::Colour;
+            ink = Ink::Grey;
+        }
+    }
+    return ink;
+}
+
+} // namespace
+
+class EmojiRenderTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        const int id = QFontDatabase::addApplicationFont(kFontFile);
+        QVERIFY2(id >= 0, "fonts-noto-color-emoji is not installed");
+        m_font = QFont(QFontDatabase::applicationFontFamilies(id).first());
+        m_font.setPixelSize(32);
+        m_font.setStyleStrategy(QFont::NoFontMerging);
+    }
+
+    // The check itself: sequences the font lacks do not pass as one glyph.
+    void unsupportedSequencesFallApart()
+    {
+        QVERIFY(isOneGlyph(QStringLiteral("\U0001F600"), m_font));
+        QVERIFY(!isOneGlyph(QStringLiteral("\U0001F600\u200D\U0001F600"), m_font));
+        QVERIFY(!isOneGlyph(QStringLiteral("\U0001F44B\U0001F3FB\u200D\U0001F680"), m_font));
+        QVERIFY(!isOneGlyph(QStringLiteral("\u0416"), m_font));
+    }
+
+    void everyEntryAndVariantRenders()
+    {
+        emoji::EmojiModel model;
+        QStringList texts;
+        for (const emoji::EmojiItem &item : emojitest::itemsOf(model)) {
+            texts.append(item.glyph);
+            for (const QVariant &variant : item.modifiers)
+                texts.append(emojitest::textOfCode(variant.toString()));
+        }
+        QVERIFY(texts.size() > 3000);
+        QStringList failed;
+        int coloured = 0;
+        for (const QString &text : texts) {
+            const Ink ink = inkOf(text, m_font);
+            if (!isOneGlyph(text, m_font) || ink == Ink::None)
+                failed.append(text);
+            coloured += ink == Ink::Colour ? 1 : 0;
+        }
+        QVERIFY2(failed.isEmpty(), qPrintable(failed.mid(0, 20).join(u' ')));
+        // Drawn from the colour bitmaps, not as outlines: only a few emoji are black and white.
+        QVERIFY2(coloured > texts.size() * 9 / 10, qPrintable(QString::number(coloured)));
+    }
+
+private:
+    QFont m_font;
+};
+
+QTEST_MAIN(EmojiRenderTest)
+#include "EmojiRenderTest.moc"
