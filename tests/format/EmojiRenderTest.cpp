@@ -15,41 +15,17 @@ namespace {
 
 const QString kFontFile = QStringLiteral("/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf");
 
-// The glyphs the text shapes into with the font alone (no fallback): a supported emoji
-// sequence is one glyph of the font, an unsupported one falls apart into several or into the
-// font's missing glyph.
-QList<quint32> glyphsOf(const QString &text, const QFont &font)
-{
-    QTextLayout layout(text, font);
-    QTextOption option;
-    layout.setTextOption(option);
-    layout.beginLayout();
-    layout.createLine();
-    layout.endLayout();
-    QList<quint32> glyphs;
-    for (const QGlyphRun &run : layout.glyphRuns())
-        glyphs += run.glyphIndexes();
-    return glyphs;
-}
-
-bool isOneGlyph(const QString &text, const QFont &font)
-{
-    const QList<quint32> glyphs = glyphsOf(text, font);
-    return glyphs.size() == 1 && glyphs.first() != 0;
-}
-
 enum class Ink { None, Grey, Colour };
 
-// What drawing the text leaves on a transparent image.
-Ink inkOf(const QString &text, const QFont &font)
+struct Rendering
 {
-    QImage image(48, 48, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    {
-        QPainter painter(&image);
-        painter.setFont(font);
-        painter.drawText(image.rect(), Qt::AlignCenter, text);
-    }
+    qsizetype glyphs = 0;
+    bool missing = false; // the font's missing glyph among them
+    Ink ink = Ink::None;
+};
+
+Ink inkOf(const QImage &image)
+{
     Ink ink = Ink::None;
     for (int y = 0; y < image.height(); ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
@@ -66,6 +42,29 @@ Ink inkOf(const QString &text, const QFont &font)
     return ink;
 }
 
+// The text shaped with the font alone (no fallback) and drawn on a transparent image: a
+// supported emoji sequence is one glyph of the font; an unsupported one falls apart into
+// several or into the font's missing glyph.
+Rendering render(const QString &text, const QFont &font)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    Rendering rendering;
+    QImage image(32, 32, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        rendering.glyphs += run.glyphIndexes().size();
+        rendering.missing = rendering.missing || run.glyphIndexes().contains(0);
+        painter.drawGlyphRun(QPointF(0, 0), run);
+    }
+    painter.end();
+    rendering.ink = inkOf(image);
+    return rendering;
+}
+
 } // namespace
 
 class EmojiRenderTest : public QObject
@@ -78,17 +77,20 @@ private slots:
         const int id = QFontDatabase::addApplicationFont(kFontFile);
         QVERIFY2(id >= 0, "fonts-noto-color-emoji is not installed");
         m_font = QFont(QFontDatabase::applicationFontFamilies(id).first());
-        m_font.setPixelSize(32);
+        m_font.setPixelSize(24);
         m_font.setStyleStrategy(QFont::NoFontMerging);
     }
 
     // The check itself: sequences the font lacks do not pass as one glyph.
     void unsupportedSequencesFallApart()
     {
-        QVERIFY(isOneGlyph(QStringLiteral("\U0001F600"), m_font));
-        QVERIFY(!isOneGlyph(QStringLiteral("\U0001F600\u200D\U0001F600"), m_font));
-        QVERIFY(!isOneGlyph(QStringLiteral("\U0001F44B\U0001F3FB\u200D\U0001F680"), m_font));
-        QVERIFY(!isOneGlyph(QStringLiteral("\u0416"), m_font));
+        const Rendering grinning = render(QStringLiteral("\U0001F600"), m_font);
+        QCOMPARE(grinning.glyphs, 1);
+        QVERIFY(!grinning.missing);
+        QCOMPARE(grinning.ink, Ink::Colour);
+        QCOMPARE(render(QStringLiteral("\U0001F600\u200D\U0001F600"), m_font).glyphs, 3);
+        QVERIFY(render(QStringLiteral("\U0001F44B\U0001F3FB\u200D\U0001F680"), m_font).glyphs > 1);
+        QVERIFY(render(QStringLiteral("\u0416"), m_font).missing);
     }
 
     void everyEntryAndVariantRenders()
@@ -104,10 +106,10 @@ private slots:
         QStringList failed;
         int coloured = 0;
         for (const QString &text : texts) {
-            const Ink ink = inkOf(text, m_font);
-            if (!isOneGlyph(text, m_font) || ink == Ink::None)
+            const Rendering rendering = render(text, m_font);
+            if (rendering.glyphs != 1 || rendering.missing || rendering.ink == Ink::None)
                 failed.append(text);
-            coloured += ink == Ink::Colour ? 1 : 0;
+            coloured += rendering.ink == Ink::Colour ? 1 : 0;
         }
         QVERIFY2(failed.isEmpty(), qPrintable(failed.mid(0, 20).join(u' ')));
         // Drawn from the colour bitmaps, not as outlines: only a few emoji are black and white.
