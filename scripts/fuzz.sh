@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets of the crypto engine and the message parser with clang in their
-# own build folder (build-fuzz, ASan and UBSan on, ccache shared with the main builds) and runs
-# each one for a short, bounded time from a small seed corpus. A crash or a sanitizer report
-# fails the script.
+# Builds the libFuzzer targets of the crypto engine, the incoming message parser and the
+# Markdown parser with clang in their own build folder (build-fuzz, ASan and UBSan on, ccache
+# shared with the main builds) and runs each one for a short, bounded time from a small seed
+# corpus. A crash or a sanitizer report fails the script.
 #   VORLANE_FUZZ_SECONDS  time per target (default 20)
 #   VORLANE_FUZZ_DIR      build folder (default build-fuzz in the repository)
 set -euo pipefail
@@ -21,8 +21,10 @@ declare -A folders=(
     [crypto_fuzz_envelope]=tests/crypto/fuzz
     [crypto_fuzz_message_packet]=tests/crypto/fuzz
     [parsing_fuzz_message]=tests/messenger/parsing/fuzz
+    [format_fuzz_markdown]=tests/format/fuzz
 )
-targets=(crypto_fuzz_data_block crypto_fuzz_envelope crypto_fuzz_message_packet parsing_fuzz_message)
+targets=(crypto_fuzz_data_block crypto_fuzz_envelope crypto_fuzz_message_packet parsing_fuzz_message
+    format_fuzz_markdown)
 
 # Coverage instrumentation for libFuzzer in every target of the build.
 flags=-fsanitize=fuzzer-no-link
@@ -38,6 +40,8 @@ work="$dir/fuzz-run"
 rm -rf "$work"
 "$dir/tests/crypto/fuzz/crypto_fuzz_seeds" "$work"
 "$dir/tests/messenger/parsing/fuzz/parsing_fuzz_seeds" "$work/corpus/message"
+mkdir -p "$work/corpus/markdown"
+cp tests/format/fuzz/seeds/* "$work/corpus/markdown/"
 export VORLANE_FUZZ_KEY_DIR="$(cd "$work/key" && pwd)"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
