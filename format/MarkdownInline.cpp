@@ -1,6 +1,6 @@
-#include "format/LinkScanner.h"
 #include "format/MarkdownParser.h"
 #include "format/MarkupText.h"
+#include "messenger/parsing/LinkScanner.h"
 #include "messenger/parsing/LinkUtils.h"
 
 #include <QRegularExpression>
@@ -9,7 +9,7 @@
 
 namespace {
 
-using markdown::LinkMatch;
+using vorlane::LinkMatch;
 
 QByteArray groupOf(const QByteArray &text, const LinkMatch &match, int group)
 {
@@ -19,15 +19,14 @@ QByteArray groupOf(const QByteArray &text, const LinkMatch &match, int group)
 
 bool isLink(const QByteArray &text, const LinkMatch &match)
 {
-    // Past a search window the match is unsure, and the top-level domain lookup would cost the
-    // square of its length.
+    // Past a search window only the whole candidate is known, not the address and label an
+    // anchor is made of.
     if (match.tooLong)
         return false;
     // An "@" before it makes it the domain of an e-mail address or a name.
     if (match.groups[1].start >= 0 || match.groups[4].isEmpty())
         return false;
-    const QString whole = QString::fromUtf8(groupOf(text, match, 0));
-    return Utils::validTopDomain(Utils::topDomainFromUrl(whole).toLower().toUtf8().toStdString());
+    return Utils::hasValidTopDomain(QString::fromUtf8(groupOf(text, match, 0)));
 }
 
 QByteArray anchorOf(const QByteArray &text, const LinkMatch &match, const QByteArray &style)
@@ -41,12 +40,6 @@ QByteArray anchorOf(const QByteArray &text, const LinkMatch &match, const QByteA
     const QByteArray href = markdown::escapeAddress(QString::fromUtf8(address)).toUtf8();
     return "<a href='" + href + "' style=\"" + style + "\" >" + (label.isEmpty() ? address : label)
         + "</a>" + tail;
-}
-
-const markdown::LinkScanner &linkScanner()
-{
-    static const markdown::LinkScanner scanner(MarkdownParser::LinkSearchRegExp);
-    return scanner;
 }
 
 // Replaces, in one pass, every match of `pattern` in `text` for which `replacement` gives a
@@ -93,7 +86,7 @@ void MarkdownParser::makeLink(QString &text, const QString &linkColor) const
     const QByteArray style = "color: " + markdown::escapeAttribute(linkColor).toUtf8();
     QByteArray result;
     qsizetype copied = 0;
-    for (const LinkMatch &match : linkScanner().matches(utf8)) {
+    for (const LinkMatch &match : Utils::linkScanner().matches(utf8)) {
         if (!isLink(utf8, match))
             continue;
         result += utf8.mid(copied, match.whole().start - copied);

@@ -1,5 +1,7 @@
 #include "format/MarkdownParser.h"
 
+#include "messenger/parsing/LinkUtils.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
@@ -7,8 +9,7 @@
 #include <QJsonObject>
 #include <QPointer>
 
-const QString MarkdownParser::LinkSearchRegExp = QStringLiteral(
-    R"((@)?(?:\[(.+)\](\())?((?:(https?):\/\/)?(?:www\.)?(?:[-а-яёA-z0-9]+\.)+([а-яёA-z]{2,18})(?:[-А-Яа-яA-Za-z0-9._~:\/\?#\[\]@!$&'()\*\+,;=%]+)?)\b([,.);\]!?]*))");
+const QString MarkdownParser::LinkSearchRegExp = Utils::linkPattern();
 
 namespace {
 

@@ -3,6 +3,9 @@
 #include "format/emoji/EmojiModel.h"
 #include "format/emoji/EmojiSortFilterProxyModel.h"
 
+#include "support/TestMain.h"
+
+#include <QGuiApplication>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlExpression>
@@ -305,5 +308,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(EmojiModelTest)
+VORLANE_GUI_TEST_MAIN(EmojiModelTest)
 #include "EmojiModelTest.moc"

@@ -2,8 +2,11 @@
 
 #include "format/emoji/EmojiModel.h"
 
+#include "support/TestMain.h"
+
 #include <QFontDatabase>
 #include <QGlyphRun>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -120,5 +123,5 @@ private:
     QFont m_font;
 };
 
-QTEST_MAIN(EmojiRenderTest)
+VORLANE_GUI_TEST_MAIN(EmojiRenderTest)
 #include "EmojiRenderTest.moc"

@@ -2,8 +2,9 @@
 
 #include "format/emoji/EmojiModel.h"
 
+#include "support/TestFiles.h"
+
 #include <QAbstractItemModel>
-#include <QFile>
 #include <QRegularExpression>
 
 namespace emojitest {
@@ -11,14 +12,12 @@ namespace emojitest {
 QList<UnicodeEmoji> unicodeEmoji()
 {
     QList<UnicodeEmoji> result;
-    QFile file(QStringLiteral("/usr/share/unicode/emoji/emoji-test.txt"));
-    if (!file.open(QIODevice::ReadOnly))
-        return result;
     static const QRegularExpression entry(
         QStringLiteral("^([0-9A-F ]+?)\\s*; fully-qualified\\s*# \\S+ E\\d+\\.\\d+ (.+)$"));
     QString group;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+    for (const QByteArray &bytes :
+         readFile(QStringLiteral("/usr/share/unicode/emoji/emoji-test.txt")).split('\n')) {
+        const QString line = QString::fromUtf8(bytes).trimmed();
         if (line.startsWith(QLatin1String("# group: "))) {
             group = line.mid(9);
             continue;

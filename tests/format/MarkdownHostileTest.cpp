@@ -2,6 +2,9 @@
 
 #include "format/MarkdownParser.h"
 
+#include "support/TestMain.h"
+
+#include <QGuiApplication>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -106,7 +109,7 @@ private slots:
         const bool large = text.size() > 10000;
         MarkdownParser parser;
         parser.setHighlightColor(QColor(Qt::yellow));
-        QStringList terms{QString(), QStringLiteral("a")};
+        QStringList terms {QString(), QStringLiteral("a")};
         if (!large)
             terms += {QStringLiteral("br"), QStringLiteral("lt"), QStringLiteral("script")};
         for (const QString &term : terms) {
@@ -153,5 +156,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MarkdownHostileTest)
+VORLANE_GUI_TEST_MAIN(MarkdownHostileTest)
 #include "MarkdownHostileTest.moc"

@@ -1,5 +1,7 @@
 #include "format/MarkdownParser.h"
 
+#include "support/TestMain.h"
+
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
@@ -307,5 +309,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(MarkdownParserTest)
+VORLANE_TEST_MAIN(MarkdownParserTest)
 #include "MarkdownParserTest.moc"

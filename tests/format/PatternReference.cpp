@@ -1,8 +1,7 @@
 #include "PatternReference.h"
 
-#include "format/LinkScanner.h"
-#include "format/MarkdownParser.h"
 #include "format/MarkdownScan.h"
+#include "messenger/parsing/LinkReference.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -91,34 +90,7 @@ Outcome emphasis(const QString &text, QChar marker)
 
 Outcome links(const QString &text)
 {
-    static const markdown::LinkScanner scanner(MarkdownParser::LinkSearchRegExp);
-    static const QRegularExpression pattern(MarkdownParser::LinkSearchRegExp);
-    const QByteArray utf8 = text.toUtf8();
-    // Byte offsets of the automaton to UTF-16 positions.
-    const auto position = [&](qsizetype byte) {
-        return QString::fromUtf8(utf8.left(byte)).size();
-    };
-    Outcome outcome;
-    for (const markdown::LinkMatch &match : scanner.matches(utf8)) {
-        for (const markdown::LinkMatch::Range &group : match.groups) {
-            if (group.start < 0)
-                addSpan(outcome.byHand, -1, -1);
-            else
-                addSpan(outcome.byHand, position(group.start), position(group.start + group.size));
-        }
-        outcome.byHand += u'|';
-    }
-    outcome.byPattern = patternMatches(pattern, text, {0, 1, 2, 3, 4, 5, 6, 7});
-    return outcome;
-}
-
-int linkCount(const QString &text)
-{
-    static const QRegularExpression pattern(MarkdownParser::LinkSearchRegExp);
-    int count = 0;
-    for (auto it = pattern.globalMatch(text); it.hasNext(); it.next())
-        ++count;
-    return count;
+    return {linkreference::scannedSpans(text), linkreference::referenceSpans(text)};
 }
 
 } // namespace patternreference

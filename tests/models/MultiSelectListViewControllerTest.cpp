@@ -1,5 +1,7 @@
 #include "models/MultiSelectListViewController.h"
 
+#include "support/TestMain.h"
+
 #include <QSignalSpy>
 #include <QTest>
 
@@ -99,5 +101,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(MultiSelectListViewControllerTest)
+VORLANE_TEST_MAIN(MultiSelectListViewControllerTest)
 #include "MultiSelectListViewControllerTest.moc"
