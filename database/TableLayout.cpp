@@ -78,7 +78,7 @@ QList<Table> makeTables()
           column("messageType", M::QString, I), column("attachmentFileName", M::QString, I),
           column("incoming", M::Bool, I), column("attachmentId", M::LongLong, I),
           column("links", M::QString, I)},
-         uniqueKey({"remoteMessageId", "senderPkHash"}),
+         uniqueKey({"remoteMessageId", "senderPkHash", "receiverPkHash", "groupUuid"}),
          {QStringLiteral("text"), QStringLiteral("attachmentFileName"), QStringLiteral("links")},
          QProtobufPersistObject::builder<Proto::Message>()},
         {DatabaseManager::PersistorSignalMessages,

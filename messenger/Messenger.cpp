@@ -9,6 +9,7 @@
 #include "database/migrations/Migrator.h"
 #include "messenger/ConnectionSequence.h"
 #include "messenger/MessengerLogging.h"
+#include "messenger/parsing/LinkUtils.h"
 
 #include <QDir>
 
@@ -68,6 +69,7 @@ bool Messenger::setupDatabase()
 {
     const QString path = m_account->path(QStringLiteral("vorlane.sqlite"));
     MigrationHooks hooks = defaultMigrationHooks();
+    hooks.getUrlsFromText = &Utils::getUrlsFromText;
     // The messenger's account is the account manager's first one.
     hooks.firstAccount = [account = m_account]() -> std::optional<MigrationAccount> {
         return MigrationAccount {account->userName(), account->userOrganization(),

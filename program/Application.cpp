@@ -10,6 +10,7 @@
 #include "app/platform/SystemClockMonitor.h"
 #include "app/settings/AppSettings.h"
 #include "app/updater/Launcher.h"
+#include "format/MarkdownParser.h"
 #include "foundation/BuildVersion.h"
 #include "foundation/config/JsonConfig.h"
 #include "messenger/Messenger.h"
@@ -123,7 +124,8 @@ QmlSingletons Application::qmlSingletons()
             QmlUtils::instance(),
             m_settings.data(),
             NotificationManager::instance(),
-            SleepManager::instance()};
+            SleepManager::instance(),
+            MarkdownParser::instance(true)};
 }
 
 bool Application::start(int argc, char **argv)

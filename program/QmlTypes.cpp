@@ -4,12 +4,17 @@
 #include "app/notifications/Notification.h"
 #include "app/platform/Permissions.h"
 #include "app/updater/ApplicationUpdater.h"
+#include "format/emoji/EmojiItem.h"
+#include "format/emoji/EmojiModel.h"
+#include "format/emoji/EmojiSortFilterProxyModel.h"
+#include "models/MultiSelectListViewController.h"
 
 #include <QQmlEngine>
 
 namespace {
 
 constexpr const char *kModule = "dwel.vorlane";
+constexpr const char *kControlsModule = "dwel.vorlane.controls";
 
 void registerSingleton(const char *name, QObject *object)
 {
@@ -35,4 +40,10 @@ void qmlRegisterTypes(const QmlSingletons &singletons)
         kModule, 1, 0, "NotificationManager", QStringLiteral("Use Messenger.notifications"));
     registerSingleton("NotificationManagerOld", singletons.notificationQueue);
     registerSingleton("SleepManager", singletons.sleepManager);
+    registerSingleton("MarkdownParser", singletons.markdownParser);
+    qRegisterMetaType<emoji::EmojiItem>();
+    qmlRegisterType<emoji::EmojiModel>(kModule, 1, 0, "EmojiModel");
+    qmlRegisterType<emoji::EmojiSortFilterProxyModel>(kModule, 1, 0, "EmojiSortFilterProxyModel");
+    qmlRegisterType<MultiSelectListViewController>(kControlsModule, 1, 0,
+                                                   "MultiSelectListViewController");
 }

@@ -13,9 +13,11 @@ struct QmlSingletons
     QObject *settings = nullptr; // AppSettings
     QObject *notificationQueue = nullptr; // NotificationManagerOld
     QObject *sleepManager = nullptr; // SleepManager
+    QObject *markdownParser = nullptr; // MarkdownParser
 };
 
 // Registers the singletons and the system's types with the QML module dwel.vorlane (version
-// 1.0, the module offering 1.0 to 1.7), in the module's documented order. Call once, before
-// the main window is loaded. The singletons stay owned by C++: no engine deletes them.
+// 1.0, the module offering 1.0 to 1.7), in the module's documented order, and the list
+// controls' types with dwel.vorlane.controls 1.0. Call once, before the main window is loaded.
+// The singletons stay owned by C++: no engine deletes them.
 void qmlRegisterTypes(const QmlSingletons &singletons);

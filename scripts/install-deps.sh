@@ -16,6 +16,9 @@ packages=(
     libsqlitecpp-dev libsqlite3-dev sqlite3
     # crypto: oracles and fuzzing
     python3-cryptography python3-asn1crypto clang libclang-rt-14-dev
+    # message parsing: the top-level-domain table is built from these lists; the link pattern
+    # runs on RE2's linear-time automaton
+    publicsuffix libnet-domain-tld-perl libre2-dev
     # benchmarks
     libbenchmark-dev
     # tests: local stand-in servers
@@ -26,6 +29,8 @@ packages=(
     qt6-declarative-dev qt6-declarative-dev-tools qml6-module-qtqml qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-window qml6-module-qtquick-layouts qml6-module-qtqml-workerscript qml6-module-qtquick-templates qml6-module-qttest xvfb imagemagick
     # application shell platform services: D-Bus test peers, NTP peer, update archives
     python3-dbusmock dbus dbus-daemon chrony unzip zip libzip-dev
+    # emoji: the table's Unicode and CLDR sources, and the font it is checked against
+    unicode-data unicode-cldr-core fonts-noto-color-emoji
 )
 
 missing=()

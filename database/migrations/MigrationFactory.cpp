@@ -9,6 +9,7 @@
 #include "database/migrations/Migration_15_16.h"
 #include "database/migrations/Migration_16_17.h"
 #include "database/migrations/Migration_17_18.h"
+#include "database/migrations/Migration_18_19.h"
 #include "database/migrations/Migration_1_2.h"
 #include "database/migrations/Migration_2_3.h"
 #include "database/migrations/Migration_3_4.h"
@@ -65,6 +66,8 @@ std::unique_ptr<IMigration> MigrationFactory::createMigration(const QString &dat
         return std::make_unique<Migration_16_17>(path);
     case 17:
         return std::make_unique<Migration_17_18>(path);
+    case 18:
+        return std::make_unique<Migration_18_19>(path);
     default:
         return nullptr;
     }

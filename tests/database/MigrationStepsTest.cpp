@@ -85,6 +85,7 @@ private slots:
     void downloadedAttachmentsReset();
     void callsDropped_data();
     void callsDropped();
+    void messagesUniqueAcrossChats();
     void unopenableDatabase_data();
     void unopenableDatabase();
 
@@ -129,11 +130,11 @@ void MigrationStepsTest::factory()
 {
     LogCapture log;
     const MigrationFactory factory;
-    for (int version = 0; version <= 17; ++version)
+    for (int version = 0; version <= 18; ++version)
         QVERIFY2(factory.createMigration(m_path, version), qPrintable(QString::number(version)));
-    for (int version : {-1, 18, 19, 1000})
+    for (int version : {-1, 19, 20, 1000})
         QVERIFY(!factory.createMigration(m_path, version));
-    QVERIFY(log.messages(QtDebugMsg, u"default"_s).contains(u"DB Migration from version: 19"_s));
+    QVERIFY(log.messages(QtDebugMsg, u"default"_s).contains(u"DB Migration from version: 20"_s));
     QVERIFY(!QFileInfo::exists(m_path));
 }
 
@@ -444,6 +445,44 @@ void MigrationStepsTest::callsDropped()
     QCOMPARE(rows(u"SELECT * FROM contacts ORDER BY contactId"_s), contacts);
 }
 
+void MigrationStepsTest::messagesUniqueAcrossChats()
+{
+    // One sender's message id in a one-to-one chat and again in a group.
+    const auto message = [](qint64 id, const QString &group) {
+        Proto::Message record;
+        record.setMessageId(id);
+        record.setRemoteMessageId(1700000000000);
+        record.setSenderPkHash(u"pkA"_s);
+        record.setReceiverPkHash(u"pkOwn"_s);
+        record.setGroupUuid(group);
+        record.setText(u"kestrel %1"_s.arg(id));
+        return QProtobufPersistObject::create(record);
+    };
+    { // The database as version 18 left it.
+        DatabaseManager db(m_path);
+        QVERIFY(db.messages()->isInitialized());
+    }
+    QVERIFY(fixture(u"messages_unique_key_v18.sql"_s));
+    {
+        DatabaseManager db(m_path);
+        QVERIFY(db.wmessages()->persist({message(1, QString())}));
+        QVERIFY(!db.wmessages()->persist({message(2, u"{group}"_s)}));
+    }
+    QVERIFY(step(18));
+    DatabaseManager db(m_path);
+    QVERIFY(db.wmessages()->persist({message(2, u"{group}"_s)}));
+    // The same message again in the same chat is still refused.
+    QVERIFY(!db.wmessages()->persist({message(3, u"{group}"_s)}));
+    QCOMPARE(values(u"SELECT messageId FROM messages ORDER BY messageId"_s),
+             QList<QVariant>({1, 2}));
+    QCOMPARE(rows(u"SELECT name FROM pragma_index_info('idx_messages_uniqueKey') ORDER BY seqno"_s),
+             QJsonArray({QJsonObject {{u"name"_s, u"remoteMessageId"_s}},
+                         QJsonObject {{u"name"_s, u"senderPkHash"_s}},
+                         QJsonObject {{u"name"_s, u"receiverPkHash"_s}},
+                         QJsonObject {{u"name"_s, u"groupUuid"_s}}}));
+    QCOMPARE(record<Proto::Message>(db.messages(), 1)->text(), u"kestrel 1"_s);
+}
+
 void MigrationStepsTest::unopenableDatabase_data()
 {
     QTest::addColumn<int>("from");
@@ -459,6 +498,7 @@ void MigrationStepsTest::unopenableDatabase_data()
     QTest::newRow("14 to 15") << 14 << QString();
     QTest::newRow("16 to 17") << 16 << u"Migration_16_17"_s;
     QTest::newRow("17 to 18") << 17 << u"Migration_17_18"_s;
+    QTest::newRow("18 to 19") << 18 << u"Migration_18_19"_s;
 }
 
 void MigrationStepsTest::unopenableDatabase()

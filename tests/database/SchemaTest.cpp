@@ -123,7 +123,8 @@ void SchemaTest::tables_data()
                                               u"incoming"_s,
                                               u"attachmentId"_s,
                                               u"links"_s}
-                              << QStringList {u"remoteMessageId"_s, u"senderPkHash"_s}
+                              << QStringList {u"remoteMessageId"_s, u"senderPkHash"_s,
+                                              u"receiverPkHash"_s, u"groupUuid"_s}
                               << QStringList {u"text"_s, u"attachmentFileName"_s, u"links"_s};
     QTest::newRow("signalMessages")
         << u"signalMessages"_s

@@ -1,5 +1,7 @@
 // Main.qml on fakes: the Qt Quick test runner registers a fake application, messenger and
-// settings through the program's own registration and loads the window from the module.
+// settings through the program's own registration and loads the window from the module; the
+// text formatting and list control types are the real ones (qml/tst_FormatTypes.qml).
+#include "format/MarkdownParser.h"
 #include "program/QmlTypes.h"
 #include "program/QmlUtils.h"
 #include "support/TestMain.h"
@@ -73,7 +75,7 @@ public slots:
             return;
         m_registered = true;
         qmlRegisterTypes({&m_app, &m_messenger, QmlUtils::instance(), &m_settings,
-                          &m_notificationQueue, &m_sleepManager});
+                          &m_notificationQueue, &m_sleepManager, &m_markdownParser});
     }
 
 private:
@@ -83,6 +85,7 @@ private:
     FakeSettings m_settings;
     QObject m_notificationQueue;
     QObject m_sleepManager;
+    MarkdownParser m_markdownParser;
 };
 
 int runMainQmlTest(int argc, char **argv)

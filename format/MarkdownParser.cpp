@@ -1,0 +1,124 @@
+#include "format/MarkdownParser.h"
+
+#include "messenger/parsing/LinkUtils.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+
+const QString MarkdownParser::LinkSearchRegExp = Utils::linkPattern();
+
+namespace {
+
+QPointer<MarkdownParser> g_instance;
+
+const QString kEmojiAliasPath = QStringLiteral(":/resources/emoji.json");
+
+} // namespace
+
+MarkdownParser::MarkdownParser(QObject *parent) : QObject(parent)
+{
+    loadEmojiList();
+}
+
+MarkdownParser *MarkdownParser::instance(bool create)
+{
+    if (!g_instance && create)
+        g_instance = new MarkdownParser(QCoreApplication::instance());
+    return g_instance;
+}
+
+QColor MarkdownParser::highlightColor() const
+{
+    return m_highlightColor;
+}
+
+void MarkdownParser::setHighlightColor(const QColor &color)
+{
+    if (color == m_highlightColor)
+        return;
+    m_highlightColor = color;
+    emit highlightColorChanged();
+}
+
+QColor MarkdownParser::highlightBackgroundColor() const
+{
+    return m_highlightBackgroundColor;
+}
+
+void MarkdownParser::setHighlightBackgroundColor(const QColor &color)
+{
+    if (color == m_highlightBackgroundColor)
+        return;
+    m_highlightBackgroundColor = color;
+    emit highlightBackgroundColorChanged();
+}
+
+QColor MarkdownParser::highlightBackgroundMentionColor() const
+{
+    return m_highlightBackgroundMentionColor;
+}
+
+void MarkdownParser::setHighlightBackgroundMentionColor(const QColor &color)
+{
+    if (color == m_highlightBackgroundMentionColor)
+        return;
+    m_highlightBackgroundMentionColor = color;
+    emit highlightBackgroundMentionColorChanged();
+}
+
+int MarkdownParser::paddingMedium() const
+{
+    return m_paddingMedium;
+}
+
+void MarkdownParser::setPaddingMedium(int padding)
+{
+    if (padding == m_paddingMedium)
+        return;
+    m_paddingMedium = padding;
+    emit paddingMediumChanged();
+}
+
+QString MarkdownParser::highlightedText() const
+{
+    return m_highlightedText;
+}
+
+void MarkdownParser::setHighlightedText(const QString &text)
+{
+    if (text == m_highlightedText)
+        return;
+    m_highlightedText = text;
+    // The searched text is a pattern of its own; one that does not compile marks nothing.
+    m_highlightPattern = QRegularExpression();
+    if (!text.isEmpty()) {
+        m_highlightPattern
+            = QRegularExpression(QStringLiteral("\\b(") + text + u')',
+                                 QRegularExpression::CaseInsensitiveOption
+                                     | QRegularExpression::UseUnicodePropertiesOption);
+        m_highlightPattern.optimize();
+    }
+    emit highlightedTextChanged(m_highlightedText);
+}
+
+void MarkdownParser::loadEmojiList()
+{
+    m_emojiAliases.clear();
+    QFile file(kEmojiAliasPath);
+    const QByteArray content = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const QJsonDocument document = QJsonDocument::fromJson(content);
+    if (!document.isArray())
+        return;
+    const QJsonArray entries = document.array();
+    for (const QJsonValue &value : entries) {
+        const QJsonObject entry = value.toObject();
+        const QString emoji = entry.value(QLatin1String("emoji")).toString();
+        const QJsonArray aliases = entry.value(QLatin1String("aliases")).toArray();
+        for (const QJsonValue &alias : aliases)
+            m_emojiAliases.insert(alias.toString().toLower().trimmed(), emoji);
+    }
+}

@@ -1,0 +1,295 @@
+#include "messenger/parsing/MessageParser.h"
+
+#include "crypto/engine/CryptoEngine.h"
+#include "crypto/packet/MessagePacket.h"
+#include "database/DatabaseManager.h"
+#include "messenger/parsing/AttacmentParser.h"
+#include "messenger/parsing/Base64Utils.h"
+#include "messenger/parsing/IncomingContacts.h"
+#include "messenger/parsing/LinkUtils.h"
+#include "messenger/parsing/LocalIds.h"
+#include "messenger/parsing/MessageClock.h"
+#include "messenger/parsing/MessageRequest.h"
+#include "persistor/ConditionUtil.h"
+#include "persistor/QProtobufPersistObject.h"
+
+#include "proto/group.qpb.h"
+
+#include <QJsonObject>
+#include <QLoggingCategory>
+
+using dwel::persistor::ConditionUtil;
+using dwel::persistor::QProtobufPersistObject;
+
+Q_LOGGING_CATEGORY(lcMessageParser, "messageparser")
+
+namespace vorlane {
+
+namespace {
+
+const QString statusDelete = QStringLiteral("delete");
+const QString statusEdit = QStringLiteral("edit");
+constexpr int deviceNoticeType = 104;
+
+dwel::persistor::Condition remoteIdInChat(qint64 remoteId, const QString &groupUuid)
+{
+    const auto id
+        = ConditionUtil::make(QStringLiteral("remoteMessageId"), remoteId, ConditionUtil::Equal);
+    const auto chat
+        = ConditionUtil::make(QStringLiteral("groupUuid"), groupUuid, ConditionUtil::Equal);
+    return ConditionUtil::unionAll({&id, &chat}, ConditionUtil::And);
+}
+
+} // namespace
+
+MessageParser::MessageParser(DatabaseManager *database, IncomingContacts *contacts,
+                             CryptoEngine *crypto, const MessageClock *clock, LocalIds *ids,
+                             QObject *parent)
+    : QObject(parent), m_database(database), m_contacts(contacts), m_crypto(crypto), m_clock(clock),
+      m_ids(ids), m_markers(database)
+{ }
+
+bool MessageParser::isMyPkHash(const QString &pkHash) const
+{
+    if (pkHash.isEmpty())
+        return false;
+    return pkHash == QString::fromLatin1(m_crypto->pkHash())
+        || pkHash == Utils::normalizePkHash(m_crypto->pkHashSync());
+}
+
+qint64 MessageParser::parseMessage(const GetMessageResponse::Message &item, bool edit)
+{
+    qCDebug(lcMessageParser) << "parseMessage"
+                             << "Incoming message:"
+                             << "type" << item.type << "from" << item.from << "groupudid"
+                             << item.groupudid << "outgoing" << item.outgoing << "edit:" << edit;
+    Parties parties;
+    parties.from = Utils::normalizePkHash(item.from);
+    if (parties.from.isEmpty()) {
+        qCWarning(lcMessageParser) << "parseMessage"
+                                   << "The sender is no key hash; item dropped";
+        return 0;
+    }
+    const QString own = QString::fromLatin1(m_crypto->pkHash());
+    parties.receiver = own;
+    parties.sender = parties.from;
+    parties.groupUuid = item.groupudid;
+    parties.outgoing = item.outgoing;
+    if (!isMyPkHash(parties.from) && parties.groupUuid.isEmpty()
+        && m_contacts->isNewContact(parties.from))
+        m_contacts->addUnknownContact(parties.from, 1);
+
+    EVP_PKEY *key = m_crypto->getSyncPrivKey();
+    EvpPkeyPtr groupKey;
+    if (!parties.groupUuid.isEmpty()) {
+        const auto group = QProtobufPersistObject::cast<Proto::Group>(
+            m_database->groups()->loadByUnique(QStringLiteral("uuid"), parties.groupUuid));
+        if (!group)
+            return -1;
+        groupKey.reset(CryptoEngine::makePrivateKeyFromB64Der(group->privateKey().toLatin1()));
+        key = groupKey.get();
+        if (parties.outgoing
+            || Utils::isSameBase64(parties.from, QString::fromLatin1(m_crypto->pkHashSync())))
+            parties.sender = own;
+    } else if (parties.outgoing) {
+        parties.sender = own;
+        parties.receiver = parties.from;
+    }
+    return parsePacket(parties, m_crypto->decryptMessage(item.message, key), edit);
+}
+
+qint64 MessageParser::parsePacket(const Parties &parties, const QByteArray &packed, bool edit)
+{
+    const MessagePacket packet(packed);
+    if (!packet.isValid()) {
+        qCWarning(lcMessageParser) << "parseMessage"
+                                   << "Can't unpack message";
+        return 0;
+    }
+    const QJsonValue requestValue = packet.document().object().value(QStringLiteral("request"));
+    if (!requestValue.isObject()) {
+        qCWarning(lcMessageParser) << "parseMessage"
+                                   << "The message document holds no request object";
+        return 0;
+    }
+    const QVariantMap requestMap = requestValue.toObject().toVariantMap();
+    logJsonSecure(requestMap, QStringLiteral("IncomingMessage:"), QStringLiteral("parseMessage"));
+    const MessageRequest request = MessageRequest::read(requestMap);
+    if (!request.missedCallSessionId.isEmpty())
+        return 0;
+
+    qint64 time = 0;
+    if (request.sendTime) {
+        time = *request.sendTime;
+    } else {
+        time = m_clock->currentMSecs();
+        qCWarning(lcMessageParser) << "parseMessage"
+                                   << "No valid send time in message" << request.messageId
+                                   << "- the time of receipt is used";
+    }
+    if (!parties.outgoing)
+        m_contacts->updateLastSeen(parties.from, time);
+    if (request.systemType == deviceNoticeType)
+        return 0;
+
+    const auto removals
+        = m_markers.find(statusDelete, request.messageId, parties.from, parties.groupUuid);
+    if (!removals.isEmpty()) {
+        qCDebug(lcMessageParser) << "parseMessage"
+                                 << "Message was removed:" << request.messageId;
+        m_markers.remove(removals);
+        return 0;
+    }
+    const auto clearings = m_markers.clearings(parties.groupUuid, parties.from);
+    if (!clearings.isEmpty()) {
+        const qint64 clearedUpTo
+            = QProtobufPersistObject::cast<Proto::SignalMessage>(clearings.first())->time();
+        if (clearedUpTo >= time) {
+            qCDebug(lcMessageParser) << "parseMessage"
+                                     << "Chat was cleared:" << request.messageId;
+            return 0;
+        }
+        qCDebug(lcMessageParser) << "parseMessage"
+                                 << "Remove clear info" << clearedUpTo;
+        m_markers.remove(clearings);
+    }
+
+    Proto::Message message;
+    if (edit) {
+        const auto stored = editedMessage(parties, request.replyMessageId);
+        if (!stored) {
+            storePendingEdit(parties, request, time);
+            return 0;
+        }
+        message = *stored;
+        message.setEditTime(time);
+    } else {
+        message = newMessage(parties, request, requestMap, time);
+    }
+
+    const auto edits
+        = m_markers.find(statusEdit, request.messageId, parties.from, parties.groupUuid);
+    if (!edits.isEmpty()) {
+        qCDebug(lcMessageParser) << "parseMessage"
+                                 << "Message was edited:" << request.messageId;
+        const auto pending = QProtobufPersistObject::cast<Proto::SignalMessage>(edits.first());
+        message.setText(pending->editText());
+        message.setEditTime(pending->time());
+        m_markers.remove(edits);
+    } else {
+        message.setText(request.body);
+    }
+    message.setLinks(Utils::getUrlsFromText(message.text()).join(u' '));
+    message.setExpiration(request.expirationInterval == -1
+                              ? -1
+                              : message.time() + 1000 * qint64(request.expirationInterval));
+
+    QList<QSharedPointer<Proto::Attachment>> attachments;
+    if (request.documents && !request.documents->isEmpty()) {
+        // Every entry takes the one id: the sender writes a single entry per message.
+        const qint64 attachmentId = m_ids->next(LocalIds::Attachments, message.messageId() + 1);
+        message.setAttachmentId(attachmentId);
+        for (const QVariant &entry : *request.documents) {
+            attachments.append(AttacmentParser::makeAttachment(entry.toMap(), message.messageType(),
+                                                               attachmentId, message.messageId(),
+                                                               message.time(), packet.chunks()));
+            message.setAttachmentFileName(attachments.last()->fileName());
+        }
+    }
+    if (!edit && isStored(message)) {
+        qCDebug(lcMessageParser) << "parseMessage"
+                                 << "Message already stored:" << request.messageId;
+        return 0;
+    }
+    return store(message, attachments) ? message.messageId() : 0;
+}
+
+Proto::Message MessageParser::newMessage(const Parties &parties, const MessageRequest &request,
+                                         const QVariantMap &requestMap, qint64 time)
+{
+    Proto::Message message;
+    message.setMessageId(m_ids->next(LocalIds::Messages, m_clock->currentMSecs()));
+    message.setTime(time);
+    message.setEditTime(-1);
+    message.setGroupUuid(parties.groupUuid);
+    message.setStatus(parties.outgoing ? QStringLiteral("sent") : QStringLiteral("persisted"));
+    message.setSenderPkHash(parties.sender);
+    message.setReceiverPkHash(parties.receiver);
+    message.setRemoteMessageId(request.messageId);
+    message.setIncoming(!parties.outgoing);
+    message.setReplyMessageId(request.replyMessageId);
+    message.setSystemType(request.systemType);
+    message.setSilent(request.silent);
+    message.setMessageType(messageType(requestMap));
+    if (request.forward) {
+        message.setForwardMessageId(request.forward->messageId);
+        message.setForwardOriginalMessageId(request.forward->originalMessageId);
+        message.setForwardFingerprint(request.forward->fingerprint);
+        message.setForwardOriginalFingerprint(request.forward->originalFingerprint);
+        message.setForwardOriginalChatUuid(request.forward->originalChatUuid);
+        message.setForwardOriginalDate(request.forward->originalDate);
+    }
+    return message;
+}
+
+QSharedPointer<Proto::Message> MessageParser::editedMessage(const Parties &parties,
+                                                            qint64 remoteId) const
+{
+    // Senders are compared in their stored form here, not in SQL: rows written by other code
+    // may hold another Base64 alphabet.
+    const auto rows = m_database->wmessages()->load(remoteIdInChat(remoteId, parties.groupUuid));
+    for (const auto &row : rows) {
+        const auto message = QProtobufPersistObject::cast<Proto::Message>(row);
+        if (message && Utils::normalizePkHash(message->senderPkHash()) == parties.sender)
+            return message;
+    }
+    return {};
+}
+
+void MessageParser::storePendingEdit(const Parties &parties, const MessageRequest &request,
+                                     qint64 time)
+{
+    Proto::SignalMessage marker;
+    // A local id: the edit's own id is the peer's and could take the row of another marker.
+    marker.setMessageId(m_ids->next(LocalIds::SignalMessages, m_clock->currentMSecs()));
+    marker.setRemoteMessageId(request.replyMessageId);
+    marker.setSenderPkHash(parties.from);
+    marker.setReceiverPkHash(QString::fromLatin1(m_crypto->pkHash()));
+    marker.setGroupUuid(parties.groupUuid);
+    marker.setTime(time);
+    marker.setStatus(statusEdit);
+    marker.setEditText(request.body);
+    marker.setIncoming(true);
+    m_markers.store(marker);
+    qCDebug(lcMessageParser) << "parseMessage"
+                             << "Store edited message:" << request.replyMessageId;
+}
+
+bool MessageParser::isStored(const Proto::Message &message) const
+{
+    const auto rows = m_database->wmessages()->load(
+        remoteIdInChat(message.remoteMessageId(), message.groupUuid()));
+    for (const auto &row : rows) {
+        const auto stored = QProtobufPersistObject::cast<Proto::Message>(row);
+        if (stored && Utils::normalizePkHash(stored->senderPkHash()) == message.senderPkHash()
+            && Utils::normalizePkHash(stored->receiverPkHash()) == message.receiverPkHash())
+            return true;
+    }
+    return false;
+}
+
+bool MessageParser::store(const Proto::Message &message,
+                          const QList<QSharedPointer<Proto::Attachment>> &attachments)
+{
+    dwel::persistor::Persistor::ObjectPtrVector attachmentObjects;
+    for (const auto &attachment : attachments)
+        attachmentObjects.append(QSharedPointer<QProtobufPersistObject>::create(attachment));
+    const auto transaction = m_database->beginWritableTransaction();
+    // Unchanged attachments count as written; the message's own write decides.
+    m_database->wattachments()->persist(attachmentObjects);
+    const bool stored = m_database->wmessages()->persist({QProtobufPersistObject::create(message)});
+    m_database->endWritableTransaction(transaction, stored);
+    return stored;
+}
+
+} // namespace vorlane

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "persistor/Persistor.h"
+
+#include "proto/message.qpb.h"
+
+#include <QString>
+
+#include <optional>
+
+class DatabaseManager;
+
+namespace vorlane {
+
+// The markers that service messages leave for chat messages that have not arrived yet: rows of
+// the writable signal messages table with the status "delete" (a removal), "edit" (an edit) or
+// "clear" (the chat cleared up to the row's time). The incoming message parser reads and uses
+// them up here; the service-message intake stores them through the same table.
+//
+// Key hashes are compared in their stored form on both sides, whichever Base64 alphabet a row or
+// a caller holds; an empty or undecodable hash matches no row. A chat is named by its group uuid,
+// empty for a one-to-one chat. Every removal is one writable transaction of its own. GUI thread.
+class PendingMarkers
+{
+public:
+    using ObjectPtrVector = dwel::persistor::Persistor::ObjectPtrVector;
+
+    explicit PendingMarkers(DatabaseManager *database);
+
+    // The markers of status for the message remoteId of sender in the chat.
+    ObjectPtrVector find(const QString &status, qint64 remoteId, const QString &sender,
+                         const QString &groupUuid) const;
+    // The clearing markers of the chat, the latest first; for a one-to-one chat only those of
+    // sender.
+    ObjectPtrVector clearings(const QString &groupUuid, const QString &sender) const;
+    void remove(const ObjectPtrVector &markers) const;
+    // Stores one marker in a writable transaction of its own; false when the write failed.
+    bool store(const Proto::SignalMessage &marker) const;
+
+private:
+    // The rows of condition; with a sender, only that sender's.
+    ObjectPtrVector load(const dwel::persistor::Condition &condition,
+                         const std::optional<QString> &sender, bool latestFirst) const;
+
+    DatabaseManager *m_database;
+};
+
+} // namespace vorlane

@@ -1,0 +1,648 @@
+// The incoming message parser on items sealed by message_items.py (python3-cryptography, the
+// packet layout written apart from the client), with the stored rows read back.
+
+#include "ParserFixture.h"
+
+#include "messenger/parsing/AttacmentParser.h"
+#include "persistor/QProtobufPersistObject.h"
+
+#include "support/LogCapture.h"
+#include "support/TestMain.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QImage>
+#include <QJsonDocument>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using vorlane::GetMessageResponse;
+
+namespace {
+
+const qint64 sendTime
+    = QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59, 999), Qt::UTC).toMSecsSinceEpoch();
+
+QString pngHex(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return QString::fromLatin1(png.toHex());
+}
+
+QJsonObject withKeys(QJsonObject object, const QJsonObject &more)
+{
+    for (auto it = more.begin(); it != more.end(); ++it)
+        object.insert(it.key(), it.value());
+    return object;
+}
+
+QJsonObject document(const QString &fileName, const QJsonObject &meta = {})
+{
+    QJsonObject entry {{u"documentid"_s, u"4242"_s},  {u"documentuuid"_s, u"uuid-1"_s},
+                       {u"filename"_s, fileName},     {u"filesize"_s, u"2048"_s},
+                       {u"aes_key"_s, u"a2V5"_s},     {u"iv"_s, u"aXY="_s},
+                       {u"hmac_key"_s, u"aG1hYw=="_s}};
+    if (!meta.isEmpty())
+        entry.insert(u"meta"_s, meta);
+    return entry;
+}
+
+Proto::SignalMessage marker(const QString &status, qint64 remoteId, const QString &sender,
+                            qint64 time, const QString &group = {})
+{
+    static qint64 id = 1;
+    Proto::SignalMessage row;
+    row.setMessageId(id++);
+    row.setRemoteMessageId(remoteId);
+    row.setSenderPkHash(sender);
+    row.setGroupUuid(group);
+    row.setTime(time);
+    row.setStatus(status);
+    row.setEditText(u"edited by marker"_s);
+    row.setIncoming(true);
+    return row;
+}
+
+} // namespace
+
+class MessageParserTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void textMessage();
+    void replyForwardAndExpiry();
+    void documents_data();
+    void documents();
+    void ownOutgoingCopy();
+    void groupItems();
+    void pendingEditThenMessage();
+    void editOfStoredMessage();
+    void pendingRemoval_data();
+    void pendingRemoval();
+    void clearing_data();
+    void clearing();
+    void duplicatesAndCollidingIds();
+    void droppedDocuments_data();
+    void droppedDocuments();
+    void sendTimeFallback_data();
+    void sendTimeFallback();
+    void badItems_data();
+    void badItems();
+    void logsHoldNoContent();
+    void messageType_data();
+    void messageType();
+};
+
+void MessageParserTest::textMessage()
+{
+    ParserFixture f;
+    QVERIFY(f.isValid());
+    const auto item = f.sealedItem(textRequest(
+        1700000000123, u"see kestrel.com, or heron.con and [the site](https://example.org/a)."_s));
+    const qint64 id = f.parser->parseMessage(item, false);
+    QVERIFY(id > 0);
+    const auto messages = f.messages();
+    QCOMPARE(messages.size(), 1);
+    const Proto::Message &m = messages.first();
+    QCOMPARE(m.messageId(), id);
+    QCOMPARE(m.remoteMessageId(), 1700000000123);
+    QCOMPARE(m.time(), sendTime);
+    QCOMPARE(m.editTime(), -1);
+    QCOMPARE(m.status(), u"persisted"_s);
+    QVERIFY(m.incoming());
+    // The peer's hash arrived in standard Base64 and is stored in the one URL-safe form.
+    QCOMPARE(m.senderPkHash(), ParserFixture::stored(f.hashes().peer));
+    QVERIFY(m.senderPkHash().size() == 44 && !m.senderPkHash().contains(u'+'));
+    QCOMPARE(m.receiverPkHash(), ParserFixture::stored(f.hashes().own));
+    QCOMPARE(m.messageType(), u"text"_s);
+    QCOMPARE(m.links(), u"kestrel.com, [the site](https://example.org/a)."_s);
+    QCOMPARE(m.expiration(), -1);
+    QCOMPARE(m.attachmentId(), 0);
+    QCOMPARE(f.contacts.added, QStringList {m.senderPkHash()});
+    QCOMPARE(f.contacts.unread, QList<int> {1});
+    QCOMPARE(f.contacts.lastSeen.value(m.senderPkHash()), sendTime);
+    QVERIFY(f.attachments().isEmpty());
+
+    // A known sender is not added again; two messages in one millisecond get ids one apart.
+    const qint64 next = f.parser->parseMessage(f.sealedItem(textRequest(7, u"again"_s)), false);
+    QCOMPARE(next, id + 1);
+    QCOMPARE(f.contacts.added.size(), 1);
+}
+
+void MessageParserTest::replyForwardAndExpiry()
+{
+    ParserFixture f;
+    QVERIFY(f.isValid());
+    QJsonObject request = textRequest(55, u"forwarded"_s);
+    request.insert(u"replymessageid"_s, 17); // a peer writing numbers is read the same
+    request.insert(u"expirationInterval"_s, u"60"_s);
+    request.insert(u"silent"_s, true);
+    request.insert(u"forwardEntity"_s,
+                   QJsonObject {{u"messageId"_s, u"91"_s},
+                                {u"fingerprint"_s, u"fwd"_s},
+                                {u"originalFingerprint"_s, u"orig"_s},
+                                {u"originalChatUdid"_s, u"{chat}"_s},
+                                {u"originalMessageId"_s, u"92"_s},
+                                {u"originalDate"_s, u"2024-02-29 23:59:59.999"_s}});
+    QVERIFY(f.parser->parseMessage(f.sealedItem(request), false) > 0);
+    const Proto::Message m = f.messages().value(0);
+    QCOMPARE(m.replyMessageId(), 17);
+    QCOMPARE(m.expiration(), sendTime + 60000);
+    QVERIFY(m.silent());
+    QCOMPARE(m.forwardMessageId(), 91);
+    QCOMPARE(m.forwardFingerprint(), u"fwd"_s);
+    QCOMPARE(m.forwardOriginalFingerprint(), u"orig"_s);
+    QCOMPARE(m.forwardOriginalChatUuid(), u"{chat}"_s);
+    QCOMPARE(m.forwardOriginalMessageId(), 92);
+    QCOMPARE(m.forwardOriginalDate(), sendTime);
+}
+
+void MessageParserTest::documents_data()
+{
+    QTest::addColumn<QJsonArray>("entries");
+    QTest::addColumn<QJsonArray>("chunks");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<int>("kind"); // Proto::Attachment::AttachFields
+    QTest::addColumn<QSize>("size"); // width and height of an image or video
+    QTest::addColumn<int>("duration");
+    QTest::addColumn<QSize>("preview"); // of the stored JPEG; empty for none
+
+    using K = Proto::Attachment::AttachFields;
+    const QJsonArray png {pngHex(1920, 1080)};
+    QTest::newRow("image with preview")
+        << QJsonArray {document(u"holiday.jpg"_s,
+                                {{u"width"_s, 1920}, {u"height"_s, u"1080"_s}, {u"preview"_s, 0}})}
+        << png << u"image"_s << int(K::Image) << QSize(1920, 1080) << 0 << QSize(96, 54);
+    QTest::newRow("small preview is enlarged")
+        << QJsonArray {document(u"a.png"_s, {{u"preview"_s, 0}})} << QJsonArray {pngHex(50, 40)}
+        << u"image"_s << int(K::Image) << QSize(0, 0) << 0 << QSize(96, 76);
+    QTest::newRow("video") << QJsonArray {document(u"clip.mp4"_s,
+                                                   {{u"width"_s, 640},
+                                                    {u"height"_s, 480},
+                                                    {u"isVideoMessage"_s, true},
+                                                    {u"duration"_s, 12},
+                                                    {u"preview"_s, 0}})}
+                           << png << u"video"_s << int(K::Video) << QSize(640, 480) << 12
+                           << QSize(96, 54);
+    QTest::newRow("voice") << QJsonArray {document(u"note.m4a"_s,
+                                                   {{u"duration"_s, 7}, {u"voice"_s, true}})}
+                           << QJsonArray() << u"voice"_s << int(K::Voice) << QSize() << 7
+                           << QSize();
+    QTest::newRow("contact") << QJsonArray {document(
+        u"ann.contact"_s, {{u"name"_s, u"Ann"_s}, {u"org"_s, u"o"_s}, {u"preview"_s, 0}})}
+                             << QJsonArray() << u"contact"_s << int(K::Contact) << QSize() << 0
+                             << QSize();
+    QTest::newRow("document") << QJsonArray {document(u"report.pdf"_s)} << QJsonArray()
+                              << u"document"_s << int(K::Document) << QSize() << 0 << QSize();
+    QTest::newRow("location") << QJsonArray {document(u"here.location"_s)} << QJsonArray()
+                              << u"location"_s << int(K::Location) << QSize() << 0 << QSize();
+    QTest::newRow("audio has no sub-record")
+        << QJsonArray {document(u"song.mp3"_s, {{u"artist"_s, u"x"_s}})} << QJsonArray()
+        << u"audio"_s << int(K::UninitializedField) << QSize() << 0 << QSize();
+    QTest::newRow("preview names no chunk")
+        << QJsonArray {document(u"b.jpg"_s, {{u"width"_s, 5}, {u"height"_s, 6}, {u"preview"_s, 3}})}
+        << png << u"image"_s << int(K::Image) << QSize(5, 6) << 0 << QSize();
+    QTest::newRow("preview negative")
+        << QJsonArray {document(u"b.jpg"_s, {{u"preview"_s, -1}})} << png << u"image"_s
+        << int(K::Image) << QSize(0, 0) << 0 << QSize();
+    QTest::newRow("two entries: the second replaces the first")
+        << QJsonArray {document(u"first.pdf"_s), document(u"second.pdf"_s)} << QJsonArray()
+        << u"document"_s << int(K::Document) << QSize() << 0 << QSize();
+}
+
+void MessageParserTest::documents()
+{
+    QFETCH(QJsonArray, entries);
+    QFETCH(QJsonArray, chunks);
+    QFETCH(QString, type);
+    QFETCH(int, kind);
+    QFETCH(QSize, size);
+    QFETCH(int, duration);
+    QFETCH(QSize, preview);
+
+    ParserFixture f;
+    QVERIFY(f.isValid());
+    QJsonObject request = textRequest(900, QString());
+    request.insert(u"documents"_s, entries);
+    const qint64 id = f.parser->parseMessage(f.sealedItem(request, {}, {}, false, chunks), false);
+    QVERIFY(id > 0);
+    const Proto::Message m = f.messages().value(0);
+    QCOMPARE(m.messageType(), type);
+    QCOMPARE(m.attachmentId(), id + 1);
+    const QString lastName = entries.last().toObject().value(u"filename"_s).toString();
+    QCOMPARE(m.attachmentFileName(), lastName);
+
+    const auto attachments = f.attachments();
+    QCOMPARE(attachments.size(), 1);
+    const Proto::Attachment &a = attachments.first();
+    QCOMPARE(a.attachmentId(), id + 1);
+    QCOMPARE(a.messageId(), id);
+    QCOMPARE(a.remoteAttachmentId(), 4242);
+    QCOMPARE(a.uuid(), u"uuid-1"_s);
+    QCOMPARE(a.fileName(), lastName);
+    QCOMPARE(a.size(), 2048);
+    QCOMPARE(a.aesKey(), u"a2V5"_s);
+    QCOMPARE(a.iv(), u"aXY="_s);
+    QCOMPARE(a.hmacKey(), u"aG1hYw=="_s);
+    QCOMPARE(a.time(), sendTime);
+    QCOMPARE(a.loadingState(), Proto::LoadingStateGadget::Loading);
+    QCOMPARE(int(a.attachField()), kind);
+
+    QByteArray previewBytes;
+    if (a.hasImage()) {
+        QCOMPARE(QSize(a.image().width(), a.image().height()), size);
+        previewBytes = a.image().preview();
+    } else if (a.hasVideo()) {
+        QCOMPARE(QSize(a.video().width(), a.video().height()), size);
+        QCOMPARE(a.video().duration(), duration);
+        QVERIFY(!a.video().isVideoMessage());
+        previewBytes = a.video().preview();
+    } else if (a.hasVoice()) {
+        QCOMPARE(a.voice().duration(), duration);
+    } else if (a.hasContact()) {
+        QCOMPARE(a.contact().contactName(), u"Ann"_s);
+    } else if (a.hasDocument()) {
+        QCOMPARE(a.document().fileName(), lastName);
+        QCOMPARE(a.document().fileSize(), 2048);
+    } else if (a.hasLocation()) {
+        QCOMPARE(a.location().latitude(), 0.0);
+    }
+    if (preview.isEmpty()) {
+        QVERIFY(previewBytes.isEmpty());
+    } else {
+        QCOMPARE(previewBytes.left(2), QByteArray("\xff\xd8")); // JPEG
+        QCOMPARE(QImage::fromData(previewBytes).size(), preview);
+    }
+}
+
+void MessageParserTest::ownOutgoingCopy()
+{
+    ParserFixture f;
+    QVERIFY(f.isValid());
+    const qint64 id
+        = f.parser->parseMessage(f.sealedItem(textRequest(31, u"mine"_s), {}, {}, true), false);
+    QVERIFY(id > 0);
+    const Proto::Message m = f.messages().value(0);
+    QCOMPARE(m.status(), u"sent"_s);
+    QVERIFY(!m.incoming());
+    QCOMPARE(m.senderPkHash(), ParserFixture::stored(f.hashes().own));
+    QCOMPARE(m.receiverPkHash(), ParserFixture::stored(f.hashes().peer));
+    QVERIFY(f.contacts.lastSeen.isEmpty());
+}
+
+void MessageParserTest::groupItems()
+{
+    ParserFixture f(true);
+    QVERIFY(f.isValid());
+    {
+        // A group that is not stored: -1, nothing opened or logged.
+        LogCapture log;
+        const auto unknown = f.item(f.hashes().peer, u"AAAA"_s, u"{other}"_s);
+        QCOMPARE(f.parser->parseMessage(unknown, false), -1);
+        QVERIFY(!log.contains(u"IncomingMessage:"_s));
+        QVERIFY(!log.contains(u"cryptoengine"_s));
+    }
+    QVERIFY(f.parser->parseMessage(
+                f.sealedItem(textRequest(41, u"to all"_s), {}, u"{group}"_s, false, {}, u"group"_s),
+                false)
+            > 0);
+    // The sync hash written in the other alphabet names the account: the sender is this device.
+    QString syncUrlSafe = f.hashes().sync;
+    syncUrlSafe.replace(u'+', u'-').replace(u'/', u'_');
+    QVERIFY(f.parser->parseMessage(f.sealedItem(textRequest(42, u"from my phone"_s), syncUrlSafe,
+                                                u"{group}"_s, false, {}, u"group"_s),
+                                   false)
+            > 0);
+    const auto messages = f.messages();
+    QCOMPARE(messages.size(), 2);
+    QCOMPARE(messages.at(0).groupUuid(), u"{group}"_s);
+    QCOMPARE(messages.at(0).senderPkHash(), ParserFixture::stored(f.hashes().peer));
+    QCOMPARE(messages.at(0).receiverPkHash(), ParserFixture::stored(f.hashes().own));
+    QCOMPARE(messages.at(1).senderPkHash(), ParserFixture::stored(f.hashes().own));
+    QVERIFY(f.contacts.added.isEmpty());
+}
+
+void MessageParserTest::pendingEditThenMessage()
+{
+    ParserFixture f;
+    QVERIFY(f.isValid());
+    QJsonObject edit
+        = textRequest(80, u"fixed text, see kestrel.com"_s, u"2024-03-01 10:00:00.000"_s);
+    edit.insert(u"replymessageid"_s, u"70"_s);
+    edit.insert(u"systemType"_s, 6);
+    QCOMPARE(f.parser->parseMessage(f.sealedItem(edit), true), 0);
+    QVERIFY(f.messages().isEmpty());
+    const auto markers = f.markers();
+    QCOMPARE(markers.size(), 1);
+    QCOMPARE(markers.first().status(), u"edit"_s);
+    QCOMPARE(markers.first().remoteMessageId(), 70);
+    QCOMPARE(markers.first().editText(), u"fixed text, see kestrel.com"_s);
+    QCOMPARE(markers.first().senderPkHash(), ParserFixture::stored(f.hashes().peer));
+
+    QVERIFY(f.parser->parseMessage(f.sealedItem(textRequest(70, u"first text"_s)), false) > 0);
+    const Proto::Message m = f.messages().value(0);
+    QCOMPARE(m.text(), u"fixed text, see kestrel.com"_s);
+    QCOMPARE(m.links(), u"kestrel.com"_s);
+    QCOMPARE(m.editTime(), QDateTime(QDate(2024, 3, 1), QTime(10, 0), Qt::UTC).toMSecsSinceEpoch());
+    QVERIFY(f.markers().isEmpty());
+}
+
+void MessageParserTest::editOfStoredMessage()
+{
+    ParserFixture f;
+    QVERIFY(f.isValid());
+    QJsonObject original = textRequest(70, u"first"_s);
+    original.insert(u"expirationInterval"_s, 30);
+    original.insert(u"forwardEntity"_s,
+                    QJsonObject {{u"messageId"_s, u"5"_s}, {u"fingerprint"_s, u"f"_s}});
+    const qint64 id = f.parser->parseMessage(f.sealedItem(original), false);
+    QVERIFY(id > 0);
+    QJsonObject edit = textRequest(81, u"second heron.org"_s, u"2024-03-01 10:00:00.000"_s);
+    edit.insert(u"replymessageid"_s, u"70"_s);
+    edit.insert(u"systemType"_s, 6);
+    QCOMPARE(f.parser->parseMessage(f.sealedItem(edit), true), id);
+    const auto messages = f.messages();
+    QCOMPARE(messages.size(), 1);
+    const Proto::Message &m = messages.first();
+    QCOMPARE(m.text(), u"second heron.org"_s);
+    QCOMPARE(m.links(), u"heron.org"_s);
+    QCOMPARE(m.editTime(), QDateTime(QDate(2024, 3, 1), QTime(10, 0), Qt::UTC).toMSecsSinceEpoch());
+    QCOMPARE(m.expiration(), -1); // the edit's own interval
+    QCOMPARE(m.time(), sendTime);
+    QCOMPARE(m.messageType(), u"text"_s);
+    QCOMPARE(m.systemType(), 0);
+    QCOMPARE(m.status(), u"persisted"_s);
+    QCOMPARE(m.forwardMessageId(), 5);
+    QCOMPARE(m.remoteMessageId(), 70);
+
+    // An edit of the same id in another chat edits nothing here.
+    QCOMPARE(
+        f.parser->parseMessage(f.sealedItem(edit, {}, u"{group}"_s, false, {}, u"group"_s), true),
+        0);
+    QCOMPARE(f.markers().size(), 1);
+}
+
+void MessageParserTest::pendingRemoval_data()
+{
+    QTest::addColumn<QString>("markerSender"); // "peer-url", "peer-std", "other", "empty"
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("same sender, other alphabet") << u"peer-url"_s << true;
+    QTest::newRow("same sender, same alphabet") << u"peer-std"_s << true;
+    QTest::newRow("another sender") << u"other"_s << false;
+    QTest::newRow("empty sender matches nothing") << u"empty"_s << false;
+    QTest::newRow("undecodable sender matches nothing") << u"garbage"_s << false;
+}
+
+void MessageParserTest::pendingRemoval()
+{
+    QFETCH(QString, markerSender);
+    QFETCH(bool, removed);
+    ParserFixture f;
+    QVERIFY(f.isValid());
+    QString sender = markerSender == u"peer-url" ? ParserFixture::stored(f.hashes().peer)
+        : markerSender == u"peer-std"            ? f.hashes().peer
+        : markerSender == u"other"               ? f.hashes().own
+        : markerSender == u"garbage"             ? u"not a hash"_s
+                                                 : QString();
+    f.storeMarker(marker(u"delete"_s, 60, sender, 1));
+    f.storeMarker(marker(u"delete"_s, 60, sender, 2));
+    const qint64 result = f.parser->parseMessage(f.sealedItem(textRequest(60, u"x"_s)), false);
+    QCOMPARE(result == 0, removed);
+    QCOMPARE(f.messages().size(), removed ? 0 : 1);
+    QCOMPARE(f.markers().size(), removed ? 0 : 2);
+}
+
+void MessageParserTest::clearing_data()
+{
+    QTest::addColumn<qint64>("clearedUpTo");
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("cleared at the send time") << sendTime << false;
+    QTest::newRow("cleared one millisecond before") << sendTime - 1 << true;
+}
+
+void MessageParserTest::clearing()
+{
+    QFETCH(qint64, clearedUpTo);
+    QFETCH(bool, stored);
+    ParserFixture f;
+    QVERIFY(f.isValid());
+    const QString peer = ParserFixture::stored(f.hashes().peer);
+    f.storeMarker(marker(u"clear"_s, 0, peer, clearedUpTo - 1000));
+    f.storeMarker(marker(u"clear"_s, 0, peer, clearedUpTo));
+    f.storeMarker(marker(u"clear"_s, 0, peer, sendTime + 5000, u"{group}"_s)); // another chat
+    const qint64 result = f.parser->parseMessage(f.sealedItem(textRequest(61, u"x"_s)), false);
+    QCOMPARE(result > 0, stored);
+    QCOMPARE(f.messages().size(), stored ? 1 : 0);
+    QCOMPARE(f.markers().size(), stored ? 1 : 3);
+}
+
+void MessageParserTest::duplicatesAndCollidingIds()
+{
+    ParserFixture f;
+    QVERIFY(f.isValid());
+    QJsonObject request = textRequest(1700000000500, u"with file"_s);
+    request.insert(u"documents"_s, QJsonArray {document(u"a.pdf"_s)});
+    const auto item = f.sealedItem(request);
+    QVERIFY(f.parser->parseMessage(item, false) > 0);
+    // The same item delivered again: nothing new, the stored attachment untouched.
+    QCOMPARE(f.parser->parseMessage(item, false), 0);
+    QCOMPARE(f.messages().size(), 1);
+    QCOMPARE(f.attachments().size(), 1);
+    QCOMPARE(f.attachments().first().messageId(), f.messages().first().messageId());
+
+    // The same id from another peer, and the account's own copies of that id to two peers.
+    const QString otherPeer = QString::fromLatin1(QByteArray(32, '\x07').toBase64());
+    QVERIFY(f.parser->parseMessage(f.sealedItem(request, otherPeer), false) > 0);
+    QVERIFY(f.parser->parseMessage(f.sealedItem(request, otherPeer, {}, true), false) > 0);
+    QVERIFY(f.parser->parseMessage(f.sealedItem(request, f.hashes().peer, {}, true), false) > 0);
+    QVERIFY(f.parser->parseMessage(f.sealedItem(request, {}, u"{group}"_s, false, {}, u"group"_s),
+                                   false)
+            > 0);
+    const auto messages = f.messages();
+    QCOMPARE(messages.size(), 5);
+    QCOMPARE(f.attachments().size(), 5);
+    for (const Proto::Message &m : messages)
+        QCOMPARE(m.remoteMessageId(), 1700000000500);
+}
+
+void MessageParserTest::droppedDocuments_data()
+{
+    QTest::addColumn<QJsonObject>("extra");
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("missed call of another client")
+        << QJsonObject {{u"missedCallSessionId"_s, u"s1"_s}} << false;
+    QTest::newRow("empty missed call id")
+        << QJsonObject {{u"missedCallSessionId"_s, u""_s}} << true;
+    QTest::newRow("device notice") << QJsonObject {{u"systemType"_s, 104}} << false;
+}
+
+void MessageParserTest::droppedDocuments()
+{
+    QFETCH(QJsonObject, extra);
+    QFETCH(bool, stored);
+    ParserFixture f;
+    QVERIFY(f.isValid());
+    const qint64 result
+        = f.parser->parseMessage(f.sealedItem(withKeys(textRequest(62, u"x"_s), extra)), false);
+    QCOMPARE(result > 0, stored);
+    QCOMPARE(f.messages().size(), stored ? 1 : 0);
+}
+
+void MessageParserTest::sendTimeFallback_data()
+{
+    QTest::addColumn<QJsonValue>("sendTime");
+    QTest::addColumn<qint64>("expected"); // 0: the clock's time of receipt
+    QTest::newRow("milliseconds") << QJsonValue(u"2024-02-29 23:59:59.999"_s) << sendTime;
+    QTest::newRow("no milliseconds") << QJsonValue(u"2024-02-29 23:59:59"_s) << qint64(0);
+    QTest::newRow("two digits") << QJsonValue(u"2024-02-29 23:59:59.99"_s) << qint64(0);
+    QTest::newRow("not a date") << QJsonValue(u"yesterday"_s) << qint64(0);
+    QTest::newRow("no such day") << QJsonValue(u"2023-02-29 10:00:00.000"_s) << qint64(0);
+    QTest::newRow("a number") << QJsonValue(qint64(1700000000000)) << qint64(0);
+    QTest::newRow("absent") << QJsonValue(QJsonValue::Undefined) << qint64(0);
+}
+
+void MessageParserTest::sendTimeFallback()
+{
+    QFETCH(QJsonValue, sendTime);
+    QFETCH(qint64, expected);
+    ParserFixture f;
+    QVERIFY(f.isValid());
+    f.clock.now = 1711111111111;
+    QJsonObject request = textRequest(63, u"x"_s);
+    request.remove(u"sendtime"_s);
+    if (!sendTime.isUndefined())
+        request.insert(u"sendtime"_s, sendTime);
+    QVERIFY(f.parser->parseMessage(f.sealedItem(request), false) > 0);
+    QCOMPARE(f.messages().value(0).time(), expected ? expected : f.clock.now);
+}
+
+void MessageParserTest::badItems_data()
+{
+    // What the sealed packet holds, or how the item is spoiled; then the outcome.
+    QTest::addColumn<QJsonObject>("spec"); // for message_items.py; empty: "message" as given
+    QTest::addColumn<QString>("message"); // the item's "message" when spec is empty
+    QTest::addColumn<QString>("from"); // empty: the peer
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<QString>("logged"); // a warning the parser or the crypto engine writes
+
+    const QJsonObject good {{u"request"_s, textRequest(64, u"x"_s)}};
+    QTest::newRow("not Base64") << QJsonObject() << u"%%% not base64 %%%"_s << QString() << false
+                                << u"Can't unpack message"_s;
+    QTest::newRow("empty message")
+        << QJsonObject() << QString() << QString() << false << u"Can't unpack message"_s;
+    QTest::newRow("sealed for another key")
+        << QJsonObject {{u"key"_s, u"other"_s}, {u"document"_s, good}} << QString() << QString()
+        << false << u"Can't unpack message"_s;
+    QTest::newRow("packet cut in its offsets")
+        << QJsonObject {{u"document"_s, good}, {u"truncate"_s, 3}} << QString() << QString()
+        << false << u"Can't unpack message"_s;
+    QTest::newRow("packet cut in its document")
+        << QJsonObject {{u"document"_s, good}, {u"truncate"_s, 30}} << QString() << QString()
+        << false << u"holds no request object"_s;
+    QTest::newRow("JSON not an object") << QJsonObject {{u"raw"_s, u"[1, 2, 3]"_s}} << QString()
+                                        << QString() << false << u"holds no request object"_s;
+    QTest::newRow("JSON malformed") << QJsonObject {{u"raw"_s, u"{\"request\": {"_s}} << QString()
+                                    << QString() << false << u"holds no request object"_s;
+    QTest::newRow("request not an object")
+        << QJsonObject {{u"document"_s, QJsonObject {{u"request"_s, u"body"_s}}}} << QString()
+        << QString() << false << u"holds no request object"_s;
+    QTest::newRow("sender is no key hash")
+        << QJsonObject {{u"document"_s, good}} << QString() << u"somebody"_s << false
+        << u"The sender is no key hash"_s;
+    QTest::newRow("missing fields are stored as empty")
+        << QJsonObject {{u"document"_s, QJsonObject {{u"request"_s, QJsonObject()}}}} << QString()
+        << QString() << true << u"No valid send time"_s;
+    QTest::newRow("mistyped fields are stored as empty")
+        << QJsonObject {{u"document"_s,
+                         QJsonObject {{u"request"_s,
+                                       QJsonObject {{u"messageid"_s, u"abc"_s},
+                                                    {u"body"_s, QJsonObject()},
+                                                    {u"documents"_s, u"none"_s},
+                                                    {u"sendtime"_s, true}}}}}}
+        << QString() << QString() << true << u"No valid send time"_s;
+}
+
+void MessageParserTest::badItems()
+{
+    QFETCH(QJsonObject, spec);
+    QFETCH(QString, message);
+    QFETCH(QString, from);
+    QFETCH(bool, stored);
+    QFETCH(QString, logged);
+    ParserFixture f;
+    QVERIFY(f.isValid());
+    const QString envelope = spec.isEmpty() ? message : f.seal({spec}).value(0);
+    LogCapture log;
+    const qint64 result
+        = f.parser->parseMessage(f.item(from.isEmpty() ? f.hashes().peer : from, envelope), false);
+    QVERIFY2(log.contains(logged), qPrintable(log.lines().join(u'\n')));
+    QCOMPARE(result > 0, stored);
+    const auto messages = f.messages();
+    QCOMPARE(messages.size(), stored ? 1 : 0);
+    if (stored) {
+        QCOMPARE(messages.first().remoteMessageId(), 0);
+        QCOMPARE(messages.first().text(), QString());
+        QCOMPARE(messages.first().time(), f.clock.now);
+    }
+    QVERIFY(f.attachments().isEmpty());
+}
+
+void MessageParserTest::logsHoldNoContent()
+{
+    ParserFixture f;
+    QVERIFY(f.isValid());
+    QJsonObject request = textRequest(65, u"the secret plan"_s);
+    request.insert(u"documents"_s,
+                   QJsonArray {document(u"private-holiday.jpg"_s,
+                                        {{u"name"_s, u"Ann Example"_s}, {u"preview"_s, 5}})});
+    const auto item = f.sealedItem(request);
+    LogCapture log;
+    QVERIFY(f.parser->parseMessage(item, false) > 0);
+    QVERIFY(log.contains(u"IncomingMessage:"_s));
+    QVERIFY(log.contains(u"..redacted.."_s));
+    for (const QString &secret :
+         {u"secret plan"_s, u"private-holiday"_s, u"Ann Example"_s, u"a2V5"_s, u"aG1hYw=="_s})
+        QVERIFY2(!log.contains(secret), qPrintable(secret));
+}
+
+void MessageParserTest::messageType_data()
+{
+    QTest::addColumn<QJsonObject>("request");
+    QTest::addColumn<QString>("type");
+    const auto docs = [](const QJsonArray &entries) {
+        return QJsonObject {{u"documents"_s, entries}};
+    };
+    QTest::newRow("text") << QJsonObject() << u"text"_s;
+    QTest::newRow("screenshot even with documents")
+        << withKeys(docs({document(u"a.jpg"_s)}), {{u"systemType"_s, 1}}) << u"screenshot"_s;
+    QTest::newRow("other system type") << QJsonObject {{u"systemType"_s, u"9"_s}} << u"unknown"_s;
+    QTest::newRow("empty documents") << docs({}) << u"unknown"_s;
+    QTest::newRow("location") << docs({document(u"x.location"_s)}) << u"location"_s;
+    QTest::newRow("Location is case-sensitive")
+        << docs({document(u"x.Location"_s)}) << u"document"_s;
+    QTest::newRow("name before preview")
+        << docs({document(u"c"_s, {{u"preview"_s, 0}, {u"name"_s, u"n"_s}})}) << u"contact"_s;
+    QTest::newRow("artist") << docs({document(u"c"_s, {{u"artist"_s, u"n"_s}})}) << u"audio"_s;
+    QTest::newRow("voice") << docs({document(u"c"_s, {{u"voice"_s, true}})}) << u"voice"_s;
+    QTest::newRow("video") << docs({document(u"c"_s, {{u"preview"_s, 0}, {u"duration"_s, 1}})})
+                           << u"video"_s;
+    QTest::newRow("image") << docs({document(u"c"_s, {{u"preview"_s, 0}})}) << u"image"_s;
+    QTest::newRow("meta without kind")
+        << docs({document(u"c"_s, {{u"width"_s, 1}})}) << u"unknown"_s;
+}
+
+void MessageParserTest::messageType()
+{
+    QFETCH(QJsonObject, request);
+    QFETCH(QString, type);
+    QCOMPARE(vorlane::MessageParser::messageType(request.toVariantMap()), type);
+}
+
+VORLANE_TEST_MAIN(MessageParserTest)
+#include "MessageParserTest.moc"
