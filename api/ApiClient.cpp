@@ -4,6 +4,7 @@
 #include "api/Base64Text.h"
 #include "api/Request.h"
 #include "api/RequestEnvelope.h"
+#include "api/ServerAddresses.h"
 #include "crypto/engine/CryptoEngine.h"
 #include "foundation/network/NetworkLogging.h"
 #include "foundation/network/RetryRequestQueue.h"
@@ -20,8 +21,8 @@ namespace vorlane {
 
 namespace {
 
-// Must equal the server's namespace of user ids.
-const QUuid kUserNamespace(QStringLiteral("91270568-e166-537f-b4ab-ea94c87164d1"));
+// A build setting: it must equal the server's namespace of user ids.
+const QUuid kUserNamespace(QLatin1String(addresses::userNamespace));
 const QString kSessionPlaceholder = QStringLiteral("{session_id}");
 
 QByteArray percent(const QString &text)
@@ -63,7 +64,7 @@ ApiClient::ApiClient(CryptoEngine *engine, ClientAccount *account, QObject *pare
         return;
     chooseAddresses();
     loadLastEventId();
-    connect(this, &ApiClient::loggedIn, this, &ApiClient::startLongPoll);
+    connect(this, &ApiClient::loggedIn, this, &ApiClient::onLoggedIn);
     connect(this, &RequestManager::readyChanged, this, &ApiClient::onReadyChanged);
     if (auto *application = QCoreApplication::instance())
         connect(application, &QCoreApplication::aboutToQuit, this, &ApiClient::onAboutToQuit);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/EventId.h"
+#include "api/SyncStatus.h"
 #include "foundation/network/HttpRequestManager.h"
 
 #include <QAbstractSocket>
@@ -13,7 +14,10 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
+
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <openssl/types.h>
@@ -44,6 +48,10 @@ class Request;
 // logIn() runs the login: the auth call with the certificate installs the session key in
 // the engine and yields the UDID, then the push token registration completes it with
 // loggedIn(). Failed steps are retried after 2 to 5 seconds for as long as the client lives.
+// The own profile of the auth answer is handed on with profileInfoReceived() once device
+// linking allows (Completed: at once; Finished: at the next onSyncLoginCompleted()), and with
+// linking finished or completed the feature flags are fetched after the login; they are
+// announced and their dashboard layout and media compression parameters stored in the account.
 // An auth answer whose result does not open never touches the account's keys: the client
 // reports authResultUndecryptable() (device linking decides whether a linked device's
 // copied data goes), then authError(), and retries.
@@ -65,8 +73,8 @@ class Request;
 // proxy address, else the account's default), starts the proxy selector and the network
 // monitor. The client is online while the monitor reaches the server or the channel is
 // connected. Without an account the client talks only to the address given with
-// setServerUrl(): no address choice, no monitor, no event channel of its own, and the
-// event id is not kept.
+// setServerUrl(): no address choice, no monitor, no event channel of its own, no feature
+// flag fetch after a login, and the event id is not kept.
 //
 // The engine and the account are not owned and must outlive the client; a queue must be
 // attached (setQueue) before the first request. Lives on the GUI thread; the proxy
@@ -106,6 +114,9 @@ public:
     void sendAuthRequest();
     void sendPushTokensRequest();
     Q_INVOKABLE void updateFeatureFlags();
+    // Device linking's status, read at each login; without one the device is a main device
+    // (Completed).
+    void setSyncStatusSource(std::function<SyncStatus()> source);
 
     // Sends a request through the queue; a request of a foreign type is refused.
     void doSend(dwel::network::Request *request) override;
@@ -166,6 +177,9 @@ public:
     QString getApiUrl(const QString &url) const;
 
 public slots:
+    void onLoggedIn();
+    // Device linking's imported data is in place: a profile held back at login goes out now.
+    void onSyncLoginCompleted();
     void startLongPoll();
     void stopLongPoll();
     void onPingWsTimeout();
@@ -179,6 +193,7 @@ signals:
     void tokenError();
     void authResultUndecryptable();
     void featureFlags(QVariantMap featureFlags);
+    void profileInfoReceived(QString name, QString organisation, QString position, QString avatar);
     void longPollMessageReceived(QByteArray message);
     void wsConnectedChanged();
     void wsOfflineChanged();
@@ -214,6 +229,13 @@ private:
     void onAuthFinished(dwel::network::Request *request);
     void onPushTokensFinished(dwel::network::Request *request);
     void onFeatureFlagsFinished(dwel::network::Request *request);
+    void storeFeatureFlags(const QJsonObject &flags);
+    struct Profile
+    {
+        QString name, organisation, position, avatar;
+    };
+    void handOverProfile(const Profile &profile, SyncStatus status);
+    SyncStatus syncStatus() const;
     void retryAuth();
     bool prepare(Request *request, QString *failure);
     // Ends a request that could not be made ready, as the HTTP layer ends one it cannot send.
@@ -226,6 +248,8 @@ private:
     QString m_longPollUrl;
     bool m_isLoggedIn = false;
     QString m_shortContactLink;
+    std::function<SyncStatus()> m_syncStatus;
+    std::optional<Profile> m_heldProfile;
 
     ClientAccount *m_account = nullptr;
     QNetworkAccessManager *m_transport = nullptr;

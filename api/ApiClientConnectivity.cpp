@@ -46,6 +46,14 @@ const char *yesNo(bool value)
 
 void ApiClient::chooseAddresses()
 {
+    const QString fixed = m_account->fixedServerAddress();
+    if (!fixed.isEmpty()) {
+        // Whatever the account holds, damaged or not: no provider, no stored proxy address.
+        m_serverUrl = fixed;
+        qCDebug(lcApiClient).noquote() << "url:" << m_serverUrl << "(fixed)";
+        startNetworkMonitor();
+        return;
+    }
     const ProviderChoice choice = ProviderChoice::choose(
         m_account->config(kNetworkUrlKey).toString(), m_account->networkProviderAddress(),
         m_account->networkDefaultAddress());
@@ -93,7 +101,7 @@ void ApiClient::setupProxySelector(const QString &provider, const QString &defau
 
 void ApiClient::updateProxySelector()
 {
-    if (!m_account)
+    if (!m_account || !m_account->fixedServerAddress().isEmpty())
         return;
     const QString provider = m_account->networkProviderAddress();
     const QString defaultAddress = m_account->networkDefaultAddress();
@@ -164,8 +172,9 @@ void ApiClient::startNetworkMonitor()
         url = address + QStringLiteral("/api/version");
     } else if (m_account) {
         url = m_account->config(kMonitorUrlKey).toString();
-        url.replace(QString::fromLatin1(addresses::dataCentreHost),
-                    hostOf(QString::fromLatin1(addresses::productionDefaultServer)));
+        if (addresses::holds(url, addresses::dataCentreHost))
+            url.replace(QString::fromLatin1(addresses::dataCentreHost),
+                        hostOf(QString::fromLatin1(addresses::productionDefaultServer)));
     }
     qCDebug(lcApiClient).noquote()
         << "startNetworkMonitor" << QUrl(url).path() << static_cast<void *>(m_networkMonitor);
@@ -222,8 +231,7 @@ QString ApiClient::selectedHost() const
 QString ApiClient::getUpdateUrl(const QString &url) const
 {
     QUrl parsed(url);
-    const QString domain = QString::fromLatin1(addresses::contentDeliveryDomain);
-    if (!domain.isEmpty() && parsed.host().contains(domain))
+    if (addresses::holds(parsed.host(), addresses::contentDeliveryDomain))
         return url;
     parsed.setHost(selectedHost());
     return parsed.toString();
@@ -234,9 +242,9 @@ QString ApiClient::getApiUrl(const QString &url) const
     QUrl parsed(url);
     if (!selectedAddress().isEmpty()) {
         parsed.setHost(selectedHost());
-    } else if (parsed.host() == QLatin1String(addresses::developmentHost)) {
+    } else if (addresses::sameHost(parsed.host(), addresses::developmentHost)) {
         parsed.setHost(QString::fromLatin1(addresses::developmentApi));
-    } else if (parsed.host() == QLatin1String(addresses::productionHost)) {
+    } else if (addresses::sameHost(parsed.host(), addresses::productionHost)) {
         parsed.setHost(hostOf(QString::fromLatin1(addresses::productionDefaultServer)));
     }
     return parsed.toString();

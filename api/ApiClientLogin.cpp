@@ -9,8 +9,11 @@
 #include "api/requests/PushTokenRequests.h"
 #include "crypto/engine/CryptoEngine.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QTimer>
+
+#include <utility>
 
 namespace vorlane {
 
@@ -97,6 +100,50 @@ void ApiClient::onAuthFinished(dwel::network::Request *request)
     if (m_account)
         m_account->setShortContactLink(m_shortContactLink);
     sendPushTokensRequest();
+
+    const SyncStatus status = syncStatus();
+    qCDebug(lcApiClient).noquote() << "Auth completed. Sync status:" << syncStatusName(status);
+    const auto text = [&response](const char *key) {
+        return response.result(QLatin1String(key)).toString();
+    };
+    handOverProfile({text("name"), text("organisation"), text("position"), text("avatar")}, status);
+}
+
+void ApiClient::setSyncStatusSource(std::function<SyncStatus()> source)
+{
+    m_syncStatus = std::move(source);
+}
+
+SyncStatus ApiClient::syncStatus() const
+{
+    return m_syncStatus ? m_syncStatus() : SyncStatus::Completed;
+}
+
+void ApiClient::handOverProfile(const Profile &profile, SyncStatus status)
+{
+    if (status == SyncStatus::Completed) {
+        QTimer::singleShot(100, Qt::PreciseTimer, this, [this, profile] {
+            emit profileInfoReceived(profile.name, profile.organisation, profile.position,
+                                     profile.avatar);
+        });
+    } else if (status == SyncStatus::Finished) {
+        // The linked data is not in place yet; the newest login's profile waits for it.
+        m_heldProfile = profile;
+    }
+}
+
+void ApiClient::onSyncLoginCompleted()
+{
+    if (!m_heldProfile)
+        return;
+    const Profile profile = *std::exchange(m_heldProfile, std::nullopt);
+    emit profileInfoReceived(profile.name, profile.organisation, profile.position, profile.avatar);
+}
+
+void ApiClient::onLoggedIn()
+{
+    qCDebug(lcApiClient) << "onLoggedIn";
+    startLongPoll();
 }
 
 void ApiClient::sendPushTokensRequest()
@@ -131,9 +178,13 @@ void ApiClient::onPushTokensFinished(dwel::network::Request *request)
         retry();
         return;
     }
+    // The token names the event channel: it stays out of the log.
     qCInfo(lcApiClient) << "PostPushTokensRequest::onFinished";
     m_isLoggedIn = true;
     emit loggedIn();
+    // Queued: the listeners of loggedIn run first. Without an account nothing would be stored.
+    if (m_account && syncStatus() > SyncStatus::Error)
+        QMetaObject::invokeMethod(this, &ApiClient::updateFeatureFlags, Qt::QueuedConnection);
 }
 
 void ApiClient::updateFeatureFlags()
@@ -158,7 +209,34 @@ void ApiClient::onFeatureFlagsFinished(dwel::network::Request *request)
             << "GetFeatureFlagsRequest failed" << response.errorCode() << response.errorMessage();
         return;
     }
-    emit featureFlags(response.decryptedObject().toVariantMap());
+    const QJsonObject flags = response.decryptedObject();
+    emit featureFlags(flags.toVariantMap());
+    storeFeatureFlags(flags);
+}
+
+void ApiClient::storeFeatureFlags(const QJsonObject &flags)
+{
+    if (!m_account)
+        return;
+    const QString compression = QStringLiteral("media_transcode_desktop");
+    if (flags.contains(compression))
+        m_account->setCompressionParameters(flags.value(compression).toString());
+    else
+        qCDebug(lcApiClient) << "GetFeatureFlagsRequest no media_transcode_desktop field";
+
+    const QString layout = QStringLiteral("dashboard_layout_pc");
+    if (flags.contains(layout)) {
+        // Text that is not an object holding a "default" array stores an empty layout.
+        const QJsonArray chosen = QJsonDocument::fromJson(flags.value(layout).toString().toUtf8())
+                                      .object()
+                                      .value(QLatin1String("default"))
+                                      .toArray();
+        m_account->setDashboardLayout(
+            QString::fromUtf8(QJsonDocument(chosen).toJson(QJsonDocument::Compact)));
+    } else {
+        qCDebug(lcApiClient) << "GetFeatureFlagsRequest no dashboard_layout_pc field";
+        m_account->setDashboardLayout(m_account->defaultLayout());
+    }
 }
 
 } // namespace vorlane

@@ -16,6 +16,9 @@ public:
 
     // The absolute path of a file or folder name inside the account folder.
     virtual QString path(const QString &name) const = 0;
+    // A server that replaces every address choice (a development run's own server): no proxy
+    // provider is asked and no stored proxy address is used. Empty for none.
+    virtual QString fixedServerAddress() const { return {}; }
     // One configuration value; an unset key reads as defaultValue.
     virtual QVariant config(const QString &key, const QVariant &defaultValue = {}) const = 0;
 
@@ -30,6 +33,12 @@ public:
     virtual void setWsLastMessageId(const QString &id) = 0;
     // "contact.shortLink".
     virtual void setShortContactLink(const QString &link) = 0;
+    // "dashboard.layout": the dashboard layout, a JSON array text.
+    virtual void setDashboardLayout(const QString &layout) = 0;
+    // The built-in dashboard layout, stored when the server names none.
+    virtual QString defaultLayout() const = 0;
+    // "compression.parameters": the media compression parameters, as the server sends them.
+    virtual void setCompressionParameters(const QString &parameters) = 0;
 };
 
 } // namespace vorlane

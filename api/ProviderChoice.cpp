@@ -7,10 +7,9 @@ namespace vorlane {
 ProviderChoice ProviderChoice::choose(const QString &networkUrl, const QString &provider,
                                       const QString &defaultAddress)
 {
-    const QString replaced = QString::fromLatin1(addresses::replacedProvider);
-    if (!provider.isEmpty() && (replaced.isEmpty() || !provider.contains(replaced)))
+    if (!provider.isEmpty() && !addresses::holds(provider, addresses::replacedProvider))
         return {provider, defaultAddress, false};
-    if (networkUrl.contains(QString::fromLatin1(addresses::developmentHost))) {
+    if (addresses::holds(networkUrl, addresses::developmentHost)) {
         const QString development = QString::fromLatin1(addresses::developmentServer);
         return {QStringLiteral("http://") + development, QStringLiteral("https://") + development,
                 true};

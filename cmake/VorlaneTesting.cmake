@@ -52,3 +52,13 @@ function(vorlane_add_test name)
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENV}"
         TIMEOUT 300)
 endfunction()
+
+# libFuzzer targets (clang only; see scripts/fuzz.sh). The whole fuzz build is compiled with
+# -fsanitize=fuzzer-no-link; each target adds libFuzzer's main. They live in the fuzz folders
+# beside the tests of what they fuzz and are not ctest entries.
+option(VORLANE_FUZZ "Build the libFuzzer targets (clang only; see scripts/fuzz.sh)" OFF)
+
+function(vorlane_fuzz_target name)
+    add_executable(${name} ${ARGN})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+endfunction()

@@ -48,12 +48,14 @@ Messenger::Messenger(Account *account, AppSettings *settings,
         m_buildState = KeysUnreadable;
         return;
     }
+    // No device linking yet: the desktop is never linked, a secondary device before its
+    // linking to the login (no profile handover, no feature flags after it) as to the
+    // connection sequence.
+    m_net->api()->setSyncStatusSource([] { return SyncStatus::Null; });
     // The managers of the account are built here, in the order their constructors need, once
     // they exist; the connection sequence is wired to them through its steps.
     m_connection = new ConnectionSequence(
-        m_net->api(),
-        // No device linking yet: the desktop is never linked.
-        [] { return ConnectionSequence::LinkPending; }, this);
+        m_net->api(), [] { return ConnectionSequence::LinkPending; }, this);
 }
 
 Messenger::~Messenger()

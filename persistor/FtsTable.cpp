@@ -464,11 +464,12 @@ FtsTable::matchHighlight(const QString &query, const QString &startMark, const Q
     const QString ftsQuery = makeQuery(query, m_escapedFieldNames);
     if (!m_initialized || ftsQuery.isEmpty() || !loadPersistorName(persistor))
         return {};
+    // One pass: a mark holding "%1" must not take the persistor's id.
     QString sql = QStringLiteral("SELECT highlight(%1, 0, '%3', '%4') text, obj_id, prs_id FROM "
                                  "%1 JOIN %2 on %2.fts_id = %1.rowid WHERE %1 MATCH :query AND "
                                  "prs_id = %5")
-                      .arg(m_name, m_relTableName, quotedMark(startMark), quotedMark(endMark))
-                      .arg(persistorId(persistor));
+                      .arg(m_name, m_relTableName, quotedMark(startMark), quotedMark(endMark),
+                           QString::number(persistorId(persistor)));
     QMap<QString, QVariant> bindings;
     if (!objectIds.isEmpty()) {
         QList<QString> names;

@@ -75,15 +75,22 @@ bool removeOldIndexes(const PersistorPtr &persistor)
 
 namespace {
 
-// persist reports false for a batch that wrote nothing because the target already holds it;
-// that is a success here.
-bool batchPresent(Persistor &target, const PersistableObjectPtrVector &batch)
+const char kBatchSavepoint[] = "transfer_batch";
+
+// persist reports false for a batch that wrote nothing because the target already holds it as
+// it is; that is a success here. Rows of those ids with other content are not.
+bool batchUnchanged(Persistor &target, const PersistableObjectPtrVector &batch)
 {
     QList<QVariant> ids;
-    for (const PersistableObjectPtr &object : batch)
+    QList<QVariant> hashes;
+    for (const PersistableObjectPtr &object : batch) {
         ids.append(target.objectId(object));
+        hashes.append(target.objectHash(object, target.objectDump(object)));
+    }
     const Condition present = ConditionUtil::makeIn(target.idField().name(), ids);
-    return target.loadCount(present) == batch.size();
+    const Condition same = ConditionUtil::makeIn(target.hashField().name(), hashes);
+    return target.loadCount(ConditionUtil::unionAll({&present, &same}, ConditionUtil::And))
+        == batch.size();
 }
 
 } // namespace
@@ -115,12 +122,18 @@ bool transferObjects(const PersistorPtr &source, const PersistorPtr &target,
             qCCritical(LC).noquote() << "copyObjects Error";
             return false;
         }
-        if (target->persist(batch, -1) || batchPresent(*target, batch)) {
-            if (target->commitTransaction())
-                continue;
-        } else {
-            target->database()->rollback();
-        }
+        // A savepoint per batch: a failed batch takes back its own rows only, and a caller's open
+        // transaction is not marked to roll back.
+        const PersistorDatabasePtr database = target->database();
+        const bool marked = database->beginSavepoint(kBatchSavepoint);
+        const bool written
+            = marked && (target->persist(batch, -1) || batchUnchanged(*target, batch));
+        if (marked && !written)
+            database->rollbackSavepoint(kBatchSavepoint);
+        const bool released = marked && database->releaseSavepoint(kBatchSavepoint);
+        // Nothing of a failed batch is left: ending the level with a commit changes nothing.
+        if (target->commitTransaction() && written && released)
+            continue;
         qCCritical(LC).noquote() << "copyObjects Error";
         return false;
     }

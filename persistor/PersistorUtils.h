@@ -32,8 +32,10 @@ QList<QString> databaseIndexNames(const PersistorPtr &persistor);
 // Drops the indexes of the table that the persistor no longer declares.
 bool removeOldIndexes(const PersistorPtr &persistor);
 // Copies every row of source into target in batches ordered by key, adjust running on each object
-// first. Each batch is one write transaction of the target; a failed batch is rolled back and
-// ends the copy with false, batches copied before stay.
+// first. Each batch is one write transaction of the target (a level of the caller's when one is
+// open) around a savepoint; a batch that fails to write, whether or not its ids are there already,
+// is rolled back to its savepoint and ends the copy with false; batches copied before stay, and a
+// caller's open transaction can still commit.
 bool transferObjects(const PersistorPtr &source, const PersistorPtr &target,
                      const std::function<void(const PersistableObjectPtr &)> &adjust,
                      int batchSize);

@@ -13,12 +13,14 @@
 #include "format/MarkdownParser.h"
 #include "foundation/BuildVersion.h"
 #include "foundation/config/JsonConfig.h"
+#include "foundation/logger/StandardStream.h"
 #include "messenger/Messenger.h"
 #include "program/AppUpdateSettings.h"
 #include "program/QmlUtils.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QLoggingCategory>
@@ -31,10 +33,20 @@ Q_LOGGING_CATEGORY(lcApplication, "application")
 
 namespace {
 
+constexpr QFileDevice::Permissions kOwnerOnlyFolder
+    = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 const QString kTranslations = QStringLiteral(":/translations");
 const QString kFallbackLanguage = QStringLiteral("en");
 const QStringList kLoadableLanguages {QStringLiteral("en"), QStringLiteral("ru"),
                                       QStringLiteral("ar")};
+
+// A start-up error that ends the program, also on standard error: a user at a terminal would
+// otherwise have to find the log file to learn why.
+void reportFatal(const char *function, const QString &text)
+{
+    qCCritical(lcApplication).noquote() << function << text;
+    dwel::logger::StandardStream::writeLine(stderr, text);
+}
 
 } // namespace
 
@@ -134,8 +146,10 @@ bool Application::start(int argc, char **argv)
     m_argc = argc;
     m_argv = argv;
     QImageReader::setAllocationLimit(512);
-    // The settings file and the application database live in it from the first start on.
+    // The settings file and the application database live in it from the first start on; like
+    // the account folders it is the owner's alone.
     QDir().mkpath(m_dataRoot);
+    QFile::setPermissions(m_dataRoot, kOwnerOnlyFolder);
     setupSettings();
     setupApplicationDb();
     setupUpdater();
@@ -213,8 +227,8 @@ void Application::setupQmlEngine()
     connect(
         m_engine, &QQmlApplicationEngine::objectCreationFailed, this,
         [](const QUrl &url) {
-            qCCritical(lcApplication) << "operator()"
-                                      << "Failed to create object at" << url;
+            reportFatal("operator()",
+                        QStringLiteral("Failed to create object at ") + url.toString());
             QCoreApplication::exit(-1);
         },
         Qt::QueuedConnection);
@@ -282,8 +296,7 @@ bool Application::init()
         AccountRegistrar registrar(m_dataRoot);
         Account *created = registrar.create();
         if (!created) {
-            qCCritical(lcApplication) << "init"
-                                      << "No account exists and none could be created";
+            reportFatal("init", QStringLiteral("No account exists and none could be created"));
             return false;
         }
         m_accountManager->add(created);
@@ -296,18 +309,18 @@ bool Application::init()
     case vorlane::Messenger::Built:
         break;
     case vorlane::Messenger::NoConfiguration:
-        qCCritical(lcApplication) << "init"
-                                  << "The account has no configuration; not starting";
+        reportFatal("init", QStringLiteral("The account has no configuration; not starting"));
         return false;
     case vorlane::Messenger::DatabaseUnreadable:
-        qCCritical(lcApplication) << "init"
-                                  << "The account's database cannot be used; not starting";
+        reportFatal("init", QStringLiteral("The account's database cannot be used; not starting"));
         return false;
     case vorlane::Messenger::KeysUnreadable:
-        qCCritical(lcApplication) << "init"
-                                  << "The account's keys cannot be used; not starting";
+        reportFatal("init", QStringLiteral("The account's keys cannot be used; not starting"));
         return false;
     }
+    // The user may have changed the notification settings while the program was away.
+    connect(this, &Application::applicationHasFocus, m_messenger->notifications(),
+            &notifications::INotificationManager::checkPermission);
     return true;
 }
 

@@ -10,11 +10,14 @@
 #include "program/VorlaneGuiApplication.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QSysInfo>
 #include <QUrl>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -22,16 +25,35 @@ const QString kDefaultInstance = QStringLiteral("VorlaneDesktop");
 constexpr int kMaxLogFileSize = 31457280;
 constexpr int kLogFiles = 4;
 
+constexpr QFileDevice::Permissions kOwnerOnlyFile
+    = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions kOwnerOnlyFolder = kOwnerOnlyFile | QFileDevice::ExeOwner;
+
+// Files of earlier versions were made readable by others; what this process makes is not
+// (its umask). The account folders were always the owner's alone.
+void restrictDataRoot(const QString &root)
+{
+    for (const QString &path : {root, root + QStringLiteral("/logs")}) {
+        const QDir folder(path);
+        if (!folder.exists())
+            continue;
+        QFile::setPermissions(path, kOwnerOnlyFolder);
+        for (const QFileInfo &file : folder.entryInfoList(QDir::Files | QDir::Hidden))
+            QFile::setPermissions(file.filePath(), kOwnerOnlyFile);
+    }
+}
+
 void setupLogging()
 {
     const QString folder = Application::dataRootPath() + QStringLiteral("/logs");
     QDir(folder).mkpath(QStringLiteral("."));
-    // Without a log folder the lines go to standard error, so a data root that cannot be
-    // made is still reported.
-    const bool exists = QFileInfo(folder).isDir();
+    // Without a log folder that takes the file, the lines go to standard error, so a data root
+    // that cannot be made or written is still reported.
+    const QString path = folder + QStringLiteral("/vorlane.log");
+    const bool writable = QFile(path).open(QIODevice::Append);
     dwel::logger::Logger *logger = dwel::logger::Logger::instance();
-    logger->configure(exists ? dwel::logger::Logger::RotatingFile : dwel::logger::Logger::StdErr,
-                      folder + QStringLiteral("/vorlane.log"), kMaxLogFileSize, kLogFiles, false);
+    logger->configure(writable ? dwel::logger::Logger::RotatingFile : dwel::logger::Logger::StdErr,
+                      path, kMaxLogFileSize, kLogFiles, false);
     logger->setFilterRules(QStringLiteral("dwel.persistor.bind.debug=false\n"));
 }
 
@@ -59,9 +81,10 @@ void fillRootContext(QQmlContext *context, Application *application)
 
 int main(int argc, char *argv[])
 {
+    // Everything of the data root (settings, databases, logs, keys) is the user's alone.
+    ::umask(S_IRWXG | S_IRWXO);
     qputenv("QT_QUICK_CONTROLS_STYLE", "Fusion");
     core::VorlaneGuiApplication app(argc, argv);
-    dwel::network::preloadServerTrust();
     QuitSignals quitSignals;
     quitSignals.install();
 
@@ -72,10 +95,14 @@ int main(int argc, char *argv[])
         instance.activateFirstInstance();
         return 0;
     }
+    // Only once this is the one instance: a second start that ends at once must not leave the
+    // preload running on the thread pool as the application goes.
+    dwel::network::preloadServerTrust();
 
     QCoreApplication::setOrganizationName(QStringLiteral("Vorlane"));
     QCoreApplication::setApplicationName(key);
     QCoreApplication::setApplicationVersion(QLatin1String(vorlane::build::version));
+    restrictDataRoot(Application::dataRootPath());
     setupLogging();
     QObject::connect(
         &app, &QCoreApplication::aboutToQuit, &app,

@@ -38,6 +38,8 @@ void registerRecordType()
     qRegisterMetaType<Record>();
     qRegisterMetaType<QList<Record>>();
     QMetaType::registerConverter<Record *, QProtobufMessage *>();
+    // The oneof members' properties hand out read-only pointers.
+    QMetaType::registerConverter<const Record *, const QProtobufMessage *>();
 }
 
 } // namespace QtProtobuf

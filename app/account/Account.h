@@ -77,11 +77,11 @@ public:
     // Stored compressed (Qt's qCompress form) in standard Base64; the default layout when
     // nothing is stored, an empty text when the stored value does not decode.
     QString dashboardLayout() const;
-    void setDashboardLayout(const QString &layout);
+    void setDashboardLayout(const QString &layout) override;
     QString shortContactLink() const;
     void setShortContactLink(const QString &value) override;
     QString compressionParameters() const;
-    void setCompressionParameters(const QString &value);
+    void setCompressionParameters(const QString &value) override;
     int onboardingHQ() const;
     void setOnboardingHQ(int value);
     int onboardingHQLabel() const;
@@ -93,7 +93,7 @@ public:
     QString networkUrl() const;
     void setNetworkUrl(const QString &value);
 
-    QString defaultLayout() const;
+    QString defaultLayout() const override;
 
 signals:
     void userNameChanged(const QString &userName);

@@ -3,7 +3,10 @@
 #include "app/account/Account.h"
 #include "app/account/AccountLogging.h"
 
+#include "foundation/logger/StandardStream.h"
+
 #include <QDir>
+#include <QFileInfo>
 
 AccountManager::AccountManager(const QString &rootPath, QObject *parent)
     : QObject(parent), m_rootPath(rootPath)
@@ -35,10 +38,20 @@ bool AccountManager::load(const QString &path)
         qCDebug(lcAccountManager) << "load"
                                   << "path:" << accountPath;
         auto *account = new Account(accountPath);
-        if (account->isValid())
+        if (account->isValid()) {
             m_accounts.append(account);
-        else
-            delete account;
+            continue;
+        }
+        delete account;
+        // Keys without a configuration: the folder is left as it is, and the user told so,
+        // since a start without any account makes a new identity beside it.
+        if (QFileInfo::exists(accountPath + QStringLiteral("/user.key"))) {
+            const QString text = QStringLiteral("Passing over %1: it holds account keys but no "
+                                                "account.json; they are not used")
+                                     .arg(QDir::toNativeSeparators(accountPath));
+            qCWarning(lcAccountManager).noquote() << "load" << text;
+            dwel::logger::StandardStream::writeLine(stderr, text);
+        }
     }
     qCDebug(lcAccountManager) << "load"
                               << "count:" << m_accounts.size();

@@ -64,3 +64,18 @@ void ServerOverrideAccount::setShortContactLink(const QString &link)
 {
     m_account->setShortContactLink(link);
 }
+
+void ServerOverrideAccount::setDashboardLayout(const QString &layout)
+{
+    m_account->setDashboardLayout(layout);
+}
+
+QString ServerOverrideAccount::defaultLayout() const
+{
+    return m_account->defaultLayout();
+}
+
+void ServerOverrideAccount::setCompressionParameters(const QString &parameters)
+{
+    m_account->setCompressionParameters(parameters);
+}

@@ -11,7 +11,8 @@ class Account;
 // The account as the network layer sees it during a development run that names its server in
 // the environment variable VORLANE_SERVER (a local stand-in whose port changes from run to
 // run): the server address, the default address and the reachability probe come from that
-// server, everything else from the account. Nothing of the override is stored, so the
+// server whatever the account's provider and any stored proxy address say, everything else from
+// the account. Nothing of the override is stored, so the
 // account's file keeps its own addresses. The account is not owned.
 class ServerOverrideAccount : public vorlane::ClientAccount
 {
@@ -21,6 +22,7 @@ public:
 
     ServerOverrideAccount(Account *account, const QString &server);
 
+    QString fixedServerAddress() const override { return m_server; }
     QString path(const QString &name) const override;
     QVariant config(const QString &key, const QVariant &defaultValue = {}) const override;
     QString networkProviderAddress() const override;
@@ -30,6 +32,9 @@ public:
     QString wsLastMessageId() const override;
     void setWsLastMessageId(const QString &id) override;
     void setShortContactLink(const QString &link) override;
+    void setDashboardLayout(const QString &layout) override;
+    QString defaultLayout() const override;
+    void setCompressionParameters(const QString &parameters) override;
 
 private:
     Account *m_account;

@@ -37,9 +37,9 @@ void NotificationManager::setSettings(AppSettings *settings)
 int NotificationManager::notify(Notification notification)
 {
     notification.setId(m_nextId++);
-    // With a maximum of 0 the queue still shows the newest one rather than evicting from an
-    // empty list.
-    while (!m_queue.isEmpty() && m_queue.size() >= m_maxNotificationsCount) {
+    // One at most: a lowered maximum is reached over the next notifications. With a maximum
+    // of 0 the queue still shows the newest one rather than evicting from an empty list.
+    if (!m_queue.isEmpty() && m_queue.size() >= m_maxNotificationsCount) {
         emit hide(m_queue.first());
         m_queue.removeFirst();
     }

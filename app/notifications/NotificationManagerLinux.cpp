@@ -104,13 +104,14 @@ void NotificationManagerLinux::notify(INotificationContent *content)
     const QString identifier = QUuid::createUuid().toString(QUuid::WithoutBraces);
     BaseNotificationManager::notify(content, identifier);
 
-    // The service has no subtitle line: it leads the body.
+    // The service has no subtitle line: it leads the body. The protocol allows markup in the
+    // body only; the summary is shown as it is.
     const QString body
         = texts.subtitle.isEmpty() ? texts.body : texts.subtitle + QLatin1Char('\n') + texts.body;
     QDBusMessage call = methodCall(QStringLiteral("Notify"));
-    call << QCoreApplication::applicationName() << uint(0) << QString()
-         << texts.title.toHtmlEscaped() << body.toHtmlEscaped()
-         << QStringList {kDefaultAction, QStringLiteral("Open")} << hintsFor(texts) << int(-1);
+    call << QCoreApplication::applicationName() << uint(0) << QString() << texts.title
+         << body.toHtmlEscaped() << QStringList {kDefaultAction, QStringLiteral("Open")}
+         << hintsFor(texts) << int(-1);
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, kCallTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [this, identifier](QDBusPendingCallWatcher *w) {

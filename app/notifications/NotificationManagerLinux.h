@@ -12,10 +12,12 @@ namespace notifications {
 // Desktop notifications over the freedesktop notification service (org.freedesktop.Notifications
 // on the session bus). Every call is asynchronous with a short time-out, so a missing or hung
 // service never stalls the caller. Permission is whether the service answers: the check made at
-// construction and every posting report it through permissionRequested. Titles and bodies are
-// posted with their markup characters escaped. A click arrives as the service's ActionInvoked
-// signal (only from the service's owner) and becomes clicked(identifier); removeById closes the
-// shown notification. Identifiers are fresh UUIDs; the service's numeric ids are kept beside them.
+// construction, each focus of the application (wired by the program) and every posting report it
+// through permissionRequested. Bodies are posted with their markup characters escaped; titles,
+// which the service never reads as markup, as they are. A click arrives as the service's
+// ActionInvoked signal (only from the service's owner) and becomes clicked(identifier); removeById
+// closes the shown notification. Identifiers are fresh UUIDs; the service's numeric ids are kept
+// beside them.
 class NotificationManagerLinux : public BaseNotificationManager
 {
     Q_OBJECT

@@ -12,8 +12,6 @@ namespace core {
 
 namespace {
 
-constexpr zip_uint8_t kUnixHost = 3; // ZIP "version made by" host of Unix systems
-
 struct ArchiveCloser
 {
     void operator()(zip_t *archive) const { zip_discard(archive); }
@@ -25,7 +23,9 @@ bool isSymbolicLink(zip_t *archive, zip_uint64_t index)
     zip_uint32_t attributes = 0;
     if (zip_file_get_external_attributes(archive, index, 0, &host, &attributes) != 0)
         return true; // unknown: refuse
-    return host == kUnixHost && S_ISLNK(attributes >> 16);
+    // unzip reads a Unix mode from the high bits for several "made by" hosts (Unix, VMS, Acorn,
+    // BeOS, macOS, ...), so a link mode is refused whichever host the entry names.
+    return S_ISLNK(attributes >> 16);
 }
 
 } // namespace

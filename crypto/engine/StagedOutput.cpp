@@ -3,12 +3,15 @@
 #include <QBuffer>
 #include <QFile>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
 #include <openssl/crypto.h>
 
 namespace vorlane {
 
 namespace {
+
+constexpr qint64 kCopyChunk = 64 * 1024;
 
 QFile *namedFile(QIODevice *device)
 {
@@ -27,7 +30,7 @@ StagedOutput::StagedOutput(QIODevice *target) : m_target(target)
     else if (qobject_cast<QBuffer *>(target))
         m_mode = Mode::Buffer;
     else
-        m_mode = Mode::Memory;
+        m_mode = Mode::Staged;
 }
 
 StagedOutput::~StagedOutput()
@@ -43,6 +46,15 @@ bool StagedOutput::begin()
     }
     if (m_mode == Mode::Buffer)
         m_bufferStart = m_target->pos();
+    if (m_mode == Mode::Staged) {
+        // QTemporaryFile makes its file readable by the owner only.
+        m_staging = std::make_unique<QTemporaryFile>();
+        if (!m_staging->open()) {
+            m_error = m_staging->errorString();
+            m_staging.reset();
+            return false;
+        }
+    }
     if (m_mode == Mode::ReplaceFile) {
         m_replacement = std::make_unique<QSaveFile>(namedFile(m_target)->fileName());
         if (!m_replacement->open(QIODevice::WriteOnly)) {
@@ -59,11 +71,9 @@ qint64 StagedOutput::write(const char *data, qint64 length)
 {
     if (!m_started || m_finished)
         return 0;
-    if (m_mode == Mode::Memory) {
-        m_held.append(data, length);
-        return length;
-    }
-    QIODevice *device = m_mode == Mode::ReplaceFile ? m_replacement.get() : m_target;
+    QIODevice *device = m_mode == Mode::ReplaceFile ? m_replacement.get()
+        : m_mode == Mode::Staged                    ? m_staging.get()
+                                                    : m_target;
     const qint64 written = device->write(data, length);
     if (written != length)
         m_error = device->errorString();
@@ -89,10 +99,9 @@ bool StagedOutput::commit()
     case Mode::Buffer:
         m_target->close();
         break;
-    case Mode::Memory:
-        committed = m_target->write(m_held) == m_held.size();
-        OPENSSL_cleanse(m_held.data(), size_t(m_held.size()));
-        m_held.clear();
+    case Mode::Staged:
+        committed = copyStaged();
+        m_staging.reset(); // removes the staging file
         m_target->close();
         break;
     }
@@ -124,11 +133,32 @@ void StagedOutput::discard()
         buffer->seek(m_bufferStart);
         break;
     }
-    case Mode::Memory:
-        OPENSSL_cleanse(m_held.data(), size_t(m_held.size()));
-        m_held.clear();
+    case Mode::Staged:
+        m_staging.reset();
         break;
     }
+}
+
+bool StagedOutput::copyStaged()
+{
+    if (!m_staging->flush() || !m_staging->seek(0)) {
+        m_error = m_staging->errorString();
+        return false;
+    }
+    QByteArray chunk(kCopyChunk, Qt::Uninitialized);
+    bool copied = true;
+    while (copied) {
+        const qint64 read = m_staging->read(chunk.data(), kCopyChunk);
+        if (read <= 0) {
+            copied = read == 0;
+            if (!copied)
+                m_error = m_staging->errorString();
+            break;
+        }
+        copied = m_target->write(chunk.constData(), read) == read;
+    }
+    OPENSSL_cleanse(chunk.data(), size_t(chunk.size()));
+    return copied;
 }
 
 } // namespace vorlane

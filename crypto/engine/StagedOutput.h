@@ -7,6 +7,7 @@
 
 class QIODevice;
 class QSaveFile;
+class QTemporaryFile;
 
 namespace vorlane {
 
@@ -17,7 +18,8 @@ namespace vorlane {
 //   plaintext goes to a temporary file renamed into place on commit, and the target file keeps
 //   what the caller left in it (nothing, when opened for writing) on failure;
 // - a QBuffer target is written directly and cut back to its starting size on failure;
-// - any other device gets the plaintext, kept in memory until then, on commit.
+// - any other device gets the plaintext on commit, staged until then in a private (0600)
+//   temporary file that is removed either way, so memory stays flat whatever the size.
 // Not thread-safe; one instance per decryption.
 class StagedOutput
 {
@@ -38,12 +40,13 @@ public:
     QString errorString() const { return m_error; }
 
 private:
-    enum class Mode { SaveFile, ReplaceFile, Buffer, Memory };
+    enum class Mode { SaveFile, ReplaceFile, Buffer, Staged };
+    bool copyStaged();
 
     QIODevice *m_target;
     Mode m_mode;
     std::unique_ptr<QSaveFile> m_replacement;
-    QByteArray m_held;
+    std::unique_ptr<QTemporaryFile> m_staging;
     qint64 m_bufferStart = 0;
     bool m_started = false;
     bool m_finished = false;

@@ -162,11 +162,13 @@ QNetworkReply *HttpRequestManager::sendByMethod(HttpRequest &request, QNetworkRe
         outgoing.setUrl(withQuery(outgoing.url(), content, true));
     if (method == "DELETE" && !content.isEmpty() && !json)
         outgoing.setUrl(withQuery(outgoing.url(), content, false));
-    if (json
+    // A type the request set in its own headers stays.
+    const bool typed = outgoing.hasRawHeader("Content-Type");
+    if (json && !typed
         && (method == "POST" || method == "PATCH" || (method == "DELETE" && !content.isEmpty())))
         outgoing.setRawHeader("Content-Type", kJsonType);
     // What the network layer would label such a POST anyway, without its warning.
-    if (method == "POST" && !json)
+    if (method == "POST" && !json && !typed)
         outgoing.setRawHeader("Content-Type", kFormType);
 
     qCDebug(lcHttpRequestManager) << "HttpRequestManager::doSend: " << &request << method

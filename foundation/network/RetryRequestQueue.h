@@ -92,6 +92,8 @@ public:
     int failDelay() const { return m_failDelay; }
     RetryRequestQueue *setFailDelay(int failDelay);
     int maxFailDelay() const { return m_maxFailDelay; }
+    // The back-off pause running since the last failure, ms; 0 when sending is not paused.
+    int failPause() const { return m_failTimer.isActive() ? m_failTimer.interval() : 0; }
     RetryRequestQueue *setMaxFailDelay(int maxFailDelay);
     float failDelayMultiplier() const { return m_failDelayMultiplier; }
     RetryRequestQueue *setFailDelayMultiplier(float multiplier);

@@ -45,7 +45,7 @@ def _properties(record: Record, namespace: str) -> str:
     lines = []
     for f in record.fields:
         if f.oneof:
-            lines.append('    Q_PROPERTY({0} *{1}_p READ {1}_p WRITE set{2}_p)'.format(
+            lines.append('    Q_PROPERTY(const {0} *{1}_p READ {1}_p WRITE set{2}_p)'.format(
                 f.qualified_type(namespace), f.name, f.cap))
             lines.append('    Q_PROPERTY(bool has{0} READ has{0})'.format(f.cap))
         else:
@@ -64,8 +64,9 @@ def _getters(record: Record) -> str:
     // Makes the oneof hold {name} (an empty one unless it did) and returns it for writing; the
     // reference is valid until the record is next copied, written or destroyed.
     {type} &mut{cap}();
-    // For the meta-object; read only (write with set{cap}_p).
-    {type} *{name}_p() const;
+    // For the meta-object: the held member, read only (the record may share it with copies;
+    // write with mut{cap} or set{cap}_p).
+    const {type} *{name}_p() const;
 '''.format(cap=f.cap, name=f.name, type=f.cpp_type)
         elif f.by_reference:
             text += '    const {0} &{1}() const;\n'.format(f.cpp_type, f.name)
@@ -87,7 +88,7 @@ def _setters(record: Record) -> str:
         if f.oneof:
             text += '    // Stores a copy of *value; a null pointer stores an empty {0}.\n'.format(
                 f.cpp_type)
-            text += '    void set{0}_p({1} *value);\n'.format(f.cap, f.cpp_type)
+            text += '    void set{0}_p(const {1} *value);\n'.format(f.cap, f.cpp_type)
     for oneof in record.oneofs:
         text += '    void clear{0}();\n'.format(oneof.cap)
     return text

@@ -168,9 +168,9 @@ const {type} &{name}::{field}() const
     return std::get<{index}>(fields.{oneof});
 }}
 
-{type} *{name}::{field}_p() const
+const {type} *{name}::{field}_p() const
 {{
-    return const_cast<{type} *>(&{field}());
+    return &{field}();
 }}
 
 void {name}::set{cap}(const {type} &value)
@@ -187,7 +187,7 @@ void {name}::set{cap}({type} &&value)
         d->{oneof}.emplace<{index}>(std::move(value));
 }}
 
-void {name}::set{cap}_p({type} *value)
+void {name}::set{cap}_p(const {type} *value)
 {{
     if (value)
         set{cap}(*value);

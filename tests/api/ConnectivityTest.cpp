@@ -17,6 +17,8 @@
 #include <QWebSocket>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int kTimeoutMs = 20000;
@@ -58,8 +60,12 @@ private slots:
     void init();
     void providerChoice_data();
     void providerChoice();
+    void settingMatches_data();
+    void settingMatches();
     void serverAddress_data();
     void serverAddress();
+    void fixedServerWinsEveryChoice_data();
+    void fixedServerWinsEveryChoice();
     void monitorUrl_data();
     void monitorUrl();
     void monitorErrorReaimsSameMonitor();
@@ -134,6 +140,31 @@ void ConnectivityTest::providerChoice()
     QTEST(choice.builtIn, "builtIn");
 }
 
+void ConnectivityTest::settingMatches_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("setting");
+    QTest::addColumn<bool>("holds");
+    QTest::addColumn<bool>("sameHost");
+    QTest::newRow("unset setting, address")
+        << u"https://any.host/x"_s << QByteArray() << false << false;
+    QTest::newRow("unset setting, empty host") << QString() << QByteArray() << false << false;
+    QTest::newRow("host in an address")
+        << u"https://dev.example/x"_s << QByteArray("dev.example") << true << false;
+    QTest::newRow("the host itself")
+        << u"dev.example"_s << QByteArray("dev.example") << true << true;
+    QTest::newRow("another host") << u"prod.example"_s << QByteArray("dev.example") << false
+                                  << false;
+}
+
+void ConnectivityTest::settingMatches()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, setting);
+    QTEST(vorlane::addresses::holds(text, setting.constData()), "holds");
+    QTEST(vorlane::addresses::sameHost(text, setting.constData()), "sameHost");
+}
+
 void ConnectivityTest::serverAddress_data()
 {
     QTest::addColumn<QByteArray>("stored");
@@ -162,6 +193,34 @@ void ConnectivityTest::serverAddress()
     QCOMPARE(client.selectedAddress(), usesStored ? QString::fromLatin1(stored) : QString());
     // A provider of our own is left as it is.
     QCOMPARE(account.networkProviderAddress(), provider);
+}
+
+void ConnectivityTest::fixedServerWinsEveryChoice_data()
+{
+    QTest::addColumn<QString>("provider");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::newRow("empty provider") << QString() << QByteArray();
+    QTest::newRow("own provider, stored proxy address")
+        << QStringLiteral("http://127.0.0.1:1") << QByteArray("https://127.0.0.1:9");
+}
+
+void ConnectivityTest::fixedServerWinsEveryChoice()
+{
+    QFETCH(QString, provider);
+    QFETCH(QByteArray, stored);
+    if (!stored.isEmpty())
+        QVERIFY(writeCacheFile("connection", stored));
+    MemoryAccount account;
+    aimAtLoopback(account);
+    account.setNetworkProviderAddress(provider);
+    const QString fixed = loopback("http", closedPort());
+    account.setFixedServerAddress(fixed);
+    vorlane::CryptoEngine engine;
+    vorlane::ApiClient client(&engine, &account);
+    QCOMPARE(client.serverUrl(), fixed);
+    client.updateProxySelector();
+    QCOMPARE(client.serverUrl(), fixed);
+    QVERIFY(client.selectedAddress().isEmpty());
 }
 
 void ConnectivityTest::monitorUrl_data()

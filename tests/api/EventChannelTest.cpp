@@ -269,6 +269,10 @@ void EventChannelTest::pausedServerAbortsAndReconnects()
     QVERIFY(m_servers.pauseNginx());
     QTRY_VERIFY_WITH_TIMEOUT(log.contains(QStringLiteral("Ping retries limit of 3 was exceeded")),
                              kPingLimitTimeoutMs);
+    // The fourth unanswered tick aborts, the self-ping of that tick not sent: the counts stay
+    // until the channel connects again.
+    QCOMPARE(client.api()->pingRetries(), vorlane::ApiClient::kPingRetriesLimit + 1);
+    QCOMPARE(client.api()->pingSelfRetries(), vorlane::ApiClient::kPingRetriesLimit);
     QVERIFY(!client.api()->getWsConnected());
     QVERIFY(!client.manager()->isOnline());
     QVERIFY(m_servers.resumeNginx());
@@ -296,6 +300,7 @@ void EventChannelTest::lostEchoesAbortChannel()
     QTRY_VERIFY_WITH_TIMEOUT(
         log.contains(QStringLiteral("Ping self retries limit of 3 was exceeded")),
         kPingLimitTimeoutMs);
+    QCOMPARE(client.api()->pingSelfRetries(), vorlane::ApiClient::kPingRetriesLimit + 1);
     QVERIFY(!log.contains(QStringLiteral("Ping retries limit")));
     // The loss is recovered like any other.
     QTRY_VERIFY_WITH_TIMEOUT(reconnected.count() >= 1,

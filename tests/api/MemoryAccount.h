@@ -12,6 +12,8 @@ class MemoryAccount : public vorlane::ClientAccount
 {
 public:
     bool isValid() const { return m_folder.isValid(); }
+    void setFixedServerAddress(const QString &address) { m_fixedServer = address; }
+    QString fixedServerAddress() const override { return m_fixedServer; }
     // Writes a fresh key pair and certificate as the account's key files.
     bool createKeys();
     void setConfig(const QString &key, const QVariant &value) { m_config.insert(key, value); }
@@ -43,10 +45,20 @@ public:
     {
         m_config.insert(QStringLiteral("contact.shortLink"), link);
     }
+    void setDashboardLayout(const QString &layout) override
+    {
+        m_config.insert(QStringLiteral("dashboard.layout"), layout);
+    }
+    QString defaultLayout() const override { return QStringLiteral("[{\"type\":\"default\"}]"); }
+    void setCompressionParameters(const QString &parameters) override
+    {
+        m_config.insert(QStringLiteral("compression.parameters"), parameters);
+    }
 
 private:
     QString text(const char *key) const { return m_config.value(QLatin1String(key)).toString(); }
 
     QTemporaryDir m_folder;
     QVariantMap m_config;
+    QString m_fixedServer;
 };

@@ -5,6 +5,7 @@
 #include "TestClient.h"
 
 #include "api/ApiClient.h"
+#include "api/ServerAddresses.h"
 #include "api/requests/ContactRequests.h"
 #include "api/requests/FeatureFlagsRequest.h"
 #include "api/requests/KeyRequests.h"
@@ -143,7 +144,10 @@ void ServerTest::loginSucceeds()
     const QString hash = QString::fromLatin1(account.client->pkHash());
     QString toolError;
     const QByteArray serverId
-        = runCryptoTool({QStringLiteral("user-id"), QStringLiteral("--"), hash}, {}, &toolError)
+        = runCryptoTool({QStringLiteral("user-id"), QStringLiteral("--namespace"),
+                         QString::fromLatin1(vorlane::addresses::userNamespace),
+                         QStringLiteral("--"), hash},
+                        {}, &toolError)
               .trimmed();
     QVERIFY2(!serverId.isEmpty(), qPrintable(toolError));
     QCOMPARE(account.client->uuidV5(), QString::fromLatin1(serverId));

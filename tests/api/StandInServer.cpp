@@ -1,5 +1,7 @@
 #include "StandInServer.h"
 
+#include "api/ServerAddresses.h"
+
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -14,7 +16,11 @@ constexpr int kControlTimeoutMs = 30000;
 
 bool StandInServer::start(QString *error)
 {
-    const QByteArray line = m_server.start(QStringLiteral("../server/run_server.py"), {}, error);
+    // The server names its users with the namespace this build was given.
+    const QByteArray line = m_server.start(QStringLiteral("../server/run_server.py"),
+                                           {QStringLiteral("--user-namespace"),
+                                            QString::fromLatin1(vorlane::addresses::userNamespace)},
+                                           error);
     if (line.isEmpty())
         return false;
     m_url = QJsonDocument::fromJson(line).object().value(QStringLiteral("url")).toString();

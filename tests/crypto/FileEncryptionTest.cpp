@@ -13,10 +13,14 @@
 #include "support/TestMain.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace TestBytes;
 using namespace Qt::StringLiterals;
@@ -81,6 +85,7 @@ private slots:
     void everyOutputKindReceivesThePlaintext();
     void sealedFileOpens();
     void failingDevicesAreReported();
+    void otherDevicesAreStagedOnDisk();
 
 private:
     QTemporaryDir m_dir;
@@ -315,6 +320,88 @@ void FileEncryptionTest::failingDevicesAreReported()
     QVERIFY(small.received().isEmpty());
     QVERIFY(
         log.critical().last().startsWith(u"symmetricDecrypt Failed to save the decrypted file:"_s));
+}
+
+namespace {
+
+// A file this process holds open in the temporary folder (Qt's temporary files may have no
+// name there at all); its size and mode, from the open descriptor.
+struct OpenTemporary
+{
+    qint64 size = -1;
+    mode_t mode = 0;
+};
+
+QList<OpenTemporary> openTemporaries()
+{
+    QList<OpenTemporary> found;
+    const QString folder = QDir(QDir::tempPath()).canonicalPath() + QLatin1Char('/');
+    // Links to deleted files count as broken: System lists them.
+    const QDir descriptors(u"/proc/self/fd"_s);
+    for (const QFileInfo &link :
+         descriptors.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        struct stat status;
+        if (link.symLinkTarget().startsWith(folder)
+            && ::stat(QFile::encodeName(link.filePath()).constData(), &status) == 0
+            && S_ISREG(status.st_mode))
+            found.append({qint64(status.st_size), status.st_mode & 0777});
+    }
+    return found;
+}
+
+// A sink that, at its first write, notes the open temporary files: where a device that is
+// neither a file nor a buffer gets its plaintext staged.
+class WatchingSink : public SinkDevice
+{
+public:
+    QList<OpenTemporary> staged;
+
+protected:
+    qint64 writeData(const char *data, qint64 length) override
+    {
+        if (received().isEmpty())
+            staged = openTemporaries();
+        return SinkDevice::writeData(data, length);
+    }
+};
+
+} // namespace
+
+// The plaintext for another kind of device waits in a private temporary file, not in memory,
+// and the file is gone afterwards whether the content verified or not.
+void FileEncryptionTest::otherDevicesAreStagedOnDisk()
+{
+    const QByteArray plain = pattern(3 * 1024 * 1024 + 7, 71);
+    CryptoEngine::FileKeys keys;
+    const QByteArray encrypted = encryptBytes(m_dir.path(), plain, &keys);
+    QVERIFY(openTemporaries().isEmpty());
+    const QStringList before = QDir(QDir::tempPath()).entryList(QDir::Files | QDir::Hidden);
+
+    QBuffer input;
+    input.setData(encrypted);
+    QVERIFY(input.open(QIODevice::ReadOnly));
+    WatchingSink sink;
+    QVERIFY(sink.open(QIODevice::WriteOnly));
+    QVERIFY(CryptoEngine::symmetricDecrypt(&input, &sink, aesKey, iv, hmacKey));
+    QVERIFY(sink.received() == plain);
+    QCOMPARE(sink.staged.size(), 1);
+    QCOMPARE(sink.staged.first().size, qint64(plain.size()));
+    QCOMPARE(sink.staged.first().mode, mode_t(0600));
+    QVERIFY(openTemporaries().isEmpty());
+    QCOMPARE(QDir(QDir::tempPath()).entryList(QDir::Files | QDir::Hidden), before);
+
+    QByteArray damaged = encrypted;
+    damaged[damaged.size() / 2] = char(damaged.at(damaged.size() / 2) ^ 1);
+    QBuffer badInput;
+    badInput.setData(damaged);
+    QVERIFY(badInput.open(QIODevice::ReadOnly));
+    WatchingSink refused;
+    QVERIFY(refused.open(QIODevice::WriteOnly));
+    const LogCapture log;
+    QVERIFY(!CryptoEngine::symmetricDecrypt(&badInput, &refused, aesKey, iv, hmacKey));
+    QVERIFY(refused.received().isEmpty());
+    QVERIFY(openTemporaries().isEmpty());
+    QCOMPARE(QDir(QDir::tempPath()).entryList(QDir::Files | QDir::Hidden), before);
 }
 
 VORLANE_TEST_MAIN(FileEncryptionTest)

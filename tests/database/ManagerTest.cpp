@@ -14,6 +14,7 @@
 #include "support/LogCapture.h"
 #include "support/TestMain.h"
 
+#include <QCoreApplication>
 #include <QMetaEnum>
 #include <QMutex>
 #include <QSemaphore>
@@ -77,6 +78,8 @@ private slots:
     void cleanup();
     void construction();
     void committedChangeReachesReadableAfterEventLoop();
+    void everyChangeReachesReadable_data();
+    void everyChangeReachesReadable();
     void endOfTransaction_data();
     void endOfTransaction();
     void nestedTransactionJoinsOuter_data();
@@ -157,6 +160,47 @@ void ManagerTest::committedChangeReachesReadableAfterEventLoop()
     QTRY_COMPARE_WITH_TIMEOUT(readable.changes(), QStringList {u"inserted"_s}, 30000);
     QCOMPARE(readable.threads().first(), QThread::currentThread());
     QVERIFY(manager.messages()->loadById(1));
+}
+
+// The list models listen to the readable persistors: each kind of change made through a writable
+// one must reach its readable twin, with what it carries.
+void ManagerTest::everyChangeReachesReadable_data()
+{
+    QTest::addColumn<QString>("change");
+    for (const char *change : {"inserted", "updated", "replaced", "removed", "cleared"})
+        QTest::newRow(change) << QString::fromLatin1(change);
+}
+
+void ManagerTest::everyChangeReachesReadable()
+{
+    QFETCH(QString, change);
+    DatabaseManager manager(m_path);
+    const PersistorPtr writable = manager.wmessages();
+    QVERIFY(writable->persist({message(1)}));
+    QCoreApplication::processEvents(); // the forwarded insert of the set-up
+    ChangeRecorder readable(manager.messages());
+    QSignalSpy updated(manager.messages().data(), &Persistor::updated);
+    QSignalSpy replaced(manager.messages().data(), &Persistor::replacedById);
+
+    if (change == u"inserted"_s)
+        QVERIFY(writable->persist({message(2)}));
+    else if (change == u"updated"_s)
+        QVERIFY(writable->persist({message(1, u"changed"_s)}));
+    else if (change == u"replaced"_s)
+        QVERIFY(writable->replaceById(message(3), qlonglong(1)));
+    else if (change == u"removed"_s)
+        QVERIFY(writable->removeById(qlonglong(1)));
+    else
+        QVERIFY(writable->removeAll());
+    QTRY_COMPARE_WITH_TIMEOUT(readable.changes(), QStringList {change}, 30000);
+    QCOMPARE(readable.threads().first(), QThread::currentThread());
+    if (change == u"updated"_s) {
+        const auto objects = updated.first().first().value<Persistor::ObjectPtrVector>();
+        QCOMPARE(objects.size(), 1);
+        QCOMPARE(writable->objectId(objects.first()).toLongLong(), 1);
+    }
+    if (change == u"replaced"_s)
+        QCOMPARE(replaced.first().at(1).toLongLong(), 1);
 }
 
 void ManagerTest::endOfTransaction_data()

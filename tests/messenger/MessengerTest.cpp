@@ -53,7 +53,8 @@ private slots:
 
     // The given back-end is the one the interface sees; the network layer talks to the
     // override's server, logs in, and the connection sequence releases the request queue of
-    // a desktop that is not linked.
+    // a desktop that is not linked. The login sees the same unlinked device: no profile
+    // handover and no feature flags follow it.
     void builtMessengerLogsIn()
     {
         auto *backEnd = new notifications::NotificationManagerDummy;
@@ -71,11 +72,17 @@ private slots:
         QCOMPARE(messenger.myPkHash(true).size(), 44);
 
         QSignalSpy states(&messenger, &Messenger::connectionStateChanged);
+        QSignalSpy profiles(messenger.net()->api(), &vorlane::ApiClient::profileInfoReceived);
+        LogCapture log;
         messenger.start();
         QTRY_COMPARE_WITH_TIMEOUT(messenger.connectionState(), Messenger::Connected,
                                   kLoginTimeoutMs);
         QCOMPARE(states.first().first().value<Messenger::ConnectionState>(), Messenger::Connecting);
         QVERIFY(messenger.net()->isReady());
+        QVERIFY(log.contains(QStringLiteral("Auth completed. Sync status: Null")));
+        // Past the 100 ms of a main device's handover and the queued feature flag fetch.
+        QVERIFY(!profiles.wait(500));
+        QVERIFY(!log.contains(QStringLiteral("updateFeatureFlags")));
     }
 
     void halfBuilt_data()

@@ -60,6 +60,8 @@ private slots:
     void indexNamesAndOldIndexes();
     void transferObjects_data();
     void transferObjects();
+    void transferFailureKeepsCallerTransaction_data();
+    void transferFailureKeepsCallerTransaction();
     void transferFailureRollsBackBatch();
 
 private:
@@ -341,7 +343,10 @@ void DerivedPersistorsTest::transferObjects()
     for (const QString &event : trace.transactionEvents())
         seen += event.startsWith(u"BEGIN"_s) ? 1 : 0;
     QCOMPARE(seen, begins);
-    QVERIFY(!trace.transactionEvents().join(u' ').contains(u"SAVEPOINT"_s));
+    // One savepoint per batch, released: nothing rolls back.
+    const QString events = trace.transactionEvents().join(u' ');
+    QCOMPARE(events.count(u"SAVEPOINT"_s), (rows + batchSize - 1) / batchSize);
+    QVERIFY(!events.contains(u"ROLLBACK"_s));
     if (inOuterTransaction)
         QVERIFY(targetDb->commit());
     QCOMPARE(target->loadCount(), qint64(rows));
@@ -363,6 +368,43 @@ void DerivedPersistorsTest::transferFailureRollsBackBatch()
     // The first batch stays, the failed one left nothing.
     QCOMPARE(MessageTable::ids(target->load({}, {OrderedColumn(u"messageId"_s)})),
              (QList<qint64> {1, 2, 50}));
+}
+
+// A batch that cannot be written fails even where its ids are already there with other content,
+// and a caller's open transaction still commits what it and the earlier batches wrote.
+void DerivedPersistorsTest::transferFailureKeepsCallerTransaction_data()
+{
+    QTest::addColumn<bool>("inOuterTransaction");
+    QTest::newRow("own transactions") << false;
+    QTest::newRow("inside an open transaction") << true;
+}
+
+void DerivedPersistorsTest::transferFailureKeepsCallerTransaction()
+{
+    QFETCH(bool, inOuterTransaction);
+    fill({MessageTable::message(1), MessageTable::message(2), MessageTable::message(3)});
+    auto targetDb = PersistorDatabase::createDatabase(MessageTable::databasePath(m_dir.path()));
+    auto target = MessageTable::create(targetDb);
+    // Row 3 is there with older content; its new content clashes with row 50 on the unique key.
+    Proto::Message clash = MessageTable::message(50);
+    clash.setRemoteMessageId(1003);
+    Proto::Message older = MessageTable::message(3, u"older"_s);
+    older.setRemoteMessageId(7003);
+    QVERIFY(target->persist({MessageTable::object(clash), MessageTable::object(older)}));
+    if (inOuterTransaction) {
+        QVERIFY(targetDb->writeTransaction());
+        QVERIFY(target->persist({MessageTable::object(99)}));
+    }
+    QVERIFY(!utils::transferObjects(m_persistor, target, {}, 2));
+    if (inOuterTransaction)
+        QVERIFY(targetDb->commit());
+    QCOMPARE(targetDb->transactionDepth(), 0);
+    QList<qint64> expected {1, 2, 3, 50};
+    if (inOuterTransaction)
+        expected.append(99);
+    const PersistableObjectPtrVector rows = target->load({}, {OrderedColumn(u"messageId"_s)});
+    QCOMPARE(MessageTable::ids(rows), expected);
+    QCOMPARE(MessageTable::record(rows.at(2)).text(), u"older"_s);
 }
 
 VORLANE_TEST_MAIN(DerivedPersistorsTest)

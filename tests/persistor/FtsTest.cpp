@@ -376,6 +376,11 @@ void FtsTest::highlight()
     QCOMPARE(one.first().objectId.toLongLong(), 2);
     QVERIFY(m_index->matchHighlight(u"apple"_s, {}, {}, {u"2) OR (1=1"_s}, m_persistor.data())
                 .isEmpty());
+    // Marks are text, placeholders included.
+    const QList<FtsTable::MatchResult> marked
+        = m_index->matchHighlight(u"apple"_s, u"%1<"_s, u">%2"_s, {u"1"_s}, m_persistor.data());
+    QCOMPARE(marked.size(), 1);
+    QCOMPARE(marked.first().text, u"red %1<apple>%2"_s);
 }
 
 void FtsTest::failedRowRemovalKeepsEntries()

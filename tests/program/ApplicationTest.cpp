@@ -47,6 +47,22 @@ private slots:
         QCOMPARE(application->buildNumber(), 259);
     }
 
+    void focusChecksNotificationPermissionAgain()
+    {
+        notifications::INotificationManager *notifications
+            = Application::instance()->messenger()->notifications();
+        QVERIFY(notifications);
+        LogCapture log;
+        const auto checks = [&log] {
+            return log.messages(QtDebugMsg, QStringLiteral("notification_manager_linux"))
+                .count(QStringLiteral("checkPermission"));
+        };
+        emit Application::instance()->applicationHasFocus();
+        QCOMPARE(checks(), 1);
+        emit Application::instance()->applicationHasFocus();
+        QCOMPARE(checks(), 2);
+    }
+
     void translationOfAnUnknownIdIsTheId_data()
     {
         QTest::addColumn<QString>("language");

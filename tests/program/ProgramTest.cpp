@@ -150,6 +150,18 @@ bool logHas(const QString &log, const QString &line)
     return QRegularExpression(pattern).match(log).hasMatch();
 }
 
+// Whether only the owner may reach the file or folder, with exactly the owner bits given.
+bool ownerOnly(const QString &path, QFileDevice::Permissions owner)
+{
+    const QFileDevice::Permissions all = QFileInfo(path).permissions();
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+        | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther
+        | QFileDevice::ExeOther;
+    const QFileDevice::Permissions ownerBits
+        = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    return QFileInfo::exists(path) && !(all & others) && (all & ownerBits) == owner;
+}
+
 QString loggedPkHash(const QString &log)
 {
     const QRegularExpressionMatch match
@@ -210,6 +222,15 @@ private slots:
         for (const char *entry : {"account.json", "user.key", "userpub.key", "user.crt", "pubkeys",
                                   "avatars", "avatars_public", "files"})
             QVERIFY2(QFile::exists(folder + QLatin1Char('/') + QLatin1String(entry)), entry);
+        // Everything of the data root is the owner's alone.
+        const QFileDevice::Permissions file = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        for (const QString &path : {root, root + QStringLiteral("/logs"), folder})
+            QVERIFY2(ownerOnly(path, file | QFileDevice::ExeOwner), qPrintable(path));
+        for (const QString &path :
+             {root + QStringLiteral("/appsettings.json"), root + QStringLiteral("/app.sqlite"),
+              root + QStringLiteral("/logs/vorlane.log"), folder + QStringLiteral("/account.json"),
+              folder + QStringLiteral("/database_version"), folder + QStringLiteral("/user.key")})
+            QVERIFY2(ownerOnly(path, file), qPrintable(path));
 
         const QJsonObject account
             = QJsonDocument::fromJson(readFile(folder + QStringLiteral("/account.json"))).object();
@@ -300,7 +321,10 @@ private slots:
         QVERIFY(second.start());
         QVERIFY(second.finish());
         QCOMPARE(second.exitCode(), 0);
-        QVERIFY(second.errors().contains("Another instance already running"));
+        const QByteArray secondErrors = second.errors();
+        QVERIFY(secondErrors.contains("Another instance already running"));
+        // Nothing was started that the quick exit could race.
+        QVERIFY2(!secondErrors.contains("QObject::connect"), secondErrors.constData());
 
         QVERIFY(first.stop());
         QCOMPARE(first.exitCode(), 0);
@@ -358,14 +382,19 @@ private slots:
         QTest::addColumn<QString>("damage");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("line");
+        QTest::addColumn<QByteArray>("onStandardError");
+        // The server of VORLANE_SERVER is used whatever the damaged file lost.
         QTest::newRow("corrupt account.json")
-            << "corrupt" << 0 << QStringLiteral("W [dwel.config.JsonConfig] load: cannot parse");
+            << "corrupt" << 0 << QStringLiteral("W [dwel.config.JsonConfig] load: cannot parse")
+            << QByteArray();
         QTest::newRow("missing public key")
             << "userpub.key" << 1
-            << QStringLiteral("E [messenger] Messenger Cannot load the account's keys");
+            << QStringLiteral("E [messenger] Messenger Cannot load the account's keys")
+            << QByteArray("The account's keys cannot be used; not starting");
         QTest::newRow("missing certificate")
             << "user.crt" << 1
-            << QStringLiteral("E [application] init The account's keys cannot be used");
+            << QStringLiteral("E [application] init The account's keys cannot be used")
+            << QByteArray("The account's keys cannot be used; not starting");
     }
 
     // A damaged account is never replaced by a new identity: the folder stays the only one
@@ -375,6 +404,7 @@ private slots:
         QFETCH(QString, damage);
         QFETCH(int, exitCode);
         QFETCH(QString, line);
+        QFETCH(QByteArray, onStandardError);
         QTemporaryDir home;
         QString folder;
         QVERIFY(firstStart(home.path(), QStringLiteral("Alpha"), &folder));
@@ -389,11 +419,14 @@ private slots:
         QVERIFY(run.start());
         if (exitCode == 0) {
             QVERIFY(run.waitListening());
+            QCOMPARE(m_server.requests(QStringLiteral("/api/v3/push_tokens/"), 2).size(), 2);
             QVERIFY(run.stop());
         } else {
             QVERIFY(run.finish());
         }
         QCOMPARE(run.exitCode(), exitCode);
+        const QByteArray errors = run.errors();
+        QVERIFY2(errors.contains(onStandardError), errors.constData());
         QVERIFY2(logHas(run.log(), line), qPrintable(run.log().right(3000)));
         QCOMPARE(run.accountFolder(), folder);
         QCOMPARE(readFile(folder + QStringLiteral("/user.key")), key);
@@ -404,6 +437,48 @@ private slots:
             QCOMPARE(kept.size(), 1);
             QCOMPARE(readFile(folder + QLatin1Char('/') + kept.first()), corrupt);
         }
+    }
+
+    // Keys without account.json: a new account beside them, the old folder left untouched, and
+    // the user told which folder was passed over.
+    void missingAccountJsonIsReported()
+    {
+        QTemporaryDir home;
+        QString folder;
+        QVERIFY(firstStart(home.path(), QStringLiteral("Alpha"), &folder));
+        const QByteArray key = readFile(folder + QStringLiteral("/user.key"));
+        QVERIFY(QFile::remove(folder + QStringLiteral("/account.json")));
+        const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+        ProgramRun run(home.path(), QStringLiteral("Alpha"), m_server.url());
+        QVERIFY(run.start());
+        QVERIFY(run.waitListening());
+        QVERIFY(run.stop());
+        const QString warning
+            = QStringLiteral("Passing over %1: it holds account keys").arg(folder);
+        const QByteArray errors = run.errors();
+        QVERIFY2(errors.contains(warning.toUtf8()), errors.constData());
+        QVERIFY(logHas(run.log(), QStringLiteral("W [accountmanager] load ") + warning));
+        QCOMPARE(QDir(run.dataRoot()).entryList({QStringLiteral("1*")}, QDir::Dirs).size(), 2);
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+        QCOMPARE(readFile(folder + QStringLiteral("/user.key")), key);
+    }
+
+    // A log file that cannot be written (here a folder in its place, which stops root too):
+    // the lines go to standard error instead of being lost.
+    void unwritableLogFallsBackToStandardError()
+    {
+        QTemporaryDir home;
+        QString folder;
+        QVERIFY(firstStart(home.path(), QStringLiteral("Alpha"), &folder));
+        ProgramRun run(home.path(), QStringLiteral("Alpha"), m_server.url());
+        const QString log = run.dataRoot() + QStringLiteral("/logs/vorlane.log");
+        QVERIFY(QFile::remove(log) && QDir().mkdir(log));
+        QVERIFY(run.start());
+        QVERIFY(run.waitListening());
+        QVERIFY(run.stop());
+        const QByteArray errors = run.errors();
+        QVERIFY2(errors.contains("Starting \"Alpha\" version"), errors.right(2000).constData());
     }
 
     // A data root that cannot be made: the program says why on standard error and ends.

@@ -18,6 +18,8 @@
 #include <QSharedPointer>
 #include <QTest>
 
+#include <type_traits>
+
 #include <functional>
 
 namespace {
@@ -386,6 +388,8 @@ void RecordValuesTest::oneofOfAttachment()
     QVERIFY(attachment.hasVideo());
     QCOMPARE(attachment.video().duration(), 3);
     QCOMPARE(attachment.video_p(), &attachment.video());
+    // The member may be shared with copies (or be the shared empty one): read only.
+    static_assert(std::is_same_v<decltype(attachment.video_p()), const Proto::AttachmentVideo *>);
     attachment.setImage(sampleImage());
     QVERIFY(!attachment.hasVideo());
     QVERIFY(attachment.hasImage());

@@ -137,9 +137,9 @@ bool equal(const QProtobufMessage &lhs, const QProtobufMessage &rhs)
         && type.equals(dynamic_cast<const void *>(&lhs), dynamic_cast<const void *>(&rhs));
 }
 
-QProtobufMessage *member(const QVariant &pointerProperty)
+const QProtobufMessage *member(const QVariant &pointerProperty)
 {
-    return pointerProperty.value<QProtobufMessage *>();
+    return pointerProperty.value<const QProtobufMessage *>();
 }
 
 QVariant memberPointer(const QMetaProperty &property, QProtobufMessage &record)

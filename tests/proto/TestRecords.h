@@ -24,7 +24,7 @@ RecordPtr copy(const QProtobufMessage &record);
 bool equal(const QProtobufMessage &lhs, const QProtobufMessage &rhs);
 
 // The record a oneof member's property (a pointer to the member record) refers to.
-QProtobufMessage *member(const QVariant &pointerProperty);
+const QProtobufMessage *member(const QVariant &pointerProperty);
 // A value for a oneof member's property that points at record.
 QVariant memberPointer(const QMetaProperty &property, QProtobufMessage &record);
 

@@ -215,9 +215,13 @@ void DesktopNotificationsTest::postsEscapedTextsAndHints_data()
 
     QTest::newRow("plain") << u"Ann"_s << QString() << u"hello"_s << false << QString() << u"Ann"_s
                            << u"hello"_s;
-    QTest::newRow("markup escaped")
+    // Markup is read in the body only: a title is shown as it is.
+    QTest::newRow("markup escaped in the body")
         << u"<b>Ann & Bob</b>"_s << QString() << u"<a href=\"x\">hi</a>"_s << false << QString()
-        << u"&lt;b&gt;Ann &amp; Bob&lt;/b&gt;"_s << u"&lt;a href=&quot;x&quot;&gt;hi&lt;/a&gt;"_s;
+        << u"<b>Ann & Bob</b>"_s << u"&lt;a href=&quot;x&quot;&gt;hi&lt;/a&gt;"_s;
+    QTest::newRow("ampersand in the title")
+        << u"Ann & Bob"_s << u"Tom & Jerry"_s << u"1 < 2"_s << false << QString() << u"Ann & Bob"_s
+        << u"Tom &amp; Jerry\n1 &lt; 2"_s;
     QTest::newRow("group sender leads the body") << u"Team"_s << u"Ann"_s << u"hello"_s << false
                                                  << QString() << u"Team"_s << u"Ann\nhello"_s;
     QTest::newRow("silent with avatar")

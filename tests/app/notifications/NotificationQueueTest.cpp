@@ -101,6 +101,26 @@ private slots:
             QCOMPARE(queue->getNotificationById(made.at(i)).id(), i < hidden ? -1 : made.at(i));
     }
 
+    // Each notify evicts one at most: a lowered maximum is reached step by step.
+    void loweringTheMaximumHidesOne()
+    {
+        NotificationManager *queue = NotificationManager::instance();
+        queue->setMaxNotificationsCount(3);
+        QList<int> made;
+        for (int i = 0; i < 3; ++i)
+            made.append(queue->notify(titled(QString::number(i))));
+        queue->setMaxNotificationsCount(1);
+        QSignalSpy hidden(queue, &NotificationManager::hide);
+        made.append(queue->notify(titled(QStringLiteral("3"))));
+        QCOMPARE(hidden.size(), 1);
+        QCOMPARE(hidden.first().first().value<Notification>().id(), made.at(0));
+        for (int i = 1; i < 4; ++i)
+            QCOMPARE(queue->getNotificationById(made.at(i)).id(), made.at(i));
+        made.append(queue->notify(titled(QStringLiteral("4"))));
+        QCOMPARE(hidden.size(), 2);
+        QCOMPARE(hidden.last().first().value<Notification>().id(), made.at(1));
+    }
+
     void closingPaths()
     {
         NotificationManager *queue = NotificationManager::instance();

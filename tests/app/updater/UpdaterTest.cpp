@@ -326,7 +326,10 @@ void UpdaterTest::downloadOutcome_data()
     QTest::newRow("nested parent folder entry")
         << u"/files/nested-traversal.zip"_s << u"nested-traversal.zip"_s << false;
     QTest::newRow("absolute entry") << u"/files/absolute.zip"_s << u"absolute.zip"_s << false;
-    QTest::newRow("symbolic link entry") << u"/files/symlink.zip"_s << u"symlink.zip"_s << false;
+    for (const int host : {3, 2, 5, 16, 30}) {
+        const QString name = u"symlink-%1.zip"_s.arg(host);
+        QTest::addRow("symbolic link entry, host %d", host) << u"/files/"_s + name << name << false;
+    }
     QTest::newRow("not an archive") << u"/files/garbage.zip"_s << u"garbage.zip"_s << false;
     QTest::newRow("not found") << u"/files/missing.zip"_s << u"good.zip"_s << false;
 }

@@ -15,11 +15,11 @@ import zipfile
 folder, absolute_target = sys.argv[1], sys.argv[2]
 
 
-def write(name, entries):
+def write(name, entries, host=3):
     with zipfile.ZipFile(os.path.join(folder, name), 'w', zipfile.ZIP_DEFLATED) as archive:
         for entry, data, attributes in entries:
             info = zipfile.ZipInfo(entry)
-            info.create_system = 3
+            info.create_system = host
             info.external_attr = attributes << 16
             # ZipInfo keeps the name as given, leading "/" and ".." included.
             info.filename = entry
@@ -33,7 +33,10 @@ write('good.zip', [('Vorlane/', b'', 0o040755), ('Vorlane/app.bin', b'new build'
 write('traversal.zip', [('Vorlane/app.bin', b'ok', FILE), ('../escaped.txt', b'evil', FILE)])
 write('nested-traversal.zip', [('Vorlane/../../escaped.txt', b'evil', FILE)])
 write('absolute.zip', [(absolute_target, b'evil', FILE)])
-write('symlink.zip', [('outside', b'/tmp', LINK), ('outside/escaped.txt', b'evil', FILE)])
+# unzip makes a link of a link mode under any of these "made by" hosts, not only Unix (3).
+for host in (3, 2, 5, 16, 30):
+    write('symlink-%d.zip' % host, [('outside', b'/etc/passwd', LINK), ('outside.txt', b'x', FILE)],
+          host)
 with open(os.path.join(folder, 'garbage.zip'), 'wb') as f:
     f.write(b'this is not a zip archive' * 40)
 

@@ -136,6 +136,13 @@ void FileSinksTest::rotation_data()
     QTest::newRow("two lines fill the limit exactly")
         << 14 << 4 << Files() << lineRange(1, 3)
         << files({{"", content({line(3)})}, {".1", content(lineRange(1, 2))}});
+    // The line end is not counted: 8 bytes and a 6-byte line are exactly the limit, 9 pass it.
+    QTest::newRow("a line at the limit but for its end stays")
+        << 14 << 4 << files({{"", QStringLiteral("1234567\n")}}) << lineRange(1, 1)
+        << files({{"", QStringLiteral("1234567\n") + content({line(1)})}});
+    QTest::newRow("a line one byte past the limit rotates")
+        << 14 << 4 << files({{"", QStringLiteral("12345678\n")}}) << lineRange(1, 1)
+        << files({{"", content({line(1)})}, {".1", QStringLiteral("12345678\n")}});
     QTest::newRow("gap after N.1, count 3 deletes N.3")
         << 10 << 3 << files({{"", old}, {".1", b1}, {".3", b3}}) << lineRange(1, 1)
         << files({{"", content({line(1)})}, {".1", old}, {".2", b1}});

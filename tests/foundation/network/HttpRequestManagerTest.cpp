@@ -58,6 +58,8 @@ class HttpRequestManagerTest : public ManagerTestCase
 private slots:
     void methodsAndBodies_data();
     void methodsAndBodies();
+    void ownContentTypeWins_data();
+    void ownContentTypeWins();
     void identificationHeaders();
     void unsendableRequestsEndAtOnce_data();
     void unsendableRequestsEndAtOnce();
@@ -161,6 +163,34 @@ void HttpRequestManagerTest::methodsAndBodies()
     QCOMPARE(echo.value(QStringLiteral("query")).toString(), sentQuery);
     QCOMPARE(echoedBody(echo), sentBody);
     QCOMPARE(echoedHeader(echo, QStringLiteral("Content-Type")), sentType);
+}
+
+void HttpRequestManagerTest::ownContentTypeWins_data()
+{
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QByteArray>("header");
+    QTest::newRow("form post") << QByteArray("text/plain") << QByteArray("text/plain");
+    QTest::newRow("header name in lower case")
+        << QByteArray() << QByteArray("application/octet-stream");
+    QTest::newRow("json post") << QByteArray("application/json")
+                               << QByteArray("application/json; charset=utf-8");
+}
+
+// A type the request sets in its own headers is what goes out.
+void HttpRequestManagerTest::ownContentTypeWins()
+{
+    QFETCH(QByteArray, contentType);
+    QFETCH(QByteArray, header);
+    HttpRequest *request = newRequest("POST", QStringLiteral("/echo"));
+    const QByteArray name
+        = QTest::currentDataTag() == QByteArrayLiteral("header name in lower case")
+        ? QByteArrayLiteral("content-type")
+        : QByteArrayLiteral("Content-Type");
+    request->setContent("a=1")->setContentType(contentType)->setHeader(name, header);
+    const RequestResult result = runRequest(*m_manager, request);
+    QCOMPARE(result.statusCode, 200);
+    QCOMPARE(echoedHeader(result.json(), QStringLiteral("Content-Type")),
+             QString::fromLatin1(header));
 }
 
 void HttpRequestManagerTest::identificationHeaders()

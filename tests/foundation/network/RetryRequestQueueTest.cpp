@@ -367,7 +367,9 @@ void RetryRequestQueueTest::backOff_data()
     QTest::newRow("doubling up to the bound")
         << 100 << 2.0f << 300 << QList<int> {100, 200, 300, 300};
     QTest::newRow("fractional growth rounds down")
-        << 100 << 1.5f << 60000 << QList<int> {100, 150, 225};
+        << 100 << 1.5f << 60000 << QList<int> {100, 150, 225, 337};
+    QTest::newRow("growth past the bound is cut to it")
+        << 100 << 3.0f << 250 << QList<int> {100, 250, 250};
 }
 
 void RetryRequestQueueTest::backOff()
@@ -392,6 +394,8 @@ void RetryRequestQueueTest::backOff()
         clock.start();
         QVERIFY(!f.endAttempt(request, RequestQueue::Failed));
         QCOMPARE(request->status(), Request::Queued);
+        // The pause exactly: bounded, rounded down.
+        QCOMPARE(f.queue.failPause(), pauses.at(i));
         QTRY_COMPARE_WITH_TIMEOUT(f.manager.sent.size(), i + 2, kWaitMs);
         // Timers may fire a little early; never much.
         QVERIFY2(clock.elapsed() >= pauses.at(i) * 9 / 10,
