@@ -26,6 +26,9 @@ packages=(
     qt6-declarative-dev qt6-declarative-dev-tools qml6-module-qtqml qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-window qml6-module-qtquick-layouts qml6-module-qtqml-workerscript qml6-module-qtquick-templates qml6-module-qttest xvfb imagemagick
     # application shell platform services: D-Bus test peers, NTP peer, update archives
     python3-dbusmock dbus dbus-daemon chrony unzip zip libzip-dev
+    # media processing: FFmpeg libraries (H.264 through libx264); the CLI makes test fixtures
+    # and checks the outputs
+    libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev ffmpeg
 )
 
 missing=()

@@ -1,0 +1,4 @@
+#include "attachments/media/MediaLogging.h"
+
+Q_LOGGING_CATEGORY(lcMediaCompressor, "media_compressor")
+Q_LOGGING_CATEGORY(lcVideoProcessor, "video_processor")

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// "media_compressor": the compression stage of outgoing images and videos.
+Q_DECLARE_LOGGING_CATEGORY(lcMediaCompressor)
+// "video_processor": everything done with FFmpeg, FFmpeg's own messages included.
+Q_DECLARE_LOGGING_CATEGORY(lcVideoProcessor)
