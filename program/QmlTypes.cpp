@@ -4,6 +4,8 @@
 #include "app/notifications/Notification.h"
 #include "app/platform/Permissions.h"
 #include "app/updater/ApplicationUpdater.h"
+#include "attachments/media/CompressionParameters.h"
+#include "attachments/media/MediaCompressor.h"
 
 #include <QQmlEngine>
 
@@ -35,4 +37,10 @@ void qmlRegisterTypes(const QmlSingletons &singletons)
         kModule, 1, 0, "NotificationManager", QStringLiteral("Use Messenger.notifications"));
     registerSingleton("NotificationManagerOld", singletons.notificationQueue);
     registerSingleton("SleepManager", singletons.sleepManager);
+    // Qt 6 takes value types only under names that begin with a lowercase letter.
+    qmlRegisterUncreatableType<vorlane::CompressionParameters>(
+        kModule, 1, 0, "compressionParameters",
+        QStringLiteral("Only Account can create CompressionParameters"));
+    qmlRegisterUncreatableType<vorlane::MediaCompressor>(
+        kModule, 1, 0, "MediaCompressor", QStringLiteral("Use only CompressionQuality enum"));
 }
