@@ -11,6 +11,8 @@
 #include "app/settings/AppSettings.h"
 #include "app/updater/Launcher.h"
 #include "format/MarkdownParser.h"
+#include "attachments/PreviewImageProvider.h"
+#include "attachments/media/VideoPreviewImageProvider.h"
 #include "foundation/BuildVersion.h"
 #include "foundation/config/JsonConfig.h"
 #include "foundation/logger/StandardStream.h"
@@ -324,7 +326,14 @@ bool Application::init()
     return true;
 }
 
-void Application::setupImageProviders() { }
+void Application::setupImageProviders()
+{
+    // The engine takes ownership of its providers.
+    m_engine->addImageProvider(QStringLiteral("preview"),
+                               new PreviewImageProvider(m_messenger->db()));
+    m_engine->addImageProvider(QStringLiteral("videoPreview"),
+                               new vorlane::quick::VideoPreviewImageProvider);
+}
 
 void Application::setupSystemClockMonitor()
 {

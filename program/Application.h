@@ -105,7 +105,8 @@ private:
     void setupLanguages();
     void loadTranslation(const QString &language, const QString &fallback);
     bool init();
-    // Will register the avatar, preview and media image providers on the engine.
+    // The image providers of the interface, once the messenger has started; the avatar,
+    // decrypting and viewer providers join them with the attachment pipeline.
     void setupImageProviders();
     void setupSystemClockMonitor();
     QString updatesPath() const;

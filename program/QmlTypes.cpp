@@ -8,6 +8,8 @@
 #include "format/emoji/EmojiModel.h"
 #include "format/emoji/EmojiSortFilterProxyModel.h"
 #include "models/MultiSelectListViewController.h"
+#include "attachments/media/CompressionParameters.h"
+#include "attachments/media/MediaCompressor.h"
 
 #include <QQmlEngine>
 
@@ -46,4 +48,10 @@ void qmlRegisterTypes(const QmlSingletons &singletons)
     qmlRegisterType<emoji::EmojiSortFilterProxyModel>(kModule, 1, 0, "EmojiSortFilterProxyModel");
     qmlRegisterType<MultiSelectListViewController>(kControlsModule, 1, 0,
                                                    "MultiSelectListViewController");
+    // Qt 6 takes value types only under names that begin with a lowercase letter.
+    qmlRegisterUncreatableType<vorlane::CompressionParameters>(
+        kModule, 1, 0, "compressionParameters",
+        QStringLiteral("Only Account can create CompressionParameters"));
+    qmlRegisterUncreatableType<vorlane::MediaCompressor>(
+        kModule, 1, 0, "MediaCompressor", QStringLiteral("Use only CompressionQuality enum"));
 }

@@ -31,6 +31,9 @@ packages=(
     python3-dbusmock dbus dbus-daemon chrony unzip zip libzip-dev
     # emoji: the table's Unicode and CLDR sources, and the font it is checked against
     unicode-data unicode-cldr-core fonts-noto-color-emoji
+    # media processing: FFmpeg libraries (H.264 through libx264); the CLI makes test fixtures
+    # and checks the outputs
+    libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev ffmpeg
 )
 
 missing=()

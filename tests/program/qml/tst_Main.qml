@@ -42,4 +42,10 @@ TestCase {
         App.quitting = false
         window.destroy()
     }
+
+    // The attachment preview names the compression choice through the compressor's enum.
+    function test_compressionQualityNames() {
+        compare(MediaCompressor.Default, 0)
+        compare(MediaCompressor.Original, 1)
+    }
 }

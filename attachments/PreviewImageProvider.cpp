@@ -1,0 +1,40 @@
+#include "attachments/PreviewImageProvider.h"
+
+#include "database/DatabaseManager.h"
+#include "persistor/QProtobufPersistObject.h"
+#include "proto/attachment.qpb.h"
+
+namespace {
+
+// What the bubbles lay out for a preview, whatever the picture's own size.
+constexpr QSize reportedSize(96, 96);
+
+} // namespace
+
+PreviewImageProvider::PreviewImageProvider(DatabaseManager *database)
+    : QQuickImageProvider(QQmlImageProviderBase::Image), m_database(database)
+{ }
+
+QImage PreviewImageProvider::requestImage(const QString &id, QSize *size,
+                                          const QSize &requestedSize)
+{
+    const DatabaseManager *database = m_database.data();
+    if (!database)
+        return {};
+    // An id that is no number asks for id 0, which no attachment has.
+    const auto attachment = dwel::persistor::QProtobufPersistObject::cast<Proto::Attachment>(
+        database->attachments()->loadById(id.toLongLong(nullptr, 10)));
+    if (!attachment)
+        return {};
+    QByteArray bytes;
+    if (attachment->hasImage())
+        bytes = attachment->image().preview();
+    else if (attachment->hasVideo())
+        bytes = attachment->video().preview();
+    if (size)
+        *size = reportedSize;
+    const QImage image = QImage::fromData(bytes);
+    if (image.isNull() || requestedSize.width() < 0 || requestedSize.height() < 0)
+        return image;
+    return image.scaled(requestedSize, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
