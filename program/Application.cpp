@@ -10,6 +10,9 @@
 #include "app/platform/SystemClockMonitor.h"
 #include "app/settings/AppSettings.h"
 #include "app/updater/Launcher.h"
+#include "attachments/avatars/AttachmentDecryptor.h"
+#include "attachments/avatars/AvatarImageProvider.h"
+#include "attachments/avatars/ChatImageProvider.h"
 #include "foundation/BuildVersion.h"
 #include "foundation/config/JsonConfig.h"
 #include "messenger/Messenger.h"
@@ -74,6 +77,7 @@ Application::~Application()
 
 void Application::shutdown()
 {
+    m_dnd->setFileProvider(nullptr);
     delete m_engine;
     m_engine = nullptr;
     delete m_messenger;
@@ -309,7 +313,17 @@ bool Application::init()
     return true;
 }
 
-void Application::setupImageProviders() { }
+void Application::setupImageProviders()
+{
+    // The engine owns the providers and deletes them before the messenger goes (shutdown()).
+    m_engine->addImageProvider(QStringLiteral("avatar"),
+                               new AvatarImageProvider(m_messenger->avatarStorage()));
+    m_engine->addImageProvider(QStringLiteral("chat"),
+                               new vorlane::quick::ChatImageProvider(
+                                   m_messenger->attachmentDecryptor(),
+                                   m_messenger->account()->path(QStringLiteral("files"))));
+    m_dnd->setFileProvider(m_messenger->attachmentDecryptor());
+}
 
 void Application::setupSystemClockMonitor()
 {

@@ -105,7 +105,8 @@ private:
     void setupLanguages();
     void loadTranslation(const QString &language, const QString &fallback);
     bool init();
-    // Will register the avatar, preview and media image providers on the engine.
+    // Adds the avatar and chat image providers to the engine and gives the drag-out its file
+    // writer; the preview and media providers join them here.
     void setupImageProviders();
     void setupSystemClockMonitor();
     QString updatesPath() const;

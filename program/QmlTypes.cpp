@@ -4,6 +4,7 @@
 #include "app/notifications/Notification.h"
 #include "app/platform/Permissions.h"
 #include "app/updater/ApplicationUpdater.h"
+#include "attachments/avatars/VectorImage.h"
 
 #include <QQmlEngine>
 
@@ -33,6 +34,7 @@ void qmlRegisterTypes(const QmlSingletons &singletons)
                                             QStringLiteral("Use App.permissions"));
     qmlRegisterUncreatableType<notifications::INotificationManager>(
         kModule, 1, 0, "NotificationManager", QStringLiteral("Use Messenger.notifications"));
+    qmlRegisterType<VectorImage>(kModule, 1, 0, "VectorImage");
     registerSingleton("NotificationManagerOld", singletons.notificationQueue);
     registerSingleton("SleepManager", singletons.sleepManager);
 }
