@@ -57,6 +57,8 @@ private slots:
     void scaledCopyIsMadeOnceAndDroppedBySave();
     void revertGoesBackToPublicCopy();
     void bytesAreStoredWithoutSignal();
+    void storedDownloadFollowsCustomAvatarFlag_data();
+    void storedDownloadFollowsCustomAvatarFlag();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -323,6 +325,32 @@ void AvatarStorageTest::bytesAreStoredWithoutSignal()
 
     m_storage->cleanupStorage();
     QVERIFY(filesIn(m_private).isEmpty());
+}
+
+void AvatarStorageTest::storedDownloadFollowsCustomAvatarFlag_data()
+{
+    QTest::addColumn<bool>("avatarEdited");
+    QTest::addColumn<bool>("hadPrivate");
+    QTest::addColumn<QColor>("privateColour");
+    QTest::newRow("no custom avatar") << false << true << QColor(Qt::green);
+    QTest::newRow("custom avatar") << true << true << QColor(Qt::yellow);
+    QTest::newRow("custom flag, no private copy") << true << false << QColor(Qt::green);
+}
+
+void AvatarStorageTest::storedDownloadFollowsCustomAvatarFlag()
+{
+    QFETCH(bool, avatarEdited);
+    QFETCH(bool, hadPrivate);
+    QFETCH(QColor, privateColour);
+    if (hadPrivate)
+        m_storage->saveImage(kUrlSafeHash,
+                             writeImage(m_dir->filePath(u"c.png"_s), {30, 30}, Qt::yellow), false,
+                             false);
+    const QString downloaded = writeImage(m_dir->filePath(u"d.png"_s), {30, 30}, Qt::green);
+
+    m_storage->storeAvatar(kUrlSafeHash, downloaded, true, avatarEdited, false);
+    QCOMPARE(m_storage->getImage(kUrlSafeHash, QSize(), true).pixelColor(3, 3), QColor(Qt::green));
+    QCOMPARE(m_storage->getImage(kUrlSafeHash, QSize(), false).pixelColor(3, 3), privateColour);
 }
 
 VORLANE_GUI_TEST_MAIN(AvatarStorageTest)
