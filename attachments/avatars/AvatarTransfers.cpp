@@ -189,11 +189,9 @@ void AvatarStorage::storeAvatar(const QString &id, const QString &path, bool isP
             return;
         }
         const vorlane::CryptoEngine *engine = m_networkManager->cryptoEngine();
-        EVP_PKEY *syncKey = engine->getSyncPrivKey();
-        // Without a sync key the envelope would be opened with the device's own key, which is
-        // not what the own devices sealed it for.
+        // On the main device there is no sync key: the envelope is sealed for its own key.
         const QByteArray plain
-            = syncKey ? engine->rsaUnpackAndDecrypt(file.readAll(), syncKey) : QByteArray();
+            = engine->rsaUnpackAndDecrypt(file.readAll(), engine->getSyncPrivKey());
         if (plain.isEmpty()) {
             qCCritical(lcAvatarStorage) << "storeAvatar"
                                         << "Failed to decrypt file";
