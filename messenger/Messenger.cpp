@@ -4,6 +4,8 @@
 #include "api/NetworkManager.h"
 #include "app/account/Account.h"
 #include "app/notifications/INotificationManager.h"
+#include "attachments/avatars/AttachmentDecryptor.h"
+#include "attachments/avatars/AvatarStorage.h"
 #include "crypto/engine/CryptoEngine.h"
 #include "database/DatabaseManager.h"
 #include "database/migrations/Migrator.h"
@@ -52,6 +54,11 @@ Messenger::Messenger(Account *account, AppSettings *settings,
     // linking to the login (no profile handover, no feature flags after it) as to the
     // connection sequence.
     m_net->api()->setSyncStatusSource([] { return SyncStatus::Null; });
+    m_avatarStorage
+        = new AvatarStorage(m_account->path(QStringLiteral("avatars")),
+                            m_account->path(QStringLiteral("avatars_public")), m_net, this);
+    m_attachmentDecryptor
+        = std::make_unique<AttachmentDecryptor>(m_db->databasePath(), m_net->cryptoEngine());
     // The managers of the account are built here, in the order their constructors need, once
     // they exist; the connection sequence is wired to them through its steps.
     m_connection = new ConnectionSequence(

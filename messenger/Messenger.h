@@ -7,6 +7,7 @@
 
 class Account;
 class AppSettings;
+class AvatarStorage;
 class DatabaseManager;
 class Migrator;
 
@@ -18,9 +19,11 @@ Q_MOC_INCLUDE("app/account/Account.h")
 Q_MOC_INCLUDE("database/DatabaseManager.h")
 Q_MOC_INCLUDE("api/NetworkManager.h")
 Q_MOC_INCLUDE("app/notifications/INotificationManager.h")
+Q_MOC_INCLUDE("attachments/avatars/AvatarStorage.h")
 
 namespace vorlane {
 
+class AttachmentDecryptor;
 class ClientAccount;
 class ConnectionSequence;
 class NetworkManager;
@@ -29,8 +32,9 @@ class NetworkManager;
 // Messenger. The constructor makes the account's folders (pubkeys, avatars, avatars_public,
 // files), keeps the desktop notification back-end it is given, runs the Migrator over
 // "vorlane.sqlite" and opens the account's DatabaseManager, then the NetworkManager with the
-// account's crypto engine and API client, and the connection sequence that runs after every
-// login and reconnect. start() logs in through the API client (which then opens the event
+// account's crypto engine and API client, the avatar store, the decryptor of stored attachment
+// files (for the image providers and the drag-out), and the connection sequence that runs after
+// every login and reconnect. start() logs in through the API client (which then opens the event
 // channel); connectionState follows the login.
 //
 // A messenger whose construction stopped early is half-built: buildState() says at which
@@ -44,6 +48,7 @@ class Messenger : public QObject
     Q_PROPERTY(DatabaseManager *db READ db CONSTANT)
     Q_PROPERTY(vorlane::NetworkManager *net READ net CONSTANT)
     Q_PROPERTY(notifications::INotificationManager *notifications READ notifications CONSTANT)
+    Q_PROPERTY(AvatarStorage *avatarStorage READ avatarStorage CONSTANT)
     Q_PROPERTY(ConnectionState connectionState READ connectionState NOTIFY connectionStateChanged)
 
 public:
@@ -80,6 +85,8 @@ public:
     NetworkManager *net() const { return m_net; }
     ConnectionSequence *connection() const { return m_connection; }
     notifications::INotificationManager *notifications() const { return m_notifications.get(); }
+    AvatarStorage *avatarStorage() const { return m_avatarStorage; }
+    AttachmentDecryptor *attachmentDecryptor() const { return m_attachmentDecryptor.get(); }
     ConnectionState connectionState() const { return m_connectionState; }
 
     // The own key hash: URL-safe Base64 when urlEncoded, else standard Base64.
@@ -105,6 +112,8 @@ private:
     std::unique_ptr<DatabaseManager> m_db;
     std::unique_ptr<ClientAccount> m_serverOverride;
     NetworkManager *m_net = nullptr;
+    AvatarStorage *m_avatarStorage = nullptr;
+    std::unique_ptr<AttachmentDecryptor> m_attachmentDecryptor;
     ConnectionSequence *m_connection = nullptr;
     ConnectionState m_connectionState = Disconnected;
 };

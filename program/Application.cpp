@@ -13,6 +13,9 @@
 #include "format/MarkdownParser.h"
 #include "attachments/PreviewImageProvider.h"
 #include "attachments/media/VideoPreviewImageProvider.h"
+#include "attachments/avatars/AttachmentDecryptor.h"
+#include "attachments/avatars/AvatarImageProvider.h"
+#include "attachments/avatars/ChatImageProvider.h"
 #include "foundation/BuildVersion.h"
 #include "foundation/config/JsonConfig.h"
 #include "foundation/logger/StandardStream.h"
@@ -89,6 +92,7 @@ Application::~Application()
 
 void Application::shutdown()
 {
+    m_dnd->setFileProvider(nullptr);
     delete m_engine;
     m_engine = nullptr;
     delete m_messenger;
@@ -328,11 +332,18 @@ bool Application::init()
 
 void Application::setupImageProviders()
 {
-    // The engine takes ownership of its providers.
+    // The engine owns the providers and deletes them before the messenger goes (shutdown()).
     m_engine->addImageProvider(QStringLiteral("preview"),
                                new PreviewImageProvider(m_messenger->db()));
     m_engine->addImageProvider(QStringLiteral("videoPreview"),
                                new vorlane::quick::VideoPreviewImageProvider);
+    m_engine->addImageProvider(QStringLiteral("avatar"),
+                               new AvatarImageProvider(m_messenger->avatarStorage()));
+    m_engine->addImageProvider(QStringLiteral("chat"),
+                               new vorlane::quick::ChatImageProvider(
+                                   m_messenger->attachmentDecryptor(),
+                                   m_messenger->account()->path(QStringLiteral("files"))));
+    m_dnd->setFileProvider(m_messenger->attachmentDecryptor());
 }
 
 void Application::setupSystemClockMonitor()

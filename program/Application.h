@@ -105,8 +105,9 @@ private:
     void setupLanguages();
     void loadTranslation(const QString &language, const QString &fallback);
     bool init();
-    // The image providers of the interface, once the messenger has started; the avatar,
-    // decrypting and viewer providers join them with the attachment pipeline.
+    // Adds the image providers to the engine (avatars, chat images, stored and video previews)
+    // and gives the drag-out its file writer; the viewer providers join them with the
+    // attachment pipeline.
     void setupImageProviders();
     void setupSystemClockMonitor();
     QString updatesPath() const;

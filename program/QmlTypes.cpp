@@ -10,6 +10,7 @@
 #include "models/MultiSelectListViewController.h"
 #include "attachments/media/CompressionParameters.h"
 #include "attachments/media/MediaCompressor.h"
+#include "attachments/avatars/VectorImage.h"
 
 #include <QQmlEngine>
 
@@ -40,6 +41,7 @@ void qmlRegisterTypes(const QmlSingletons &singletons)
                                             QStringLiteral("Use App.permissions"));
     qmlRegisterUncreatableType<notifications::INotificationManager>(
         kModule, 1, 0, "NotificationManager", QStringLiteral("Use Messenger.notifications"));
+    qmlRegisterType<VectorImage>(kModule, 1, 0, "VectorImage");
     registerSingleton("NotificationManagerOld", singletons.notificationQueue);
     registerSingleton("SleepManager", singletons.sleepManager);
     registerSingleton("MarkdownParser", singletons.markdownParser);

@@ -7,7 +7,7 @@ packages=(
     # toolchain
     build-essential cmake ninja-build ccache pkg-config clang-format
     # Qt
-    qt6-base-dev qt6-base-dev-tools libgl-dev
+    qt6-base-dev qt6-base-dev-tools libgl-dev qt6-svg-dev
     # proxy selector
     libpoco-dev libjsoncpp-dev libspdlog-dev libfmt-dev libssl-dev
     # records: protoc plugin and the reference implementation used as oracle

@@ -44,8 +44,9 @@ DragAndDrop::DragAndDrop(QObject *parent) : QObject(parent) { }
 
 DragAndDrop::~DragAndDrop() = default;
 
-QString DragAndDrop::prepareFile(const QString &attachmentId, const QString &fileName)
+QString DragAndDrop::prepareFile(const QString &attachmentId, const QString &shownName)
 {
+    const QString fileName = shownName.isEmpty() ? QStringLiteral("untitled") : shownName;
     if (!isDecimalId(attachmentId) || !isPlainFileName(fileName)) {
         qCWarning(lcDragAndDrop) << "prepareFile"
                                  << "refused file name or attachment id";

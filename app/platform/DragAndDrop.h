@@ -27,8 +27,9 @@ public:
     void setFileProvider(DragFileProvider *provider) { m_provider = provider; }
 
     Q_INVOKABLE void startDrag(const QString &attachmentId, const QString &fileName);
-    // The decrypted copy for a drag, inside the private folder; empty when refused or failed.
-    QString prepareFile(const QString &attachmentId, const QString &fileName);
+    // The decrypted copy for a drag, inside the private folder, named shownName ("untitled" when
+    // it is empty); empty when refused or failed.
+    QString prepareFile(const QString &attachmentId, const QString &shownName);
 
 private:
     DragFileProvider *m_provider = nullptr;

@@ -64,10 +64,14 @@ QByteArray NginxTlsServers::foreignCaPem() const
     return readFile(m_info.value(QStringLiteral("foreign_ca")).toString());
 }
 
+QString NginxTlsServers::wwwPath() const
+{
+    return m_info.value(QStringLiteral("www")).toString();
+}
+
 bool NginxTlsServers::setProviderList(const QByteArray &body) const
 {
-    QSaveFile file(m_info.value(QStringLiteral("www")).toString()
-                   + QStringLiteral("/api/proxy/list"));
+    QSaveFile file(wwwPath() + QStringLiteral("/api/proxy/list"));
     return file.open(QIODevice::WriteOnly) && file.write(body) == body.size() && file.commit();
 }
 

@@ -38,6 +38,9 @@ public:
     QString rootCaPath() const;
     QByteArray foreignCaPem() const;
 
+    // The folder whose files the good, foreign and plain servers serve.
+    QString wwwPath() const;
+
     // The body that every nginx server answers on /api/proxy/list.
     bool setProviderList(const QByteArray &body) const;
 

@@ -185,7 +185,7 @@ void PlatformHelpersTest::dragFileNames_data()
     QTest::newRow("nested path") << u"42"_s << u"a/b.txt"_s << false;
     QTest::newRow("backslash") << u"42"_s << u"a\\b.txt"_s << false;
     QTest::newRow("control character") << u"42"_s << u"a\nb.txt"_s << false;
-    QTest::newRow("empty name") << u"42"_s << u""_s << false;
+    QTest::newRow("empty name") << u"42"_s << u""_s << true;
     QTest::newRow("current folder") << u"42"_s << u"."_s << false;
     QTest::newRow("id with letters") << u"42x"_s << u"a.txt"_s << false;
     QTest::newRow("id climbing") << u"../1"_s << u"a.txt"_s << false;
@@ -203,7 +203,7 @@ void PlatformHelpersTest::dragFileNames()
     QCOMPARE(!path.isEmpty(), accepted);
     QCOMPARE(decryptor.calls, accepted ? 1 : 0);
     if (accepted) {
-        QCOMPARE(QFileInfo(path).fileName(), fileName);
+        QCOMPARE(QFileInfo(path).fileName(), fileName.isEmpty() ? u"untitled"_s : fileName);
         QVERIFY(
             QFileInfo(path).canonicalFilePath().startsWith(QDir(QDir::tempPath()).canonicalPath()));
     }

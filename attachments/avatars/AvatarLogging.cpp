@@ -1,0 +1,3 @@
+#include "attachments/avatars/AvatarLogging.h"
+
+Q_LOGGING_CATEGORY(lcAvatarStorage, "avatar_storage", QtDebugMsg)

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QImage>
+#include <QMutex>
+#include <QObject>
+#include <QQuickAsyncImageProvider>
+#include <QRunnable>
+#include <QSet>
+#include <QSize>
+#include <QString>
+#include <QThreadPool>
+
+namespace vorlane {
+class AttachmentDecryptor;
+}
+
+namespace vorlane::quick {
+
+class ChatImageProvider;
+
+// One request of "image://chat/<attachment id>": the attachment decrypted and scaled to the
+// requested size, through the encrypted preview cache of that size. Runs on the provider's pool.
+class AsyncChatImageResponseRunnable : public QObject, public QRunnable
+{
+    Q_OBJECT
+
+public:
+    AsyncChatImageResponseRunnable(const QString &id, const QSize &requestedSize,
+                                   ChatImageProvider *provider);
+    void run() override;
+
+signals:
+    void done(QImage image);
+
+private:
+    QImage load();
+
+    QString m_id;
+    QSize m_requestedSize;
+    ChatImageProvider *m_provider;
+};
+
+// The "chat" image provider: image attachments, decrypted off the interface's threads on a pool
+// of its own. Records are read through a connection of each request's own (DatabaseReader), so
+// no request waits for the GUI or the database thread. An attachment whose file does not
+// authenticate or whose content does not decode gives a null image; it is remembered (for the
+// encrypted file as it is) so that it is not decrypted again, and nothing is cached for it.
+//
+// The decryptor is not owned and must outlive the provider; the pool is waited for when the
+// provider (owned by the QML engine) goes.
+class ChatImageProvider : public QQuickAsyncImageProvider
+{
+public:
+    ChatImageProvider(const vorlane::AttachmentDecryptor *decryptor, const QString &filesFolder);
+    ~ChatImageProvider() override;
+
+    QQuickImageResponse *requestImageResponse(const QString &id,
+                                              const QSize &requestedSize) override;
+
+    const vorlane::AttachmentDecryptor *decryptor() const { return m_decryptor; }
+    QString filesFolder() const { return m_filesFolder; }
+    bool hasFailed(const QString &mark) const;
+    void markFailed(const QString &mark);
+
+private:
+    const vorlane::AttachmentDecryptor *m_decryptor;
+    QString m_filesFolder;
+    mutable QMutex m_failedLock;
+    QSet<QString> m_failed;
+    QThreadPool m_pool;
+};
+
+} // namespace vorlane::quick
