@@ -26,6 +26,9 @@ packages=(
     qt6-declarative-dev qt6-declarative-dev-tools qml6-module-qtqml qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-window qml6-module-qtquick-layouts qml6-module-qtqml-workerscript qml6-module-qtquick-templates qml6-module-qttest xvfb imagemagick
     # application shell platform services: D-Bus test peers, NTP peer, update archives
     python3-dbusmock dbus dbus-daemon chrony unzip zip libzip-dev
+    # calls: the web channel contract test, the media gateway, the reference peers (WebRTC
+    # on aiortc) and the network namespace of the media case
+    qt6-webchannel-dev janus python3-websockets python3-aiortc iproute2
 )
 
 missing=()
