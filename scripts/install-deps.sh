@@ -34,6 +34,9 @@ packages=(
     # media processing: FFmpeg libraries (H.264 through libx264); the CLI makes test fixtures
     # and checks the outputs
     libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev ffmpeg
+    # calls: the web channel contract test, the media gateway, the reference peers (WebRTC
+    # on aiortc) and the network namespace of the media case
+    qt6-webchannel-dev janus python3-websockets python3-aiortc iproute2
 )
 
 missing=()

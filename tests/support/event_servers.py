@@ -62,7 +62,7 @@ START_ATTEMPTS = 5
 
 def locations(server_port, publisher=True):
     pub = """
-            nchan_publisher http;
+            nchan_publisher http websocket;
             nchan_channel_id $arg_session;
             nchan_message_buffer_length 64;
             nchan_message_timeout 10m;

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace vorlane::calls {
+
+// What the calls need of the contact list: whether a key hash is a contact yet, and adding
+// one that is not (with its chat; the list fetches its public key and profile). The contact
+// manager provides it; it outlives its users. GUI thread only.
+class CallContactBook
+{
+public:
+    virtual ~CallContactBook() = default;
+
+    // True when pkHash is neither the account's own nor a known contact.
+    virtual bool isNewContact(const QString &pkHash) const = 0;
+    // kind 0: a contact met through a call.
+    virtual void addUnknownContact(const QString &pkHash, int kind) = 0;
+};
+
+} // namespace vorlane::calls
