@@ -4,13 +4,13 @@
 #include "app/notifications/Notification.h"
 #include "app/platform/Permissions.h"
 #include "app/updater/ApplicationUpdater.h"
+#include "attachments/avatars/VectorImage.h"
+#include "attachments/media/CompressionParameters.h"
+#include "attachments/media/MediaCompressor.h"
 #include "format/emoji/EmojiItem.h"
 #include "format/emoji/EmojiModel.h"
 #include "format/emoji/EmojiSortFilterProxyModel.h"
 #include "models/MultiSelectListViewController.h"
-#include "attachments/media/CompressionParameters.h"
-#include "attachments/media/MediaCompressor.h"
-#include "attachments/avatars/VectorImage.h"
 
 #include <QQmlEngine>
 

@@ -1,6 +1,6 @@
 #include "attachments/media/VideoPreviewImageProvider.h"
 
-#include "attachments/media/AsyncImageResponse.h"
+#include "attachments/avatars/AsyncImageResponse.h"
 #include "attachments/media/VideoPreviewCreator.h"
 
 namespace vorlane::quick {
@@ -17,7 +17,8 @@ void AsyncImageResponseRunnable::run()
 QQuickImageResponse *VideoPreviewImageProvider::requestImageResponse(const QString &id,
                                                                      const QSize &requestedSize)
 {
-    return new AsyncImageResponse<AsyncImageResponseRunnable>(id, requestedSize, &m_pool);
+    return new AsyncImageResponse<AsyncImageResponseRunnable>(
+        new AsyncImageResponseRunnable(id, requestedSize), &m_pool);
 }
 
 } // namespace vorlane::quick
