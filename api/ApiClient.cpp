@@ -22,7 +22,7 @@ namespace vorlane {
 namespace {
 
 // A build setting: it must equal the server's namespace of user ids.
-const QUuid kUserNamespace(QLatin1String(addresses::userNamespace));
+const QUuid kUserNamespace {QLatin1String(addresses::userNamespace)};
 const QString kSessionPlaceholder = QStringLiteral("{session_id}");
 
 QByteArray percent(const QString &text)
