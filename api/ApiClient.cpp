@@ -10,7 +10,6 @@
 #include "foundation/network/RetryRequestQueue.h"
 #include "foundation/proxy/ProxySelector.h"
 
-#include <QCoreApplication>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -66,8 +65,6 @@ ApiClient::ApiClient(CryptoEngine *engine, ClientAccount *account, QObject *pare
     loadLastEventId();
     connect(this, &ApiClient::loggedIn, this, &ApiClient::onLoggedIn);
     connect(this, &RequestManager::readyChanged, this, &ApiClient::onReadyChanged);
-    if (auto *application = QCoreApplication::instance())
-        connect(application, &QCoreApplication::aboutToQuit, this, &ApiClient::onAboutToQuit);
 }
 
 ApiClient::~ApiClient()

@@ -180,6 +180,10 @@ public slots:
     void onLoggedIn();
     // Device linking's imported data is in place: a profile held back at login goes out now.
     void onSyncLoginCompleted();
+    // The program is quitting: the network monitor stops and the last event id is kept for the
+    // next start. The program connects it to the application's aboutToQuit; a client with an
+    // account only.
+    void onAboutToQuit();
     void startLongPoll();
     void stopLongPoll();
     void onPingWsTimeout();
@@ -205,7 +209,6 @@ signals:
 private:
     void chooseAddresses();
     void loadLastEventId();
-    void onAboutToQuit();
     void onReadyChanged();
     void storeSelectedAddress(const QString &address);
     QString selectedHost() const;

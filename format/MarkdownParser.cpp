@@ -2,18 +2,14 @@
 
 #include "messenger/parsing/LinkUtils.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPointer>
 
 const QString MarkdownParser::LinkSearchRegExp = Utils::linkPattern();
 
 namespace {
-
-QPointer<MarkdownParser> g_instance;
 
 const QString kEmojiAliasPath = QStringLiteral(":/resources/emoji.json");
 
@@ -22,13 +18,6 @@ const QString kEmojiAliasPath = QStringLiteral(":/resources/emoji.json");
 MarkdownParser::MarkdownParser(QObject *parent) : QObject(parent)
 {
     loadEmojiList();
-}
-
-MarkdownParser *MarkdownParser::instance(bool create)
-{
-    if (!g_instance && create)
-        g_instance = new MarkdownParser(QCoreApplication::instance());
-    return g_instance;
 }
 
 QColor MarkdownParser::highlightColor() const

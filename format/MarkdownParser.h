@@ -42,11 +42,8 @@ public:
     // label, 4 the address, 5 its scheme, 6 its last name part, 7 punctuation after it.
     static const QString LinkSearchRegExp;
 
+    // The program makes one and registers it as the QML singleton.
     explicit MarkdownParser(QObject *parent = nullptr);
-
-    // The process-wide parser; with `create`, made (as a child of the application object)
-    // when there is none. Null once it is destroyed, unless created again.
-    static MarkdownParser *instance(bool create);
 
     QColor highlightColor() const;
     void setHighlightColor(const QColor &color);

@@ -1,5 +1,7 @@
 #include "program/Application.h"
 
+#include "api/ApiClient.h"
+#include "api/NetworkManager.h"
 #include "app/account/Account.h"
 #include "app/account/AccountManager.h"
 #include "app/account/AccountRegistrar.h"
@@ -63,7 +65,8 @@ Application *Application::instance()
 
 Application::Application(QObject *parent)
     : QObject(parent), m_dataRoot(dataRootPath()),
-      m_accountManager(new AccountManager(m_dataRoot, this)), m_engine(new QQmlApplicationEngine)
+      m_accountManager(new AccountManager(m_dataRoot, this)), m_engine(new QQmlApplicationEngine),
+      m_markdownParser(new MarkdownParser(this))
 {
     setupPlatformServices();
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this] {
@@ -143,7 +146,7 @@ QmlSingletons Application::qmlSingletons()
             m_settings.data(),
             NotificationManager::instance(),
             SleepManager::instance(),
-            MarkdownParser::instance(true)};
+            m_markdownParser};
 }
 
 bool Application::start(int argc, char **argv)
@@ -327,6 +330,8 @@ bool Application::init()
     // The user may have changed the notification settings while the program was away.
     connect(this, &Application::applicationHasFocus, m_messenger->notifications(),
             &notifications::INotificationManager::checkPermission);
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, m_messenger->net()->api(),
+            &vorlane::ApiClient::onAboutToQuit);
     return true;
 }
 

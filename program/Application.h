@@ -15,6 +15,7 @@
 class AccountManager;
 class AppSettings;
 class AppUpdateSettings;
+class MarkdownParser;
 class QQmlApplicationEngine;
 class QTranslator;
 class SystemClockMonitor;
@@ -118,6 +119,7 @@ private:
     dwel::config::JsonConfig *m_settingsConfig = nullptr;
     QSharedPointer<AppSettings> m_settings;
     QQmlApplicationEngine *m_engine;
+    MarkdownParser *m_markdownParser;
     dwel::persistor::PersistorDatabasePtr m_applicationDb;
     std::unique_ptr<AppUpdateSettings> m_updateSettings;
     core::ApplicationUpdater *m_updater = nullptr;

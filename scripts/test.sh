@@ -15,6 +15,12 @@ if git ls-files -z '*.h' '*.cpp' ':(exclude)program/*' ':(exclude)tests/program/
     echo "Application::instance() is for program/ only" >&2
     exit 1
 fi
+# Nor do the layers reach Qt's application object: what they use of it is handed to them.
+if git ls-files -z '*.h' '*.cpp' ':(exclude)program/*' ':(exclude)tests/*' ':(exclude)bench/*' \
+    | xargs -0 grep -nE '(^|[^[:alnum:]_])(Q(Core|Gui)?Application::instance\(\)|qApp|qGuiApp)([^[:alnum:]_]|$)'; then
+    echo "Qt's application object is for program/ only" >&2
+    exit 1
+fi
 
 jobs=${VORLANE_JOBS:-$(nproc)}
 build() {  # build <dir> <cmake options...>

@@ -109,15 +109,6 @@ void Logger::startThread()
 {
     if (!m_thread) {
         m_thread = new QThread;
-        if (QCoreApplication *app = QCoreApplication::instance()) {
-            if (app->thread() != m_thread->thread())
-                m_thread->moveToThread(app->thread());
-            // Direct: the QThread object lives in the application's thread, whose
-            // event loop no longer runs once aboutToQuit has been emitted, so a
-            // queued quit would never arrive. QThread::quit is thread-safe.
-            connect(app, &QCoreApplication::aboutToQuit, m_thread.data(), &QThread::quit,
-                    Qt::DirectConnection);
-        }
         connect(m_thread.data(), &QThread::finished, m_thread.data(), &QObject::deleteLater);
         m_thread->start(QThread::InheritPriority);
     }
@@ -134,6 +125,8 @@ void Logger::setFilterRules(const QString &rules)
 
 void Logger::shutdown()
 {
+    if (m_thread)
+        m_thread->quit();
     flushSinks();
     if (!previousHandler)
         return;

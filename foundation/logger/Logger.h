@@ -63,12 +63,14 @@ public:
     // File sinks are added only for a non-empty path; no sink drops every message.
     void configure(const Sinks &sinks, const QString &filePath, int maxFileSize, int maxFiles,
                    bool threaded);
-    // Moves processing to the logger thread, creating it when there is none.
+    // Moves processing to the logger thread, creating it when there is none. Called on the
+    // main thread, whose event loop deletes the thread once shutdown() has ended it.
     void startThread();
     // Rules as for QLoggingCategory::setFilterRules, with ";" also separating rules.
     void setFilterRules(const QString &rules);
-    // Flushes the sinks and reinstalls the remembered handler, unless another
-    // handler replaced this logger's meanwhile, which then stays installed.
+    // Ends the logger thread, flushes the sinks and reinstalls the remembered handler, unless
+    // another handler replaced this logger's meanwhile, which then stays installed. The program
+    // calls it when the application is about to quit, before its event loop stops.
     void shutdown();
 
 protected:

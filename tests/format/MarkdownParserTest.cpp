@@ -2,7 +2,6 @@
 
 #include "support/TestMain.h"
 
-#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -293,19 +292,6 @@ private slots:
         QCOMPARE(text.first().first().toString(), QStringLiteral("term"));
         QCOMPARE(parser.paddingMedium(), 8);
         QCOMPARE(parser.highlightBackgroundMentionColor(), QColor(Qt::green));
-    }
-
-    void instanceBelongsToTheApplication()
-    {
-        QVERIFY(!MarkdownParser::instance(false));
-        MarkdownParser *parser = MarkdownParser::instance(true);
-        QVERIFY(parser);
-        QCOMPARE(parser->parent(), QCoreApplication::instance());
-        QCOMPARE(MarkdownParser::instance(true), parser);
-        QCOMPARE(MarkdownParser::instance(false), parser);
-        delete parser;
-        QVERIFY(!MarkdownParser::instance(false));
-        QVERIFY(MarkdownParser::instance(true) != nullptr);
     }
 };
 

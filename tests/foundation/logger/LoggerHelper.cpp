@@ -125,6 +125,10 @@ int runLines(QCoreApplication &app, const QStringList &args)
     const bool threaded = args.value(4) == QLatin1String("1");
     Logger *logger = Logger::instance();
     logger->configure(parseSinks(args.value(2)), args.value(3), 0, 0, threaded);
+    // As the program does: the logger ends with the application.
+    QObject::connect(
+        &app, &QCoreApplication::aboutToQuit, logger, [logger] { logger->shutdown(); },
+        Qt::DirectConnection);
 
     std::vector<std::unique_ptr<Worker>> workers;
     QTextStream input(stdin);
@@ -159,7 +163,7 @@ int runLines(QCoreApplication &app, const QStringList &args)
         QThread *loggerThread = logger->thread();
         QTimer::singleShot(0, &app, &QCoreApplication::quit);
         app.exec();
-        // aboutToQuit has stopped the logger thread; let it delete itself.
+        // Shutting down at aboutToQuit has ended the logger thread; let it delete itself.
         loggerThread->wait();
         QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
