@@ -396,6 +396,9 @@ void ConnectivityTest::quitStoresEventId()
     vorlane::CryptoEngine engine;
     vorlane::ApiClient client(&engine, &account);
     QVERIFY(client.networkMonitor());
+    // As the program connects it.
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &client,
+            &vorlane::ApiClient::onAboutToQuit);
 
     QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
     QCoreApplication::exec();
