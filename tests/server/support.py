@@ -30,9 +30,11 @@ class Reply:
         self.doc = None
         self.decrypted = None
         try:
-            self.doc = json.loads(body.decode("utf-8"))
+            doc = json.loads(body.decode("utf-8"))
         except (UnicodeDecodeError, ValueError):
-            pass
+            doc = None
+        # A ranged download of random bytes can happen to read as a JSON number.
+        self.doc = doc if isinstance(doc, dict) else None
 
     @property
     def result(self):
