@@ -27,6 +27,15 @@ PersistorDatabasePtr openDatabase(const QString &path, const QLoggingCategory &c
     return {};
 }
 
+bool dropIndex(const QString &path, const QString &index, const QLoggingCategory &category)
+{
+    const PersistorDatabasePtr database = openDatabase(path, category);
+    if (!database)
+        return false;
+    dwel::persistor::SqlQuery query(database);
+    return query.prepare(QStringLiteral("DROP INDEX IF EXISTS ") + index) && query.exec();
+}
+
 bool execEach(const QString &path, std::initializer_list<const char *> statements)
 {
     const PersistorDatabasePtr database = openDatabase(path);

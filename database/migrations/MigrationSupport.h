@@ -26,6 +26,10 @@ dwel::persistor::PersistorDatabasePtr openDatabase(const QString &path,
 // open.
 bool execEach(const QString &path, std::initializer_list<const char *> statements);
 
+// Drops the index on a connection of the step's own (no error when it is gone already); false when
+// the database does not open (warned in category) or the statement fails.
+bool dropIndex(const QString &path, const QString &index, const QLoggingCategory &category);
+
 enum class ColumnCheck { Missing, Present, Failed };
 // Whether table's result columns include column (case-sensitive); known without any row.
 ColumnCheck hasColumn(const dwel::persistor::PersistorDatabasePtr &database, const QString &table,

@@ -2,8 +2,6 @@
 
 #include "database/migrations/MigrationSupport.h"
 
-#include "persistor/SqlQuery.h"
-
 namespace {
 Q_LOGGING_CATEGORY(lcMigration, "Migration_18_19", QtDebugMsg)
 }
@@ -13,10 +11,6 @@ Migration_18_19::Migration_18_19(const QString &databasePath) : m_databasePath(d
 bool Migration_18_19::execute()
 {
     qCDebug(lcMigration) << "Executing migration to version" << 19;
-    const auto raw = MigrationSupport::openDatabase(m_databasePath, lcMigration());
-    if (!raw)
-        return false;
-    dwel::persistor::SqlQuery query(raw);
-    return query.prepare(QStringLiteral("DROP INDEX IF EXISTS idx_messages_uniqueKey"))
-        && query.exec();
+    return MigrationSupport::dropIndex(m_databasePath, QStringLiteral("idx_messages_uniqueKey"),
+                                       lcMigration());
 }

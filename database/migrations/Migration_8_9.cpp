@@ -2,8 +2,6 @@
 
 #include "database/migrations/MigrationSupport.h"
 
-#include "persistor/SqlQuery.h"
-
 namespace {
 Q_LOGGING_CATEGORY(lcMigration, "migration_8_9", QtDebugMsg)
 }
@@ -13,10 +11,6 @@ Migration_8_9::Migration_8_9(const QString &databasePath) : m_databasePath(datab
 bool Migration_8_9::execute()
 {
     qCDebug(lcMigration) << "Executing migration to version" << 9;
-    const auto raw = MigrationSupport::openDatabase(m_databasePath, lcMigration());
-    if (!raw)
-        return false;
-    dwel::persistor::SqlQuery query(raw);
-    return query.prepare(QStringLiteral("DROP INDEX IF EXISTS idx_attachments_uniqueKey"))
-        && query.exec();
+    return MigrationSupport::dropIndex(m_databasePath, QStringLiteral("idx_attachments_uniqueKey"),
+                                       lcMigration());
 }
