@@ -28,12 +28,6 @@ bool isPatternSpaceOnly(QStringView text)
     return std::all_of(text.cbegin(), text.cend(), markdown::isPatternSpace);
 }
 
-const QRegularExpression &inlineCodePattern()
-{
-    static const QRegularExpression pattern(QStringLiteral("(?<![`]{2})(`)([^`]+)(`)(?![`]{2})"));
-    return pattern;
-}
-
 } // namespace
 
 QVariantList MarkdownParser::parse(const QString &text, const QString &linkColor) const
@@ -108,7 +102,7 @@ QString MarkdownParser::separateCodeFromText(QStringView segment, const QString 
     };
     QString result;
     qsizetype position = 0;
-    QRegularExpressionMatchIterator it = inlineCodePattern().globalMatch(segment);
+    QRegularExpressionMatchIterator it = markdown::inlineCodePattern().globalMatch(segment);
     while (it.hasNext()) {
         const QRegularExpressionMatch match = it.next();
         if (match.capturedStart() > position)

@@ -14,12 +14,6 @@ bool covers(const QRegularExpression &pattern, const QString &text)
     return match.hasMatch() && match.capturedLength() == text.size();
 }
 
-const QRegularExpression &oneLineCodePattern()
-{
-    static const QRegularExpression pattern(QStringLiteral("(?<![`]{2})(`)([^`]+)(`)(?![`]{2})"));
-    return pattern;
-}
-
 } // namespace
 
 QString MarkdownParser::parseLastMessage(const QString &text) const
@@ -75,7 +69,7 @@ bool MarkdownParser::isOneLineCode(const QString &text)
 
 void MarkdownParser::makeOneLineCodeBlock(QString &text) const
 {
-    text.replace(oneLineCodePattern(),
+    text.replace(markdown::inlineCodePattern(),
                  QLatin1String("<code><span style=\"background-color:")
                      + m_highlightBackgroundColor.name(QColor::HexArgb)
                      + QLatin1String(";\">\\2</span></code>"));

@@ -190,4 +190,10 @@ QString wrapEmphasis(QStringView text, QChar marker, QLatin1String tag)
     return result;
 }
 
+const QRegularExpression &inlineCodePattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("(?<![`]{2})(`)([^`]+)(`)(?![`]{2})"));
+    return pattern;
+}
+
 } // namespace markdown

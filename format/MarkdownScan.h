@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLatin1String>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringView>
 
@@ -46,6 +47,10 @@ FenceMatch findFence(QStringView text);
 // Every run of "<br>" that begins a line removed, then every run that ends one: the global
 // replacements of "^(<br>)+" and then "(<br>)+$" (both multi-line) with nothing.
 QString cutFirstAndLastLineBreak(QStringView text);
+
+// Inline code: a backtick not after two others, text without backticks, a backtick not before
+// two others (a fence is left alone).
+const QRegularExpression &inlineCodePattern();
 
 // The global replacement of "(^|\s+)M([^M]+)M" (multi-line), M the marker, with
 // "\1<tag>\2</tag>".
