@@ -1,8 +1,6 @@
 #include "messenger/parsing/AttacmentParser.h"
 
-#include "database/DatabaseManager.h"
 #include "messenger/parsing/MessageRequest.h"
-#include "persistor/QProtobufPersistObject.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -66,20 +64,6 @@ void addKind(Proto::Attachment &attachment, const QString &messageType, const QV
 }
 
 } // namespace
-
-AttacmentParser::AttacmentParser(DatabaseManager *database) : m_database(database) { }
-
-QSharedPointer<Proto::Attachment>
-AttacmentParser::parseAttachment(const QVariantMap &entry, const QString &messageType,
-                                 qint64 attachmentId, qint64 messageId, qint64 messageTime,
-                                 const QList<QByteArray> &chunks)
-{
-    const auto attachment
-        = makeAttachment(entry, messageType, attachmentId, messageId, messageTime, chunks);
-    m_database->wattachments()->persist(
-        {QSharedPointer<dwel::persistor::QProtobufPersistObject>::create(attachment)});
-    return attachment;
-}
 
 QSharedPointer<Proto::Attachment>
 AttacmentParser::makeAttachment(const QVariantMap &entry, const QString &messageType,

@@ -4,11 +4,8 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QObject>
 #include <QSharedPointer>
 #include <QVariantMap>
-
-class DatabaseManager;
 
 namespace vorlane {
 
@@ -17,18 +14,10 @@ namespace vorlane {
 // the message's kind; an image or a video keeps its preview chunk, shrunk. A preview index that
 // names no chunk of the packet costs the attachment its preview only. File names and keys are
 // never logged. GUI thread; category "AttacmentParser".
-class AttacmentParser : public QObject
+// The message parser stores the records with their message, in its transaction.
+class AttacmentParser
 {
-    Q_OBJECT
-
 public:
-    explicit AttacmentParser(DatabaseManager *database);
-
-    // makeAttachment, then stored in the writable attachments table (an existing attachmentId is
-    // updated); the outcome of the write is not reported.
-    QSharedPointer<Proto::Attachment>
-    parseAttachment(const QVariantMap &entry, const QString &messageType, qint64 attachmentId,
-                    qint64 messageId, qint64 messageTime, const QList<QByteArray> &chunks);
     // The record of the entry, not stored.
     static QSharedPointer<Proto::Attachment>
     makeAttachment(const QVariantMap &entry, const QString &messageType, qint64 attachmentId,
@@ -36,9 +25,6 @@ public:
     // The picture scaled to fit 96 x 96 (aspect kept, fast transformation) as JPEG; empty for
     // bytes that are no picture.
     static QByteArray scaledPreviewData(const QByteArray &picture);
-
-private:
-    DatabaseManager *m_database;
 };
 
 } // namespace vorlane
