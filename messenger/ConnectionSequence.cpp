@@ -7,10 +7,10 @@
 
 namespace vorlane {
 
-ConnectionSequence::ConnectionSequence(ApiClient *api, LinkStatusSource linkStatus, QObject *parent)
-    : QObject(parent), m_api(api), m_linkStatus(std::move(linkStatus))
+ConnectionSequence::ConnectionSequence(ApiClient *api, SyncStatusSource syncStatus, QObject *parent)
+    : QObject(parent), m_api(api), m_syncStatus(std::move(syncStatus))
 {
-    m_api->setReady(m_linkStatus() != LinkCompleted);
+    m_api->setReady(m_syncStatus() != SyncStatus::Completed);
     connect(m_api, &ApiClient::loggedIn, this, &ConnectionSequence::onLoggedIn);
     connect(m_api, &ApiClient::wsReconnected, this, &ConnectionSequence::onReconnected);
     connect(m_api, &ApiClient::wsConnectedChanged, this, &ConnectionSequence::onConnectedChanged);
@@ -25,7 +25,8 @@ void ConnectionSequence::onLoggedIn()
 void ConnectionSequence::onReconnected()
 {
     qCDebug(lcMessenger) << "onReconnected";
-    if (m_linkStatus() == LinkPending) {
+    // Not linked, or linking under way (Null to Error).
+    if (m_syncStatus() < SyncStatus::Finished) {
         m_api->setReady(true);
         queueStep(SyncMessages);
         queueStep(SyncFileMessages);
@@ -78,7 +79,7 @@ void ConnectionSequence::finalizeConnection()
 {
     qCDebug(lcMessenger) << "finalizeConnection";
     m_api->setReady(true);
-    if (m_linkStatus() != LinkCompleted)
+    if (m_syncStatus() != SyncStatus::Completed)
         return;
     for (Step step : {SyncFileMessages, SyncMessages, SyncSignalMessages, LoadGroupCalls,
                       CheckUnsentCallReports})

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "api/SyncStatus.h"
+
 #include <QObject>
 
 #include <functional>
@@ -29,14 +31,6 @@ class ConnectionSequence : public QObject
     Q_OBJECT
 
 public:
-    // SyncManager's status as far as the sequence is concerned.
-    enum LinkStatus {
-        LinkPending, // not linked, or linking under way (Null to Error)
-        LinkFinished,
-        LinkCompleted,
-    };
-    Q_ENUM(LinkStatus)
-
     // The calls the sequence wants of the managers, named after them.
     enum Step {
         LoadGroups, // GroupManager::loadGroups(true, QString())
@@ -50,12 +44,13 @@ public:
     };
     Q_ENUM(Step)
 
-    using LinkStatusSource = std::function<LinkStatus()>;
+    // The sync manager's status, the one the API client's login reads too.
+    using SyncStatusSource = std::function<SyncStatus()>;
 
     // Sets the request queue ready unless the link is completed: a linked desktop holds its
     // ordinary requests until the sequence ends, one that is not linked yet may send its
     // linking requests at once.
-    ConnectionSequence(ApiClient *api, LinkStatusSource linkStatus, QObject *parent = nullptr);
+    ConnectionSequence(ApiClient *api, SyncStatusSource syncStatus, QObject *parent = nullptr);
 
 public slots:
     void onLoggedIn();
@@ -82,7 +77,7 @@ private:
     static void runLinks(int *links, const std::function<void()> &step);
 
     ApiClient *m_api;
-    LinkStatusSource m_linkStatus;
+    SyncStatusSource m_syncStatus;
     int m_waitingForGroups = 0;
     int m_waitingForMessages = 0;
     int m_waitingForSignalMessages = 0;

@@ -53,7 +53,10 @@ Messenger::Messenger(Account *account, AppSettings *settings,
     // No device linking yet: the desktop is never linked, a secondary device before its
     // linking to the login (no profile handover, no feature flags after it) as to the
     // connection sequence.
-    m_net->api()->setSyncStatusSource([] { return SyncStatus::Null; });
+    const auto syncStatus = [] {
+        return SyncStatus::Null;
+    };
+    m_net->api()->setSyncStatusSource(syncStatus);
     m_avatarStorage
         = new AvatarStorage(m_account->path(QStringLiteral("avatars")),
                             m_account->path(QStringLiteral("avatars_public")), m_net, this);
@@ -61,8 +64,7 @@ Messenger::Messenger(Account *account, AppSettings *settings,
         = std::make_unique<AttachmentDecryptor>(m_db->databasePath(), m_net->cryptoEngine());
     // The managers of the account are built here, in the order their constructors need, once
     // they exist; the connection sequence is wired to them through its steps.
-    m_connection = new ConnectionSequence(
-        m_net->api(), [] { return ConnectionSequence::LinkPending; }, this);
+    m_connection = new ConnectionSequence(m_net->api(), syncStatus, this);
 }
 
 Messenger::~Messenger()

@@ -23,7 +23,7 @@ constexpr int kTimeoutMs = 30000;
 class Fixture
 {
 public:
-    bool create(const EventServers &servers, ConnectionSequence::LinkStatus status, QString *error)
+    bool create(const EventServers &servers, vorlane::SyncStatus status, QString *error)
     {
         m_status = status;
         vorlane::ApiClient::ChannelTimings timings;
@@ -51,7 +51,7 @@ public:
 
 private:
     ChannelClient m_client;
-    ConnectionSequence::LinkStatus m_status = ConnectionSequence::LinkPending;
+    vorlane::SyncStatus m_status = vorlane::SyncStatus::Null;
     std::unique_ptr<ConnectionSequence> m_sequence;
     Steps m_steps;
 };
@@ -71,17 +71,17 @@ private slots:
 
     void readinessAtConstruction_data()
     {
-        QTest::addColumn<ConnectionSequence::LinkStatus>("status");
+        QTest::addColumn<vorlane::SyncStatus>("status");
         QTest::addColumn<bool>("ready");
-        QTest::newRow("not linked") << ConnectionSequence::LinkPending << true;
-        QTest::newRow("finished") << ConnectionSequence::LinkFinished << true;
-        QTest::newRow("completed") << ConnectionSequence::LinkCompleted << false;
+        QTest::newRow("not linked") << vorlane::SyncStatus::Null << true;
+        QTest::newRow("finished") << vorlane::SyncStatus::Finished << true;
+        QTest::newRow("completed") << vorlane::SyncStatus::Completed << false;
     }
 
     // A completed desktop holds its ordinary requests until the sequence ends.
     void readinessAtConstruction()
     {
-        QFETCH(ConnectionSequence::LinkStatus, status);
+        QFETCH(vorlane::SyncStatus, status);
         Fixture fixture;
         QString error;
         QVERIFY2(fixture.create(m_servers, status, &error), qPrintable(error));
@@ -90,12 +90,19 @@ private slots:
 
     // Below Finished nothing is fetched: the queue is released at once and the sending of
     // messages and files is queued, not run inside the login's handlers.
+    void unlinkedDesktopOnlyReleasesSending_data()
+    {
+        QTest::addColumn<vorlane::SyncStatus>("status");
+        QTest::newRow("not linked") << vorlane::SyncStatus::Null;
+        QTest::newRow("linking failed") << vorlane::SyncStatus::Error;
+    }
+
     void unlinkedDesktopOnlyReleasesSending()
     {
+        QFETCH(vorlane::SyncStatus, status);
         Fixture fixture;
         QString error;
-        QVERIFY2(fixture.create(m_servers, ConnectionSequence::LinkPending, &error),
-                 qPrintable(error));
+        QVERIFY2(fixture.create(m_servers, status, &error), qPrintable(error));
         fixture.api()->setReady(false);
         bool readyAtLogin = false;
         qsizetype stepsAtLogin = -1;
@@ -111,18 +118,18 @@ private slots:
 
     void linkedDesktopFetchesInOrder_data()
     {
-        QTest::addColumn<ConnectionSequence::LinkStatus>("status");
+        QTest::addColumn<vorlane::SyncStatus>("status");
         QTest::addColumn<Steps>("sending");
-        QTest::newRow("finished: no sending") << ConnectionSequence::LinkFinished << Steps {};
+        QTest::newRow("finished: no sending") << vorlane::SyncStatus::Finished << Steps {};
         QTest::newRow("completed: everything")
-            << ConnectionSequence::LinkCompleted
+            << vorlane::SyncStatus::Completed
             << Steps {Step::SyncFileMessages, Step::SyncMessages, Step::SyncSignalMessages,
                       Step::LoadGroupCalls, Step::CheckUnsentCallReports};
     }
 
     void linkedDesktopFetchesInOrder()
     {
-        QFETCH(ConnectionSequence::LinkStatus, status);
+        QFETCH(vorlane::SyncStatus, status);
         QFETCH(Steps, sending);
         Fixture fixture;
         QString error;
@@ -155,7 +162,7 @@ private slots:
     {
         Fixture fixture;
         QString error;
-        QVERIFY2(fixture.create(m_servers, ConnectionSequence::LinkFinished, &error),
+        QVERIFY2(fixture.create(m_servers, vorlane::SyncStatus::Finished, &error),
                  qPrintable(error));
         QVERIFY2(fixture.client().connectChannel(&error), qPrintable(error));
         QTRY_COMPARE(fixture.steps(), Steps {Step::LoadGroups});
@@ -183,7 +190,7 @@ private slots:
     {
         Fixture fixture;
         QString error;
-        QVERIFY2(fixture.create(m_servers, ConnectionSequence::LinkFinished, &error),
+        QVERIFY2(fixture.create(m_servers, vorlane::SyncStatus::Finished, &error),
                  qPrintable(error));
         QVERIFY2(fixture.client().connectChannel(&error), qPrintable(error));
         QTRY_COMPARE(fixture.steps(), Steps {Step::LoadGroups});
