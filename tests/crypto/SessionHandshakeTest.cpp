@@ -5,6 +5,7 @@
 #include "support/CryptoOracle.h"
 #include "support/LogCapture.h"
 #include "support/TestBytes.h"
+#include "support/TestParty.h"
 
 #include "crypto/module/Records.h"
 #include "crypto/module/RsaSignature.h"
@@ -22,47 +23,7 @@ namespace {
 
 using SessionPtr = std::unique_ptr<Session, vorlane::ReleaseWith<releaseSession>>;
 
-// The four keys and two certificates of one party.
-struct Party
-{
-    QByteArray transportKey;
-    QByteArray transportCert;
-    QByteArray userKey;
-    QByteArray userCert;
-    QByteArray userPublic;
-};
-
-QByteArray adopt(unsigned char *buffer, int length)
-{
-    return take(buffer, length);
-}
-
-void makePair(QByteArray *privateDer, QByteArray *publicDer, QByteArray *certificate)
-{
-    unsigned char *privateBuffer = nullptr;
-    unsigned char *publicBuffer = nullptr;
-    int privateLength = 0;
-    int publicLength = 0;
-    CryptoRoutines::generateRsaKeypair(&privateBuffer, &privateLength, &publicBuffer,
-                                       &publicLength);
-    *privateDer = adopt(privateBuffer, privateLength);
-    *publicDer = adopt(publicBuffer, publicLength);
-    unsigned char *certificateBuffer = nullptr;
-    int certificateLength = 0;
-    CryptoRoutines::createSelfSignedCertificate(raw(*privateDer), int(privateDer->size()),
-                                                raw(*publicDer), int(publicDer->size()),
-                                                &certificateBuffer, &certificateLength);
-    *certificate = adopt(certificateBuffer, certificateLength);
-}
-
-Party makeParty()
-{
-    Party party;
-    QByteArray transportPublic;
-    makePair(&party.transportKey, &transportPublic, &party.transportCert);
-    makePair(&party.userKey, &party.userPublic, &party.userCert);
-    return party;
-}
+using Party = TestParty;
 
 struct Options
 {
@@ -215,9 +176,9 @@ private:
 
 void SessionHandshakeTest::initTestCase()
 {
-    m_alice = makeParty();
-    m_bob = makeParty();
-    m_mallory = makeParty();
+    m_alice = Party::make();
+    m_bob = Party::make();
+    m_mallory = Party::make();
     QVERIFY(!m_alice.userCert.isEmpty() && !m_bob.transportCert.isEmpty());
 }
 

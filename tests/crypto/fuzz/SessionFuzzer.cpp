@@ -9,6 +9,7 @@
 // then built again) or give no more bytes than it got. The genuine packet of a handshake step
 // is not fed again: its target was built by taking it.
 
+#include "../support/TestParty.h"
 #include "FuzzSetup.h"
 
 #include "crypto/module/Session.h"
@@ -32,48 +33,13 @@ void require(bool condition)
         std::abort();
 }
 
-const unsigned char *raw(const QByteArray &bytes)
-{
-    return reinterpret_cast<const unsigned char *>(bytes.constData());
-}
-
-QByteArray take(unsigned char *buffer, quint64 length)
-{
-    const QByteArray copy(reinterpret_cast<const char *>(buffer), qsizetype(length));
-    std::free(buffer);
-    return copy;
-}
-
-struct Party
-{
-    QByteArray transportKey, transportCert, userKey, userCert, userPublic;
-};
-
-void makePair(QByteArray *privateDer, QByteArray *publicDer, QByteArray *certificate)
-{
-    unsigned char *privateBuffer = nullptr;
-    unsigned char *publicBuffer = nullptr;
-    unsigned char *certificateBuffer = nullptr;
-    int privateLength = 0;
-    int publicLength = 0;
-    int certificateLength = 0;
-    CryptoRoutines::generateRsaKeypair(&privateBuffer, &privateLength, &publicBuffer,
-                                       &publicLength);
-    *privateDer = take(privateBuffer, quint64(privateLength));
-    *publicDer = take(publicBuffer, quint64(publicLength));
-    CryptoRoutines::createSelfSignedCertificate(raw(*privateDer), int(privateDer->size()),
-                                                raw(*publicDer), int(publicDer->size()),
-                                                &certificateBuffer, &certificateLength);
-    *certificate = take(certificateBuffer, quint64(certificateLength));
-    require(!certificate->isEmpty());
-}
+using namespace TestBytes;
+using Party = TestParty;
 
 Party makeParty()
 {
-    Party party;
-    QByteArray transportPublic;
-    makePair(&party.transportKey, &transportPublic, &party.transportCert);
-    makePair(&party.userKey, &party.userPublic, &party.userCert);
+    Party party = Party::make();
+    require(!party.transportCert.isEmpty() && !party.userCert.isEmpty());
     return party;
 }
 
