@@ -1,6 +1,6 @@
 #include "attachments/PreviewImageProvider.h"
 
-#include "database/DatabaseManager.h"
+#include "database/DatabaseReader.h"
 #include "persistor/QProtobufPersistObject.h"
 #include "proto/attachment.qpb.h"
 
@@ -11,19 +11,20 @@ constexpr QSize reportedSize(96, 96);
 
 } // namespace
 
-PreviewImageProvider::PreviewImageProvider(DatabaseManager *database)
-    : QQuickImageProvider(QQmlImageProviderBase::Image), m_database(database)
+PreviewImageProvider::PreviewImageProvider(const QString &databasePath)
+    : QQuickImageProvider(QQmlImageProviderBase::Image), m_databasePath(databasePath)
 { }
 
 QImage PreviewImageProvider::requestImage(const QString &id, QSize *size,
                                           const QSize &requestedSize)
 {
-    const DatabaseManager *database = m_database.data();
-    if (!database)
+    DatabaseReader reader(m_databasePath);
+    const auto attachments = reader.persistor(DatabaseManager::PersistorAttachments);
+    if (!attachments)
         return {};
     // An id that is no number asks for id 0, which no attachment has.
     const auto attachment = dwel::persistor::QProtobufPersistObject::cast<Proto::Attachment>(
-        database->attachments()->loadById(id.toLongLong(nullptr, 10)));
+        attachments->loadById(id.toLongLong(nullptr, 10)));
     if (!attachment)
         return {};
     QByteArray bytes;

@@ -17,6 +17,7 @@
 #include "attachments/avatars/AvatarImageProvider.h"
 #include "attachments/avatars/ChatImageProvider.h"
 #include "attachments/media/VideoPreviewImageProvider.h"
+#include "database/DatabaseManager.h"
 #include "format/MarkdownParser.h"
 #include "foundation/BuildVersion.h"
 #include "foundation/config/JsonConfig.h"
@@ -339,7 +340,7 @@ void Application::setupImageProviders()
 {
     // The engine owns the providers and deletes them before the messenger goes (shutdown()).
     m_engine->addImageProvider(QStringLiteral("preview"),
-                               new PreviewImageProvider(m_messenger->db()));
+                               new PreviewImageProvider(m_messenger->db()->databasePath()));
     m_engine->addImageProvider(QStringLiteral("videoPreview"),
                                new vorlane::quick::VideoPreviewImageProvider);
     m_engine->addImageProvider(QStringLiteral("avatar"),

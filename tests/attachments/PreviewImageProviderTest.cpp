@@ -114,7 +114,7 @@ private slots:
         QFETCH(QSize, requested);
         QFETCH(QSize, expected);
         QFETCH(QSize, reported);
-        PreviewImageProvider provider(m_database.get());
+        PreviewImageProvider provider(m_database->databasePath());
         QSize size;
         const QImage image = provider.requestImage(id, &size, requested);
         QCOMPARE(image.isNull(), !expected.isValid());
@@ -126,7 +126,7 @@ private slots:
     // The stretch keeps the picture's halves where they were.
     void stretchedPicture()
     {
-        PreviewImageProvider provider(m_database.get());
+        PreviewImageProvider provider(m_database->databasePath());
         const QImage image = provider.requestImage(u"2"_s, nullptr, QSize(200, 50));
         QCOMPARE(image.size(), QSize(200, 50));
         QCOMPARE(QColor(image.pixel(10, 25)), QColor(250, 250, 0));
@@ -136,7 +136,7 @@ private slots:
     void databaseGone()
     {
         auto database = std::make_unique<DatabaseManager>(m_dir.filePath(u"other.sqlite"_s));
-        PreviewImageProvider provider(database.get());
+        PreviewImageProvider provider(database->databasePath());
         database.reset();
         QSize size;
         QVERIFY(provider.requestImage(u"1"_s, &size, QSize(-1, -1)).isNull());
