@@ -1,7 +1,7 @@
 #include "attachments/PreviewImageProvider.h"
 
+#include "attachments/avatars/AttachmentDecryptor.h"
 #include "database/DatabaseReader.h"
-#include "persistor/QProtobufPersistObject.h"
 #include "proto/attachment.qpb.h"
 
 namespace {
@@ -19,12 +19,9 @@ QImage PreviewImageProvider::requestImage(const QString &id, QSize *size,
                                           const QSize &requestedSize)
 {
     DatabaseReader reader(m_databasePath);
-    const auto attachments = reader.persistor(DatabaseManager::PersistorAttachments);
-    if (!attachments)
-        return {};
     // An id that is no number asks for id 0, which no attachment has.
-    const auto attachment = dwel::persistor::QProtobufPersistObject::cast<Proto::Attachment>(
-        attachments->loadById(id.toLongLong(nullptr, 10)));
+    const auto attachment
+        = vorlane::AttachmentDecryptor::loadRecord(reader, id.toLongLong(nullptr, 10));
     if (!attachment)
         return {};
     QByteArray bytes;

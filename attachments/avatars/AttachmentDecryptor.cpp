@@ -40,6 +40,14 @@ AttachmentDecryptor::AttachmentDecryptor(const QString &databasePath, const Cryp
     : m_databasePath(databasePath), m_engine(engine)
 { }
 
+QSharedPointer<Proto::Attachment> AttachmentDecryptor::loadRecord(DatabaseReader &reader, qint64 id)
+{
+    const auto attachments = reader.persistor(DatabaseManager::PersistorAttachments);
+    if (!attachments)
+        return {};
+    return QProtobufPersistObject::cast<Proto::Attachment>(attachments->loadById(id));
+}
+
 FileKeys AttachmentDecryptor::keysOf(const Proto::Attachment &record)
 {
     const QByteArray aesKey = QByteArray::fromBase64(record.aesKey().toLatin1());
@@ -66,10 +74,7 @@ bool AttachmentDecryptor::writeDecryptedFile(const QString &attachmentId, const 
     if (!isNumber)
         return false;
     DatabaseReader reader(m_databasePath);
-    const auto attachments = reader.persistor(DatabaseManager::PersistorAttachments);
-    const auto record = attachments
-        ? QProtobufPersistObject::cast<Proto::Attachment>(attachments->loadById(id))
-        : QSharedPointer<Proto::Attachment>();
+    const auto record = loadRecord(reader, id);
     if (!record)
         return false;
     QFile source(record->encryptedPath());

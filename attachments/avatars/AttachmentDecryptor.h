@@ -3,6 +3,7 @@
 #include "app/platform/DragFileProvider.h"
 #include "crypto/engine/FileCipher.h"
 
+#include <QSharedPointer>
 #include <QString>
 
 class DatabaseReader;
@@ -31,6 +32,10 @@ public:
     AttachmentDecryptor(const QString &databasePath, const CryptoEngine *engine);
 
     QString databasePath() const { return m_databasePath; }
+
+    // The attachment record of that id on the reader's connection; null when there is none or
+    // the table cannot be read.
+    static QSharedPointer<Proto::Attachment> loadRecord(DatabaseReader &reader, qint64 id);
 
     // The record's keys, decoded from their Base64 text; empty keys for an attachment that is
     // an envelope.

@@ -5,7 +5,6 @@
 #include "attachments/avatars/PreviewCache.h"
 
 #include "database/DatabaseReader.h"
-#include "persistor/QProtobufPersistObject.h"
 #include "proto/attachment.qpb.h"
 
 #include <QBuffer>
@@ -70,13 +69,10 @@ QImage AsyncChatImageResponseRunnable::load()
 {
     if (m_requestedSize.width() == 0 || m_requestedSize.height() == 0)
         return {};
-    const AttachmentDecryptor *decryptor = m_provider->decryptor();
-    DatabaseReader reader(decryptor->databasePath());
-    const auto attachments = reader.persistor(DatabaseManager::PersistorAttachments);
-    const auto record = attachments
-        ? dwel::persistor::QProtobufPersistObject::cast<Proto::Attachment>(
-            attachments->loadById(attachmentIdOf(m_id)))
-        : QSharedPointer<Proto::Attachment>();
+    DatabaseReader *reader = m_provider->threadReader();
+    if (!reader)
+        return {};
+    const auto record = AttachmentDecryptor::loadRecord(*reader, attachmentIdOf(m_id));
     if (!record)
         return {};
     const QString mark = attemptMark(*record, m_requestedSize);
@@ -103,7 +99,7 @@ QImage AsyncChatImageResponseRunnable::load()
     QBuffer output(&plain);
     output.open(QIODevice::WriteOnly);
     QImage image;
-    if (decryptor->decrypt(reader, *record, &source, &output))
+    if (m_provider->decryptor()->decrypt(*reader, *record, &source, &output))
         image = QImage::fromData(plain);
     if (image.isNull()) {
         qCWarning(lcChatImageProvider)
@@ -136,6 +132,17 @@ QQuickImageResponse *ChatImageProvider::requestImageResponse(const QString &id,
 {
     return new AsyncImageResponse<AsyncChatImageResponseRunnable>(
         new AsyncChatImageResponseRunnable(id, requestedSize, this), &m_pool);
+}
+
+DatabaseReader *ChatImageProvider::threadReader()
+{
+    if (!m_readers.hasLocalData())
+        m_readers.setLocalData(new DatabaseReader(m_decryptor->databasePath()));
+    DatabaseReader *reader = m_readers.localData();
+    if (reader->persistor(DatabaseManager::PersistorAttachments))
+        return reader;
+    m_readers.setLocalData(nullptr);
+    return nullptr;
 }
 
 bool ChatImageProvider::hasFailed(const QString &mark) const

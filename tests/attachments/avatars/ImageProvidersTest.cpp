@@ -109,6 +109,7 @@ private slots:
     void avatarUrls_data();
     void avatarUrls();
     void chatImagesFromEightThreadsWhileWriting();
+    void chatImagesOnceTheDatabaseOpens();
     void refusedFilesAreNotShownNorCached_data();
     void refusedFilesAreNotShownNorCached();
     void previewIsCachedPerSize();
@@ -270,6 +271,22 @@ void ImageProvidersTest::chatImagesFromEightThreadsWhileWriting()
     qDeleteAll(threads);
     QCOMPARE(wrong.load(), 0);
     QVERIFY(next > 1000);
+}
+
+// A pool thread's connection that did not open is made again; one that opened is kept and sees
+// what is stored after it.
+void ImageProvidersTest::chatImagesOnceTheDatabaseOpens()
+{
+    const QString later = m_dir->filePath(u"later.sqlite"_s);
+    const AttachmentDecryptor decryptor(later, m_engine.get());
+    ChatImageProvider provider(&decryptor, m_files);
+    QVERIFY(request(provider, u"4"_s, QSize(40, 40)).isNull());
+
+    m_db = std::make_unique<DatabaseManager>(later);
+    addAttachment(4, png(quadrants({80, 80}, Qt::red)));
+    QVERIFY(showsQuadrants(request(provider, u"4"_s, QSize(40, 40)), Qt::red));
+    addAttachment(5, png(quadrants({80, 80}, Qt::cyan)));
+    QVERIFY(showsQuadrants(request(provider, u"5"_s, QSize(40, 40)), Qt::cyan));
 }
 
 void ImageProvidersTest::refusedFilesAreNotShownNorCached_data()
