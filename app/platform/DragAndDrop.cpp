@@ -1,6 +1,7 @@
 #include "app/platform/DragAndDrop.h"
 
 #include "app/platform/DragFileProvider.h"
+#include "app/platform/PlainFileName.h"
 
 #include <QDir>
 #include <QDrag>
@@ -14,18 +15,6 @@ Q_LOGGING_CATEGORY(lcDragAndDrop, "draganddrop")
 namespace core {
 
 namespace {
-
-bool isPlainFileName(const QString &name)
-{
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")
-        || name.size() > 255)
-        return false;
-    for (const QChar c : name) {
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
-            return false;
-    }
-    return true;
-}
 
 bool isDecimalId(const QString &id)
 {

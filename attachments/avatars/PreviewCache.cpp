@@ -1,5 +1,6 @@
 #include "attachments/avatars/PreviewCache.h"
 
+#include "app/platform/PlainFileName.h"
 #include "crypto/module/Hkdf.h"
 
 #include <QBuffer>
@@ -17,18 +18,6 @@ namespace vorlane {
 namespace {
 
 constexpr int kIvSize = 16;
-
-bool isPlainComponent(const QString &name)
-{
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")
-        || name.size() > 255)
-        return false;
-    for (const QChar c : name) {
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
-            return false;
-    }
-    return true;
-}
 
 FileKeys derivedKeys(const QString &internalFileName, const QSize &size, const FileKeys &keys)
 {
@@ -56,7 +45,7 @@ PreviewCache::PreviewCache(const QString &filesFolder, const QString &internalFi
 
 QString PreviewCache::previewPath(const QString &filesFolder, const QString &id, const QSize &size)
 {
-    if (!isPlainComponent(id))
+    if (!core::isPlainFileName(id))
         return {};
     const QString folder = filesFolder + QLatin1Char('/') + id;
     QDir().mkpath(folder);
