@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryFile>
 #include <QUuid>
 
@@ -48,7 +49,6 @@ QString PreviewCache::previewPath(const QString &filesFolder, const QString &id,
     if (!core::isPlainFileName(id))
         return {};
     const QString folder = filesFolder + QLatin1Char('/') + id;
-    QDir().mkpath(folder);
     const QByteArray name
         = QString::number(size.width()).toUtf8() + QString::number(size.height()).toUtf8();
     return folder + QLatin1Char('/')
@@ -90,6 +90,7 @@ bool PreviewCache::write(const QByteArray &plain) const
     QByteArray iv(kIvSize, Qt::Uninitialized);
     if (RAND_bytes(reinterpret_cast<unsigned char *>(iv.data()), kIvSize) != 1)
         return false;
+    QDir().mkpath(QFileInfo(m_path).path());
     QTemporaryFile staging(m_path + QStringLiteral(".XXXXXX"));
     if (!staging.open() || staging.write(iv) != kIvSize)
         return false;

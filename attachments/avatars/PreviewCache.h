@@ -24,8 +24,8 @@ public:
                  const FileKeys &attachmentKeys);
 
     // The preview path of the file manager's scheme: filesFolder/id/<UUID v5 of "<w><h>" in the
-    // namespace of id read as a UUID>; the folder is made. Empty for an id that is not a single
-    // plain path component.
+    // namespace of id read as a UUID>; the folder is made only by write(). Empty for an id that
+    // is not a single plain path component.
     static QString previewPath(const QString &filesFolder, const QString &id, const QSize &size);
 
     // A symmetric attachment with a usable internal file name.
