@@ -163,11 +163,6 @@ bool VideoReencoder::setUpVideo(const AVStream *stream)
     output->time_base = m_encoder->time_base;
     m_streams[stream->index] = output->index;
 
-    m_scaler.reset(sws_getContext(m_decoder->width, m_decoder->height, m_decoder->pix_fmt,
-                                  scaled.width(), scaled.height(), encodedFormat, SWS_BILINEAR,
-                                  nullptr, nullptr, nullptr));
-    if (!m_scaler)
-        return fail(u"Could not initialize scaler"_s);
     m_videoIndex = stream->index;
     const AVRational rate
         = av_guess_frame_rate(m_input->context(), const_cast<AVStream *>(stream), nullptr);
@@ -308,7 +303,8 @@ bool VideoReencoder::encodePicture(const AVFrame *picture)
     // The encoder may still hold the previous picture's buffers.
     if (av_frame_make_writable(m_scaled.get()) < 0)
         return fail(u"Could not allocate frame buffer"_s);
-    // Built again when a picture's size or format differs from the stream's first ones.
+    // Made for the first picture, and again when a picture's size or format differs from the
+    // previous one's.
     m_scaler.reset(sws_getCachedContext(
         m_scaler.release(), picture->width, picture->height, AVPixelFormat(picture->format),
         m_scaled->width, m_scaled->height, encodedFormat, SWS_BILINEAR, nullptr, nullptr, nullptr));
