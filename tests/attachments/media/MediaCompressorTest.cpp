@@ -1,6 +1,7 @@
 #include "attachments/media/MediaCompressor.h"
 #include "app/account/Account.h"
 #include "attachments/media/CompressionQueue.h"
+#include "support/FileSizeLimit.h"
 #include "support/LogCapture.h"
 #include "support/MediaTools.h"
 #include "support/TestFiles.h"
@@ -14,9 +15,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
-
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
 using Proto::LoadingStateGadget;
@@ -109,24 +107,6 @@ public:
 
 signals:
     void updated();
-};
-
-// Writes past limit bytes fail with EFBIG, as on a full disk, while it lives.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_previous);
-        rlimit limit = m_previous;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_previous); }
-
-private:
-    rlimit m_previous {};
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "attachments/media/VideoProcessor.h"
 #include "attachments/media/VideoGeometry.h"
+#include "support/FileSizeLimit.h"
 #include "support/LogCapture.h"
 #include "support/MediaTools.h"
 #include "support/TestFiles.h"
@@ -11,9 +12,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
-
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
 using vorlane::VideoProcessor;
@@ -56,24 +54,6 @@ double meanDifference(const QImage &a, const QImage &b)
     }
     return double(sum) / (qint64(x.width()) * x.height() * 3);
 }
-
-// Writes past limit bytes fail with EFBIG, as on a full disk, while it lives.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_previous);
-        rlimit limit = m_previous;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_previous); }
-
-private:
-    rlimit m_previous {};
-};
 
 } // namespace
 
