@@ -10,10 +10,8 @@ namespace MediaTools {
 
 namespace {
 
-// Generous: a loaded CI machine under sanitizers encodes slowly.
-constexpr int runTimeoutMs = 240000;
-
-Result runProgram(const QString &program, const QStringList &arguments)
+Result runProgram(const QString &program, const QStringList &arguments,
+                  int timeoutMs = defaultTimeoutMs)
 {
     QProcess process;
     process.start(program, arguments);
@@ -23,7 +21,7 @@ Result runProgram(const QString &program, const QStringList &arguments)
         return result;
     }
     process.closeWriteChannel();
-    if (!process.waitForFinished(runTimeoutMs)) {
+    if (!process.waitForFinished(timeoutMs)) {
         process.kill();
         process.waitForFinished(5000);
         result.error = program + u" did not finish"_s;
@@ -37,10 +35,11 @@ Result runProgram(const QString &program, const QStringList &arguments)
 
 } // namespace
 
-Result ffmpeg(const QStringList &arguments)
+Result ffmpeg(const QStringList &arguments, int timeoutMs)
 {
     return runProgram(u"ffmpeg"_s,
-                      QStringList {u"-hide_banner"_s, u"-nostdin"_s, u"-y"_s} + arguments);
+                      QStringList {u"-hide_banner"_s, u"-nostdin"_s, u"-y"_s} + arguments,
+                      timeoutMs);
 }
 
 QStringList testPattern(int width, int height, double seconds)
@@ -107,13 +106,14 @@ int rotation(const QString &path)
     return 0;
 }
 
-double ssim(const QString &distorted, const QString &reference)
+double ssim(const QString &distorted, const QString &reference, int timeoutMs)
 {
     const Result result = runProgram(
         u"ffmpeg"_s,
         {u"-hide_banner"_s, u"-nostdin"_s, u"-nostats"_s, u"-i"_s, distorted, u"-i"_s, reference,
          u"-lavfi"_s, u"[1:v][0:v]scale2ref=flags=bicubic[ref][dist];[dist][ref]ssim"_s, u"-f"_s,
-         u"null"_s, u"-"_s});
+         u"null"_s, u"-"_s},
+        timeoutMs);
     static const QRegularExpression all(u"SSIM .* All:([0-9.]+)"_s);
     const QRegularExpressionMatch match = all.match(result.error);
     return result.ok && match.hasMatch() ? match.captured(1).toDouble() : -1;

@@ -17,8 +17,12 @@ struct Result
     QString error; // standard error, or why it did not run
 };
 
+// How long a run may take before it is ended and fails: generous, since a loaded CI machine
+// under sanitizers encodes slowly. -1 waits without limit.
+constexpr int defaultTimeoutMs = 240000;
+
 // ffmpeg -hide_banner -nostdin -y with the arguments.
-Result ffmpeg(const QStringList &arguments);
+Result ffmpeg(const QStringList &arguments, int timeoutMs = defaultTimeoutMs);
 // Input arguments of ffmpeg's moving test pattern (testsrc2, 25 frames a second) and of a
 // sine tone.
 QStringList testPattern(int width, int height, double seconds);
@@ -40,6 +44,6 @@ int rotation(const QString &path);
 // The structural similarity ("All") of the first video of distorted to that of reference,
 // the reference scaled bicubically to the distorted size first; both turned upright by
 // ffmpeg. -1 when ffmpeg fails.
-double ssim(const QString &distorted, const QString &reference);
+double ssim(const QString &distorted, const QString &reference, int timeoutMs = defaultTimeoutMs);
 
 } // namespace MediaTools

@@ -10,12 +10,11 @@
 //   video_reencode_bench [--seconds 60] [--runs 2] [--dir FOLDER]
 
 #include "attachments/media/VideoProcessor.h"
+#include "support/MediaTools.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -64,17 +63,14 @@ double cpuSeconds(int who)
         + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// ffmpeg with the arguments; its standard error, or nothing when it failed.
-std::optional<QString> ffmpeg(const QStringList &arguments)
+// The ffmpeg program with the arguments, as long as it takes; false, with its message, when it
+// failed.
+bool ffmpeg(const QStringList &arguments)
 {
-    QProcess process;
-    process.start(u"ffmpeg"_s, QStringList {u"-hide_banner"_s, u"-nostdin"_s, u"-y"_s} + arguments);
-    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit
-        || process.exitCode() != 0) {
-        std::fprintf(stderr, "ffmpeg failed: %s\n", process.readAllStandardError().constData());
-        return std::nullopt;
-    }
-    return QString::fromUtf8(process.readAllStandardError());
+    const MediaTools::Result result = MediaTools::ffmpeg(arguments, -1);
+    if (!result.ok)
+        std::fprintf(stderr, "ffmpeg failed: %s\n", qPrintable(result.error));
+    return result.ok;
 }
 
 std::optional<Timing> runOurs(const QString &source, const QString &output)
@@ -120,17 +116,6 @@ std::optional<Timing> runProgram(const QString &source, const QString &output)
     return Timing {double(timer.nsecsElapsed()) / 1e9, cpuSeconds(RUSAGE_CHILDREN) - cpu};
 }
 
-double ssim(const QString &distorted, const QString &source)
-{
-    const std::optional<QString> log
-        = ffmpeg({u"-nostats"_s, u"-i"_s, distorted, u"-i"_s, source, u"-lavfi"_s,
-                  u"[1:v][0:v]scale2ref=flags=bicubic[ref][dist];[dist][ref]ssim"_s, u"-f"_s,
-                  u"null"_s, u"-"_s});
-    static const QRegularExpression all(u"SSIM .* All:([0-9.]+)"_s);
-    const QRegularExpressionMatch match = all.match(log.value_or(QString()));
-    return match.hasMatch() ? match.captured(1).toDouble() : -1;
-}
-
 Timing best(const Timing &a, const Timing &b)
 {
     return {std::min(a.wall, b.wall), std::min(a.cpu, b.cpu)};
@@ -150,18 +135,11 @@ int main(int argc, char **argv)
     const QString program = folder.filePath(u"ffmpeg.mp4"_s);
     const int frames = options.seconds * 25;
     if (!folder.isValid()
-        || !ffmpeg(
-            {u"-f"_s,       u"lavfi"_s,
-             u"-i"_s,       u"testsrc2=size=1920x1080:rate=25:duration=%1"_s.arg(options.seconds),
-             u"-f"_s,       u"lavfi"_s,
-             u"-i"_s,       u"sine=frequency=440:duration=%1"_s.arg(options.seconds),
-             u"-c:v"_s,     u"libx264"_s,
-             u"-preset"_s,  u"veryfast"_s,
-             u"-crf"_s,     u"18"_s,
-             u"-pix_fmt"_s, u"yuv420p"_s,
-             u"-c:a"_s,     u"aac"_s,
-             u"-threads"_s, u"3"_s,
-             source})) {
+        || !ffmpeg(MediaTools::testPattern(1920, 1080, options.seconds)
+                   + MediaTools::tone(options.seconds)
+                   + QStringList {u"-c:v"_s, u"libx264"_s, u"-preset"_s, u"veryfast"_s, u"-crf"_s,
+                                  u"18"_s, u"-pix_fmt"_s, u"yuv420p"_s, u"-c:a"_s, u"aac"_s,
+                                  u"-threads"_s, u"3"_s, source})) {
         std::fprintf(stderr, "cannot make the %d s source\n", options.seconds);
         return 1;
     }
@@ -191,8 +169,8 @@ int main(int argc, char **argv)
 
     const double oursSize = double(QFileInfo(ours).size());
     const double programSize = double(QFileInfo(program).size());
-    const double oursSsim = ssim(ours, source);
-    const double programSsim = ssim(program, source);
+    const double oursSsim = MediaTools::ssim(ours, source, -1);
+    const double programSsim = MediaTools::ssim(program, source, -1);
     const double wallRatio = programBest.wall / oursBest.wall;
     const double cpuRatio = programBest.cpu / oursBest.cpu;
     std::printf("%d frames of 1920x1080 to 1280x720, best of %d runs each\n", frames, options.runs);
