@@ -16,8 +16,11 @@ if(VORLANE_SANITIZE)
     set(_sanitizers -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_compile_options(${_sanitizers})
     add_link_options(${_sanitizers})
-    # No debug information: reports name functions from the symbol table, and the build and
-    # its links are much faster without it.
+endif()
+
+# Without debug information compiles take about 0.7 of the time and links much less; reports
+# still name functions from the symbol table. The test script builds without it.
+if(NOT VORLANE_DEBUG_INFO)
     add_compile_options(-g0)
 endif()
 

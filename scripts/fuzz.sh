@@ -36,7 +36,7 @@ flags=-fsanitize=fuzzer-no-link
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
-    -DVORLANE_SANITIZE=ON -DVORLANE_BUILD_BENCH=OFF -DVORLANE_FUZZ=ON >/dev/null
+    -DVORLANE_SANITIZE=ON -DVORLANE_DEBUG_INFO=OFF -DVORLANE_BUILD_BENCH=OFF -DVORLANE_FUZZ=ON >/dev/null
 start=$SECONDS
 cmake --build "$dir" --parallel "${VORLANE_JOBS:-$(nproc)}" --target "${targets[@]}" \
     crypto_fuzz_seeds proto_fuzz_seeds parsing_fuzz_seeds

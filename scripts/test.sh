@@ -25,7 +25,8 @@ fi
 jobs=${VORLANE_JOBS:-$(nproc)}
 build() {  # build <dir> <cmake options...>
     local dir=$1; shift
-    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLANE_WERROR=ON "$@"
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLANE_WERROR=ON \
+        -DVORLANE_DEBUG_INFO=OFF "$@"
     local start=$SECONDS
     cmake --build "$dir" --parallel "$jobs"
     echo "build of $dir took $((SECONDS - start)) s"
