@@ -6,6 +6,7 @@
 #include "api/ChannelAddress.h"
 #include "api/ClientAccount.h"
 #include "api/EventFrame.h"
+#include "foundation/logger/BoolText.h"
 #include "foundation/network/ServerTrust.h"
 #include "foundation/proxy/ProxySelector.h"
 
@@ -33,11 +34,6 @@ constexpr qint64 kLatestBelievableTime = 4102444800;
 qint64 nowMs()
 {
     return QDateTime::currentMSecsSinceEpoch();
-}
-
-const char *yesNo(bool value)
-{
-    return value ? "true" : "false";
 }
 
 // The loggable form of a channel URL: without the session in its query.
@@ -175,7 +171,7 @@ void ApiClient::onSocketStateChanged(QAbstractSocket::SocketState state)
 
 void ApiClient::onSocketConnected()
 {
-    qCDebug(lcLongPoll) << "connected" << yesNo(m_wsOffline);
+    qCDebug(lcLongPoll) << "connected" << vorlane::boolText(m_wsOffline);
     m_pingRetries = 0;
     m_pingSelfRetries = 0;
     if (!m_wsOffline && isOnline())
@@ -205,8 +201,8 @@ void ApiClient::onSslErrors(const QList<QSslError> &errors)
 
 void ApiClient::onSocketDisconnected()
 {
-    qCDebug(lcLongPoll) << "disconnected. networkOffline:" << yesNo(m_wsOffline)
-                        << "loggedIn:" << yesNo(m_isLoggedIn);
+    qCDebug(lcLongPoll) << "disconnected. networkOffline:" << vorlane::boolText(m_wsOffline)
+                        << "loggedIn:" << vorlane::boolText(m_isLoggedIn);
     setOnline(false);
     m_wsReconnecting = true;
     if (m_wsOffline || !m_isLoggedIn)
@@ -364,7 +360,7 @@ void ApiClient::onBinaryMessage(const QByteArray &data)
 void ApiClient::startWsReconnectTimer(bool enable)
 {
     qCDebug(lcApiClient) << "startWsReconnectTimer" << static_cast<void *>(m_wsReconnectTimer)
-                         << yesNo(getWsConnected());
+                         << vorlane::boolText(getWsConnected());
     m_wsReconnectTimerEnabled = enable;
     if (!m_wsReconnectTimer)
         return;

@@ -6,6 +6,7 @@
 #include "api/ClientAccount.h"
 #include "api/ProviderChoice.h"
 #include "api/ServerAddresses.h"
+#include "foundation/logger/BoolText.h"
 #include "foundation/network/UrlNetworkMonitor.h"
 #include "foundation/proxy/ProxySelector.h"
 
@@ -35,11 +36,6 @@ std::string utf8(const QString &value)
 QString hostOf(const QString &address)
 {
     return QUrl(address).host();
-}
-
-const char *yesNo(bool value)
-{
-    return value ? "true" : "false";
 }
 
 } // namespace
@@ -154,8 +150,8 @@ void ApiClient::setOnline(bool online)
             storeSelectedAddress(address);
     }
     dwel::network::HttpRequestManager::setOnline(online);
-    qCDebug(lcApiClient) << "setOnline" << yesNo(online) << yesNo(m_isLoggedIn)
-                         << yesNo(getWsConnected());
+    qCDebug(lcApiClient) << "setOnline" << vorlane::boolText(online)
+                         << vorlane::boolText(m_isLoggedIn) << vorlane::boolText(getWsConnected());
     if (!m_account)
         return;
     if (m_isLoggedIn && online && !getWsConnected())

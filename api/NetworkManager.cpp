@@ -3,6 +3,7 @@
 #include "api/ApiClient.h"
 #include "api/ClientAccount.h"
 #include "crypto/engine/CryptoEngine.h"
+#include "foundation/logger/BoolText.h"
 #include "foundation/network/Request.h"
 #include "foundation/network/RetryRequestQueue.h"
 #include "foundation/network/UrlNetworkMonitor.h"
@@ -15,11 +16,6 @@ namespace vorlane {
 Q_LOGGING_CATEGORY(lcNetworkManager, "networkmanager")
 
 namespace {
-
-const char *yesNo(bool value)
-{
-    return value ? "true" : "false";
-}
 
 std::unique_ptr<CryptoEngine> loadedEngine(const ClientAccount &account, bool *hasKeys)
 {
@@ -86,14 +82,14 @@ void NetworkManager::cleanQueue()
 
 void NetworkManager::apiOnlineChanged()
 {
-    qCDebug(lcNetworkManager) << "apiOnlineChanged" << yesNo(m_api->getWsConnected());
+    qCDebug(lcNetworkManager) << "apiOnlineChanged" << vorlane::boolText(m_api->getWsConnected());
     if (m_api->getWsConnected() && m_api->networkMonitor())
         m_api->stopNetworkMonitor();
 }
 
 void NetworkManager::apiOfflineChanged()
 {
-    qCDebug(lcNetworkManager) << "apiOfflineChanged" << yesNo(m_api->getWsConnected());
+    qCDebug(lcNetworkManager) << "apiOfflineChanged" << vorlane::boolText(m_api->getWsConnected());
     if (m_api->getWsOffline() && !m_api->networkMonitor())
         m_api->startNetworkMonitor();
 }

@@ -8,6 +8,7 @@
 #include "calls/CallSignalMessage.h"
 #include "calls/CallsLogging.h"
 #include "calls/SignalingTransport.h"
+#include "foundation/logger/BoolText.h"
 
 #include <QJsonDocument>
 
@@ -18,11 +19,6 @@ namespace {
 QByteArray standardBase64(const QJsonObject &request, const char *key)
 {
     return QByteArray::fromBase64(request.value(QLatin1String(key)).toString().toLatin1());
-}
-
-const char *flag(bool value)
-{
-    return value ? "true" : "false";
 }
 
 } // namespace
@@ -102,8 +98,9 @@ void CallTransport::incomingRequest(QString jsonRequest)
     }
     if (!document.isObject()) {
         qCCritical(lcCallTransport).nospace()
-            << "incomingRequest Signal JSON is not an object " << flag(document.isNull()) << " "
-            << flag(document.isArray()) << " " << flag(document.isEmpty());
+            << "incomingRequest Signal JSON is not an object "
+            << vorlane::boolText(document.isNull()) << " " << vorlane::boolText(document.isArray())
+            << " " << vorlane::boolText(document.isEmpty());
         return;
     }
     const QJsonValue inner = document.object().value(QLatin1String("request"));
@@ -250,8 +247,8 @@ void CallTransport::onAskRenegotiation(const QJsonObject &request)
     m_lastSignalTime = currentSeconds();
     qCDebug(lcCallTransport) << "incomingRequest"
                              << "Asked for renegotiation at:" << m_lastSignalTime
-                             << ". isInitiator:" << flag(m_isInitiator)
-                             << "accepted:" << flag(m_inProgress);
+                             << ". isInitiator:" << vorlane::boolText(m_isInitiator)
+                             << "accepted:" << vorlane::boolText(m_inProgress);
     const bool slave = request.value(QLatin1String("slave")).toBool();
     emit askRenegotiation(sessionId());
     if (!m_isInitiator)

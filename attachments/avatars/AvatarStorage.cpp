@@ -2,6 +2,7 @@
 
 #include "attachments/avatars/AvatarFiles.h"
 #include "attachments/avatars/AvatarLogging.h"
+#include "foundation/logger/BoolText.h"
 
 #include "api/NetworkManager.h"
 #include "crypto/engine/CryptoEngine.h"
@@ -16,11 +17,6 @@
 namespace {
 
 const QString kFavorites = QStringLiteral("favorites");
-
-const char *flag(bool value)
-{
-    return value ? "true" : "false";
-}
 
 QImage capped(const QImage &image)
 {
@@ -75,7 +71,7 @@ QImage AvatarStorage::getImage(const QString &id, const QSize &size, bool isPubl
         return image;
     }
     qCWarning(lcAvatarStorage) << "getImage"
-                               << "Avatar image not found for" << id << flag(isPublic);
+                               << "Avatar image not found for" << id << vorlane::boolText(isPublic);
     return {};
 }
 
@@ -107,7 +103,7 @@ void AvatarStorage::saveImage(const QString &id, const QString &path, const QPoi
 void AvatarStorage::saveImage(const QString &id, const QString &path, bool isPublic,
                               bool sendUpdate)
 {
-    qCDebug(lcAvatarStorage) << "saveImage" << id << "file" << flag(isPublic);
+    qCDebug(lcAvatarStorage) << "saveImage" << id << "file" << vorlane::boolText(isPublic);
     const QString normalized = AvatarFiles::normalizedKey(id);
     if (normalized.isEmpty()) {
         qCWarning(lcAvatarStorage) << "saveImage"
@@ -142,7 +138,7 @@ void AvatarStorage::saveImage(const QString &id, const QString &path, bool isPub
 
 void AvatarStorage::saveImage(const QString &id, const QByteArray &bytes, bool isPublic)
 {
-    qCDebug(lcAvatarStorage) << "saveImage" << id << "image" << flag(isPublic);
+    qCDebug(lcAvatarStorage) << "saveImage" << id << "image" << vorlane::boolText(isPublic);
     const QString target = avatarName(id, QSize(), isPublic);
     const QImage image = QImage::fromData(bytes);
     if (target.isEmpty() || image.isNull())

@@ -3,6 +3,7 @@
 #include "attachments/avatars/AvatarStorage.h"
 
 #include "attachments/avatars/AvatarLogging.h"
+#include "foundation/logger/BoolText.h"
 
 #include "api/ApiClient.h"
 #include "api/NetworkManager.h"
@@ -16,11 +17,6 @@
 #include <QUuid>
 
 namespace {
-
-const char *flag(bool value)
-{
-    return value ? "true" : "false";
-}
 
 QByteArray readAll(const QString &path, const char *function)
 {
@@ -44,8 +40,8 @@ bool isUsableFile(const QString &path)
 void AvatarStorage::downloadImage(const QString &url, const QString &id, bool isPublic,
                                   bool avatarEdited, bool needDecrypt)
 {
-    qCDebug(lcAvatarStorage) << "downloadImage" << id << flag(isPublic) << flag(avatarEdited)
-                             << flag(needDecrypt);
+    qCDebug(lcAvatarStorage) << "downloadImage" << id << vorlane::boolText(isPublic)
+                             << vorlane::boolText(avatarEdited) << vorlane::boolText(needDecrypt);
     if (avatarName(id, QSize(), isPublic).isEmpty()) {
         qCWarning(lcAvatarStorage) << "downloadImage"
                                    << "Key names no avatar:" << id;
@@ -174,8 +170,9 @@ void AvatarStorage::storeAvatar(const QString &id, const QString &path, bool isP
                                 bool avatarEdited, bool needDecrypt)
 {
     const bool isSelf = isSelfPkHash(id);
-    qCDebug(lcAvatarStorage) << "storeAvatar" << id << flag(isPublic) << flag(avatarEdited)
-                             << flag(needDecrypt) << flag(isSelf);
+    qCDebug(lcAvatarStorage) << "storeAvatar" << id << vorlane::boolText(isPublic)
+                             << vorlane::boolText(avatarEdited) << vorlane::boolText(needDecrypt)
+                             << vorlane::boolText(isSelf);
     if (needDecrypt) {
         if (!isUsableFile(path)) {
             qCCritical(lcAvatarStorage) << "storeAvatar"

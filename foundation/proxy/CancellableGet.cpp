@@ -18,7 +18,7 @@ namespace client_proxy {
 
 namespace {
 
-constexpr std::chrono::milliseconds pollInterval {10};
+constexpr std::chrono::milliseconds abortPollInterval {10};
 
 // What the caller and its worker share. The caller reads result only after join().
 struct Exchange
@@ -169,12 +169,12 @@ CancellableGet::Result CancellableGet::run(const Request &request, const std::at
             interruption = Outcome::TimedOut;
             break;
         }
-        std::this_thread::sleep_for(pollInterval);
+        std::this_thread::sleep_for(abortPollInterval);
     }
     // The worker may not have its socket yet when the first abort comes; keep trying.
     while (interrupted && !exchange.done.load(std::memory_order_acquire)) {
         abortSession(exchange);
-        std::this_thread::sleep_for(pollInterval);
+        std::this_thread::sleep_for(abortPollInterval);
     }
     worker.join();
     Result result = std::move(exchange.result);

@@ -1,5 +1,6 @@
 #include "foundation/proxy/ProxySelector.h"
 
+#include "foundation/logger/BoolText.h"
 #include "foundation/network/RootCertificate.h"
 #include "foundation/proxy/CancellableGet.h"
 #include "foundation/proxy/CandidateList.h"
@@ -27,12 +28,7 @@ constexpr std::size_t maxProviderCandidates = 24;
 constexpr std::size_t maxProxyListBytes = 1024 * 1024;
 constexpr std::chrono::seconds providerTimeout {30};
 constexpr std::chrono::seconds probeTimeout {10};
-constexpr std::chrono::milliseconds pollInterval {10};
-
-const char *boolText(bool value)
-{
-    return value ? "true" : "false";
-}
+constexpr std::chrono::milliseconds passPollInterval {10};
 
 } // namespace
 
@@ -148,7 +144,7 @@ std::string ProxySelector::proxyProviderAddress() const
 void ProxySelector::start(bool userStoredValue)
 {
     spdlog::info("[DEBUG] ProxySelector::start() called with userStoredValue={}",
-                 boolText(userStoredValue));
+                 vorlane::boolText(userStoredValue));
     if (running.exchange(true)) {
         spdlog::info("[DEBUG] ProxySelector::start() - already running, returning early");
         return;
@@ -186,7 +182,7 @@ void ProxySelector::processB(bool userStoredValue)
     try {
         spdlog::info(
             "[DEBUG] ProxySelector::processB() - starting Process B with userStoredValue={}",
-            boolText(userStoredValue));
+            vorlane::boolText(userStoredValue));
         if (!userStoredValue) {
             spdlog::info(
                 "[DEBUG] ProxySelector::processB() - userStoredValue is false, skipping Process B");
@@ -324,7 +320,7 @@ void ProxySelector::fetchProviderList(const std::string &provider, CandidateList
 
     const bool success = result.status == 200;
     spdlog::info("[DEBUG] ProxySelector::processA() - HTTP request completed, success: {}",
-                 boolText(success));
+                 vorlane::boolText(success));
     if (!success) {
         spdlog::info("[DEBUG] ProxySelector::processA() - HTTP request failed");
         return;
@@ -403,7 +399,7 @@ bool ProxySelector::waitForWinner(const CandidateList &candidates,
             shouldStop = true;
             break;
         }
-        std::this_thread::sleep_for(pollInterval);
+        std::this_thread::sleep_for(passPollInterval);
     }
     return false;
 }
@@ -498,8 +494,8 @@ bool ProxySelector::testConnection(const std::string &address, std::atomic<bool>
     case CancellableGet::Outcome::Answered:
         break;
     }
-    spdlog::info("[DEBUG] ProxySelector::testConnection() - returning {} for {}", boolText(success),
-                 shown);
+    spdlog::info("[DEBUG] ProxySelector::testConnection() - returning {} for {}",
+                 vorlane::boolText(success), shown);
     return success;
 }
 
