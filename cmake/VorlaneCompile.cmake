@@ -61,4 +61,8 @@ function(vorlane_add_library name)
     add_library(${name} STATIC ${ARGN})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_precompile_headers(${name} PRIVATE ${VORLANE_PCH_HEADERS})
+    # Sources of a layer are compiled eight to a translation unit: names in their anonymous
+    # namespaces must differ within the layer.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ${VORLANE_UNITY_BUILD}
+                                             UNITY_BUILD_BATCH_SIZE 8)
 endfunction()

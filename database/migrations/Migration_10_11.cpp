@@ -5,15 +5,15 @@
 #include "persistor/SqlQuery.h"
 
 namespace {
-Q_LOGGING_CATEGORY(lcMigration, "migration_10_11", QtDebugMsg)
+Q_LOGGING_CATEGORY(lcMigration10To11, "migration_10_11", QtDebugMsg)
 }
 
 Migration_10_11::Migration_10_11(const QString &databasePath) : m_databasePath(databasePath) { }
 
 bool Migration_10_11::execute()
 {
-    qCDebug(lcMigration) << "Executing migration to version" << 11;
-    const auto raw = MigrationSupport::openDatabase(m_databasePath, lcMigration());
+    qCDebug(lcMigration10To11) << "Executing migration to version" << 11;
+    const auto raw = MigrationSupport::openDatabase(m_databasePath, lcMigration10To11());
     if (!raw)
         return false;
     dwel::persistor::SqlQuery query(raw);

@@ -11,7 +11,7 @@
 #include <QFileInfo>
 
 namespace {
-Q_LOGGING_CATEGORY(lcMigration, "migration_11_12", QtDebugMsg)
+Q_LOGGING_CATEGORY(lcMigration11To12, "migration_11_12", QtDebugMsg)
 
 // Whether the avatars folder holds a file named after the key hash; a hash that is not a single
 // path component names no file.
@@ -34,7 +34,7 @@ Migration_11_12::Migration_11_12(const QString &databasePath, MigrationHooks hoo
 
 bool Migration_11_12::execute()
 {
-    qCDebug(lcMigration) << "Executing migration to version" << 12;
+    qCDebug(lcMigration11To12) << "Executing migration to version" << 12;
     if (!MigrationSupport::execEach(
             m_databasePath,
             {"ALTER TABLE groupMember ADD COLUMN isFriend INTEGER DEFAULT 0",

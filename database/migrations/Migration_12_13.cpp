@@ -8,7 +8,7 @@
 #include "proto/group.qpb.h"
 
 namespace {
-Q_LOGGING_CATEGORY(lcMigration, "migration_12_13", QtDebugMsg)
+Q_LOGGING_CATEGORY(lcMigration12To13, "migration_12_13", QtDebugMsg)
 
 // Remove member, invite member, change group info, send message, leave group, delete group.
 constexpr int AllPermissions = 1 | 2 | 4 | 8 | 16 | 32;
@@ -20,7 +20,7 @@ Migration_12_13::Migration_12_13(const QString &databasePath) : m_databasePath(d
 
 bool Migration_12_13::execute()
 {
-    qCDebug(lcMigration) << "Executing migration to version" << 13;
+    qCDebug(lcMigration12To13) << "Executing migration to version" << 13;
     if (const auto raw = MigrationSupport::openDatabase(m_databasePath)) {
         raw->exec("ALTER TABLE groupMember ADD COLUMN permissions INTEGER");
         raw->exec("ALTER TABLE groupMember ADD COLUMN role TEXT");

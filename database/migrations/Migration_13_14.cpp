@@ -3,14 +3,14 @@
 #include "database/migrations/MigrationSupport.h"
 
 namespace {
-Q_LOGGING_CATEGORY(lcMigration, "Migration_13_14", QtDebugMsg)
+Q_LOGGING_CATEGORY(lcMigration13To14, "Migration_13_14", QtDebugMsg)
 }
 
 Migration_13_14::Migration_13_14(const QString &databasePath) : m_databasePath(databasePath) { }
 
 bool Migration_13_14::execute()
 {
-    qCDebug(lcMigration) << "Executing migration to version" << 14;
+    qCDebug(lcMigration13To14) << "Executing migration to version" << 14;
     const auto raw = MigrationSupport::openDatabase(m_databasePath);
     if (!raw)
         return false;

@@ -8,7 +8,7 @@
 #include <QFileInfo>
 
 namespace {
-Q_LOGGING_CATEGORY(lcMigration, "Migration_15_16", QtDebugMsg)
+Q_LOGGING_CATEGORY(lcMigration15To16, "Migration_15_16", QtDebugMsg)
 }
 
 using State = Proto::LoadingStateGadget::LoadingState;
@@ -17,7 +17,7 @@ Migration_15_16::Migration_15_16(const QString &databasePath) : m_databasePath(d
 
 bool Migration_15_16::execute()
 {
-    qCDebug(lcMigration) << "Executing migration to version" << 16;
+    qCDebug(lcMigration15To16) << "Executing migration to version" << 16;
     const QString accountFolder = QFileInfo(m_databasePath).absolutePath();
     DatabaseManager db(m_databasePath);
     const auto attachments = db.wattachments()->load({}, {}, -1, -1);

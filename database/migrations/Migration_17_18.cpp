@@ -3,15 +3,15 @@
 #include "database/migrations/MigrationSupport.h"
 
 namespace {
-Q_LOGGING_CATEGORY(lcMigration, "Migration_17_18", QtDebugMsg)
+Q_LOGGING_CATEGORY(lcMigration17To18, "Migration_17_18", QtDebugMsg)
 }
 
 Migration_17_18::Migration_17_18(const QString &databasePath) : m_databasePath(databasePath) { }
 
 bool Migration_17_18::execute()
 {
-    qCDebug(lcMigration) << "Executing migration to version" << 18;
-    const auto raw = MigrationSupport::openDatabase(m_databasePath, lcMigration());
+    qCDebug(lcMigration17To18) << "Executing migration to version" << 18;
+    const auto raw = MigrationSupport::openDatabase(m_databasePath, lcMigration17To18());
     if (!raw)
         return false;
     raw->exec("DROP TABLE calls");

@@ -3,14 +3,14 @@
 #include "database/migrations/MigrationSupport.h"
 
 namespace {
-Q_LOGGING_CATEGORY(lcMigration, "Migration_18_19", QtDebugMsg)
+Q_LOGGING_CATEGORY(lcMigration18To19, "Migration_18_19", QtDebugMsg)
 }
 
 Migration_18_19::Migration_18_19(const QString &databasePath) : m_databasePath(databasePath) { }
 
 bool Migration_18_19::execute()
 {
-    qCDebug(lcMigration) << "Executing migration to version" << 19;
+    qCDebug(lcMigration18To19) << "Executing migration to version" << 19;
     return MigrationSupport::dropIndex(m_databasePath, QStringLiteral("idx_messages_uniqueKey"),
-                                       lcMigration());
+                                       lcMigration18To19());
 }

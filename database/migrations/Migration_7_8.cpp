@@ -5,7 +5,7 @@
 #include "persistor/SqlQuery.h"
 
 namespace {
-Q_LOGGING_CATEGORY(lcMigration, "migration_7_8", QtDebugMsg)
+Q_LOGGING_CATEGORY(lcMigration7To8, "migration_7_8", QtDebugMsg)
 }
 
 using MigrationSupport::ColumnCheck;
@@ -14,8 +14,8 @@ Migration_7_8::Migration_7_8(const QString &databasePath) : m_databasePath(datab
 
 bool Migration_7_8::execute()
 {
-    qCDebug(lcMigration) << "Executing migration to version" << 8;
-    const auto raw = MigrationSupport::openDatabase(m_databasePath, lcMigration());
+    qCDebug(lcMigration7To8) << "Executing migration to version" << 8;
+    const auto raw = MigrationSupport::openDatabase(m_databasePath, lcMigration7To8());
     if (!raw)
         return false;
     const auto check = MigrationSupport::hasColumn(raw, QStringLiteral("messages"),

@@ -3,14 +3,14 @@
 #include "database/migrations/MigrationSupport.h"
 
 namespace {
-Q_LOGGING_CATEGORY(lcMigration, "migration_8_9", QtDebugMsg)
+Q_LOGGING_CATEGORY(lcMigration8To9, "migration_8_9", QtDebugMsg)
 }
 
 Migration_8_9::Migration_8_9(const QString &databasePath) : m_databasePath(databasePath) { }
 
 bool Migration_8_9::execute()
 {
-    qCDebug(lcMigration) << "Executing migration to version" << 9;
+    qCDebug(lcMigration8To9) << "Executing migration to version" << 9;
     return MigrationSupport::dropIndex(m_databasePath, QStringLiteral("idx_attachments_uniqueKey"),
-                                       lcMigration());
+                                       lcMigration8To9());
 }

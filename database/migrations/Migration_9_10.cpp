@@ -5,7 +5,7 @@
 #include "persistor/SqlQuery.h"
 
 namespace {
-Q_LOGGING_CATEGORY(lcMigration, "migration_9_10", QtDebugMsg)
+Q_LOGGING_CATEGORY(lcMigration9To10, "migration_9_10", QtDebugMsg)
 }
 
 using dwel::persistor::SqlQuery;
@@ -17,9 +17,9 @@ Migration_9_10::Migration_9_10(const QString &databasePath, MigrationHooks hooks
 
 bool Migration_9_10::execute()
 {
-    qCDebug(lcMigration) << "Executing migration to version" << 10;
+    qCDebug(lcMigration9To10) << "Executing migration to version" << 10;
     {
-        const auto raw = MigrationSupport::openDatabase(m_databasePath, lcMigration());
+        const auto raw = MigrationSupport::openDatabase(m_databasePath, lcMigration9To10());
         if (!raw)
             return false;
         const auto check

@@ -328,7 +328,8 @@ def _registration(file: File) -> str:
     calls += ''.join('    {0}::registerTypes();\n'.format(r.name) for r in file.records)
     return '''namespace {{
 
-bool registerFile()
+// Named after the file: a unity build compiles several generated files as one.
+bool {register}()
 {{
 {calls}    return true;
 }}
@@ -341,9 +342,10 @@ bool registerFile()
 // a static link keeps this file even when no code refers to its records directly.
 extern "C" {{
 extern const bool {anchor};
-const bool {anchor} = {namespace}::registerFile();
+const bool {anchor} = {namespace}::{register}();
 }}
-'''.format(calls=calls, namespace=file.namespace, anchor=file.anchor)
+'''.format(calls=calls, namespace=file.namespace, anchor=file.anchor,
+           register='register' + ''.join(c for c in file.base_name.title() if c.isalnum()) + 'File')
 
 
 def write_source(file: File) -> str:
