@@ -1,11 +1,8 @@
 #include "calls/CallSignalMessage.h"
 
 #include <QJsonDocument>
+#include <QRandomGenerator>
 #include <QStringList>
-
-#include <openssl/rand.h>
-
-#include <cstring>
 
 namespace vorlane::calls::CallSignalMessage {
 
@@ -92,14 +89,7 @@ QByteArray envelope(QJsonObject request, qint32 id)
 
 qint32 newId()
 {
-    unsigned char bytes[sizeof(qint32)] = {};
-    // RAND_bytes fails only without an entropy source; the id then stays 0, which the
-    // receiver handles like any other id.
-    if (RAND_bytes(bytes, sizeof bytes) != 1)
-        return 0;
-    qint32 id = 0;
-    std::memcpy(&id, bytes, sizeof id);
-    return id;
+    return static_cast<qint32>(QRandomGenerator::system()->generate());
 }
 
 Frame parseFrame(const QByteArray &data)
