@@ -27,6 +27,7 @@ It stops Janus and exits when its standard input closes, or on SIGTERM.
 """
 
 import asyncio
+import glob
 import json
 import os
 import secrets
@@ -40,16 +41,24 @@ import websockets
 import nginx_tls
 
 JANUS = "/usr/bin/janus"
-LIB = "/usr/lib/x86_64-linux-gnu/janus"
 READY_TIMEOUT_S = 20.0
 
 
+def janus_modules():
+    """Janus's module folder under the multiarch library folder of this machine."""
+    for folder in sorted(glob.glob("/usr/lib/*/janus")):
+        if os.path.exists(os.path.join(folder, "plugins", "libjanus_videoroom.so")):
+            return folder
+    raise RuntimeError("no Janus modules under /usr/lib/*/janus")
+
+
 def write_config(folder, ports, credentials):
+    lib = janus_modules()
     for sub, name in (("plugins", "libjanus_videoroom.so"), ("transports", "libjanus_websockets.so")):
         os.makedirs(os.path.join(folder, sub), exist_ok=True)
         link = os.path.join(folder, sub, name)
         if not os.path.exists(link):
-            os.symlink(os.path.join(LIB, sub, name), link)
+            os.symlink(os.path.join(lib, sub, name), link)
     for sub in ("events", "loggers"):
         os.makedirs(os.path.join(folder, sub), exist_ok=True)
     files = {
