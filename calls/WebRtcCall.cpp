@@ -91,6 +91,10 @@ void WebRtcCall::setSubscribeRemoteDescription(const QString &id, const QString 
 
 void WebRtcCall::removeSubscriber(qint64 id)
 {
+    // A feed subscribed again gets a new connection: nothing of the old one may reach it.
+    const QString key = QString::number(id);
+    m_subscriberCreated.remove(key);
+    m_pendingSubscriberSdp.remove(key);
     emit subscribeUnpublished(id);
 }
 

@@ -61,6 +61,7 @@ public:
     // Forwards the gateway's offer for feed id once the page has created that feed's
     // connection; until then the latest one is held back.
     void setSubscribeRemoteDescription(const QString &id, const QString &sdp);
+    // The page closes feed id's connection; an offer held for it is dropped.
     void removeSubscriber(qint64 id);
     void setIceState(IceState state);
     void clearSession();

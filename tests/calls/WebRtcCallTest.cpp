@@ -47,6 +47,7 @@ private slots:
     void readyHandshake();
     void initializeWhenReady();
     void feedOfferHeldBack();
+    void removedFeedStartsAfresh();
     void feedIdThatIsNoNumber();
     void connectionState();
     void recreatePeerConnection();
@@ -128,6 +129,30 @@ void WebRtcCallTest::feedOfferHeldBack()
 
     call.removeSubscriber(17);
     QCOMPARE(page.last(QStringLiteral("subscribeUnpublished")), (QVariantList {qlonglong(17)}));
+}
+
+void WebRtcCallTest::removedFeedStartsAfresh()
+{
+    WebRtcCall call({}, nullptr);
+    FakeCallPage page(&call);
+    const QString feed = QStringLiteral("17");
+    call.onSubscribePeerConnectionCreated(feed);
+    call.removeSubscriber(17);
+
+    // The feed is subscribed again: an offer before the page's new connection waits for it,
+    // and once it exists only that offer reaches it.
+    call.setSubscribeRemoteDescription(feed, QStringLiteral("new"));
+    QCOMPARE(page.count(QStringLiteral("subscribeRemoteDescription")), 0);
+    call.onSubscribePeerConnectionCreated(feed);
+    QCOMPARE(page.count(QStringLiteral("subscribeRemoteDescription")), 1);
+    QCOMPARE(page.last(QStringLiteral("subscribeRemoteDescription")),
+             (QVariantList {qlonglong(17), QStringLiteral("new")}));
+
+    // An offer held for a connection the page never made is not handed to the next one.
+    call.setSubscribeRemoteDescription(QStringLiteral("18"), QStringLiteral("stale"));
+    call.removeSubscriber(18);
+    call.onSubscribePeerConnectionCreated(QStringLiteral("18"));
+    QCOMPARE(page.count(QStringLiteral("subscribeRemoteDescription")), 1);
 }
 
 void WebRtcCallTest::feedIdThatIsNoNumber()
