@@ -62,9 +62,8 @@ void ConferenceCallTransport::startConnection()
         return;
     }
     ++m_connectionAttempts;
-    m_publishers.clear();
+    forgetFeeds();
     m_transactions.clear();
-    m_transactionFeeds.clear();
     m_mediaConnected = false;
 
     const QUrl url = gatewayAddress(m_conference.mediaServer, m_environment->serverAddress());

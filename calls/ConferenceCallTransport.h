@@ -26,7 +26,10 @@ class CallEnvironment;
 //
 // Connection: a lost socket is reopened 10 s later, at most 30 times in a row before the call
 // ends; a reopened socket resumes with the session and handle it had (the gateway answers
-// 458 or 459 when it forgot them, which rebuilds them). Keepalives go every 5 s. Hang-up
+// 458 or 459 when it forgot them, which rebuilds them). A 459 that answers a feed's request
+// subscribes that feed again on a new handle, the rest untouched; a 458 closes every feed's
+// page connection, and the feeds are subscribed again from the new join's publisher list
+// once the own media is up again. Keepalives go every 5 s. Hang-up
 // closes the socket; the call then ends with callEnded(false), as it does after the attempts
 // run out.
 //
@@ -130,6 +133,8 @@ private:
     void sendLocalSdp(const QString &sdp, const QString &type, qint64 handleId, bool hasVideo);
     void sendNewIceCandidate(const QString &candidate, const QString &sdpMid, int sdpMLineIndex,
                              qint64 handleId);
+    // Files transaction under the feed whose subscriber handle is handleId, if any.
+    void recordFeed(const QString &transaction, qint64 handleId);
     void subscribeToPublisher(qint64 publisherId);
     void joinAsSubscriber(qint64 feedId, qint64 handleId);
     QString newTransactionId();
@@ -139,7 +144,14 @@ private:
     void processPublishers(const QJsonObject &message);
     void handleAnswer(const QString &message, const QJsonObject &object,
                       const QString &transaction);
-    bool handleSessionLoss(const QJsonObject &object);
+    // Errors 458 and 459: rebuilds the session, the own handle, or the one feed whose
+    // transaction the 459 answers.
+    bool handleSessionLoss(const QJsonObject &object, const QString &transaction);
+    // Drops the pending transactions of feedId (0: the own requests, of no feed).
+    void forgetTransactions(qint64 feedId);
+    // Closes the page's connection of every feed and empties the publisher list.
+    void forgetFeeds();
+    void resubscribe(qint64 feedId);
     // feedOfTransaction: the feed whose subscriber join this answers, 0 when unknown.
     void handleSubscriberEvent(const QString &message, const QJsonObject &object,
                                qint64 feedOfTransaction);
@@ -154,7 +166,7 @@ private:
     QTimer *m_keepAliveTimer = nullptr;
     QTimer *m_reconnectTimer = nullptr;
     QHash<QString, QString> m_transactions;
-    // The feed a subscriber join or its renegotiation concerns, by transaction.
+    // The feed a request on a subscriber handle (or its attach) concerns, by transaction.
     QHash<QString, qint64> m_transactionFeeds;
     int m_connectionAttempts = 0;
     QMap<qint64, PublisherInfo> m_publishers;

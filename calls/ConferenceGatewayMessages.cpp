@@ -72,7 +72,8 @@ void ConferenceCallTransport::onWsTextMessageReceived(QString m)
     }
 }
 
-bool ConferenceCallTransport::handleSessionLoss(const QJsonObject &object)
+bool ConferenceCallTransport::handleSessionLoss(const QJsonObject &object,
+                                                const QString &transaction)
 {
     if (text(object, "janus") != QLatin1String("error"))
         return false;
@@ -80,20 +81,73 @@ bool ConferenceCallTransport::handleSessionLoss(const QJsonObject &object)
         = object.value(QLatin1String("error")).toObject().value(QLatin1String("code")).toInt();
     if (code != kNoSuchSession && code != kNoSuchHandle)
         return false;
+    const qint64 feed = m_transactionFeeds.value(transaction);
     qCInfo(lcConference) << "handleSessionLoss"
                          << "The gateway lost the"
-                         << (code == kNoSuchSession ? "session" : "handle") << code;
-    if (code == kNoSuchSession)
+                         << (code == kNoSuchSession ? "session"
+                                 : feed != 0        ? "feed's handle"
+                                                    : "handle")
+                         << code;
+    if (code == kNoSuchHandle && feed != 0) {
+        resubscribe(feed);
+        return true;
+    }
+    if (code == kNoSuchSession) {
+        // Every handle went with the session: the feeds are subscribed again from the
+        // publisher list of the new join, once the new own connection is up.
         m_gatewaySessionId = 0;
+        forgetFeeds();
+        m_transactions.clear();
+        m_mediaConnected = false;
+    } else {
+        // The feeds' handles are still known to the gateway; only the own requests go.
+        forgetTransactions(0);
+    }
     m_publisherHandleId = 0;
     m_joined = false;
-    m_transactions.clear();
-    m_transactionFeeds.clear();
     if (code == kNoSuchSession)
         createSession();
     else
         attach();
     return true;
+}
+
+void ConferenceCallTransport::forgetTransactions(qint64 feedId)
+{
+    for (auto it = m_transactions.begin(); it != m_transactions.end();) {
+        if (m_transactionFeeds.value(it.key()) == feedId) {
+            m_transactionFeeds.remove(it.key());
+            it = m_transactions.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void ConferenceCallTransport::forgetFeeds()
+{
+    for (const PublisherInfo &feed : std::as_const(m_publishers)) {
+        if (!feed.offerSdp.isEmpty())
+            webRtcCall()->removeSubscriber(feed.id);
+    }
+    m_publishers.clear();
+    m_transactionFeeds.clear();
+}
+
+void ConferenceCallTransport::resubscribe(qint64 feedId)
+{
+    // Answers still due on the lost handle would rebuild the feed once more.
+    forgetTransactions(feedId);
+    const auto it = m_publishers.find(feedId);
+    if (it == m_publishers.end())
+        return;
+    qCInfo(lcConference) << "resubscribe"
+                         << "Subscribing again to feed" << feedId;
+    // The page has a connection for the feed once its offer came.
+    if (!std::exchange(it->offerSdp, QString()).isEmpty())
+        webRtcCall()->removeSubscriber(feedId);
+    it->handleId = 0;
+    subscribeToPublisher(feedId);
 }
 
 void ConferenceCallTransport::failPublisher(const char *what)
@@ -117,7 +171,7 @@ void ConferenceCallTransport::dropFeed(qint64 feedId, const char *what)
 void ConferenceCallTransport::handleAnswer(const QString &message, const QJsonObject &object,
                                            const QString &transaction)
 {
-    if (handleSessionLoss(object))
+    if (handleSessionLoss(object, transaction))
         return;
     const QString kind = m_transactions.value(transaction);
     const QString janus = text(object, "janus");
@@ -191,6 +245,7 @@ void ConferenceCallTransport::handleAnswer(const QString &message, const QJsonOb
             dropFeed(feed, "The gateway refused the subscription");
     } else if (kind.startsWith(QLatin1String("attach_"))) {
         m_transactions.remove(transaction);
+        m_transactionFeeds.remove(transaction);
         const qint64 feed = kind.mid(7).toLongLong(nullptr, 10);
         if (!success)
             return dropFeed(feed, "Failed to attach plugin, aborting");
@@ -204,6 +259,7 @@ void ConferenceCallTransport::handleAnswer(const QString &message, const QJsonOb
     } else {
         // "trickle" and "start": their acknowledgement ends them.
         m_transactions.remove(transaction);
+        m_transactionFeeds.remove(transaction);
     }
 }
 

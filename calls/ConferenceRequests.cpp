@@ -8,6 +8,8 @@
 
 #include <QJsonDocument>
 
+#include <utility>
+
 namespace vorlane::calls {
 
 namespace {
@@ -19,6 +21,18 @@ const QString kFeedPlaceholder = QStringLiteral("feed_placeholder");
 const QString kVideoRoomPlugin = QStringLiteral("janus.plugin.videoroom");
 
 } // namespace
+
+void ConferenceCallTransport::recordFeed(const QString &transaction, qint64 handleId)
+{
+    if (handleId == 0 || handleId == m_publisherHandleId)
+        return;
+    for (const PublisherInfo &feed : std::as_const(m_publishers)) {
+        if (feed.handleId == handleId) {
+            m_transactionFeeds.insert(transaction, feed.id);
+            return;
+        }
+    }
+}
 
 QString ConferenceCallTransport::newTransactionId()
 {
@@ -118,8 +132,9 @@ void ConferenceCallTransport::sendLocalSdp(const QString &sdp, const QString &ty
                        QJsonObject {{QStringLiteral("request"), request},
                                     {QStringLiteral("audio"), true},
                                     {QStringLiteral("video"), hasVideo}}}};
-    m_transactions.insert(prepareJsonRequest(json, QStringLiteral("message")),
-                          offer ? QStringLiteral("publish") : QStringLiteral("start"));
+    const QString transaction = prepareJsonRequest(json, QStringLiteral("message"));
+    m_transactions.insert(transaction, offer ? QStringLiteral("publish") : QStringLiteral("start"));
+    recordFeed(transaction, handleId);
     sendPluginRequest(json, 0, handleId);
 }
 
@@ -130,8 +145,9 @@ void ConferenceCallTransport::sendNewIceCandidate(const QString &candidate, cons
                        QJsonObject {{QStringLiteral("candidate"), candidate},
                                     {QStringLiteral("sdpMid"), sdpMid},
                                     {QStringLiteral("sdpMLineIndex"), sdpMLineIndex}}}};
-    m_transactions.insert(prepareJsonRequest(json, QStringLiteral("trickle")),
-                          QStringLiteral("trickle"));
+    const QString transaction = prepareJsonRequest(json, QStringLiteral("trickle"));
+    m_transactions.insert(transaction, QStringLiteral("trickle"));
+    recordFeed(transaction, handleId);
     sendPluginRequest(json, 0, handleId);
 }
 
@@ -146,8 +162,9 @@ void ConferenceCallTransport::subscribeToPublisher(qint64 publisherId)
 {
     qCDebug(lcConference) << "subscribeToPublisher" << publisherId;
     QJsonObject json {{QStringLiteral("plugin"), kVideoRoomPlugin}};
-    m_transactions.insert(prepareJsonRequest(json, QStringLiteral("attach")),
-                          QStringLiteral("attach_") + QString::number(publisherId));
+    const QString transaction = prepareJsonRequest(json, QStringLiteral("attach"));
+    m_transactions.insert(transaction, QStringLiteral("attach_") + QString::number(publisherId));
+    m_transactionFeeds.insert(transaction, publisherId);
     sendSessionJson(json);
 }
 
