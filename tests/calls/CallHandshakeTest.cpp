@@ -2,7 +2,6 @@
 // with nchan: the end of a call and a busy callee, the answer handshake from either side,
 // local video, published descriptions and candidates, ICE states, contacts and hang-up.
 #include "SessionHarness.h"
-#include "support/EventServers.h"
 #include "support/LogCapture.h"
 #include "support/TestMain.h"
 
@@ -19,13 +18,14 @@ constexpr int kDeliveryTimeoutMs = 20000;
 
 } // namespace
 
-class CallHandshakeTest : public QObject
+class CallHandshakeTest : public SessionTestCase
 {
     Q_OBJECT
 
+public:
+    CallHandshakeTest() : SessionTestCase(QStringLiteral("handshake")) { }
+
 private slots:
-    void initTestCase();
-    void init();
     void endAndBusy_data();
     void endAndBusy();
     void initiatorAnswerHandshake_data();
@@ -36,23 +36,7 @@ private slots:
     void connectionEstablished();
     void contactReported();
     void userResetCall();
-
-private:
-    EventServers m_servers;
-    int m_sessionNumber = 0;
-    QString newSession() { return QStringLiteral("handshake-%1").arg(++m_sessionNumber); }
 };
-
-void CallHandshakeTest::initTestCase()
-{
-    QString error;
-    QVERIFY2(m_servers.start(&error), qPrintable(error));
-}
-
-void CallHandshakeTest::init()
-{
-    CallTransport::m_currentVoiceSession.clear();
-}
 
 void CallHandshakeTest::endAndBusy_data()
 {
@@ -82,7 +66,7 @@ void CallHandshakeTest::endAndBusy()
     QFETCH(QJsonObject, request);
     SessionHarness s;
     const QString peer = urlSafeHash(randomKeyHash());
-    QVERIFY(s.open(m_servers, isInitiator, newSession(), peer));
+    QVERIFY(openSession(s, isInitiator, peer));
     QStringList seen;
     connect(s.transport.get(), &CallTransport::callEnded, this, [&seen](bool busy) {
         seen.append(QStringLiteral("callEnded ") + QLatin1String(busy ? "true" : "false"));
@@ -122,7 +106,7 @@ void CallHandshakeTest::initiatorAnswerHandshake()
     QFETCH(QStringList, published);
     QFETCH(int, connectionId);
     SessionHarness s;
-    QVERIFY(s.open(m_servers, true, newSession(), urlSafeHash(randomKeyHash())));
+    QVERIFY(openSession(s, true));
     s.call()->channelReady();
     QSignalSpy started(s.transport.get(), &CallTransport::callStarted);
     QSignalSpy renegotiation(s.transport.get(), &CallTransport::askRenegotiation);
@@ -153,7 +137,7 @@ void CallHandshakeTest::initiatorAnswerHandshake()
 void CallHandshakeTest::receiverAcceptsAndTurnsVideo()
 {
     SessionHarness receiver;
-    QVERIFY(receiver.open(m_servers, false, newSession(), urlSafeHash(randomKeyHash())));
+    QVERIFY(openSession(receiver, false));
     receiver.transport->incomingCallAccepted();
     QVERIFY(receiver.transport->isInProgress());
     receiver.call()->turnLocalVideo(false);
@@ -171,7 +155,7 @@ void CallHandshakeTest::receiverAcceptsAndTurnsVideo()
     QCOMPARE(receiver.page->count(QStringLiteral("pickupRequest")), 0);
 
     SessionHarness initiator;
-    QVERIFY(initiator.open(m_servers, true, newSession(), urlSafeHash(randomKeyHash())));
+    QVERIFY(openSession(initiator, true));
     LogCapture log;
     initiator.transport->incomingCallAccepted();
     initiator.call()->turnLocalVideo(true);
@@ -185,7 +169,7 @@ void CallHandshakeTest::receiverAcceptsAndTurnsVideo()
 void CallHandshakeTest::localDescriptionsAndCandidatesPublished()
 {
     SessionHarness s;
-    QVERIFY(s.open(m_servers, true, newSession(), urlSafeHash(randomKeyHash())));
+    QVERIFY(openSession(s, true));
     s.call()->channelReady();
     s.call()->onLocalSdpReady(QStringLiteral("v=0\r\noffer one\r\n"), false);
     s.call()->onNewIceCandidate(QStringLiteral("audio"),
@@ -216,7 +200,7 @@ void CallHandshakeTest::localDescriptionsAndCandidatesPublished()
 void CallHandshakeTest::iceStates()
 {
     SessionHarness s;
-    QVERIFY(s.open(m_servers, true, newSession(), urlSafeHash(randomKeyHash())));
+    QVERIFY(openSession(s, true));
     QSignalSpy ready(s.transport.get(), &CallTransport::sessionReady);
     QSignalSpy changed(s.transport.get(), &CallTransport::reconnectionStateChanged);
     s.call()->setIceState(WebRtcCall::IceDisconnected);
@@ -240,7 +224,7 @@ void CallHandshakeTest::iceStates()
 void CallHandshakeTest::connectionEstablished()
 {
     SessionHarness s;
-    QVERIFY(s.open(m_servers, false, newSession(), urlSafeHash(randomKeyHash())));
+    QVERIFY(openSession(s, false));
     QSignalSpy started(s.transport.get(), &CallTransport::callStarted);
     s.call()->onConnectionEstablished();
     QCOMPARE(started.count(), 0);
@@ -267,7 +251,7 @@ void CallHandshakeTest::contactReported()
 {
     SessionHarness s;
     const QByteArray peer = randomKeyHash();
-    QVERIFY(s.open(m_servers, true, newSession(), urlSafeHash(peer)));
+    QVERIFY(openSession(s, true, urlSafeHash(peer)));
     QSignalSpy contact(s.transport.get(), &CallTransport::sessionContactInfo);
     QJsonObject request = message::contact(QString::fromLatin1(peer.toBase64()));
     request.insert(QStringLiteral("userSignature"), QStringLiteral("c2lnbmF0dXJl"));
@@ -281,16 +265,15 @@ void CallHandshakeTest::contactReported()
     QVERIFY(!s.transport->isPeerFingerprint(QByteArray()));
 
     SessionHarness noPeer;
-    QVERIFY(noPeer.open(m_servers, true, newSession(), QString()));
+    QVERIFY(openSession(noPeer, true, QString()));
     QVERIFY(!noPeer.transport->isPeerFingerprint(QByteArray()));
 }
 
 void CallHandshakeTest::userResetCall()
 {
     SessionHarness s;
-    const QString session = newSession();
-    QVERIFY(s.open(m_servers, true, session, urlSafeHash(randomKeyHash())));
-    QCOMPARE(CallTransport::m_currentVoiceSession, session);
+    QVERIFY(openSession(s, true));
+    QCOMPARE(CallTransport::m_currentVoiceSession, s.session);
     QSignalSpy ended(s.transport.get(), &CallTransport::callEnded);
     QElapsedTimer timer;
     timer.start();
@@ -306,7 +289,7 @@ void CallHandshakeTest::userResetCall()
 
     // Destroyed before the delay: no end at all.
     SessionHarness gone;
-    QVERIFY(gone.open(m_servers, false, newSession(), urlSafeHash(randomKeyHash())));
+    QVERIFY(openSession(gone, false));
     QSignalSpy goneEnded(gone.transport.get(), &CallTransport::callEnded);
     gone.transport->userResetCall();
     gone.transport.reset();

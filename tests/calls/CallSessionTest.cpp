@@ -2,7 +2,6 @@
 // subscription channel would and the page's part is played by the test. Generations, held-back
 // descriptions and candidates, the time and pickup gates, repeated ids and malformed input.
 #include "SessionHarness.h"
-#include "support/EventServers.h"
 #include "support/LogCapture.h"
 #include "support/TestMain.h"
 
@@ -10,7 +9,6 @@
 
 using vorlane::calls::BaseCallTransport;
 using vorlane::calls::CallTransport;
-using vorlane::calls::WebRtcCall;
 namespace message = vorlane::calls::CallSignalMessage;
 
 namespace {
@@ -19,13 +17,14 @@ constexpr int kDeliveryTimeoutMs = 20000;
 
 } // namespace
 
-class CallSessionTest : public QObject
+class CallSessionTest : public SessionTestCase
 {
     Q_OBJECT
 
+public:
+    CallSessionTest() : SessionTestCase(QStringLiteral("session")) { }
+
 private slots:
-    void initTestCase();
-    void init();
     void pageReady_data();
     void pageReady();
     void generations();
@@ -38,23 +37,7 @@ private slots:
     void malformedInputChangesNothing();
     void peerFixtures_data();
     void peerFixtures();
-
-private:
-    EventServers m_servers;
-    int m_sessionNumber = 0;
-    QString newSession() { return QStringLiteral("session-%1").arg(++m_sessionNumber); }
 };
-
-void CallSessionTest::initTestCase()
-{
-    QString error;
-    QVERIFY2(m_servers.start(&error), qPrintable(error));
-}
-
-void CallSessionTest::init()
-{
-    CallTransport::m_currentVoiceSession.clear();
-}
 
 void CallSessionTest::pageReady_data()
 {
@@ -67,9 +50,8 @@ void CallSessionTest::pageReady()
 {
     QFETCH(bool, isInitiator);
     SessionHarness s;
-    const QString session = newSession();
-    QVERIFY(s.open(m_servers, isInitiator, session, urlSafeHash(randomKeyHash())));
-    QCOMPARE(CallTransport::m_currentVoiceSession, isInitiator ? session : QString());
+    QVERIFY(openSession(s, isInitiator));
+    QCOMPARE(CallTransport::m_currentVoiceSession, isInitiator ? s.session : QString());
     s.call()->channelReady();
     // No local video at first; only the receiver sends audio from the start.
     const QVariantList servers {
@@ -86,7 +68,7 @@ void CallSessionTest::pageReady()
 void CallSessionTest::generations()
 {
     SessionHarness s;
-    QVERIFY(s.open(m_servers, true, newSession(), urlSafeHash(randomKeyHash())));
+    QVERIFY(openSession(s, true));
     s.call()->channelReady();
     s.call()->askForReconnection();
     s.call()->askForReconnection();
@@ -112,7 +94,7 @@ void CallSessionTest::olderPeerConnectionReport()
 {
     // An initiator: a report for an older generation is ignored.
     SessionHarness initiator;
-    QVERIFY(initiator.open(m_servers, true, newSession(), urlSafeHash(randomKeyHash())));
+    QVERIFY(openSession(initiator, true));
     initiator.call()->askForReconnection();
     LogCapture log;
     initiator.call()->onPeerConnectionCreated(1);
@@ -123,7 +105,7 @@ void CallSessionTest::olderPeerConnectionReport()
     // A receiver picked up after an early request expects the initiator's next generation
     // and takes one report of its own older connection.
     SessionHarness receiver;
-    QVERIFY(receiver.open(m_servers, false, newSession(), urlSafeHash(randomKeyHash())));
+    QVERIFY(openSession(receiver, false));
     receiver.receive(sdpRequest(QStringLiteral("v=0 early"), 1));
     receiver.receive(message::pickup());
     receiver.receive(sdpRequest(QStringLiteral("v=0 two"), 2));
@@ -144,7 +126,7 @@ void CallSessionTest::olderPeerConnectionReport()
 void CallSessionTest::candidatesWaitForDescription()
 {
     SessionHarness s;
-    QVERIFY(s.open(m_servers, true, newSession(), urlSafeHash(randomKeyHash())));
+    QVERIFY(openSession(s, true));
     s.call()->channelReady();
     LogCapture log;
     s.receive(
@@ -180,7 +162,7 @@ void CallSessionTest::candidatesWaitForDescription()
 void CallSessionTest::timeGate()
 {
     SessionHarness s;
-    QVERIFY(s.open(m_servers, true, newSession(), urlSafeHash(randomKeyHash())));
+    QVERIFY(openSession(s, true));
     s.call()->channelReady();
     s.call()->onPeerConnectionCreated(1);
     // Without a time yet, a frame without a readable time passes and leaves none.
@@ -208,7 +190,7 @@ void CallSessionTest::timeGate()
 void CallSessionTest::receiverIgnoresRequestsUntilPickup()
 {
     SessionHarness s;
-    QVERIFY(s.open(m_servers, false, newSession(), urlSafeHash(randomKeyHash())));
+    QVERIFY(openSession(s, false));
     QSignalSpy ended(s.transport.get(), &CallTransport::callEnded);
     s.call()->channelReady();
     s.call()->onPeerConnectionCreated(1);
@@ -232,7 +214,7 @@ void CallSessionTest::receiverIgnoresRequestsUntilPickup()
 void CallSessionTest::repeatedIdsDropped()
 {
     SessionHarness s;
-    QVERIFY(s.open(m_servers, true, newSession(), urlSafeHash(randomKeyHash())));
+    QVERIFY(openSession(s, true));
     QSignalSpy started(s.transport.get(), &CallTransport::callStarted);
     LogCapture log;
     s.transport->signalingReadyRead(signallingFrame(nowSeconds(), message::startCall(), 77));
@@ -272,7 +254,7 @@ void CallSessionTest::malformedInputChangesNothing()
     QFETCH(QByteArray, body);
     QFETCH(QString, logged);
     SessionHarness s;
-    QVERIFY(s.open(m_servers, true, newSession(), urlSafeHash(randomKeyHash())));
+    QVERIFY(openSession(s, true));
     s.call()->channelReady();
     s.call()->onPeerConnectionCreated(1);
     QSignalSpy ended(s.transport.get(), &CallTransport::callEnded);
@@ -357,9 +339,9 @@ void CallSessionTest::peerFixtures()
 {
     QFETCH(QList<QByteArray>, bodies);
     SessionHarness s;
-    const QString session = newSession();
     const QString peer = urlSafeHash(randomKeyHash());
-    QVERIFY(s.open(m_servers, true, session, peer));
+    QVERIFY(openSession(s, true, peer));
+    const QString session = s.session;
     s.call()->channelReady();
     s.call()->onPeerConnectionCreated(1);
 

@@ -75,7 +75,6 @@ private:
     bool m_isolated = false;
     QString m_isolationError;
     JanusGateway m_gateway;
-    int m_sessionNumber = 0;
 };
 
 void GatewayTest::initTestCase()
@@ -96,7 +95,7 @@ ConferenceCallTransport::Conference GatewayTest::conference() const
     conference.pin = m_gateway.pin();
     conference.room = m_gateway.room();
     conference.mediaServer = m_gateway.wsUrl();
-    conference.sessionId = QStringLiteral("{conference-%1}").arg(m_sessionNumber);
+    conference.sessionId = QStringLiteral("{conference-gateway}");
     return conference;
 }
 

@@ -4,11 +4,11 @@
 // answers and offers with real session descriptions from aiortc. A contact's fingerprint
 // creates a contact only when it names the peer.
 #include "CallTestSupport.h"
+#include "SessionHarness.h"
 #include "calls/CallContactBook.h"
 #include "calls/CallTransport.h"
 #include "calls/SessionContactInfo.h"
 #include "calls/SignalingTransport.h"
-#include "support/EventServers.h"
 #include "support/JsonLineProcess.h"
 #include "support/LogCapture.h"
 #include "support/TestMain.h"
@@ -89,13 +89,14 @@ bool isRequest(const QJsonObject &event, const char *direction, const char *type
 
 } // namespace
 
-class OneToOneCallTest : public QObject
+class OneToOneCallTest : public SessionTestCase
 {
     Q_OBJECT
 
+public:
+    OneToOneCallTest() : SessionTestCase(QStringLiteral("call")) { }
+
 private slots:
-    void initTestCase();
-    void init();
     void betweenOurSessions();
     void busyCallee();
     void referencePeerAnswers();
@@ -106,22 +107,7 @@ private:
     bool startPeer(JsonLineProcess &peer, const QString &session, const QString &role,
                    const QString &fingerprint);
     QString description(JsonLineProcess &peer, const QJsonObject &request, const char *event);
-
-    EventServers m_servers;
-    int m_sessionNumber = 0;
-    QString newSession() { return QStringLiteral("call-%1").arg(++m_sessionNumber); }
 };
-
-void OneToOneCallTest::initTestCase()
-{
-    QString error;
-    QVERIFY2(m_servers.start(&error), qPrintable(error));
-}
-
-void OneToOneCallTest::init()
-{
-    CallTransport::m_currentVoiceSession.clear();
-}
 
 bool OneToOneCallTest::startPeer(JsonLineProcess &peer, const QString &session, const QString &role,
                                  const QString &fingerprint)

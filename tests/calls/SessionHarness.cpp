@@ -1,8 +1,7 @@
 #include "SessionHarness.h"
 
-#include "support/EventServers.h"
-
 #include <QDateTime>
+#include <QTest>
 
 namespace message = vorlane::calls::CallSignalMessage;
 
@@ -30,6 +29,7 @@ QJsonObject candidateRequest(const QString &sdp, int connectionId, const QString
 bool SessionHarness::open(const EventServers &servers, bool isInitiator, const QString &session,
                           const QString &peer)
 {
+    this->session = session;
     environment.channel = servers.url();
     const QString role = isInitiator ? QStringLiteral("-initiator") : QStringLiteral("-receiver");
     if (!published.listen(servers, session + role))
@@ -50,4 +50,25 @@ void SessionHarness::receive(const QJsonObject &request, qint64 time)
 QVariantList SessionHarness::lastInitialize() const
 {
     return page->last(QStringLiteral("initializePeerConnection"));
+}
+
+QString SessionTestCase::newSession()
+{
+    return QStringLiteral("%1-%2").arg(m_prefix).arg(++m_sessionNumber);
+}
+
+bool SessionTestCase::openSession(SessionHarness &harness, bool isInitiator, const QString &peer)
+{
+    return harness.open(m_servers, isInitiator, newSession(), peer);
+}
+
+void SessionTestCase::initTestCase()
+{
+    QString error;
+    QVERIFY2(m_servers.start(&error), qPrintable(error));
+}
+
+void SessionTestCase::init()
+{
+    vorlane::calls::CallTransport::m_currentVoiceSession.clear();
 }
