@@ -11,6 +11,10 @@ set(ENV{XDG_DATA_HOME} "${TEST_HOME}/data")
 set(ENV{XDG_CACHE_HOME} "${TEST_HOME}/cache")
 set(ENV{XDG_RUNTIME_DIR} "${TEST_HOME}/runtime")
 set(ENV{TMPDIR} "${TEST_HOME}/tmp")
+# The corrected clock asks a port on this machine where no NTP server listens: no test reaches
+# anything off the machine.
+set(ENV{VORLANE_NTP_HOST} "127.0.0.1")
+set(ENV{VORLANE_NTP_PORT} "9")
 
 execute_process(COMMAND "${TEST_PROGRAM}" ${TEST_CLASS} RESULT_VARIABLE result)
 if(NOT result EQUAL 0)

@@ -4,16 +4,33 @@
 #include "api/NetworkManager.h"
 #include "app/account/Account.h"
 #include "app/notifications/INotificationManager.h"
+#include "app/updater/ApplicationUpdater.h"
+#include "attachments/AttachmentCryptor.h"
+#include "attachments/FileManager.h"
+#include "attachments/LoadingManager.h"
 #include "attachments/avatars/AttachmentDecryptor.h"
 #include "attachments/avatars/AvatarStorage.h"
+#include "calls/CallManager.h"
+#include "contacts/ChatManager.h"
+#include "contacts/ContactManager.h"
 #include "crypto/engine/CryptoEngine.h"
 #include "database/DatabaseManager.h"
 #include "database/migrations/Migrator.h"
+#include "groups/GroupManager.h"
+#include "groups/support/SupportManager.h"
 #include "messenger/ConnectionSequence.h"
 #include "messenger/MessengerLogging.h"
+#include "messenger/messages/MessageForwarding.h"
+#include "messenger/messages/MessageManager.h"
+#include "messenger/messages/MessageNotificationManager.h"
+#include "messenger/messages/OwnKeyHashes.h"
+#include "messenger/parsing/Base64Utils.h"
 #include "messenger/parsing/LinkUtils.h"
+#include "sync/SyncManager.h"
 
 #include <QDir>
+#include <QJsonDocument>
+#include <QVariantMap>
 
 namespace vorlane {
 
@@ -50,26 +67,15 @@ Messenger::Messenger(Account *account, AppSettings *settings,
         m_buildState = KeysUnreadable;
         return;
     }
-    // No device linking yet: the desktop is never linked, a secondary device before its
-    // linking to the login (no profile handover, no feature flags after it) as to the
-    // connection sequence.
-    const auto syncStatus = [] {
-        return SyncStatus::Null;
-    };
-    m_net->api()->setSyncStatusSource(syncStatus);
-    m_avatarStorage
-        = new AvatarStorage(m_account->path(QStringLiteral("avatars")),
-                            m_account->path(QStringLiteral("avatars_public")), m_net, this);
-    m_attachmentDecryptor
-        = std::make_unique<AttachmentDecryptor>(m_db->databasePath(), m_net->cryptoEngine());
-    // The managers of the account are built here, in the order their constructors need, once
-    // they exist; the connection sequence is wired to them through its steps.
-    m_connection = new ConnectionSequence(m_net->api(), syncStatus, this);
+    setupManagers();
+    connectManagers();
+    setupConnectionSequence();
 }
 
 Messenger::~Messenger()
 {
     m_notifications.reset();
+    m_friendRequestNotifications.clear();
     // The children go first, in the order they were made, while the database and the server
     // override they were given still exist.
     const QObjectList owned = children();
@@ -104,6 +110,17 @@ bool Messenger::setupDatabase()
 
 void Messenger::setupNetwork(std::unique_ptr<ClientAccount> serverOverride)
 {
+    const QVariantMap options {
+        {QStringLiteral("cert"), m_account->path(QStringLiteral("user.crt"))},
+        {QStringLiteral("privKey"), m_account->path(QStringLiteral("user.key"))},
+        {QStringLiteral("pubKey"), m_account->path(QStringLiteral("userpub.key"))},
+        {QStringLiteral("pubKeysDir"), m_account->path(QStringLiteral("pubkeys"))},
+        {QStringLiteral("syncId"), m_account->syncId()},
+        {QStringLiteral("wsLastMessageId"), m_account->wsLastMessageId()},
+    };
+    qCDebug(lcMessenger).noquote()
+        << "Messenger"
+        << "opts:" << QString::fromUtf8(QJsonDocument::fromVariant(options).toJson());
     m_serverOverride = std::move(serverOverride);
     m_net = new NetworkManager(m_serverOverride ? m_serverOverride.get() : m_account, this);
     ApiClient *api = m_net->api();
@@ -112,17 +129,172 @@ void Messenger::setupNetwork(std::unique_ptr<ClientAccount> serverOverride)
     connect(api, &ApiClient::authError, this, [this] { setConnectionState(LoginFailed); });
 }
 
+void Messenger::setupManagers()
+{
+    CryptoEngine *crypto = m_net->cryptoEngine();
+    DatabaseManager *db = m_db.get();
+    m_avatarStorage
+        = new AvatarStorage(m_account->path(QStringLiteral("avatars")),
+                            m_account->path(QStringLiteral("avatars_public")), m_net, this);
+    m_attachmentDecryptor = std::make_unique<AttachmentDecryptor>(db->databasePath(), crypto);
+    m_sync = new SyncManager(m_settings, m_account, db, m_net, m_avatarStorage,
+                             m_migrator->needClear(), this);
+    m_contacts = new ContactManager(m_account, db, m_net, crypto, m_avatarStorage, m_sync, this);
+    m_groups = new GroupManager(m_account, db, m_net, m_avatarStorage, m_contacts, m_sync, this);
+    m_attachmentCryptor = new AttachmentCryptor(crypto, db, m_account->path(QString()), this);
+    m_files = new FileManager(m_account, m_net, db, m_attachmentCryptor, this);
+    m_chats = new ChatManager(m_account, db, m_net, m_sync, m_avatarStorage, this);
+    m_messages
+        = new MessageManager(m_account, db, m_net, m_files, m_chats, m_contacts, m_sync, this);
+    m_messages->setGroupManager(m_groups);
+    m_messages->setNotifications(m_notifications.get());
+    m_messageNotifications = new MessageNotificationManager(db->messages(), this);
+    m_friendRequestNotifications = new FriendRequestNotificationManager(this);
+    m_calls = new CallManager(m_account, db, m_net, this);
+    m_support = new SupportManager(m_settings, m_messages, m_groups, db, this);
+    m_loadingManager = new LoadingManager(m_net, db, m_settings, m_account->path(QString()), this);
+    m_forwarding = new MessageForwarding(db, this);
+    m_contacts->setChatManager(m_chats);
+    m_calls->setIsMaster(m_sync->isMaster());
+}
+
+void Messenger::connectManagers()
+{
+    connect(m_contacts, &ContactManager::selfContactLinkChanged, this,
+            &Messenger::selfContactLinkChanged);
+    connect(m_sync, &SyncManager::syncRemoved, m_loadingManager, &LoadingManager::abortTasks);
+    connect(m_sync, &SyncManager::syncCompleted, this, &Messenger::onSyncCompleted);
+    connect(m_sync, &SyncManager::syncRemoved, this, &Messenger::onSyncRemoved);
+    connect(m_calls, &CallManager::quickCallAnswer, m_messages,
+            &MessageManager::sendQuickCallAnswer);
+    connect(m_net, &NetworkManager::appNeedUpdate, this, &Messenger::onAppNeedUpdate);
+}
+
+void Messenger::setupConnectionSequence()
+{
+    // Before the sequence makes its own links to the API client: the managers' links (the time
+    // synchronisation of the message manager) run first.
+    // One source of the sync status for the login and the sequence.
+    const ConnectionSequence::SyncStatusSource syncStatus = [sync = m_sync] {
+        return sync->syncStatus();
+    };
+    m_net->api()->setSyncStatusSource(syncStatus);
+    m_connection = new ConnectionSequence(m_net->api(), syncStatus, this);
+    connect(m_groups, &GroupManager::groupsLoaded, m_connection, &ConnectionSequence::groupsLoaded);
+    connect(m_messages, &MessageManager::getMessagesFinished, m_connection,
+            &ConnectionSequence::messagesFetched);
+    connect(m_messages, &MessageManager::getSignalingMessagesFinished, m_connection,
+            &ConnectionSequence::signalMessagesFetched);
+    connect(m_connection, &ConnectionSequence::stepWanted, this,
+            [this](ConnectionSequence::Step step) {
+                switch (step) {
+                case ConnectionSequence::LoadGroups:
+                    m_groups->loadGroups(true, QString());
+                    break;
+                case ConnectionSequence::FetchMessages:
+                    m_messages->getMessages(false, true);
+                    break;
+                case ConnectionSequence::FetchSignalMessages:
+                    m_messages->getMessages(true, true);
+                    break;
+                case ConnectionSequence::SyncMessages:
+                    m_messages->syncMessages();
+                    break;
+                case ConnectionSequence::SyncFileMessages:
+                    m_messages->syncFileMessages();
+                    break;
+                case ConnectionSequence::SyncSignalMessages:
+                    m_messages->syncSignalMessages();
+                    break;
+                case ConnectionSequence::LoadGroupCalls:
+                    m_calls->loadGroupCalls(QString());
+                    break;
+                case ConnectionSequence::CheckUnsentCallReports:
+                    m_calls->checkUnsentCallReports();
+                    break;
+                }
+            });
+}
+
+void Messenger::setUpdater(core::ApplicationUpdater *updater)
+{
+    if (m_updater)
+        disconnect(m_updater, nullptr, this, nullptr);
+    m_updater = updater;
+    if (!m_updater || !m_messages)
+        return;
+    // A version check is an ordinary fetch: every answer carries the update notice.
+    connect(m_updater, &core::ApplicationUpdater::checkLatestVersion, this,
+            [this] { m_messages->getMessages(false, false); });
+}
+
+void Messenger::onAppNeedUpdate(const QString &latestBuild, const QString &latestVersion,
+                                const QString &url, const QString &platformRequirements,
+                                bool required)
+{
+    if (!m_updater)
+        return;
+    bool ok = false;
+    const int build = latestBuild.toInt(&ok);
+    m_updater->setNeedHardUpdate(required);
+    m_updater->setPlatformRequirements(platformRequirements);
+    m_updater->setUpdateUrl(m_net->api()->getUpdateUrl(url));
+    m_updater->setLatestVersion(latestVersion);
+    // Last: its change signal records the version.
+    m_updater->setLatestBuild(ok ? build : 0);
+}
+
+QString Messenger::selfContactLink() const
+{
+    return m_contacts ? m_contacts->selfContactLink() : QString();
+}
+
+void Messenger::setActiveChat(const QString &activeChat)
+{
+    if (activeChat == m_activeChat)
+        return;
+    m_activeChat = activeChat;
+    emit activeChatChanged(m_activeChat);
+}
+
 QByteArray Messenger::selfPkHash(bool urlEncoded) const
 {
-    const QByteArray hash = m_net ? m_net->cryptoEngine()->pkHash() : QByteArray();
-    if (urlEncoded)
-        return hash;
-    return QByteArray::fromBase64(hash, QByteArray::Base64UrlEncoding).toBase64();
+    return m_messages ? m_messages->keyHashes().selfPkHash(urlEncoded) : QByteArray();
+}
+
+QByteArray Messenger::syncPkHash(bool urlEncoded) const
+{
+    return m_messages ? m_messages->keyHashes().syncPkHash(urlEncoded) : QByteArray();
 }
 
 QString Messenger::myPkHash(bool urlEncoded) const
 {
-    return QString::fromLatin1(selfPkHash(urlEncoded));
+    return m_messages ? m_messages->keyHashes().myPkHash(urlEncoded) : QString();
+}
+
+bool Messenger::compareBase64(const QString &a, const QString &b) const
+{
+    return Utils::isSameBase64(a, b);
+}
+
+bool Messenger::isSelfPkHash(const QString &pkHash) const
+{
+    if (pkHash.isEmpty()) {
+        qCWarning(lcMessenger) << "isSelfPkHash"
+                               << "empty pkHash";
+        return false;
+    }
+    return m_messages && m_messages->keyHashes().isSelfPkHash(pkHash);
+}
+
+bool Messenger::isMyPkHash(const QString &pkHash) const
+{
+    if (pkHash.isEmpty()) {
+        qCWarning(lcMessenger) << "isMyPkHash"
+                               << "empty pkHash";
+        return false;
+    }
+    return m_messages && m_messages->keyHashes().isMyPkHash(pkHash);
 }
 
 void Messenger::start()
@@ -134,6 +306,23 @@ void Messenger::start()
     }
     qCDebug(lcMessenger) << "start" << m_net->api()->serverUrl();
     m_net->api()->logIn();
+}
+
+void Messenger::stop()
+{
+    qCDebug(lcMessenger) << "stop";
+}
+
+void Messenger::onSyncCompleted()
+{
+    qCDebug(lcMessenger) << "onSyncCompleted";
+    if (m_sync->status() == SyncManager::Finished)
+        start();
+}
+
+void Messenger::onSyncRemoved()
+{
+    qCDebug(lcMessenger) << "onSyncRemoved";
 }
 
 void Messenger::setConnectionState(ConnectionState state)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -11,6 +12,9 @@ class AvatarStorage;
 class DatabaseManager;
 class Migrator;
 
+namespace core {
+class ApplicationUpdater;
+}
 namespace notifications {
 class INotificationManager;
 }
@@ -20,35 +24,69 @@ Q_MOC_INCLUDE("database/DatabaseManager.h")
 Q_MOC_INCLUDE("api/NetworkManager.h")
 Q_MOC_INCLUDE("app/notifications/INotificationManager.h")
 Q_MOC_INCLUDE("attachments/avatars/AvatarStorage.h")
+Q_MOC_INCLUDE("attachments/FileManager.h")
+Q_MOC_INCLUDE("calls/CallManager.h")
+Q_MOC_INCLUDE("contacts/ChatManager.h")
+Q_MOC_INCLUDE("contacts/ContactManager.h")
+Q_MOC_INCLUDE("groups/GroupManager.h")
+Q_MOC_INCLUDE("groups/support/SupportManager.h")
+Q_MOC_INCLUDE("messenger/messages/MessageForwarding.h")
+Q_MOC_INCLUDE("messenger/messages/MessageManager.h")
+Q_MOC_INCLUDE("sync/SyncManager.h")
 
 namespace vorlane {
 
+class AttachmentCryptor;
 class AttachmentDecryptor;
+class CallManager;
+class ChatManager;
 class ClientAccount;
 class ConnectionSequence;
+class ContactManager;
+class FileManager;
+class FriendRequestNotificationManager;
+class GroupManager;
+class LoadingManager;
+class MessageForwarding;
+class MessageManager;
+class MessageNotificationManager;
 class NetworkManager;
+class SupportManager;
+class SyncManager;
 
 // The messaging stack of one account and the object the interface sees as the singleton
 // Messenger. The constructor makes the account's folders (pubkeys, avatars, avatars_public,
 // files), keeps the desktop notification back-end it is given, runs the Migrator over
-// "vorlane.sqlite" and opens the account's DatabaseManager, then the NetworkManager with the
-// account's crypto engine and API client, the avatar store, the decryptor of stored attachment
-// files (for the image providers and the drag-out), and the connection sequence that runs after
-// every login and reconnect. start() logs in through the API client (which then opens the event
-// channel); connectionState follows the login.
+// "vorlane.sqlite" and opens the account's DatabaseManager, then builds the NetworkManager and
+// every manager of the account in the order their constructors need (with the decryptor of stored
+// attachment files for the image providers and the drag-out), wires them to one another and to
+// the server connection, and drives the connection sequence that runs after every login and
+// reconnect. start() logs in through the API client (which then opens the event channel);
+// connectionState follows the login.
 //
 // A messenger whose construction stopped early is half-built: buildState() says at which
 // step, what that step would have made next is null, and start() does nothing. Callers
-// check isBuilt() before they use it. The account and settings are not owned; the
-// notification back-end and the server override are. GUI thread only.
+// check isBuilt() before they use it. The account, settings and updater are not owned; the
+// notification back-end, the server override and the managers are. GUI thread only.
 class Messenger : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(Account *account READ account CONSTANT)
     Q_PROPERTY(DatabaseManager *db READ db CONSTANT)
-    Q_PROPERTY(vorlane::NetworkManager *net READ net CONSTANT)
-    Q_PROPERTY(notifications::INotificationManager *notifications READ notifications CONSTANT)
+    Q_PROPERTY(vorlane::ContactManager *contacts READ contacts CONSTANT)
+    Q_PROPERTY(vorlane::GroupManager *groups READ groups CONSTANT)
+    Q_PROPERTY(vorlane::MessageManager *messages READ messages CONSTANT)
+    Q_PROPERTY(vorlane::ChatManager *chats READ chats CONSTANT)
+    Q_PROPERTY(vorlane::FileManager *files READ files CONSTANT)
     Q_PROPERTY(AvatarStorage *avatarStorage READ avatarStorage CONSTANT)
+    Q_PROPERTY(vorlane::CallManager *calls READ calls CONSTANT)
+    Q_PROPERTY(vorlane::SupportManager *support READ support CONSTANT)
+    Q_PROPERTY(vorlane::NetworkManager *net READ net CONSTANT)
+    Q_PROPERTY(vorlane::SyncManager *sync READ sync CONSTANT)
+    Q_PROPERTY(vorlane::MessageForwarding *forwarding READ forwarding CONSTANT)
+    Q_PROPERTY(notifications::INotificationManager *notifications READ notifications CONSTANT)
+    Q_PROPERTY(QString selfContactLink READ selfContactLink NOTIFY selfContactLinkChanged)
+    Q_PROPERTY(QString activeChat READ activeChat WRITE setActiveChat NOTIFY activeChatChanged)
     Q_PROPERTY(ConnectionState connectionState READ connectionState NOTIFY connectionStateChanged)
 
 public:
@@ -79,29 +117,64 @@ public:
     BuildState buildState() const { return m_buildState; }
     bool isBuilt() const { return m_buildState == Built; }
 
+    // The application's updater, which the update notices of the server reach; not owned.
+    void setUpdater(core::ApplicationUpdater *updater);
+
     Account *account() const { return m_account; }
     DatabaseManager *db() const { return m_db.get(); }
     Migrator *migrator() const { return m_migrator; }
     NetworkManager *net() const { return m_net; }
+    CallManager *calls() const { return m_calls; }
+    ContactManager *contacts() const { return m_contacts; }
+    GroupManager *groups() const { return m_groups; }
+    MessageManager *messages() const { return m_messages; }
+    ChatManager *chats() const { return m_chats; }
+    FileManager *files() const { return m_files; }
+    AvatarStorage *avatarStorage() const { return m_avatarStorage; }
+    SupportManager *support() const { return m_support; }
+    SyncManager *sync() const { return m_sync; }
+    LoadingManager *loadingManager() const { return m_loadingManager; }
+    AttachmentCryptor *attachmentCryptor() const { return m_attachmentCryptor; }
+    MessageForwarding *forwarding() const { return m_forwarding; }
     ConnectionSequence *connection() const { return m_connection; }
     notifications::INotificationManager *notifications() const { return m_notifications.get(); }
-    AvatarStorage *avatarStorage() const { return m_avatarStorage; }
     AttachmentDecryptor *attachmentDecryptor() const { return m_attachmentDecryptor.get(); }
     ConnectionState connectionState() const { return m_connectionState; }
+    QString selfContactLink() const;
+    QString activeChat() const { return m_activeChat; }
+    void setActiveChat(const QString &activeChat);
 
     // The own key hash: URL-safe Base64 when urlEncoded, else standard Base64.
     Q_INVOKABLE QByteArray selfPkHash(bool urlEncoded = false) const;
-    // The identity the desktop acts under; the own key hash until device linking exists.
+    // The key hash of the main device this desktop is linked to; empty when not linked.
+    Q_INVOKABLE QByteArray syncPkHash(bool urlEncoded = false) const;
+    // The identity the desktop acts under: the sync key hash when linked, else the own.
     Q_INVOKABLE QString myPkHash(bool urlEncoded = false) const;
+    Q_INVOKABLE bool compareBase64(const QString &a, const QString &b) const;
+    // An empty or undecodable hash is nobody's.
+    Q_INVOKABLE bool isSelfPkHash(const QString &pkHash) const;
+    Q_INVOKABLE bool isMyPkHash(const QString &pkHash) const;
 
     void start();
+    void stop();
+
+public slots:
+    void onSyncCompleted();
+    void onSyncRemoved();
 
 signals:
     void connectionStateChanged(vorlane::Messenger::ConnectionState connectionState);
+    void selfContactLinkChanged();
+    void activeChatChanged(const QString &activeChat);
 
 private:
     bool setupDatabase();
     void setupNetwork(std::unique_ptr<ClientAccount> serverOverride);
+    void setupManagers();
+    void connectManagers();
+    void setupConnectionSequence();
+    void onAppNeedUpdate(const QString &latestBuild, const QString &latestVersion,
+                         const QString &url, const QString &platformRequirements, bool required);
     void setConnectionState(ConnectionState state);
 
     Account *m_account;
@@ -114,8 +187,23 @@ private:
     NetworkManager *m_net = nullptr;
     AvatarStorage *m_avatarStorage = nullptr;
     std::unique_ptr<AttachmentDecryptor> m_attachmentDecryptor;
+    SyncManager *m_sync = nullptr;
+    ContactManager *m_contacts = nullptr;
+    GroupManager *m_groups = nullptr;
+    AttachmentCryptor *m_attachmentCryptor = nullptr;
+    FileManager *m_files = nullptr;
+    ChatManager *m_chats = nullptr;
+    MessageManager *m_messages = nullptr;
+    MessageNotificationManager *m_messageNotifications = nullptr;
+    QPointer<FriendRequestNotificationManager> m_friendRequestNotifications;
+    CallManager *m_calls = nullptr;
+    SupportManager *m_support = nullptr;
+    LoadingManager *m_loadingManager = nullptr;
+    MessageForwarding *m_forwarding = nullptr;
     ConnectionSequence *m_connection = nullptr;
+    QPointer<core::ApplicationUpdater> m_updater;
     ConnectionState m_connectionState = Disconnected;
+    QString m_activeChat;
 };
 
 } // namespace vorlane

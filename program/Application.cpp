@@ -23,6 +23,7 @@
 #include "foundation/config/JsonConfig.h"
 #include "foundation/logger/StandardStream.h"
 #include "messenger/Messenger.h"
+#include "messenger/messages/MessageManager.h"
 #include "program/AppUpdateSettings.h"
 #include "program/QmlUtils.h"
 
@@ -333,6 +334,7 @@ bool Application::init()
             &notifications::INotificationManager::checkPermission);
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, m_messenger->net()->api(),
             &vorlane::ApiClient::onAboutToQuit);
+    m_messenger->setUpdater(m_updater);
     return true;
 }
 
@@ -356,4 +358,6 @@ void Application::setupSystemClockMonitor()
 {
     // The message manager resynchronises its clock offset on systemTimeChanged.
     m_clockMonitor = new SystemClockMonitor(this);
+    connect(m_clockMonitor, &SystemClockMonitor::systemTimeChanged, m_messenger->messages(),
+            &vorlane::MessageManager::syncTime);
 }

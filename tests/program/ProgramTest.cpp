@@ -1,4 +1,5 @@
 #include "api/StandInServer.h"
+#include "support/ProgramRun.h"
 #include "support/TestFiles.h"
 #include "support/TestMain.h"
 
@@ -19,108 +20,6 @@
 namespace {
 
 constexpr int kStartTimeoutMs = 120000;
-
-// One run of the program over a data folder of the test: XDG_CONFIG_HOME is the folder's
-// "config", so the data root is config/Vorlane/<instance key>.
-class ProgramRun
-{
-public:
-    ProgramRun(const QString &home, const QString &key, const QString &server)
-        : m_home(home), m_key(key)
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), home);
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-        environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
-        const QString runtime = home + QStringLiteral("/runtime");
-        QDir().mkpath(runtime);
-        QFile::setPermissions(
-            runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("VORLANE_SERVER"), server);
-        m_process.setProcessEnvironment(environment);
-        m_process.setProgram(QStringLiteral(VORLANE_PROGRAM));
-        m_process.setArguments({key});
-    }
-
-    ~ProgramRun()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(kStartTimeoutMs);
-        }
-    }
-
-    QString dataRoot() const { return m_home + QStringLiteral("/config/Vorlane/") + m_key; }
-    QString log() const
-    {
-        return QString::fromUtf8(readFile(dataRoot() + QStringLiteral("/logs/vorlane.log")));
-    }
-    QByteArray errors() { return m_process.readAllStandardError(); }
-    int exitCode() const { return m_process.exitCode(); }
-
-    bool start()
-    {
-        m_process.start();
-        return m_process.waitForStarted(kStartTimeoutMs);
-    }
-
-    // Waits until the program's single-instance server answers.
-    bool waitListening()
-    {
-        return QTest::qWaitFor(
-                   [this] {
-                       if (m_process.state() == QProcess::NotRunning)
-                           return true;
-                       QLocalSocket socket;
-                       socket.connectToServer(m_key);
-                       return socket.waitForConnected(200);
-                   },
-                   kStartTimeoutMs)
-            && m_process.state() == QProcess::Running;
-    }
-
-    // Stops the program with signal; true when it then ended with exit code 0. Its
-    // standard error and the end of its log are printed when not.
-    bool stop(int signal = SIGTERM)
-    {
-        ::kill(pid_t(m_process.processId()), signal);
-        if (finish() && m_process.exitCode() == 0)
-            return true;
-        qWarning().noquote() << "exit code" << m_process.exitCode() << "\n"
-                             << m_process.readAllStandardError() << "\n"
-                             << log().right(4000);
-        return false;
-    }
-
-    bool kill()
-    {
-        ::kill(pid_t(m_process.processId()), SIGKILL);
-        return m_process.waitForFinished(kStartTimeoutMs)
-            && m_process.exitStatus() == QProcess::CrashExit;
-    }
-
-    bool finish()
-    {
-        return m_process.waitForFinished(kStartTimeoutMs)
-            && m_process.exitStatus() == QProcess::NormalExit;
-    }
-
-    // The only account folder of the data root; empty when there is none or several.
-    QString accountFolder() const
-    {
-        const QStringList folders
-            = QDir(dataRoot()).entryList({QStringLiteral("1*")}, QDir::Dirs | QDir::NoDotAndDotDot);
-        return folders.size() == 1 ? dataRoot() + QLatin1Char('/') + folders.first() : QString();
-    }
-
-private:
-    QString m_home;
-    QString m_key;
-    QProcess m_process;
-};
 
 // openssl with the space-separated arguments; its standard output, or empty with the reason
 // in *error.
@@ -181,7 +80,7 @@ private:
     // A first start that has logged in and stopped cleanly; *folder is the account folder.
     bool firstStart(const QString &home, const QString &key, QString *folder)
     {
-        ProgramRun run(home, key, m_server.url());
+        ProgramRun run(QStringLiteral(VORLANE_PROGRAM), home, key, m_server.url());
         if (!run.start() || !run.waitListening())
             return false;
         m_server.requests(QStringLiteral("/api/v3/push_tokens/"));
@@ -206,7 +105,8 @@ private slots:
     void firstStartMakesTheAccount()
     {
         QTemporaryDir home;
-        ProgramRun run(home.path(), QStringLiteral("VorlaneDesktop"), m_server.url());
+        ProgramRun run(QStringLiteral(VORLANE_PROGRAM), home.path(),
+                       QStringLiteral("VorlaneDesktop"), m_server.url());
         QVERIFY(run.start());
         QVERIFY2(run.waitListening(), run.errors().constData());
         const QJsonArray logins = m_server.requests(QStringLiteral("/api/v3/push_tokens/"));
@@ -291,7 +191,8 @@ private slots:
         QVERIFY(firstStart(home.path(), QStringLiteral("Alpha"), &folder));
         const QByteArray key = readFile(folder + QStringLiteral("/user.key"));
 
-        ProgramRun again(home.path(), QStringLiteral("Alpha"), m_server.url());
+        ProgramRun again(QStringLiteral(VORLANE_PROGRAM), home.path(), QStringLiteral("Alpha"),
+                         m_server.url());
         QVERIFY(again.start());
         QVERIFY(again.waitListening());
         QVERIFY(again.stop());
@@ -310,14 +211,17 @@ private slots:
     void singleInstance()
     {
         QTemporaryDir home;
-        ProgramRun first(home.path(), QStringLiteral("Alpha"), m_server.url());
+        ProgramRun first(QStringLiteral(VORLANE_PROGRAM), home.path(), QStringLiteral("Alpha"),
+                         m_server.url());
         QVERIFY(first.start());
         QVERIFY(first.waitListening());
-        ProgramRun beside(home.path(), QStringLiteral("Beta"), m_server.url());
+        ProgramRun beside(QStringLiteral(VORLANE_PROGRAM), home.path(), QStringLiteral("Beta"),
+                          m_server.url());
         QVERIFY(beside.start());
         QVERIFY(beside.waitListening());
 
-        ProgramRun second(home.path(), QStringLiteral("Alpha"), m_server.url());
+        ProgramRun second(QStringLiteral(VORLANE_PROGRAM), home.path(), QStringLiteral("Alpha"),
+                          m_server.url());
         QVERIFY(second.start());
         QVERIFY(second.finish());
         QCOMPARE(second.exitCode(), 0);
@@ -348,7 +252,8 @@ private slots:
     {
         QFETCH(int, signal);
         QTemporaryDir home;
-        ProgramRun run(home.path(), QStringLiteral("Alpha"), m_server.url());
+        ProgramRun run(QStringLiteral(VORLANE_PROGRAM), home.path(), QStringLiteral("Alpha"),
+                       m_server.url());
         QVERIFY(run.start());
         QVERIFY(run.waitListening());
         QVERIFY(run.stop(signal));
@@ -365,12 +270,14 @@ private slots:
     void crashedInstanceDoesNotBlock()
     {
         QTemporaryDir home;
-        ProgramRun crashed(home.path(), QStringLiteral("Alpha"), m_server.url());
+        ProgramRun crashed(QStringLiteral(VORLANE_PROGRAM), home.path(), QStringLiteral("Alpha"),
+                           m_server.url());
         QVERIFY(crashed.start());
         QVERIFY(crashed.waitListening());
         QVERIFY(crashed.kill());
 
-        ProgramRun next(home.path(), QStringLiteral("Alpha"), m_server.url());
+        ProgramRun next(QStringLiteral(VORLANE_PROGRAM), home.path(), QStringLiteral("Alpha"),
+                        m_server.url());
         QVERIFY(next.start());
         QVERIFY2(next.waitListening(), next.errors().constData());
         QVERIFY(next.stop());
@@ -415,7 +322,8 @@ private slots:
         else
             QVERIFY(QFile::remove(folder + QLatin1Char('/') + damage));
 
-        ProgramRun run(home.path(), QStringLiteral("Alpha"), m_server.url());
+        ProgramRun run(QStringLiteral(VORLANE_PROGRAM), home.path(), QStringLiteral("Alpha"),
+                       m_server.url());
         QVERIFY(run.start());
         if (exitCode == 0) {
             QVERIFY(run.waitListening());
@@ -450,7 +358,8 @@ private slots:
         QVERIFY(QFile::remove(folder + QStringLiteral("/account.json")));
         const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
-        ProgramRun run(home.path(), QStringLiteral("Alpha"), m_server.url());
+        ProgramRun run(QStringLiteral(VORLANE_PROGRAM), home.path(), QStringLiteral("Alpha"),
+                       m_server.url());
         QVERIFY(run.start());
         QVERIFY(run.waitListening());
         QVERIFY(run.stop());
@@ -471,7 +380,8 @@ private slots:
         QTemporaryDir home;
         QString folder;
         QVERIFY(firstStart(home.path(), QStringLiteral("Alpha"), &folder));
-        ProgramRun run(home.path(), QStringLiteral("Alpha"), m_server.url());
+        ProgramRun run(QStringLiteral(VORLANE_PROGRAM), home.path(), QStringLiteral("Alpha"),
+                       m_server.url());
         const QString log = run.dataRoot() + QStringLiteral("/logs/vorlane.log");
         QVERIFY(QFile::remove(log) && QDir().mkdir(log));
         QVERIFY(run.start());
@@ -486,7 +396,8 @@ private slots:
     {
         QTemporaryDir home;
         QVERIFY(writeFile(home.filePath(QStringLiteral("config")), "a file, not a folder"));
-        ProgramRun run(home.path(), QStringLiteral("Alpha"), m_server.url());
+        ProgramRun run(QStringLiteral(VORLANE_PROGRAM), home.path(), QStringLiteral("Alpha"),
+                       m_server.url());
         QVERIFY(run.start());
         QVERIFY(run.finish());
         QCOMPARE(run.exitCode(), 1);

@@ -32,7 +32,10 @@ class MessagesTest(ServerTestCase):
         self.assertNotIn("groupudid", item)
         self.assertEqual(crypto.rsa_open(self.b.key, crypto.unb64_std(item["message"])), b"hello B")
         self.assertEqual(got["last_id"], item["id"])
-        # Nothing newer: the same last id comes back, with no items.
+        # Nothing newer: an error code by default, or the same last id with no items.
+        reply = self.b.call("GET", "/api/message", {"lastid": got["last_id"]})
+        self.assertEqual((reply.status, reply.error_code), (200, 404))
+        self.server.control("POST", "/config", {"nothing_newer": "empty"})
         self.assertEqual(self.fetch(self.b, got["last_id"]), {"last_id": got["last_id"], "messages": []})
         # The sender's other devices get the own copy, marked outgoing, "from" naming the receiver.
         mine = self.fetch(self.a)["messages"]
@@ -42,7 +45,7 @@ class MessagesTest(ServerTestCase):
         self.assertEqual(crypto.rsa_open(self.a.key, crypto.unb64_std(mine[0]["message"])), b"hello B")
 
     def test_ids_grow_in_text_order_and_pages_end(self):
-        self.server.control("POST", "/config", {"page_size": 3})
+        self.server.control("POST", "/config", {"page_size": 3, "nothing_newer": "empty"})
         for n in range(7):
             self.a.ok("POST", "/api/message", {"message": b64(b"m%d" % n), "hash": self.b.pk_hash})
         seen, last = [], "0"

@@ -92,6 +92,8 @@ def setup(app, state, faults, recorder):
                 raise ControlError("config key %s has the wrong type" % key)
             if key in ("page_size", "session_key_length") and not 1 <= value <= 4096:
                 raise ControlError("%s must be 1 to 4096" % key)
+            if key == "nothing_newer" and value not in ("error", "empty"):
+                raise ControlError("nothing_newer must be error or empty")
         state.config.update(spec)
         return reply(state.config)
 

@@ -39,7 +39,9 @@ def post_kind(kind):
         dedup = p.str("deduplication_id", optional=True)
         if p.has("hash") == p.has("groupudid"):
             raise bad("exactly one of hash and groupudid")
-        if not message:
+        # Only a post to oneself (the favourites chat) may leave the receiver copy empty: the
+        # own-devices copy is the message then.
+        if not message and not (p.has("hash") and p.hash("hash") == ctx.me and sender_content):
             raise fail(400, "empty message")
         if p.has("sender_content") and not sender_content:
             raise bad("sender_content present but empty")
@@ -68,6 +70,8 @@ def get_kind(kind):
     async def get(ctx):
         last_id = ctx.params.str("lastid")
         items, new_last = ctx.state.fetch(ctx.me, kind, last_id)
+        if not items and ctx.state.config["nothing_newer"] == "error":
+            raise fail(404, "nothing newer")
         return {"last_id": new_last, "messages": [i.to_json() for i in items]}
     return get
 

@@ -122,6 +122,13 @@ class Recorder:
             "fault": "",
             "status": None,
         }
+        # How many requests of the same client to the same call were still unanswered when this
+        # one arrived: a client that keeps one in flight never sees more than 0.
+        session = entry["headers"].get("X-Vorlane-Session", "")
+        entry["in_flight"] = sum(1 for e in self.entries
+                                 if e["status"] is None and e["method"] == entry["method"]
+                                 and e["path"] == entry["path"]
+                                 and e["headers"].get("X-Vorlane-Session", "") == session)
         self.entries.append(entry)
         if len(self.entries) > MAX_RECORDS:
             del self.entries[:len(self.entries) - MAX_RECORDS]

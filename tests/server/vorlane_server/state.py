@@ -27,6 +27,9 @@ ID_WIDTH = 16  # fetch ids are compared as text by the client: fixed width keeps
 
 DEFAULT_CONFIG = {
     "page_size": 50,
+    # How a fetch that brings nothing newer is answered: "error" (error code 404, which ends the
+    # client's fetch run with its finished signal) or "empty" (no items, the same last id).
+    "nothing_newer": "error",
     "session_key_length": 32,
     "check_session_header": True,
     "strict_carriage": True,

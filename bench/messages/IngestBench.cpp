@@ -1,0 +1,152 @@
+// Ingest of fetched messages end to end in one process, beside the machine's RSA-2048 private-key
+// rate measured in the same run with EVP directly:
+// - ingest: MessageManager::processMessages over batches of fetched items (50, a server page),
+//   each item an RSA envelope of a packed text message; the parser opens, reads and stores it
+//   through the writable persistor, the delivered mark raises its status and stores its receipt,
+//   and the change signals reach the readable side between batches. The account database is the
+//   program's (WAL, on disk).
+// - RSA: EVP_PKEY_decrypt (OAEP) with a 2048-bit key, as many operations.
+// Prints messages/s, RSA private ops/s and their ratio; best of R runs. Run by hand:
+//   ingest_bench [--items N] [--runs R]
+
+#include "api/NetworkManager.h"
+#include "app/account/Account.h"
+#include "app/account/AccountRegistrar.h"
+#include "app/account/ServerOverrideAccount.h"
+#include "attachments/FileManager.h"
+#include "contacts/ChatManager.h"
+#include "contacts/ContactManager.h"
+#include "crypto/engine/CryptoEngine.h"
+#include "database/DatabaseManager.h"
+#include "messenger/messages/MessageManager.h"
+#include "messenger/parsing/MessageRequestJson.h"
+#include "sync/SyncManager.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+
+#include <openssl/evp.h>
+#include <openssl/rsa.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int kBatch = 50;
+
+QList<vorlane::GetMessageResponse::Message> fetchedItems(vorlane::CryptoEngine *crypto, int count,
+                                                         qint64 firstId)
+{
+    QList<vorlane::GetMessageResponse::Message> items;
+    items.reserve(count);
+    const QByteArray peer = QByteArrayLiteral("AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8=");
+    for (int i = 0; i < count; ++i) {
+        Proto::Message message;
+        message.setMessageId(firstId + i);
+        message.setTime(firstId + i);
+        message.setText(QStringLiteral("Item %1: the notes are on kestrel.com/notes, see you at "
+                                       "ten.")
+                            .arg(i));
+        vorlane::GetMessageResponse::Message item;
+        item.type = QStringLiteral("message");
+        item.from = peer;
+        item.message = crypto->rsaEncryptAndPack(
+            vorlane::MessageRequestJson::packMessage(message, nullptr, {}, i), crypto->pkHash());
+        items.append(item);
+    }
+    return items;
+}
+
+// RSA-2048 private-key operations per second on this thread: OAEP decryptions.
+double rsaPrivateOps(int operations)
+{
+    EVP_PKEY *key = EVP_RSA_gen(2048);
+    EVP_PKEY_CTX *context = EVP_PKEY_CTX_new(key, nullptr);
+    unsigned char plain[32] = {1};
+    unsigned char sealed[256];
+    size_t sealedLength = sizeof sealed;
+    EVP_PKEY_encrypt_init(context);
+    EVP_PKEY_CTX_set_rsa_padding(context, RSA_PKCS1_OAEP_PADDING);
+    EVP_PKEY_encrypt(context, sealed, &sealedLength, plain, sizeof plain);
+    EVP_PKEY_decrypt_init(context);
+    EVP_PKEY_CTX_set_rsa_padding(context, RSA_PKCS1_OAEP_PADDING);
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < operations; ++i) {
+        unsigned char out[256];
+        size_t outLength = sizeof out;
+        if (EVP_PKEY_decrypt(context, out, &outLength, sealed, sealedLength) != 1)
+            return 0;
+    }
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    EVP_PKEY_CTX_free(context);
+    EVP_PKEY_free(key);
+    return operations / seconds;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.warning=false"));
+    qputenv("VORLANE_NTP_HOST", "127.0.0.1");
+    qputenv("VORLANE_NTP_PORT", "9");
+    int items = 10000;
+    int runs = 3;
+    const QStringList arguments = app.arguments();
+    for (qsizetype i = 1; i + 1 < arguments.size(); i += 2) {
+        if (arguments[i] == QLatin1String("--items"))
+            items = arguments[i + 1].toInt();
+        else if (arguments[i] == QLatin1String("--runs"))
+            runs = std::max(1, arguments[i + 1].toInt());
+    }
+
+    double ingestSeconds = 1e9;
+    for (int run = 0; run < runs; ++run) {
+        // A fresh account per run, so that every run stores into the same amount of rows.
+        QTemporaryDir root;
+        std::unique_ptr<Account> account(AccountRegistrar(root.path()).create());
+        if (!account) {
+            std::fprintf(stderr, "set-up failed\n");
+            return 1;
+        }
+        // The network layer aims at a closed loopback port: nothing leaves the machine.
+        ServerOverrideAccount server(account.get(), QStringLiteral("http://127.0.0.1:9"));
+        DatabaseManager db(account->path(QStringLiteral("vorlane.sqlite")));
+        vorlane::NetworkManager net(&server);
+        vorlane::SyncManager sync(nullptr, account.get(), &db, &net, nullptr, false);
+        vorlane::ContactManager contacts(account.get(), &db, &net, net.cryptoEngine(), nullptr,
+                                         &sync);
+        vorlane::ChatManager chats(account.get(), &db, &net, &sync, nullptr);
+        vorlane::FileManager files(account.get(), &net, &db, nullptr);
+        vorlane::MessageManager messages(account.get(), &db, &net, &files, &chats, &contacts,
+                                         &sync);
+        const auto fetched = fetchedItems(net.cryptoEngine(), items, 1700000000000);
+        QElapsedTimer timer;
+        timer.start();
+        for (qsizetype i = 0; i < fetched.size(); i += kBatch) {
+            messages.processMessages(fetched.mid(i, kBatch), false);
+            QCoreApplication::processEvents();
+        }
+        ingestSeconds = std::min(ingestSeconds, timer.nsecsElapsed() / 1e9);
+        const qint64 stored = db.messages()->loadCount();
+        const qint64 receipts = db.signalMessages()->loadCount();
+        if (stored != items || receipts != items) {
+            std::fprintf(stderr, "stored %lld messages and %lld receipts of %d\n",
+                         static_cast<long long>(stored), static_cast<long long>(receipts), items);
+            return 1;
+        }
+    }
+    const double rsa = rsaPrivateOps(items);
+    const double ingest = items / ingestSeconds;
+    std::printf("ingest: %d messages in %.2f s: %.0f messages/s, %.1f us per message\n", items,
+                ingestSeconds, ingest, ingestSeconds * 1e6 / items);
+    std::printf("RSA-2048 private ops (EVP, OAEP): %.0f ops/s, %.1f us per op\n", rsa, 1e6 / rsa);
+    std::printf("ingest / RSA rate: %.2f\n", ingest / rsa);
+    return 0;
+}

@@ -1,0 +1,163 @@
+#include "messenger/messages/MessageManager.h"
+
+#include "api/NetworkManager.h"
+#include "crypto/engine/CryptoEngine.h"
+#include "database/DatabaseManager.h"
+#include "messenger/messages/MessageManagerLogging.h"
+#include "messenger/messages/OwnKeyHashes.h"
+#include "messenger/parsing/LinkUtils.h"
+#include "messenger/parsing/MessageContent.h"
+#include "messenger/parsing/Peer.h"
+#include "messenger/parsing/SendMessageData.h"
+#include "persistor/QProtobufPersistObject.h"
+
+#include "proto/attachment.qpb.h"
+
+namespace vorlane {
+
+using dwel::persistor::QProtobufPersistObject;
+
+namespace {
+
+// The device-information text of the support chat: built, never stored.
+constexpr int kDeviceInfoSystemType = 104;
+
+} // namespace
+
+QList<quint64> MessageManager::sendMessage(SendMessageData *data)
+{
+    QList<quint64> ids;
+    if (!data)
+        return ids;
+    MessageContent *content = data->contentToSend();
+    if (!content)
+        return ids;
+    qint64 t = getCurrentMSecs();
+    // Each id is the running clock value counted up by one, but never at or below an id handed
+    // out before: two sends in one millisecond must not overwrite each other.
+    const auto nextId = [this, &t] {
+        t = m_ids.next(LocalIds::Messages, t + 1);
+        return t;
+    };
+    const bool stored = data->systemType() != kDeviceInfoSystemType;
+    for (const PeerData &receiver : data->receivers()) {
+        const Peer peer(receiver);
+        qCDebug(lcMessageManager) << "sendMessage" << peer.peerId();
+        const qint64 textId = nextId();
+        ids.append(quint64(textId));
+        const auto transaction = m_db->beginWritableTransaction();
+        bool written = true;
+        if (!content->text().isEmpty()) {
+            Proto::Message message = composedMessage(peer, textId, *data);
+            message.setReplyMessageId(content->replyMessageId().toLongLong());
+            message.setText(content->text());
+            message.setMessageType(QStringLiteral("text"));
+            message.setSystemType(0);
+            message.setLinks(Utils::getUrlsFromText(message.text()).join(QLatin1Char(' ')));
+            if (stored)
+                written = storeComposed(message) && written;
+        }
+        if (!content->attachments().isEmpty())
+            qCWarning(lcMessageManager) << "sendMessage"
+                                        << "File messages are not sent yet; attachments skipped:"
+                                        << content->attachments().size();
+        for (const auto &entry : content->forwardMessageObjects()) {
+            const qint64 id = nextId();
+            const auto forwarded = QProtobufPersistObject::cast<Proto::Message>(entry);
+            Proto::Message message = composedMessage(peer, id, *data);
+            if (!forwarded) {
+                // The message to forward is gone: a placeholder, and nothing after it.
+                message.setEditTime(0);
+                message.setText(QStringLiteral("Message was deleted"));
+                message.setMessageType(QStringLiteral("text"));
+                message.setSystemType(0);
+                message.setSignaling(false);
+                message.setForwardMessageId(id);
+                written = storeComposed(message) && written;
+                break;
+            }
+            message.setText(forwarded->text());
+            message.setMessageType(forwarded->messageType());
+            message.setLinks(Utils::getUrlsFromText(message.text()).join(QLatin1Char(' ')));
+            addForwardFields(&message, *forwarded, data->showForwardSender());
+            if (forwarded->attachmentId() != 0) {
+                const auto attachment = QProtobufPersistObject::cast<Proto::Attachment>(
+                    m_db->wattachments()->loadById(forwarded->attachmentId()));
+                // An attachment uploaded before is shared; copying one that never was comes with
+                // the attachment pipeline.
+                if (attachment && !attachment->aesKey().isEmpty()) {
+                    message.setAttachmentId(forwarded->attachmentId());
+                    message.setAttachmentFileName(attachment->fileName());
+                } else {
+                    qCWarning(lcMessageManager) << "sendMessage"
+                                                << "Forwarded attachment not uploaded; sent "
+                                                   "without it";
+                }
+            }
+            if (stored)
+                written = storeComposed(message) && written;
+        }
+        m_db->endWritableTransaction(transaction, written);
+        syncMessages();
+    }
+    return ids;
+}
+
+Proto::Message MessageManager::composedMessage(const Peer &peer, qint64 id,
+                                               const SendMessageData &data) const
+{
+    const bool group = peer.type() == PeerData::PeerTypeGroup;
+    Proto::Message message;
+    message.setMessageId(id);
+    message.setRemoteMessageId(id);
+    message.setTime(id);
+    message.setEditTime(-1);
+    message.setStatus(statusToString(MessageStatusPersisted));
+    message.setSenderPkHash(QString::fromLatin1(m_net->cryptoEngine()->pkHash()));
+    message.setReceiverPkHash(group ? QString() : peer.peerId());
+    message.setGroupUuid(group ? peer.peerId() : QString());
+    message.setIncoming(false);
+    message.setExpiration(-1);
+    message.setSystemType(data.systemType());
+    message.setSilent(data.silent());
+    message.setSignaling(data.signaling());
+    return message;
+}
+
+void MessageManager::addForwardFields(Proto::Message *message, const Proto::Message &forwarded,
+                                      bool showForwardSender) const
+{
+    const auto isMine = [this](const QString &hash) {
+        return m_keyHashes->isMyPkHash(hash);
+    };
+    // A note of the favourites chat that is no forward itself is copied as a plain message.
+    if (isMine(forwarded.senderPkHash()) && isMine(forwarded.receiverPkHash())
+        && forwarded.forwardMessageId() == 0)
+        return;
+    const QString me = m_keyHashes->myPkHash(true);
+    message->setForwardMessageId(forwarded.remoteMessageId());
+    message->setForwardOriginalMessageId(forwarded.forwardOriginalMessageId() != 0
+                                             ? forwarded.forwardOriginalMessageId()
+                                             : forwarded.remoteMessageId());
+    message->setForwardFingerprint(isMine(forwarded.senderPkHash()) ? me
+                                                                    : forwarded.senderPkHash());
+    const QString original = forwarded.forwardOriginalFingerprint().isEmpty()
+        ? forwarded.senderPkHash()
+        : forwarded.forwardOriginalFingerprint();
+    if (showForwardSender) {
+        message->setForwardOriginalFingerprint(isMine(original) ? me : original);
+        message->setForwardOriginalChatUuid(!forwarded.groupUuid().isEmpty() ? forwarded.groupUuid()
+                                                : forwarded.incoming()
+                                                ? forwarded.senderPkHash()
+                                                : forwarded.receiverPkHash());
+    }
+    message->setForwardOriginalDate(
+        forwarded.forwardOriginalDate() != 0 ? forwarded.forwardOriginalDate() : forwarded.time());
+}
+
+bool MessageManager::storeComposed(const Proto::Message &message)
+{
+    return m_db->wmessages()->persist({QProtobufPersistObject::create(message)}, -1);
+}
+
+} // namespace vorlane

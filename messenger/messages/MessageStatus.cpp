@@ -1,0 +1,98 @@
+#include "messenger/messages/MessageManager.h"
+
+#include "api/NetworkManager.h"
+#include "app/notifications/INotificationManager.h"
+#include "contacts/ChatManager.h"
+#include "crypto/engine/CryptoEngine.h"
+#include "database/DatabaseManager.h"
+#include "messenger/messages/MessageManagerLogging.h"
+#include "messenger/parsing/Peer.h"
+#include "persistor/QProtobufPersistObject.h"
+
+#include <QDateTime>
+
+namespace vorlane {
+
+using dwel::persistor::QProtobufPersistObject;
+
+MessageManager::MessageStatus MessageManager::stringToStatus(const QString &stringStatus)
+{
+    if (stringStatus.compare(QLatin1String("sent"), Qt::CaseInsensitive) == 0)
+        return MessageStatusSent;
+    if (stringStatus.compare(QLatin1String("delivered"), Qt::CaseInsensitive) == 0)
+        return MessageStatusDelivered;
+    if (stringStatus.compare(QLatin1String("read"), Qt::CaseInsensitive) == 0)
+        return MessageStatusRead;
+    return MessageStatusPersisted;
+}
+
+QString MessageManager::statusToString(MessageStatus status)
+{
+    switch (status) {
+    case MessageStatusSent:
+        return QStringLiteral("sent");
+    case MessageStatusDelivered:
+        return QStringLiteral("delivered");
+    case MessageStatusRead:
+        return QStringLiteral("read");
+    case MessageStatusPersisted:
+        break;
+    }
+    return QStringLiteral("persisted");
+}
+
+void MessageManager::updateMessageStatus(const QString &id, MessageStatus newStatus)
+{
+    qCDebug(lcMessageManager) << "updateMessageStatus" << id;
+    const qint64 n = id.toLongLong();
+    auto object = m_db->wmessages()->loadById(n);
+    if (!object)
+        object = m_db->wmessages()->loadByUnique(QStringLiteral("remoteMessageId"), n);
+    const auto message = QProtobufPersistObject::cast<Proto::Message>(object);
+    if (!message) {
+        qCWarning(lcMessageManager) << "updateMessageStatus"
+                                    << "Can't find message for id" << n;
+        return;
+    }
+    const MessageStatus old = stringToStatus(message->status());
+    if (old >= newStatus) {
+        qCDebug(lcMessageManager) << "updateMessageStatus"
+                                  << "Skip - new status:" << newStatus << " <= "
+                                  << "old status:" << old;
+        return;
+    }
+    message->setStatus(statusToString(newStatus));
+
+    Proto::SignalMessage receipt;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    receipt.setMessageId(m_ids.next(LocalIds::SignalMessages, now));
+    receipt.setTime(now);
+    receipt.setRemoteMessageId(message->remoteMessageId());
+    receipt.setSenderPkHash(QString::fromLatin1(m_net->cryptoEngine()->pkHash()));
+    receipt.setReceiverPkHash(message->groupUuid().isEmpty() ? message->senderPkHash() : QString());
+    receipt.setGroupUuid(message->groupUuid());
+    receipt.setStatus(QStringLiteral("sending"));
+    receipt.setIncoming(false);
+    const QString remoteId = QString::number(message->remoteMessageId());
+    if (newStatus == MessageStatusDelivered)
+        receipt.setDeliverMessageId(remoteId);
+    else
+        receipt.setReadMessageId(remoteId);
+
+    const auto transaction = m_db->beginWritableTransaction();
+    const bool stored = m_db->wmessages()->persist({QProtobufPersistObject::create(*message)}, -1)
+        && m_db->wsignalMessages()->persist({QProtobufPersistObject::create(receipt)}, -1);
+    m_db->endWritableTransaction(transaction, stored);
+
+    if (newStatus == MessageStatusRead) {
+        Peer peer(PeerData {
+            message->groupUuid().isEmpty() ? PeerData::PeerTypeUser : PeerData::PeerTypeGroup,
+            message->groupUuid().isEmpty() ? message->senderPkHash() : message->groupUuid()});
+        if (m_notifications)
+            m_notifications->removeById(id);
+        m_chats->updateUnreadCount(&peer, true);
+    }
+    syncSignalMessages();
+}
+
+} // namespace vorlane

@@ -1,0 +1,293 @@
+#include "messenger/messages/MessageManager.h"
+
+#include "api/ApiClient.h"
+#include "api/NetworkManager.h"
+#include "contacts/ContactManager.h"
+#include "crypto/engine/CryptoEngine.h"
+#include "crypto/openssl/OpenSslPointers.h"
+#include "database/DatabaseManager.h"
+#include "foundation/network/HttpRequest.h"
+#include "groups/GroupManager.h"
+#include "messenger/messages/MessageManagerLogging.h"
+#include "messenger/messages/OwnKeyHashes.h"
+#include "messenger/parsing/MessageParser.h"
+#include "messenger/parsing/MessageRequestJson.h"
+#include "persistor/ConditionUtil.h"
+#include "persistor/QProtobufPersistObject.h"
+
+#include "proto/attachment.qpb.h"
+#include "proto/group.qpb.h"
+
+#include <QJsonDocument>
+#include <QPointer>
+
+#include <algorithm>
+#include <memory>
+
+namespace vorlane {
+
+using dwel::persistor::ConditionUtil;
+using dwel::persistor::QProtobufPersistObject;
+
+namespace {
+
+constexpr int kForbidden = 403;
+// The error code of a refused post that means the session is gone: log in again.
+constexpr int kLoginAgainCode = 1102;
+
+int errorCodeOfBody(const QByteArray &body)
+{
+    return QJsonDocument::fromJson(body)
+        .object()
+        .value(QStringLiteral("result"))
+        .toObject()
+        .value(QStringLiteral("errorCode"))
+        .toInt();
+}
+
+} // namespace
+
+QJsonObject MessageManager::messageToJson(const QSharedPointer<Proto::Message> &message)
+{
+    QJsonObject body = MessageRequestJson::messageRequest(*message);
+    body.remove(QStringLiteral("systemType"));
+    return body;
+}
+
+QSharedPointer<Proto::Message> MessageManager::queueHead() const
+{
+    const auto persisted = ConditionUtil::make(
+        QStringLiteral("status"), statusToString(MessageStatusPersisted), ConditionUtil::Equal);
+    const auto rows = m_db->wmessages()->load(
+        persisted, {dwel::persistor::OrderedColumn(QStringLiteral("time"))}, 1, -1);
+    return rows.isEmpty() ? nullptr : QProtobufPersistObject::cast<Proto::Message>(rows.first());
+}
+
+void MessageManager::syncMessages()
+{
+    qCDebug(lcMessageManager) << "syncMessages" << m_messageSyncInProgress;
+    // A pass that gives its head up runs the next one here rather than by recursion.
+    while (!m_messageSyncInProgress && !m_waitingForKey && !m_retryTimer.isActive()) {
+        const QSharedPointer<Proto::Message> message = queueHead();
+        if (!message)
+            return;
+        qCDebug(lcMessageManager) << "syncMessages"
+                                  << "Sending message" << message->messageId();
+        qCDebug(lcMessageManager) << "syncMessages"
+                                  << "receiverPkHash:" << message->receiverPkHash();
+        qCDebug(lcMessageManager) << "syncMessages"
+                                  << "groupUuid:" << message->groupUuid();
+        const QByteArray receiver = message->receiverPkHash().toLatin1();
+        if (message->groupUuid().isEmpty() && !receiver.isEmpty()
+            && !m_net->cryptoEngine()->isHavePubkey(receiver)) {
+            if (m_contacts->getPubkeys({receiver})) {
+                m_waitingForKey = true;
+                auto saved = std::make_shared<QMetaObject::Connection>();
+                auto failed = std::make_shared<QMetaObject::Connection>();
+                const auto done = [this, saved, failed](bool ok) {
+                    disconnect(*saved);
+                    disconnect(*failed);
+                    m_waitingForKey = false;
+                    if (ok)
+                        syncMessages();
+                    else
+                        scheduleRetry();
+                };
+                *saved = connect(m_contacts, &ContactManager::pubKeysSaved, this,
+                                 [done] { done(true); });
+                *failed = connect(m_contacts, &ContactManager::pubkeyRequestError, this,
+                                  [done] { done(false); });
+                return;
+            }
+            // The server has no key for the receiver (or gave one that is not the hash's): the
+            // message cannot be sealed and is never reported as sent.
+            failHead(message, QStringLiteral("The receiver's public key is not available"));
+            continue;
+        }
+        if (message->attachmentId() != 0
+            && m_db->wattachments()->loadById(message->attachmentId())) {
+            syncFileMessages();
+            return;
+        }
+        postMessage(message);
+        return;
+    }
+}
+
+void MessageManager::postMessage(const QSharedPointer<Proto::Message> &message)
+{
+    const qint64 requestId = m_requestCounter++;
+    const QByteArray packet = MessageRequestJson::packMessage(*message, nullptr, {}, requestId);
+    if (packet.isEmpty()) {
+        failHead(message, QStringLiteral("Nothing to send"));
+        syncMessages();
+        return;
+    }
+    MessageParser::logJsonSecure(
+        MessageRequestJson::rootDocument(MessageRequestJson::messageRequest(*message), requestId)
+            .toVariantMap(),
+        QStringLiteral("MessagePacket:"), QStringLiteral("syncMessages"));
+
+    CryptoEngine *crypto = m_net->cryptoEngine();
+    ApiClient *api = m_net->api();
+    QByteArray ownCopy;
+    if (crypto->getSyncPubKey()) {
+        qCDebug(lcMessageManager) << "syncMessages"
+                                  << "Encrypt senderContent with sync" << crypto->pkHashSync();
+        ownCopy = api->encryptMessage(packet, crypto->getSyncPubKey());
+    } else {
+        qCDebug(lcMessageManager) << "syncMessages"
+                                  << "Encrypt senderContent with local" << crypto->pkHash();
+        ownCopy = api->encryptMessage(packet, crypto->getPubkey(crypto->pkHash()));
+    }
+    QByteArray receiverCopyBytes;
+    if (!receiverCopy(message, packet, &receiverCopyBytes))
+        return;
+    if (ownCopy.isEmpty()) {
+        failHead(message, QStringLiteral("The message cannot be sealed"));
+        syncMessages();
+        return;
+    }
+    const QByteArray receiver = message->groupUuid().isEmpty()
+        ? message->receiverPkHash().toLatin1()
+        : message->groupUuid().toLatin1();
+    auto *request
+        = new PostMessageRequest(receiverCopyBytes, ownCopy, receiver, message->signaling(),
+                                 QString::number(message->messageId()));
+    QPointer<MessageManager> self(this);
+    request->onFinished([self, request, message] {
+        if (self)
+            self->onPostFinished(request, message);
+    });
+    m_messageSyncInProgress = true;
+    m_net->send(request, false);
+}
+
+bool MessageManager::receiverCopy(const QSharedPointer<Proto::Message> &message,
+                                  const QByteArray &packet, QByteArray *copy)
+{
+    ApiClient *api = m_net->api();
+    const QString groupUuid = message->groupUuid();
+    if (groupUuid.isEmpty()) {
+        // The favourites chat has no receiver copy: the own-device copy is the message.
+        if (m_keyHashes->isMyPkHash(message->receiverPkHash()))
+            return true;
+        *copy = api->encryptMessage(packet, message->receiverPkHash().toLatin1());
+    } else {
+        QByteArray key = m_groups ? m_groups->getOneshotKey(groupUuid) : QByteArray();
+        if (key.isEmpty()) {
+            const auto group = QProtobufPersistObject::cast<Proto::Group>(
+                m_db->groups()->loadByUnique(QStringLiteral("uuid"), groupUuid));
+            if (!group) {
+                qCCritical(lcMessageManager) << "syncMessages"
+                                             << "No group information to encrypt message";
+                return false;
+            }
+            if (group->publicKey().isEmpty()) {
+                qCWarning(lcMessageManager) << "syncMessages"
+                                            << "Group public key is empty for group" << groupUuid;
+                if (m_groups) {
+                    auto connection = std::make_shared<QMetaObject::Connection>();
+                    *connection
+                        = connect(m_groups, &GroupManager::groupLoaded, this,
+                                  [this, groupUuid, connection](const QString &uuid, bool ok) {
+                                      if (uuid != groupUuid)
+                                          return;
+                                      disconnect(*connection);
+                                      if (ok)
+                                          syncMessages();
+                                  });
+                    m_groups->loadGroups(false, groupUuid);
+                }
+                return false;
+            }
+            key = group->publicKey().toLatin1();
+        }
+        EvpPkeyPtr publicKey(CryptoEngine::makePublicKeyFromB64Der(key));
+        if (publicKey)
+            *copy = api->encryptMessage(packet, publicKey.get());
+    }
+    if (copy->isEmpty()) {
+        failHead(message, QStringLiteral("The message cannot be sealed for its receiver"));
+        syncMessages();
+        return false;
+    }
+    return true;
+}
+
+void MessageManager::onPostFinished(dwel::network::Request *request,
+                                    QSharedPointer<Proto::Message> message)
+{
+    m_messageSyncInProgress = false;
+    const auto *http = qobject_cast<dwel::network::HttpRequest *>(request);
+    const QByteArray body = http ? http->responseContent() : QByteArray();
+    if (!request->errors().isEmpty()) {
+        const int code = request->errors().constLast().code;
+        qCCritical(lcMessageManager)
+            << "syncMessages PostMessageRequest::onFinished:" << request->errorString(false)
+            << code;
+        qCWarning(lcMessageManager).noquote() << QString::fromUtf8(body);
+        emit sendMessageError(message->messageId(), request->errorString(true));
+        if (code == kForbidden && errorCodeOfBody(body) == kLoginAgainCode) {
+            // The session is gone, not the right to write: the message waits at the head for the
+            // new login, whose connection sequence starts the queue again.
+            m_net->api()->logIn();
+            return;
+        }
+        if (code == kForbidden) {
+            m_contacts->onAccessError(message->receiverPkHash());
+            markMessage(message, QStringLiteral("error"));
+            syncMessages();
+            return;
+        }
+        scheduleRetry();
+        return;
+    }
+    PostMessageResponse response;
+    response.fromJson(m_net->api()->getJsonResponse(request, true));
+    if (response.errorCode() == 0 && !response.isError()) {
+        qCDebug(lcMessageManager) << "operator()"
+                                  << "syncMessages" << message->messageId();
+        m_retryDelayMs = kFirstRetryMs;
+        markMessage(message, statusToString(MessageStatusSent));
+        syncMessages();
+        return;
+    }
+    qCCritical(lcMessageManager) << "syncMessages PostMessageRequest::onFinished:"
+                                 << response.errorCode() << ":" << response.errorMessage();
+    qCWarning(lcMessageManager).noquote() << QString::fromUtf8(body);
+    emit sendMessageError(message->messageId(), response.errorMessage());
+    scheduleRetry();
+}
+
+void MessageManager::scheduleRetry()
+{
+    // The head keeps its place; later triggers wait for the timer instead of posting at once.
+    qCDebug(lcMessageManager) << "scheduleRetry" << m_retryDelayMs;
+    m_retryTimer.start(m_retryDelayMs);
+    m_retryDelayMs = std::min(m_retryDelayMs * 2, kMaxRetryMs);
+}
+
+void MessageManager::failHead(const QSharedPointer<Proto::Message> &message, const QString &error)
+{
+    qCWarning(lcMessageManager) << "syncMessages"
+                                << "Giving up message" << message->messageId() << error;
+    markMessage(message, QStringLiteral("error"));
+    emit sendMessageError(message->messageId(), error);
+}
+
+void MessageManager::markMessage(const QSharedPointer<Proto::Message> &message,
+                                 const QString &status)
+{
+    // Only a head that is still "persisted" moves on: a receipt may have raised it meanwhile.
+    const auto stored = QProtobufPersistObject::cast<Proto::Message>(
+        m_db->wmessages()->loadById(message->messageId()));
+    if (!stored || stored->status() != statusToString(MessageStatusPersisted))
+        return;
+    stored->setStatus(status);
+    const auto transaction = m_db->beginWritableTransaction();
+    m_db->endWritableTransaction(
+        transaction, m_db->wmessages()->persist({QProtobufPersistObject::create(*stored)}, -1));
+}
+
+} // namespace vorlane

@@ -1,0 +1,232 @@
+// The outgoing text queue as a model: random runs of sends, server faults and restarts of the
+// messenger, from fixed seeds, against the stand-in server behind nginx. Whatever happens, a
+// message's status never goes back, one post is in flight, heads go out in time order, every
+// post of a message carries its one deduplication id, nothing is stored twice on the server, and
+// a message sent before a restart is not posted again after it.
+#include "MessengerFixture.h"
+
+#include "api/StandInServer.h"
+#include "database/DatabaseManager.h"
+#include "messenger/messages/MessageManager.h"
+#include "messenger/parsing/MessageContent.h"
+#include "messenger/parsing/SendMessageData.h"
+#include "persistor/QProtobufPersistObject.h"
+#include "support/EventServers.h"
+#include "support/TestMain.h"
+
+#include "proto/message.qpb.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QTest>
+
+using vorlane::MessageManager;
+
+namespace {
+
+constexpr int kDrainTimeoutMs = 120000;
+
+// The level of a stored status, "error" above every other: it is final.
+int rank(const QString &status)
+{
+    if (status == QLatin1String("error"))
+        return 10;
+    return MessageManager::stringToStatus(status);
+}
+
+QHash<qint64, Proto::Message> storedMessages(vorlane::Messenger *messenger)
+{
+    QHash<qint64, Proto::Message> out;
+    for (const auto &row : messenger->db()->messages()->load())
+        if (const auto message = dwel::persistor::QProtobufPersistObject::cast<Proto::Message>(row))
+            out.insert(message->messageId(), *message);
+    return out;
+}
+
+} // namespace
+
+class QueueModelTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QString error;
+        QVERIFY2(m_servers.start(&error), qPrintable(error));
+    }
+
+    void randomRuns_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        for (quint32 seed : {1u, 7u, 42u})
+            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+    }
+
+    void randomRuns()
+    {
+        QFETCH(quint32, seed);
+        QRandomGenerator random(seed);
+        MessengerFixture fixture(m_servers);
+        QVERIFY(fixture.isValid());
+        QVERIFY(fixture.start());
+        const QString peers[]
+            = {createServerUser(m_servers).value(QStringLiteral("pk_hash")).toString(),
+               createServerUser(m_servers).value(QStringLiteral("pk_hash")).toString()};
+        QVERIFY(!peers[0].isEmpty() && !peers[1].isEmpty());
+        // A well-formed key hash the server has no key for.
+        const QString keyless = QString::fromLatin1(
+            QByteArray(32, char(seed)).toBase64(QByteArray::Base64UrlEncoding));
+        const int firstSeq = lastRecordedSeq();
+
+        QHash<qint64, int> seen; // the highest status rank seen per message
+        QHash<qint64, QString> receiverOf;
+        QSet<QString> sentBeforeRestart;
+        int restartSeq = 0;
+        const auto observe = [&] {
+            for (const Proto::Message &message : storedMessages(fixture.messenger())) {
+                const int now = rank(message.status());
+                const int before = seen.value(message.messageId(), -1);
+                QVERIFY2(now >= before,
+                         qPrintable(QStringLiteral("message %1 went from %2 to %3")
+                                        .arg(message.messageId())
+                                        .arg(before)
+                                        .arg(message.status())));
+                seen[message.messageId()] = now;
+            }
+        };
+
+        for (int step = 0; step < 40; ++step) {
+            const quint32 op = random.bounded(10u);
+            if (op < 5) {
+                const QString to = random.bounded(12u) == 0 ? keyless : peers[op % 2];
+                for (quint64 id :
+                     send(fixture.messenger(), to, QStringLiteral("step %1").arg(step)))
+                    receiverOf.insert(qint64(id), to);
+            } else if (op < 7) {
+                addFault(random.bounded(4u));
+            } else if (op == 7) {
+                // The posts of the ended messenger finish on the server before the next starts.
+                observe();
+                fixture.stop();
+                QTest::qWait(2500);
+                QVERIFY(fixture.start());
+                restartSeq = lastRecordedSeq();
+                for (const Proto::Message &message : storedMessages(fixture.messenger()))
+                    if (message.status() == QLatin1String("sent"))
+                        sentBeforeRestart.insert(QString::number(message.messageId()));
+            } else {
+                QTest::qWait(int(random.bounded(400u)));
+            }
+            observe();
+        }
+        controlCall(m_servers.serverUrl(), "DELETE", QStringLiteral("/faults"));
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         const auto stored = storedMessages(fixture.messenger());
+                         return std::none_of(stored.begin(), stored.end(), [](const auto &m) {
+                             return m.status() == QLatin1String("persisted");
+                         });
+                     },
+                     kDrainTimeoutMs),
+                 "the queue did not drain");
+        observe();
+
+        const QHash<qint64, Proto::Message> stored = storedMessages(fixture.messenger());
+        QList<qint64> firstPosts;
+        QSet<qint64> posted;
+        for (const QJsonValue &value : recordedPosts(firstSeq)) {
+            const QJsonObject entry = value.toObject();
+            QCOMPARE(entry.value(QStringLiteral("in_flight")).toInt(), 0);
+            const QString dedup = entry.value(QStringLiteral("decrypted"))
+                                      .toObject()
+                                      .value(QStringLiteral("deduplication_id"))
+                                      .toString();
+            const qint64 id = dedup.toLongLong();
+            QVERIFY2(stored.contains(id), qPrintable(dedup));
+            QVERIFY2(receiverOf.value(id) != keyless, "a message without a key was posted");
+            if (entry.value(QStringLiteral("seq")).toInt() > restartSeq && restartSeq > 0)
+                QVERIFY2(!sentBeforeRestart.contains(dedup), qPrintable(dedup));
+            if (!posted.contains(id)) {
+                posted.insert(id);
+                firstPosts.append(id);
+            }
+        }
+        // Heads go out oldest first: ids are composing times.
+        QVERIFY(std::is_sorted(firstPosts.begin(), firstPosts.end()));
+        int toPeers = 0;
+        for (auto it = receiverOf.cbegin(); it != receiverOf.cend(); ++it) {
+            const QString status = stored.value(it.key()).status();
+            if (it.value() == keyless) {
+                QCOMPARE(status, QStringLiteral("error"));
+            } else {
+                QCOMPARE(status, QStringLiteral("sent"));
+                ++toPeers;
+            }
+        }
+        int inboxes = 0;
+        for (const QString &peer : peers)
+            inboxes
+                += controlCall(m_servers.serverUrl(), "GET", QStringLiteral("/messages/") + peer)
+                       .object()
+                       .value(QStringLiteral("messages"))
+                       .toArray()
+                       .size();
+        QCOMPARE(inboxes, toPeers);
+    }
+
+private:
+    static QList<quint64> send(vorlane::Messenger *messenger, const QString &to,
+                               const QString &text)
+    {
+        vorlane::SendMessageData data;
+        auto *content = new vorlane::MessageContent(&data);
+        content->setText(text);
+        data.setContent(content);
+        data.setReceivers({vorlane::PeerData {vorlane::PeerData::PeerTypeUser, to}});
+        return messenger->messages()->sendMessage(&data);
+    }
+
+    void addFault(quint32 kind)
+    {
+        static const char *const kinds[] = {"status", "drop", "cut", "delay"};
+        QJsonObject rule {{QStringLiteral("kind"), QLatin1String(kinds[kind])},
+                          {QStringLiteral("path"), QStringLiteral("/api/message")},
+                          {QStringLiteral("method"), QStringLiteral("POST")},
+                          {QStringLiteral("count"), 1}};
+        if (kind == 0)
+            rule.insert(QStringLiteral("status"), 502);
+        if (kind == 2)
+            rule.insert(QStringLiteral("size"), 10);
+        if (kind == 3)
+            rule.insert(QStringLiteral("delay_ms"), 800);
+        controlCall(m_servers.serverUrl(), "POST", QStringLiteral("/faults"), rule);
+    }
+
+    QJsonArray recordedPosts(int since) const
+    {
+        return controlCall(
+                   m_servers.serverUrl(), "GET",
+                   QStringLiteral("/requests?path=/api/message&method=POST&since=%1").arg(since))
+            .object()
+            .value(QStringLiteral("requests"))
+            .toArray();
+    }
+
+    int lastRecordedSeq() const
+    {
+        const QJsonArray all
+            = controlCall(m_servers.serverUrl(), "GET", QStringLiteral("/requests"))
+                  .object()
+                  .value(QStringLiteral("requests"))
+                  .toArray();
+        return all.isEmpty() ? 0 : all.last().toObject().value(QStringLiteral("seq")).toInt();
+    }
+
+    EventServers m_servers;
+};
+
+VORLANE_TEST_MAIN(QueueModelTest)
+#include "QueueModelTest.moc"

@@ -1,0 +1,290 @@
+// Two running test builds of the program exchange text messages through the stand-in server
+// behind nginx with nchan: composing, the outgoing queue, the push, the fetch and the parser, end
+// to end. The server's record is opened with its own crypto; faults of its rules, a pause of
+// nginx and a kill of the sender must not lose or repeat a message.
+#include "api/StandInServer.h"
+#include "support/EventServers.h"
+#include "support/ProgramRun.h"
+#include "support/PythonScript.h"
+#include "support/TestMain.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+constexpr int kLoginTimeoutMs = 60000;
+constexpr int kDeliveryTimeoutMs = 180000;
+
+struct Sent
+{
+    QString text;
+    QString reply; // remote id replied to, "" for none
+};
+
+// One account's test build and its data folder.
+class Instance
+{
+public:
+    Instance(const QString &key, const QString &server)
+        : m_run(QStringLiteral(VORLANE_TEST_PROGRAM), m_home.path(), key, server)
+    { }
+
+    ProgramRun &run() { return m_run; }
+    QString home() const { return m_home.path(); }
+
+    bool startAndLogIn()
+    {
+        if (!m_run.start() || !m_run.waitListening())
+            return false;
+        return QTest::qWaitFor(
+            [this] {
+                const QJsonObject state
+                    = command({{QStringLiteral("cmd"), QStringLiteral("state")}});
+                m_pkHash = state.value(QStringLiteral("pkHash")).toString();
+                return state.value(QStringLiteral("loggedIn")).toBool()
+                    && state.value(QStringLiteral("wsConnected")).toBool();
+            },
+            kLoginTimeoutMs);
+    }
+
+    QString pkHash() const { return m_pkHash; }
+    QJsonObject command(const QJsonObject &command) const { return m_run.control(command); }
+
+    // The first id sendMessage gave back, "" when the command failed.
+    QString send(const QString &to, const Sent &message) const
+    {
+        const QJsonObject answer = command({{QStringLiteral("cmd"), QStringLiteral("send")},
+                                            {QStringLiteral("to"), to},
+                                            {QStringLiteral("text"), message.text},
+                                            {QStringLiteral("reply"), message.reply}});
+        return answer.value(QStringLiteral("ids")).toArray().first().toString();
+    }
+
+    QJsonArray messages() const
+    {
+        return command({{QStringLiteral("cmd"), QStringLiteral("messages")}})
+            .value(QStringLiteral("messages"))
+            .toArray();
+    }
+
+    QString keyFile() const { return m_run.accountFolder() + QStringLiteral("/user.key"); }
+
+private:
+    QTemporaryDir m_home;
+    ProgramRun m_run;
+    QString m_pkHash;
+};
+
+QList<QJsonObject> withDirection(const QJsonArray &messages, bool incoming)
+{
+    QList<QJsonObject> out;
+    for (const QJsonValue &value : messages)
+        if (value.toObject().value(QStringLiteral("incoming")).toBool() == incoming)
+            out.append(value.toObject());
+    return out;
+}
+
+// Plain texts, replies to the message before, emoji and one text of 64 KiB.
+Sent textAt(int index, const QString &previousId)
+{
+    switch (index % 4) {
+    case 1:
+        return {QStringLiteral("reply %1").arg(index), previousId};
+    case 2:
+        return {
+            QStringLiteral("emoji %1 \U0001F44B\U0001F3FD \U0001F1F3\U0001F1F1 \u00e9").arg(index),
+            QString()};
+    case 3:
+        if (index == 3)
+            return {QString(64 * 1024, QLatin1Char('x')), QString()};
+        break;
+    }
+    return {QStringLiteral("message %1").arg(index), QString()};
+}
+
+} // namespace
+
+class RoadTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QString error;
+        QVERIFY2(m_servers.start(&error), qPrintable(error));
+    }
+
+    void road_data()
+    {
+        QTest::addColumn<bool>("faults");
+        QTest::newRow("clean") << false;
+        QTest::newRow("faults and a pause of nginx") << true;
+    }
+
+    // 50 messages from A to B arrive once each, in order, with their content; every post was
+    // sealed for B and carried an own-device copy sealed for A.
+    void road()
+    {
+        QFETCH(bool, faults);
+        constexpr int count = 50;
+        Instance a(QStringLiteral("RoadA"), m_servers.url());
+        Instance b(QStringLiteral("RoadB"), m_servers.url());
+        QVERIFY2(a.startAndLogIn(), qPrintable(a.run().log().right(3000)));
+        QVERIFY2(b.startAndLogIn(), qPrintable(b.run().log().right(3000)));
+
+        QList<Sent> sent;
+        QString previous;
+        for (int i = 0; i < count; ++i) {
+            if (faults && i % 10 == 0)
+                addPostFaults();
+            if (faults && i == count / 2)
+                pauseNginx();
+            const Sent message = textAt(i, previous);
+            previous = a.send(b.pkHash(), message);
+            QVERIFY(!previous.isEmpty());
+            sent.append(message);
+        }
+        QVERIFY2(waitDelivered(a, b, count), qPrintable(b.run().log().right(3000)));
+        clearFaults();
+
+        const QList<QJsonObject> received = withDirection(b.messages(), true);
+        QCOMPARE(received.size(), count);
+        QSet<QString> remoteIds;
+        for (int i = 0; i < count; ++i) {
+            QCOMPARE(received[i].value(QStringLiteral("text")).toString(), sent[i].text);
+            QCOMPARE(received[i].value(QStringLiteral("sender")).toString(), a.pkHash());
+            const QString reply = received[i].value(QStringLiteral("replyMessageId")).toString();
+            QCOMPARE(reply, sent[i].reply.isEmpty() ? QStringLiteral("0") : sent[i].reply);
+            remoteIds.insert(received[i].value(QStringLiteral("remoteMessageId")).toString());
+        }
+        QCOMPARE(remoteIds.size(), count);
+        checkServerRecord(a, b, count);
+    }
+
+    // A killed in the middle of a queue of 200 sends the rest after its restart, and the server
+    // holds each message once: the same deduplication id on every post of a message.
+    void killDuringQueue()
+    {
+        constexpr int count = 200;
+        auto a = std::make_unique<Instance>(QStringLiteral("KillA"), m_servers.url());
+        Instance b(QStringLiteral("KillB"), m_servers.url());
+        QVERIFY(a->startAndLogIn());
+        QVERIFY(b.startAndLogIn());
+        // Slow posts keep the queue long while it is killed.
+        controlCall(m_servers.serverUrl(), "POST", QStringLiteral("/faults"),
+                    {{QStringLiteral("kind"), QStringLiteral("delay")},
+                     {QStringLiteral("path"), QStringLiteral("/api/message")},
+                     {QStringLiteral("method"), QStringLiteral("POST")},
+                     {QStringLiteral("delay_ms"), 20},
+                     {QStringLiteral("count"), -1}});
+        for (int i = 0; i < count; ++i)
+            QVERIFY(
+                !a->send(b.pkHash(), {QStringLiteral("queued %1").arg(i), QString()}).isEmpty());
+        QVERIFY(
+            QTest::qWaitFor([&] { return withDirection(b.messages(), true).size() >= count / 4; },
+                            kDeliveryTimeoutMs));
+        QVERIFY(a->run().kill());
+        clearFaults();
+
+        // The same data folder, a new process.
+        ProgramRun again(QStringLiteral(VORLANE_TEST_PROGRAM), a->home(), QStringLiteral("KillA"),
+                         m_servers.url());
+        QVERIFY(again.start());
+        QVERIFY(again.waitListening());
+        QVERIFY2(QTest::qWaitFor([&] { return withDirection(b.messages(), true).size() >= count; },
+                                 kDeliveryTimeoutMs),
+                 qPrintable(again.log().right(3000)));
+        const QList<QJsonObject> received = withDirection(b.messages(), true);
+        QCOMPARE(received.size(), count);
+        for (int i = 0; i < count; ++i)
+            QCOMPARE(received[i].value(QStringLiteral("text")).toString(),
+                     QStringLiteral("queued %1").arg(i));
+        const QJsonArray inbox
+            = controlCall(m_servers.serverUrl(), "GET", QStringLiteral("/messages/") + b.pkHash())
+                  .object()
+                  .value(QStringLiteral("messages"))
+                  .toArray();
+        QCOMPARE(inbox.size(), count);
+        QVERIFY(again.stop());
+    }
+
+private:
+    // A post fails one way or another on about one in five: 5xx, a dropped connection, an answer
+    // cut after the server stored the message, a slow answer.
+    void addPostFaults()
+    {
+        const QList<QJsonObject> rules {
+            {{QStringLiteral("kind"), QStringLiteral("status")}, {QStringLiteral("status"), 503}},
+            {{QStringLiteral("kind"), QStringLiteral("drop")}},
+            {{QStringLiteral("kind"), QStringLiteral("cut")}, {QStringLiteral("size"), 10}},
+            {{QStringLiteral("kind"), QStringLiteral("delay")}, {QStringLiteral("delay_ms"), 1500}},
+        };
+        for (QJsonObject rule : rules) {
+            rule.insert(QStringLiteral("path"), QStringLiteral("/api/message"));
+            rule.insert(QStringLiteral("method"), QStringLiteral("POST"));
+            rule.insert(QStringLiteral("count"), 1);
+            controlCall(m_servers.serverUrl(), "POST", QStringLiteral("/faults"), rule);
+        }
+    }
+
+    void clearFaults() { controlCall(m_servers.serverUrl(), "DELETE", QStringLiteral("/faults")); }
+
+    void pauseNginx()
+    {
+        QVERIFY(m_servers.pauseNginx());
+        QTest::qWait(3000);
+        QVERIFY(m_servers.resumeNginx());
+    }
+
+    bool waitDelivered(const Instance &a, const Instance &b, int count)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                if (withDirection(b.messages(), true).size() < count)
+                    return false;
+                const QList<QJsonObject> own = withDirection(a.messages(), false);
+                return std::all_of(own.begin(), own.end(), [](const QJsonObject &message) {
+                    return message.value(QStringLiteral("status")).toString()
+                        != QLatin1String("persisted");
+                });
+            },
+            kDeliveryTimeoutMs);
+    }
+
+    void checkServerRecord(const Instance &a, const Instance &b, int count)
+    {
+        const auto inbox = [this](const QString &hash) {
+            return controlCall(m_servers.serverUrl(), "GET", QStringLiteral("/messages/") + hash)
+                .object()
+                .value(QStringLiteral("messages"))
+                .toArray();
+        };
+        const QJsonObject spec {{QStringLiteral("receiver_inbox"), inbox(b.pkHash())},
+                                {QStringLiteral("sender_inbox"), inbox(a.pkHash())},
+                                {QStringLiteral("receiver_key"), b.keyFile()},
+                                {QStringLiteral("sender_key"), a.keyFile()},
+                                {QStringLiteral("receiver_hash"), b.pkHash()},
+                                {QStringLiteral("sender_hash"), a.pkHash()}};
+        const PythonScript::Result result
+            = PythonScript::run({QStringLiteral(VORLANE_TEST_SOURCE_DIR "/inbox_oracle.py")},
+                                QJsonDocument(spec).toJson());
+        QVERIFY2(result.ok, qPrintable(result.error));
+        const QJsonObject record = QJsonDocument::fromJson(result.output).object();
+        QCOMPARE(record.value(QStringLiteral("received")).toInt(), count);
+        QCOMPARE(record.value(QStringLiteral("own_copies")).toInt(), count);
+        QCOMPARE(record.value(QStringLiteral("unopened")).toInt(), 0);
+        QCOMPARE(record.value(QStringLiteral("different")).toInt(), 0);
+    }
+
+    EventServers m_servers;
+};
+
+VORLANE_TEST_MAIN(RoadTest)
+#include "RoadTest.moc"

@@ -1,0 +1,124 @@
+#include "support/ProgramRun.h"
+
+#include "support/TestFiles.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QLocalSocket>
+#include <QTest>
+
+#include <signal.h>
+
+ProgramRun::ProgramRun(const QString &program, const QString &home, const QString &key,
+                       const QString &server)
+    : m_home(home), m_key(key), m_controlPath(home + QStringLiteral("/control.sock"))
+{
+    m_environment = QProcessEnvironment::systemEnvironment();
+    m_environment.insert(QStringLiteral("HOME"), home);
+    m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    m_environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    m_environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
+    const QString runtime = home + QStringLiteral("/runtime");
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    m_environment.insert(QStringLiteral("VORLANE_SERVER"), server);
+    m_environment.insert(QStringLiteral("VORLANE_TEST_CONTROL"), m_controlPath);
+    m_process.setProgram(program);
+    m_process.setArguments({key});
+}
+
+ProgramRun::~ProgramRun()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(kStartTimeoutMs);
+    }
+}
+
+void ProgramRun::setEnvironment(const QString &name, const QString &value)
+{
+    m_environment.insert(name, value);
+}
+
+QString ProgramRun::dataRoot() const
+{
+    return m_home + QStringLiteral("/config/Vorlane/") + m_key;
+}
+
+QString ProgramRun::log() const
+{
+    return QString::fromUtf8(readFile(dataRoot() + QStringLiteral("/logs/vorlane.log")));
+}
+
+bool ProgramRun::start()
+{
+    m_process.setProcessEnvironment(m_environment);
+    m_process.start();
+    return m_process.waitForStarted(kStartTimeoutMs);
+}
+
+bool ProgramRun::waitListening()
+{
+    return QTest::qWaitFor(
+               [this] {
+                   if (m_process.state() == QProcess::NotRunning)
+                       return true;
+                   QLocalSocket socket;
+                   socket.connectToServer(m_key);
+                   return socket.waitForConnected(200);
+               },
+               kStartTimeoutMs)
+        && m_process.state() == QProcess::Running;
+}
+
+bool ProgramRun::stop(int signal)
+{
+    ::kill(pid_t(m_process.processId()), signal);
+    if (finish() && m_process.exitCode() == 0)
+        return true;
+    qWarning().noquote() << "exit code" << m_process.exitCode() << "\n"
+                         << m_process.readAllStandardError() << "\n"
+                         << log().right(4000);
+    return false;
+}
+
+bool ProgramRun::kill()
+{
+    ::kill(pid_t(m_process.processId()), SIGKILL);
+    return m_process.waitForFinished(kStartTimeoutMs)
+        && m_process.exitStatus() == QProcess::CrashExit;
+}
+
+bool ProgramRun::finish()
+{
+    return m_process.waitForFinished(kStartTimeoutMs)
+        && m_process.exitStatus() == QProcess::NormalExit;
+}
+
+QString ProgramRun::accountFolder() const
+{
+    const QStringList folders
+        = QDir(dataRoot()).entryList({QStringLiteral("1*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+    return folders.size() == 1 ? dataRoot() + QLatin1Char('/') + folders.first() : QString();
+}
+
+QJsonObject ProgramRun::control(const QJsonObject &command, int timeoutMs) const
+{
+    QLocalSocket socket;
+    socket.connectToServer(m_controlPath);
+    if (!socket.waitForConnected(timeoutMs))
+        return {};
+    socket.write(QJsonDocument(command).toJson(QJsonDocument::Compact) + '\n');
+    QByteArray line;
+    QDeadlineTimer deadline(timeoutMs);
+    while (!socket.canReadLine() && !deadline.hasExpired())
+        socket.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())));
+    if (!socket.canReadLine())
+        return {};
+    return QJsonDocument::fromJson(socket.readLine()).object();
+}

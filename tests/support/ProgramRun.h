@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QProcess>
+#include <QString>
+
+#include <csignal>
+
+// One run of a program build (the program or its test build) over a data folder of the test:
+// XDG_CONFIG_HOME is the folder's "config", so the data root is config/Vorlane/<instance key>;
+// VORLANE_SERVER is the server given. The destructor kills a program still running.
+class ProgramRun
+{
+public:
+    static constexpr int kStartTimeoutMs = 120000;
+
+    ProgramRun(const QString &program, const QString &home, const QString &key,
+               const QString &server);
+    ~ProgramRun();
+    ProgramRun(const ProgramRun &) = delete;
+    ProgramRun &operator=(const ProgramRun &) = delete;
+
+    // Before start(): one more variable of the program's environment.
+    void setEnvironment(const QString &name, const QString &value);
+
+    QString dataRoot() const;
+    QString log() const;
+    QByteArray errors() { return m_process.readAllStandardError(); }
+    int exitCode() const { return m_process.exitCode(); }
+    bool isRunning() const { return m_process.state() != QProcess::NotRunning; }
+
+    bool start();
+    // Waits until the program's single-instance server answers.
+    bool waitListening();
+    // Stops the program with signal; true when it then ended with exit code 0. Its standard
+    // error and the end of its log are printed when not.
+    bool stop(int signal = SIGTERM);
+    bool kill();
+    bool finish();
+    // The only account folder of the data root; empty when there is none or several.
+    QString accountFolder() const;
+
+    // The test build's control socket (VORLANE_TEST_CONTROL, set by the constructor): one
+    // command, its answer; an empty object when none came within timeoutMs.
+    QJsonObject control(const QJsonObject &command, int timeoutMs = 30000) const;
+
+private:
+    QString m_home;
+    QString m_key;
+    QString m_controlPath;
+    QProcess m_process;
+    QProcessEnvironment m_environment;
+};
