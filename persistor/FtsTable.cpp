@@ -196,8 +196,9 @@ QMap<QString, QVariant> FtsTable::relRecord(const PersistableObjectPtr &object,
 {
     QMap<QString, QVariant> record;
     SqlQuery query(m_database);
-    query.prepare(QStringLiteral("SELECT * FROM %1 WHERE prs_id = :prs_id AND obj_id = :obj_id;")
-                      .arg(m_relTableName));
+    query.prepareCached(
+        QStringLiteral("SELECT * FROM %1 WHERE prs_id = :prs_id AND obj_id = :obj_id;")
+            .arg(m_relTableName));
     query.bindValue(QStringLiteral(":prs_id"), persistorId(persistor));
     query.bindValue(QStringLiteral(":obj_id"), objectId(persistor, object), m_idField.type());
     if (query.execVerbose({}, QStringLiteral("relRecord Error:")) && query.next()) {
@@ -224,7 +225,7 @@ bool FtsTable::insert(qint64 time, const PersistableObjectPtr &object, const Per
                             .arg(m_name, m_escapedFieldNames.join(u','),
                                  m_escapedFieldNames.join(QLatin1String(", :")));
     qCDebug(LC).noquote() << "Database query:" << sql;
-    fts.prepare(sql);
+    fts.prepareCached(sql);
     bindFieldValues(fts, object, persistor);
     if (!fts.execVerbose({}, QStringLiteral("insert Error:")))
         return false;
@@ -238,7 +239,7 @@ bool FtsTable::insert(qint64 time, const PersistableObjectPtr &object, const Per
                                           "time) VALUES (:fts_id, :prs_id, :obj_id, :hash, :time);")
                                .arg(m_relTableName);
     qCDebug(LC).noquote() << "Database query:" << relSql;
-    rel.prepare(relSql);
+    rel.prepareCached(relSql);
     rel.bindValue(QStringLiteral(":fts_id"), ftsId);
     rel.bindValue(QStringLiteral(":prs_id"), persistorId(persistor));
     rel.bindValue(QStringLiteral(":obj_id"), objectId(persistor, object), m_idField.type());
@@ -266,7 +267,7 @@ bool FtsTable::update(qint64 ftsId, qint64 time, const PersistableObjectPtr &obj
     const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = :rowid;")
                             .arg(m_name, assignments.join(QLatin1String(", ")));
     qCDebug(LC).noquote() << "Database query:" << sql;
-    fts.prepare(sql);
+    fts.prepareCached(sql);
     bindFieldValues(fts, object, persistor);
     fts.bindValue(QStringLiteral(":rowid"), ftsId);
     if (!fts.execVerbose({}, QStringLiteral("update Error:")))
@@ -276,7 +277,7 @@ bool FtsTable::update(qint64 ftsId, qint64 time, const PersistableObjectPtr &obj
         = QStringLiteral("UPDATE %1 SET hash = :hash, time = :time WHERE fts_id = :fts_id;")
               .arg(m_relTableName);
     qCDebug(LC).noquote() << "Database query:" << relSql;
-    rel.prepare(relSql);
+    rel.prepareCached(relSql);
     rel.bindValue(QStringLiteral(":hash"), hash(object, persistor));
     rel.bindValue(QStringLiteral(":time"), time);
     rel.bindValue(QStringLiteral(":fts_id"), ftsId);
@@ -291,7 +292,7 @@ bool FtsTable::updateTime(qint64 ftsId, qint64 time)
     const QString sql
         = QStringLiteral("UPDATE %1 SET time = :time WHERE fts_id = :fts_id;").arg(m_relTableName);
     qCDebug(LC).noquote() << "Database query:" << sql;
-    rel.prepare(sql);
+    rel.prepareCached(sql);
     rel.bindValue(QStringLiteral(":time"), time);
     rel.bindValue(QStringLiteral(":fts_id"), ftsId);
     return rel.execVerbose({}, QStringLiteral("updateTime Error:"));

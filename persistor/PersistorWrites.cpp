@@ -168,9 +168,11 @@ bool Persistor::persist(const ObjectPtrVector &objs, int ctx)
     {
         SqlQuery storedHash(m_database);
         SqlQuery upsert(m_database);
-        if (!storedHash.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3=:%3;")
-                                    .arg(m_hashField.escName(), m_tableName, m_idField.escName()))
-            || !upsert.prepare(sql)) {
+        // Kept on the connection: every write of a table runs the same two statements.
+        if (!storedHash.prepareCached(
+                QStringLiteral("SELECT %1 FROM %2 WHERE %3=:%3;")
+                    .arg(m_hashField.escName(), m_tableName, m_idField.escName()))
+            || !upsert.prepareCached(sql)) {
             const SqlError error
                 = storedHash.error().isError() ? storedHash.error() : upsert.error();
             qCCritical(LC).noquote() << QLatin1String("persist Error:") + error.toString();

@@ -9,6 +9,7 @@
 // Prints messages/s, RSA private ops/s and their ratio; best of R runs. Run by hand:
 //   ingest_bench [--items N] [--runs R]
 
+#include "api/ApiClient.h"
 #include "api/NetworkManager.h"
 #include "app/account/Account.h"
 #include "app/account/AccountRegistrar.h"
@@ -119,6 +120,9 @@ int main(int argc, char **argv)
         ServerOverrideAccount server(account.get(), QStringLiteral("http://127.0.0.1:9"));
         DatabaseManager db(account->path(QStringLiteral("vorlane.sqlite")));
         vorlane::NetworkManager net(&server);
+        // In the program the monitor runs only while the event channel is down; its probes of the
+        // closed port are no part of an ingest.
+        net.api()->stopNetworkMonitor();
         vorlane::SyncManager sync(nullptr, account.get(), &db, &net, nullptr, false);
         vorlane::ContactManager contacts(account.get(), &db, &net, net.cryptoEngine(), nullptr,
                                          &sync);
