@@ -18,6 +18,7 @@
 
 #include <QHash>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QTest>
@@ -177,6 +178,53 @@ private slots:
         QCOMPARE(inboxes, toPeers);
     }
 
+    // A post refused with HTTP 403 marks its message "error" and the queue goes on; a 403 whose
+    // error code is 1102 means the session is gone: the client logs in again and the message is
+    // posted after the new login.
+    void forbiddenPosts_data()
+    {
+        QTest::addColumn<int>("errorCode");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("forbidden") << 403 << "error";
+        QTest::newRow("log in again") << 1102 << "sent";
+    }
+
+    void forbiddenPosts()
+    {
+        QFETCH(int, errorCode);
+        QFETCH(QString, expected);
+        MessengerFixture fixture(m_servers);
+        QVERIFY(fixture.isValid());
+        QVERIFY(fixture.start());
+        const QString peer
+            = createServerUser(m_servers).value(QStringLiteral("pk_hash")).toString();
+        const QJsonObject body {
+            {QStringLiteral("request"), QStringLiteral("/api/message")},
+            {QStringLiteral("result"),
+             QJsonObject {{QStringLiteral("errorCode"), errorCode},
+                          {QStringLiteral("errorMessage"), QStringLiteral("refused")}}}};
+        controlCall(m_servers.serverUrl(), "POST", QStringLiteral("/faults"),
+                    {{QStringLiteral("kind"), QStringLiteral("raw")},
+                     {QStringLiteral("path"), QStringLiteral("/api/message")},
+                     {QStringLiteral("method"), QStringLiteral("POST")},
+                     {QStringLiteral("status"), 403},
+                     {QStringLiteral("content_type"), QStringLiteral("application/json")},
+                     {QStringLiteral("body"),
+                      QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact))},
+                     {QStringLiteral("count"), 1}});
+        const int logins = recordedCount(QStringLiteral("/api/v3/auth"));
+        const QList<quint64> first = send(fixture.messenger(), peer, QStringLiteral("first"));
+        const QList<quint64> second = send(fixture.messenger(), peer, QStringLiteral("second"));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                const auto stored = storedMessages(fixture.messenger());
+                return stored.value(qint64(first.first())).status() == expected
+                    && stored.value(qint64(second.first())).status() == QLatin1String("sent");
+            },
+            kDrainTimeoutMs));
+        QCOMPARE(recordedCount(QStringLiteral("/api/v3/auth")) > logins, errorCode == 1102);
+    }
+
 private:
     static QList<quint64> send(vorlane::Messenger *messenger, const QString &to,
                                const QString &text)
@@ -213,6 +261,16 @@ private:
             .object()
             .value(QStringLiteral("requests"))
             .toArray();
+    }
+
+    int recordedCount(const QString &path) const
+    {
+        return int(
+            controlCall(m_servers.serverUrl(), "GET", QStringLiteral("/requests?path=") + path)
+                .object()
+                .value(QStringLiteral("requests"))
+                .toArray()
+                .size());
     }
 
     int lastRecordedSeq() const
