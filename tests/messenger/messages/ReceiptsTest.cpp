@@ -60,19 +60,20 @@ private slots:
         QTest::addColumn<QString>("from"); // "peer", "stranger" or "self"
         QTest::addColumn<bool>("read");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("outgoing, receiver's read receipt")
-            << false << "sent" << "peer" << true << "read";
-        QTest::newRow("outgoing, receiver's delivered receipt")
-            << false << "sent" << "peer" << false << "delivered";
-        QTest::newRow("outgoing, stranger's receipt") << false << "sent" << "stranger" << true
-                                                      << "sent";
-        QTest::newRow("outgoing, own device's receipt")
-            << false << "sent" << "self" << true << "sent";
-        QTest::newRow("incoming, own device's read receipt")
-            << true << "delivered" << "self" << true << "read";
-        QTest::newRow("incoming, sender's receipt") << true << "delivered" << "peer" << true
-                                                    << "delivered";
-        QTest::newRow("read stays read") << false << "read" << "peer" << false << "read";
+        QTest::newRow("outgoing, receiver's read receipt") << false << "sent"
+                                                           << "peer" << true << "read";
+        QTest::newRow("outgoing, receiver's delivered receipt") << false << "sent"
+                                                                << "peer" << false << "delivered";
+        QTest::newRow("outgoing, stranger's receipt") << false << "sent"
+                                                      << "stranger" << true << "sent";
+        QTest::newRow("outgoing, own device's receipt") << false << "sent"
+                                                        << "self" << true << "sent";
+        QTest::newRow("incoming, own device's read receipt") << true << "delivered"
+                                                             << "self" << true << "read";
+        QTest::newRow("incoming, sender's receipt") << true << "delivered"
+                                                    << "peer" << true << "delivered";
+        QTest::newRow("read stays read") << false << "read"
+                                         << "peer" << false << "read";
     }
 
     void receiptFromWhom()
