@@ -4,13 +4,23 @@
 #include "app/notifications/Notification.h"
 #include "app/platform/Permissions.h"
 #include "app/updater/ApplicationUpdater.h"
+#include "attachments/avatars/AvatarStorage.h"
 #include "attachments/avatars/VectorImage.h"
 #include "attachments/media/CompressionParameters.h"
 #include "attachments/media/MediaCompressor.h"
+#include "contacts/ContactManager.h"
 #include "format/emoji/EmojiItem.h"
 #include "format/emoji/EmojiModel.h"
 #include "format/emoji/EmojiSortFilterProxyModel.h"
+#include "groups/GroupManager.h"
+#include "groups/support/SupportManager.h"
+#include "messenger/messages/MessageForwarding.h"
+#include "messenger/messages/MessageManager.h"
+#include "messenger/parsing/MessageContent.h"
+#include "messenger/parsing/Peer.h"
+#include "messenger/parsing/SendMessageData.h"
 #include "models/MultiSelectListViewController.h"
+#include "sync/SyncManager.h"
 
 #include <QQmlEngine>
 
@@ -25,6 +35,12 @@ void registerSingleton(const char *name, QObject *object)
     QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
 }
 
+template<typename T>
+void registerUncreatable(const char *name, const char *reason)
+{
+    qmlRegisterUncreatableType<T>(kModule, 1, 0, name, QString::fromLatin1(reason));
+}
+
 } // namespace
 
 void qmlRegisterTypes(const QmlSingletons &singletons)
@@ -35,14 +51,20 @@ void qmlRegisterTypes(const QmlSingletons &singletons)
     registerSingleton("Messenger", singletons.messenger);
     registerSingleton("QmlUtils", singletons.qmlUtils);
     registerSingleton("AppSettings", singletons.settings);
-    qmlRegisterUncreatableType<core::ApplicationUpdater>(kModule, 1, 0, "ApplicationUpdater",
-                                                         QStringLiteral("Use App.updater"));
-    qmlRegisterUncreatableType<Permissions>(kModule, 1, 0, "Permissions",
-                                            QStringLiteral("Use App.permissions"));
-    qmlRegisterUncreatableType<notifications::INotificationManager>(
-        kModule, 1, 0, "NotificationManager", QStringLiteral("Use Messenger.notifications"));
+    registerUncreatable<vorlane::ContactManager>("ContactManager", "Use App.contactManager");
+    registerUncreatable<vorlane::GroupManager>("GroupManager", "Use App.groups");
+    registerUncreatable<core::ApplicationUpdater>("ApplicationUpdater", "Use App.updater");
+    registerUncreatable<Permissions>("Permissions", "Use App.permissions");
+    registerUncreatable<notifications::INotificationManager>("NotificationManager",
+                                                             "Use Messenger.notifications");
     qmlRegisterType<VectorImage>(kModule, 1, 0, "VectorImage");
     registerSingleton("NotificationManagerOld", singletons.notificationQueue);
+    // Registered again under the same names: the later reason is the one documents meet.
+    registerUncreatable<vorlane::ContactManager>("ContactManager", "Use Messenger.contacts");
+    registerUncreatable<vorlane::GroupManager>("GroupManager", "Use Messenger.groups");
+    registerUncreatable<vorlane::SupportManager>("SupportManager", "Use App.support");
+    registerUncreatable<vorlane::MessageManager>("MessageManager", "Use App.messageManager");
+    registerUncreatable<vorlane::SyncManager>("SyncManager", "Use Messenger.sync");
     registerSingleton("SleepManager", singletons.sleepManager);
     registerSingleton("MarkdownParser", singletons.markdownParser);
     qRegisterMetaType<emoji::EmojiItem>();
@@ -56,4 +78,12 @@ void qmlRegisterTypes(const QmlSingletons &singletons)
         QStringLiteral("Only Account can create CompressionParameters"));
     qmlRegisterUncreatableType<vorlane::MediaCompressor>(
         kModule, 1, 0, "MediaCompressor", QStringLiteral("Use only CompressionQuality enum"));
+    // Named for their enums and as property types; documents never make them.
+    registerUncreatable<AvatarStorage>("AvatarStorage", "");
+    qmlRegisterType<vorlane::Peer>(kModule, 1, 0, "Peer");
+    qmlRegisterUncreatableMetaObject(vorlane::PeerData::staticMetaObject, kModule, 1, 0, "PeerData",
+                                     QString());
+    registerUncreatable<vorlane::MessageForwarding>("MessageForwarding", "");
+    qmlRegisterType<vorlane::MessageContent>(kModule, 1, 0, "MessageContent");
+    qmlRegisterType<vorlane::SendMessageData>(kModule, 1, 0, "SendMessageData");
 }

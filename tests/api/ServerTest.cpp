@@ -259,6 +259,9 @@ void ServerTest::faultyAnswerEndsWithError()
     QVERIFY2(account.setUp(m_server.url(), &error), qPrintable(error));
     QVERIFY(account.logIn());
     const QByteArray udid = account.client->udid();
+    // An empty inbox answers with a page of no items, as every fault row here expects.
+    m_server.control("POST", QStringLiteral("/config"),
+                     {{QStringLiteral("nothing_newer"), QStringLiteral("empty")}});
 
     fault.insert(QStringLiteral("path"), QStringLiteral("/api/message"));
     fault.insert(QStringLiteral("count"), -1);

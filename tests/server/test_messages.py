@@ -13,6 +13,8 @@ def b64(data):
 class MessagesTest(ServerTestCase):
     def setUp(self):
         super().setUp()
+        # Fetches below read an empty inbox as a page without items; the error answer has its own test.
+        self.server.control("POST", "/config", {"nothing_newer": "empty"})
         self.a = self.client()
         self.b = self.client()
 
@@ -32,11 +34,11 @@ class MessagesTest(ServerTestCase):
         self.assertNotIn("groupudid", item)
         self.assertEqual(crypto.rsa_open(self.b.key, crypto.unb64_std(item["message"])), b"hello B")
         self.assertEqual(got["last_id"], item["id"])
-        # Nothing newer: an error code by default, or the same last id with no items.
+        # Nothing newer: the same last id with no items, or an error code (the default).
+        self.assertEqual(self.fetch(self.b, got["last_id"]), {"last_id": got["last_id"], "messages": []})
+        self.server.control("POST", "/config", {"nothing_newer": "error"})
         reply = self.b.call("GET", "/api/message", {"lastid": got["last_id"]})
         self.assertEqual((reply.status, reply.error_code), (200, 404))
-        self.server.control("POST", "/config", {"nothing_newer": "empty"})
-        self.assertEqual(self.fetch(self.b, got["last_id"]), {"last_id": got["last_id"], "messages": []})
         # The sender's other devices get the own copy, marked outgoing, "from" naming the receiver.
         mine = self.fetch(self.a)["messages"]
         self.assertEqual(len(mine), 1)
@@ -45,7 +47,7 @@ class MessagesTest(ServerTestCase):
         self.assertEqual(crypto.rsa_open(self.a.key, crypto.unb64_std(mine[0]["message"])), b"hello B")
 
     def test_ids_grow_in_text_order_and_pages_end(self):
-        self.server.control("POST", "/config", {"page_size": 3, "nothing_newer": "empty"})
+        self.server.control("POST", "/config", {"page_size": 3})
         for n in range(7):
             self.a.ok("POST", "/api/message", {"message": b64(b"m%d" % n), "hash": self.b.pk_hash})
         seen, last = [], "0"

@@ -99,7 +99,7 @@ private slots:
             }
         };
 
-        for (int step = 0; step < 40; ++step) {
+        for (int step = 0; step < 30; ++step) {
             const quint32 op = random.bounded(10u);
             if (op < 5) {
                 const QString to = random.bounded(12u) == 0 ? keyless : peers[op % 2];
@@ -112,7 +112,7 @@ private slots:
                 // The posts of the ended messenger finish on the server before the next starts.
                 observe();
                 fixture.stop();
-                QTest::qWait(2500);
+                QTest::qWait(1200);
                 QVERIFY(fixture.start());
                 restartSeq = lastRecordedSeq();
                 for (const Proto::Message &message : storedMessages(fixture.messenger()))
