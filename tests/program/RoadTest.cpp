@@ -165,6 +165,8 @@ private slots:
             remoteIds.insert(received[i].value(QStringLiteral("remoteMessageId")).toString());
         }
         QCOMPARE(remoteIds.size(), count);
+        // The own-device copies that come back to A are the messages it already holds.
+        QCOMPARE(withDirection(a.messages(), false).size(), count);
         checkServerRecord(a, b, count);
     }
 
