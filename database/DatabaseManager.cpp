@@ -70,6 +70,11 @@ void DatabaseManager::endWritableTransaction(const TransactionPtr &transaction, 
         m_wdb->endWriteTransaction(transaction, commit);
 }
 
+bool DatabaseManager::writeAtomically(const std::function<bool()> &write)
+{
+    return m_wdb->writeAtomically(write);
+}
+
 void DatabaseManager::clearPersistors()
 {
     const TransactionPtr transaction = beginWritableTransaction();

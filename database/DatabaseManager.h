@@ -142,6 +142,10 @@ public:
     // Commits (emitting the queued change signals) or rolls back; null does nothing.
     void endWritableTransaction(const TransactionPtr &transaction, bool commit);
 
+    // Runs write as one unit on the writable connection (PersistorDatabase::writeAtomically):
+    // within an open writable transaction, a write that returns false leaves nothing behind.
+    bool writeAtomically(const std::function<bool()> &write);
+
     // Empties every table in one writable transaction (or the one already open).
     void clearPersistors();
     void vacuum();

@@ -380,22 +380,54 @@ QSharedPointer<PersistorTransaction> PersistorDatabase::beginWriteTransaction()
     return transaction;
 }
 
-void PersistorDatabase::endWriteTransaction(const QSharedPointer<PersistorTransaction> &transaction,
+bool PersistorDatabase::endWriteTransaction(const QSharedPointer<PersistorTransaction> &transaction,
                                             bool commit)
 {
-    endWriteTransaction(transaction.data(), commit);
+    return endWriteTransaction(transaction.data(), commit);
 }
 
-void PersistorDatabase::endWriteTransaction(const PersistorTransaction *transaction, bool commit)
+bool PersistorDatabase::endWriteTransaction(const PersistorTransaction *transaction, bool commit)
 {
     if (!transaction || transaction != m_writeTransaction)
-        return;
+        return false;
     PersistorTransaction *open = std::exchange(m_writeTransaction, nullptr);
     open->setFinished();
-    if (end(commit) && commit)
+    const bool committed = end(commit) && commit;
+    if (committed)
         open->emitChanges();
     else
         open->clearChanges();
+    return committed;
+}
+
+bool PersistorDatabase::writeAtomically(const std::function<bool()> &write)
+{
+    static const char kSavepoint[] = "atomic_write";
+    if (!m_writeTransaction) {
+        const QSharedPointer<PersistorTransaction> transaction = beginWriteTransaction();
+        if (!transaction)
+            return false;
+        const bool written = write();
+        return endWriteTransaction(transaction, written) && written;
+    }
+    if (!beginSavepoint(kSavepoint)) {
+        qCWarning(LC).noquote() << "writeAtomically:" << this << "Failed to begin a savepoint";
+        return false;
+    }
+    PersistorTransaction *open = m_writeTransaction;
+    const int queued = open->changeCount();
+    bool written = write();
+    if (!written) {
+        if (!rollbackSavepoint(kSavepoint))
+            qCWarning(LC).noquote()
+                << "writeAtomically:" << this << "Failed to roll back to the savepoint";
+        open->dropChangesAfter(queued);
+    }
+    if (!releaseSavepoint(kSavepoint)) {
+        qCWarning(LC).noquote() << "writeAtomically:" << this << "Failed to release the savepoint";
+        written = false;
+    }
+    return written;
 }
 
 void PersistorDatabase::emitChange(const std::function<void()> &notify)

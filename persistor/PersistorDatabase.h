@@ -126,9 +126,14 @@ public:
     // "BEGIN IMMEDIATE;" fails.
     QSharedPointer<PersistorTransaction> beginWriteTransaction();
     // Ends the connection's open write transaction; anything else (null, an ended transaction, one
-    // of another connection) is ignored.
-    void endWriteTransaction(const QSharedPointer<PersistorTransaction> &transaction, bool commit);
-    void endWriteTransaction(const PersistorTransaction *transaction, bool commit);
+    // of another connection) is ignored. True when it was committed.
+    bool endWriteTransaction(const QSharedPointer<PersistorTransaction> &transaction, bool commit);
+    bool endWriteTransaction(const PersistorTransaction *transaction, bool commit);
+    // Runs write as one unit: in a write transaction of its own, or inside the open one under a
+    // savepoint. When write returns false, what it wrote and the change notifications it queued
+    // are taken back and the open transaction goes on without them. False also when the unit
+    // cannot be begun or ended.
+    bool writeAtomically(const std::function<bool()> &write);
 
     void emitChange(const std::function<void()> &notify);
 

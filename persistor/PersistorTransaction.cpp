@@ -17,6 +17,12 @@ void PersistorTransaction::addChange(const std::function<void()> &change)
     m_changes.append(change);
 }
 
+void PersistorTransaction::dropChangesAfter(int count)
+{
+    if (count >= 0 && count < m_changes.size())
+        m_changes.resize(count);
+}
+
 void PersistorTransaction::emitChanges()
 {
     const QList<std::function<void()>> changes = std::exchange(m_changes, {});

@@ -26,6 +26,9 @@ public:
     void setFinished() { m_finished = true; }
 
     void addChange(const std::function<void()> &change);
+    int changeCount() const { return int(m_changes.size()); }
+    // Drops the notifications queued after the first count (those of writes taken back).
+    void dropChangesAfter(int count);
     // Runs the queued notifications in order and empties the queue.
     void emitChanges();
     void clearChanges();

@@ -284,12 +284,13 @@ bool MessageParser::store(const Proto::Message &message,
     dwel::persistor::Persistor::ObjectPtrVector attachmentObjects;
     for (const auto &attachment : attachments)
         attachmentObjects.append(QSharedPointer<QProtobufPersistObject>::create(attachment));
-    const auto transaction = m_database->beginWritableTransaction();
-    // Unchanged attachments count as written; the message's own write decides.
-    m_database->wattachments()->persist(attachmentObjects);
-    const bool stored = m_database->wmessages()->persist({QProtobufPersistObject::create(message)});
-    m_database->endWritableTransaction(transaction, stored);
-    return stored;
+    // One unit also inside a caller's batch transaction: a message that is not stored leaves no
+    // attachment record behind. Unchanged attachments count as written; the message's own write
+    // decides.
+    return m_database->writeAtomically([&] {
+        m_database->wattachments()->persist(attachmentObjects);
+        return m_database->wmessages()->persist({QProtobufPersistObject::create(message)});
+    });
 }
 
 } // namespace vorlane

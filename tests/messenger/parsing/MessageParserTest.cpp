@@ -4,6 +4,7 @@
 #include "ParserFixture.h"
 
 #include "messenger/parsing/AttacmentParser.h"
+#include "persistor/PersistorDatabase.h"
 #include "persistor/QProtobufPersistObject.h"
 
 #include "support/LogCapture.h"
@@ -13,6 +14,7 @@
 #include <QDateTime>
 #include <QImage>
 #include <QJsonDocument>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -88,6 +90,8 @@ private slots:
     void clearing_data();
     void clearing();
     void duplicatesAndCollidingIds();
+    void refusedMessageLeavesNoRecord_data();
+    void refusedMessageLeavesNoRecord();
     void droppedDocuments_data();
     void droppedDocuments();
     void sendTimeFallback_data();
@@ -469,6 +473,74 @@ void MessageParserTest::duplicatesAndCollidingIds()
     QCOMPARE(f.attachments().size(), 5);
     for (const Proto::Message &m : messages)
         QCOMPARE(m.remoteMessageId(), 1700000000500);
+}
+
+void MessageParserTest::refusedMessageLeavesNoRecord_data()
+{
+    QTest::addColumn<QString>("refusal"); // a trigger that fails the write of message 901
+    QTest::addColumn<bool>("inBatch"); // inside a writable transaction begun by the caller
+
+    const QString row = u"CREATE TRIGGER refuse BEFORE INSERT ON messages "
+                        "WHEN NEW.remoteMessageId = 901 BEGIN SELECT RAISE(ABORT, 'no'); END"_s;
+    // The message row is written, then its full-text entry fails.
+    const QString index = u"CREATE TRIGGER refuse BEFORE INSERT ON messages_fts_rel WHEN "
+                          "(SELECT remoteMessageId FROM messages WHERE messageId = NEW.obj_id) "
+                          "= 901 BEGIN SELECT RAISE(ABORT, 'no'); END"_s;
+    QTest::newRow("row refused") << row << false;
+    QTest::newRow("row refused in a batch") << row << true;
+    QTest::newRow("index refused") << index << false;
+    QTest::newRow("index refused in a batch") << index << true;
+}
+
+// A message the database does not take leaves neither its row nor its attachment record, and no
+// change signal of them, also when it is one item of a batch in the caller's transaction; the
+// batch's other items are stored.
+void MessageParserTest::refusedMessageLeavesNoRecord()
+{
+    QFETCH(QString, refusal);
+    QFETCH(bool, inBatch);
+
+    ParserFixture f;
+    QVERIFY(f.isValid());
+    {
+        dwel::persistor::PersistorDatabase admin(f.db->databasePath());
+        QVERIFY(admin.open());
+        QVERIFY(admin.execStr(refusal));
+        admin.close();
+    }
+    QSignalSpy attachmentsInserted(f.db->attachments().data(),
+                                   &dwel::persistor::Persistor::inserted);
+    const auto withDocument = [&](qint64 messageId) {
+        QJsonObject request = textRequest(messageId, u"text %1"_s.arg(messageId));
+        request.insert(u"documents"_s, QJsonArray {document(u"report.pdf"_s)});
+        return f.sealedItem(request);
+    };
+    const auto refusedItem = withDocument(901);
+    const auto keptItem = withDocument(902);
+
+    const auto batch
+        = inBatch ? f.db->beginWritableTransaction() : DatabaseManager::TransactionPtr();
+    QCOMPARE(bool(batch), inBatch);
+    QCOMPARE(f.parser->parseMessage(refusedItem, false), 0);
+    const qint64 kept = f.parser->parseMessage(keptItem, false);
+    QVERIFY(kept > 0);
+    f.db->endWritableTransaction(batch, true);
+
+    const QList<Proto::Message> messages = f.messages();
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages.first().remoteMessageId(), 902);
+    const QList<Proto::Attachment> attachments = f.attachments();
+    QCOMPARE(attachments.size(), 1);
+    QCOMPARE(attachments.first().messageId(), kept);
+    QTRY_COMPARE(attachmentsInserted.count(), 1);
+    QTest::qWait(50);
+    QCOMPARE(attachmentsInserted.count(), 1);
+    const auto announced
+        = attachmentsInserted.first().first().value<dwel::persistor::Persistor::ObjectPtrVector>();
+    QCOMPARE(announced.size(), 1);
+    QCOMPARE(dwel::persistor::QProtobufPersistObject::cast<Proto::Attachment>(announced.first())
+                 ->messageId(),
+             kept);
 }
 
 void MessageParserTest::droppedDocuments_data()
