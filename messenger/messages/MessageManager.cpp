@@ -5,6 +5,7 @@
 #include "app/platform/NtpClock.h"
 #include "contacts/ContactManager.h"
 #include "crypto/engine/CryptoEngine.h"
+#include "database/DatabaseManager.h"
 #include "messenger/messages/MessageManagerLogging.h"
 #include "messenger/messages/OwnKeyHashes.h"
 #include "messenger/parsing/MessageParser.h"
@@ -26,6 +27,7 @@ MessageManager::MessageManager(Account *account, DatabaseManager *db, NetworkMan
       m_sync(sync), m_keyHashes(std::make_unique<OwnKeyHashes>(net->cryptoEngine(), account)),
       m_clock(new NtpClock(NtpClock::defaultServer(), this))
 {
+    seedLocalIds();
     m_retryTimer.setSingleShot(true);
     connect(&m_retryTimer, &QTimer::timeout, this, &MessageManager::syncMessages);
 
@@ -39,6 +41,22 @@ MessageManager::MessageManager(Account *account, DatabaseManager *db, NetworkMan
 }
 
 MessageManager::~MessageManager() = default;
+
+void MessageManager::seedLocalIds()
+{
+    const std::pair<LocalIds::Table, dwel::persistor::PersistorPtr> tables[] = {
+        {LocalIds::Messages, m_db->messages()},
+        {LocalIds::Attachments, m_db->attachments()},
+        {LocalIds::SignalMessages, m_db->signalMessages()},
+    };
+    for (const auto &[table, persistor] : tables) {
+        const QString id = persistor->idField().name();
+        const QList<QVariant> highest = persistor->loadField(
+            id, {}, {dwel::persistor::OrderedColumn(id, dwel::persistor::OrderedColumn::Desc)}, 1);
+        if (!highest.isEmpty())
+            m_ids.seed(table, highest.first().toLongLong());
+    }
+}
 
 void MessageManager::onLongPollMessageReceived(const QByteArray &message)
 {

@@ -118,6 +118,8 @@ signals:
     void sendMessageError(qlonglong messageId, const QString &errorMessage);
 
 private:
+    // Raises the id allocator above the highest id stored in each message table.
+    void seedLocalIds();
     void onFetchFinished(dwel::network::Request *request, bool signaling, bool force);
     void fetchAgainIfAsked(bool signaling);
     void waitForGroup(const GetMessageResponse::Message &item);

@@ -11,4 +11,9 @@ qint64 LocalIds::next(Table table, qint64 now)
     return last;
 }
 
+void LocalIds::seed(Table table, qint64 storedId)
+{
+    m_last[table] = std::max(m_last[table], storedId);
+}
+
 } // namespace vorlane

@@ -14,8 +14,10 @@
 #include "support/EventServers.h"
 #include "support/TestMain.h"
 
+#include "proto/attachment.qpb.h"
 #include "proto/message.qpb.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -23,6 +25,7 @@
 #include <QSet>
 #include <QTest>
 
+using dwel::persistor::QProtobufPersistObject;
 using vorlane::MessageManager;
 
 namespace {
@@ -223,6 +226,44 @@ private slots:
             },
             kDrainTimeoutMs));
         QCOMPARE(recordedCount(QStringLiteral("/api/v3/auth")) > logins, errorCode == 1102);
+    }
+
+    // Ids the last run made ahead of the clock (a burst counted up, a clock set back since):
+    // after a restart new records still get ids above every stored one, so none overwrites a
+    // stored record.
+    void idsContinueAfterRestart()
+    {
+        MessengerFixture fixture(m_servers);
+        QVERIFY(fixture.isValid());
+        QVERIFY(fixture.start());
+        const qint64 ahead = QDateTime::currentMSecsSinceEpoch() + 3600 * 1000;
+        DatabaseManager *db = fixture.messenger()->db();
+        Proto::Message message;
+        message.setMessageId(ahead);
+        message.setStatus(QStringLiteral("sent"));
+        Proto::Attachment attachment;
+        attachment.setAttachmentId(ahead + 1);
+        Proto::SignalMessage receipt;
+        receipt.setMessageId(ahead + 2);
+        const auto transaction = db->beginWritableTransaction();
+        const bool stored = db->wmessages()->persist({QProtobufPersistObject::create(message)})
+            && db->wattachments()->persist({QProtobufPersistObject::create(attachment)})
+            && db->wsignalMessages()->persist({QProtobufPersistObject::create(receipt)});
+        db->endWritableTransaction(transaction, stored);
+        QVERIFY(stored);
+
+        fixture.stop();
+        QVERIFY(fixture.start());
+        MessageManager *messages = fixture.messenger()->messages();
+        const QString keyless
+            = QString::fromLatin1(QByteArray(32, 'k').toBase64(QByteArray::Base64UrlEncoding));
+        const QList<quint64> composed = send(fixture.messenger(), keyless, QStringLiteral("new"));
+        QCOMPARE(composed.size(), 1);
+        QVERIFY(qint64(composed.first()) > ahead);
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        QVERIFY(messages->localIds()->next(vorlane::LocalIds::Attachments, now) > ahead + 1);
+        QVERIFY(messages->localIds()->next(vorlane::LocalIds::SignalMessages, now) > ahead + 2);
+        QCOMPARE(storedMessages(fixture.messenger()).value(ahead).status(), QStringLiteral("sent"));
     }
 
 private:
