@@ -157,10 +157,7 @@ void MessageManager::processSignalMessages(
             continue;
         const bool read = !receipt->readMessageId().isEmpty();
         const QString id = read ? receipt->readMessageId() : receipt->deliverMessageId();
-        auto object = m_db->wmessages()->loadById(id);
-        if (!object)
-            object = m_db->wmessages()->loadByUnique(QStringLiteral("remoteMessageId"), id);
-        const auto message = QProtobufPersistObject::cast<Proto::Message>(object);
+        const auto message = findMessage(id);
         if (!message) {
             qCWarning(lcMessageManager) << "processSignalMessages"
                                         << "Can't find message for id" << id;

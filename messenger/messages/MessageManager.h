@@ -131,6 +131,8 @@ private:
 
     // The text queue.
     QSharedPointer<Proto::Message> queueHead() const;
+    // The stored message with this local id, or else with this remote id; null when none.
+    QSharedPointer<Proto::Message> findMessage(const QVariant &id) const;
     // The receiver's sealed copy; false, with the message left at the head, when it cannot be
     // made yet (a key is being fetched) or must not be posted (the message was marked "error").
     bool receiverCopy(const QSharedPointer<Proto::Message> &message, const QByteArray &packet,

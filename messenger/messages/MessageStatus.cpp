@@ -41,14 +41,19 @@ QString MessageManager::statusToString(MessageStatus status)
     return QStringLiteral("persisted");
 }
 
+QSharedPointer<Proto::Message> MessageManager::findMessage(const QVariant &id) const
+{
+    auto object = m_db->wmessages()->loadById(id);
+    if (!object)
+        object = m_db->wmessages()->loadByUnique(QStringLiteral("remoteMessageId"), id);
+    return QProtobufPersistObject::cast<Proto::Message>(object);
+}
+
 void MessageManager::updateMessageStatus(const QString &id, MessageStatus newStatus)
 {
     qCDebug(lcMessageManager) << "updateMessageStatus" << id;
     const qint64 n = id.toLongLong();
-    auto object = m_db->wmessages()->loadById(n);
-    if (!object)
-        object = m_db->wmessages()->loadByUnique(QStringLiteral("remoteMessageId"), n);
-    const auto message = QProtobufPersistObject::cast<Proto::Message>(object);
+    const auto message = findMessage(n);
     if (!message) {
         qCWarning(lcMessageManager) << "updateMessageStatus"
                                     << "Can't find message for id" << n;
