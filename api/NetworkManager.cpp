@@ -52,6 +52,7 @@ NetworkManager::~NetworkManager()
 {
     // Waiting requests end before the queue goes, and the client before the engine it points
     // to.
+    m_closing = true;
     m_queue->clean();
     delete m_api;
 }
@@ -60,6 +61,11 @@ void NetworkManager::send(dwel::network::Request *request, bool urgent)
 {
     if (!request)
         return;
+    if (m_closing) {
+        qCDebug(lcNetworkManager) << "send: closing, dropped" << request;
+        request->deleteLater();
+        return;
+    }
     if (urgent)
         request->setPriority(kUrgentPriority);
     m_api->send(request, true);

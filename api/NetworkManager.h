@@ -38,7 +38,9 @@ public:
     ~NetworkManager() override;
 
     // Queues the request; urgent replaces its priority with kUrgentPriority. The outcome
-    // reaches the caller through the request's own completion callback and signals.
+    // reaches the caller through the request's own completion callback and signals. Once the
+    // manager is being destroyed a request is dropped unsent and without completion: what
+    // ends while the queue empties may not start more work.
     void send(dwel::network::Request *request, bool urgent = false);
 
     bool isOnline() const;
@@ -63,6 +65,7 @@ public slots:
 private:
     std::unique_ptr<CryptoEngine> m_engine;
     bool m_hasKeys = false;
+    bool m_closing = false;
     ApiClient *m_api = nullptr;
     dwel::network::RetryRequestQueue *m_queue = nullptr;
 };

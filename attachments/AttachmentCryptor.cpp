@@ -1,14 +1,224 @@
 #include "attachments/AttachmentCryptor.h"
 
+#include "attachments/AttachmentLogging.h"
+#include "attachments/AttachmentRecords.h"
+#include "attachments/SafeFileNames.h"
+#include "crypto/engine/CryptoEngine.h"
+#include "database/DatabaseManager.h"
+#include "database/DatabaseReader.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QPointer>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
 namespace vorlane {
 
-AttachmentCryptor::AttachmentCryptor(CryptoEngine *crypto, DatabaseManager *db,
-                                     const QString &accountPath, QObject *parent)
-    : QObject(parent)
+namespace {
+
+// Pool thread: the plain copy into the encrypted file. The pipeline's own plain copies are
+// removed once encrypted; a failed run leaves no partial ".encrypt" file.
+std::optional<EncryptedAttachment>
+encryptFile(const QString &sourcePath, const QString &destinationPath, const QStringList &ownCopies)
 {
-    Q_UNUSED(crypto)
-    Q_UNUSED(db)
-    Q_UNUSED(accountPath)
+    QFile source(sourcePath);
+    if (!source.open(QIODevice::ReadOnly)) {
+        qCCritical(lcAttachmentCryptor) << "Can't open source file" << sourcePath;
+        return std::nullopt;
+    }
+    QFile destination(destinationPath);
+    if (!destination.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        qCCritical(lcAttachmentCryptor) << "Can't open file for encryption" << destinationPath;
+        return std::nullopt;
+    }
+    AttachmentRecords::makePrivate(destinationPath);
+    const FileKeys keys = CryptoEngine::symmetricEncrypt(&source, &destination, {}, {}, {});
+    CryptoEngine::releaseThreadState();
+    source.close();
+    if (keys.isEmpty()) {
+        destination.close();
+        QFile::remove(destinationPath);
+        return std::nullopt;
+    }
+    destination.close();
+    for (const QString &copy : ownCopies)
+        QFile::remove(copy);
+    return EncryptedAttachment(keys.aesKey, keys.iv, keys.hmacKey, destinationPath);
+}
+
+} // namespace
+
+AttachmentCryptor::AttachmentCryptor(CryptoEngine *crypto, DatabaseManager *db,
+                                     const QString &folder, QObject *parent)
+    : QObject(parent), m_db(db), m_folder(folder), m_decryptor(db->databasePath(), crypto)
+{
+    qRegisterMetaType<DecryptTask>();
+    connect(m_db->attachments().data(), &dwel::persistor::Persistor::updated, this,
+            &AttachmentCryptor::encrypt);
+    connect(this, &AttachmentCryptor::encrypted, this, &AttachmentCryptor::encrypt);
+    connect(this, &AttachmentCryptor::decrypted, this, &AttachmentCryptor::decrypt);
+    encrypt();
+}
+
+QString AttachmentCryptor::encryptedPathFor(const Proto::Attachment &record) const
+{
+    const QString name = record.internalFileName().isEmpty()
+        ? QStringLiteral("forward_%1").arg(record.attachmentId())
+        : record.internalFileName();
+    return m_folder + QLatin1Char('/') + name + QStringLiteral(".encrypt");
+}
+
+void AttachmentCryptor::encrypt()
+{
+    qCDebug(lcAttachmentCryptor) << "encrypt";
+    const auto record
+        = AttachmentRecords::oldestInState(m_db, Proto::LoadingStateGadget::Encrypting);
+    if (!record || m_inProgress.contains(record->attachmentId()))
+        return;
+    const qint64 id = record->attachmentId();
+    const QString source = record->decryptedPath();
+    const QString destination = encryptedPathFor(*record);
+    // Only files the pipeline made in the account folder are deleted, never a file the user
+    // picked: the copy, and the uncompressed copy beside a compressed one.
+    QStringList ownCopies;
+    for (const QString &path : {source,
+                                record->internalFileName().isEmpty()
+                                    ? QString()
+                                    : m_folder + QLatin1Char('/') + record->internalFileName()}) {
+        if (!path.isEmpty() && SafeFileNames::isInside(m_folder, path) && !ownCopies.contains(path))
+            ownCopies.append(path);
+    }
+    auto *watcher = new QFutureWatcher<std::optional<EncryptedAttachment>>();
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, id] {
+        const auto result = watcher->result();
+        watcher->deleteLater();
+        onEncrypted(id, result);
+    });
+    m_inProgress.insert(id);
+    watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), encryptFile, source,
+                                         destination, ownCopies));
+}
+
+void AttachmentCryptor::onEncrypted(qint64 attachmentId,
+                                    const std::optional<EncryptedAttachment> &result)
+{
+    m_inProgress.remove(attachmentId);
+    // Read again: the record may have been removed or changed while the job ran.
+    const auto record = AttachmentRecords::load(m_db, attachmentId);
+    if (!record) {
+        if (result)
+            QFile::remove(result->path());
+    } else if (record->loadingState() == Proto::LoadingStateGadget::Encrypting) {
+        if (result) {
+            record->setEncryptedPath(result->path());
+            record->setAesKey(QString::fromLatin1(result->aesKey().toBase64()));
+            record->setIv(QString::fromLatin1(result->iv().toBase64()));
+            record->setHmacKey(QString::fromLatin1(result->hmackKey().toBase64()));
+            record->setSize(QFileInfo(result->path()).size());
+            record->setLoadingState(Proto::LoadingStateGadget::Loading);
+        } else {
+            record->setLoadingState(Proto::LoadingStateGadget::Error);
+        }
+        AttachmentRecords::persist(m_db, *record);
+        // A file that cannot be encrypted never goes out: its message stops holding the queue.
+        if (!result)
+            AttachmentRecords::markCarrier(m_db, attachmentId, QStringLiteral("error"));
+    }
+    emit encrypted();
+}
+
+void AttachmentCryptor::pushDecryptTask(const DecryptTask &task)
+{
+    m_decryptQueue.append(task);
+    decrypt();
+}
+
+void AttachmentCryptor::decrypt()
+{
+    qCDebug(lcAttachmentCryptor) << "decrypt";
+    if (m_decryptQueue.isEmpty())
+        return;
+    const DecryptTask task = m_decryptQueue.takeFirst();
+    const auto record = AttachmentRecords::load(m_db, task.attachmentId);
+    if (!record || m_inProgress.contains(task.attachmentId))
+        return;
+    const qint64 id = task.attachmentId;
+    const QString target = QString::fromUtf8(task.targetPath);
+    auto *watcher = new QFutureWatcher<bool>();
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, id] {
+        const bool ok = watcher->result();
+        watcher->deleteLater();
+        m_inProgress.remove(id);
+        if (!ok) {
+            if (const auto stored = AttachmentRecords::load(m_db, id)) {
+                stored->setLoadingState(Proto::LoadingStateGadget::Error);
+                AttachmentRecords::persist(m_db, *stored);
+            }
+        }
+        emit decrypted();
+    });
+    m_inProgress.insert(id);
+    QPointer<AttachmentCryptor> self(this);
+    watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), [self, id, target] {
+        return self && self->decryptToFile(id, target);
+    }));
+}
+
+bool AttachmentCryptor::decryptRecord(DatabaseReader &reader, const Proto::Attachment &record,
+                                      QIODevice &output) const
+{
+    QFile source(record.encryptedPath());
+    if (!source.open(QIODevice::ReadOnly)) {
+        qCCritical(lcAttachmentCryptor) << "Can't open encrypted file" << record.encryptedPath();
+        return false;
+    }
+    const bool ok = m_decryptor.decrypt(reader, record, &source, &output);
+    if (!ok)
+        qCDebug(lcAttachmentCryptor) << "decryptToBuffer"
+                                     << "Can't decrypt attachment" << record.attachmentId();
+    return ok;
+}
+
+bool AttachmentCryptor::decryptToBuffer(const QString &attachmentId, QIODevice &device) const
+{
+    qCDebug(lcAttachmentCryptor) << "decryptToBuffer" << attachmentId;
+    bool isNumber = false;
+    const qint64 id = attachmentId.toLongLong(&isNumber, 10);
+    DatabaseReader reader(m_db->databasePath());
+    const auto record = isNumber ? AttachmentDecryptor::loadRecord(reader, id) : nullptr;
+    if (!record || !device.open(QIODevice::WriteOnly))
+        return false;
+    const bool ok = decryptRecord(reader, *record, device);
+    device.close();
+    return ok;
+}
+
+bool AttachmentCryptor::decryptToFile(qint64 attachmentId, const QString &targetPath) const
+{
+    DatabaseReader reader(m_db->databasePath());
+    const auto record = AttachmentDecryptor::loadRecord(reader, attachmentId);
+    if (!record)
+        return false;
+    const bool existed = QFileInfo::exists(targetPath);
+    QFile target(targetPath);
+    if (!target.open(QIODevice::WriteOnly)) {
+        qCCritical(lcAttachmentCryptor)
+            << "Can't open file for decryption" << targetPath << target.errorString();
+        return false;
+    }
+    const bool ok = decryptRecord(reader, *record, target);
+    target.close();
+    if (!ok && !existed)
+        QFile::remove(targetPath);
+    return ok;
+}
+
+EvpPkeyPtr AttachmentCryptor::getGroupPrivateKey(qint64 messageId) const
+{
+    DatabaseReader reader(m_db->databasePath());
+    return AttachmentDecryptor::groupPrivateKey(reader, messageId);
 }
 
 } // namespace vorlane

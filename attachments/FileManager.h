@@ -1,24 +1,101 @@
 #pragma once
 
+#include "attachments/media/CompressionQueue.h"
+
+#include <QImage>
 #include <QObject>
+#include <QSet>
+#include <QString>
+#include <QVariantMap>
 
 class Account;
+class AvatarStorage;
 class DatabaseManager;
 
 namespace vorlane {
 
 class AttachmentCryptor;
+class OwnKeyHash;
+class MediaCompressor;
 class NetworkManager;
 
-// The attachment files of the account and their pipeline (copy, compression, encryption,
-// upload). Not built yet: attachment records stay as they were stored. GUI thread.
-class FileManager : public QObject
+// The attachment files of the account and the first stages of their pipeline: the copy stage
+// (a picked file copied into the account folder under a fresh UUID, then on to compression or
+// encryption) and the compression stage's hold on the table (through MediaCompressor), plus
+// saving plain copies for the user and the small file helpers. The pipeline deletes only files
+// it made, never the picked file. GUI thread; log category "FileManager".
+class FileManager : public QObject, public CompressionQueue
 {
     Q_OBJECT
 
 public:
+    // All borrowed from the messenger and outliving the file manager.
     FileManager(Account *account, NetworkManager *net, DatabaseManager *db,
                 AttachmentCryptor *cryptor, QObject *parent = nullptr);
+    ~FileManager() override;
+
+    QString folder() const { return m_folder; }
+    MediaCompressor *compressor() const { return m_compressor; }
+
+    // A plain copy of the attachment (decimal id) in the Downloads folder under its shown name
+    // made safe; emits fileSaved and reveals the copy only when it was written. Returns the
+    // copy's path, empty on failure.
+    Q_INVOKABLE QString saveFile(const QString &attachmentId);
+    // Sends a record that is not usable again from the stage that failed, read from its fields;
+    // an outgoing message goes back to "persisted". False when nothing was changed.
+    Q_INVOKABLE bool reloadAttachment(const QString &attachmentId);
+    // Base64 of the MD5 digest of the content; empty when the file cannot be read.
+    QString getFileHash(const QString &path) const;
+    static QString getFileHash(const QByteArray &content);
+    // Deletes a file of the account folder; paths outside it are refused.
+    void removeFile(const QString &path) const;
+    QString previewPath(const QString &id, const QSize &size) const;
+    // An image pasted from the clipboard as a JPEG file of the account folder, named by the time
+    // and never replacing an earlier one; empty when it cannot be written.
+    QString saveImage(const QImage &image) const;
+
+    // What contact cards read: the own key hashes and the avatars. Borrowed; unset, every hash is
+    // someone else's and cards carry no avatar.
+    void setContactCardSources(const OwnKeyHash *ownKeyHash, AvatarStorage *avatars);
+    // Writes the card of the own account or of a stored contact to "<contactId>.contact" in the
+    // account folder and returns its path; empty for a hash that names no one.
+    QString createContactFile(const QString &pkHash);
+    // Stores the key hash of a received contact card in its record.
+    Q_INVOKABLE void processContactFile(const QString &attachmentId);
+    // The key hash of a received card (URL-safe Base64); empty when it has none.
+    Q_INVOKABLE QString getHashFromAttachment(const QString &attachmentId) const;
+    // Stores the latitude and longitude of a received location file in its record.
+    Q_INVOKABLE void getLocationInfo(const QString &attachmentId);
+
+    // CompressionQueue.
+    std::optional<Proto::Attachment> oldestInCompression() override;
+    bool moveToEncrypting(qint64 attachmentId,
+                          const std::optional<QString> &decryptedPath) override;
+
+public slots:
+    void copyToApplicationDirectory();
+
+signals:
+    void fileSaved(const QString &attachmentId);
+    void cancelProcessing(const QString &attachmentId);
+    // The saved copy to reveal in the desktop's file manager.
+    void showInFolder(const QString &path);
+
+private:
+    void onCopied(qint64 attachmentId, const QString &copyPath, const QString &internalName);
+    void takeFeatureFlags(const QVariantMap &flags);
+    // The plaintext of a small stored attachment; *ok false when it did not decrypt.
+    QByteArray decryptedContent(const QString &attachmentId, bool *ok) const;
+
+    Account *m_account;
+    NetworkManager *m_net;
+    DatabaseManager *m_db;
+    AttachmentCryptor *m_cryptor;
+    QString m_folder;
+    QSet<qint64> m_copying;
+    MediaCompressor *m_compressor = nullptr;
+    const OwnKeyHash *m_ownKeyHash = nullptr;
+    AvatarStorage *m_avatars = nullptr;
 };
 
 } // namespace vorlane

@@ -14,5 +14,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcSignalingTransport)
 Q_DECLARE_LOGGING_CATEGORY(lcWebRtcCall)
 // "ConferenceCallTransport": the group call over the media gateway.
 Q_DECLARE_LOGGING_CATEGORY(lcConference)
+// "call_reporter": the reports of placed calls.
+Q_DECLARE_LOGGING_CATEGORY(lcCallReporter)
 
 } // namespace vorlane::calls

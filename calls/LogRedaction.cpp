@@ -1,5 +1,7 @@
 #include "calls/LogRedaction.h"
 
+#include <QCryptographicHash>
+
 #include <QJsonArray>
 
 namespace vorlane::calls::LogRedaction {
@@ -45,6 +47,14 @@ QJsonObject redacted(const QJsonObject &object)
     for (auto it = object.begin(); it != object.end(); ++it)
         result.insert(it.key(), redactedValue(it.key(), it.value()));
     return result;
+}
+
+QString tag(const QString &sessionId)
+{
+    if (sessionId.isEmpty())
+        return QStringLiteral("-");
+    return QString::fromLatin1(
+        QCryptographicHash::hash(sessionId.toUtf8(), QCryptographicHash::Sha256).toHex().left(8));
 }
 
 } // namespace vorlane::calls::LogRedaction

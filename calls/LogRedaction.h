@@ -16,4 +16,8 @@ QString summary(const QString &kind, const QString &text);
 // summary.
 QJsonObject redacted(const QJsonObject &object);
 
+// A short tag of a call session id (the start of its SHA-256 in hex): lines of one session
+// can be matched without the id, which grants access to the session, reaching the log.
+QString tag(const QString &sessionId);
+
 } // namespace vorlane::calls::LogRedaction

@@ -48,8 +48,10 @@ function(vorlane_add_test name)
         COMMAND ${CMAKE_COMMAND} -DTEST_PROGRAM=$<TARGET_FILE:${program}> -DTEST_CLASS=${class}
                 -DTEST_HOME=${CMAKE_CURRENT_BINARY_DIR}/${name}.home
                 -P ${PROJECT_SOURCE_DIR}/cmake/RunIsolated.cmake)
+    # QtTest's own watchdog (5 minutes per function) would end the longer road tests on a
+    # loaded machine before ctest's time-out of the entry does.
     set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENV}"
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=3600000;${ARG_ENV}"
         TIMEOUT 300)
 endfunction()
 

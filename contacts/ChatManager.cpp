@@ -1,49 +1,48 @@
 #include "contacts/ChatManager.h"
 
+#include "attachments/avatars/AvatarStorage.h"
+#include "contacts/ChatEnvironment.h"
+#include "contacts/ChatManagerLogging.h"
 #include "database/DatabaseManager.h"
-#include "messenger/parsing/Peer.h"
-#include "persistor/ConditionUtil.h"
-#include "persistor/QProtobufPersistObject.h"
+#include "sync/SyncManager.h"
 
-#include "proto/chat.qpb.h"
-#include "proto/message.qpb.h"
+Q_LOGGING_CATEGORY(lcChatManager, "chatmanager")
 
 namespace vorlane {
 
-using dwel::persistor::ConditionUtil;
-using dwel::persistor::QProtobufPersistObject;
-
 ChatManager::ChatManager(Account *account, DatabaseManager *db, NetworkManager *net,
                          SyncManager *sync, AvatarStorage *avatarStorage, QObject *parent)
-    : QObject(parent), m_db(db)
+    : QObject(parent), m_account(account), m_db(db)
 {
-    Q_UNUSED(account)
     Q_UNUSED(net)
-    Q_UNUSED(sync)
-    Q_UNUSED(avatarStorage)
+    // The readable persistor re-emits the writes' signals after their commit. One signal's
+    // connections run in the order they were made: the last-message handler of a change always
+    // runs before its unread handler.
+    const auto messages = m_db->messages().data();
+    using dwel::persistor::Persistor;
+    connect(messages, &Persistor::inserted, this, &ChatManager::updateLastMessageOnInsert,
+            Qt::QueuedConnection);
+    connect(messages, &Persistor::updated, this, &ChatManager::updateLastMessageOnEdit,
+            Qt::QueuedConnection);
+    connect(messages, &Persistor::removed, this, &ChatManager::updateLastMessageOnRemove,
+            Qt::QueuedConnection);
+    if (avatarStorage)
+        connect(avatarStorage, &AvatarStorage::imageChanged, this, &ChatManager::onAvatarChanged);
+    connect(messages, &Persistor::inserted, this, &ChatManager::countUnreadOfMessages,
+            Qt::QueuedConnection);
+    connect(messages, &Persistor::updated, this, &ChatManager::countUnreadOfMessages,
+            Qt::QueuedConnection);
+    connect(messages, &Persistor::removed, this, &ChatManager::countUnreadAfterRemove,
+            Qt::QueuedConnection);
+    if (sync)
+        connect(sync, &SyncManager::syncLoginCompleted, this, &ChatManager::onSyncCompleted);
+    QMetaObject::invokeMethod(this, &ChatManager::updateTotalUnreadCount, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &ChatManager::translateFavoritesName, Qt::QueuedConnection);
 }
 
-void ChatManager::updateUnreadCount(Peer *peer, bool notify)
+bool ChatManager::isMine(const QString &pkHash) const
 {
-    Q_UNUSED(notify)
-    const bool group = peer->type() == PeerData::PeerTypeGroup;
-    const auto chat = QProtobufPersistObject::cast<Proto::Chat>(m_db->wchats()->loadByUnique(
-        group ? QStringLiteral("groupUuid") : QStringLiteral("contactPkHash"), peer->peerId()));
-    if (!chat)
-        return;
-    const auto inChat
-        = ConditionUtil::make(group ? QStringLiteral("groupUuid") : QStringLiteral("senderPkHash"),
-                              peer->peerId(), ConditionUtil::Equal);
-    const auto incoming
-        = ConditionUtil::make(QStringLiteral("incoming"), true, ConditionUtil::Equal);
-    const auto unread = ConditionUtil::make(QStringLiteral("status"), QStringLiteral("read"),
-                                            ConditionUtil::NotEqual);
-    const int count = int(m_db->wmessages()->loadCount(
-        ConditionUtil::unionAll({&inChat, &incoming, &unread}, ConditionUtil::And)));
-    if (chat->unreadCount() == count)
-        return;
-    chat->setUnreadCount(count);
-    m_db->wchats()->persist({QProtobufPersistObject::create(*chat)});
+    return m_environment && m_environment->isMyPkHash(pkHash);
 }
 
 } // namespace vorlane

@@ -2,145 +2,115 @@
 
 #include "api/ApiClient.h"
 #include "api/NetworkManager.h"
-#include "api/requests/KeyRequests.h"
+#include "app/account/Account.h"
+#include "contacts/ContactManagerLogging.h"
 #include "crypto/engine/CryptoEngine.h"
 #include "database/DatabaseManager.h"
 #include "messenger/parsing/Base64Utils.h"
-#include "persistor/QProtobufPersistObject.h"
+#include "sync/SyncManager.h"
 
-#include "proto/chat.qpb.h"
-#include "proto/contact.qpb.h"
-
-#include <QDateTime>
-#include <QLoggingCategory>
-#include <QPointer>
-
-#include <algorithm>
-
-Q_LOGGING_CATEGORY(lcContactManager, "contactmanager")
+#include <QTimer>
 
 namespace vorlane {
-
-using dwel::persistor::QProtobufPersistObject;
 
 ContactManager::ContactManager(Account *account, DatabaseManager *db, NetworkManager *net,
                                CryptoEngine *crypto, AvatarStorage *avatarStorage,
                                SyncManager *sync, QObject *parent)
-    : QObject(parent), m_account(account), m_db(db), m_net(net), m_crypto(crypto)
+    : QObject(parent), m_account(account), m_db(db), m_net(net), m_crypto(crypto),
+      m_avatarStorage(avatarStorage), m_sync(sync),
+      m_shortLinks(ShortLinkResolver::builtInHosts(),
+                   [this](const QString &url, int timeoutMs) {
+                       return m_net && m_net->api()
+                           ? m_net->api()->getRedirectLocation(url, timeoutMs)
+                           : QString();
+                   }),
+      m_contactsUpdateTimer(new QTimer(this))
 {
-    Q_UNUSED(avatarStorage)
-    Q_UNUSED(sync)
-}
-
-bool ContactManager::getPubkeys(const QList<QByteArray> &hashes)
-{
-    if (hashes.size() == 1) {
-        const QByteArray hash = Utils::normalizePkHash(hashes.first()).toLatin1();
-        if (hash.isEmpty() || hash == m_crypto->pkHash()) {
-            qCWarning(lcContactManager) << "getPubkeys"
-                                        << "Ignoring self hash";
-            return false;
-        }
-        if (m_keyless.contains(hash)) {
-            qCWarning(lcContactManager) << "getPubkeys"
-                                        << "Ignoring hash" << hash;
-            return false;
-        }
+    if (m_account) {
+        for (auto signal : {&Account::userNameChanged, &Account::userOrganizationChanged,
+                            &Account::userPositionChanged, &Account::syncPkHashChanged})
+            connect(m_account, signal, this, &ContactManager::selfContactLinkChanged);
     }
-    auto *request = new GetPubkeyRequest(hashes);
-    QPointer<ContactManager> self(this);
-    request->onFinished([self, request, hashes] {
-        if (!self)
-            return;
-        if (!request->errors().isEmpty()) {
-            qCWarning(lcContactManager) << "operator()"
-                                        << "getPubkeys" << request->errorString(false);
-            emit self->pubkeyRequestError();
-            return;
-        }
-        GetPubkeyResponse response;
-        response.fromJson(self->m_net->api()->getJsonResponse(request, true));
-        if (response.isError()) {
-            qCWarning(lcContactManager)
-                << "operator()"
-                << "getPubkeys" << response.errorCode() << response.errorMessage();
-            emit self->pubkeyRequestError();
-            return;
-        }
-        self->onPubkeysAnswered(hashes, response.pubkeys());
-    });
-    m_net->send(request);
-    return true;
-}
-
-void ContactManager::onPubkeysAnswered(const QList<QByteArray> &asked, const QVariantList &pubkeys)
-{
-    QSet<QByteArray> saved;
-    for (const QVariant &entry : pubkeys) {
-        const QVariantMap map = entry.toMap();
-        const QByteArray hash
-            = Utils::normalizePkHash(map.value(QStringLiteral("hash")).toString()).toLatin1();
-        const QByteArray der = Utils::decodeBase64(map.value(QStringLiteral("pubkey")).toString());
-        if (hash.isEmpty() || der.isEmpty())
-            continue;
-        // The store files a key only under its own hash; a key that does not match is refused.
-        m_crypto->savePubkey(hash, der);
-        if (m_crypto->isHavePubkey(hash))
-            saved.insert(hash);
+    if (m_net && m_net->api()) {
+        ApiClient *api = m_net->api();
+        connect(api, &ApiClient::loggedIn, this, &ContactManager::onLoggedIn);
+        connect(api, &ApiClient::wsReconnected, this, &ContactManager::onReconnected);
+        connect(api, &ApiClient::longPollMessageReceived, this,
+                &ContactManager::onLongPollMessageReceived);
+        connect(api, &ApiClient::profileInfoReceived, this, &ContactManager::onProfileInfoReceived);
     }
-    for (const QByteArray &hash : asked) {
-        const QByteArray canonical = Utils::normalizePkHash(hash).toLatin1();
-        if (!canonical.isEmpty() && !saved.contains(canonical))
-            m_keyless.insert(canonical);
+    if (m_db) {
+        connect(m_db->contacts().get(), &dwel::persistor::Persistor::inserted, this,
+                &ContactManager::onContactsInserted);
+        connect(m_db->contacts().get(), &dwel::persistor::Persistor::removed, this,
+                &ContactManager::onContactsRemoved);
     }
-    qCDebug(lcContactManager) << "onPubkeysAnswered" << saved.size() << "of" << asked.size();
-    emit pubKeysSaved(saved);
-}
-
-void ContactManager::onAccessError(const QString &pkHash)
-{
-    if (!isNewContact(pkHash)) {
-        qCDebug(lcContactManager) << "onAccessError"
-                                  << "The friend list is not kept yet";
-        return;
+    if (m_sync)
+        connect(m_sync, &SyncManager::syncLoginCompleted, this, &ContactManager::onSyncCompleted);
+    // The local side's requests go to the server side; a contact manager without a network
+    // (the local side on its own) leaves them as signals.
+    if (m_net) {
+        connect(this, &ContactManager::profileWanted, this, &ContactManager::loadProfile);
+        connect(this, &ContactManager::friendRelationEndWanted, this,
+                [this](const QString &pkHash) {
+                    replyToFriendRequest(pkHash, QStringLiteral("remove"));
+                });
+        connect(this, &ContactManager::friendListReloadWanted, this,
+                [this] { loadFriendsRequest(false, kPageSize); });
     }
-    qCWarning(lcContactManager) << "onAccessError"
-                                << "Contact not found by pkHash";
+    m_contactsUpdateTimer->setTimerType(Qt::VeryCoarseTimer);
+    m_contactsUpdateTimer->setSingleShot(true);
+    m_contactsUpdateTimer->setInterval(30000);
+    connect(m_contactsUpdateTimer, &QTimer::timeout, this, &ContactManager::updateContacts);
+    if (m_db) {
+        QTimer::singleShot(0, this, &ContactManager::recountNewRequests);
+        auto *requests = m_db->friendRequests().get();
+        connect(requests, &dwel::persistor::Persistor::inserted, this,
+                &ContactManager::recountNewRequests, Qt::QueuedConnection);
+        connect(requests, &dwel::persistor::Persistor::updated, this,
+                &ContactManager::recountNewRequests, Qt::QueuedConnection);
+        connect(requests, &dwel::persistor::Persistor::removed, this,
+                &ContactManager::recountNewRequests, Qt::QueuedConnection);
+    }
 }
 
-bool ContactManager::isNewContact(const QString &pkHash)
+bool ContactManager::syncDone() const
 {
-    return !m_db->wcontacts()->loadByUnique(QStringLiteral("pkHash"), pkHash);
+    return m_sync && m_sync->isSyncSettled();
 }
 
-void ContactManager::addUnknownContact(const QString &pkHash, int unreadCount)
+bool ContactManager::syncFinished() const
 {
-    // Both tables are keyed by a local id; ids of records made in one millisecond must differ.
-    m_lastLocalId = std::max(QDateTime::currentMSecsSinceEpoch(), m_lastLocalId + 1);
-    Proto::Contact contact;
-    contact.setContactId(m_lastLocalId);
-    contact.setPkHash(pkHash);
-    Proto::Chat chat;
-    chat.setChatId(m_lastLocalId);
-    chat.setContactPkHash(pkHash);
-    chat.setUnreadCount(unreadCount);
-    const auto transaction = m_db->beginWritableTransaction();
-    const bool stored = m_db->wcontacts()->persist({QProtobufPersistObject::create(contact)})
-        && m_db->wchats()->persist({QProtobufPersistObject::create(chat)});
-    m_db->endWritableTransaction(transaction, stored);
-    if (!stored)
-        qCWarning(lcContactManager) << "addUnknownContact"
-                                    << "Cannot store the contact";
+    return syncDone() || (m_sync && m_sync->status() >= SyncManager::Finished);
 }
 
-void ContactManager::updateLastSeen(const QString &pkHash, qint64 time)
+bool ContactManager::isSelfPkHash(const QString &pkHash) const
 {
-    const auto contact = QProtobufPersistObject::cast<Proto::Contact>(
-        m_db->wcontacts()->loadByUnique(QStringLiteral("pkHash"), pkHash));
-    if (!contact || contact->lastSeen() >= time)
-        return;
-    contact->setLastSeen(time);
-    m_db->wcontacts()->persist({QProtobufPersistObject::create(*contact)});
+    return Utils::isSameBase64(pkHash, QString::fromLatin1(m_crypto->pkHash()));
+}
+
+bool ContactManager::isMyPkHashText(const QString &pkHash) const
+{
+    return isSelfPkHash(pkHash)
+        || (m_account && Utils::isSameBase64(pkHash, m_account->syncPkHash()));
+}
+
+QString ContactManager::myPkHash(bool urlSafe) const
+{
+    const QString sync = m_account ? m_account->syncPkHash() : QString();
+    const QByteArray hash = sync.isEmpty() ? m_crypto->pkHash() : sync.toLatin1();
+    return QString::fromLatin1(urlSafe ? Utils::normalizeBase64Url(hash)
+                                       : Utils::normalizeBase64(hash));
+}
+
+bool ContactManager::isMyContact(const QString &pkHash) const
+{
+    if (pkHash.isEmpty()) {
+        qCWarning(lcContactManager) << "isMyContact"
+                                    << "empty pkHash";
+        return false;
+    }
+    return isMyPkHashText(pkHash);
 }
 
 } // namespace vorlane

@@ -100,6 +100,16 @@ void DatabaseManager::setSilent(bool silent)
     m_wdb->setSuppressChanges(silent);
 }
 
+void DatabaseManager::holdWrites()
+{
+    m_wdb->holdWrites();
+}
+
+void DatabaseManager::releaseWrites()
+{
+    m_wdb->releaseWrites();
+}
+
 void DatabaseManager::invoke(std::function<void()> func, bool sync)
 {
     setupWorker();

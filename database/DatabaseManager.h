@@ -151,6 +151,12 @@ public:
     void vacuum();
     // While silent, both connections drop their change notifications for good.
     void setSilent(bool silent);
+    // The calling thread's exclusive hold on the writable connection: writers of other threads
+    // wait until it is released (PersistorDatabase::holdWrites).
+    void holdWrites();
+    void releaseWrites();
+    // The writable connection, for whole-file work of the holder of the writes.
+    QSharedPointer<dwel::persistor::PersistorDatabase> writableDatabase() const { return m_wdb; }
 
 public slots:
     // Runs func on the database thread, queued; with sync the caller waits until it has run

@@ -39,6 +39,17 @@ QList<IndexedColumn> uniqueKey(const QList<const char *> &columns)
     return {IndexedColumn(ordered, QStringLiteral("uniqueKey"), IndexedColumn::Unique)};
 }
 
+// A chat's messages in the order its pages read them: the page from any position is a seek and a
+// short walk instead of a sort of the whole chat. The parties ride along so the walk filters a
+// direct chat inside the index.
+IndexedColumn chatOrder()
+{
+    QList<OrderedColumn> ordered;
+    for (const char *name : {"groupUuid", "time", "messageId", "senderPkHash", "receiverPkHash"})
+        ordered.append(OrderedColumn(QString::fromLatin1(name)));
+    return IndexedColumn(ordered, QStringLiteral("chatTime"));
+}
+
 QList<Table> makeTables()
 {
     using M = QMetaType;
@@ -78,7 +89,8 @@ QList<Table> makeTables()
           column("messageType", M::QString, I), column("attachmentFileName", M::QString, I),
           column("incoming", M::Bool, I), column("attachmentId", M::LongLong, I),
           column("links", M::QString, I)},
-         uniqueKey({"remoteMessageId", "senderPkHash", "receiverPkHash", "groupUuid"}),
+         uniqueKey({"remoteMessageId", "senderPkHash", "receiverPkHash", "groupUuid"})
+             << chatOrder(),
          {QStringLiteral("text"), QStringLiteral("attachmentFileName"), QStringLiteral("links")},
          QProtobufPersistObject::builder<Proto::Message>()},
         {DatabaseManager::PersistorSignalMessages,

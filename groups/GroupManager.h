@@ -1,23 +1,50 @@
 #pragma once
 
+#include "api/GroupActionContent.h"
+#include "api/GroupActionSignalMessage.h"
+#include "api/requests/InviteRequests.h"
+#include "groups/NewGroupStructure.h"
+#include "groups/PendingGroupKeys.h"
+#include "persistor/ConditionUtil.h"
+
 #include <QByteArray>
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
+#include <QVariantList>
+
+#include <memory>
+#include <vector>
 
 class Account;
 class AvatarStorage;
 class DatabaseManager;
 
+namespace Proto {
+class Chat;
+class Group;
+class GroupMember;
+} // namespace Proto
+
 namespace vorlane {
 
 class ContactManager;
+class GetGroupRequest;
+class GroupEnvironment;
+class PostGroupRequest;
 class NetworkManager;
 class SyncManager;
 
-// Groups and invitations of the account. Loading groups from the server is not built yet: a load
-// ends at once, from the event loop, as a load with an empty answer does (groupsLoaded() for all
-// groups; groupLoaded(uuid, false) for one), so that the connection sequence goes on, and no
-// group is stored. GUI thread.
+// Everything about the account's groups: creation with a key pair of the group's own, invitations,
+// member lists and rights, renaming, removal, ownership transfer, the loading of the invitation
+// records, the group pushes of the event channel, and the keys of one-shot groups (created on the
+// server, never stored). Structures whose participants' keys are missing wait in memory until the
+// contact manager has stored them. Requests go through the network manager; their answers, the
+// pushes and the writes run on the GUI thread. The peers are not owned; what the manager needs of
+// the messenger above it comes through setEnvironment() and serviceMessagesWanted().
 class GroupManager : public QObject
 {
     Q_OBJECT
@@ -26,14 +53,118 @@ public:
     GroupManager(Account *account, DatabaseManager *db, NetworkManager *net,
                  AvatarStorage *avatarStorage, ContactManager *contacts, SyncManager *sync,
                  QObject *parent = nullptr);
+    ~GroupManager() override;
 
-    void loadGroups(bool urgent, const QString &groupUuid);
-    // The public key of a one-shot group this run created; empty for every other group.
+    // Before the first group operation.
+    void setEnvironment(std::shared_ptr<GroupEnvironment> environment);
+    SyncManager *syncManager() const { return m_sync; }
+
+    Q_INVOKABLE NewGroupStructure *makeNewGroupStructure();
+    Q_INVOKABLE void createGroup(NewGroupStructure *newGroupStructure);
+    Q_INVOKABLE QVariantList getGroupMembersList(const QString &groupUuid);
+    // A full load (every record changed since the load mark, page by page, ended by
+    // groupsLoaded()) or, with a uuid, the record of one group (ended by groupLoaded()).
+    Q_INVOKABLE void loadGroups(bool priority = false, const QString &groupUuid = QString());
+
+    bool hasAllPubKeys(const NewGroupStructure &structure) const;
+    // The public key of a one-shot group this run created (URL-safe Base64 DER); empty otherwise.
     QByteArray getOneshotKey(const QString &groupUuid) const;
+    void clearOneshotKeys();
+    GroupActionSignalMessage createGroupActionContent(const QString &pkHash,
+                                                      GroupActionContent::Actions action) const;
+    void addGroupMemberInternal(const QString &groupUuid, const QVariantList &contacts, bool isCall,
+                                const QString &currentSession);
+    void loadGroup(const QString &groupUuid);
+    void removeGroupsFromDb(const QList<QString> &groupUuids,
+                            dwel::persistor::ConditionUtil::Operator op);
+    // True when the group is stored (its and its chat's names then follow name).
+    bool updateGroupNameByUuid(const QString &groupUuid, const QString &name);
+
+    void parseGroupDelete(const QJsonObject &json);
+    void parseInviteUpdate(const QJsonObject &json);
+    void parseGroupUpdate(const QJsonObject &json);
+    void parseGroupOwnershipTransfer(const QJsonObject &json);
+
+    // Most pages one full load asks for: a server that never answers an empty page cannot keep
+    // the client loading for ever.
+    static constexpr int kMaxLoadPages = 1000;
+    // A member list that does not load is asked again after 1, 2, 4 ... s, this many times in
+    // all, before groupMembersLoaded() gives up.
+    static constexpr int kGroupInfoTries = 5;
+    static constexpr int kFirstGroupInfoRetryMs = 1000;
+
+public slots:
+    // Creations whose outcome is not stored yet are completed by a load of the groups.
+    void onLoggedIn();
+    void onReconnected() { }
+    void onSyncCompleted() { }
+    void updateGroupName(const QString &id, const QString &name);
+    void getGroupInfo(const QString &groupUuid);
+    void removeGroupMember(const QString &id, const QString &pkHash);
+    void removeGroup(const QString &groupUuid);
+    void addGroupMembers(const QString &groupUuid, const QVariantList &contacts);
+    void addGroupCallMembers(const QString &groupUuid, const QVariantList &contacts,
+                             const QString &callSessionId);
+    void transferOwnership(const QString &groupUuid, const QString &newOwnerPkHash);
+    void onLongPollMessageReceived(const QByteArray &message);
+    void onPubKeysSaved(const QSet<QByteArray> &pkHashList);
+    void onPubkeyRequestError(const QList<QByteArray> &hashs, const QString &errorMessage);
 
 signals:
+    void groupCreated(NewGroupStructure *group, bool success);
+    void groupCreatedOneshot(const QString &groupUuid);
+    void groupFailedOneshot(const QString &errorMessage);
     void groupsLoaded();
-    void groupLoaded(const QString &groupUuid, bool success);
+    void groupLoaded(const QString &groupUuid, bool success = true);
+    // The end of getGroupInfo(): the member list stored, or given up after its retries (also at
+    // once while a linked desktop waits for its import).
+    void groupMembersLoaded(const QString &groupUuid, bool success);
+    // New service messages should be fetched (the membership-change messages of the server).
+    void serviceMessagesWanted();
+
+private:
+    struct LoadPage;
+
+    void sendCreation(const std::shared_ptr<NewGroupStructure> &structure);
+    void onCreationFinished(PostGroupRequest *request,
+                            const std::shared_ptr<NewGroupStructure> &structure);
+    bool storeCreatedGroup(const QString &uuid, const NewGroupStructure &structure);
+    void finishCreation(const std::shared_ptr<NewGroupStructure> &structure, bool success);
+    void requestPage(bool priority, const QString &groupUuid, qint64 from, int page);
+    void onPageFinished(GetInviteRequest *request, bool priority, const QString &groupUuid,
+                        qint64 from, int page);
+    void applyRecord(const GetInviteResponse::Invite &record, bool singleLoad, LoadPage *page);
+    bool completePendingCreation(const GetInviteResponse::Invite &record);
+    void raiseLoadMark(const QString &timeUpdated);
+    void onGroupInfoFinished(GetGroupRequest *request, const QString &groupUuid);
+    void onGroupInfoFailed(const QString &groupUuid);
+    bool isFriend(const QString &pkHash) const;
+    QString myPkHash() const;
+    bool isMyPkHash(const QString &pkHash) const;
+    qint64 nextId(const char *table);
+    Proto::Group newGroupRow(const QString &uuid, const QString &name, const QString &publicKey,
+                             const QString &privateKey, bool isSupport);
+    Proto::Chat newChatRow(const QString &uuid, const QString &name, bool isSupport);
+    Proto::GroupMember newMemberRow(const QString &uuid, const QString &pkHash);
+    QSharedPointer<Proto::GroupMember> findMember(const QString &uuid, const QString &pkHash) const;
+    void removeMembers(const QString &uuid, const QString &pkHash);
+    QByteArray unseal(const QByteArray &invitation) const;
+
+    Account *m_account;
+    DatabaseManager *m_db;
+    NetworkManager *m_net;
+    AvatarStorage *m_avatarStorage;
+    ContactManager *m_contacts;
+    SyncManager *m_sync;
+    std::shared_ptr<GroupEnvironment> m_environment;
+    std::vector<std::unique_ptr<NewGroupStructure>> m_pendingGroups;
+    QHash<QString, QByteArray> m_oneshotKeys;
+    PendingGroupKeys m_pendingKeys;
+    // Failed member list loads per group, and the groups whose next try is already due.
+    QHash<QString, int> m_groupInfoFailures;
+    QSet<QString> m_groupInfoRetryDue;
+    // The last local id handed out per table: ids rise even within one millisecond.
+    QHash<QByteArray, qint64> m_lastIds;
 };
 
 } // namespace vorlane

@@ -7,8 +7,10 @@
 
 namespace vorlane {
 
-ConnectionSequence::ConnectionSequence(ApiClient *api, SyncStatusSource syncStatus, QObject *parent)
-    : QObject(parent), m_api(api), m_syncStatus(std::move(syncStatus))
+ConnectionSequence::ConnectionSequence(ApiClient *api, SyncStatusSource syncStatus,
+                                       SettledSource settled, QObject *parent)
+    : QObject(parent), m_api(api), m_syncStatus(std::move(syncStatus)),
+      m_settled(std::move(settled))
 {
     m_api->setReady(m_syncStatus() != SyncStatus::Completed);
     connect(m_api, &ApiClient::loggedIn, this, &ConnectionSequence::onLoggedIn);
@@ -25,8 +27,10 @@ void ConnectionSequence::onLoggedIn()
 void ConnectionSequence::onReconnected()
 {
     qCDebug(lcMessenger) << "onReconnected";
-    // Not linked, or linking under way (Null to Error).
-    if (m_syncStatus() < SyncStatus::Finished) {
+    // Linking under way: the account's history comes with the main device's snapshot. A
+    // desktop with an account of its own fetches what arrived while it was away, or it would
+    // wait for the next push to see it.
+    if (m_syncStatus() < SyncStatus::Finished && !m_settled()) {
         m_api->setReady(true);
         queueStep(SyncMessages);
         queueStep(SyncFileMessages);
@@ -79,7 +83,7 @@ void ConnectionSequence::finalizeConnection()
 {
     qCDebug(lcMessenger) << "finalizeConnection";
     m_api->setReady(true);
-    if (m_syncStatus() != SyncStatus::Completed)
+    if (!m_settled())
         return;
     for (Step step : {SyncFileMessages, SyncMessages, SyncSignalMessages, LoadGroupCalls,
                       CheckUnsentCallReports})

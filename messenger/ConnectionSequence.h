@@ -11,11 +11,12 @@ namespace vorlane {
 class ApiClient;
 
 // What runs after every login and every reconnect of the event channel: for a desktop whose
-// device link is finished or completed, all groups are loaded, then messages are fetched, then
-// service messages, and then the API client's request queue is released; only a completed
-// link goes on to queue the sending of pending files, messages and service messages and to
-// load the group calls and the unsent call reports. A desktop below Finished fetches nothing:
-// its queue is released and the sending of messages and files is queued.
+// device link is finished or completed, and for one whose account is its own (a main device,
+// or a desktop not linked to one), all groups are loaded, then messages are fetched, then
+// service messages, and then the API client's request queue is released; a completed link and
+// an own account go on to queue the sending of pending files, messages and service messages
+// and to load the group calls and the unsent call reports. A desktop that is being linked
+// fetches nothing: its queue is released and the sending of messages and files is queued.
 //
 // The sequence drives the managers through stepWanted() and learns the end of a step
 // through groupsLoaded(), messagesFetched() and signalMessagesFetched(); the messenger
@@ -46,11 +47,15 @@ public:
 
     // The sync manager's status, the one the API client's login reads too.
     using SyncStatusSource = std::function<SyncStatus()>;
+    // Whether the account's history may be loaded from the server: a main device, a completed
+    // link or a desktop with an account of its own (the sync manager's isSyncSettled()).
+    using SettledSource = std::function<bool()>;
 
     // Sets the request queue ready unless the link is completed: a linked desktop holds its
     // ordinary requests until the sequence ends, one that is not linked yet may send its
     // linking requests at once.
-    ConnectionSequence(ApiClient *api, SyncStatusSource syncStatus, QObject *parent = nullptr);
+    ConnectionSequence(ApiClient *api, SyncStatusSource syncStatus, SettledSource settled,
+                       QObject *parent = nullptr);
 
 public slots:
     void onLoggedIn();
@@ -78,6 +83,7 @@ private:
 
     ApiClient *m_api;
     SyncStatusSource m_syncStatus;
+    SettledSource m_settled;
     int m_waitingForGroups = 0;
     int m_waitingForMessages = 0;
     int m_waitingForSignalMessages = 0;

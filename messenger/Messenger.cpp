@@ -4,6 +4,7 @@
 #include "api/NetworkManager.h"
 #include "app/account/Account.h"
 #include "app/notifications/INotificationManager.h"
+#include "app/platform/FileRevealer.h"
 #include "app/updater/ApplicationUpdater.h"
 #include "attachments/AttachmentCryptor.h"
 #include "attachments/FileManager.h"
@@ -13,19 +14,27 @@
 #include "calls/CallManager.h"
 #include "contacts/ChatManager.h"
 #include "contacts/ContactManager.h"
+#include "contacts/LauncherBadge.h"
 #include "crypto/engine/CryptoEngine.h"
 #include "database/DatabaseManager.h"
 #include "database/migrations/Migrator.h"
 #include "groups/GroupManager.h"
 #include "groups/support/SupportManager.h"
+#include "messenger/ChatEnvironmentLink.h"
 #include "messenger/ConnectionSequence.h"
+#include "messenger/MessengerCallEnvironment.h"
+#include "messenger/MessengerGroupEnvironment.h"
 #include "messenger/MessengerLogging.h"
+#include "messenger/MessengerNotificationEnvironment.h"
+#include "messenger/MonitorUrl.h"
 #include "messenger/messages/MessageForwarding.h"
 #include "messenger/messages/MessageManager.h"
 #include "messenger/messages/MessageNotificationManager.h"
+#include "messenger/messages/OwnDeviceChangeLink.h"
 #include "messenger/messages/OwnKeyHashes.h"
 #include "messenger/parsing/Base64Utils.h"
 #include "messenger/parsing/LinkUtils.h"
+#include "sync/DatabaseImport.h"
 #include "sync/SyncManager.h"
 
 #include <QDir>
@@ -54,6 +63,7 @@ Messenger::Messenger(Account *account, AppSettings *settings,
     }
     for (const char *folder : kAccountFolders)
         QDir().mkpath(m_account->path(QString::fromLatin1(folder)));
+    MonitorUrl::migrate(m_account);
     m_notifications = std::move(notifications);
     if (!setupDatabase()) {
         m_buildState = DatabaseUnreadable;
@@ -69,6 +79,7 @@ Messenger::Messenger(Account *account, AppSettings *settings,
     }
     setupManagers();
     connectManagers();
+    connectInfoEvents();
     setupConnectionSequence();
 }
 
@@ -76,6 +87,8 @@ Messenger::~Messenger()
 {
     m_notifications.reset();
     m_friendRequestNotifications.clear();
+    // A running import uses the managers made before it: it ends first.
+    delete m_import;
     // The children go first, in the order they were made, while the database and the server
     // override they were given still exist.
     const QObjectList owned = children();
@@ -112,10 +125,13 @@ void Messenger::setupNetwork(std::unique_ptr<ClientAccount> serverOverride)
 {
     const QVariantMap options {
         {QStringLiteral("cert"), m_account->path(QStringLiteral("user.crt"))},
+        {QStringLiteral("monitorUrl"),
+         m_account->config(QStringLiteral("network.monitor.url")).toString()},
         {QStringLiteral("privKey"), m_account->path(QStringLiteral("user.key"))},
         {QStringLiteral("pubKey"), m_account->path(QStringLiteral("userpub.key"))},
         {QStringLiteral("pubKeysDir"), m_account->path(QStringLiteral("pubkeys"))},
         {QStringLiteral("syncId"), m_account->syncId()},
+        {QStringLiteral("url"), m_account->config(QStringLiteral("network.url")).toString()},
         {QStringLiteral("wsLastMessageId"), m_account->wsLastMessageId()},
     };
     qCDebug(lcMessenger).noquote()
@@ -139,22 +155,39 @@ void Messenger::setupManagers()
     m_attachmentDecryptor = std::make_unique<AttachmentDecryptor>(db->databasePath(), crypto);
     m_sync = new SyncManager(m_settings, m_account, db, m_net, m_avatarStorage,
                              m_migrator->needClear(), this);
+    m_import = new DatabaseImport(m_sync, m_account, db, m_net, m_avatarStorage,
+                                  SupportManager::supportPkHash(), this);
     m_contacts = new ContactManager(m_account, db, m_net, crypto, m_avatarStorage, m_sync, this);
     m_groups = new GroupManager(m_account, db, m_net, m_avatarStorage, m_contacts, m_sync, this);
     m_attachmentCryptor = new AttachmentCryptor(crypto, db, m_account->path(QString()), this);
     m_files = new FileManager(m_account, m_net, db, m_attachmentCryptor, this);
+    m_files->setContactCardSources(this, m_avatarStorage);
     m_chats = new ChatManager(m_account, db, m_net, m_sync, m_avatarStorage, this);
     m_messages
         = new MessageManager(m_account, db, m_net, m_files, m_chats, m_contacts, m_sync, this);
     m_messages->setGroupManager(m_groups);
+    m_groups->setEnvironment(std::make_shared<MessengerGroupEnvironment>(m_messages, db, m_net));
     m_messages->setNotifications(m_notifications.get());
     m_messageNotifications = new MessageNotificationManager(db->messages(), this);
     m_friendRequestNotifications = new FriendRequestNotificationManager(this);
+    m_notificationEnvironment
+        = std::make_unique<MessengerNotificationEnvironment>(this, m_settings);
+    m_messageNotifications->setEnvironment(m_notificationEnvironment.get());
+    m_friendRequestNotifications->setEnvironment(m_notificationEnvironment.get());
     m_calls = new CallManager(m_account, db, m_net, this);
+    m_callEnvironment
+        = std::make_unique<MessengerCallEnvironment>(m_messages, m_contacts, m_groups, m_net);
+    m_calls->setEnvironment(m_callEnvironment.get(), m_callEnvironment.get());
+    m_calls->setContactBook(m_callEnvironment.get());
     m_support = new SupportManager(m_settings, m_messages, m_groups, db, this);
+    m_messages->setSupportChat(m_support);
     m_loadingManager = new LoadingManager(m_net, db, m_settings, m_account->path(QString()), this);
     m_forwarding = new MessageForwarding(db, this);
+    m_forwarding->setOwnKeyCheck([this](const QString &pkHash) { return isMyPkHash(pkHash); });
     m_contacts->setChatManager(m_chats);
+    m_chats->setEnvironment(new ChatEnvironmentLink(m_messages, this));
+    m_launcherBadge = std::make_unique<LauncherBadge>();
+    m_chats->setBadgeSink(m_launcherBadge.get());
     m_calls->setIsMaster(m_sync->isMaster());
 }
 
@@ -162,12 +195,66 @@ void Messenger::connectManagers()
 {
     connect(m_contacts, &ContactManager::selfContactLinkChanged, this,
             &Messenger::selfContactLinkChanged);
+    if (m_notifications)
+        connect(m_contacts, &ContactManager::notificationWithdrawn, m_notifications.get(),
+                &notifications::INotificationManager::removeById);
+    connect(m_contacts, &ContactManager::friendRequestNotificationWanted,
+            m_friendRequestNotifications.data(),
+            &FriendRequestNotificationManager::createAndSendNotification);
     connect(m_sync, &SyncManager::syncRemoved, m_loadingManager, &LoadingManager::abortTasks);
+    connect(m_files, &FileManager::showInFolder, new FileRevealer(this),
+            &FileRevealer::showInFolder);
     connect(m_sync, &SyncManager::syncCompleted, this, &Messenger::onSyncCompleted);
     connect(m_sync, &SyncManager::syncRemoved, this, &Messenger::onSyncRemoved);
+    connect(m_sync, &SyncManager::favoritesChatWanted, m_chats, &ChatManager::createFavorites);
+    connect(m_sync, &SyncManager::slaveDataCleared, m_support, &SupportManager::clear);
+    connect(m_support, &SupportManager::favoritesChatWanted, m_chats,
+            &ChatManager::createFavorites);
+    connect(m_chats, &ChatManager::profileWanted, m_contacts, &ContactManager::loadProfile);
+    // The uploaded own avatar becomes the published profile's; the other fields stay as they are.
+    connect(m_avatarStorage, &AvatarStorage::ownAvatarUploaded, m_contacts,
+            [contacts = m_contacts](const QString &fileUuid) {
+                contacts->sendMyProfile(QString(), QString(), QString(), fileUuid);
+            });
+    // A login answer that does not open under a linked desktop's keys: the copied account goes.
+    connect(m_net->api(), &ApiClient::authResultUndecryptable, m_sync, [sync = m_sync] {
+        if (!sync->isMaster() && sync->status() >= SyncManager::Finished) {
+            qCWarning(lcMessenger) << "operator()"
+                                   << "Failed to decrypt auth result. Clearing slave data!";
+            sync->clearSlaveData();
+        }
+    });
+    connect(m_messages, &MessageManager::chatCallsRemovalWanted, m_calls,
+            &CallManager::removeCallsWithPeer);
     connect(m_calls, &CallManager::quickCallAnswer, m_messages,
             &MessageManager::sendQuickCallAnswer);
+    connectOwnDeviceMessages();
     connect(m_net, &NetworkManager::appNeedUpdate, this, &Messenger::onAppNeedUpdate);
+    connect(m_groups, &GroupManager::serviceMessagesWanted, m_messages,
+            [messages = m_messages] { messages->getMessages(true, false); });
+}
+
+void Messenger::connectOwnDeviceMessages()
+{
+    // What changes here goes to the account's other devices; what they report is applied here.
+    m_messages->setOwnDeviceChanges(
+        new OwnDeviceChangeLink(m_account, m_contacts, m_chats, m_avatarStorage, m_messages));
+    connect(m_contacts, &ContactManager::ownDevicesContactChanged, m_messages,
+            [messages = m_messages](const QJsonObject &contact, bool isUpdate) {
+                messages->sendContact(contact, isUpdate);
+            });
+    connect(m_contacts, &ContactManager::ownDevicesContactRemoved, m_messages,
+            [messages = m_messages](const QString &pkHash, qint64 time) {
+                messages->sendContactRemoved(pkHash, time);
+            });
+    connect(m_contacts, &ContactManager::friendRequestAccepted, m_messages,
+            &MessageManager::sendFriendRequestAcceptedMessage);
+    connect(m_chats, &ChatManager::favoritesUpdateWanted, m_messages,
+            &MessageManager::sendFavoritesUpdate);
+    connect(m_avatarStorage, &AvatarStorage::favoritesUpdated, m_messages,
+            &MessageManager::sendFavoritesUpdate);
+    connect(m_avatarStorage, &AvatarStorage::contactAvatarUploaded, m_messages,
+            &MessageManager::sendContactAvatar);
 }
 
 void Messenger::setupConnectionSequence()
@@ -179,7 +266,8 @@ void Messenger::setupConnectionSequence()
         return sync->syncStatus();
     };
     m_net->api()->setSyncStatusSource(syncStatus);
-    m_connection = new ConnectionSequence(m_net->api(), syncStatus, this);
+    m_connection = new ConnectionSequence(
+        m_net->api(), syncStatus, [sync = m_sync] { return sync->isSyncSettled(); }, this);
     connect(m_groups, &GroupManager::groupsLoaded, m_connection, &ConnectionSequence::groupsLoaded);
     connect(m_messages, &MessageManager::getMessagesFinished, m_connection,
             &ConnectionSequence::messagesFetched);
@@ -247,6 +335,12 @@ void Messenger::onAppNeedUpdate(const QString &latestBuild, const QString &lates
 QString Messenger::selfContactLink() const
 {
     return m_contacts ? m_contacts->selfContactLink() : QString();
+}
+
+void Messenger::setActiveWindowCheck(std::function<bool()> check)
+{
+    if (m_notificationEnvironment)
+        m_notificationEnvironment->setActiveWindowCheck(std::move(check));
 }
 
 void Messenger::setActiveChat(const QString &activeChat)

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "attachments/OwnKeyHash.h"
+#include "models/InfoEnvironment.h"
+#include "models/ModelEnvironment.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class Account;
@@ -39,6 +44,7 @@ namespace vorlane {
 class AttachmentCryptor;
 class AttachmentDecryptor;
 class CallManager;
+class MessengerCallEnvironment;
 class ChatManager;
 class ClientAccount;
 class ConnectionSequence;
@@ -46,13 +52,16 @@ class ContactManager;
 class FileManager;
 class FriendRequestNotificationManager;
 class GroupManager;
+class LauncherBadge;
 class LoadingManager;
 class MessageForwarding;
 class MessageManager;
 class MessageNotificationManager;
+class MessengerNotificationEnvironment;
 class NetworkManager;
 class SupportManager;
 class SyncManager;
+class DatabaseImport;
 
 // The messaging stack of one account and the object the interface sees as the singleton
 // Messenger. The constructor makes the account's folders (pubkeys, avatars, avatars_public,
@@ -68,9 +77,10 @@ class SyncManager;
 // step, what that step would have made next is null, and start() does nothing. Callers
 // check isBuilt() before they use it. The account, settings and updater are not owned; the
 // notification back-end, the server override and the managers are. GUI thread only.
-class Messenger : public QObject
+class Messenger : public QObject, public ModelEnvironment, public OwnKeyHash, public InfoEnvironment
 {
     Q_OBJECT
+    Q_INTERFACES(ModelEnvironment InfoEnvironment)
     Q_PROPERTY(Account *account READ account CONSTANT)
     Q_PROPERTY(DatabaseManager *db READ db CONSTANT)
     Q_PROPERTY(vorlane::ContactManager *contacts READ contacts CONSTANT)
@@ -119,6 +129,8 @@ public:
 
     // The application's updater, which the update notices of the server reach; not owned.
     void setUpdater(core::ApplicationUpdater *updater);
+    // Whether a window of the program is active, for the message notifications.
+    void setActiveWindowCheck(std::function<bool()> check);
 
     Account *account() const { return m_account; }
     DatabaseManager *db() const { return m_db.get(); }
@@ -149,14 +161,34 @@ public:
     // The key hash of the main device this desktop is linked to; empty when not linked.
     Q_INVOKABLE QByteArray syncPkHash(bool urlEncoded = false) const;
     // The identity the desktop acts under: the sync key hash when linked, else the own.
-    Q_INVOKABLE QString myPkHash(bool urlEncoded = false) const;
+    Q_INVOKABLE QString myPkHash(bool urlEncoded = false) const override;
     Q_INVOKABLE bool compareBase64(const QString &a, const QString &b) const;
     // An empty or undecodable hash is nobody's.
     Q_INVOKABLE bool isSelfPkHash(const QString &pkHash) const;
-    Q_INVOKABLE bool isMyPkHash(const QString &pkHash) const;
+    Q_INVOKABLE bool isMyPkHash(const QString &pkHash) const override;
 
     void start();
     void stop();
+
+    // What the list models use of the messenger (MessengerModelEnvironment.cpp).
+    DatabaseManager *modelDatabase() const override;
+    AvatarStorage *modelAvatarStorage() const override;
+    bool isOwnKeyHash(const QString &pkHash) const override;
+    QByteArray ownKeyHash(bool urlSafe) const override;
+    QByteArray syncKeyHash(bool urlSafe) const override;
+
+    // What the Info objects use of the messenger (MessengerInfoEnvironment.cpp).
+    InfoEvents *infoEvents() const override { return m_infoEvents; }
+    Account *infoAccount() const override { return m_account; }
+    QString supportKeyHash() const override;
+    void requestProfile(const QString &pkHash) override;
+    void publishOwnProfile(const QString &name, const QString &organization,
+                           const QString &position) override;
+    void storeEditedFields(const QString &pkHash, bool name, bool organization,
+                           bool position) override;
+    void storeEditedAvatar(const QString &pkHash, bool avatarEdited) override;
+    void sendContactToOwnDevices(const QJsonObject &contact, bool update) override;
+    void sendContactAvatarToOwnDevices(const QJsonObject &avatar) override;
 
 public slots:
     void onSyncCompleted();
@@ -172,7 +204,9 @@ private:
     void setupNetwork(std::unique_ptr<ClientAccount> serverOverride);
     void setupManagers();
     void connectManagers();
+    void connectOwnDeviceMessages();
     void setupConnectionSequence();
+    void connectInfoEvents();
     void onAppNeedUpdate(const QString &latestBuild, const QString &latestVersion,
                          const QString &url, const QString &platformRequirements, bool required);
     void setConnectionState(ConnectionState state);
@@ -187,7 +221,10 @@ private:
     NetworkManager *m_net = nullptr;
     AvatarStorage *m_avatarStorage = nullptr;
     std::unique_ptr<AttachmentDecryptor> m_attachmentDecryptor;
+    std::unique_ptr<LauncherBadge> m_launcherBadge;
+    std::unique_ptr<MessengerCallEnvironment> m_callEnvironment;
     SyncManager *m_sync = nullptr;
+    DatabaseImport *m_import = nullptr;
     ContactManager *m_contacts = nullptr;
     GroupManager *m_groups = nullptr;
     AttachmentCryptor *m_attachmentCryptor = nullptr;
@@ -196,6 +233,7 @@ private:
     MessageManager *m_messages = nullptr;
     MessageNotificationManager *m_messageNotifications = nullptr;
     QPointer<FriendRequestNotificationManager> m_friendRequestNotifications;
+    std::unique_ptr<MessengerNotificationEnvironment> m_notificationEnvironment;
     CallManager *m_calls = nullptr;
     SupportManager *m_support = nullptr;
     LoadingManager *m_loadingManager = nullptr;
@@ -204,6 +242,7 @@ private:
     QPointer<core::ApplicationUpdater> m_updater;
     ConnectionState m_connectionState = Disconnected;
     QString m_activeChat;
+    InfoEvents *m_infoEvents = new InfoEvents(this);
 };
 
 } // namespace vorlane

@@ -1,5 +1,6 @@
 #include "persistor/FtsTable.h"
 
+#include "persistor/FtsMatchSet.h"
 #include "persistor/Persistor.h"
 #include "persistor/PersistorLogging.h"
 #include "persistor/SqlQuery.h"
@@ -9,11 +10,17 @@
 #include <QDateTime>
 #include <QRegularExpression>
 
+#include <SQLiteCpp/Database.h>
+#include <sqlite3.h>
+
 #include <limits>
 
 namespace dwel::persistor {
 
 namespace {
+
+// Up to this many matches a search lists them before it reads the rows.
+constexpr qint64 kListedMatches = 5000;
 
 QString quotedMark(QString mark)
 {
@@ -492,12 +499,61 @@ Condition FtsTable::makeMatchCondition(const QString &query, const Persistor *pe
     const QString ftsQuery = makeQuery(query, searchedColumns(fieldNames));
     if (!m_initialized || ftsQuery.isEmpty() || !loadPersistorName(persistor))
         return {};
-    const QString op = QStringLiteral("IN (SELECT obj_id FROM %1 WHERE prs_id = %3 AND fts_id IN "
-                                      "( SELECT rowid FROM %2 WHERE %2 MATCH %4 ) )")
-                           .arg(m_relTableName, m_name)
-                           .arg(persistorId(persistor))
-                           .arg(Condition::bindInlineName);
+    if (!registerMatchFunction())
+        return {};
+    // Both forms select the same rows and follow later writes; they differ in the plan they lead
+    // SQLite to. A few matches are listed up front and looked up by id. Many are tested row by
+    // row as a walk of an index in the statement's order visits them, stopping at its LIMIT,
+    // instead of listing hundreds of thousands of ids first.
+    QString op;
+    if (matchCount(ftsQuery) <= kListedMatches)
+        op = QStringLiteral("IN (SELECT obj_id FROM %1 WHERE prs_id = %3 AND fts_id IN "
+                            "( SELECT rowid FROM %2 WHERE %2 MATCH %4 ) )")
+                 .arg(m_relTableName, m_name)
+                 .arg(persistorId(persistor))
+                 .arg(Condition::bindInlineName);
+    else
+        op = QStringLiteral("IN (SELECT obj_id FROM %1 WHERE prs_id = %2 AND obj_id = %3.%4 AND "
+                            "%5(%6, fts_id))")
+                 .arg(m_relTableName)
+                 .arg(persistorId(persistor))
+                 .arg(persistor->tableName(), m_idField.escName(), matchFunctionName(),
+                      Condition::bindInlineName);
     return Condition(m_idField.name(), op, ftsQuery, Condition::BindInline);
+}
+
+qint64 FtsTable::matchCount(const QString &ftsQuery) const
+{
+    SqlQuery query(m_database);
+    query.prepare(QStringLiteral("SELECT %1(:query);")
+                      .arg(FtsMatchSet::countFunctionName(matchFunctionName())));
+    query.bindValue(QStringLiteral(":query"), ftsQuery);
+    if (!query.execVerbose({}, QStringLiteral("matchCount Error:")) || !query.next())
+        return 0;
+    return query.value(0).toLongLong();
+}
+
+QString FtsTable::matchFunctionName() const
+{
+    return m_name + QLatin1String("_has");
+}
+
+bool FtsTable::registerMatchFunction() const
+{
+    SQLite::Database *connection = m_database->connection();
+    if (!connection)
+        return false;
+    sqlite3 *handle = connection->getHandle();
+    // A connection opened again has lost the function; asking SQLite is cheaper than a miss.
+    const QByteArray probe = "SELECT " + matchFunctionName().toUtf8() + "(NULL, NULL);";
+    sqlite3_stmt *statement = nullptr;
+    const bool present
+        = sqlite3_prepare_v2(handle, probe.constData(), -1, &statement, nullptr) == SQLITE_OK;
+    sqlite3_finalize(statement);
+    if (present || FtsMatchSet::registerFunction(handle, matchFunctionName(), m_name))
+        return true;
+    qCCritical(LC).noquote() << "makeMatchCondition: The match function cannot be registered";
+    return false;
 }
 
 } // namespace dwel::persistor

@@ -80,7 +80,9 @@ public:
                                       const Persistor *persistor) const;
     // "<id field> IN (ids of the persistor's entries matching the search text)", searching the
     // given fields (all indexed fields when empty; names that are not indexed are left out).
-    // Invalid for empty search text or when no searched field is left.
+    // Invalid for empty search text, when no searched field is left or when the connection
+    // refuses the match function. Each row is tested on its own (FtsMatchSet), so the condition
+    // belongs in statements on the persistor's own table.
     Condition makeMatchCondition(const QString &query, const Persistor *persistor,
                                  const QList<QString> &fieldNames) const;
     // The FTS5 query for search text over the escaped columns: "{a b} : ("t1"* "t2"*)"; empty when
@@ -118,6 +120,13 @@ private:
                                 const QMap<QString, QVariant> &bindings) const;
     // The escaped names of the requested fields that are indexed; every indexed one for none.
     QList<QString> searchedColumns(const QList<QString> &fieldNames) const;
+    // The SQL function testing a rowid against a query (FtsMatchSet), registered on the
+    // connection when it lacks it.
+    QString matchFunctionName() const;
+    bool registerMatchFunction() const;
+    // The entries matching an FTS5 query, through the match function's reused rowids; 0 when the
+    // query fails.
+    qint64 matchCount(const QString &ftsQuery) const;
 
     bool m_initialized = false;
     PersistorDatabase *m_database = nullptr;

@@ -192,6 +192,15 @@ public slots:
     // are left alone and not announced. True when some row was written and no record failed (a
     // record without id or a failed statement), and for an empty list.
     virtual bool persist(const dwel::persistor::Persistor::ObjectPtrVector &objs, int ctx = -1);
+    // Writes only the named columns, the object and its hash of rows that exist, for changes that
+    // touch nothing but those fields: SQLite then leaves the other columns and their index entries
+    // alone. Rows whose stored hash equals the new one are left alone and a record without a row
+    // is not inserted; neither is announced. The full-text entry is written only when a named
+    // field is indexed. True when some row was written and no record failed (a record without
+    // id, a failed statement); false with nothing written for a name that is no column or is the
+    // key.
+    virtual bool updateFields(const dwel::persistor::Persistor::ObjectPtrVector &objs,
+                              const QList<QString> &fieldNames, int ctx = -1);
     // Rewrites the row of id (the record's own id when id is invalid) with obj, which may carry
     // another id. True when exactly one row changed.
     virtual bool replaceById(const dwel::persistor::Persistor::ObjectPtr &obj, const QVariant &id);
@@ -246,6 +255,11 @@ private:
     void bindRowId(SqlQuery &query, int position, const QVariant &rowId);
     // The values of obj with its dump and hash already made.
     void fillFieldValues(const ObjectPtr &obj, const QByteArray &dump, const QByteArray &hash);
+    // The value field binds for obj: the dump, the hash or the record's value as stored.
+    QVariant bindValue(const ObjectPtr &obj, const Field &field, const QByteArray &dump,
+                       const QByteArray &hash) const;
+    // The UPDATE of updateFields over the fields at positions (of m_fields).
+    QString getUpdateFieldsSql(const QList<int> &positions) const;
     void setFieldRole(Field &role, const Field &field, const char *warning);
     // Deletes the rows of ids one by one; the ids of the rows that went are added to removedIds.
     bool removeIds(const ObjectIdVector &ids, ObjectIdVector &removedIds);

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
@@ -278,6 +279,7 @@ void PersistorDatabase::setSuppressChanges(bool suppress)
 
 bool PersistorDatabase::begin(const char *sql)
 {
+    waitForWriteHold();
     if (m_depth > 0) {
         ++m_depth;
         return true;
@@ -368,6 +370,7 @@ bool PersistorDatabase::rollbackSavepoint(const char *name)
 
 QSharedPointer<PersistorTransaction> PersistorDatabase::beginWriteTransaction()
 {
+    waitForWriteHold();
     if (m_writeTransaction)
         return {};
     if (!writeTransaction()) {
@@ -403,6 +406,7 @@ bool PersistorDatabase::endWriteTransaction(const PersistorTransaction *transact
 bool PersistorDatabase::writeAtomically(const std::function<bool()> &write)
 {
     static const char kSavepoint[] = "atomic_write";
+    waitForWriteHold();
     if (!m_writeTransaction) {
         const QSharedPointer<PersistorTransaction> transaction = beginWriteTransaction();
         if (!transaction)
@@ -428,6 +432,29 @@ bool PersistorDatabase::writeAtomically(const std::function<bool()> &write)
         written = false;
     }
     return written;
+}
+
+void PersistorDatabase::waitForWriteHold()
+{
+    QMutexLocker locker(&m_holdMutex);
+    while (m_writeHolder && m_writeHolder != QThread::currentThread())
+        m_holdReleased.wait(&m_holdMutex);
+}
+
+void PersistorDatabase::holdWrites()
+{
+    QMutexLocker locker(&m_holdMutex);
+    // Another thread's open transaction ends without help: its writer runs on.
+    while ((m_writeHolder && m_writeHolder != QThread::currentThread()) || m_depth > 0)
+        m_holdReleased.wait(&m_holdMutex, 5);
+    m_writeHolder = QThread::currentThread();
+}
+
+void PersistorDatabase::releaseWrites()
+{
+    QMutexLocker locker(&m_holdMutex);
+    m_writeHolder = nullptr;
+    m_holdReleased.wakeAll();
 }
 
 void PersistorDatabase::emitChange(const std::function<void()> &notify)

@@ -4,13 +4,18 @@
 
 #include <QFlags>
 #include <QHash>
+#include <QMutex>
 #include <QObject>
 #include <QSet>
 #include <QSharedPointer>
 #include <QString>
+#include <QWaitCondition>
 
+#include <atomic>
 #include <functional>
 #include <memory>
+
+class QThread;
 
 namespace SQLite {
 class Database;
@@ -137,6 +142,13 @@ public:
 
     void emitChange(const std::function<void()> &notify);
 
+    // One thread's exclusive hold on the connection's writes, for a run of writes that others
+    // must neither join nor slip between (they would be lost when the run is undone). Taken once
+    // no transaction is open; while it is held, a write transaction begun on any other thread
+    // waits for releaseWrites(). Not nested.
+    void holdWrites();
+    void releaseWrites();
+
 signals:
     void suppressChangesChanged(bool suppressChanges);
 
@@ -148,10 +160,11 @@ private:
     bool execSavepoint(const char *format, const char *name);
     void addQuery(SqlQuery *query);
     void removeQuery(SqlQuery *query);
+    void waitForWriteHold();
 
     bool m_suppressChanges = false;
     Flags m_flags;
-    int m_depth = 0;
+    std::atomic<int> m_depth = 0;
     bool m_rollbackOnly = false; // an inner level rolled back
     const char *m_startupSql;
     const char *m_initSql;
@@ -160,6 +173,9 @@ private:
     std::unique_ptr<SQLite::Database> m_connection;
     QSet<SqlQuery *> m_queries;
     QHash<QString, std::shared_ptr<SQLite::Statement>> m_statements;
+    QMutex m_holdMutex;
+    QWaitCondition m_holdReleased;
+    const QThread *m_writeHolder = nullptr;
 };
 
 // The SQLite open flags: read-only, or read-write and create; in-memory added for InMemory.

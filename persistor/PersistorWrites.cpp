@@ -58,23 +58,22 @@ void Persistor::updateObjectFieldValues(const ObjectPtr &obj)
 void Persistor::fillFieldValues(const ObjectPtr &obj, const QByteArray &dump,
                                 const QByteArray &hash)
 {
-    for (Field &field : m_bindFields) {
-        if (field.testFlag(Field::Object)) {
-            field.setValue(dump);
-        } else if (field.testFlag(Field::Hash)) {
-            field.setValue(hash);
-        } else {
-            QVariant value = objectValue(obj, field);
-            if (field.testFlag(Field::NullIfEmpty)) {
-                if (utils::isVariantEmpty(value))
-                    value = QVariant();
-            } else if (utils::isVariantNull(value)) {
-                // Converted by the column's declared type when bound: "" for text, 0 for numbers.
-                value = QStringLiteral("");
-            }
-            field.setValue(value);
-        }
-    }
+    for (Field &field : m_bindFields)
+        field.setValue(bindValue(obj, field, dump, hash));
+}
+
+QVariant Persistor::bindValue(const ObjectPtr &obj, const Field &field, const QByteArray &dump,
+                              const QByteArray &hash) const
+{
+    if (field.testFlag(Field::Object))
+        return dump;
+    if (field.testFlag(Field::Hash))
+        return hash;
+    const QVariant value = objectValue(obj, field);
+    if (field.testFlag(Field::NullIfEmpty))
+        return utils::isVariantEmpty(value) ? QVariant() : value;
+    // Converted by the column's declared type when bound: "" for text, 0 for numbers.
+    return utils::isVariantNull(value) ? QVariant(QStringLiteral("")) : value;
 }
 
 QList<int> Persistor::bindPositions(SqlQuery &query) const

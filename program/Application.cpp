@@ -16,7 +16,12 @@
 #include "attachments/avatars/AttachmentDecryptor.h"
 #include "attachments/avatars/AvatarImageProvider.h"
 #include "attachments/avatars/ChatImageProvider.h"
+#include "attachments/media/DecryptMediaPlayer.h"
+#include "attachments/media/EncryptedVideoPreviewImageProvider.h"
+#include "attachments/media/MediaViewerImageProvider.h"
 #include "attachments/media/VideoPreviewImageProvider.h"
+#include "contacts/ChatManager.h"
+#include "contacts/ContactManager.h"
 #include "database/DatabaseManager.h"
 #include "format/MarkdownParser.h"
 #include "foundation/BuildVersion.h"
@@ -26,6 +31,7 @@
 #include "messenger/messages/MessageManager.h"
 #include "program/AppUpdateSettings.h"
 #include "program/QmlUtils.h"
+#include "sync/SyncManager.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -37,6 +43,8 @@
 #include <QStandardPaths>
 #include <QTranslator>
 #include <QWindow>
+
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcApplication, "application")
 
@@ -98,6 +106,7 @@ Application::~Application()
 void Application::shutdown()
 {
     m_dnd->setFileProvider(nullptr);
+    DecryptMediaPlayer::setDefaultDecryptor(nullptr);
     delete m_engine;
     m_engine = nullptr;
     delete m_messenger;
@@ -313,9 +322,11 @@ bool Application::init()
         m_accountManager->add(created);
     }
     Account *account = m_accountManager->account(0);
+    vorlane::SyncManager::setLaunchArguments(QCoreApplication::arguments());
     m_messenger = new vorlane::Messenger(
         account, m_settings.data(), std::make_unique<notifications::NotificationManagerLinux>(),
         ServerOverrideAccount::fromEnvironment(account), this);
+    m_messenger->setActiveWindowCheck([this] { return hasActiveWindow(); });
     switch (m_messenger->buildState()) {
     case vorlane::Messenger::Built:
         break;
@@ -329,9 +340,19 @@ bool Application::init()
         reportFatal("init", QStringLiteral("The account's keys cannot be used; not starting"));
         return false;
     }
+    connect(this, &Application::retranslate, m_messenger->chats(),
+            &vorlane::ChatManager::translateFavoritesName);
+    connect(this, &Application::retranslate, m_messenger->infoEvents(), &InfoEvents::retranslated);
     // The user may have changed the notification settings while the program was away.
     connect(this, &Application::applicationHasFocus, m_messenger->notifications(),
             &notifications::INotificationManager::checkPermission);
+    // The contacts' activity poll runs only while one of the program's windows is active.
+    vorlane::ContactManager *contacts = m_messenger->contacts();
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, contacts, [contacts] {
+        const QWindowList windows = QGuiApplication::allWindows();
+        contacts->onFocusWindowChanged(std::any_of(windows.cbegin(), windows.cend(),
+                                                   [](QWindow *w) { return w->isActive(); }));
+    });
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, m_messenger->net()->api(),
             &vorlane::ApiClient::onAboutToQuit);
     m_messenger->setUpdater(m_updater);
@@ -351,6 +372,14 @@ void Application::setupImageProviders()
                                new vorlane::quick::ChatImageProvider(
                                    m_messenger->attachmentDecryptor(),
                                    m_messenger->account()->path(QStringLiteral("files"))));
+    m_engine->addImageProvider(QStringLiteral("encryptedVideoPreview"),
+                               new vorlane::quick::EncryptedVideoPreviewImageProvider(
+                                   m_messenger->attachmentDecryptor(),
+                                   m_messenger->account()->path(QStringLiteral("files"))));
+    m_engine->addImageProvider(
+        QStringLiteral("viewer"),
+        new vorlane::quick::MediaViewerImageProvider(m_messenger->attachmentDecryptor()));
+    DecryptMediaPlayer::setDefaultDecryptor(m_messenger->attachmentDecryptor());
     m_dnd->setFileProvider(m_messenger->attachmentDecryptor());
 }
 

@@ -6,6 +6,7 @@
 #include "foundation/proxy/SpdlogQtBridge.h"
 #include "messenger/Messenger.h"
 #include "program/Application.h"
+#include "program/CallPageShell.h"
 #include "program/QmlTypes.h"
 #include "program/QuitSignals.h"
 #include "program/SingleInstance.h"
@@ -86,7 +87,13 @@ int runProgram(int argc, char **argv, const std::function<void(Application *)> &
     // Everything of the data root (settings, databases, logs, keys) is the user's alone.
     ::umask(S_IRWXG | S_IRWXO);
     qputenv("QT_QUICK_CONTROLS_STYLE", "Fusion");
+    // Qt Multimedia's FFmpeg back-end crashes on machines without an audio device.
+    if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "gstreamer");
+    initializeWebEngine();
     core::VorlaneGuiApplication app(argc, argv);
+    // The window and the launcher badge are matched to the installed desktop file.
+    core::VorlaneGuiApplication::setDesktopFileName(QStringLiteral("vorlane-desktop"));
     QuitSignals quitSignals;
     quitSignals.install();
 
@@ -127,7 +134,11 @@ int runProgram(int argc, char **argv, const std::function<void(Application *)> &
     vorlane::Messenger *messenger = application->messenger();
     qInfo() << "pkHash" << messenger->myPkHash(true) << messenger->selfPkHash(true);
 
-    qmlRegisterTypes(application->qmlSingletons());
+    QmlSingletons singletons = application->qmlSingletons();
+    singletons.callPage
+        = new CallPageShell(callPageUrl(application->dataRoot()), messenger->avatarStorage(),
+                            messenger->calls(), application);
+    qmlRegisterTypes(singletons);
     QQmlApplicationEngine *engine = application->engine();
     fillRootContext(engine->rootContext(), application);
     engine->addImportPath(QStringLiteral("qrc:/"));

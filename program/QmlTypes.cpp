@@ -7,19 +7,43 @@
 #include "attachments/avatars/AvatarStorage.h"
 #include "attachments/avatars/VectorImage.h"
 #include "attachments/media/CompressionParameters.h"
+#include "attachments/media/DecryptMediaPlayer.h"
 #include "attachments/media/MediaCompressor.h"
+#include "calls/CallManager.h"
 #include "contacts/ContactManager.h"
+#include "format/Format.h"
 #include "format/emoji/EmojiItem.h"
 #include "format/emoji/EmojiModel.h"
 #include "format/emoji/EmojiSortFilterProxyModel.h"
 #include "groups/GroupManager.h"
+#include "groups/NewGroupStructure.h"
 #include "groups/support/SupportManager.h"
+#include "messenger/messages/MessageDraft.h"
 #include "messenger/messages/MessageForwarding.h"
 #include "messenger/messages/MessageManager.h"
 #include "messenger/parsing/MessageContent.h"
 #include "messenger/parsing/Peer.h"
 #include "messenger/parsing/SendMessageData.h"
+#include "models/AttachmentKindInfo.h"
+#include "models/AttachmentPreviewModel.h"
+#include "models/CallInfo.h"
+#include "models/CallListModel.h"
+#include "models/CallParticipantsModel.h"
+#include "models/ChatInfo.h"
+#include "models/ChatListModel.h"
+#include "models/ContactListModel.h"
+#include "models/FriendRequestInfo.h"
+#include "models/FriendRequestListModel.h"
+#include "models/GlobalMessageSearchListModel.h"
+#include "models/GroupInfo.h"
+#include "models/GroupMemberInfo.h"
+#include "models/GroupMemberListModel.h"
+#include "models/MediaMessageListModel.h"
+#include "models/MessageInfo.h"
+#include "models/MessageListModel.h"
+#include "models/MessageSearchListModel.h"
 #include "models/MultiSelectListViewController.h"
+#include "models/UserInfo.h"
 #include "sync/SyncManager.h"
 
 #include <QQmlEngine>
@@ -58,6 +82,7 @@ void qmlRegisterTypes(const QmlSingletons &singletons)
     registerUncreatable<notifications::INotificationManager>("NotificationManager",
                                                              "Use Messenger.notifications");
     qmlRegisterType<VectorImage>(kModule, 1, 0, "VectorImage");
+    qmlRegisterType<DecryptMediaPlayer>(kModule, 1, 0, "DecryptMediaPlayer");
     registerSingleton("NotificationManagerOld", singletons.notificationQueue);
     // Registered again under the same names: the later reason is the one documents meet.
     registerUncreatable<vorlane::ContactManager>("ContactManager", "Use Messenger.contacts");
@@ -84,6 +109,41 @@ void qmlRegisterTypes(const QmlSingletons &singletons)
     qmlRegisterUncreatableMetaObject(vorlane::PeerData::staticMetaObject, kModule, 1, 0, "PeerData",
                                      QString());
     registerUncreatable<vorlane::MessageForwarding>("MessageForwarding", "");
+    qmlRegisterType<vorlane::MessageDraft>(kModule, 1, 0, "MessageDraft");
     qmlRegisterType<vorlane::MessageContent>(kModule, 1, 0, "MessageContent");
     qmlRegisterType<vorlane::SendMessageData>(kModule, 1, 0, "SendMessageData");
+    qmlRegisterType<vorlane::AttachmentPreviewModel>(kModule, 1, 0, "AttachmentPreviewModel");
+    qmlRegisterUncreatableMetaObject(
+        vorlane::AttachmentPreview::staticMetaObject, kModule, 1, 0, "AttachmentPreview",
+        QStringLiteral("Only AttachmentPreviewModel can create AttachmentPreview"));
+    // The list models over the persistors; they find the messenger as the "Messenger" singleton.
+    qmlRegisterType<MessageListModel>(kModule, 1, 0, "MessageListModel");
+    qmlRegisterType<MessageSearchListModel>(kModule, 1, 0, "MessageSearchListModel");
+    qmlRegisterType<ChatListModel>(kModule, 1, 0, "ChatListModel");
+    qmlRegisterType<ContactListModel>(kModule, 1, 0, "ContactListModel");
+    qmlRegisterType<GlobalMessageSearchListModel>(kModule, 1, 0, "GlobalMessageSearchListModel");
+    qmlRegisterType<GroupMemberListModel>(kModule, 1, 0, "GroupMemberListModel");
+    qmlRegisterType<vorlane::CallListModel>(kModule, 1, 0, "CallListModel");
+    qmlRegisterType<MediaMessageListModel>(kModule, 1, 0, "MediaMessageListModel");
+    qmlRegisterType<FriendRequestListModel>(kModule, 1, 0, "FriendRequestListModel");
+    // The Info objects, one record each by key; they find the messenger the same way.
+    qmlRegisterType<MessageInfo>(kModule, 1, 0, "MessageInfo");
+    qmlRegisterType<ChatInfo>(kModule, 1, 0, "ChatInfo");
+    qmlRegisterType<UserInfo>(kModule, 1, 0, "UserInfo");
+    qmlRegisterType<GroupInfo>(kModule, 1, 0, "GroupInfo");
+    qmlRegisterType<GroupMemberInfo>(kModule, 1, 0, "GroupMemberInfo");
+    qmlRegisterType<vorlane::CallInfo>(kModule, 1, 0, "CallInfo");
+    qmlRegisterType<CallParticipantsModel>(kModule, 1, 0, "CallParticipantsModel");
+    qmlRegisterType<AttachmentInfo>(kModule, 1, 0, "AttachmentInfo");
+    qmlRegisterType<ImageAttachmentInfo>(kModule, 1, 0, "ImageAttachmentInfo");
+    qmlRegisterType<VideoAttachmentInfo>(kModule, 1, 0, "VideoAttachmentInfo");
+    qmlRegisterType<VoiceAttachmentInfo>(kModule, 1, 0, "VoiceAttachmentInfo");
+    qmlRegisterType<ContactAttachmentInfo>(kModule, 1, 0, "ContactAttachmentInfo");
+    qmlRegisterType<LocationAttachmentInfo>(kModule, 1, 0, "LocationAttachmentInfo");
+    qmlRegisterType<FriendRequestInfo>(kModule, 1, 0, "FriendRequestInfo");
+    registerSingleton("Format", Format::instance());
+    qmlRegisterType<NewGroupStructure>(kModule, 1, 0, "NewGroupStructure");
+    registerUncreatable<vorlane::CallManager>("CallManager", "Use Messenger.calls");
+    if (singletons.callPage)
+        registerSingleton("CallPage", singletons.callPage);
 }

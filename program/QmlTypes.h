@@ -14,6 +14,7 @@ struct QmlSingletons
     QObject *notificationQueue = nullptr; // NotificationManagerOld
     QObject *sleepManager = nullptr; // SleepManager
     QObject *markdownParser = nullptr; // MarkdownParser
+    QObject *callPage = nullptr; // CallPage (the call window's host), when there is one
 };
 
 // Registers the singletons and the system's types with the QML module dwel.vorlane (version

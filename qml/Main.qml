@@ -41,6 +41,35 @@ Window {
         }
     }
 
+    // The call window of the running call, built with the call's first bridge to the call page.
+    property Window callWindow: null
+    property string callSession: ""
+    property string callPeer: ""
+
+    Connections {
+        target: Messenger.calls ?? null
+
+        function onActiveCallWithPeer(peer, sessionId) {
+            root.callSession = sessionId
+            root.callPeer = peer.peerId
+        }
+        function onActiveCallStarted(peer, sessionId) {
+            root.callSession = sessionId
+            root.callPeer = peer.peerId
+        }
+        function onTransportReady(webRtc) {
+            if (!root.callWindow) {
+                const component = Qt.createComponent("qrc:/dwel/vorlane/CallWindow.qml")
+                if (component.status !== Component.Ready) {
+                    console.error("CallWindow:", component.errorString())
+                    return
+                }
+                root.callWindow = component.createObject(root)
+            }
+            root.callWindow.registerCall(webRtc, root.callSession, root.callPeer)
+        }
+    }
+
     Rectangle {
         anchors.fill: parent
         color: "#1f2329"

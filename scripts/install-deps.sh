@@ -21,6 +21,8 @@ packages=(
     publicsuffix libnet-domain-tld-perl libre2-dev
     # benchmarks
     libbenchmark-dev
+    # list models: day headings tested in time zones far from UTC
+    tzdata
     # tests: local stand-in servers
     python3 python3-aiohttp openssl nginx-light
     # event channel: Qt WebSockets, and nchan in front of the stand-in server
@@ -29,14 +31,24 @@ packages=(
     qt6-declarative-dev qt6-declarative-dev-tools qml6-module-qtqml qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-window qml6-module-qtquick-layouts qml6-module-qtqml-workerscript qml6-module-qtquick-templates qml6-module-qttest xvfb imagemagick
     # application shell platform services: D-Bus test peers, NTP peer, update archives
     python3-dbusmock dbus dbus-daemon chrony unzip zip libzip-dev
+    # device linking: snapshot archives with WinZip AES for the tests
+    p7zip-full
     # emoji: the table's Unicode and CLDR sources, and the font it is checked against
     unicode-data unicode-cldr-core fonts-noto-color-emoji
     # media processing: FFmpeg libraries (H.264 through libx264); the CLI makes test fixtures
     # and checks the outputs
     libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev ffmpeg
+    # playing stored attachments: Qt Multimedia on GStreamer
+    qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+    gstreamer1.0-plugins-bad gstreamer1.0-libav
     # calls: the web channel contract test, the media gateway, the reference peers (WebRTC
     # on aiortc) and the network namespace of the media case
     qt6-webchannel-dev janus python3-websockets python3-aiortc iproute2
+    # the call page: the web engine's scheme handler for avatars; headless Chromium with fake
+    # media devices for the page's tests
+    qt6-webengine-dev chromium
+    # the call window: the web engine view and the web channel in QML
+    qml6-module-qtwebengine qml6-module-qtwebchannel
 )
 
 missing=()

@@ -2,7 +2,11 @@
 
 #include "api/SyncStatus.h"
 
+#include <QMetaObject>
 #include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QVariantList>
 
 class Account;
 class AppSettings;
@@ -11,54 +15,192 @@ class DatabaseManager;
 
 namespace vorlane {
 
+class ApiClient;
+class CryptoEngine;
+class GetFileRequest;
 class NetworkManager;
+class Request;
 
-// Device linking: whether this desktop is linked to the user's main device, and the import of
-// that device's database. Linking is not built yet: the status stays Null (not linked), so the
-// connection sequence treats the desktop as one that is not linked, and none of the signals is
-// emitted. GUI thread.
+// Device linking. A main device is Completed from its start. A secondary device asks the
+// server for a sync id, shows the sync link (id and a fresh password) for the main device to
+// scan, downloads the snapshot the main device uploads, unpacks it into the folder "sync" of
+// the account, checks the password against the key files and takes over the main device's
+// keys; the database import itself is handed on through databaseImportRequested() and ends
+// with finishImport().
+//
+// The key files that stay in "sync" ("private", "certificate") are owner-only; the snapshot
+// database and the unpacked key files go when the import ends or fails. Passwords, the sync
+// link and key material are never logged. GUI thread.
 class SyncManager : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(Status status READ status NOTIFY statusChanged)
+    Q_PROPERTY(QString syncPass READ getSyncPass NOTIFY syncPassChanged)
+    Q_PROPERTY(QString syncId READ getSyncId NOTIFY syncIdChanged)
+    Q_PROPERTY(QString syncLink READ syncLink NOTIFY syncLinkChanged)
+    Q_PROPERTY(QString fileUuid READ getFileUuid NOTIFY fileUuidChanged)
+    Q_PROPERTY(int passwordStrength READ getPasswordStrength NOTIFY passwordStrengthChanged)
+    Q_PROPERTY(bool haveLoginError READ getHaveLoginError NOTIFY haveLoginErrorChanged)
 
 public:
+    // The api layer's values, so that the login and the connection sequence read the same.
     enum Status {
-        Null = 0,
-        NotReady = 1,
-        Ready = 2,
-        Uploading = 3,
-        Downloading = 4,
-        Extracting = 5,
-        Verifying = 6,
-        Importing = 7,
-        Error = 8,
-        Finished = 9,
-        Completed = 10,
+        Null = int(SyncStatus::Null),
+        NotReady = int(SyncStatus::NotReady),
+        Ready = int(SyncStatus::Ready),
+        Uploading = int(SyncStatus::Uploading),
+        Downloading = int(SyncStatus::Downloading),
+        Extracting = int(SyncStatus::Extracting),
+        Verifying = int(SyncStatus::Verifying),
+        Importing = int(SyncStatus::Importing),
+        Error = int(SyncStatus::Error),
+        Finished = int(SyncStatus::Finished),
+        Completed = int(SyncStatus::Completed),
     };
     Q_ENUM(Status)
 
+    // A failed sync id request is asked again after 1 s, doubling up to a minute.
+    static constexpr int kSyncIdFirstRetryMs = 1000;
+    static constexpr int kSyncIdLastRetryMs = 60000;
+
+    // Length and alphabet ("!" to "~") of the sync password.
+    static constexpr int kSyncPassLength = 30;
+    // Downloads of one snapshot file whose size or digest did not match, before giving up.
+    static constexpr int kMaxDownloadAttempts = 5;
+    static constexpr int kSyncRequestPriority = 10000;
+
     SyncManager(AppSettings *settings, Account *account, DatabaseManager *db, NetworkManager *net,
                 AvatarStorage *avatarStorage, bool needClear, QObject *parent = nullptr);
+    ~SyncManager() override;
+
+    // The program's command line, read for the role ("master" as its last argument). Set by
+    // the program before the messenger is built.
+    static void setLaunchArguments(const QStringList &arguments);
 
     Status status() const { return m_status; }
-    // The status as the login and the connection sequence read it (the same values).
     SyncStatus syncStatus() const { return static_cast<SyncStatus>(m_status); }
-    // True while the desktop is nobody's linked device.
-    bool isMaster() const;
+    bool isMaster() const { return m_isMaster; }
+    // A desktop with an account of its own: it is no main device, none is linked to it and no
+    // linking is under way.
+    bool isStandalone() const;
+    // Device linking leaves nothing to wait for: a main device, a linked desktop whose import
+    // completed, or a standalone desktop.
+    bool isSyncSettled() const;
+    void setStatus(Status status);
+
+    QString getSyncPass() const { return m_syncPass; }
+    QString getSyncId() const { return m_syncId; }
+    QString getFileUuid() const { return m_fileUuid; }
+    int getPasswordStrength() const { return m_passwordStrength; }
+    bool getHaveLoginError() const { return m_haveLoginError; }
+    // "vorlane://sync?sync_id=...&password=...", empty until both are known.
+    QString syncLink() const;
+    QString syncFolder() const { return m_syncFolder; }
+    QString snapshotDatabasePath() const { return m_snapshotDbPath; }
+
+    Q_INVOKABLE void generateSyncPass();
+    Q_INVOKABLE void requestSyncId();
+    Q_INVOKABLE void cancelSync();
+    Q_INVOKABLE void compressMasterZip(const QString &password);
+    Q_INVOKABLE void uploadSyncFile(const QString &filePath);
+    Q_INVOKABLE void putSync(const QString &fileUuid, const QString &syncId);
+    Q_INVOKABLE void getSync(bool isMaster);
+    Q_INVOKABLE void deleteSync(const QString &syncId = QString(), bool isForce = false);
+    Q_INVOKABLE void setSyncPassword(const QString &password);
+    Q_INVOKABLE void testExtract(const QString &fileUuid);
+    Q_INVOKABLE bool verifyPassword(const QString &password);
+    Q_INVOKABLE void clearSlaveData();
+    Q_INVOKABLE QString getDeviceName() const;
+    Q_INVOKABLE void tryLogin();
+    Q_INVOKABLE void putSyncState(const QString &syncId, const QString &state);
+
+    // The end of the database import: success leaves the device Finished (linked at the next
+    // login), failure in Error with the folder cleaned. Either way the snapshot database goes.
+    // ownerPkHash, the main device's own user as its database names it, becomes the account's
+    // sync key hash; without one (a snapshot with no own user's hash) the sync key's own hash
+    // does, so the device still starts as linked.
+    void finishImport(bool success, const QString &ownerPkHash = QString());
+
+public slots:
+    void onLoggedIn();
+    void onLongPollMessageReceived(const QByteArray &message);
+    void onSyncFileUuidReceived(const QString &fileUuid);
+    bool readEncryptionOpts(const QString &filePath);
+    // Hands the snapshot database to the import (databaseImportRequested) and marks Importing.
+    void importDatabase(const QString &filePath);
+    void onLoginError();
+    void onWantKeyIsSlave(bool isSlave);
 
 signals:
     void statusChanged();
+    void syncPutCompleted(QString result);
+    void syncPutStateCompleted(QString result);
+    void syncPassChanged(QString syncPass);
+    void syncIdChanged(QString syncId);
+    void syncSlavesReceived(QVariantList slaves);
+    void fileUuidChanged();
+    void downloadProgress(qlonglong bytesReceived, qlonglong bytesTotal);
+    void passwordError();
     void syncCompleted();
-    void syncRemoved();
     void syncLoginCompleted();
+    void passwordStrengthChanged();
+    void syncRemoved();
+    void haveLoginErrorChanged();
+    void syncLinkChanged();
+    // The snapshot database is ready for the import, which ends with finishImport().
+    void databaseImportRequested(QString filePath);
+    // A linking without import finished: the favourites chat should exist.
+    void favoritesChatWanted();
+    // The reset forgot the account's data: the support group is no longer known.
+    void slaveDataCleared();
 
 private:
-    static_assert(int(Completed) == int(SyncStatus::Completed)
-                  && int(Finished) == int(SyncStatus::Finished));
+    // Why a key-file check stopped.
+    enum class CheckResult { Accepted, PasswordRefused, FileError };
+
+    void setupMainDevice();
+    void setupSecondaryDevice(bool needClear);
+    void connectLoggedIn();
+    void setSyncId(const QString &syncId);
+    void extractZipArchive(const QString &path);
+    CheckResult checkPassword(const QString &password);
+    void completeKeysOnlyLinking();
+    void markLinked();
+    void cleanupSyncDir();
+    void cleanupAttachments();
+    void removeImportLeftovers();
+    void regenerateAccountKeys();
+    void startDownload(const QString &fileUuid, int attempt);
+    void onDownloadFinished(GetFileRequest *request, const QString &fileUuid, int attempt);
+    bool downloadMatches(GetFileRequest *request, const QString &path) const;
+    void handleSyncStatePush(const QString &state);
+    void send(Request *request);
 
     Account *m_account;
+    DatabaseManager *m_db;
+    NetworkManager *m_net;
+    AvatarStorage *m_avatars;
+    ApiClient *m_api;
+    CryptoEngine *m_crypto;
+    QString m_accountFolder;
+    QString m_syncFolder;
+    QString m_syncId;
+    QString m_syncPass;
+    QString m_fileUuid;
+    int m_encryptionMode = 0;
+    int m_passwordStrength = 0;
+    QString m_generalPassword;
+    QString m_snapshotDbPath;
+    bool m_haveLoginError = false;
+    // Delay before the sync id is asked again after an answer without one.
+    int m_syncIdRetryMs = kSyncIdFirstRetryMs;
+    bool m_isMaster = false;
+    bool m_needClear = false;
     Status m_status = Null;
+    QMetaObject::Connection m_loggedInConnection;
+    // The next login's completion of a linking; a reset drops it.
+    QMetaObject::Connection m_completionConnection;
+    QPointer<GetFileRequest> m_download;
 };
 
 } // namespace vorlane

@@ -13,11 +13,7 @@ using dwel::persistor::QProtobufPersistObject;
 
 namespace vorlane {
 
-namespace {
-
-// The private key of the group the message was sent in; null for a one-to-one message, a group
-// that is not stored or a key that does not parse.
-EvpPkeyPtr groupPrivateKey(DatabaseReader &reader, qint64 messageId)
+EvpPkeyPtr AttachmentDecryptor::groupPrivateKey(DatabaseReader &reader, qint64 messageId)
 {
     const auto messages = reader.persistor(DatabaseManager::PersistorMessages);
     const auto groups = reader.persistor(DatabaseManager::PersistorGroups);
@@ -33,8 +29,6 @@ EvpPkeyPtr groupPrivateKey(DatabaseReader &reader, qint64 messageId)
         return {};
     return EvpPkeyPtr(CryptoEngine::makePrivateKeyFromB64Der(group->privateKey().toLocal8Bit()));
 }
-
-} // namespace
 
 AttachmentDecryptor::AttachmentDecryptor(const QString &databasePath, const CryptoEngine *engine)
     : m_databasePath(databasePath), m_engine(engine)

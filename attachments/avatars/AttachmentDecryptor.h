@@ -2,6 +2,7 @@
 
 #include "app/platform/DragFileProvider.h"
 #include "crypto/engine/FileCipher.h"
+#include "crypto/openssl/OpenSslPointers.h"
 
 #include <QSharedPointer>
 #include <QString>
@@ -36,6 +37,10 @@ public:
     // The attachment record of that id on the reader's connection; null when there is none or
     // the table cannot be read.
     static QSharedPointer<Proto::Attachment> loadRecord(DatabaseReader &reader, qint64 id);
+
+    // The private key of the group the message was sent in; null for a one-to-one message, a
+    // group that is not stored or a key that does not parse.
+    static EvpPkeyPtr groupPrivateKey(DatabaseReader &reader, qint64 messageId);
 
     // The record's keys, decoded from their Base64 text; empty keys for an attachment that is
     // an envelope.

@@ -6,7 +6,9 @@
 //   and the change signals reach the readable side between batches. The account database is the
 //   program's (WAL, on disk).
 // - RSA: EVP_PKEY_decrypt (OAEP) with a 2048-bit key, as many operations.
-// Prints messages/s, RSA private ops/s and their ratio; best of R runs. Run by hand:
+// Prints messages/s, RSA private ops/s and their ratio, by the wall clock and by the CPU time the
+// process spent (on a shared machine the wall clock also counts the time other work holds the
+// core); best of R runs. Run by hand:
 //   ingest_bench [--items N] [--runs R]
 
 #include "api/ApiClient.h"
@@ -33,6 +35,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -62,8 +65,22 @@ QList<vorlane::GetMessageResponse::Message> fetchedItems(vorlane::CryptoEngine *
     return items;
 }
 
+// CPU seconds the process has spent, all threads.
+double cpuSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + now.tv_nsec / 1e9;
+}
+
+struct Rate
+{
+    double wall = 0;
+    double cpu = 0;
+};
+
 // RSA-2048 private-key operations per second on this thread: OAEP decryptions.
-double rsaPrivateOps(int operations)
+Rate rsaPrivateOps(int operations)
 {
     EVP_PKEY *key = EVP_RSA_gen(2048);
     EVP_PKEY_CTX *context = EVP_PKEY_CTX_new(key, nullptr);
@@ -77,16 +94,18 @@ double rsaPrivateOps(int operations)
     EVP_PKEY_CTX_set_rsa_padding(context, RSA_PKCS1_OAEP_PADDING);
     QElapsedTimer timer;
     timer.start();
+    const double cpuStart = cpuSeconds();
     for (int i = 0; i < operations; ++i) {
         unsigned char out[256];
         size_t outLength = sizeof out;
         if (EVP_PKEY_decrypt(context, out, &outLength, sealed, sealedLength) != 1)
-            return 0;
+            return {};
     }
-    const double seconds = timer.nsecsElapsed() / 1e9;
+    const Rate rate {operations / (timer.nsecsElapsed() / 1e9),
+                     operations / (cpuSeconds() - cpuStart)};
     EVP_PKEY_CTX_free(context);
     EVP_PKEY_free(key);
-    return operations / seconds;
+    return rate;
 }
 
 } // namespace
@@ -108,6 +127,7 @@ int main(int argc, char **argv)
     }
 
     double ingestSeconds = 1e9;
+    double ingestCpuSeconds = 1e9;
     for (int run = 0; run < runs; ++run) {
         // A fresh account per run, so that every run stores into the same amount of rows.
         QTemporaryDir root;
@@ -133,11 +153,13 @@ int main(int argc, char **argv)
         const auto fetched = fetchedItems(net.cryptoEngine(), items, 1700000000000);
         QElapsedTimer timer;
         timer.start();
+        const double cpuStart = cpuSeconds();
         for (qsizetype i = 0; i < fetched.size(); i += kBatch) {
             messages.processMessages(fetched.mid(i, kBatch), false);
             QCoreApplication::processEvents();
         }
         ingestSeconds = std::min(ingestSeconds, timer.nsecsElapsed() / 1e9);
+        ingestCpuSeconds = std::min(ingestCpuSeconds, cpuSeconds() - cpuStart);
         const qint64 stored = db.messages()->loadCount();
         const qint64 receipts = db.signalMessages()->loadCount();
         if (stored != items || receipts != items) {
@@ -146,11 +168,14 @@ int main(int argc, char **argv)
             return 1;
         }
     }
-    const double rsa = rsaPrivateOps(items);
-    const double ingest = items / ingestSeconds;
+    const Rate rsa = rsaPrivateOps(items);
+    const Rate ingest {items / ingestSeconds, items / ingestCpuSeconds};
     std::printf("ingest: %d messages in %.2f s: %.0f messages/s, %.1f us per message\n", items,
-                ingestSeconds, ingest, ingestSeconds * 1e6 / items);
-    std::printf("RSA-2048 private ops (EVP, OAEP): %.0f ops/s, %.1f us per op\n", rsa, 1e6 / rsa);
-    std::printf("ingest / RSA rate: %.2f\n", ingest / rsa);
+                ingestSeconds, ingest.wall, ingestSeconds * 1e6 / items);
+    std::printf("RSA-2048 private ops (EVP, OAEP): %.0f ops/s, %.1f us per op\n", rsa.wall,
+                1e6 / rsa.wall);
+    std::printf("ingest / RSA rate: %.2f\n", ingest.wall / rsa.wall);
+    std::printf("by CPU time: ingest %.0f messages/s, RSA %.0f ops/s, ratio %.2f\n", ingest.cpu,
+                rsa.cpu, ingest.cpu / rsa.cpu);
     return 0;
 }

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <openssl/crypto.h>
 #include <openssl/err.h>
 
 #include <climits>
@@ -399,6 +400,11 @@ bool CryptoEngine::isHavePubkey(const QByteArray &hash) const
 void CryptoEngine::deletePubkeys()
 {
     m_pubkeys.deletePubkeys({pkHash(), pkHashSync()});
+}
+
+void CryptoEngine::releaseThreadState()
+{
+    OPENSSL_thread_stop();
 }
 
 } // namespace vorlane

@@ -90,6 +90,9 @@ public:
                                      const QByteArray &iv, const QByteArray &hmacKey);
     static bool symmetricDecrypt(QIODevice *input, QIODevice *output, const QByteArray &aesKey,
                                  const QByteArray &iv, const QByteArray &hmacKey);
+    // Frees what OpenSSL keeps for the calling thread (its random generators). Pool threads
+    // call it when their task ends: threads still alive at exit would leave it behind.
+    static void releaseThreadState();
     // A null key means the own private key.
     bool asymmetricDecrypt(QIODevice *input, QIODevice *output, EVP_PKEY *privateKey) const;
 

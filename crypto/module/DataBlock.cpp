@@ -8,8 +8,17 @@
 
 namespace vorlane::DataBlock {
 
+namespace {
+
+constexpr char kIvDigits[] = VORLANE_DATA_BLOCK_IV;
+static_assert(sizeof kIvDigits == aesIvSize + 1, "the IV is 16 digits");
+
+} // namespace
+
 const unsigned char fixedIv[aesIvSize]
-    = {'9', '0', '3', '1', '2', '6', '9', '0', '5', '1', '7', '9', '0', '4', '6', '2'};
+    = {kIvDigits[0],  kIvDigits[1],  kIvDigits[2],  kIvDigits[3], kIvDigits[4],  kIvDigits[5],
+       kIvDigits[6],  kIvDigits[7],  kIvDigits[8],  kIvDigits[9], kIvDigits[10], kIvDigits[11],
+       kIvDigits[12], kIvDigits[13], kIvDigits[14], kIvDigits[15]};
 
 void writeLengthField(quint64 length, unsigned char *field)
 {

@@ -22,10 +22,10 @@ public:
     // still recorded in the version file is put back (that chain never finished), the others are
     // removed (their chain finished and recorded its version).
     static void recoverLeftovers(const QString &databasePath, int recordedVersion);
-
-private:
+    // The copy's file; other whole-database undos name theirs so, to be recovered alike.
     static QString backupPath(const QString &databasePath, int version);
 
+private:
     const QString m_databasePath;
     const QString m_backupPath;
 };

@@ -3,12 +3,15 @@
 #include "api/ApiClient.h"
 #include "api/NetworkManager.h"
 #include "app/notifications/INotificationManager.h"
+#include "contacts/ChatManager.h"
 #include "database/DatabaseManager.h"
 #include "groups/GroupManager.h"
+#include "messenger/messages/GroupWaits.h"
 #include "messenger/messages/MessageManagerLogging.h"
 #include "messenger/messages/OwnKeyHashes.h"
 #include "messenger/parsing/Base64Utils.h"
 #include "messenger/parsing/MessageParser.h"
+#include "messenger/parsing/Peer.h"
 #include "persistor/ConditionUtil.h"
 #include "persistor/QProtobufPersistObject.h"
 
@@ -108,42 +111,120 @@ void MessageManager::processMessages(const QList<GetMessageResponse::Message> &m
     if (messages.isEmpty())
         return;
     if (isSignaling) {
-        // Service messages are read by their own parser, which comes with the service-message
-        // intake; until then their receipts are not applied.
-        qCDebug(lcMessageManager) << "processMessages"
-                                  << "Service messages are not parsed yet:" << messages.size();
+        for (const GetMessageResponse::Message &item : messages) {
+            // Sealed for a group not stored yet (its invitation may come after it), or from a
+            // sender its stored member list does not hold yet: read once the group is loaded.
+            if (!item.groupudid.isEmpty() && m_groupWaits && m_groupWaits->mustWait(item))
+                waitForGroup(item, true);
+            else
+                processSignalMessages(m_parser->parseSignalMessage(item));
+        }
         return;
     }
     // One writable transaction per batch: the parser's and the delivered marks' writes join it,
     // and the change signals follow its commit.
+    // A sender's last-seen time is written once per batch, the latest of its items.
     const auto transaction = m_db->beginWritableTransaction();
-    for (const GetMessageResponse::Message &item : messages) {
-        const qint64 id = m_parser->parseMessage(item, false);
-        if (id == -1)
-            waitForGroup(item);
-        else if (id != 0 && !item.outgoing)
-            updateMessageStatus(QString::number(id), MessageStatusDelivered);
-    }
+    m_parser->holdLastSeen();
+    for (const GetMessageResponse::Message &item : messages)
+        if (storeFetchedMessage(item) == -1)
+            waitForGroup(item, false);
+    m_parser->releaseLastSeen();
     m_db->endWritableTransaction(transaction, true);
 }
 
-void MessageManager::waitForGroup(const GetMessageResponse::Message &item)
+qint64 MessageManager::storeFetchedMessage(const GetMessageResponse::Message &item)
 {
-    if (!m_groups) {
+    const qint64 id = m_parser->parseMessage(item, false);
+    if (id > 0 && !item.outgoing)
+        updateMessageStatus(QString::number(id), MessageStatusDelivered);
+    return id;
+}
+
+void MessageManager::setGroupManager(GroupManager *groups)
+{
+    m_groups = groups;
+    delete m_groupWaits;
+    m_groupWaits = nullptr;
+    if (!m_groups)
+        return;
+    GroupWaits::Checks checks;
+    checks.groupStored = [this](const QString &uuid) {
+        return !m_db->groups()->loadByUnique(QStringLiteral("uuid"), uuid).isNull();
+    };
+    checks.senderKnown = [this](const GetMessageResponse::Message &item) {
+        const QString sender = QString::fromLatin1(item.from);
+        return item.outgoing || m_keyHashes->isMyPkHash(sender) || isMember(item.groupudid, sender);
+    };
+    checks.read = [this](const GetMessageResponse::Message &item, bool signaling) {
+        if (signaling) {
+            processSignalMessages(m_parser->parseSignalMessage(item));
+            return;
+        }
+        // The message and its delivered mark are written together, as in a fetched batch.
+        const auto transaction = m_db->beginWritableTransaction();
+        storeFetchedMessage(item);
+        m_db->endWritableTransaction(transaction, true);
+    };
+    m_groupWaits = new GroupWaits(m_groups, std::move(checks), this);
+}
+
+void MessageManager::waitForGroup(const GetMessageResponse::Message &item, bool signaling)
+{
+    if (!m_groupWaits) {
         qCWarning(lcMessageManager) << "processMessages"
                                     << "No group manager to load group" << item.groupudid;
         return;
     }
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    const QString groupUuid = item.groupudid;
-    *connection = connect(m_groups, &GroupManager::groupLoaded, this,
-                          [this, item, groupUuid, connection](const QString &uuid, bool success) {
-                              if (!success || uuid != groupUuid)
-                                  return;
-                              disconnect(*connection);
-                              m_parser->parseMessage(item, false);
-                          });
-    m_groups->loadGroups(false, groupUuid);
+    m_groupWaits->add(item, signaling);
+}
+
+QSharedPointer<Proto::Message> MessageManager::receiptTarget(const Proto::SignalMessage &receipt,
+                                                             const QString &id) const
+{
+    const QString sender = receipt.senderPkHash();
+    const bool fromMyDevice = m_keyHashes->isMyPkHash(sender);
+    const auto byRemote = ConditionUtil::make(QStringLiteral("remoteMessageId"), id.toLongLong(),
+                                              ConditionUtil::Equal);
+    const auto byLocal
+        = ConditionUtil::make(QStringLiteral("messageId"), id.toLongLong(), ConditionUtil::Equal);
+    const auto anyId = ConditionUtil::unionAll({&byRemote, &byLocal}, ConditionUtil::Or);
+    // A null text binds as NULL, which equals no stored "".
+    const QString groupUuid
+        = receipt.groupUuid().isNull() ? QStringLiteral("") : receipt.groupUuid();
+    const auto chat
+        = ConditionUtil::make(QStringLiteral("groupUuid"), groupUuid, ConditionUtil::Equal);
+    for (const auto &row :
+         m_db->wmessages()->load(ConditionUtil::unionAll({&anyId, &chat}, ConditionUtil::And))) {
+        const auto message = QProtobufPersistObject::cast<Proto::Message>(row);
+        if (!message)
+            continue;
+        // Outgoing messages take receipts from their receiver (a member, for a group); incoming
+        // ones from the user's own other devices, about the chat the receipt names.
+        if (message->incoming()) {
+            if (fromMyDevice
+                && (!message->groupUuid().isEmpty()
+                    || Utils::isSameBase64(receipt.receiverPkHash(), message->senderPkHash())))
+                return message;
+        } else if (!fromMyDevice) {
+            if (message->groupUuid().isEmpty()
+                    ? Utils::isSameBase64(sender, message->receiverPkHash())
+                    : isMember(message->groupUuid(), sender))
+                return message;
+        }
+    }
+    return {};
+}
+
+bool MessageManager::isMember(const QString &groupUuid, const QString &pkHash) const
+{
+    const auto group
+        = ConditionUtil::make(QStringLiteral("groupUuid"), groupUuid, ConditionUtil::Equal);
+    const auto member = ConditionUtil::make(QStringLiteral("contactPkHash"),
+                                            Utils::normalizePkHash(pkHash), ConditionUtil::Equal);
+    return m_db->wgroupMembers()->loadCount(
+               ConditionUtil::unionAll({&group, &member}, ConditionUtil::And))
+        > 0;
 }
 
 void MessageManager::processSignalMessages(
@@ -151,55 +232,42 @@ void MessageManager::processSignalMessages(
 {
     qCDebug(lcMessageManager) << "processSignalMessages" << records.size();
     dwel::persistor::Persistor::ObjectPtrVector changed;
+    QList<PeerData> readChats;
     for (const auto &record : records) {
         const auto receipt = QProtobufPersistObject::cast<Proto::SignalMessage>(record);
         if (!receipt)
             continue;
         const bool read = !receipt->readMessageId().isEmpty();
         const QString id = read ? receipt->readMessageId() : receipt->deliverMessageId();
-        const auto message = findMessage(id);
+        const auto message = receiptTarget(*receipt, id);
         if (!message) {
-            qCWarning(lcMessageManager) << "processSignalMessages"
-                                        << "Can't find message for id" << id;
+            // Unknown here, or not a message the sender may acknowledge.
+            qCDebug(lcMessageManager) << "processSignalMessages"
+                                      << "Can't find message for id" << id;
             continue;
         }
-        if (message->status() == QLatin1String("read"))
+        const MessageStatus status = read ? MessageStatusRead : MessageStatusDelivered;
+        if (stringToStatus(message->status()) >= status)
             continue;
-        const QString sender = receipt->senderPkHash();
-        const bool fromMyDevice = m_keyHashes->isMyPkHash(sender);
-        // Outgoing messages take receipts from their receiver (a member, for a group); incoming
-        // ones from the user's own other devices. A receipt from anyone else is ignored.
-        bool fromParty = false;
-        if (message->incoming()) {
-            fromParty = fromMyDevice;
-        } else if (!fromMyDevice && receipt->groupUuid() == message->groupUuid()) {
-            if (message->groupUuid().isEmpty()) {
-                fromParty = Utils::isSameBase64(sender, message->receiverPkHash());
-            } else {
-                const auto group = ConditionUtil::make(QStringLiteral("groupUuid"),
-                                                       message->groupUuid(), ConditionUtil::Equal);
-                const auto member
-                    = ConditionUtil::make(QStringLiteral("contactPkHash"),
-                                          Utils::normalizePkHash(sender), ConditionUtil::Equal);
-                fromParty = m_db->wgroupMembers()->loadCount(
-                                ConditionUtil::unionAll({&group, &member}, ConditionUtil::And))
-                    > 0;
-            }
-        }
-        if (!fromParty) {
-            qCWarning(lcMessageManager) << "processSignalMessages"
-                                        << "Receipt not from a party of message" << id;
-            continue;
-        }
         if (read && m_notifications)
             m_notifications->removeById(QString::number(message->messageId()));
-        message->setStatus(statusToString(read ? MessageStatusRead : MessageStatusDelivered));
+        if (read && message->incoming())
+            readChats.append(PeerData {
+                message->groupUuid().isEmpty() ? PeerData::PeerTypeUser : PeerData::PeerTypeGroup,
+                message->groupUuid().isEmpty() ? message->senderPkHash() : message->groupUuid()});
+        message->setStatus(statusToString(status));
         changed.append(QProtobufPersistObject::create(*message));
     }
     if (changed.isEmpty())
         return;
     const auto transaction = m_db->beginWritableTransaction();
-    m_db->endWritableTransaction(transaction, m_db->wmessages()->persist(changed, -1));
+    m_db->endWritableTransaction(
+        transaction, m_db->wmessages()->updateFields(changed, {QStringLiteral("status")}, -1));
+    // Read on another device: the chat's unread count follows.
+    for (const PeerData &chat : std::as_const(readChats)) {
+        Peer peer(chat);
+        m_chats->updateUnreadCount(&peer, true);
+    }
 }
 
 } // namespace vorlane

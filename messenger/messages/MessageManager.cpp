@@ -2,10 +2,14 @@
 
 #include "api/ApiClient.h"
 #include "api/NetworkManager.h"
+#include "app/account/Account.h"
+#include "app/notifications/INotificationManager.h"
 #include "app/platform/NtpClock.h"
 #include "contacts/ContactManager.h"
 #include "crypto/engine/CryptoEngine.h"
 #include "database/DatabaseManager.h"
+#include "messenger/messages/AttachmentFileRemoval.h"
+#include "messenger/messages/AutoRemoveMessagesMonitor.h"
 #include "messenger/messages/MessageManagerLogging.h"
 #include "messenger/messages/OwnKeyHashes.h"
 #include "messenger/parsing/MessageParser.h"
@@ -28,8 +32,28 @@ MessageManager::MessageManager(Account *account, DatabaseManager *db, NetworkMan
       m_clock(new NtpClock(NtpClock::defaultServer(), this))
 {
     seedLocalIds();
+    m_autoRemove = new AutoRemoveMessagesMonitor(m_db, this);
     m_retryTimer.setSingleShot(true);
     connect(&m_retryTimer, &QTimer::timeout, this, &MessageManager::syncMessages);
+    // A message a peer removed takes its desktop notification with it.
+    connect(m_parser, &MessageParser::messagesRemoved, this, [this](const QList<qint64> &ids) {
+        if (!m_notifications)
+            return;
+        for (const qint64 id : ids)
+            m_notifications->removeById(QString::number(id));
+    });
+    connect(m_parser, &MessageParser::chatCleared, this,
+            [this](const QString &peer) { emit chatCallsRemovalWanted(peer); });
+    // What peers and the account's other devices remove takes its files along, as the user's
+    // own removals do.
+    connect(m_parser, &MessageParser::attachmentsRemoved, this,
+            [this](const QList<Proto::Attachment> &attachments) {
+                for (const Proto::Attachment &attachment : attachments)
+                    AttachmentFileRemoval::removeStoredFiles(m_account->path(QString()),
+                                                             attachment);
+            });
+    m_signalRetryTimer.setSingleShot(true);
+    connect(&m_signalRetryTimer, &QTimer::timeout, this, &MessageManager::syncSignalMessages);
 
     ApiClient *api = m_net->api();
     connect(api, &ApiClient::longPollMessageReceived, this,
@@ -104,27 +128,6 @@ void MessageManager::syncTime()
 {
     qCDebug(lcMessageManager) << "syncTime";
     m_clock->syncTime();
-}
-
-void MessageManager::sendQuickCallAnswer(const QString &message, const QString &pkHash)
-{
-    Q_UNUSED(message)
-    qCDebug(lcMessageManager) << "sendQuickCallAnswer" << pkHash
-                              << "Quick answers are not sent yet";
-}
-
-void MessageManager::syncFileMessages()
-{
-    // The file queue comes with the attachment pipeline; a file head waits at the head.
-    qCDebug(lcMessageManager) << "syncFileMessages"
-                              << "File messages are not sent yet";
-}
-
-void MessageManager::syncSignalMessages()
-{
-    // The service-message queue comes later; receipts wait as "sending" rows until then.
-    qCDebug(lcMessageManager) << "syncSignalMessages"
-                              << "Service messages are not sent yet";
 }
 
 } // namespace vorlane

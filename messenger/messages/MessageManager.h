@@ -5,6 +5,7 @@
 #include "messenger/parsing/MessageClock.h"
 #include "persistor/PersistableObject.h"
 
+#include "proto/attachment.qpb.h"
 #include "proto/message.qpb.h"
 
 #include <QJsonObject>
@@ -13,10 +14,15 @@
 #include <QSharedPointer>
 #include <QString>
 #include <QTimer>
+#include <QVariant>
 
 class Account;
 class DatabaseManager;
 class NtpClock;
+
+namespace Proto {
+class Call;
+}
 
 namespace notifications {
 class INotificationManager;
@@ -24,15 +30,20 @@ class INotificationManager;
 
 namespace vorlane {
 
+class AutoRemoveMessagesMonitor;
 class ChatManager;
 class ContactManager;
 class FileManager;
 class GroupManager;
+class GroupWaits;
 class MessageParser;
+class MessageStatusWatcher;
 class NetworkManager;
+class OwnDeviceChanges;
 class OwnKeyHashes;
 class Peer;
 class SendMessageData;
+class SupportChatSource;
 class SyncManager;
 
 // The message flow of one account: fetching what peers sent (on pushes and in the connection
@@ -71,7 +82,7 @@ public:
                    QObject *parent = nullptr);
     ~MessageManager() override;
 
-    void setGroupManager(GroupManager *groups) { m_groups = groups; }
+    void setGroupManager(GroupManager *groups);
     void setNotifications(notifications::INotificationManager *notifications)
     {
         m_notifications = notifications;
@@ -91,11 +102,76 @@ public:
 
     // Composing and the text queue.
     Q_INVOKABLE QList<quint64> sendMessage(vorlane::SendMessageData *data);
+    // Stores a file message (attachment id, message id + 1) whose file the attachment pipeline
+    // copies, encrypts and uploads; the file queue posts it once the upload wrote the file's
+    // uuid. Returns the message id, 0 when nothing was stored.
+    Q_INVOKABLE qulonglong sendFileMessage(const QString &path, QSharedPointer<vorlane::Peer> peer,
+                                           const QString &replyMessageId, bool silent = false,
+                                           qlonglong id = 0, int compressionQuality = 0);
     void syncMessages();
     void syncFileMessages();
     void syncSignalMessages();
     // The message body object of a post (without "systemType" and "documents").
     static QJsonObject messageToJson(const QSharedPointer<Proto::Message> &message);
+
+    // Removal, clearing and editing (MessageRemoval.cpp, MessageEditing.cpp). Each removed
+    // message and each cleared chat is one writable transaction (or joins the open one); for
+    // everyone, the service message telling the peer is stored in it and the queue started.
+    Q_INVOKABLE void removeMessages(const QVariantList &messageIds, bool removeForRemote);
+    // True when nothing was there to delete or the row went; file failures are ignored.
+    bool removeAttachment(qint64 attachmentId);
+    Q_INVOKABLE void clearChat(const QString &pkHash, const QString &groupUuid,
+                               bool removeForRemote, bool removeChat = false);
+    Q_INVOKABLE void clearGroupMessages(const QString &uuid);
+    // The chat key hash of the message with this remote id; empty when none.
+    Q_INVOKABLE QString findChatByMessageId(const QString &messageId) const;
+    // Only the user's own messages are edited; the edit travels as a service message.
+    Q_INVOKABLE void editMessage(const QString &messageId, const QString &text);
+    AutoRemoveMessagesMonitor *autoRemoveMonitor() const { return m_autoRemove; }
+
+    // The program's logs to support (LogsToSupport.cpp): "log.zip" in the account folder, made
+    // anew from the log files of logsFolder() (the data root's "logs" unless set), and sent as
+    // a file message to the group; the message id, 0 when nothing was sent.
+    QString logsFolder() const;
+    void setLogsFolder(const QString &folder) { m_logsFolder = folder; }
+    QString logPath() const;
+    qulonglong sendLogArchive(const QString &groupUuid);
+    // The device-linking support request (SyncLogs.cpp), from a device that is not linked yet:
+    // the local message tables are cleared, the support message (the user's words, the
+    // technical block and the footer, with the log archive) goes to the support group, or to a
+    // one-shot support group made for it, and once its file part is "sent" the one-shot group
+    // is left and the tables are cleared again (syncLogsSent). A main or linked device, or one
+    // whose import is under way, refuses: its tables hold the account's history.
+    Q_INVOKABLE void sendSyncLogs(const QString &message);
+    // Where the support group and the support account come from (the support manager's). Not
+    // owned; may stay null (no support request then).
+    void setSupportChat(SupportChatSource *supportChat) { m_supportChat = supportChat; }
+
+    // Own-device service messages: each stores one "sending" row for the account's other
+    // devices (never the peer) and runs the service-message queue.
+    Q_INVOKABLE void sendContact(const QJsonObject &contact, bool updated = true);
+    Q_INVOKABLE void sendContactAvatar(const QJsonObject &contact);
+    // messageTime above 0 becomes the row's time, else now.
+    Q_INVOKABLE void sendContactRemoved(const QString &pkHash, qlonglong messageTime = 0);
+    // Local message ids, as numbers or decimal text; the other devices get their remote ids.
+    Q_INVOKABLE void sendMessagesRemovedSelf(const QVariantList &messageIds);
+    Q_INVOKABLE void sendDeleteClearSelf(const QString &pkHash, const QString &groupUuid,
+                                         bool removeChat = false);
+    Q_INVOKABLE void sendFavoritesUpdate(const QJsonObject &jsonData);
+    Q_INVOKABLE void sendFriendRequestTemplateUpdate(const QString &message);
+
+    // Chat entries no one types, each with its own-device copy; the persist operations store the
+    // entry alone (the intake of the copies makes the same entries).
+    void persistQuickCallAnswer(const QSharedPointer<Proto::Message> &message);
+    void sendFriendRequestAcceptedMessage(const QString &pkHash, qint64 time);
+    void persistFriendRequestAcceptedMessage(const QSharedPointer<Proto::Message> &message);
+    // The entry and the call record share the call's callId.
+    void sendCallMessage(const QSharedPointer<Proto::Call> &call);
+    void persistCallMessage(const QSharedPointer<Proto::Message> &message);
+    bool removeCallMessage(const QString &id);
+    // Where the parser applies the contact, profile, favourites and request-text changes of the
+    // account's other devices. Not owned.
+    void setOwnDeviceChanges(OwnDeviceChanges *changes);
 
     // The corrected clock.
     qint64 getCurrentMSecs();
@@ -111,18 +187,39 @@ public slots:
     void processMessages(const QList<vorlane::GetMessageResponse::Message> &messages,
                          bool isSignaling);
     void sendQuickCallAnswer(const QString &message, const QString &pkHash);
+    // Sends the support message to the group and watches its last part until it is "sent".
+    void doSendSyncLogs(const QString &groupUuid, const QString &message);
 
 signals:
+    // A chat was cleared, here or by its peer: its call records go too (peer: the contact's key
+    // hash or the group uuid).
+    void chatCallsRemovalWanted(const QString &peer);
     void getMessagesFinished();
     void getSignalingMessagesFinished();
     void sendMessageError(qlonglong messageId, const QString &errorMessage);
+    // The message of this attachment has just been handed to the network.
+    void attachmentSent(qlonglong attachmentId);
+    // The local ids of the support message's parts, the text's first, then the file's (whose
+    // attachment id is one less).
+    void sendingSyncLogs(const QList<quint64> &messageIds);
+    // The file part of the support message reached "sent".
+    void syncLogsSent();
 
 private:
+    // Whether the local message tables may be emptied for a support request.
+    bool mayClearForSupport() const;
+    // Empties the messages and service-message tables in one writable transaction.
+    void clearMessageTables();
+    void onSyncLogsStatus(MessageStatusWatcher *watcher, const QString &groupUuid,
+                          MessageStatus status);
+
     // Raises the id allocator above the highest id stored in each message table.
     void seedLocalIds();
     void onFetchFinished(dwel::network::Request *request, bool signaling, bool force);
     void fetchAgainIfAsked(bool signaling);
-    void waitForGroup(const GetMessageResponse::Message &item);
+    void waitForGroup(const GetMessageResponse::Message &item, bool signaling);
+    // Stores a fetched chat message and marks an incoming one delivered; parseMessage's result.
+    qint64 storeFetchedMessage(const GetMessageResponse::Message &item);
     // Stores message as the next outgoing record of the receiver; false when the write failed.
     bool storeComposed(const Proto::Message &message);
     Proto::Message composedMessage(const Peer &peer, qint64 id, const SendMessageData &data) const;
@@ -133,15 +230,45 @@ private:
     QSharedPointer<Proto::Message> queueHead() const;
     // The stored message with this local id, or else with this remote id; null when none.
     QSharedPointer<Proto::Message> findMessage(const QVariant &id) const;
+    // The message of the receipt's chat with the remote or local id id that the receipt's sender
+    // may acknowledge; null when there is none.
+    QSharedPointer<Proto::Message> receiptTarget(const Proto::SignalMessage &receipt,
+                                                 const QString &id) const;
+    bool isMember(const QString &groupUuid, const QString &pkHash) const;
     // The receiver's sealed copy; false, with the message left at the head, when it cannot be
     // made yet (a key is being fetched) or must not be posted (the message was marked "error").
     bool receiverCopy(const QSharedPointer<Proto::Message> &message, const QByteArray &packet,
                       QByteArray *copy);
-    void postMessage(const QSharedPointer<Proto::Message> &message);
+    void postMessage(const QSharedPointer<Proto::Message> &message,
+                     const Proto::Attachment *attachment = nullptr);
     void onPostFinished(dwel::network::Request *request, QSharedPointer<Proto::Message> message);
     void markMessage(const QSharedPointer<Proto::Message> &message, const QString &status);
     void failHead(const QSharedPointer<Proto::Message> &message, const QString &error);
+    bool groupPublicKeyMissing(const QString &groupUuid) const;
     void scheduleRetry();
+
+    QString ownPkHashText() const;
+    // A new own-device row of systemType from this device, stamped now, with a fresh id.
+    Proto::SignalMessage ownDeviceRow(int systemType, const QString &editText, qint64 now);
+    // Stores the row and, once stored, runs the queue.
+    void queueOwnDeviceRow(const Proto::SignalMessage &row);
+
+    // The service-message queue: the oldest "sending" row is the head, one post in flight.
+    enum SealResult { SealDone, SealWait, SealFailed };
+    QSharedPointer<Proto::SignalMessage> signalQueueHead() const;
+    // True when the head may be sealed now; false while its receiver's key is being fetched. A
+    // receiver without a key has its row marked "error" (true: the loop goes on).
+    bool receiverKeyReady(const QSharedPointer<Proto::SignalMessage> &row);
+    // True when the queue must stop (posted, or waiting for a group key); false when the row was
+    // given up and the next may follow.
+    bool postSignalMessage(const QSharedPointer<Proto::SignalMessage> &row);
+    SealResult signalReceiverCopy(const Proto::SignalMessage &row, const QByteArray &packet,
+                                  QByteArray *copy);
+    void onSignalPostFinished(dwel::network::Request *request,
+                              QSharedPointer<Proto::SignalMessage> row);
+    void scheduleSignalRetry();
+    void markSignalMessage(const QSharedPointer<Proto::SignalMessage> &row, const QString &status,
+                           const QString &error);
 
     Account *m_account;
     DatabaseManager *m_db;
@@ -152,8 +279,12 @@ private:
     MessageParser *m_parser;
     SyncManager *m_sync;
     GroupManager *m_groups = nullptr;
+    GroupWaits *m_groupWaits = nullptr;
     notifications::INotificationManager *m_notifications = nullptr;
+    SupportChatSource *m_supportChat = nullptr;
     std::unique_ptr<OwnKeyHashes> m_keyHashes;
+    AutoRemoveMessagesMonitor *m_autoRemove = nullptr;
+    QString m_logsFolder;
     LocalIds m_ids;
     NtpClock *m_clock;
 
@@ -169,7 +300,13 @@ private:
     // Set while the head waits for its receiver's key, so that triggers meanwhile ask once.
     bool m_waitingForKey = false;
     QTimer m_retryTimer;
+    // The file head's wait for its upload.
+    QMetaObject::Connection m_fileHeadWait;
     int m_retryDelayMs = kFirstRetryMs;
+    bool m_signalSyncInProgress = false;
+    bool m_signalWaitingForKey = false;
+    QTimer m_signalRetryTimer;
+    int m_signalRetryDelayMs = kFirstRetryMs;
 };
 
 } // namespace vorlane

@@ -3,11 +3,27 @@
 #include "persistor/Persistor.h"
 
 #include <QObject>
+#include <QSet>
+
+namespace notifications {
+class MessageNotificationContent;
+}
+
+namespace Proto {
+class Message;
+}
 
 namespace vorlane {
 
-// Desktop notifications of new messages. Not built yet: it is given the messages persistor it
-// will follow and notifies nothing. GUI thread.
+class NotificationEnvironment;
+
+// Decides whether the newest stored message deserves a desktop notification and what it may
+// show. Each insertion into the messages table considers the one message with the greatest time,
+// so a batch gives at most one notification; a message notifies at most once. Nothing for the
+// own messages, read ones, friend-request acceptances, muted chats, or the chat open in an active
+// window. A hidden chat or group, and one locked by a PIN, never shows a name or the text:
+// "Vorlane" and "New message" stand in. Without an environment nothing is notified. GUI thread;
+// log category "message_notification_manager".
 class MessageNotificationManager : public QObject
 {
     Q_OBJECT
@@ -16,17 +32,40 @@ public:
     explicit MessageNotificationManager(dwel::persistor::PersistorPtr messages,
                                         QObject *parent = nullptr);
 
+    // Not owned; must outlive the manager.
+    void setEnvironment(const NotificationEnvironment *environment) { m_environment = environment; }
+
+public slots:
+    void notifyInsertedMessages();
+
 private:
+    // The content for message, or null when it must not notify.
+    std::unique_ptr<notifications::MessageNotificationContent>
+    contentFor(const Proto::Message &message) const;
+
     dwel::persistor::PersistorPtr m_messages;
+    const NotificationEnvironment *m_environment = nullptr;
+    QSet<qint64> m_notified;
 };
 
-// Desktop notifications of friend requests. Not built yet: nothing calls it. GUI thread.
+// Turns a friend-request change the contact manager announces into a desktop notification.
+// GUI thread.
 class FriendRequestNotificationManager : public QObject
 {
     Q_OBJECT
 
 public:
     explicit FriendRequestNotificationManager(QObject *parent = nullptr);
+
+    void setEnvironment(const NotificationEnvironment *environment) { m_environment = environment; }
+
+public slots:
+    // status "pending", "accepted" or "rejected" (exact); any other text counts as pending.
+    void createAndSendNotification(const QString &pkHash, const QString &requestId,
+                                   const QString &status, const QString &name) const;
+
+private:
+    const NotificationEnvironment *m_environment = nullptr;
 };
 
 } // namespace vorlane

@@ -85,7 +85,9 @@ void MessageManager::updateMessageStatus(const QString &id, MessageStatus newSta
         receipt.setReadMessageId(remoteId);
 
     const auto transaction = m_db->beginWritableTransaction();
-    const bool stored = m_db->wmessages()->persist({QProtobufPersistObject::create(*message)}, -1)
+    // Only the status changes: the row's other columns and their index entries stay as they are.
+    const bool stored = m_db->wmessages()->updateFields({QProtobufPersistObject::create(*message)},
+                                                        {QStringLiteral("status")}, -1)
         && m_db->wsignalMessages()->persist({QProtobufPersistObject::create(receipt)}, -1);
     m_db->endWritableTransaction(transaction, stored);
 

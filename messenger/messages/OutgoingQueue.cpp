@@ -34,6 +34,9 @@ namespace {
 constexpr int kForbidden = 403;
 // The error code of a refused post that means the session is gone: log in again.
 constexpr int kLoginAgainCode = 1102;
+// Error codes of a refused post to a group: no right to write there, and no such group.
+constexpr int kNoPermissionCode = 403;
+constexpr int kUnknownCode = 404;
 
 int errorCodeOfBody(const QByteArray &body)
 {
@@ -58,8 +61,12 @@ QSharedPointer<Proto::Message> MessageManager::queueHead() const
 {
     const auto persisted = ConditionUtil::make(
         QStringLiteral("status"), statusToString(MessageStatusPersisted), ConditionUtil::Equal);
+    // A received message is "persisted" too until its delivered mark: never sent as our own.
+    const auto outgoing
+        = ConditionUtil::make(QStringLiteral("incoming"), false, ConditionUtil::Equal);
     const auto rows = m_db->wmessages()->load(
-        persisted, {dwel::persistor::OrderedColumn(QStringLiteral("time"))}, 1, -1);
+        ConditionUtil::unionAll({&persisted, &outgoing}, ConditionUtil::And),
+        {dwel::persistor::OrderedColumn(QStringLiteral("time"))}, 1, -1);
     return rows.isEmpty() ? nullptr : QProtobufPersistObject::cast<Proto::Message>(rows.first());
 }
 
@@ -104,20 +111,28 @@ void MessageManager::syncMessages()
             failHead(message, QStringLiteral("The receiver's public key is not available"));
             continue;
         }
-        if (message->attachmentId() != 0
-            && m_db->wattachments()->loadById(message->attachmentId())) {
+        const auto attachment = QProtobufPersistObject::cast<Proto::Attachment>(
+            message->attachmentId() == 0 ? nullptr
+                                         : m_db->wattachments()->loadById(message->attachmentId()));
+        if (attachment && attachment->uuid().isEmpty()) {
             syncFileMessages();
             return;
         }
-        postMessage(message);
+        postMessage(message, attachment.data());
         return;
     }
 }
 
-void MessageManager::postMessage(const QSharedPointer<Proto::Message> &message)
+void MessageManager::postMessage(const QSharedPointer<Proto::Message> &message,
+                                 const Proto::Attachment *attachment)
 {
     const qint64 requestId = m_requestCounter++;
-    const QByteArray packet = MessageRequestJson::packMessage(*message, nullptr, {}, requestId);
+    QByteArray preview;
+    if (attachment)
+        preview = attachment->hasImage() ? attachment->image().preview()
+                                         : attachment->video().preview();
+    const QByteArray packet
+        = MessageRequestJson::packMessage(*message, attachment, preview, requestId);
     if (packet.isEmpty()) {
         failHead(message, QStringLiteral("Nothing to send"));
         syncMessages();
@@ -161,6 +176,8 @@ void MessageManager::postMessage(const QSharedPointer<Proto::Message> &message)
     });
     m_messageSyncInProgress = true;
     m_net->send(request, false);
+    if (attachment)
+        emit attachmentSent(attachment->attachmentId());
 }
 
 bool MessageManager::receiverCopy(const QSharedPointer<Proto::Message> &message,
@@ -181,6 +198,10 @@ bool MessageManager::receiverCopy(const QSharedPointer<Proto::Message> &message,
             if (!group) {
                 qCCritical(lcMessageManager) << "syncMessages"
                                              << "No group information to encrypt message";
+                // A group the user left or was removed from comes back only by an invitation:
+                // the message fails instead of holding up the queue behind it.
+                failHead(message, QStringLiteral("The group is not stored"));
+                syncMessages();
                 return false;
             }
             if (group->publicKey().isEmpty()) {
@@ -188,15 +209,18 @@ bool MessageManager::receiverCopy(const QSharedPointer<Proto::Message> &message,
                                             << "Group public key is empty for group" << groupUuid;
                 if (m_groups) {
                     auto connection = std::make_shared<QMetaObject::Connection>();
-                    *connection
-                        = connect(m_groups, &GroupManager::groupLoaded, this,
-                                  [this, groupUuid, connection](const QString &uuid, bool ok) {
-                                      if (uuid != groupUuid)
-                                          return;
-                                      disconnect(*connection);
-                                      if (ok)
-                                          syncMessages();
-                                  });
+                    *connection = connect(
+                        m_groups, &GroupManager::groupLoaded, this,
+                        [this, message, groupUuid, connection](const QString &uuid, bool ok) {
+                            if (uuid != groupUuid)
+                                return;
+                            disconnect(*connection);
+                            // A load that brought no key would be asked for again
+                            // and again: the message fails once.
+                            if (!ok || groupPublicKeyMissing(groupUuid))
+                                failHead(message, QStringLiteral("The group has no public key"));
+                            syncMessages();
+                        });
                     m_groups->loadGroups(false, groupUuid);
                 }
                 return false;
@@ -257,7 +281,22 @@ void MessageManager::onPostFinished(dwel::network::Request *request,
                                  << response.errorCode() << ":" << response.errorMessage();
     qCWarning(lcMessageManager).noquote() << QString::fromUtf8(body);
     emit sendMessageError(message->messageId(), response.errorMessage());
+    if (!message->groupUuid().isEmpty()
+        && (response.errorCode() == kNoPermissionCode || response.errorCode() == kUnknownCode)) {
+        // No longer a member, or the group is gone: retrying cannot succeed and would hold up
+        // every message behind this one.
+        markMessage(message, QStringLiteral("error"));
+        syncMessages();
+        return;
+    }
     scheduleRetry();
+}
+
+bool MessageManager::groupPublicKeyMissing(const QString &groupUuid) const
+{
+    const auto group = QProtobufPersistObject::cast<Proto::Group>(
+        m_db->groups()->loadByUnique(QStringLiteral("uuid"), groupUuid));
+    return !group || group->publicKey().isEmpty();
 }
 
 void MessageManager::scheduleRetry()

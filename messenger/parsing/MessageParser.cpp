@@ -18,6 +18,8 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 
+#include <utility>
+
 using dwel::persistor::ConditionUtil;
 using dwel::persistor::QProtobufPersistObject;
 
@@ -35,8 +37,10 @@ dwel::persistor::Condition remoteIdInChat(qint64 remoteId, const QString &groupU
 {
     const auto id
         = ConditionUtil::make(QStringLiteral("remoteMessageId"), remoteId, ConditionUtil::Equal);
-    const auto chat
-        = ConditionUtil::make(QStringLiteral("groupUuid"), groupUuid, ConditionUtil::Equal);
+    // A null text binds as NULL, which equals no stored "".
+    const auto chat = ConditionUtil::make(QStringLiteral("groupUuid"),
+                                          groupUuid.isNull() ? QStringLiteral("") : groupUuid,
+                                          ConditionUtil::Equal);
     return ConditionUtil::unionAll({&id, &chat}, ConditionUtil::And);
 }
 
@@ -53,8 +57,9 @@ bool MessageParser::isMyPkHash(const QString &pkHash) const
 {
     if (pkHash.isEmpty())
         return false;
-    return pkHash == QString::fromLatin1(m_crypto->pkHash())
-        || pkHash == Utils::normalizePkHash(m_crypto->pkHashSync());
+    // By bytes: the hash may come in either Base64 alphabet, with or without padding.
+    return Utils::isSameBase64(pkHash, QString::fromLatin1(m_crypto->pkHash()))
+        || Utils::isSameBase64(pkHash, QString::fromLatin1(m_crypto->pkHashSync()));
 }
 
 qint64 MessageParser::parseMessage(const GetMessageResponse::Message &item, bool edit)
@@ -86,8 +91,12 @@ qint64 MessageParser::parseMessage(const GetMessageResponse::Message &item, bool
             m_database->groups()->loadByUnique(QStringLiteral("uuid"), parties.groupUuid));
         if (!group)
             return -1;
-        groupKey.reset(CryptoEngine::makePrivateKeyFromB64Der(group->privateKey().toLatin1()));
-        key = groupKey.get();
+        // The own copy is sealed for the account, as a one-to-one own copy is; only the
+        // members' copies are sealed for the group.
+        if (!parties.outgoing) {
+            groupKey.reset(CryptoEngine::makePrivateKeyFromB64Der(group->privateKey().toLatin1()));
+            key = groupKey.get();
+        }
         if (parties.outgoing
             || Utils::isSameBase64(parties.from, QString::fromLatin1(m_crypto->pkHashSync())))
             parties.sender = own;
@@ -128,7 +137,7 @@ qint64 MessageParser::parsePacket(const Parties &parties, const QByteArray &pack
                                    << "- the time of receipt is used";
     }
     if (!parties.outgoing)
-        m_contacts->updateLastSeen(parties.from, time);
+        noteLastSeen(parties.from, time);
     if (request.systemType == deviceNoticeType)
         return 0;
 
@@ -204,6 +213,25 @@ qint64 MessageParser::parsePacket(const Parties &parties, const QByteArray &pack
     return store(message, attachments) ? message.messageId() : 0;
 }
 
+void MessageParser::noteLastSeen(const QString &pkHash, qint64 time)
+{
+    if (!m_lastSeenHeld) {
+        m_contacts->updateLastSeen(pkHash, time);
+        return;
+    }
+    const auto held = m_heldLastSeen.constFind(pkHash);
+    if (held == m_heldLastSeen.constEnd() || *held < time)
+        m_heldLastSeen.insert(pkHash, time);
+}
+
+void MessageParser::releaseLastSeen()
+{
+    m_lastSeenHeld = false;
+    const QMap<QString, qint64> held = std::exchange(m_heldLastSeen, {});
+    for (auto it = held.cbegin(); it != held.cend(); ++it)
+        m_contacts->updateLastSeen(it.key(), it.value());
+}
+
 Proto::Message MessageParser::newMessage(const Parties &parties, const MessageRequest &request,
                                          const QVariantMap &requestMap, qint64 time)
 {
@@ -271,8 +299,12 @@ bool MessageParser::isStored(const Proto::Message &message) const
         remoteIdInChat(message.remoteMessageId(), message.groupUuid()));
     for (const auto &row : rows) {
         const auto stored = QProtobufPersistObject::cast<Proto::Message>(row);
-        if (stored && Utils::normalizePkHash(stored->senderPkHash()) == message.senderPkHash()
-            && Utils::normalizePkHash(stored->receiverPkHash()) == message.receiverPkHash())
+        if (!stored || Utils::normalizePkHash(stored->senderPkHash()) != message.senderPkHash())
+            continue;
+        // A group message goes to the group: the sender's own row leaves the receiver empty,
+        // a fetched copy names this device, so only the chat, the id and the sender tell it.
+        if (!message.groupUuid().isEmpty()
+            || Utils::normalizePkHash(stored->receiverPkHash()) == message.receiverPkHash())
             return true;
     }
     return false;

@@ -2,11 +2,14 @@
 
 #include "api/requests/MessageRequests.h"
 #include "messenger/parsing/PendingMarkers.h"
+#include "persistor/PersistableObject.h"
 
 #include "proto/attachment.qpb.h"
 #include "proto/message.qpb.h"
 
+#include <QJsonObject>
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QSharedPointer>
 #include <QString>
@@ -20,6 +23,7 @@ class CryptoEngine;
 class IncomingContacts;
 class LocalIds;
 class MessageClock;
+class OwnDeviceChanges;
 struct MessageRequest;
 
 // Turns fetched chat messages into stored records: opens the item's envelope, reads its message
@@ -31,7 +35,8 @@ struct MessageRequest;
 // parses it again once the group is loaded), 0 when no message was stored (ignored, dropped,
 // already stored, or kept as a pending edit), else the local id of the message stored or
 // updated. Key hashes are stored in one form (Utils::normalizePkHash); an item whose "from" is no
-// key hash is refused. A message is unique by its remote id, both parties and its group: a copy
+// key hash is refused. A message is unique by its remote id, both parties and its group (in a
+// group by its remote id, the group and its sender, whatever the receiver): a copy
 // that is already stored is dropped before anything of it is written, and the attachment is
 // written together with the message, in one writable transaction, so that a message refused
 // leaves no attachment behind. A send time that is missing or does not parse is replaced by the
@@ -62,6 +67,11 @@ public:
     // parties.
     qint64 parsePacket(const Parties &parties, const QByteArray &packed, bool edit);
 
+    // While held, the senders' last-seen times are gathered, the latest per sender, and
+    // releaseLastSeen hands them on once per sender: for a batch of items in one transaction.
+    void holdLastSeen() { m_lastSeenHeld = true; }
+    void releaseLastSeen();
+
     // Logs a message document with its text, names, file names and keys replaced by
     // "..redacted..": the name and prefix in "messageparser" (debug), the document in the default
     // category (debug).
@@ -71,8 +81,80 @@ public:
     // "audio", "contact", "document", "location", "screenshot" or "unknown".
     static QString messageType(const QVariantMap &request);
 
+    // Service messages. Receipts come back as unsaved Proto::SignalMessage records for the
+    // message manager to apply; edits, removals, clearings and group notices are written here.
+    // A removal or clearing applies only inside the chat the item names, and only from a party
+    // of it: the one-to-one peer, a member of the group, or the user's own devices. Edits change
+    // only messages the sender wrote.
+    QList<QSharedPointer<dwel::persistor::PersistableObject>>
+    parseSignalMessage(const GetMessageResponse::Message &item);
+    // Removes the chat's messages and service rows up to time (clamped to the clock's now plus
+    // kClearSkewMs) and leaves a clearing marker; deleteChat also sets the chat's last-message
+    // time to 0. A group chat when groupUuid is not empty, else the one with contactPkHash.
+    void clearChat(const QString &contactPkHash, const QString &groupUuid, qint64 time,
+                   bool deleteChat);
+    static constexpr qint64 kClearSkewMs = 120000;
+    // Where the changes of contacts, the own profile, the favourites chat and the request text
+    // that the account's other devices report go; while null they are dropped. Not owned.
+    void setOwnDeviceChanges(OwnDeviceChanges *changes) { m_ownDevice = changes; }
+    // The local id for a history entry (remote id, parties, group and message type filled in)
+    // that another device names by its remote id: the row of the same entry when it is stored,
+    // else preferredId while no other row holds it, else a new local id; 0 when a message of
+    // another kind holds the entry's unique key (remote id, parties, group).
+    qint64 historyRowId(const Proto::Message &entry, qint64 preferredId) const;
+
+signals:
+    // The local ids of messages a peer's removal took away.
+    void messagesRemoved(const QList<qint64> &messageIds);
+    // peer: the contact's key hash or the group uuid; the call records with it go too.
+    void chatCleared(const QString &peer, qint64 time, bool deleted);
+    // The records of attachments whose rows went with messages a peer or the account's other
+    // devices removed, once that removal is committed: their files are to go too.
+    void attachmentsRemoved(const QList<Proto::Attachment> &attachments);
+
 private:
     bool isMyPkHash(const QString &pkHash) const;
+    // The sender was seen at time: at once, or gathered while held.
+    void noteLastSeen(const QString &pkHash, qint64 time);
+    bool isGroupMember(const QString &groupUuid, const QString &pkHash) const;
+    // Whether an own-device document comes from one of the account's devices.
+    bool isAccountDevice(const Parties &parties) const;
+    // Whether a row between sender and receiver belongs to the chat (a group's rows always do).
+    bool isInChat(const QString &sender, const QString &receiver, const QString &groupUuid,
+                  const QString &contact) const;
+    // The messages of the chat whose remote or local id is id.
+    QList<QSharedPointer<Proto::Message>> chatMessagesById(qint64 id, const QString &groupUuid,
+                                                           const QString &contact) const;
+    QList<QSharedPointer<dwel::persistor::PersistableObject>>
+    parseOwnDeviceSignal(const Parties &parties, const QJsonObject &document);
+    QList<QSharedPointer<dwel::persistor::PersistableObject>>
+    parseSignalRequest(const GetMessageResponse::Message &item, const Parties &parties,
+                       const QJsonObject &request);
+    // Own-device documents ("type" and its body), once the sender is known to be the account.
+    void applyOwnDeviceDocument(const QJsonObject &document);
+    void applyContactChange(const QJsonObject &document);
+    void applyContactAvatar(const QJsonObject &document);
+    void applyContactRemoval(const QJsonObject &document);
+    void applyFavoritesUpdate(const QJsonObject &document);
+    void applyRequestText(const QJsonObject &document);
+    void removeOwnMessages(const QJsonObject &document);
+    void storeQuickCallAnswer(const QJsonObject &document);
+    void storeFriendRequestAccepted(const QJsonObject &document);
+    void storeCallHistory(const QJsonObject &document);
+    // The attachments of messages that no message outside them uses (a forwarded copy shares
+    // its source's record).
+    QList<Proto::Attachment>
+    attachmentsOnlyUsedBy(const QList<QSharedPointer<Proto::Message>> &messages) const;
+    bool removeAttachmentRows(const QList<Proto::Attachment> &attachments);
+    // attachmentsRemoved, after the commit of the open transaction (at once without one).
+    void announceRemovedAttachments(const QList<Proto::Attachment> &attachments);
+    // Removes the messages with their attachments in one transaction; messagesRemoved follows.
+    bool removeStoredMessages(const QList<QSharedPointer<Proto::Message>> &rows);
+    void removeMessage(const Parties &parties, const QString &contact, const QJsonObject &request,
+                       qint64 time);
+    void storeGroupChange(const Parties &parties, const QJsonObject &request, qint64 time);
+    QList<QSharedPointer<dwel::persistor::PersistableObject>>
+    receipts(const Parties &parties, const QJsonObject &request, qint64 time);
     // The stored message that an edit changes; null when it is not stored.
     QSharedPointer<Proto::Message> editedMessage(const Parties &parties, qint64 remoteId) const;
     void storePendingEdit(const Parties &parties, const MessageRequest &request, qint64 time);
@@ -88,6 +170,9 @@ private:
     const MessageClock *m_clock;
     LocalIds *m_ids;
     PendingMarkers m_markers;
+    OwnDeviceChanges *m_ownDevice = nullptr;
+    bool m_lastSeenHeld = false;
+    QMap<QString, qint64> m_heldLastSeen;
 };
 
 } // namespace vorlane

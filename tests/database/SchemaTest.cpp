@@ -16,6 +16,7 @@
 #include "support/TestMain.h"
 
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,6 +33,8 @@ private slots:
     void initTestCase();
     void tables_data();
     void tables();
+    void chatPageReadsTheIndexInOrder_data();
+    void chatPageReadsTheIndexInOrder();
     void onlyTheLayoutsTables();
     void journalModeAndPermissions();
     void uniqueConstraints_data();
@@ -249,6 +252,9 @@ void SchemaTest::tables()
         expected[QStringLiteral("idx_%1_%2").arg(table, column)] = {column};
     if (!uniqueKey.isEmpty())
         expected[QStringLiteral("idx_%1_uniqueKey").arg(table)] = uniqueKey;
+    if (table == QLatin1String("messages"))
+        expected[u"idx_messages_chatTime"_s] = QStringList {
+            u"groupUuid"_s, u"time"_s, u"messageId"_s, u"senderPkHash"_s, u"receiverPkHash"_s};
     QCOMPARE(indexes, expected);
     for (auto it = unique.cbegin(); it != unique.cend(); ++it)
         QCOMPARE(it.value(), it.key().endsWith(QLatin1String("_uniqueKey")));
@@ -267,6 +273,52 @@ void SchemaTest::tables()
     QCOMPARE(ftsColumns, ftsFields);
     QVERIFY(tables.contains(fts + QStringLiteral("_prs")));
     QVERIFY(tables.contains(fts + QStringLiteral("_rel")));
+}
+
+void SchemaTest::chatPageReadsTheIndexInOrder_data()
+{
+    QTest::addColumn<QString>("chat");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("order");
+
+    // The shapes the page window asks for: a chat's condition beside the bounds of its anchor.
+    const QString direct = u"(senderPkHash = ?1 OR receiverPkHash = ?1) AND groupUuid = ''"_s;
+    const QString group = u"groupUuid = ?1"_s;
+    const QString older = u"time <= ?2 AND (messageId <= ?3 OR time != ?2)"_s;
+    const QString newer = u"time >= ?2 AND (messageId >= ?3 OR time != ?2)"_s;
+    const QString desc = u"time DESC, messageId DESC"_s;
+    const QString asc = u"time ASC, messageId ASC"_s;
+    QTest::newRow("direct, older") << direct << older << desc;
+    QTest::newRow("direct, newer") << direct << newer << asc;
+    QTest::newRow("group, older") << group << older << desc;
+    QTest::newRow("group, newer") << group << newer << asc;
+    QTest::newRow("direct, newest") << direct << u"1"_s << desc;
+    QTest::newRow("group, oldest") << group << u"1"_s << asc;
+}
+
+// A page is a seek into the chat's index and a short walk: sorting the chat instead reads all of
+// it, which takes seconds in a long chat.
+void SchemaTest::chatPageReadsTheIndexInOrder()
+{
+    QFETCH(QString, chat);
+    QFETCH(QString, from);
+    QFETCH(QString, order);
+    const QString sql = QStringLiteral("EXPLAIN QUERY PLAN SELECT __object__ FROM messages WHERE "
+                                       "%1 AND (%2) ORDER BY %3 LIMIT 30")
+                            .arg(from, chat, order);
+    // The first and the last record of a chat are read without an anchor.
+    QVariantList params {u"peer"_s};
+    if (from.contains(QLatin1String("?2")))
+        params << qint64(1600000000000) << qint64(1000);
+    const QJsonArray plan = DatabaseOracle::query(m_path, sql, params);
+    QStringList details;
+    for (const QJsonValue &row : plan)
+        details.append(row.toObject().value(u"detail"_s).toString());
+    QVERIFY2(!details.isEmpty(), qPrintable(sql));
+    QVERIFY2(details.first().contains(QLatin1String("USING INDEX idx_messages_chatTime")),
+             qPrintable(details.join(u'\n')));
+    QVERIFY2(details.filter(QStringLiteral("TEMP B-TREE")).isEmpty(),
+             qPrintable(details.join(u'\n')));
 }
 
 void SchemaTest::onlyTheLayoutsTables()

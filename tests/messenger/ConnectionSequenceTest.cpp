@@ -19,19 +19,22 @@ namespace {
 
 constexpr int kTimeoutMs = 30000;
 
-// One client and its sequence; the link status is the test's to set.
+// One client and its sequence; the link status, and whether the account's history may be loaded
+// (a completed link or an account of the desktop's own), are the test's to set.
 class Fixture
 {
 public:
-    bool create(const EventServers &servers, vorlane::SyncStatus status, QString *error)
+    bool create(const EventServers &servers, vorlane::SyncStatus status, QString *error,
+                bool settled = false)
     {
         m_status = status;
+        m_settled = settled || status == vorlane::SyncStatus::Completed;
         vorlane::ApiClient::ChannelTimings timings;
         timings.reconnectMs = 500;
         if (!m_client.create(servers, timings, error))
             return false;
-        m_sequence
-            = std::make_unique<ConnectionSequence>(m_client.api(), [this] { return m_status; });
+        m_sequence = std::make_unique<ConnectionSequence>(
+            m_client.api(), [this] { return m_status; }, [this] { return m_settled; });
         QObject::connect(m_sequence.get(), &ConnectionSequence::stepWanted,
                          [this](Step step) { m_steps.append(step); });
         return true;
@@ -52,6 +55,7 @@ public:
 private:
     ChannelClient m_client;
     vorlane::SyncStatus m_status = vorlane::SyncStatus::Null;
+    bool m_settled = false;
     std::unique_ptr<ConnectionSequence> m_sequence;
     Steps m_steps;
 };
@@ -88,16 +92,18 @@ private slots:
         QTEST(fixture.api()->isReady(), "ready");
     }
 
-    // Below Finished nothing is fetched: the queue is released at once and the sending of
-    // messages and files is queued, not run inside the login's handlers.
-    void unlinkedDesktopOnlyReleasesSending_data()
+    // While a desktop is being linked nothing is fetched (the history comes with the main
+    // device's snapshot): the queue is released at once and the sending of messages and files
+    // is queued, not run inside the login's handlers.
+    void linkingDesktopOnlyReleasesSending_data()
     {
         QTest::addColumn<vorlane::SyncStatus>("status");
-        QTest::newRow("not linked") << vorlane::SyncStatus::Null;
+        QTest::newRow("showing the sync link") << vorlane::SyncStatus::Ready;
+        QTest::newRow("downloading the snapshot") << vorlane::SyncStatus::Downloading;
         QTest::newRow("linking failed") << vorlane::SyncStatus::Error;
     }
 
-    void unlinkedDesktopOnlyReleasesSending()
+    void linkingDesktopOnlyReleasesSending()
     {
         QFETCH(vorlane::SyncStatus, status);
         Fixture fixture;
@@ -116,24 +122,32 @@ private slots:
         QTRY_COMPARE(fixture.steps(), (Steps {Step::SyncMessages, Step::SyncFileMessages}));
     }
 
+    // A completed link, and an account of the desktop's own (what arrived while the program was
+    // not running is fetched at login, not at the next push), run everything.
     void linkedDesktopFetchesInOrder_data()
     {
         QTest::addColumn<vorlane::SyncStatus>("status");
+        QTest::addColumn<bool>("settled");
         QTest::addColumn<Steps>("sending");
-        QTest::newRow("finished: no sending") << vorlane::SyncStatus::Finished << Steps {};
+        const Steps everything {Step::SyncFileMessages, Step::SyncMessages,
+                                Step::SyncSignalMessages, Step::LoadGroupCalls,
+                                Step::CheckUnsentCallReports};
+        QTest::newRow("finished: no sending") << vorlane::SyncStatus::Finished << false << Steps {};
         QTest::newRow("completed: everything")
-            << vorlane::SyncStatus::Completed
-            << Steps {Step::SyncFileMessages, Step::SyncMessages, Step::SyncSignalMessages,
-                      Step::LoadGroupCalls, Step::CheckUnsentCallReports};
+            << vorlane::SyncStatus::Completed << true << everything;
+        QTest::newRow("own account: everything") << vorlane::SyncStatus::Null << true << everything;
+        QTest::newRow("own account, showing a sync link: everything")
+            << vorlane::SyncStatus::Ready << true << everything;
     }
 
     void linkedDesktopFetchesInOrder()
     {
         QFETCH(vorlane::SyncStatus, status);
+        QFETCH(bool, settled);
         QFETCH(Steps, sending);
         Fixture fixture;
         QString error;
-        QVERIFY2(fixture.create(m_servers, status, &error), qPrintable(error));
+        QVERIFY2(fixture.create(m_servers, status, &error, settled), qPrintable(error));
         fixture.api()->setReady(false);
         QVERIFY2(fixture.client().connectChannel(&error), qPrintable(error));
         QTRY_COMPARE(fixture.steps(), Steps {Step::LoadGroups});

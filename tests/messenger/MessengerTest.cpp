@@ -4,12 +4,14 @@
 #include "messenger/Messenger.h"
 #include "api/ApiClient.h"
 #include "api/NetworkManager.h"
+#include "api/ServerAddresses.h"
 #include "app/account/Account.h"
 #include "app/account/AccountRegistrar.h"
 #include "app/account/ServerOverrideAccount.h"
 #include "app/notifications/NotificationManagerDummy.h"
 #include "database/DatabaseManager.h"
 #include "messenger/ConnectionSequence.h"
+#include "messenger/MonitorUrl.h"
 #include "support/EventServers.h"
 #include "support/LogCapture.h"
 #include "support/TestFiles.h"
@@ -132,6 +134,41 @@ private slots:
         messenger.start();
         QVERIFY(log.contains(QStringLiteral("start The messenger is not built")));
         QCOMPARE(messenger.connectionState(), Messenger::Disconnected);
+    }
+
+    void monitorUrlMoves_data()
+    {
+        const QString legacy = QString::fromLatin1(vorlane::addresses::legacyMonitorUrl);
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("legacy page") << QVariant(legacy) << vorlane::MonitorUrl::versionEndpoint();
+        QTest::newRow("legacy page in other letter case")
+            << QVariant(legacy.toUpper()) << legacy.toUpper();
+        QTest::newRow("legacy page with a longer path")
+            << QVariant(legacy + QStringLiteral("x")) << legacy + QStringLiteral("x");
+        QTest::newRow("own probe address") << QVariant(QStringLiteral("https://probe.test/ok"))
+                                           << QStringLiteral("https://probe.test/ok");
+        QTest::newRow("as the registrar writes it")
+            << QVariant() << vorlane::MonitorUrl::versionEndpoint();
+    }
+
+    // Construction moves only the exact legacy probe page to the version endpoint, keeps it in
+    // the account and names the value it left in the options line.
+    void monitorUrlMoves()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(QString, expected);
+        const QString key = QStringLiteral("network.monitor.url");
+        if (stored.isValid())
+            m_account->config()->setValue(key, stored);
+        LogCapture log;
+        Messenger messenger(
+            m_account.get(), nullptr, std::make_unique<notifications::NotificationManagerDummy>(),
+            std::make_unique<ServerOverrideAccount>(m_account.get(), m_servers.url()));
+        QCOMPARE(messenger.buildState(), Messenger::Built);
+        QCOMPARE(m_account->config(key).toString(), expected);
+        const QString line = QStringLiteral("\"monitorUrl\": \"%1\"").arg(expected);
+        QVERIFY2(log.contains(line), qPrintable(log.lines().join(u'\n')));
     }
 
 private:

@@ -65,6 +65,8 @@ private slots:
     void failedRowRemovalKeepsEntries();
     void failedIndexWriteIsReported();
     void filteredWritesKeepBaseIndex();
+    void matchFollowsWritesOfEveryConnection_data();
+    void matchFollowsWritesOfEveryConnection();
 
 private:
     QList<qint64> searchIds(const QString &query, const QList<QString> &fields = {});
@@ -426,6 +428,60 @@ void FtsTest::filteredWritesKeepBaseIndex()
     QVERIFY(filter.removeAll());
     QCOMPARE(m_persistor->loadCount(), 1);
     QCOMPARE(oracleIds(u"\"one\""_s), QList<qint64> {2});
+}
+
+void FtsTest::matchFollowsWritesOfEveryConnection_data()
+{
+    // Few matches are listed before the rows are read; many are tested row by row against
+    // matching rowids that later statements reuse while nothing is written.
+    QTest::addColumn<int>("matches");
+    QTest::newRow("few") << 6;
+    QTest::newRow("many") << 5200;
+}
+
+// The same condition, kept as a model keeps its filter, sees what this connection and another
+// one write after it was made, and agrees with SQLite's own MATCH.
+void FtsTest::matchFollowsWritesOfEveryConnection()
+{
+    QFETCH(int, matches);
+    Persistor::ObjectPtrVector records;
+    for (int id = 1; id <= matches; ++id)
+        records.append(MessageTable::object(message(id, u"common word %1"_s.arg(id))));
+    for (int id = matches + 1; id <= matches + 3; ++id)
+        records.append(MessageTable::object(message(id, u"other"_s)));
+    QVERIFY(m_database->transaction());
+    QVERIFY(m_persistor->persist(records));
+    QVERIFY(m_database->commit());
+
+    const Condition condition = m_persistor->makeMatchCondition(u"comm"_s);
+    QVERIFY(condition.isValid());
+    const QList<OrderedColumn> newestFirst {OrderedColumn(u"messageId"_s, OrderedColumn::Desc)};
+    const auto newest = [&] {
+        return MessageTable::ids(m_persistor->load(condition, newestFirst, 3, -1));
+    };
+    const qint64 last = matches;
+    QCOMPARE(newest(), (QList<qint64> {last, last - 1, last - 2}));
+    QCOMPARE(m_persistor->loadCount(condition), qint64(matches));
+
+    // Another connection adds a match and turns the newest one into a miss.
+    const PersistorDatabasePtr other = PersistorDatabase::createDatabase(m_path);
+    const auto otherPersistor = MessageTable::create(other);
+    otherPersistor->setFtsTable(
+        QSharedPointer<FtsTable>::create(other, u"messages_fts"_s, otherPersistor->idField(),
+                                         m_index->idxFieldNames(), u"tokenize=unicode61"_s));
+    const qint64 added = last + 100;
+    QVERIFY(otherPersistor->persist({MessageTable::object(message(added, u"commonly"_s)),
+                                     MessageTable::object(message(last, u"other"_s))}));
+    QCOMPARE(newest(), (QList<qint64> {added, last - 1, last - 2}));
+    QCOMPARE(m_persistor->loadCount(condition), qint64(matches));
+
+    // And this connection's own writes.
+    QVERIFY(m_persistor->removeById(added));
+    QVERIFY(m_persistor->persist({MessageTable::object(message(1, u"other"_s))}));
+    QCOMPARE(newest(), (QList<qint64> {last - 1, last - 2, last - 3}));
+    QCOMPARE(m_persistor->loadCount(condition), qint64(matches - 2));
+    QCOMPARE(sorted(MessageTable::ids(m_persistor->load(condition))),
+             oracleIds(FtsTable::makeQuery(u"comm"_s, m_index->idxFieldNames())));
 }
 
 VORLANE_TEST_MAIN(FtsTest)

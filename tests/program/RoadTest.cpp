@@ -1,7 +1,9 @@
 // Two running test builds of the program exchange text messages through the stand-in server
 // behind nginx with nchan: composing, the outgoing queue, the push, the fetch and the parser, end
 // to end. The server's record is opened with its own crypto; faults of its rules, a pause of
-// nginx and a kill of the sender must not lose or repeat a message.
+// nginx, a kill of the sender and a receiver that is not running must not lose or repeat a
+// message.
+#include "ProgramInstance.h"
 #include "api/StandInServer.h"
 #include "support/EventServers.h"
 #include "support/ProgramRun.h"
@@ -11,14 +13,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSet>
-#include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
 
-constexpr int kLoginTimeoutMs = 60000;
 constexpr int kDeliveryTimeoutMs = 180000;
 
 struct Sent
@@ -27,34 +28,11 @@ struct Sent
     QString reply; // remote id replied to, "" for none
 };
 
-// One account's test build and its data folder.
-class Instance
+// One account's test build, with the commands this road sends it.
+class Instance : public ProgramInstance
 {
 public:
-    Instance(const QString &key, const QString &server)
-        : m_run(QStringLiteral(VORLANE_TEST_PROGRAM), m_home.path(), key, server)
-    { }
-
-    ProgramRun &run() { return m_run; }
-    QString home() const { return m_home.path(); }
-
-    bool startAndLogIn()
-    {
-        if (!m_run.start() || !m_run.waitListening())
-            return false;
-        return QTest::qWaitFor(
-            [this] {
-                const QJsonObject state
-                    = command({{QStringLiteral("cmd"), QStringLiteral("state")}});
-                m_pkHash = state.value(QStringLiteral("pkHash")).toString();
-                return state.value(QStringLiteral("loggedIn")).toBool()
-                    && state.value(QStringLiteral("wsConnected")).toBool();
-            },
-            kLoginTimeoutMs);
-    }
-
-    QString pkHash() const { return m_pkHash; }
-    QJsonObject command(const QJsonObject &command) const { return m_run.control(command); }
+    using ProgramInstance::ProgramInstance;
 
     // The first id sendMessage gave back, "" when the command failed.
     QString send(const QString &to, const Sent &message) const
@@ -72,13 +50,6 @@ public:
             .value(QStringLiteral("messages"))
             .toArray();
     }
-
-    QString keyFile() const { return m_run.accountFolder() + QStringLiteral("/user.key"); }
-
-private:
-    QTemporaryDir m_home;
-    ProgramRun m_run;
-    QString m_pkHash;
 };
 
 QList<QJsonObject> withDirection(const QJsonArray &messages, bool incoming)
@@ -215,6 +186,135 @@ private slots:
                   .toArray();
         QCOMPARE(inbox.size(), count);
         QVERIFY(again.stop());
+    }
+
+    // Messages sent while the receiver's program was not running are at the receiver once it
+    // has started again, with no later message to push a fetch, and A sees them "delivered".
+    void receiverAwayWhileSent()
+    {
+        constexpr int count = 5;
+        Instance a(QStringLiteral("AwayA"), m_servers.url());
+        Instance b(QStringLiteral("AwayB"), m_servers.url());
+        QVERIFY2(a.startAndLogIn(), qPrintable(a.run().log().right(3000)));
+        QVERIFY2(b.startAndLogIn(), qPrintable(b.run().log().right(3000)));
+        QVERIFY(b.run().kill());
+        for (int i = 0; i < count; ++i)
+            QVERIFY(!a.send(b.pkHash(), {QStringLiteral("away %1").arg(i), QString()}).isEmpty());
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return controlCall(m_servers.serverUrl(), "GET",
+                                   QStringLiteral("/messages/") + b.pkHash())
+                           .object()
+                           .value(QStringLiteral("messages"))
+                           .toArray()
+                           .size()
+                    == count;
+            },
+            kDeliveryTimeoutMs));
+
+        QVERIFY2(b.startAndLogIn(), qPrintable(b.run().log().right(3000)));
+        const bool delivered = QTest::qWaitFor(
+            [&] {
+                const QList<QJsonObject> own = withDirection(a.messages(), false);
+                return withDirection(b.messages(), true).size() == count
+                    && std::all_of(own.begin(), own.end(), [](const QJsonObject &message) {
+                           return message.value(QStringLiteral("status")).toString()
+                               == QLatin1String("delivered");
+                       });
+            },
+            kDeliveryTimeoutMs);
+        QVERIFY2(delivered, qPrintable(b.run().log().right(3000)));
+        const QList<QJsonObject> received = withDirection(b.messages(), true);
+        QCOMPARE(received.size(), count);
+        for (int i = 0; i < count; ++i)
+            QCOMPARE(received[i].value(QStringLiteral("text")).toString(),
+                     QStringLiteral("away %1").arg(i));
+    }
+
+    // Statuses travel back as service messages: each of 20 messages reaches "delivered" at A
+    // once B stored it and "read" once B marked it read; A's edit and removal reach B, and a
+    // removal of A's message id sent by a third account changes nothing at B.
+    void statuses()
+    {
+        constexpr int count = 20;
+        Instance a(QStringLiteral("StatusA"), m_servers.url());
+        Instance b(QStringLiteral("StatusB"), m_servers.url());
+        Instance c(QStringLiteral("StatusC"), m_servers.url());
+        QVERIFY2(a.startAndLogIn(), qPrintable(a.run().log().right(3000)));
+        QVERIFY2(b.startAndLogIn(), qPrintable(b.run().log().right(3000)));
+        QVERIFY2(c.startAndLogIn(), qPrintable(c.run().log().right(3000)));
+        for (int i = 0; i < count; ++i)
+            QVERIFY(!a.send(b.pkHash(), {QStringLiteral("status %1").arg(i), QString()}).isEmpty());
+
+        const auto allOutgoing = [&](const char *status) {
+            const QList<QJsonObject> own = withDirection(a.messages(), false);
+            return own.size() == count
+                && std::all_of(own.begin(), own.end(), [status](const QJsonObject &message) {
+                       return message.value(QStringLiteral("status")).toString()
+                           == QLatin1String(status);
+                   });
+        };
+        QVERIFY2(QTest::qWaitFor([&] { return allOutgoing("delivered"); }, kDeliveryTimeoutMs),
+                 qPrintable(a.run().log().right(3000)));
+        QList<QJsonObject> received = withDirection(b.messages(), true);
+        QCOMPARE(received.size(), count);
+        for (const QJsonObject &message : received)
+            QVERIFY(b.command({{QStringLiteral("cmd"), QStringLiteral("read")},
+                               {QStringLiteral("id"), message.value(QStringLiteral("messageId"))}})
+                        .value(QStringLiteral("ok"))
+                        .toBool());
+        QVERIFY2(QTest::qWaitFor([&] { return allOutgoing("read"); }, kDeliveryTimeoutMs),
+                 qPrintable(a.run().log().right(3000)));
+
+        const QList<QJsonObject> sent = withDirection(a.messages(), false);
+        const auto idOf = [](const QJsonObject &message) {
+            return message.value(QStringLiteral("messageId")).toString();
+        };
+        const auto textAtB = [&](const QString &remoteId) {
+            for (const QJsonObject &message : withDirection(b.messages(), true))
+                if (message.value(QStringLiteral("remoteMessageId")).toString() == remoteId)
+                    return message.value(QStringLiteral("text")).toString();
+            return QString();
+        };
+        const QString edited = sent[0].value(QStringLiteral("remoteMessageId")).toString();
+        QVERIFY(a.command({{QStringLiteral("cmd"), QStringLiteral("edit")},
+                           {QStringLiteral("id"), idOf(sent[0])},
+                           {QStringLiteral("text"), QStringLiteral("edited")}})
+                    .value(QStringLiteral("ok"))
+                    .toBool());
+        QVERIFY2(QTest::qWaitFor([&] { return textAtB(edited) == QLatin1String("edited"); },
+                                 kDeliveryTimeoutMs),
+                 qPrintable(b.run().log().right(6000)));
+
+        // The forged removal goes first; A's own removal after it shows that B has read it.
+        const QString forged = sent[2].value(QStringLiteral("remoteMessageId")).toString();
+        QVERIFY(c.command({{QStringLiteral("cmd"), QStringLiteral("remove")},
+                           {QStringLiteral("to"), b.pkHash()},
+                           {QStringLiteral("remoteId"), forged}})
+                    .value(QStringLiteral("ok"))
+                    .toBool());
+        const auto allSent = [](const Instance &instance) {
+            const QJsonArray rows
+                = instance.command({{QStringLiteral("cmd"), QStringLiteral("signals")}})
+                      .value(QStringLiteral("rows"))
+                      .toArray();
+            // Nothing waits or failed; the own copy of a removal may leave a "delete" marker.
+            return std::none_of(rows.begin(), rows.end(), [](const QJsonValue &row) {
+                const QString status = row.toObject().value(QStringLiteral("status")).toString();
+                return status == QLatin1String("sending") || status == QLatin1String("error");
+            });
+        };
+        QVERIFY2(QTest::qWaitFor([&] { return allSent(c); }, kDeliveryTimeoutMs),
+                 qPrintable(c.run().log().right(3000)));
+        const QString removed = sent[1].value(QStringLiteral("remoteMessageId")).toString();
+        QVERIFY(a.command({{QStringLiteral("cmd"), QStringLiteral("remove")},
+                           {QStringLiteral("id"), idOf(sent[1])}})
+                    .value(QStringLiteral("ok"))
+                    .toBool());
+        QVERIFY2(QTest::qWaitFor([&] { return textAtB(removed).isEmpty(); }, kDeliveryTimeoutMs),
+                 qPrintable(b.run().log().right(3000)));
+        QCOMPARE(textAtB(forged), QStringLiteral("status 2"));
+        QCOMPARE(withDirection(b.messages(), true).size(), count - 1);
     }
 
 private:

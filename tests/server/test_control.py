@@ -99,9 +99,20 @@ class FaultTest(ServerTestCase):
         self.assertEqual(len(reply.body), 8 * 1024 * 1024)
         self.assertIsNone(reply.doc)
 
+    def test_percent_hits_about_that_share(self):
+        def statuses():
+            self.server.control("DELETE", "/faults")
+            self.server.fault(path="/api/ff", kind="status", status=502, count=-1, percent=25)
+            return [self.ff().status for _ in range(80)]
+        first = statuses()
+        self.assertTrue(8 <= first.count(502) <= 32, first.count(502))
+        self.assertEqual(set(first), {200, 502})
+        # Each rule draws from a generator of its own id.
+        self.assertNotEqual(first, statuses())
+
     def test_bad_fault_specs(self):
         for spec in ({"kind": "explode"}, {"kind": "status", "status": "500"}, {"kind": "drop", "when": 1},
-                     {"kind": "status", "count": True}):
+                     {"kind": "status", "count": True}, {"kind": "drop", "percent": 101}):
             with self.subTest(spec=spec):
                 reply = send(self.server.port, "POST", "/__control/faults", json.dumps(spec).encode())
                 self.assertEqual(reply.status, 400)

@@ -1,6 +1,9 @@
 """The endpoint groups: blocks, flags, friends, keys, profiles, groups, calls, sync, reports."""
 
+import base64
 import json
+import threading
+import time
 import unittest
 
 from support import ServerTestCase
@@ -37,6 +40,32 @@ class PeopleTest(ServerTestCase):
         self.assertIn({"why": "blocks_list_update"}, self.outbox(self.a))
         self.a.ok("POST", "/api/block", {"block": [hashes[0]], "unblock": [], "unblockAll": True})
         self.assertEqual(self.a.ok("GET", "/api/block", {"from": 0, "limit": 100})["records"], [hashes[0]])
+
+    def test_blocked_sender_is_refused(self):
+        self.b.ok("POST", "/api/block", {"block": [self.a.pk_hash], "unblock": [], "unblockAll": False})
+        self.assertApiError(self.a.call("POST", "/api/message", {"message": b64(b"x"), "hash": self.b.pk_hash}),
+                            403)
+        self.b.ok("POST", "/api/message", {"message": b64(b"y"), "hash": self.a.pk_hash})
+        self.b.ok("POST", "/api/block", {"block": [], "unblock": [self.a.pk_hash], "unblockAll": False})
+        self.a.ok("POST", "/api/message", {"message": b64(b"x"), "hash": self.b.pk_hash})
+
+    def test_stuck_paging_answers_the_first_page_again(self):
+        others = [self.client() for _ in range(3)]
+        self.a.ok("POST", "/api/block", {"block": [c.pk_hash for c in others], "unblock": [],
+                                         "unblockAll": False})
+        self.server.control("POST", "/config", {"stuck_paging": True})
+        first = self.a.ok("GET", "/api/block", {"from": 0, "limit": 2})
+        self.assertEqual(self.a.ok("GET", "/api/block", {"from": 2, "limit": 2}), first)
+        self.a.ok("POST", "/api/friend", {"fingerprint": self.b.pk_hash, "message": "m"})
+        listing = {"from": "2999-01-01T00:00:00.000Z", "limit": 100,
+                   "status": ["pending"], "direction": "any"}
+        self.assertEqual(len(self.b.ok("GET", "/api/friend/list", listing)["records"]), 1)
+
+    def test_forged_public_key(self):
+        forged = b64(self.b.public_der)
+        self.server.control("POST", "/config", {"forged_pubkeys": {self.a.pk_hash: forged}})
+        got = self.b.ok("GET", "/api/pubkey", {"contacts": [self.a.pk_hash]})
+        self.assertEqual(got["pubkeys"], [{"hash": self.a.pk_hash, "pubkey": forged}])
 
     def test_feature_flags(self):
         flags = {"dashboard_layout_pc": json.dumps({"default": [{"id": "w"}]}),
@@ -163,9 +192,9 @@ class GroupsTest(ServerTestCase):
     def action(self, text):
         return b64(crypto.rsa_seal(self.key.public_key(), text.encode()))
 
-    def create(self, members):
+    def create(self, members, support=False):
         return self.owner.ok("POST", "/api/group", {
-            "name": "Team", "public": self.public, "issupport": False, "self_invitation": "self",
+            "name": "Team", "public": self.public, "issupport": support, "self_invitation": "self",
             "contacts": [{"hash": m.pk_hash, "invitation": "inv-" + m.pk_hash[:4],
                           "message": self.action("invite " + m.pk_hash[:4])} for m in members]})["groupudid"]
 
@@ -206,6 +235,26 @@ class GroupsTest(ServerTestCase):
         self.assertEqual(len(self.b.ok("GET", "/api/v2/invite", {"limit": 100})["groups"]), 3)
         self.assertApiError(self.b.call("GET", "/api/v2/invite", {"group_uuid": groups[0], "limit": 100}), 400)
 
+    def test_invite_from_inclusive_repeats_the_record_of_that_time(self):
+        group = self.create([self.b])
+        first = self.invites(self.b)
+        self.assertEqual(self.invites(self.b, **{"from": first[-1]["time_updated"]}), [])
+        self.server.control("POST", "/config", {"invite_from": "inclusive"})
+        again = self.invites(self.b, **{"from": first[-1]["time_updated"]})
+        self.assertEqual([g["uuid"] for g in again], [group])
+
+    def test_late_answer_comes_after_the_group_was_made(self):
+        self.server.fault(path="/api/group", method="POST", kind="late", delay_ms=3000)
+        made = threading.Thread(target=self.create, args=([self.b],))
+        made.start()
+        self.server.requests(path="/api/group", min_count=1, arrived=True)
+        deadline = time.monotonic() + 2.5
+        while not self.invites(self.b) and time.monotonic() < deadline:
+            time.sleep(0.05)
+        self.assertEqual(len(self.invites(self.b)), 1, "the group is made before the answer")
+        self.assertTrue(made.is_alive(), "the answer came before its delay")
+        made.join()
+
     def test_membership_changes(self):
         group = self.create([self.b])
         self.assertEqual(self.b.call("PUT", "/api/group", {"groupudid": group, "name": "Mine"}).error_code, 403)
@@ -242,6 +291,14 @@ class GroupsTest(ServerTestCase):
             "group_uuid": group, "action": "transfer_ownership", "peer_hash": self.b.pk_hash,
             "message": ""}).error_code, 403)
         self.owner.ok("DELETE", "/api/invite", leave)
+
+    def test_owner_leaves_a_support_group_to_the_support_account(self):
+        group = self.create([self.b], support=True)
+        self.owner.ok("DELETE", "/api/invite", {"groupudid": group, "contacts": [self.owner.pk_hash],
+                                                "messages": {self.owner.pk_hash: self.action("leave")}})
+        members = {m["peer_hash"] for m in self.b.ok("GET", "/api/v2/group", {"group_uuid": group})["members"]}
+        self.assertEqual(members, {self.b.pk_hash})
+        self.assertApiError(self.owner.call("GET", "/api/v2/group", {"group_uuid": group}), 200, 403)
 
     def test_delete_group(self):
         group = self.create([self.b])
@@ -330,6 +387,61 @@ class CallsAndSyncTest(ServerTestCase):
                          {"why": "syncRemoved"})
         self.assertIs(desktop.login_reply().result["is_slave"], False)
         self.assertEqual(main.call("DELETE", "/api/sync", {"sync_id": sync_id}).error_code, 404)
+
+    def test_control_plays_the_main_device_of_a_sync(self):
+        main, desktop = self.client(name="Main"), self.client()
+        sync_id = desktop.ok("POST", "/api/sync", {"client_description": "Debian 12"})["sync_id"]
+        self.server.control("POST", "/syncs/%s/state" % sync_id, {"state": "mobile_uploading"})
+        self.assertEqual(self.server.control("GET", "/outbox/" + desktop.pk_hash)["events"][-1],
+                         {"why": "syncStateChanged", "state": "mobile_uploading"})
+        self.assertEqual(desktop.ok("GET", "/api/sync", {"master": False}),
+                         {"state": "mobile_uploading"})
+        file_id = self.server.control("POST", "/syncs/%s/snapshot" % sync_id,
+                                      {"data": base64.b64encode(b"snapshot bytes").decode(), "main": main.pk_hash})["file_uuid"]
+        self.assertEqual(self.server.control("GET", "/outbox/" + desktop.pk_hash)["events"][-1],
+                         {"why": "syncFileReceived", "file_uuid": file_id})
+        media = self.server.control("GET", "/state")["media"][file_id]
+        self.assertEqual(media["size"], len(b"snapshot bytes"))
+        self.assertIs(desktop.login_reply().result["is_slave"], True)
+        for path, spec in (("/syncs/unknown/state", {"state": "x"}),
+                           ("/syncs/%s/state" % sync_id, {"state": 1}),
+                           ("/syncs/%s/snapshot" % sync_id, {"data": "not base64!"})):
+            with self.assertRaises(AssertionError):
+                self.server.control("POST", path, spec)
+
+    def test_devices_of_one_account_are_told_apart(self):
+        main, desktop, peer = self.client(name="Main"), self.client(), self.client()
+        sync_id = desktop.ok("POST", "/api/sync", {"client_description": "Debian 12"})["sync_id"]
+        self.server.control("POST", "/syncs/%s/snapshot" % sync_id,
+                            {"data": base64.b64encode(b"snapshot").decode(), "main": main.pk_hash})
+        desktop.login()
+        self.server.control("POST", "/config", {"nothing_newer": "empty"})
+
+        def signals(client):
+            return [(m["from"], m["outgoing"], crypto.unb64_std(m["message"]))
+                    for m in client.ok("GET", "/api/signalmessage", {"lastid": "0"})["messages"]]
+
+        # Own-device posts name the writing device; both devices of one account number their
+        # posts on their own, so one deduplication id may come from each.
+        own = {"message": "", "deduplication_id": "1700000000001"}
+        desktop.ok("POST", "/api/signalmessage", dict(own, hash=desktop.pk_hash,
+                                                      sender_content=b64(b"from the desktop")))
+        main.ok("POST", "/api/signalmessage", dict(own, hash=main.pk_hash,
+                                                   sender_content=b64(b"from the main")))
+        expected = [(desktop.pk_hash, True, b"from the desktop"), (main.pk_hash, True, b"from the main")]
+        self.assertEqual(signals(main), expected)
+        self.assertEqual(signals(desktop), expected)
+        # A chat message of the desktop still reaches the peer from the account, its own copy is
+        # filed under the peer.
+        desktop.ok("POST", "/api/signalmessage", {"message": b64(b"receipt"), "hash": peer.pk_hash,
+                                                  "sender_content": b64(b"own copy")})
+        self.assertEqual(signals(peer), [(main.pk_hash, False, b"receipt")])
+        self.assertEqual(signals(main)[-1], (peer.pk_hash, True, b"own copy"))
+        # The peer may not post an empty copy to one of the account's devices.
+        self.assertEqual(peer.call("POST", "/api/signalmessage",
+                                   {"message": "", "hash": desktop.pk_hash,
+                                    "sender_content": b64(b"x")}).error_code, 400)
+        self.assertEqual(len(signals(main)), 3)
 
     def test_call_report(self):
         a, b = self.client(), self.client()

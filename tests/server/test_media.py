@@ -1,4 +1,4 @@
-"""Media files: multipart upload, whole and ranged downloads, HEAD, cut transfers."""
+"""Media files: multipart upload, whole and ranged downloads, HEAD, cut, slow and hung transfers."""
 
 import hashlib
 import http.client
@@ -41,6 +41,13 @@ class MediaTest(ServerTestCase):
         self.assertEqual(reply.header("ETag"), self.etag)
         self.assertEqual(reply.header("Accept-Ranges"), "bytes")
         self.assertIsNone(reply.header("Content-Range"))
+
+    def test_bad_etag_fault_keeps_the_body(self):
+        self.server.fault(path=PREFIX + "*", method="GET", kind="bad_etag")
+        reply = self.get()
+        self.assertEqual(reply.body, self.data)
+        self.assertEqual(reply.header("ETag"), '"%s"' % ("0" * 32))
+        self.assertEqual(self.get().header("ETag"), self.etag)
 
     def test_ranges(self):
         size = len(self.data)
@@ -106,6 +113,36 @@ class MediaTest(ServerTestCase):
         rest = self.get(range_header="bytes=%d-" % len(got))
         self.assertEqual(rest.status, 206)
         self.assertEqual(got + rest.body, self.data)
+
+    def raw_get(self, conn):
+        query = urllib.parse.urlencode([("UDID", self.b.udid), ("request", self.b.request_text({}))])
+        conn.request("GET", PREFIX + self.uuid + "?" + query, headers={"X-Vorlane-Session": self.b.user_id})
+        return conn.getresponse()
+
+    def test_trickle_sends_the_whole_body_slowly(self):
+        self.server.fault(path=PREFIX + "*", method="GET", kind="trickle", size=100000, delay_ms=300)
+        conn = http.client.HTTPConnection("127.0.0.1", self.server.port, timeout=20)
+        try:
+            resp = self.raw_get(conn)
+            self.assertEqual(resp.status, 200)
+            first = resp.read1(200000)
+            self.assertLessEqual(len(first), 100000)  # the rest is still on its way
+            got = first + resp.read()
+        finally:
+            conn.close()
+        self.assertEqual(got, self.data)
+        self.assertEqual(resp.getheader("ETag"), self.etag)
+        self.assertEqual(self.server.requests(path=PREFIX + self.uuid)[-1]["fault"], "trickle")
+
+    def test_hang_never_answers(self):
+        self.server.fault(path=PREFIX + self.uuid, method="GET", kind="hang")
+        conn = http.client.HTTPConnection("127.0.0.1", self.server.port, timeout=1)
+        try:
+            with self.assertRaises(TimeoutError):
+                self.raw_get(conn)
+        finally:
+            conn.close()
+        self.assertEqual(self.get().body, self.data)  # one request only, and the server goes on
 
     def test_upload_shape_is_checked(self):
         cases = {

@@ -45,6 +45,11 @@ void ProgramRun::setEnvironment(const QString &name, const QString &value)
     m_environment.insert(name, value);
 }
 
+void ProgramRun::addArgument(const QString &argument)
+{
+    m_process.setArguments(m_process.arguments() << argument);
+}
+
 QString ProgramRun::dataRoot() const
 {
     return m_home + QStringLiteral("/config/Vorlane/") + m_key;

@@ -23,12 +23,15 @@ public:
 
     // Before start(): one more variable of the program's environment.
     void setEnvironment(const QString &name, const QString &value);
+    // Before start(): one more argument after the instance key (such as the role "master").
+    void addArgument(const QString &argument);
 
     QString dataRoot() const;
     QString log() const;
     QByteArray errors() { return m_process.readAllStandardError(); }
     int exitCode() const { return m_process.exitCode(); }
     bool isRunning() const { return m_process.state() != QProcess::NotRunning; }
+    qint64 processId() const { return m_process.processId(); }
 
     bool start();
     // Waits until the program's single-instance server answers.

@@ -101,7 +101,7 @@ def nginx_config(nginx_dir, ports, server_port, cert):
     key, pem = cert
     return f"load_module {NCHAN_MODULE};" + nginx_tls.nginx_preamble(nginx_dir, "notice", 512) + f"""    # GET envelopes travel in the query string.
     large_client_header_buffers 8 4m;
-    client_max_body_size 64m;
+    client_max_body_size 512m;
     nchan_max_channel_id_length 256;
 
     server {{

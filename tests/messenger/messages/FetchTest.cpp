@@ -59,9 +59,19 @@ private slots:
         QFETCH(bool, signaling);
         QFETCH(int, finished);
         config({{QStringLiteral("nothing_newer"), answer}});
+        const int messagesBefore = answeredFetches(false);
+        const int signalsBefore = answeredFetches(true);
         MessengerFixture fixture(m_servers);
         QVERIFY(fixture.start());
         MessageManager *messages = fixture.messenger()->messages();
+        // The login's own sequence fetches first: messages, and service messages after a
+        // message fetch that ended with its finished signal.
+        QVERIFY(QTest::qWaitFor([&] { return answeredFetches(false) > messagesBefore; },
+                                kAnswerTimeoutMs));
+        if (answer == QLatin1String("error"))
+            QVERIFY(QTest::qWaitFor([&] { return answeredFetches(true) > signalsBefore; },
+                                    kAnswerTimeoutMs));
+        QTest::qWait(300);
         QSignalSpy spy(messages,
                        signaling ? &MessageManager::getSignalingMessagesFinished
                                  : &MessageManager::getMessagesFinished);

@@ -8,6 +8,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QUrlQuery>
 
 namespace {
 
@@ -49,4 +50,52 @@ QJsonObject createServerUser(const EventServers &servers)
     return controlCall(servers.serverUrl(), "POST", QStringLiteral("/users"),
                        {{QStringLiteral("name"), QStringLiteral("peer")}})
         .object();
+}
+
+QJsonArray serverInbox(const EventServers &servers, const QString &pkHash, const QString &kind)
+{
+    return controlCall(servers.serverUrl(), "GET",
+                       QStringLiteral("/messages/%1?kind=%2").arg(pkHash, kind))
+        .object()
+        .value(QStringLiteral("messages"))
+        .toArray();
+}
+
+QJsonArray recordedRequests(const EventServers &servers, const QString &path, const QString &method,
+                            int since)
+{
+    QUrlQuery query;
+    if (!path.isEmpty())
+        query.addQueryItem(QStringLiteral("path"), path);
+    if (!method.isEmpty())
+        query.addQueryItem(QStringLiteral("method"), method);
+    if (since > 0)
+        query.addQueryItem(QStringLiteral("since"), QString::number(since));
+    return controlCall(servers.serverUrl(), "GET", QStringLiteral("/requests?") + query.toString())
+        .object()
+        .value(QStringLiteral("requests"))
+        .toArray();
+}
+
+int lastRecordedSeq(const EventServers &servers)
+{
+    const QJsonArray all = recordedRequests(servers, QString());
+    return all.isEmpty() ? 0 : all.last().toObject().value(QStringLiteral("seq")).toInt();
+}
+
+void MessengerRoadTest::initTestCase()
+{
+    QString error;
+    QVERIFY2(m_servers.start(&error), qPrintable(error));
+    m_fixture = std::make_unique<MessengerFixture>(m_servers);
+    QVERIFY(m_fixture->start());
+    if (!m_withPeer)
+        return;
+    m_peer = createServerUser(m_servers).value(QStringLiteral("pk_hash")).toString();
+    QVERIFY(!m_peer.isEmpty());
+}
+
+void MessengerRoadTest::cleanupTestCase()
+{
+    m_fixture.reset();
 }

@@ -2,18 +2,19 @@
 
 #include "app/account/Account.h"
 #include "messenger/Messenger.h"
+#include "support/EventServers.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
+#include <QObject>
 #include <QString>
 #include <QTemporaryDir>
 
 #include <memory>
 
-class EventServers;
-
 // One account of the test and its messenger, built in the test's process over the account's
-// folder and aimed at the stand-in server behind nginx; restart() builds a new messenger over
-// the same folder, as a new start of the program does.
+// folder and aimed at the stand-in server behind nginx; stop() and start() again build a new
+// messenger over the same folder, as a new start of the program does.
 class MessengerFixture
 {
 public:
@@ -39,3 +40,37 @@ private:
 // A user of the stand-in server made through its control interface: {"pk_hash", "private_key",
 // ...}.
 QJsonObject createServerUser(const EventServers &servers);
+
+// The items of one kind ("message" or "signalmessage") the stand-in server holds for the user
+// with this key hash.
+QJsonArray serverInbox(const EventServers &servers, const QString &pkHash, const QString &kind);
+
+// The requests the stand-in server recorded (to path and with method, when given) after the one
+// numbered since, oldest first.
+QJsonArray recordedRequests(const EventServers &servers, const QString &path,
+                            const QString &method = {}, int since = 0);
+// The number of the last request the stand-in server recorded; 0 before the first.
+int lastRecordedSeq(const EventServers &servers);
+
+// The base of the test classes that share one account's messenger for all their cases: its
+// initTestCase starts the servers and the messenger (and, when asked, makes m_peer, a second
+// user of the server), its cleanupTestCase ends the messenger. QtTest finds both through the
+// derived class's meta-object.
+class MessengerRoadTest : public QObject
+{
+    Q_OBJECT
+
+protected:
+    explicit MessengerRoadTest(bool withPeer = false) : m_withPeer(withPeer) { }
+
+    EventServers m_servers;
+    std::unique_ptr<MessengerFixture> m_fixture;
+    QString m_peer;
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+private:
+    const bool m_withPeer;
+};

@@ -83,7 +83,7 @@ private slots:
         // A well-formed key hash the server has no key for.
         const QString keyless = QString::fromLatin1(
             QByteArray(32, char(seed)).toBase64(QByteArray::Base64UrlEncoding));
-        const int firstSeq = lastRecordedSeq();
+        const int firstSeq = lastRecordedSeq(m_servers);
 
         QHash<qint64, int> seen; // the highest status rank seen per message
         QHash<qint64, QString> receiverOf;
@@ -117,7 +117,7 @@ private slots:
                 fixture.stop();
                 QTest::qWait(1200);
                 QVERIFY(fixture.start());
-                restartSeq = lastRecordedSeq();
+                restartSeq = lastRecordedSeq(m_servers);
                 for (const Proto::Message &message : storedMessages(fixture.messenger()))
                     if (message.status() == QLatin1String("sent"))
                         sentBeforeRestart.insert(QString::number(message.messageId()));
@@ -172,12 +172,7 @@ private slots:
         }
         int inboxes = 0;
         for (const QString &peer : peers)
-            inboxes
-                += controlCall(m_servers.serverUrl(), "GET", QStringLiteral("/messages/") + peer)
-                       .object()
-                       .value(QStringLiteral("messages"))
-                       .toArray()
-                       .size();
+            inboxes += serverInbox(m_servers, peer, QStringLiteral("message")).size();
         QCOMPARE(inboxes, toPeers);
     }
 
@@ -241,6 +236,7 @@ private slots:
         Proto::Message message;
         message.setMessageId(ahead);
         message.setStatus(QStringLiteral("sent"));
+        message.setExpiration(-1);
         Proto::Attachment attachment;
         attachment.setAttachmentId(ahead + 1);
         Proto::SignalMessage receipt;
@@ -264,6 +260,53 @@ private slots:
         QVERIFY(messages->localIds()->next(vorlane::LocalIds::Attachments, now) > ahead + 1);
         QVERIFY(messages->localIds()->next(vorlane::LocalIds::SignalMessages, now) > ahead + 2);
         QCOMPARE(storedMessages(fixture.messenger()).value(ahead).status(), QStringLiteral("sent"));
+    }
+
+    // A received message is "persisted" until its delivered mark is written (an import may bring
+    // one without it): the queue leaves it alone and posts only what this account composed.
+    void receivedMessagesAreNeverPosted()
+    {
+        MessengerFixture fixture(m_servers);
+        QVERIFY(fixture.isValid());
+        QVERIFY(fixture.start());
+        const QString peer
+            = createServerUser(m_servers).value(QStringLiteral("pk_hash")).toString();
+        DatabaseManager *db = fixture.messenger()->db();
+        Proto::Message received;
+        received.setMessageId(QDateTime::currentMSecsSinceEpoch() - 60000);
+        received.setTime(received.messageId());
+        received.setRemoteMessageId(received.messageId());
+        received.setSenderPkHash(peer);
+        received.setReceiverPkHash(fixture.pkHash());
+        received.setIncoming(true);
+        received.setStatus(QStringLiteral("persisted"));
+        received.setText(QStringLiteral("theirs"));
+        received.setExpiration(-1);
+        const auto transaction = db->beginWritableTransaction();
+        const bool stored = db->wmessages()->persist({QProtobufPersistObject::create(received)});
+        db->endWritableTransaction(transaction, stored);
+        QVERIFY(stored);
+
+        const int firstSeq = lastRecordedSeq(m_servers);
+        const QList<quint64> composed = send(fixture.messenger(), peer, QStringLiteral("ours"));
+        QCOMPARE(composed.size(), 1);
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return storedMessages(fixture.messenger()).value(qint64(composed.first())).status()
+                    == QLatin1String("sent");
+            },
+            kDrainTimeoutMs));
+        QTest::qWait(500);
+        QStringList posted;
+        for (const QJsonValue &value : recordedPosts(firstSeq))
+            posted.append(value.toObject()
+                              .value(QStringLiteral("decrypted"))
+                              .toObject()
+                              .value(QStringLiteral("deduplication_id"))
+                              .toString());
+        QCOMPARE(posted, QStringList {QString::number(composed.first())});
+        QCOMPARE(storedMessages(fixture.messenger()).value(received.messageId()).status(),
+                 QStringLiteral("persisted"));
     }
 
 private:
@@ -296,32 +339,13 @@ private:
 
     QJsonArray recordedPosts(int since) const
     {
-        return controlCall(
-                   m_servers.serverUrl(), "GET",
-                   QStringLiteral("/requests?path=/api/message&method=POST&since=%1").arg(since))
-            .object()
-            .value(QStringLiteral("requests"))
-            .toArray();
+        return recordedRequests(m_servers, QStringLiteral("/api/message"), QStringLiteral("POST"),
+                                since);
     }
 
     int recordedCount(const QString &path) const
     {
-        return int(
-            controlCall(m_servers.serverUrl(), "GET", QStringLiteral("/requests?path=") + path)
-                .object()
-                .value(QStringLiteral("requests"))
-                .toArray()
-                .size());
-    }
-
-    int lastRecordedSeq() const
-    {
-        const QJsonArray all
-            = controlCall(m_servers.serverUrl(), "GET", QStringLiteral("/requests"))
-                  .object()
-                  .value(QStringLiteral("requests"))
-                  .toArray();
-        return all.isEmpty() ? 0 : all.last().toObject().value(QStringLiteral("seq")).toInt();
+        return int(recordedRequests(m_servers, path).size());
     }
 
     EventServers m_servers;

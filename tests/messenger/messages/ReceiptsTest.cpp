@@ -22,8 +22,10 @@ constexpr qint64 kId = 1700000000123;
 const QString kPeer = QStringLiteral("AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8=");
 const QString kStranger = QStringLiteral("HxwdGhsYGRYXFBUSExAREA8ODQwLCgkIBwYFBAMCAQA=");
 
-void store(DatabaseManager *db, const Proto::Message &message)
+// Stored as the writers of messages store them: without an expiry time (0 would be one).
+void store(DatabaseManager *db, Proto::Message message)
 {
+    message.setExpiration(-1);
     const auto transaction = db->beginWritableTransaction();
     db->endWritableTransaction(transaction,
                                db->wmessages()->persist({QProtobufPersistObject::create(message)}));
@@ -38,21 +40,11 @@ QString statusOf(DatabaseManager *db, qint64 id)
 
 } // namespace
 
-class ReceiptsTest : public QObject
+class ReceiptsTest : public MessengerRoadTest
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QString error;
-        QVERIFY2(m_servers.start(&error), qPrintable(error));
-        m_fixture = std::make_unique<MessengerFixture>(m_servers);
-        QVERIFY(m_fixture->start());
-    }
-
-    void cleanupTestCase() { m_fixture.reset(); }
-
     void receiptFromWhom_data()
     {
         QTest::addColumn<bool>("incoming");
@@ -100,6 +92,9 @@ private slots:
         receipt.setSenderPkHash(from == QLatin1String("peer")       ? kPeer
                                     : from == QLatin1String("self") ? self
                                                                     : kStranger);
+        // The chat the receipt is about, as the intake names it: the peer for the user's own
+        // devices, the user for anyone else.
+        receipt.setReceiverPkHash(from == QLatin1String("self") ? kPeer : self);
         if (read)
             receipt.setReadMessageId(QString::number(id));
         else
@@ -134,8 +129,6 @@ private slots:
     }
 
 private:
-    EventServers m_servers;
-    std::unique_ptr<MessengerFixture> m_fixture;
     qint64 m_nextId = kId;
 };
 

@@ -54,6 +54,18 @@ QJsonObject document(const QString &fileName, const QJsonObject &meta = {})
     return entry;
 }
 
+// One fetched item of a group test: who it is from ("own", "sync" or "peer"), the key it is
+// sealed with, whether it is an own copy, its group, and what parseMessage gives: 1 for a
+// message stored, 0 for nothing stored, -1 for a group not stored yet.
+struct GroupStep
+{
+    QString from;
+    QString key;
+    bool outgoing;
+    QString group;
+    int result;
+};
+
 Proto::SignalMessage marker(const QString &status, qint64 remoteId, const QString &sender,
                             qint64 time, const QString &group = {})
 {
@@ -72,6 +84,8 @@ Proto::SignalMessage marker(const QString &status, qint64 remoteId, const QStrin
 
 } // namespace
 
+Q_DECLARE_METATYPE(QList<GroupStep>)
+
 class MessageParserTest : public QObject
 {
     Q_OBJECT
@@ -83,6 +97,8 @@ private slots:
     void documents();
     void ownOutgoingCopy();
     void groupItems();
+    void groupOwnCopies_data();
+    void groupOwnCopies();
     void pendingEditThenMessage();
     void editOfStoredMessage();
     void pendingRemoval_data();
@@ -90,6 +106,7 @@ private slots:
     void clearing_data();
     void clearing();
     void duplicatesAndCollidingIds();
+    void lastSeenHeldForBatch();
     void refusedMessageLeavesNoRecord_data();
     void refusedMessageLeavesNoRecord();
     void droppedDocuments_data();
@@ -332,6 +349,87 @@ void MessageParserTest::groupItems()
     QVERIFY(f.contacts.added.isEmpty());
 }
 
+void MessageParserTest::groupOwnCopies_data()
+{
+    QTest::addColumn<bool>("linked");
+    QTest::addColumn<bool>("sentHere");
+    QTest::addColumn<QList<GroupStep>>("steps");
+    QTest::addColumn<int>("rows");
+
+    const QString group = u"{group}"_s;
+    const GroupStep ownCopy {u"own"_s, u"own"_s, true, group, 0};
+    const GroupStep syncCopy {u"own"_s, u"sync"_s, true, group, 0};
+    QTest::newRow("own copy on the device that sent it") << false << true << QList {ownCopy} << 1;
+    QTest::newRow("own copy on the linked device that sent it")
+        << true << true << QList {syncCopy} << 1;
+    QTest::newRow("own copy on a fresh device with the same keys")
+        << false << false << QList {GroupStep {u"own"_s, u"own"_s, true, group, 1}} << 1;
+    const GroupStep fromMain {u"sync"_s, u"sync"_s, true, group, 1};
+    QTest::newRow("the main device's own copy on a linked device")
+        << true << false << QList {fromMain} << 1;
+    QTest::newRow("replayed own copy")
+        << true << false << QList {fromMain, GroupStep {fromMain.from, u"sync"_s, true, group, 0}}
+        << 1;
+    QTest::newRow("own copy for a group not stored yet")
+        << true << false << QList {GroupStep {u"own"_s, u"sync"_s, true, u"{other}"_s, -1}} << 0;
+    // The duplicate check names the sender: a member's message with the same id is its own.
+    QTest::newRow("a member's message with the id of one sent here")
+        << false << true << QList {GroupStep {u"peer"_s, u"group"_s, false, group, 1}, ownCopy}
+        << 2;
+}
+
+void MessageParserTest::groupOwnCopies()
+{
+    QFETCH(bool, linked);
+    QFETCH(bool, sentHere);
+    QFETCH(QList<GroupStep>, steps);
+    QFETCH(int, rows);
+    ParserFixture f(linked);
+    QVERIFY(f.isValid());
+    constexpr qint64 remoteId = 1700000000777;
+    const QString own = ParserFixture::stored(f.hashes().own);
+    if (sentHere) {
+        // The row the composer writes when the user sends to the group.
+        Proto::Message sent;
+        sent.setMessageId(remoteId);
+        sent.setRemoteMessageId(remoteId);
+        sent.setTime(remoteId);
+        sent.setEditTime(-1);
+        sent.setStatus(u"sent"_s);
+        sent.setSenderPkHash(own);
+        sent.setGroupUuid(u"{group}"_s);
+        sent.setText(u"to the team"_s);
+        sent.setExpiration(-1);
+        QVERIFY(
+            f.db->wmessages()->persist({dwel::persistor::QProtobufPersistObject::create(sent)}));
+    }
+    const QHash<QString, QString> hashes {
+        {u"own"_s, f.hashes().own}, {u"sync"_s, f.hashes().sync}, {u"peer"_s, f.hashes().peer}};
+    for (const GroupStep &step : std::as_const(steps)) {
+        LogCapture log;
+        const qint64 result = f.parser->parseMessage(
+            f.sealedItem(textRequest(remoteId, u"to the team"_s), hashes.value(step.from),
+                         step.group, step.outgoing, {}, step.key),
+            false);
+        QVERIFY2(!log.contains(u"Can't unpack message"_s), qPrintable(step.from));
+        QCOMPARE(result > 0 ? 1 : result, qint64(step.result));
+    }
+    const auto messages = f.messages();
+    QCOMPARE(messages.size(), rows);
+    for (const Proto::Message &m : messages) {
+        QCOMPARE(m.groupUuid(), u"{group}"_s);
+        QCOMPARE(m.remoteMessageId(), remoteId);
+        QCOMPARE(m.text(), u"to the team"_s);
+        if (m.senderPkHash() == own) {
+            QVERIFY(!m.incoming());
+            QCOMPARE(m.status(), u"sent"_s);
+        } else {
+            QCOMPARE(m.senderPkHash(), ParserFixture::stored(f.hashes().peer));
+            QVERIFY(m.incoming());
+        }
+    }
+}
+
 void MessageParserTest::pendingEditThenMessage()
 {
     ParserFixture f;
@@ -473,6 +571,44 @@ void MessageParserTest::duplicatesAndCollidingIds()
     QCOMPARE(f.attachments().size(), 5);
     for (const Proto::Message &m : messages)
         QCOMPARE(m.remoteMessageId(), 1700000000500);
+}
+
+// While held, each sender's last-seen time is reported once, at the release, and it is the
+// latest of its items whatever their order; an own outgoing copy reports nothing.
+void MessageParserTest::lastSeenHeldForBatch()
+{
+    ParserFixture f;
+    QVERIFY(f.isValid());
+    const QString otherPeer = QString::fromLatin1(QByteArray(32, '\x07').toBase64());
+    const qint64 early = QDateTime(QDate(2024, 2, 29), QTime(10, 0), Qt::UTC).toMSecsSinceEpoch();
+    f.parser->holdLastSeen();
+    QVERIFY(f.parser->parseMessage(f.sealedItem(textRequest(1, u"late"_s)), false) > 0);
+    QVERIFY(f.parser->parseMessage(
+                f.sealedItem(textRequest(2, u"early"_s, u"2024-02-29 10:00:00.000"_s)), false)
+            > 0);
+    QVERIFY(f.parser->parseMessage(
+                f.sealedItem(textRequest(3, u"other"_s, u"2024-02-29 10:00:00.000"_s), otherPeer),
+                false)
+            > 0);
+    QVERIFY(f.parser->parseMessage(
+                f.sealedItem(textRequest(4, u"own copy"_s, u"2024-03-01 10:00:00.000"_s),
+                             f.hashes().peer, {}, true),
+                false)
+            > 0);
+    QCOMPARE(f.messages().size(), 4);
+    QVERIFY(f.contacts.seen.isEmpty());
+
+    f.parser->releaseLastSeen();
+    const QString peer = ParserFixture::stored(f.hashes().peer);
+    const QString other = ParserFixture::stored(otherPeer);
+    QCOMPARE(f.contacts.seen.size(), 2);
+    QCOMPARE(f.contacts.lastSeen, (QHash<QString, qint64> {{peer, sendTime}, {other, early}}));
+
+    // Released: reported at once again, and nothing is left over for a second release.
+    QVERIFY(f.parser->parseMessage(f.sealedItem(textRequest(5, u"after"_s)), false) > 0);
+    QCOMPARE(f.contacts.seen.size(), 3);
+    f.parser->releaseLastSeen();
+    QCOMPARE(f.contacts.seen.size(), 3);
 }
 
 void MessageParserTest::refusedMessageLeavesNoRecord_data()

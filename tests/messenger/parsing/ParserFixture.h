@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <utility>
 
 // Contacts as the parser sees them: what it asked to add and the times it reported.
 class FakeContacts : public vorlane::IncomingContacts
@@ -30,12 +31,17 @@ public:
         unread.append(unreadCount);
         known.insert(pkHash);
     }
-    void updateLastSeen(const QString &pkHash, qint64 time) override { lastSeen[pkHash] = time; }
+    void updateLastSeen(const QString &pkHash, qint64 time) override
+    {
+        lastSeen[pkHash] = time;
+        seen.append({pkHash, time});
+    }
 
     QSet<QString> known;
     QStringList added;
     QList<int> unread;
     QHash<QString, qint64> lastSeen;
+    QList<std::pair<QString, qint64>> seen; // every report, in order
 };
 
 class FixedClock : public vorlane::MessageClock

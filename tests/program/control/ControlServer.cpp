@@ -1,18 +1,30 @@
 #include "ControlServer.h"
+#include "CallCommands.h"
+#include "OwnDeviceCommands.h"
+#include "SignalCommands.h"
 
 #include "api/ApiClient.h"
 #include "api/NetworkManager.h"
+#include "attachments/AttachmentCryptor.h"
+#include "attachments/FileManager.h"
 #include "database/DatabaseManager.h"
+#include "groups/GroupManager.h"
+#include "groups/NewGroupStructure.h"
 #include "messenger/Messenger.h"
 #include "messenger/messages/MessageManager.h"
 #include "messenger/parsing/MessageContent.h"
+#include "messenger/parsing/Peer.h"
 #include "messenger/parsing/SendMessageData.h"
 #include "persistor/ConditionUtil.h"
 #include "persistor/QProtobufPersistObject.h"
 #include "program/Application.h"
 
+#include "proto/attachment.qpb.h"
+#include "proto/group.qpb.h"
 #include "proto/message.qpb.h"
 
+#include <QCryptographicHash>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocalServer>
@@ -28,18 +40,77 @@ QJsonObject failure(const QString &error)
     return {{QStringLiteral("ok"), false}, {QStringLiteral("error"), error}};
 }
 
-QJsonObject messageJson(const Proto::Message &message)
+QJsonObject sendFileCommand(vorlane::Messenger *messenger, const QJsonObject &arguments)
 {
-    return {{QStringLiteral("messageId"), QString::number(message.messageId())},
-            {QStringLiteral("remoteMessageId"), QString::number(message.remoteMessageId())},
-            {QStringLiteral("replyMessageId"), QString::number(message.replyMessageId())},
-            {QStringLiteral("sender"), message.senderPkHash()},
-            {QStringLiteral("receiver"), message.receiverPkHash()},
-            {QStringLiteral("text"), message.text()},
-            {QStringLiteral("status"), message.status()},
-            {QStringLiteral("incoming"), message.incoming()},
-            {QStringLiteral("time"), QString::number(message.time())},
-            {QStringLiteral("messageType"), message.messageType()}};
+    auto peer = QSharedPointer<vorlane::Peer>::create(vorlane::PeerData {
+        vorlane::PeerData::PeerTypeUser, arguments.value(QStringLiteral("to")).toString()});
+    const qulonglong id = messenger->messages()->sendFileMessage(
+        arguments.value(QStringLiteral("path")).toString(), peer, QString());
+    if (id == 0)
+        return failure(QStringLiteral("the file message was not stored"));
+    return {{QStringLiteral("ok"), true}, {QStringLiteral("messageId"), QString::number(id)}};
+}
+
+QJsonObject attachmentCommand(vorlane::Messenger *messenger, const QJsonObject &arguments)
+{
+    const qint64 messageId = arguments.value(QStringLiteral("messageId")).toString().toLongLong();
+    const auto message = QProtobufPersistObject::cast<Proto::Message>(
+        messenger->db()->messages()->loadById(messageId));
+    if (!message || message->attachmentId() == 0)
+        return failure(QStringLiteral("no file message of that id"));
+    const auto record = QProtobufPersistObject::cast<Proto::Attachment>(
+        messenger->db()->attachments()->loadById(message->attachmentId()));
+    if (!record)
+        return failure(QStringLiteral("the message has no attachment record"));
+    QJsonObject answer {{QStringLiteral("ok"), true},
+                        {QStringLiteral("attachmentId"), QString::number(record->attachmentId())},
+                        {QStringLiteral("state"), int(record->loadingState())},
+                        {QStringLiteral("uuid"), record->uuid()},
+                        {QStringLiteral("fileName"), record->fileName()},
+                        {QStringLiteral("size"), QString::number(record->size())},
+                        {QStringLiteral("encryptedPath"), record->encryptedPath()},
+                        {QStringLiteral("aesKey"), record->aesKey()},
+                        {QStringLiteral("iv"), record->iv()},
+                        {QStringLiteral("hmacKey"), record->hmacKey()},
+                        {QStringLiteral("status"), message->status()}};
+    const QString target = arguments.value(QStringLiteral("target")).toString();
+    if (target.isEmpty())
+        return answer;
+    if (!messenger->attachmentCryptor()->decryptToFile(record->attachmentId(), target))
+        return failure(QStringLiteral("the attachment did not decrypt"));
+    QFile file(target);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+        return failure(QStringLiteral("the decrypted file cannot be read"));
+    answer.insert(QStringLiteral("sha256"), QString::fromLatin1(hash.result().toHex()));
+    return answer;
+}
+
+// With digest, the text's SHA-256 and length stand for it.
+QJsonObject messageJson(const Proto::Message &message, bool digest)
+{
+    QJsonObject json
+        = {{QStringLiteral("messageId"), QString::number(message.messageId())},
+           {QStringLiteral("remoteMessageId"), QString::number(message.remoteMessageId())},
+           {QStringLiteral("replyMessageId"), QString::number(message.replyMessageId())},
+           {QStringLiteral("sender"), message.senderPkHash()},
+           {QStringLiteral("receiver"), message.receiverPkHash()},
+           {QStringLiteral("group"), message.groupUuid()},
+           {QStringLiteral("status"), message.status()},
+           {QStringLiteral("incoming"), message.incoming()},
+           {QStringLiteral("time"), QString::number(message.time())},
+           {QStringLiteral("messageType"), message.messageType()},
+           {QStringLiteral("attachmentId"), QString::number(message.attachmentId())}};
+    if (!digest) {
+        json.insert(QStringLiteral("text"), message.text());
+        return json;
+    }
+    const QByteArray text = message.text().toUtf8();
+    json.insert(
+        QStringLiteral("textSha256"),
+        QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex()));
+    json.insert(QStringLiteral("textLength"), text.size());
+    return json;
 }
 
 } // namespace
@@ -48,6 +119,9 @@ ControlServer::ControlServer(Application *application, QObject *parent)
     : QObject(parent), m_application(application), m_server(new QLocalServer(this))
 {
     m_commands = commands();
+    m_commands.insert(signalCommands(m_application->messenger()));
+    m_commands.insert(callCommands(m_application->messenger()));
+    m_commands.insert(ownDeviceCommands(m_application->messenger()));
     connect(m_server, &QLocalServer::newConnection, this, &ControlServer::onConnection);
 }
 
@@ -71,7 +145,8 @@ QHash<QString, ControlServer::Command> ControlServer::commands()
                   messenger->connectionState() == vorlane::Messenger::Connected},
                  {QStringLiteral("wsConnected"), messenger->net()->api()->getWsConnected()}};
          }},
-        // Composes a text message: {"to": key hash, "text", "reply": remote id}.
+        // Composes a text message: {"to": key hash, or "group": uuid, "text", "reply": remote
+        // id}.
         {QStringLiteral("send"),
          [messenger](const QJsonObject &arguments) {
              vorlane::SendMessageData data;
@@ -79,24 +154,69 @@ QHash<QString, ControlServer::Command> ControlServer::commands()
              content->setText(arguments.value(QStringLiteral("text")).toString());
              content->setReplyMessageId(arguments.value(QStringLiteral("reply")).toString());
              data.setContent(content);
+             const QString group = arguments.value(QStringLiteral("group")).toString();
              data.setReceivers(
-                 {vorlane::PeerData {vorlane::PeerData::PeerTypeUser,
-                                     arguments.value(QStringLiteral("to")).toString()}});
+                 {group.isEmpty()
+                      ? vorlane::PeerData {vorlane::PeerData::PeerTypeUser,
+                                           arguments.value(QStringLiteral("to")).toString()}
+                      : vorlane::PeerData {vorlane::PeerData::PeerTypeGroup, group}});
              QJsonArray ids;
              for (quint64 id : messenger->messages()->sendMessage(&data))
                  ids.append(QString::number(id));
              return QJsonObject {{QStringLiteral("ok"), true}, {QStringLiteral("ids"), ids}};
          }},
-        // The stored messages, oldest first.
-        {QStringLiteral("messages"),
+        // Creates a group: {"name", "participants": [key hashes]}.
+        {QStringLiteral("createGroup"),
+         [messenger](const QJsonObject &arguments) {
+             NewGroupStructure structure;
+             structure.setName(arguments.value(QStringLiteral("name")).toString());
+             structure.setParticipants(
+                 arguments.value(QStringLiteral("participants")).toArray().toVariantList());
+             messenger->groups()->createGroup(&structure);
+             return QJsonObject {{QStringLiteral("ok"), true}};
+         }},
+        // The stored groups with their keys (URL-safe Base64 DER).
+        {QStringLiteral("groups"),
          [messenger](const QJsonObject &) {
+             QJsonArray list;
+             for (const auto &row : messenger->db()->groups()->load())
+                 if (const auto group = QProtobufPersistObject::cast<Proto::Group>(row))
+                     list.append(QJsonObject {{QStringLiteral("uuid"), group->uuid()},
+                                              {QStringLiteral("name"), group->name()},
+                                              {QStringLiteral("publicKey"), group->publicKey()},
+                                              {QStringLiteral("privateKey"), group->privateKey()}});
+             return QJsonObject {{QStringLiteral("ok"), true}, {QStringLiteral("groups"), list}};
+         }},
+        // The stored messages, oldest first; {"digest": true} for texts as digests.
+        {QStringLiteral("messages"),
+         [messenger](const QJsonObject &arguments) {
+             const bool digest = arguments.value(QStringLiteral("digest")).toBool();
              QJsonArray list;
              const auto rows = messenger->db()->messages()->load(
                  {}, {dwel::persistor::OrderedColumn(QStringLiteral("time"))});
              for (const auto &row : rows)
                  if (const auto message = QProtobufPersistObject::cast<Proto::Message>(row))
-                     list.append(messageJson(*message));
+                     list.append(messageJson(*message, digest));
              return QJsonObject {{QStringLiteral("ok"), true}, {QStringLiteral("messages"), list}};
+         }},
+        // Sends a file message: {"to": key hash, "path"}; answers the message id.
+        {QStringLiteral("sendFile"),
+         [messenger](const QJsonObject &arguments) {
+             return sendFileCommand(messenger, arguments);
+         }},
+        // The attachment of a stored message: {"messageId", "target": path for its decrypted
+        // content (optional)}; answers the record and, with a target, the content's SHA-256.
+        {QStringLiteral("attachment"),
+         [messenger](const QJsonObject &arguments) {
+             return attachmentCommand(messenger, arguments);
+         }},
+        // Sends a failed attachment again: {"attachmentId"}.
+        {QStringLiteral("reload"),
+         [messenger](const QJsonObject &arguments) {
+             const bool ok = messenger->files()->reloadAttachment(
+                 arguments.value(QStringLiteral("attachmentId")).toString());
+             return ok ? QJsonObject {{QStringLiteral("ok"), true}}
+                       : failure(QStringLiteral("nothing to reload"));
          }},
     };
 }

@@ -15,7 +15,7 @@ from aiohttp import web
 
 from . import control, envelope, routes
 from .envelope import ApiError, error_document, error_response, json_response
-from .faults import FaultBook, Recorder
+from .faults import HANG_LIMIT_S, TRICKLE_CHUNK, FaultBook, Recorder
 from .publisher import Publisher
 
 # Importing an endpoint module registers its routes.
@@ -76,6 +76,27 @@ async def _cut(request, response, rule):
     return partial
 
 
+async def _trickle(request, response, rule):
+    """Sends the answer in chunks of `size` bytes, `delay_ms` apart, as a slow link would."""
+    data = response.body if isinstance(response, web.Response) and response.body is not None else b""
+    slow = web.StreamResponse(status=response.status, headers=response.headers)
+    slow.headers["Content-Length"] = str(len(data))
+    await slow.prepare(request)
+    chunk = rule.size if rule.size > 0 else TRICKLE_CHUNK
+    for start in range(0, len(data), chunk):
+        if start:
+            await asyncio.sleep(rule.delay_ms / 1000.0)
+        await slow.write(bytes(data[start:start + chunk]))
+    await slow.write_eof()
+    return slow
+
+
+async def _hang(request):
+    """Holds the request without answering until the client leaves (or the limit passes)."""
+    await asyncio.sleep(HANG_LIMIT_S)
+    return _drop(request)
+
+
 def _drop(request):
     request.transport.abort()
     return web.Response(status=204)
@@ -122,10 +143,12 @@ def make_app(state, verbose=False):
         if rule is None:
             return await handler(request)
         record["fault"] = rule.kind
-        if rule.delay_ms > 0:
+        if rule.delay_ms > 0 and rule.kind not in ("late", "trickle"):
             await asyncio.sleep(rule.delay_ms / 1000.0)
         if rule.kind == "drop":
             return _drop(request)
+        if rule.kind == "hang":
+            return await _hang(request)
         if rule.kind == "huge":
             return await _huge(request, rule)
         replaced = _fault_response(request, rule)
@@ -134,6 +157,12 @@ def make_app(state, verbose=False):
         response = await handler(request)
         if rule.kind == "cut":
             return await _cut(request, response, rule)
+        if rule.kind == "trickle":
+            return await _trickle(request, response, rule)
+        if rule.kind == "bad_etag" and "ETag" in response.headers:
+            response.headers["ETag"] = '"%s"' % ("0" * 32)
+        if rule.kind == "late":
+            await asyncio.sleep(rule.delay_ms / 1000.0)
         return response
 
     app = web.Application(middlewares=[middleware], client_max_size=MAX_BODY)

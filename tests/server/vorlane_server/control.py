@@ -3,12 +3,15 @@
 Everything here is plain JSON in and out, without envelope or session.
 """
 
+import base64
+import binascii
 import json
+import uuid
 
 from aiohttp import web
 
 from . import crypto
-from .state import DEFAULT_CONFIG, KINDS
+from .state import DEFAULT_CONFIG, KINDS, MediaFile
 
 PREFIX = "/__control"
 
@@ -94,6 +97,8 @@ def setup(app, state, faults, recorder):
                 raise ControlError("%s must be 1 to 4096" % key)
             if key == "nothing_newer" and value not in ("error", "empty"):
                 raise ControlError("nothing_newer must be error or empty")
+            if key == "invite_from" and value not in ("exclusive", "inclusive"):
+                raise ControlError("invite_from must be exclusive or inclusive")
         state.config.update(spec)
         return reply(state.config)
 
@@ -232,6 +237,48 @@ def setup(app, state, faults, recorder):
             raise ControlError("outgoing is a bool, groupudid a string")
         item = state.deliver(to, kind, sender, sender, message, outgoing, groupudid)
         return reply(item.to_json())
+
+    def _known_sync(request):
+        sync = state.syncs.get(request.match_info["sync_id"])
+        if sync is None:
+            raise ControlError("unknown sync id")
+        return sync
+
+    @routes.post(PREFIX + "/syncs/{sync_id}/snapshot")
+    async def sync_snapshot(request):
+        """Plays the main device handing its snapshot to a sync: {"data" (Base64), "main"?}.
+
+        Stores the file, links the syncing device to "main" (when given) and pushes
+        syncFileReceived to it, as the main device's upload and PUT do.
+        """
+        sync = _known_sync(request)
+        spec = await body(request)
+        try:
+            data = base64.b64decode(spec.get("data", ""), validate=True)
+        except (binascii.Error, ValueError) as exc:
+            raise ControlError("data is not Base64") from exc
+        main = _hash(spec["main"]) if spec.get("main") else ""
+        media = MediaFile(uuid=str(uuid.uuid4()), data=data, owner=main or sync.creator,
+                          created=state.now())
+        state.media[media.uuid] = media
+        sync.file_uuid = media.uuid
+        if main:
+            sync.main = main
+            if sync.creator in state.users:
+                state.users[sync.creator].linked_main = main
+        state.push(sync.creator, {"why": "syncFileReceived", "file_uuid": media.uuid})
+        return reply({"file_uuid": media.uuid})
+
+    @routes.post(PREFIX + "/syncs/{sync_id}/state")
+    async def sync_state(request):
+        """Plays the main device reporting a state: {"state"}; pushes syncStateChanged."""
+        sync = _known_sync(request)
+        spec = await body(request)
+        if not isinstance(spec.get("state"), str):
+            raise ControlError("state is a string")
+        sync.state = spec["state"]
+        state.push(sync.creator, {"why": "syncStateChanged", "state": sync.state})
+        return reply({"ok": True})
 
     @routes.get(PREFIX + "/state")
     async def dump(request):

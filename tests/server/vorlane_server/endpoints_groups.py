@@ -210,7 +210,9 @@ async def get_invite(ctx):
     limit = p.int("limit")
     mine = sorted(((g, g.members[ctx.me]) for g in ctx.state.groups.values() if ctx.me in g.members),
                   key=lambda gm: gm[1].time_updated)
-    records = [g.invite_record(ctx.me) for g, m in mine if m.time_updated > since]
+    inclusive = ctx.state.config["invite_from"] == "inclusive"
+    records = [g.invite_record(ctx.me) for g, m in mine
+               if m.time_updated > since or (inclusive and m.time_updated == since)]
     return {"groups": records[:max(limit, 0)]}
 
 
@@ -261,7 +263,8 @@ async def delete_invite(ctx):
         if target == ctx.me:
             if "leave_group" not in me.permissions:
                 raise fail(403, "no permission to leave the group")
-            if me.role == "owner" and len(group.active_members()) > 1:
+            # A support group stays with the support account: the user who asked leaves it as is.
+            if me.role == "owner" and len(group.active_members()) > 1 and not group.is_support:
                 raise fail(409, "the owner transfers the ownership before leaving")
         elif "remove_member" not in me.permissions:
             raise fail(403, "no permission to remove members")

@@ -3,13 +3,16 @@
 A post is kept as one item per receiving account: for a user receiver the
 receiver's copy, plus the sender's own-devices copy when one was sent; for a
 group the receiver's copy for every other active member and the own copy
-(or, without one, the group copy) for the sender. Items are fetched after a
+(or, without one, the group copy) for the sender. A post to the account itself
+or to one of its devices is one outgoing item in the account's inbox, "from"
+naming the key hash it was posted to: the writing device's own for the
+own-device service messages, so the account's other devices tell it apart. Items are fetched after a
 last id; ids are fixed-width decimal texts, so their text order is the order
 in which they were stored.
 """
 
 from . import crypto
-from .envelope import bad, fail
+from .envelope import ApiError, bad, fail
 from .routes import api
 from .state import KINDS
 
@@ -39,9 +42,11 @@ def post_kind(kind):
         dedup = p.str("deduplication_id", optional=True)
         if p.has("hash") == p.has("groupudid"):
             raise bad("exactly one of hash and groupudid")
-        # Only a post to oneself (the favourites chat) may leave the receiver copy empty: the
-        # own-devices copy is the message then.
-        if not message and not (p.has("hash") and p.hash("hash") == ctx.me and sender_content):
+        # A post to the account itself or to one of its devices (the favourites chat, the
+        # own-device service messages) may leave the receiver copy empty: the own-devices copy is
+        # the message then.
+        to_self = p.has("hash") and ctx.state.identity(p.hash("hash")) == ctx.me
+        if not message and not (to_self and sender_content):
             raise fail(400, "empty message")
         if p.has("sender_content") and not sender_content:
             raise bad("sender_content present but empty")
@@ -56,12 +61,19 @@ def post_kind(kind):
         else:
             receiver = p.hash("hash")
             ctx.known_user(receiver)
+            # A post to a user who blocked the sender is forbidden outright (HTTP 403).
+            if ctx.me in ctx.state.users[receiver].blocks:
+                raise ApiError(403, 403, "the receiver blocked the sender")
         if dedup:
-            key = (kind, ctx.me, dedup)
+            # Each device numbers its own posts: two devices of one account may use one id.
+            key = (kind, ctx.device, dedup)
             if key in ctx.state.dedup:
                 return {"duplicate": True}
             ctx.state.dedup.add(key)
-        items = ctx.state.post(kind, ctx.me, message, sender_content, receiver, group)
+        if to_self:
+            items = ctx.state.post_to_self(kind, ctx.me, receiver, sender_content or message)
+        else:
+            items = ctx.state.post(kind, ctx.me, message, sender_content, receiver, group)
         return {"ids": [i.id for i in items]}
     return post
 

@@ -21,6 +21,8 @@ async def get_block(ctx):
     limit = ctx.params.int("limit")
     if start < 0 or limit < 0:
         raise bad("from and limit must not be negative")
+    if ctx.state.config["stuck_paging"]:
+        start = 0
     return {"from": start, "limit": limit, "records": ctx.user.blocks[start:start + limit]}
 
 
@@ -100,6 +102,8 @@ async def friend_list(ctx):
         if direction == "outgoing":
             return r.inviter == ctx.me
         return ctx.me in (r.inviter, r.receiver)
+    if ctx.state.config["stuck_paging"]:
+        since = 0
     records = sorted((r for r in ctx.state.friend_requests.values()
                       if mine(r) and r.status in statuses and r.time_updated > since),
                      key=lambda r: r.time_updated)
@@ -111,8 +115,12 @@ async def friend_list(ctx):
 @api("GET", "/api/pubkey", keys=("contacts",))
 async def get_pubkey(ctx):
     out = []
+    forged = ctx.state.config["forged_pubkeys"]
     for pk_hash in ctx.params.hash_list("contacts"):
         user = ctx.state.users.get(pk_hash)
+        if pk_hash in forged:
+            out.append({"hash": pk_hash, "pubkey": forged[pk_hash]})
+            continue
         out.append({"hash": pk_hash, "pubkey": crypto.b64_url(user.public_der) if user else ""})
     return {"pubkeys": out}
 

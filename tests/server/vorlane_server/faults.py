@@ -2,16 +2,28 @@
 
 A rule matches requests by method and path (exact, or a prefix when the
 pattern ends in "*"; "*" alone matches every API path) and applies to the
-next `count` matching requests (-1: until removed).
+next `count` matching requests (-1: until removed). With `percent` below 100 a
+matching request is hit only that often, drawn from a generator seeded by the rule's
+id, so a run of the same requests meets the same faults.
 """
 
 import asyncio
+import random
 import time
 from dataclasses import asdict, dataclass
 
-# What a rule does; "delay_ms" applies before any of them.
-PRE_KINDS = {"delay", "status", "forbidden", "drop", "nonjson", "raw", "error", "no_result", "huge"}
-ANSWER_KINDS = {"truncate", "bad_mac", "corrupt_result", "no_is_slave", "bad_is_slave", "wrong_key", "cut"}
+# What a rule does; "delay_ms" applies before any of them but "late", which answers delay_ms
+# after the call was carried out (an answer the client may never see), and "trickle", which
+# pauses delay_ms between the chunks of its body.
+PRE_KINDS = {"delay", "status", "forbidden", "drop", "nonjson", "raw", "error", "no_result", "huge",
+             "hang"}
+ANSWER_KINDS = {"truncate", "bad_mac", "corrupt_result", "no_is_slave", "bad_is_slave", "wrong_key", "cut",
+                "bad_etag", "late", "trickle"}
+# How long "hang" holds a request without a byte of answer before it drops the connection: longer
+# than any client waits, and still bounded so that the server stops by itself.
+HANG_LIMIT_S = 600
+# The chunk of a "trickle" answer without a size.
+TRICKLE_CHUNK = 4096
 KINDS = PRE_KINDS | ANSWER_KINDS
 
 
@@ -29,6 +41,7 @@ class Rule:
     error_code: int = 500
     error_message: str = "injected error"
     size: int = 0
+    percent: int = 100
     hits: int = 0
 
     def matches(self, method, path):
@@ -47,6 +60,7 @@ class Rule:
 class FaultBook:
     def __init__(self):
         self.rules = []
+        self._draws = {}
         self._next_id = 1
 
     def add(self, spec):
@@ -66,26 +80,33 @@ class FaultBook:
             if not isinstance(value, wanted) or (wanted is int and isinstance(value, bool)):
                 raise ValueError("fault key %s must be %s" % (key, wanted.__name__))
         rule = Rule(id=self._next_id, **spec)
+        if not 0 <= rule.percent <= 100:
+            raise ValueError("fault key percent must be 0 to 100")
         if rule.kind == "forbidden":
             rule.kind, rule.status = "status", 403
         self._next_id += 1
         self.rules.append(rule)
+        self._draws[rule.id] = random.Random(rule.id)
         return rule
 
     def take(self, method, path):
         """The first matching rule, with one use consumed; None when none matches."""
         for rule in self.rules:
             if rule.matches(method, path):
+                if rule.percent < 100 and self._draws[rule.id].randrange(100) >= rule.percent:
+                    continue
                 rule.hits += 1
                 if rule.count > 0:
                     rule.count -= 1
                     if rule.count == 0:
                         self.rules.remove(rule)
+                        del self._draws[rule.id]
                 return rule
         return None
 
     def clear(self):
         self.rules.clear()
+        self._draws.clear()
 
 
 MAX_RECORDS = 20000

@@ -30,11 +30,19 @@ DEFAULT_CONFIG = {
     # How a fetch that brings nothing newer is answered: "error" (error code 404, which ends the
     # client's fetch run with its finished signal) or "empty" (no items, the same last id).
     "nothing_newer": "error",
+    # How GET /api/v2/invite reads "from": "exclusive" (records changed after it, the default) or
+    # "inclusive" (also those changed at that very time, so a page can come again).
+    "invite_from": "exclusive",
     "session_key_length": 32,
     "check_session_header": True,
     "strict_carriage": True,
     "contact_link_base": "https://vorlane.invalid/l/",
     "turns": [{"uri": "turn:127.0.0.1:3478", "username": "vorlane", "password": "vorlane"}],
+    # Key hash -> URL-safe Base64 DER that GET /api/pubkey answers for it instead of the user's
+    # key (a server that files a wrong key under a hash).
+    "forged_pubkeys": {},
+    # The friend list and the block list answer their first page whatever is asked, for ever.
+    "stuck_paging": False,
 }
 
 
@@ -341,6 +349,10 @@ class State:
             if sender_content:
                 items.append(self.deliver(sender, kind, sender, receiver, sender_content, True))
         return items
+
+    def post_to_self(self, kind, account, device, copy):
+        """A post to the account or one of its devices: one outgoing item, "from" the device."""
+        return [self.deliver(account, kind, account, device, copy, True)]
 
     def fetch(self, owner, kind, last_id):
         """Items after `last_id` (text order), at most one page, and the new last id."""

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+namespace dwel::network {
+class Request;
+}
+
+namespace vorlane {
+
+class NetworkManager;
+
+// One transfer of an encrypted attachment file. A task reports at most one of finished and
+// errorOcurred, and only once its request has ended; the request layer owns and deletes the
+// request, so the task holds it weakly. Tasks never touch the database. GUI thread.
+class LoadingTask : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit LoadingTask(NetworkManager *network) : m_network(network) { }
+    ~LoadingTask() override;
+
+    virtual void start() { }
+    virtual void cancel() { }
+
+signals:
+    void finished(const QString &uuid);
+    void progressChanged(qlonglong bytesLoaded, qlonglong bytesTotal);
+    void errorOcurred(int errorCode, const QByteArray &category);
+
+protected:
+    NetworkManager *m_network;
+    QPointer<dwel::network::Request> m_request;
+};
+
+// Uploads one file as a multipart POST; finished carries the file uuid the server gave (empty
+// when the answer held none).
+class UploadingTask : public LoadingTask
+{
+    Q_OBJECT
+
+public:
+    UploadingTask(NetworkManager *network, const QString &path);
+
+    void start() override;
+    void cancel() override;
+
+private:
+    void onFinished();
+
+    QString m_path;
+};
+
+// Downloads one file into path, continuing a partial file from fromByte. The expected size
+// (Content-Range, else a positive Content-Length) and the MD5 of a quoted 32-digit ETag are
+// learnt from the headers, whose names are matched without regard to case; a finished file that
+// differs from either is deleted and reported as an error.
+class DownloadingTask : public LoadingTask
+{
+    Q_OBJECT
+
+public:
+    DownloadingTask(NetworkManager *network, const QString &uuid, const QString &path,
+                    qint64 fromByte);
+
+    void start() override;
+    void cancel() override;
+
+    qint64 expectedSize() const { return m_expectedSize; }
+    QString md5() const { return m_md5; }
+
+    // The MD5 hex digits of an entity tag: a quote, 32 hexadecimal digits and a quote; empty
+    // for any other form.
+    static QString md5OfEtag(const QByteArray &etag);
+
+private:
+    void onHeaders();
+    void onFinished();
+    void fail(int code, const QByteArray &category);
+
+    qint64 m_fromByte;
+    QString m_uuid;
+    QString m_path;
+    qint64 m_expectedSize = 0;
+    QString m_md5;
+};
+
+} // namespace vorlane

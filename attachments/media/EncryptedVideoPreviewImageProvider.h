@@ -1,0 +1,71 @@
+#pragma once
+
+#include "attachments/media/PreviewFailures.h"
+#include "attachments/media/ThreadDatabaseReaders.h"
+
+#include <QImage>
+#include <QObject>
+#include <QQuickAsyncImageProvider>
+#include <QRunnable>
+#include <QSize>
+#include <QString>
+#include <QThreadPool>
+
+namespace vorlane {
+class AttachmentDecryptor;
+}
+
+namespace vorlane::quick {
+
+class EncryptedVideoPreviewImageProvider;
+
+// One "encryptedVideoPreview" request on the provider's pool.
+class AsyncEcryptedImageResponseRunnable : public QObject, public QRunnable
+{
+    Q_OBJECT
+
+public:
+    AsyncEcryptedImageResponseRunnable(const QString &id, QSize size,
+                                       EncryptedVideoPreviewImageProvider *provider);
+    void run() override;
+
+signals:
+    void done(const QImage &image);
+
+private:
+    const QString m_id;
+    const QSize m_size;
+    EncryptedVideoPreviewImageProvider *m_provider;
+};
+
+// "image://encryptedVideoPreview/" followed by the decimal attachment id: the first picture of
+// a stored video attachment, through the encrypted preview cache of each requested size (see
+// VideoPreviewCreator::createEncryptedPreview). Requests run on a pool of its own, each reading
+// through a connection of its pool thread's own.
+//
+// The decryptor is not owned and must outlive the provider; the pool is waited for when the
+// provider (owned by the QML engine) goes.
+class EncryptedVideoPreviewImageProvider : public QQuickAsyncImageProvider
+{
+    Q_OBJECT
+
+public:
+    EncryptedVideoPreviewImageProvider(const vorlane::AttachmentDecryptor *decryptor,
+                                       const QString &filesFolder);
+    ~EncryptedVideoPreviewImageProvider() override;
+
+    QQuickImageResponse *requestImageResponse(const QString &id,
+                                              const QSize &requestedSize) override;
+
+private:
+    friend class AsyncEcryptedImageResponseRunnable;
+
+    const vorlane::AttachmentDecryptor *m_decryptor;
+    QString m_filesFolder;
+    vorlane::PreviewFailures m_failures;
+    // Declared before the pool so that the threads' connections outlive the pool's threads.
+    vorlane::ThreadDatabaseReaders m_readers;
+    QThreadPool m_pool;
+};
+
+} // namespace vorlane::quick

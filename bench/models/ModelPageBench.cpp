@@ -1,0 +1,204 @@
+// On a generated account database holding one chat of many messages: a page of 60 rows at a
+// random position through the message list model beside the hand-written query returning the same
+// rows, and the global search's first page for a common prefix beside SQLite's bare FTS5 MATCH of
+// the same term returning the newest 60 ids. Both sides of each pair run in the same process on
+// the same file; the median of each and the ratio of ours to the bare one are printed.
+//
+// Usage: model_page_bench [messages, default 1000000] [database file, kept when given]
+
+#include "database/DatabaseManager.h"
+#include "messenger/parsing/Peer.h"
+#include "models/GlobalMessageSearchListModel.h"
+#include "models/MessageListModel.h"
+#include "persistor/QProtobufPersistObject.h"
+
+#include "proto/message.qpb.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+using dwel::persistor::QProtobufPersistObject;
+
+namespace {
+
+constexpr int Chunk = 20000;
+constexpr int Rounds = 15;
+constexpr qint64 Start = 1600000000000;
+const char *const Peer = "UGVlci1rZXktaGFzaC1vZi10aGUtYmVuY2gtY2hhdC0=";
+const char *const Own = "T3duLWtleS1oYXNoLW9mLXRoZS1iZW5jaC11c2VyLS0=";
+
+class BenchEnvironment : public ModelEnvironment
+{
+public:
+    explicit BenchEnvironment(DatabaseManager *db) : m_db(db) { }
+    DatabaseManager *modelDatabase() const override { return m_db; }
+    AvatarStorage *modelAvatarStorage() const override { return nullptr; }
+    bool isOwnKeyHash(const QString &pkHash) const override { return pkHash == QLatin1String(Own); }
+    QByteArray ownKeyHash(bool) const override { return Own; }
+    QByteArray syncKeyHash(bool) const override { return {}; }
+
+private:
+    DatabaseManager *m_db;
+};
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+double micros(const std::function<void()> &work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e3;
+}
+
+void generate(DatabaseManager &db, int count)
+{
+    static const QStringList words {
+        QStringLiteral("plan"),   QStringLiteral("meeting"),  QStringLiteral("lunch"),
+        QStringLiteral("report"), QStringLiteral("tomorrow"), QStringLiteral("photo"),
+        QStringLiteral("call"),   QStringLiteral("project"),  QStringLiteral("weekend")};
+    QRandomGenerator random(7);
+    for (int done = 0; done < count; done += Chunk) {
+        dwel::persistor::PersistableObjectPtrVector records;
+        for (int i = done; i < std::min(count, done + Chunk); ++i) {
+            Proto::Message m;
+            m.setMessageId(1 + i);
+            m.setRemoteMessageId(10000000 + i);
+            m.setTime(Start + i * 1000LL);
+            const bool incoming = random.bounded(2) == 1;
+            m.setSenderPkHash(QLatin1String(incoming ? Peer : Own));
+            m.setReceiverPkHash(QLatin1String(incoming ? Own : Peer));
+            m.setGroupUuid(QStringLiteral(""));
+            m.setIncoming(incoming);
+            m.setStatus(QStringLiteral("read"));
+            m.setMessageType(QStringLiteral("text"));
+            m.setLinks(QStringLiteral(""));
+            m.setAttachmentFileName(QStringLiteral(""));
+            QStringList text;
+            for (int w = 0; w < 4; ++w)
+                text.append(words.at(random.bounded(int(words.size()))) + QString::number(w));
+            m.setText(text.join(u' '));
+            records.append(QProtobufPersistObject::create(m));
+        }
+        const auto transaction = db.beginWritableTransaction();
+        db.endWritableTransaction(transaction, db.wmessages()->persist(records));
+        std::fprintf(stderr, "\rgenerated %d", std::min(count, done + Chunk));
+    }
+    std::fprintf(stderr, "\n");
+}
+
+int decodeAll(SQLite::Statement &statement)
+{
+    int rows = 0;
+    while (statement.executeStep()) {
+        const SQLite::Column column = statement.getColumn(0);
+        Proto::Message message;
+        message.deserialize(
+            QByteArray(static_cast<const char *>(column.getBlob()), column.getBytes()));
+        ++rows;
+    }
+    return rows;
+}
+
+void report(const char *name, double ours, double bare)
+{
+    std::printf("%-34s model %9.1f us   bare %9.1f us   ratio %.2fx\n", name, ours, bare,
+                ours / bare);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false"));
+    const int count = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 1000000;
+    QTemporaryDir dir;
+    const QString path
+        = argc > 2 ? QString::fromLocal8Bit(argv[2]) : dir.filePath(QStringLiteral("bench.sqlite"));
+    const bool fresh = !QFileInfo::exists(path);
+    DatabaseManager db(path);
+    if (fresh)
+        generate(db, count);
+    BenchEnvironment environment(&db);
+
+    SQLite::Database bare(path.toUtf8().constData(), SQLite::OPEN_READONLY, 5000);
+    QRandomGenerator random(11);
+
+    // A page around a random message: the model lays its window around it; the hand-written
+    // query reads the same 60 rows (30 newer and the anchor with 29 older) and decodes them.
+    vorlane::Peer peer(vorlane::PeerData {vorlane::PeerData::PeerTypeUser, QLatin1String(Peer)});
+    MessageListModel messages;
+    messages.setEnvironment(&environment);
+    messages.setAutoScroll(false);
+    messages.setPeer(&peer);
+    messages.setPersistor(db.messages());
+    SQLite::Statement newer(
+        bare,
+        "SELECT __object__ FROM messages WHERE (senderPkHash = ?1 OR receiverPkHash = ?1) "
+        "AND groupUuid = '' AND (time > ?2 OR (time = ?2 AND messageId > ?3)) "
+        "ORDER BY time ASC, messageId ASC LIMIT 30");
+    SQLite::Statement older(
+        bare,
+        "SELECT __object__ FROM messages WHERE (senderPkHash = ?1 OR receiverPkHash = ?1) "
+        "AND groupUuid = '' AND (time < ?2 OR (time = ?2 AND messageId <= ?3)) "
+        "ORDER BY time DESC, messageId DESC LIMIT 30");
+    QList<double> ours;
+    QList<double> hand;
+    for (int round = 0; round < Rounds; ++round) {
+        const qint64 id = 1000 + random.bounded(count - 2000);
+        ours.append(micros([&] { messages.requestGetMessage(QString::number(id)); }));
+        hand.append(micros([&] {
+            for (SQLite::Statement *statement : {&newer, &older}) {
+                statement->reset();
+                statement->bind(1, Peer);
+                statement->bind(2, static_cast<int64_t>(Start + (id - 1) * 1000));
+                statement->bind(3, static_cast<int64_t>(id));
+                decodeAll(*statement);
+            }
+        }));
+    }
+    report("message page of 60", median(ours), median(hand));
+
+    // The first page of the global search for a common prefix, beside the bare MATCH returning the
+    // newest 60 ids of the same term.
+    ours.clear();
+    hand.clear();
+    SQLite::Statement match(
+        bare,
+        "SELECT r.obj_id FROM (SELECT rowid FROM messages_fts WHERE messages_fts MATCH ?1 "
+        "ORDER BY rowid DESC LIMIT 60) f JOIN messages_fts_rel r ON r.fts_id = f.rowid");
+    for (int round = 0; round < Rounds; ++round) {
+        const QString prefix = round % 2 ? QStringLiteral("pla") : QStringLiteral("meet");
+        GlobalMessageSearchListModel search;
+        search.setEnvironment(&environment);
+        search.setPersistor(db.messages());
+        ours.append(micros([&] { search.setTextFilter(prefix); }));
+        hand.append(micros([&] {
+            match.reset();
+            match.bind(1,
+                       (QStringLiteral("{text attachmentFileName} : (\"") + prefix
+                        + QStringLiteral("\"*)"))
+                           .toStdString());
+            while (match.executeStep())
+                match.getColumn(0).getInt64();
+        }));
+    }
+    report("global search first page", median(ours), median(hand));
+    return 0;
+}

@@ -1,0 +1,120 @@
+#include "contacts/ContactManager.h"
+
+#include "api/ApiClient.h"
+#include "api/NetworkManager.h"
+#include "api/requests/BlockRequests.h"
+#include "contacts/ContactManagerLogging.h"
+#include "messenger/parsing/Base64Utils.h"
+
+#include <QPointer>
+
+namespace vorlane {
+
+void ContactManager::updateBlocklist()
+{
+    qCDebug(lcContactManager) << "updateBlocklist" << m_blocklistFetchInProgress;
+    if (m_blocklistFetchInProgress)
+        return;
+    m_blocklistPages = 0;
+    sendGetBlock(0);
+}
+
+void ContactManager::sendGetBlock(int from)
+{
+    qCDebug(lcContactManager) << "sendGetBlock" << from;
+    m_blocklistFetchInProgress = true;
+    ++m_blocklistPages;
+    auto *request = new GetBlockRequest(from, kPageSize);
+    QPointer<ContactManager> self(this);
+    request->onFinished([self, request, from] {
+        if (!self)
+            return;
+        if (!request->errors().isEmpty()) {
+            qCCritical(lcContactManager) << "operator()"
+                                         << "GetBlockRequest:" << request->errorString(false);
+            self->m_blocklistFetchInProgress = false;
+            return;
+        }
+        GetBlockResponse response;
+        response.fromJson(self->m_net->api()->getJsonResponse(request, true));
+        if (response.isError()) {
+            qCCritical(lcContactManager)
+                << "operator()"
+                << "GetBlockRequest:" << response.errorCode() << ":" << response.errorMessage();
+            self->m_blocklistFetchInProgress = false;
+            return;
+        }
+        qCDebug(lcContactManager) << "operator()"
+                                  << "GetBlockRequest result" << response.records().size();
+        self->onBlockPage(from, response.from(), response.limit(), response.records());
+    });
+    m_net->send(request);
+}
+
+void ContactManager::onBlockPage(int asked, int from, int limit, const QStringList &records)
+{
+    QStringList hashes;
+    for (const QString &record : records) {
+        const QString hash = Utils::normalizePkHash(record);
+        if (!hash.isEmpty())
+            hashes.append(hash);
+    }
+    if (from == 0)
+        m_blocklist = hashes;
+    else
+        m_blocklist.append(hashes);
+    const int next = int(m_blocklist.size());
+    if (limit > 0 && records.size() == limit) {
+        // A server that keeps answering full pages without moving on would be asked for ever.
+        if (next > asked && m_blocklistPages < kMaxPages) {
+            sendGetBlock(next);
+            return;
+        }
+        qCWarning(lcContactManager)
+            << "onBlockPage"
+            << "Paging stopped: the list does not advance" << next << m_blocklistPages;
+    }
+    m_blocklistFetchInProgress = false;
+    emit blocklistChanged();
+}
+
+void ContactManager::blockUser(const QString &pkHash)
+{
+    qCDebug(lcContactManager) << "blockUser" << pkHash;
+    sendBlockChange({pkHash}, {});
+}
+
+void ContactManager::unblockUser(const QString &pkHash)
+{
+    qCDebug(lcContactManager) << "unblockUser" << pkHash;
+    sendBlockChange({}, {pkHash});
+}
+
+void ContactManager::sendBlockChange(const QList<QString> &block, const QList<QString> &unblock)
+{
+    auto *request = new PostBlockRequest(block, unblock, false);
+    QPointer<ContactManager> self(this);
+    request->onFinished([self, request] {
+        if (!self)
+            return;
+        if (!request->errors().isEmpty()) {
+            qCCritical(lcContactManager) << "operator()"
+                                         << "PostBlockRequest:" << request->errorString(false);
+            return;
+        }
+        GetBlockResponse response;
+        response.fromJson(self->m_net->api()->getJsonResponse(request, true));
+        if (response.isError()) {
+            qCCritical(lcContactManager)
+                << "operator()"
+                << "PostBlockRequest:" << response.errorCode() << ":" << response.errorMessage();
+            return;
+        }
+        qCDebug(lcContactManager) << "operator()"
+                                  << "PostBlockRequest result";
+        self->updateBlocklist();
+    });
+    m_net->send(request);
+}
+
+} // namespace vorlane

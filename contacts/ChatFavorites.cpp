@@ -1,0 +1,120 @@
+#include "contacts/ChatManager.h"
+
+#include "contacts/ChatEnvironment.h"
+#include "contacts/ChatManagerLogging.h"
+#include "database/DatabaseManager.h"
+#include "persistor/QProtobufPersistObject.h"
+
+#include "proto/chat.qpb.h"
+
+#include <QAtomicInteger>
+#include <QDateTime>
+
+namespace vorlane {
+
+using dwel::persistor::QProtobufPersistObject;
+
+namespace {
+
+const char kFavoritesNameId[] = "Chat.Favorite";
+
+QString translatedFavoritesName()
+{
+    return qtTrId(kFavoritesNameId);
+}
+
+// Process-wide, so that every address handed out differs and the image is reloaded.
+QAtomicInteger<quint64> favoritesAvatarSerial;
+
+} // namespace
+
+QString ChatManager::favoritesKey() const
+{
+    return m_environment ? m_environment->myPkHash(true) : QString();
+}
+
+void ChatManager::createFavorites()
+{
+    qCDebug(lcChatManager) << "createFavorites";
+    const QString key = favoritesKey();
+    if (key.isEmpty()) {
+        qCWarning(lcChatManager) << "createFavorites"
+                                 << "The account's key hash is not known";
+        return;
+    }
+    if (m_db->chats()->loadByUnique(QStringLiteral("contactPkHash"), key))
+        return;
+    Proto::Chat chat;
+    chat.setChatId(QDateTime::currentMSecsSinceEpoch());
+    chat.setContactPkHash(key);
+    chat.setName(translatedFavoritesName());
+    chat.setFavorites(true);
+    const auto transaction = m_db->beginWritableTransaction();
+    const bool stored = m_db->wchats()->persist({QProtobufPersistObject::create(chat)}, -1);
+    m_db->endWritableTransaction(transaction, stored);
+}
+
+void ChatManager::updateFavoritesName(const QString &name, bool notify)
+{
+    qCDebug(lcChatManager) << "updateFavoritesName" << name;
+    const auto transaction = m_db->beginWritableTransaction();
+    const QString key = favoritesKey();
+    const auto chat = QProtobufPersistObject::cast<Proto::Chat>(
+        key.isEmpty() ? nullptr
+                      : m_db->wchats()->loadByUnique(QStringLiteral("contactPkHash"), key));
+    if (!chat) {
+        qCWarning(lcChatManager) << "updateFavoritesName"
+                                 << "Favorites chat not found by hash:" << key;
+        m_db->endWritableTransaction(transaction, false);
+        return;
+    }
+    if (chat->name() == name) {
+        m_db->endWritableTransaction(transaction, false);
+        return;
+    }
+    chat->setName(name);
+    m_db->wchats()->persist({QProtobufPersistObject::create(*chat)}, -1);
+    m_db->endWritableTransaction(transaction, true);
+    if (notify)
+        emit favoritesUpdateWanted(QJsonObject {{QStringLiteral("name"), name}});
+}
+
+void ChatManager::translateFavoritesName()
+{
+    qCDebug(lcChatManager) << "translateFavoritesName";
+    const auto transaction = m_db->beginWritableTransaction();
+    const QString key = favoritesKey();
+    const auto chat = QProtobufPersistObject::cast<Proto::Chat>(
+        key.isEmpty() ? nullptr
+                      : m_db->wchats()->loadByUnique(QStringLiteral("contactPkHash"), key));
+    if (!chat) {
+        qCWarning(lcChatManager) << "translateFavoritesName"
+                                 << "Favorites chat not found by hash:" << key;
+        m_db->endWritableTransaction(transaction, false);
+        return;
+    }
+    if (!chat->name().isEmpty() && chat->name() != QLatin1String(kFavoritesNameId)) {
+        m_db->endWritableTransaction(transaction, false);
+        return;
+    }
+    chat->setName(translatedFavoritesName());
+    m_db->wchats()->persist({QProtobufPersistObject::create(*chat)}, -1);
+    m_db->endWritableTransaction(transaction, true);
+}
+
+QString ChatManager::favoritesAvatar() const
+{
+    const quint64 serial = favoritesAvatarSerial.fetchAndAddOrdered(1) + 1;
+    return QStringLiteral("image://avatar/favorites?q=%1").arg(serial);
+}
+
+void ChatManager::onAvatarChanged(const QString &id)
+{
+    if (id != QLatin1String("favorites"))
+        return;
+    qCDebug(lcChatManager) << "onAvatarChanged"
+                           << "Updating favorites avatar";
+    emit favoritesAvatarChanged();
+}
+
+} // namespace vorlane

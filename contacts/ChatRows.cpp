@@ -1,0 +1,92 @@
+#include "contacts/ChatRows.h"
+
+#include "messenger/parsing/Base64Utils.h"
+#include "persistor/ConditionUtil.h"
+#include "persistor/QProtobufPersistObject.h"
+
+#include "proto/chat.qpb.h"
+#include "proto/message.qpb.h"
+
+namespace vorlane::ChatRows {
+
+using dwel::persistor::Condition;
+using dwel::persistor::ConditionUtil;
+
+namespace {
+
+// A hash that is not a key hash stays as it is: it can only match rows stored in that form.
+QString storedPkHash(const QString &text)
+{
+    const QString canonical = Utils::normalizePkHash(text);
+    return canonical.isEmpty() ? text : canonical;
+}
+
+} // namespace
+
+PeerData peerOfMessage(const Proto::Message &message, bool byReceiver)
+{
+    if (!message.groupUuid().isEmpty())
+        return {PeerData::PeerTypeGroup, message.groupUuid()};
+    const bool receiver = byReceiver && !message.incoming();
+    return {PeerData::PeerTypeUser,
+            storedPkHash(receiver ? message.receiverPkHash() : message.senderPkHash())};
+}
+
+PeerData peerOfChat(const Proto::Chat &chat)
+{
+    if (!chat.groupUuid().isEmpty())
+        return {PeerData::PeerTypeGroup, chat.groupUuid()};
+    return {PeerData::PeerTypeUser, chat.contactPkHash()};
+}
+
+QString chatKey(PeerData::PeerType type)
+{
+    return type == PeerData::PeerTypeGroup ? QStringLiteral("groupUuid")
+                                           : QStringLiteral("contactPkHash");
+}
+
+QSharedPointer<Proto::Chat> loadChat(const dwel::persistor::PersistorPtr &chats,
+                                     const PeerData &peer)
+{
+    if (peer.peerId.isEmpty())
+        return {};
+    return dwel::persistor::QProtobufPersistObject::cast<Proto::Chat>(
+        chats->loadByUnique(chatKey(peer.type), peer.peerId));
+}
+
+Condition messagesOfChat(const PeerData &peer)
+{
+    if (peer.type == PeerData::PeerTypeGroup)
+        return ConditionUtil::make(QStringLiteral("groupUuid"), peer.peerId, ConditionUtil::Equal);
+    const Condition sender
+        = ConditionUtil::make(QStringLiteral("senderPkHash"), peer.peerId, ConditionUtil::Equal);
+    const Condition receiver
+        = ConditionUtil::make(QStringLiteral("receiverPkHash"), peer.peerId, ConditionUtil::Equal);
+    const Condition either = ConditionUtil::unionAll({&sender, &receiver}, ConditionUtil::Or);
+    const Condition noGroup = ConditionUtil::make(QStringLiteral("groupUuid"), QStringLiteral(""),
+                                                  ConditionUtil::Equal);
+    return ConditionUtil::unionAll({&either, &noGroup}, ConditionUtil::And);
+}
+
+Condition unreadOfChat(const PeerData &peer)
+{
+    const Condition incoming
+        = ConditionUtil::make(QStringLiteral("incoming"), true, ConditionUtil::Equal);
+    const Condition unread = ConditionUtil::make(QStringLiteral("status"), QStringLiteral("read"),
+                                                 ConditionUtil::NotEqual);
+    if (peer.type == PeerData::PeerTypeGroup) {
+        const Condition group
+            = ConditionUtil::make(QStringLiteral("groupUuid"), peer.peerId, ConditionUtil::Equal);
+        return ConditionUtil::unionAll({&group, &incoming, &unread}, ConditionUtil::And);
+    }
+    if (peer.type == PeerData::PeerTypeUser) {
+        const Condition sender = ConditionUtil::make(QStringLiteral("senderPkHash"), peer.peerId,
+                                                     ConditionUtil::Equal);
+        const Condition noGroup = ConditionUtil::make(QStringLiteral("groupUuid"),
+                                                      QStringLiteral(""), ConditionUtil::Equal);
+        return ConditionUtil::unionAll({&sender, &noGroup, &incoming, &unread}, ConditionUtil::And);
+    }
+    return ConditionUtil::unionAll({&incoming, &unread}, ConditionUtil::And);
+}
+
+} // namespace vorlane::ChatRows

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "messenger/parsing/PeerData.h"
+#include "persistor/Condition.h"
+#include "persistor/Persistor.h"
+
+#include <QSharedPointer>
+
+namespace Proto {
+class Chat;
+class Message;
+} // namespace Proto
+
+namespace vorlane::ChatRows {
+
+// The chat of a message: its group, else the peer (the sender of an incoming message; the
+// receiver of an outgoing one when byReceiver, else the sender), in the stored hash form.
+PeerData peerOfMessage(const Proto::Message &message, bool byReceiver);
+// The chat a chat row stands for.
+PeerData peerOfChat(const Proto::Chat &chat);
+
+// The unique key column of the peer's chat row.
+QString chatKey(PeerData::PeerType type);
+QSharedPointer<Proto::Chat> loadChat(const dwel::persistor::PersistorPtr &chats,
+                                     const PeerData &peer);
+
+// Every message of the peer's chat: a group's by uuid; a user's sent by or to the peer outside
+// groups.
+dwel::persistor::Condition messagesOfChat(const PeerData &peer);
+// The incoming messages of the chat that are not "read"; of all chats for an unknown peer type.
+dwel::persistor::Condition unreadOfChat(const PeerData &peer);
+
+} // namespace vorlane::ChatRows

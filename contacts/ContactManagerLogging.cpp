@@ -1,0 +1,3 @@
+#include "contacts/ContactManagerLogging.h"
+
+Q_LOGGING_CATEGORY(lcContactManager, "contactmanager")

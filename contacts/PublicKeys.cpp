@@ -1,0 +1,94 @@
+#include "contacts/ContactManager.h"
+
+#include "api/ApiClient.h"
+#include "api/NetworkManager.h"
+#include "api/requests/KeyRequests.h"
+#include "contacts/ContactManagerLogging.h"
+#include "contacts/PublicKeyCheck.h"
+#include "crypto/engine/CryptoEngine.h"
+#include "messenger/parsing/Base64Utils.h"
+
+#include <QPointer>
+
+namespace vorlane {
+
+bool ContactManager::getPubkeys(const QList<QByteArray> &hashes)
+{
+    qCDebug(lcContactManager) << "getPubkeys" << hashes;
+    if (hashes.size() == 1) {
+        const QByteArray hash = Utils::normalizePkHash(hashes.first()).toLatin1();
+        // The own key is always at hand: no request, and nothing to wait for.
+        if (hash.isEmpty() || hash == m_crypto->pkHash()) {
+            qCWarning(lcContactManager) << "getPubkeys"
+                                        << "Ignoring self hash" << hashes;
+            return false;
+        }
+        if (m_missingPubkeyHashes.contains(hash)) {
+            qCWarning(lcContactManager) << "getPubkeys"
+                                        << "Ignoring hash" << hashes;
+            return false;
+        }
+    }
+    auto *request = new GetPubkeyRequest(hashes);
+    QPointer<ContactManager> self(this);
+    request->onFinished([self, request, hashes] {
+        if (!self)
+            return;
+        if (!request->errors().isEmpty()) {
+            qCCritical(lcContactManager) << "operator()"
+                                         << "GetPubkeyRequest:" << request->errorString(false);
+            emit self->pubkeyRequestError(hashes, request->errorString(true));
+            return;
+        }
+        GetPubkeyResponse response;
+        response.fromJson(self->m_net->api()->getJsonResponse(request, true));
+        if (response.isError()) {
+            qCCritical(lcContactManager)
+                << "operator()"
+                << "GetPubkeyRequest:" << response.errorCode() << ":" << response.errorMessage();
+            emit self->pubkeyRequestError(hashes, response.errorMessage());
+            return;
+        }
+        self->onPubkeysAnswered(hashes, response.pubkeys());
+    });
+    m_net->send(request);
+    return true;
+}
+
+void ContactManager::onPubkeysAnswered(const QList<QByteArray> &asked, const QVariantList &pubkeys)
+{
+    QSet<QByteArray> saved;
+    for (const QVariant &entry : pubkeys) {
+        const QVariantMap map = entry.toMap();
+        const QByteArray hash
+            = Utils::normalizePkHash(map.value(QStringLiteral("hash")).toString()).toLatin1();
+        const QByteArray der
+            = QByteArray::fromBase64(map.value(QStringLiteral("pubkey")).toString().toLatin1(),
+                                     QByteArray::Base64UrlEncoding);
+        if (hash.isEmpty())
+            continue;
+        // The store files a key only under the hash of its own bytes: a key the server files
+        // under another user's hash is refused and counts as no key.
+        if (publicKeyMatchesHash(der, hash)) {
+            m_crypto->savePubkey(hash, der);
+            saved.insert(hash);
+            continue;
+        }
+        qCWarning(lcContactManager) << "operator()"
+                                    << "Received empty pubkey for hash" << hash;
+        if (!m_missingPubkeyHashes.contains(hash))
+            m_missingPubkeyHashes.append(hash);
+        emit pubKeyNotExists(hash);
+    }
+    // A hash the answer leaves out has no key on the server either.
+    for (const QByteArray &hash : asked) {
+        const QByteArray canonical = Utils::normalizePkHash(hash).toLatin1();
+        if (!canonical.isEmpty() && !saved.contains(canonical)
+            && !m_missingPubkeyHashes.contains(canonical))
+            m_missingPubkeyHashes.append(canonical);
+    }
+    qCDebug(lcContactManager) << "onPubkeysAnswered" << saved.size() << "of" << asked.size();
+    emit pubKeysSaved(saved);
+}
+
+} // namespace vorlane

@@ -1,0 +1,203 @@
+#include "groups/GroupManager.h"
+
+#include "api/Base64Text.h"
+#include "api/requests/GroupRequests.h"
+#include "api/requests/InviteRequests.h"
+#include "crypto/engine/CryptoEngine.h"
+#include "database/DatabaseManager.h"
+#include "groups/GroupAnswer.h"
+#include "messenger/parsing/Base64Utils.h"
+#include "persistor/QProtobufPersistObject.h"
+
+#include "proto/chat.qpb.h"
+#include "proto/group.qpb.h"
+
+#include <QPointer>
+
+namespace vorlane {
+
+using dwel::persistor::ConditionUtil;
+using dwel::persistor::QProtobufPersistObject;
+
+void GroupManager::updateGroupName(const QString &id, const QString &name)
+{
+    auto *request = new PutGroupRequest(id, name);
+    QPointer<GroupManager> self(this);
+    request->onFinished([self, request, id, name] {
+        if (!self)
+            return;
+        PutGroupResponse response;
+        if (!GroupAnswer::read(self->m_net, request, &response, "PutGroupResponse::onFinished"))
+            return;
+        qCDebug(lcGroupManager) << "operator()" << id;
+        DatabaseManager *db = self->m_db;
+        const auto group = QProtobufPersistObject::cast<Proto::Group>(
+            db->wgroups()->loadByUnique(QStringLiteral("uuid"), id));
+        const auto chat = QProtobufPersistObject::cast<Proto::Chat>(
+            db->wchats()->loadByUnique(QStringLiteral("groupUuid"), id));
+        if (!group || !chat)
+            return;
+        group->setName(name);
+        chat->setName(name);
+        const auto transaction = db->beginWritableTransaction();
+        db->wgroups()->persist({QProtobufPersistObject::create(*group)});
+        db->wchats()->persist({QProtobufPersistObject::create(*chat)});
+        db->endWritableTransaction(transaction, true);
+    });
+    m_net->send(request, false);
+}
+
+bool GroupManager::updateGroupNameByUuid(const QString &groupUuid, const QString &name)
+{
+    qCDebug(lcGroupManager) << "updateGroupNameByUuid" << groupUuid;
+    const auto group = QProtobufPersistObject::cast<Proto::Group>(
+        m_db->wgroups()->loadByUnique(QStringLiteral("uuid"), groupUuid));
+    if (!group)
+        return false;
+    if (group->name() == name)
+        return true;
+    group->setName(name);
+    const auto chats = m_db->wchats()->loadByField(QStringLiteral("groupUuid"), groupUuid);
+    const auto chat
+        = chats.isEmpty() ? nullptr : QProtobufPersistObject::cast<Proto::Chat>(chats.first());
+    if (!chat)
+        return true;
+    chat->setName(name);
+    const auto transaction = m_db->beginWritableTransaction();
+    m_db->wgroups()->persist({QProtobufPersistObject::create(*group)});
+    m_db->wchats()->persist({QProtobufPersistObject::create(*chat)});
+    m_db->endWritableTransaction(transaction, true);
+    return true;
+}
+
+void GroupManager::removeGroupMember(const QString &id, const QString &pkHash)
+{
+    qCDebug(lcGroupManager) << "removeGroupMember" << id << pkHash;
+    GroupActionSignalMessage message = createGroupActionContent(
+        pkHash, isMyPkHash(pkHash) ? GroupActionContent::Leave : GroupActionContent::Remove);
+    message.groupUuid = id;
+    auto *request = new DeleteInviteRequest(id, {message});
+    QPointer<GroupManager> self(this);
+    request->onFinished([self, request, id, pkHash] {
+        if (!self)
+            return;
+        DeleteInviteResponse response;
+        if (!GroupAnswer::read(self->m_net, request, &response, "DeleteInviteRequest::onFinished"))
+            return;
+        qCDebug(lcGroupManager) << "operator()" << id << pkHash;
+        DatabaseManager *db = self->m_db;
+        const auto transaction = db->beginWritableTransaction();
+        if (self->isMyPkHash(pkHash)) {
+            const auto byGroup
+                = ConditionUtil::make(QStringLiteral("groupUuid"), id, ConditionUtil::Equal);
+            db->wgroups()->remove(
+                ConditionUtil::make(QStringLiteral("uuid"), id, ConditionUtil::Equal));
+            db->wchats()->remove(byGroup);
+            db->wgroupMembers()->remove(byGroup);
+        } else {
+            self->removeMembers(id, pkHash);
+        }
+        db->endWritableTransaction(transaction, true);
+        emit self->serviceMessagesWanted();
+    });
+    m_net->send(request, false);
+}
+
+void GroupManager::removeGroup(const QString &groupUuid)
+{
+    auto *request = new DeleteGroupRequest(groupUuid);
+    QPointer<GroupManager> self(this);
+    request->onFinished([self, request, groupUuid] {
+        if (!self)
+            return;
+        DeleteGroupResponse response;
+        if (!GroupAnswer::read(self->m_net, request, &response, "DeleteGroupRequest::onFinished"))
+            return;
+        qCDebug(lcGroupManager) << "operator()"
+                                << "DeleteGroupRequest::onFinished result:";
+        self->removeGroupsFromDb({groupUuid}, ConditionUtil::In);
+    });
+    m_net->send(request, false);
+}
+
+void GroupManager::addGroupMembers(const QString &groupUuid, const QVariantList &contacts)
+{
+    addGroupMemberInternal(groupUuid, contacts, false, QString());
+}
+
+void GroupManager::addGroupCallMembers(const QString &groupUuid, const QVariantList &contacts,
+                                       const QString &callSessionId)
+{
+    addGroupMemberInternal(groupUuid, contacts, true, callSessionId);
+}
+
+void GroupManager::addGroupMemberInternal(const QString &groupUuid, const QVariantList &contacts,
+                                          bool isCall, const QString &currentSession)
+{
+    const auto group = QProtobufPersistObject::cast<Proto::Group>(
+        m_db->wgroups()->loadByUnique(QStringLiteral("uuid"), groupUuid));
+    if (!group) {
+        qCCritical(lcGroupManager) << "addGroupMemberInternal"
+                                   << "No group information to encrypt invitations";
+        return;
+    }
+    const QByteArray privateDer = Utils::decodeBase64(group->privateKey());
+    CryptoEngine *crypto = m_net->cryptoEngine();
+    QList<GroupActionSignalMessage> invitations;
+    for (const QVariant &contact : contacts) {
+        const QString hash = contact.toString();
+        const QByteArray sealed = crypto->rsaEncryptAndPack(privateDer, hash.toLocal8Bit());
+        if (sealed.isEmpty()) {
+            qCCritical(lcGroupManager)
+                << "addGroupMemberInternal"
+                << "createGroup: rsaEncryptAndPack failed to encrypt invitation";
+            return;
+        }
+        GroupActionSignalMessage invitation
+            = createGroupActionContent(hash, GroupActionContent::Invite);
+        invitation.invitation = Base64Text::urlSafe(sealed);
+        invitation.groupUuid = groupUuid;
+        invitations.append(invitation);
+    }
+    auto *request = new PostInviteRequest(groupUuid, invitations, isCall, currentSession);
+    qCDebug(lcGroupManager) << "addGroupMemberInternal"
+                            << "Inviting" << invitations.size() << "members to" << groupUuid;
+    QPointer<GroupManager> self(this);
+    request->onFinished([self, request, groupUuid] {
+        if (!self)
+            return;
+        PostInviteResponse response;
+        if (!GroupAnswer::read(self->m_net, request, &response, "PostInviteRequest::onFinished"))
+            return;
+        qCDebug(lcGroupManager) << "operator()"
+                                << "PostInviteRequest::onFinished for group:" << groupUuid;
+        self->getGroupInfo(groupUuid);
+        emit self->serviceMessagesWanted();
+    });
+    m_net->send(request, false);
+}
+
+void GroupManager::transferOwnership(const QString &groupUuid, const QString &newOwnerPkHash)
+{
+    GroupActionSignalMessage message
+        = createGroupActionContent(newOwnerPkHash, GroupActionContent::TransferOwnership);
+    message.groupUuid = groupUuid;
+    auto *request = new PutInviteRequest(groupUuid, QStringLiteral("transfer_ownership"),
+                                         newOwnerPkHash, message);
+    qCDebug(lcGroupManager) << "transferOwnership" << groupUuid << newOwnerPkHash;
+    QPointer<GroupManager> self(this);
+    request->onFinished([self, request] {
+        if (!self)
+            return;
+        PutInviteResponse response;
+        if (!GroupAnswer::read(self->m_net, request, &response, "PutInviteRequest::onFinished"))
+            return;
+        qCDebug(lcGroupManager) << "operator()"
+                                << "PutInviteRequest::onFinished result:";
+        self->parseGroupOwnershipTransfer(response.decryptedObject());
+        emit self->serviceMessagesWanted();
+    });
+    m_net->send(request, false);
+}
+
+} // namespace vorlane

@@ -1,0 +1,198 @@
+#include "messenger/messages/MessageManager.h"
+
+#include "app/account/Account.h"
+#include "app/notifications/INotificationManager.h"
+#include "database/DatabaseManager.h"
+#include "messenger/messages/AttachmentFileRemoval.h"
+#include "messenger/messages/MessageManagerLogging.h"
+#include "messenger/messages/OwnKeyHashes.h"
+#include "persistor/ConditionUtil.h"
+#include "persistor/QProtobufPersistObject.h"
+
+#include "proto/attachment.qpb.h"
+#include "proto/chat.qpb.h"
+#include "proto/message.qpb.h"
+
+#include <QDateTime>
+
+namespace vorlane {
+
+using dwel::persistor::Condition;
+using dwel::persistor::ConditionUtil;
+using dwel::persistor::QProtobufPersistObject;
+
+namespace {
+
+constexpr int kRemovalSystemType = 7;
+constexpr int kClearSystemType = 8;
+constexpr int kRemoveChatSystemType = 120;
+
+Condition columnIs(const char *column, const QVariant &value)
+{
+    return ConditionUtil::make(QString::fromLatin1(column), value, ConditionUtil::Equal);
+}
+
+// The rows of one chat: a group's by its uuid, a one-to-one chat's by either party outside
+// groups.
+Condition chatRows(const QString &pkHash, const QString &groupUuid)
+{
+    if (!groupUuid.isEmpty())
+        return columnIs("groupUuid", groupUuid);
+    const Condition sender = columnIs("senderPkHash", pkHash);
+    const Condition receiver = columnIs("receiverPkHash", pkHash);
+    const Condition party = ConditionUtil::unionAll({&receiver, &sender}, ConditionUtil::Or);
+    const Condition noGroup = columnIs("groupUuid", QStringLiteral(""));
+    return ConditionUtil::unionAll({&noGroup, &party}, ConditionUtil::And);
+}
+
+} // namespace
+
+void MessageManager::removeMessages(const QVariantList &messageIds, bool removeForRemote)
+{
+    qCDebug(lcMessageManager) << "removeMessages" << messageIds.size();
+    const QString ownHash = QString::fromLatin1(m_keyHashes->selfPkHash(false));
+    for (const QVariant &value : messageIds) {
+        const qint64 id = value.toString().toLongLong();
+        const auto message
+            = QProtobufPersistObject::cast<Proto::Message>(m_db->wmessages()->loadById(id));
+        if (!message) {
+            qCWarning(lcMessageManager) << "removeMessages"
+                                        << "Couldn't find message with id" << id << "for removal";
+            continue;
+        }
+        const qint64 attachmentId = message->attachmentId();
+        const bool ownAttachment = attachmentId != 0
+            && m_db->messages()->load(columnIs("attachmentId", attachmentId), {}, 2).size() < 2;
+
+        const auto transaction = m_db->beginWritableTransaction();
+        const auto done = [&](bool ok) {
+            m_db->endWritableTransaction(transaction, ok);
+        };
+        if (removeForRemote) {
+            Proto::SignalMessage removal;
+            const qint64 now
+                = m_ids.next(LocalIds::SignalMessages, QDateTime::currentMSecsSinceEpoch());
+            removal.setMessageId(now);
+            removal.setTime(now);
+            removal.setSenderPkHash(ownHash);
+            if (message->groupUuid().isEmpty())
+                removal.setReceiverPkHash(message->incoming() ? message->senderPkHash()
+                                                              : message->receiverPkHash());
+            removal.setGroupUuid(message->groupUuid());
+            removal.setRemoteMessageId(message->remoteMessageId());
+            removal.setRemoveMessageId(message->remoteMessageId());
+            removal.setStatus(QStringLiteral("sending"));
+            removal.setIncoming(false);
+            removal.setSystemType(kRemovalSystemType);
+            if (!m_db->wsignalMessages()->persist({QProtobufPersistObject::create(removal)})) {
+                done(false);
+                continue;
+            }
+        }
+        if (!m_db->wmessages()->removeById(id)) {
+            done(false);
+            continue;
+        }
+        const QString type = message->messageType();
+        if ((type == QLatin1String("call") || type == QLatin1String("conference"))
+            && !m_db->wcalls()->removeById(QString::number(id))) {
+            done(false);
+            continue;
+        }
+        if (ownAttachment && !removeAttachment(attachmentId)) {
+            done(false);
+            continue;
+        }
+        done(true);
+        if (m_notifications)
+            m_notifications->removeById(QString::number(id));
+        if (removeForRemote)
+            syncSignalMessages();
+    }
+}
+
+bool MessageManager::removeAttachment(qint64 attachmentId)
+{
+    qCDebug(lcMessageManager) << "removeAttachment" << attachmentId;
+    if (attachmentId == 0)
+        return true;
+    const auto attachment = QProtobufPersistObject::cast<Proto::Attachment>(
+        m_db->wattachments()->loadById(attachmentId));
+    if (!attachment)
+        return true;
+    if (!m_db->wattachments()->removeById(attachmentId))
+        return false;
+    AttachmentFileRemoval::removeStoredFiles(m_account->path(QString()), *attachment);
+    return true;
+}
+
+void MessageManager::clearChat(const QString &pkHash, const QString &groupUuid,
+                               bool removeForRemote, bool removeChat)
+{
+    qCDebug(lcMessageManager) << "clearChat" << pkHash << groupUuid
+                              << (removeForRemote ? "true" : "false")
+                              << (removeChat ? "true" : "false");
+    if (pkHash.isEmpty() && groupUuid.isEmpty())
+        return; // no chat: the condition would name every one-to-one message
+    const Condition rows = chatRows(pkHash, groupUuid);
+    const auto transaction = m_db->beginWritableTransaction();
+    m_db->wsignalMessages()->remove(rows);
+    if (!m_db->wmessages()->remove(rows)) {
+        m_db->endWritableTransaction(transaction, false);
+        return;
+    }
+    if (removeChat) {
+        const QString key = groupUuid.isEmpty() ? pkHash : groupUuid;
+        const auto chat = QProtobufPersistObject::cast<Proto::Chat>(
+            m_db->wchats()->loadByUnique(QStringLiteral("contactPkHash"), key));
+        if (chat) {
+            chat->setLmTime(0);
+            m_db->wchats()->persist({QProtobufPersistObject::create(*chat)});
+        }
+    }
+    if (removeForRemote) {
+        Proto::SignalMessage clear;
+        const qint64 now = m_ids.next(LocalIds::SignalMessages, getCurrentMSecs());
+        clear.setMessageId(now);
+        clear.setTime(now);
+        clear.setSenderPkHash(QString::fromLatin1(m_keyHashes->selfPkHash(false)));
+        clear.setReceiverPkHash(pkHash);
+        clear.setGroupUuid(groupUuid);
+        clear.setStatus(QStringLiteral("sending"));
+        clear.setIncoming(false);
+        clear.setSystemType(removeChat ? kRemoveChatSystemType : kClearSystemType);
+        if (!m_db->wsignalMessages()->persist({QProtobufPersistObject::create(clear)})) {
+            m_db->endWritableTransaction(transaction, false);
+            return;
+        }
+    }
+    m_db->endWritableTransaction(transaction, true);
+    // Only for the user: the user's other devices clear the chat too.
+    if (!removeForRemote)
+        sendDeleteClearSelf(pkHash, groupUuid, removeChat);
+    syncSignalMessages();
+    emit chatCallsRemovalWanted(groupUuid.isEmpty() ? pkHash : groupUuid);
+}
+
+void MessageManager::clearGroupMessages(const QString &uuid)
+{
+    qCDebug(lcMessageManager) << "clearGroupMessages" << uuid;
+    if (uuid.isEmpty())
+        return; // would name every one-to-one row
+    m_db->wmessages()->remove(columnIs("groupUuid", uuid));
+    m_db->wsignalMessages()->remove(columnIs("groupUuid", uuid));
+}
+
+QString MessageManager::findChatByMessageId(const QString &messageId) const
+{
+    qCDebug(lcMessageManager) << "findChatByMessageId" << messageId;
+    const auto found
+        = m_db->messages()->load(columnIs("remoteMessageId", messageId.toLongLong()), {}, 1);
+    const auto message
+        = found.isEmpty() ? nullptr : QProtobufPersistObject::cast<Proto::Message>(found.first());
+    if (!message)
+        return {};
+    return message->incoming() ? message->senderPkHash() : message->receiverPkHash();
+}
+
+} // namespace vorlane

@@ -1,0 +1,413 @@
+#include "messenger/parsing/MessageParser.h"
+
+#include "crypto/engine/CryptoEngine.h"
+#include "crypto/packet/MessagePacket.h"
+#include "database/DatabaseManager.h"
+#include "messenger/parsing/Base64Utils.h"
+#include "messenger/parsing/IncomingContacts.h"
+#include "messenger/parsing/LocalIds.h"
+#include "messenger/parsing/MessageClock.h"
+#include "messenger/parsing/MessageTime.h"
+#include "messenger/parsing/SignalRequestJson.h"
+#include "persistor/ConditionUtil.h"
+#include "persistor/QProtobufPersistObject.h"
+
+#include "proto/chat.qpb.h"
+#include "proto/group.qpb.h"
+
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcMessageParser)
+
+using dwel::persistor::Condition;
+using dwel::persistor::ConditionUtil;
+using dwel::persistor::QProtobufPersistObject;
+
+namespace vorlane {
+
+namespace {
+
+using Records = QList<QSharedPointer<dwel::persistor::PersistableObject>>;
+
+Condition signalEqual(const char *column, const QVariant &value)
+{
+    return ConditionUtil::make(QString::fromLatin1(column), value, ConditionUtil::Equal);
+}
+
+// The chat column's value: a null text binds as NULL, which equals no stored "".
+Condition chatEqual(const QString &groupUuid)
+{
+    return signalEqual("groupUuid", groupUuid.isNull() ? QStringLiteral("") : groupUuid);
+}
+
+Condition signalAnd(const Condition &a, const Condition &b)
+{
+    return ConditionUtil::unionAll({&a, &b}, ConditionUtil::And);
+}
+
+qint64 requestInteger(const QJsonObject &request, const char *key)
+{
+    const QJsonValue value = request.value(QLatin1String(key));
+    return value.isString() ? value.toString().toLongLong() : value.toVariant().toLongLong();
+}
+
+} // namespace
+
+bool MessageParser::isGroupMember(const QString &groupUuid, const QString &pkHash) const
+{
+    const QString member = Utils::normalizePkHash(pkHash);
+    if (groupUuid.isEmpty() || member.isEmpty())
+        return false;
+    return m_database->wgroupMembers()->loadCount(
+               signalAnd(signalEqual("groupUuid", groupUuid), signalEqual("contactPkHash", member)))
+        > 0;
+}
+
+bool MessageParser::isInChat(const QString &sender, const QString &receiver,
+                             const QString &groupUuid, const QString &contact) const
+{
+    if (!groupUuid.isEmpty())
+        return true; // the rows were loaded by their group
+    return Utils::isSameBase64(sender, contact) || Utils::isSameBase64(receiver, contact);
+}
+
+QList<QSharedPointer<Proto::Message>>
+MessageParser::chatMessagesById(qint64 id, const QString &groupUuid, const QString &contact) const
+{
+    const Condition chat = chatEqual(groupUuid);
+    const Condition remote = signalEqual("remoteMessageId", id);
+    const Condition local = signalEqual("messageId", id);
+    const Condition anyId = ConditionUtil::unionAll({&remote, &local}, ConditionUtil::Or);
+    QList<QSharedPointer<Proto::Message>> found;
+    for (const auto &row : m_database->wmessages()->load(signalAnd(anyId, chat))) {
+        const auto message = QProtobufPersistObject::cast<Proto::Message>(row);
+        if (message
+            && isInChat(message->senderPkHash(), message->receiverPkHash(), groupUuid, contact))
+            found.append(message);
+    }
+    return found;
+}
+
+Records MessageParser::parseSignalMessage(const GetMessageResponse::Message &item)
+{
+    qCDebug(lcMessageParser) << "parseSignalMessage"
+                             << "Incoming signal message:"
+                             << "type" << item.type << "from" << item.from << "groupudid"
+                             << item.groupudid << "outgoing" << item.outgoing;
+    Parties parties;
+    parties.from = Utils::normalizePkHash(item.from);
+    if (parties.from.isEmpty()) {
+        qCWarning(lcMessageParser) << "parseSignalMessage"
+                                   << "The sender is no key hash; item dropped";
+        return {};
+    }
+    const QString own = QString::fromLatin1(m_crypto->pkHash());
+    parties.sender = parties.from;
+    parties.receiver = own;
+    parties.groupUuid = item.groupudid;
+    parties.outgoing = item.outgoing;
+    EVP_PKEY *key = m_crypto->getSyncPrivKey();
+    EvpPkeyPtr groupKey;
+    if (!parties.groupUuid.isEmpty()) {
+        const auto group = QProtobufPersistObject::cast<Proto::Group>(
+            m_database->groups()->loadByUnique(QStringLiteral("uuid"), parties.groupUuid));
+        if (!group)
+            return {};
+        // The own copy is sealed for the account; only the members' copies for the group.
+        if (!parties.outgoing) {
+            groupKey.reset(CryptoEngine::makePrivateKeyFromB64Der(group->privateKey().toLatin1()));
+            key = groupKey.get();
+        }
+    } else if (parties.outgoing) {
+        parties.sender = own;
+        parties.receiver = parties.from;
+    }
+    const MessagePacket packet(m_crypto->decryptMessage(item.message, key));
+    if (!packet.isValid()) {
+        qCWarning(lcMessageParser) << "parseSignalMessage"
+                                   << "Can't unpack message";
+        return {};
+    }
+    const QJsonObject document = packet.document().object();
+    logJsonSecure(document.toVariantMap(), QStringLiteral("SignalingMessagePacket:"),
+                  QStringLiteral("parseSignalMessage"));
+    if (!document.value(QStringLiteral("request")).isObject())
+        return parseOwnDeviceSignal(parties, document);
+    return parseSignalRequest(item, parties, document.value(QStringLiteral("request")).toObject());
+}
+
+bool MessageParser::isAccountDevice(const Parties &parties) const
+{
+    if (isMyPkHash(parties.from))
+        return true;
+    // A linked desktop writes under a key hash of its own, which the main device never learns:
+    // the server's outgoing mark (a post of one of the account's own sessions) is its only word
+    // for it. An outgoing copy is filed under the other party of a conversation, and own-device
+    // documents are never sent to a contact, so one filed under a contact is not the account's.
+    if (!parties.outgoing || !parties.groupUuid.isEmpty())
+        return false;
+    return !m_database->wcontacts()->loadByUnique(QStringLiteral("pkHash"), parties.from);
+}
+
+Records MessageParser::parseOwnDeviceSignal(const Parties &parties, const QJsonObject &document)
+{
+    if (Utils::isSameBase64(parties.from, QString::fromLatin1(m_crypto->pkHash()))) {
+        qCDebug(lcMessageParser) << "parseSignalMessage"
+                                 << "Ignoring self signal";
+        return {};
+    }
+    if (!isAccountDevice(parties)) {
+        qCWarning(lcMessageParser) << "parseSignalMessage"
+                                   << "Own-device signal from another account dropped";
+        return {};
+    }
+    const QString type = document.value(QStringLiteral("type")).toString();
+    const bool deleteChat = type == QLatin1String("delete_chat");
+    if (deleteChat || type == QLatin1String("clear_chat")) {
+        const QString peer = document.value(QStringLiteral("peer")).toString();
+        const qint64 time = document.value(QStringLiteral("time")).toVariant().toLongLong();
+        if (peer.startsWith(u'{'))
+            clearChat({}, peer, time, deleteChat);
+        else
+            clearChat(peer, {}, time, deleteChat);
+        return {};
+    }
+    applyOwnDeviceDocument(document);
+    return {};
+}
+
+Records MessageParser::parseSignalRequest(const GetMessageResponse::Message &item,
+                                          const Parties &parties, const QJsonObject &request)
+{
+    const std::optional<qint64> sendTime
+        = MessageTime::parse(request.value(QStringLiteral("sendtime")).toString());
+    const qint64 time = sendTime ? *sendTime : m_clock->currentMSecs();
+    if (!parties.outgoing)
+        m_contacts->updateLastSeen(parties.from, time);
+    // The user's own devices may change any chat of the account; anyone else only a chat they
+    // are a party of: the one-to-one chat with them, or a group they are a member of.
+    const bool fromAccount = parties.outgoing || isMyPkHash(parties.from);
+    const bool mayChangeChat = fromAccount || parties.groupUuid.isEmpty()
+        || isGroupMember(parties.groupUuid, parties.from);
+    // The other party of a one-to-one chat: the sender, or the receiver of an own-device copy.
+    const QString contact = parties.outgoing ? parties.receiver : parties.from;
+    const int systemType = int(requestInteger(request, "systemType"));
+    switch (systemType) {
+    case SignalRequestJson::Edit:
+        // The edit path only ever changes a message whose author is the sender.
+        parseMessage(item, true);
+        return {};
+    case SignalRequestJson::Removal:
+        if (mayChangeChat)
+            removeMessage(parties, contact, request, time);
+        else
+            qCWarning(lcMessageParser) << "parseSignalMessage"
+                                       << "Removal from a non-member refused";
+        return {};
+    case SignalRequestJson::ClearChat:
+    case SignalRequestJson::DeleteChat:
+        if (mayChangeChat)
+            clearChat(parties.groupUuid.isEmpty() ? contact : QString(), parties.groupUuid, time,
+                      systemType == SignalRequestJson::DeleteChat);
+        else
+            qCWarning(lcMessageParser) << "parseSignalMessage"
+                                       << "Clearing from a non-member refused";
+        return {};
+    case SignalRequestJson::GroupChange:
+        storeGroupChange(parties, request, time);
+        return {};
+    case SignalRequestJson::DeviceInfo:
+        return {};
+    default:
+        break;
+    }
+    if (request.contains(QStringLiteral("body"))) {
+        parseMessage(item, false);
+        return {};
+    }
+    return receipts(parties, request, time);
+}
+
+void MessageParser::removeMessage(const Parties &parties, const QString &contact,
+                                  const QJsonObject &request, qint64 time)
+{
+    const qint64 id = requestInteger(request, "replymessageid");
+    const auto rows = chatMessagesById(id, parties.groupUuid, contact);
+    if (rows.isEmpty()) {
+        Proto::SignalMessage marker;
+        // A local id: the peer's own id could take the row of another marker.
+        marker.setMessageId(m_ids->next(LocalIds::SignalMessages, m_clock->currentMSecs()));
+        marker.setRemoteMessageId(id);
+        marker.setSenderPkHash(parties.from);
+        marker.setReceiverPkHash(QString::fromLatin1(m_crypto->pkHash()));
+        marker.setGroupUuid(parties.groupUuid);
+        marker.setTime(time);
+        marker.setStatus(QStringLiteral("delete"));
+        marker.setIncoming(true);
+        m_markers.store(marker);
+        qCDebug(lcMessageParser) << "parseSignalMessage"
+                                 << "Store removed message:" << id;
+        return;
+    }
+    if (!removeStoredMessages(rows)) {
+        qCWarning(lcMessageParser) << "parseSignalMessage"
+                                   << "Removal of message failed:" << id;
+        return;
+    }
+    qCDebug(lcMessageParser) << "parseSignalMessage"
+                             << "Removed message:" << id;
+}
+
+bool MessageParser::removeStoredMessages(const QList<QSharedPointer<Proto::Message>> &rows)
+{
+    dwel::persistor::Persistor::ObjectPtrVector messages;
+    QList<qint64> removedIds;
+    for (const auto &message : rows) {
+        messages.append(QProtobufPersistObject::create(*message));
+        removedIds.append(message->messageId());
+    }
+    const QList<Proto::Attachment> attachments = attachmentsOnlyUsedBy(rows);
+    const bool removed = m_database->writeAtomically([&] {
+        return removeAttachmentRows(attachments) && m_database->wmessages()->remove(messages);
+    });
+    if (removed) {
+        emit messagesRemoved(removedIds);
+        announceRemovedAttachments(attachments);
+    }
+    return removed;
+}
+
+void MessageParser::storeGroupChange(const Parties &parties, const QJsonObject &request,
+                                     qint64 time)
+{
+    if (parties.groupUuid.isEmpty())
+        return;
+    const QJsonObject body
+        = QJsonDocument::fromJson(request.value(QStringLiteral("body")).toString().toUtf8())
+              .object();
+    const QString actor = body.value(QStringLiteral("actor")).toString();
+    Proto::Message notice;
+    notice.setMessageId(m_ids->next(LocalIds::Messages, time));
+    notice.setRemoteMessageId(requestInteger(request, "messageid"));
+    notice.setSenderPkHash(actor);
+    notice.setReceiverPkHash(body.value(QStringLiteral("target")).toString());
+    notice.setTime(time);
+    notice.setIncoming(true);
+    notice.setGroupUuid(parties.groupUuid);
+    notice.setStatus(isMyPkHash(Utils::normalizePkHash(actor)) || isMyPkHash(actor)
+                         ? QStringLiteral("read")
+                         : QStringLiteral("delivered"));
+    notice.setEditTime(-1);
+    notice.setSystemType(SignalRequestJson::GroupChange);
+    notice.setExpiration(-1);
+    notice.setMessageType(QStringLiteral("group_member_change"));
+    notice.setSignaling(false);
+    notice.setText(body.value(QStringLiteral("action")).toString());
+    m_database->wmessages()->persist({QProtobufPersistObject::create(notice)});
+}
+
+Records MessageParser::receipts(const Parties &parties, const QJsonObject &request, qint64 time)
+{
+    const QString type = request.value(QStringLiteral("requestType")).toString();
+    QStringList ids;
+    bool read = false;
+    if (type.compare(QLatin1String("read"), Qt::CaseInsensitive) == 0) {
+        ids.append(QString::number(requestInteger(request, "messageid")));
+        read = true;
+    } else if (type.compare(QLatin1String("packDeliveryTimestamped"), Qt::CaseInsensitive) == 0
+               || type.compare(QLatin1String("packReadTimestamped"), Qt::CaseInsensitive) == 0) {
+        ids = request.value(QStringLiteral("messageids")).toObject().keys();
+        read = type.compare(QLatin1String("packReadTimestamped"), Qt::CaseInsensitive) == 0;
+    }
+    Records records;
+    for (const QString &id : std::as_const(ids)) {
+        Proto::SignalMessage receipt;
+        receipt.setMessageId(m_ids->next(LocalIds::SignalMessages, m_clock->currentMSecs()));
+        receipt.setRemoteMessageId(requestInteger(request, "messageid"));
+        receipt.setSenderPkHash(parties.sender);
+        receipt.setReceiverPkHash(parties.receiver);
+        receipt.setGroupUuid(parties.groupUuid);
+        receipt.setTime(time);
+        receipt.setStatus(QStringLiteral("delivered"));
+        receipt.setIncoming(!parties.outgoing);
+        if (read)
+            receipt.setReadMessageId(id);
+        else
+            receipt.setDeliverMessageId(id);
+        records.append(QProtobufPersistObject::create(receipt));
+    }
+    return records;
+}
+
+void MessageParser::clearChat(const QString &contactPkHash, const QString &groupUuid, qint64 time,
+                              bool deleteChat)
+{
+    qCDebug(lcMessageParser) << "clearChat" << contactPkHash << groupUuid;
+    // A marker in the future would drop every later message of the chat.
+    time = std::min(time, m_clock->currentMSecs() + kClearSkewMs);
+    const QString contact = Utils::normalizePkHash(contactPkHash);
+    if (groupUuid.isEmpty() && contact.isEmpty())
+        return;
+    const Condition upTo
+        = ConditionUtil::make(QStringLiteral("time"), time, ConditionUtil::LessOrEqual);
+    const Condition cond = signalAnd(chatEqual(groupUuid), upTo);
+    const auto inChat = [&](const QString &sender, const QString &receiver) {
+        return isInChat(sender, receiver, groupUuid, contact);
+    };
+    dwel::persistor::Persistor::ObjectPtrVector messages;
+    QList<QSharedPointer<Proto::Message>> removedRows;
+    for (const auto &row : m_database->wmessages()->load(cond)) {
+        const auto message = QProtobufPersistObject::cast<Proto::Message>(row);
+        if (!message || !inChat(message->senderPkHash(), message->receiverPkHash()))
+            continue;
+        messages.append(row);
+        removedRows.append(message);
+    }
+    const QList<Proto::Attachment> attachments = attachmentsOnlyUsedBy(removedRows);
+    dwel::persistor::Persistor::ObjectPtrVector signalRows;
+    for (const auto &row : m_database->wsignalMessages()->load(cond)) {
+        const auto signal = QProtobufPersistObject::cast<Proto::SignalMessage>(row);
+        if (signal && inChat(signal->senderPkHash(), signal->receiverPkHash()))
+            signalRows.append(row);
+    }
+    const QString chatKey = groupUuid.isEmpty() ? contact : groupUuid;
+    Proto::SignalMessage marker;
+    marker.setMessageId(m_ids->next(LocalIds::SignalMessages, time));
+    marker.setSenderPkHash(contact);
+    marker.setReceiverPkHash(QString::fromLatin1(m_crypto->pkHash()));
+    marker.setGroupUuid(groupUuid);
+    marker.setTime(time);
+    marker.setStatus(QStringLiteral("clear"));
+    marker.setIncoming(true);
+    const bool done = m_database->writeAtomically([&] {
+        if (!removeAttachmentRows(attachments))
+            return false;
+        if ((!messages.isEmpty() && !m_database->wmessages()->remove(messages))
+            || (!signalRows.isEmpty() && !m_database->wsignalMessages()->remove(signalRows)))
+            return false;
+        if (deleteChat) {
+            const auto chat = QProtobufPersistObject::cast<Proto::Chat>(
+                m_database->wchats()->loadByUnique(QStringLiteral("contactPkHash"), chatKey));
+            if (chat) {
+                chat->setLmTime(0);
+                if (!m_database->wchats()->persist({QProtobufPersistObject::create(*chat)}))
+                    return false;
+            }
+        }
+        return m_database->wsignalMessages()->persist({QProtobufPersistObject::create(marker)});
+    });
+    if (!done) {
+        qCWarning(lcMessageParser) << "clearChat"
+                                   << "The chat could not be cleared" << chatKey;
+        return;
+    }
+    announceRemovedAttachments(attachments);
+    emit chatCleared(chatKey, time, deleteChat);
+    qCDebug(lcMessageParser) << "clearChat"
+                             << "Store clear chat:" << contactPkHash << groupUuid;
+}
+
+} // namespace vorlane

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "models/AttachmentPreview.h"
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QStringList>
+
+namespace vorlane {
+
+// The files picked for one send, in display and sending order, checked against a per-file size
+// limit and a limit of 50 files. Every check ends in exactly one outcome signal, which the
+// attachment popup answers; the outcome is not kept. GUI thread; log category
+// "attachment_preview_model".
+class AttachmentPreviewModel : public QAbstractListModel
+{
+    Q_OBJECT
+    Q_PROPERTY(QStringList paths READ paths)
+    Q_PROPERTY(QList<vorlane::AttachmentPreview> attachments READ attachments)
+    Q_PROPERTY(bool hasDocument READ hasDocument WRITE setHasDocument NOTIFY hasDocumentChanged)
+    Q_PROPERTY(bool hasMedia READ hasMedia WRITE setHasMedia NOTIFY hasMediaChanged)
+    Q_PROPERTY(qint64 fileSizeLimitInMBytes READ fileSizeLimitInMBytes WRITE
+                   setFileSizeLimitInMBytes NOTIFY fileSizeLimitInMBytesChanged)
+
+public:
+    enum SizeError {
+        InvalidQuantity = 0,
+        InvalidSize = 1,
+        InvalidSizeAll = 2,
+    };
+    Q_ENUM(SizeError)
+
+    enum Roles {
+        PathRole = Qt::UserRole + 1,
+        TypeRole,
+        NameRole,
+        SizeRole,
+        DurationRole,
+        ValidRole,
+        // Named for the interface; they carry no value.
+        NeedCompressRole,
+        CompressWidthRole,
+        CompressHeightRole,
+    };
+    Q_ENUM(Roles)
+
+    static constexpr int kMaxQuantity = 50;
+
+    explicit AttachmentPreviewModel(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    Q_INVOKABLE QHash<int, QByteArray> roleNames() const override;
+
+    QStringList paths() const;
+    QList<AttachmentPreview> attachments() const { return m_items; }
+    bool hasDocument() const { return m_hasDocument; }
+    bool hasMedia() const { return m_hasMedia; }
+    qint64 fileSizeLimitInMBytes() const { return m_fileSizeLimitInMBytes; }
+
+    void setHasDocument(bool hasDocument);
+    void setHasMedia(bool hasMedia);
+    // Does not check the rows again.
+    void setFileSizeLimitInMBytes(qint64 limit);
+
+    // Replaces the rows (directories left out, equal paths kept), then validate().
+    Q_INVOKABLE void setAttachments(const QStringList &paths);
+    // Appends the paths not listed yet, then validate() and attachmentsAdded.
+    Q_INVOKABLE void addAttachments(const QStringList &paths);
+    Q_INVOKABLE void removeAttachment(int index);
+    // Stores hasDocument and hasMedia, then one of invalidAll, invalidSize, invalidQuantity or
+    // ready, in that order of precedence; nothing at all with no rows.
+    Q_INVOKABLE void validate();
+    Q_INVOKABLE void validateQuantity();
+    // Drops the rows over the size limit, then ready or invalidQuantity.
+    Q_INVOKABLE void removeInvalid();
+    // Keeps the first 50 rows and emits ready; nothing with 50 or fewer.
+    Q_INVOKABLE void fitAttachmentsQuantity();
+    Q_INVOKABLE void move(int from, int to);
+
+signals:
+    void hasDocumentChanged(bool hasDocument);
+    void hasMediaChanged(bool hasMedia);
+    void fileSizeLimitInMBytesChanged(qlonglong limit);
+    void attachmentsAdded();
+    void invalidQuantity();
+    void invalidSize();
+    void invalidAll();
+    void ready();
+
+private:
+    bool isTooLarge(const AttachmentPreview &item) const { return item.size() > m_byteLimit; }
+    void emitQuantityOutcome();
+
+    QList<AttachmentPreview> m_items;
+    qint64 m_fileSizeLimitInMBytes = 0;
+    qint64 m_byteLimit = 0;
+    bool m_hasDocument = false;
+    bool m_hasMedia = false;
+};
+
+} // namespace vorlane

@@ -1,0 +1,194 @@
+#include "models/GlobalMessageSearchListModel.h"
+
+#include "database/DatabaseManager.h"
+#include "models/ModelValues.h"
+#include "persistor/ConditionUtil.h"
+#include "persistor/QProtobufPersistObject.h"
+
+#include "proto/chat.qpb.h"
+#include "proto/contact.qpb.h"
+#include "proto/group.qpb.h"
+#include "proto/message.qpb.h"
+
+using dwel::persistor::Condition;
+using dwel::persistor::ConditionUtil;
+using dwel::persistor::DbPageModel;
+using dwel::persistor::OrderedColumn;
+using dwel::persistor::Persistor;
+using dwel::persistor::QProtobufPersistObject;
+
+namespace {
+
+// The message types of a search, kept out of the choice of index: nearly every message has one
+// of them, so a search walks the time index in its order instead of sorting every message of the
+// types.
+Condition searchedMessageTypes(const QStringList &types)
+{
+    return ConditionUtil::make(Condition(QVariant(QStringLiteral("+messageType")), Condition::Raw),
+                               QVariant(QVariantList(types.cbegin(), types.cend())),
+                               ConditionUtil::In, Condition::BindList);
+}
+
+} // namespace
+
+GlobalMessageSearchListModel::GlobalMessageSearchListModel() : BaseListModel(nullptr) { }
+
+const QStringList &GlobalMessageSearchListModel::defaultMessageTypes()
+{
+    static const QStringList types {QStringLiteral("text"), QStringLiteral("audio"),
+                                    QStringLiteral("video"), QStringLiteral("image"),
+                                    QStringLiteral("document")};
+    return types;
+}
+
+void GlobalMessageSearchListModel::environmentSet()
+{
+    DatabaseManager *db = environment()->modelDatabase();
+    if (!db)
+        return;
+    m_chats = db->chats();
+    m_contacts = db->contacts();
+    m_groups = db->groups();
+    for (const auto &persistor : {m_chats, m_contacts, m_groups})
+        connect(persistor.data(), &Persistor::updated, this,
+                &GlobalMessageSearchListModel::setupDbPageModel, Qt::UniqueConnection);
+}
+
+QHash<int, QByteArray> GlobalMessageSearchListModel::roleNames() const
+{
+    return {
+        {MessageIdRole, "messageId"},
+        {TextRole, "text"},
+        {TimeRole, "time"},
+        {AttachmentIdRole, "attachmentId"},
+        {AttachmentNameRole, "attachmentName"},
+        {ContactPkHashRole, "contactPkHash"},
+        {SenderPkHashRole, "senderPkHash"},
+        {ReceiverPkHashRole, "receiverPkHash"},
+        {ForwardFingerprintRole, "forwardFingerprint"},
+        {ForwardOriginalFingerprintRole, "forwardOriginalFingerprint"},
+        {GroupUuidRole, "groupUuid"},
+        {IncomingRole, "incoming"},
+        {MessageTypeRole, "messageType"},
+        {MessageStatusRole, "messageStatus"},
+    };
+}
+
+QVariant GlobalMessageSearchListModel::data(const QModelIndex &index, int role) const
+{
+    const auto message = recordAs<Proto::Message>(index);
+    if (!message)
+        return {};
+    switch (role) {
+    case MessageIdRole:
+        return ModelValues::idText(message->messageId());
+    case TextRole:
+        return message->text();
+    case TimeRole:
+        return ModelValues::utcTime(message->time());
+    case AttachmentIdRole:
+        return ModelValues::idText(message->attachmentId());
+    case AttachmentNameRole:
+        return message->attachmentFileName();
+    case ContactPkHashRole:
+        return message->incoming() ? message->senderPkHash() : message->receiverPkHash();
+    case SenderPkHashRole:
+        return message->senderPkHash();
+    case ReceiverPkHashRole:
+        return message->receiverPkHash();
+    case ForwardFingerprintRole:
+        return message->forwardFingerprint();
+    case ForwardOriginalFingerprintRole:
+        return message->forwardOriginalFingerprint();
+    case GroupUuidRole:
+        return message->groupUuid();
+    case IncomingRole:
+        return message->incoming();
+    case MessageTypeRole:
+        return message->messageType();
+    case MessageStatusRole:
+        return message->status();
+    default:
+        return {};
+    }
+}
+
+void GlobalMessageSearchListModel::setTextFilter(const QString &textFilter)
+{
+    if (textFilter == m_textFilter)
+        return;
+    m_textFilter = textFilter;
+    setupDbPageModel();
+    emit textFilterChanged(textFilter);
+}
+
+void GlobalMessageSearchListModel::setMessageTypes(const QStringList &messageTypes)
+{
+    if (messageTypes == m_messageTypes)
+        return;
+    m_messageTypes = messageTypes;
+    emit messageTypesChanged(messageTypes);
+}
+
+Condition GlobalMessageSearchListModel::visibilityCondition() const
+{
+    QList<QString> keyHashes;
+    QList<QString> groupIds;
+    const Condition protectedByPin = ModelValues::isNotEmptyText("pinPass");
+    if (m_contacts)
+        for (const auto &record : m_contacts->load(protectedByPin))
+            if (const auto contact = QProtobufPersistObject::cast<Proto::Contact>(record))
+                keyHashes.append(contact->pkHash());
+    if (m_groups)
+        for (const auto &record : m_groups->load(protectedByPin))
+            if (const auto group = QProtobufPersistObject::cast<Proto::Group>(record))
+                groupIds.append(group->uuid());
+    if (m_chats)
+        for (const auto &record : m_chats->load(ModelValues::equal("hidden", true))) {
+            const auto chat = QProtobufPersistObject::cast<Proto::Chat>(record);
+            if (!chat)
+                continue;
+            if (chat->groupUuid().isEmpty())
+                keyHashes.append(chat->contactPkHash());
+            else
+                groupIds.append(chat->groupUuid());
+        }
+    // An empty key stays out as it would with a concealed conversation.
+    keyHashes = ModelValues::orEmptyText(keyHashes);
+    groupIds = ModelValues::orEmptyText(groupIds);
+    const Condition groupMessage = ModelValues::allOf(
+        {ModelValues::notIn("groupUuid", groupIds), ModelValues::isNotEmptyText("groupUuid")});
+    const Condition directMessage = ModelValues::allOf(
+        {ModelValues::notIn("senderPkHash", keyHashes),
+         ModelValues::notIn("receiverPkHash", keyHashes), ModelValues::isEmptyText("groupUuid")});
+    return ModelValues::anyOf({groupMessage, directMessage});
+}
+
+void GlobalMessageSearchListModel::setupDbPageModel()
+{
+    DbPageModel *model = dbPageModel();
+    if (!model)
+        return;
+    BaseListModel::setupDbPageModel();
+    model->setOrderedColumns(ModelValues::messageOrder(OrderedColumn::Desc));
+    const bool linkMode = m_messageTypes.contains(QStringLiteral("link"));
+    Condition text;
+    Condition types;
+    // The index quotes every typed term as an FTS5 string and matches it as a prefix.
+    if (linkMode) {
+        if (!m_textFilter.isEmpty())
+            text = persistor()->makeMatchCondition(m_textFilter, {QStringLiteral("links")});
+        types = ModelValues::allOf(
+            {searchedMessageTypes(defaultMessageTypes()), ModelValues::isNotEmptyText("links")});
+    } else {
+        if (!m_textFilter.isEmpty())
+            text = persistor()->makeMatchCondition(
+                m_textFilter, {QStringLiteral("text"), QStringLiteral("attachmentFileName")});
+        types = searchedMessageTypes(m_messageTypes.isEmpty() ? defaultMessageTypes()
+                                                              : m_messageTypes);
+    }
+    m_condition = ModelValues::allOf({visibilityCondition(), types, text});
+    model->setRangeSize(kRangeSize);
+    model->getRows(m_condition, QVariant(), false);
+    emit searchCompleted();
+}

@@ -1,0 +1,305 @@
+#include "models/MessageListModel.h"
+
+#include "format/Format.h"
+#include "messenger/parsing/Peer.h"
+#include "models/ModelValues.h"
+#include "persistor/QProtobufPersistObject.h"
+
+#include "proto/message.qpb.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcMessageListModel, "mesagelistmodel")
+
+using dwel::persistor::Condition;
+using dwel::persistor::DbPageModel;
+using dwel::persistor::OrderedColumn;
+using dwel::persistor::QProtobufPersistObject;
+using vorlane::PeerData;
+
+namespace {
+
+constexpr int kCallEntrySystemType = 10012;
+
+QSharedPointer<Proto::Message> asMessage(const dwel::persistor::PersistableObjectPtr &record)
+{
+    return QProtobufPersistObject::cast<Proto::Message>(record);
+}
+
+QDate utcDate(const Proto::Message &message)
+{
+    return ModelValues::utcTime(message.time()).date();
+}
+
+} // namespace
+
+MessageListModel::MessageListModel(QObject *parent) : BaseListModel(parent) { }
+
+QHash<int, QByteArray> MessageListModel::roleNames() const
+{
+    return {
+        {MessageIdRole, "messageId"},
+        {RemoteMessageIdRole, "remoteMessageId"},
+        {ReplyMessageIdRole, "replyMessageId"},
+        {SenderPkHashRole, "senderPkHash"},
+        {ReceiverPkHashRole, "receiverPkHash"},
+        {GroupUuidRole, "groupUuid"},
+        {TimeRole, "time"},
+        {EditedRole, "edited"},
+        {StatusRole, "status"},
+        {TextRole, "text"},
+        {IncomingRole, "incoming"},
+        {MessageTypeRole, "messageType"},
+        {AttachmentIdRole, "attachmentId"},
+        {ShowAvatarRole, "showAvatar"},
+        {ExpirationRole, "expiration"},
+        {SystemTypeRole, "systemType"},
+        {DateSectionRole, "dateSection"},
+        {ForwardMessageIdRole, "forwardMessageId"},
+        {ForwardOriginalMessageIdRole, "forwardOriginalMessageId"},
+        {ForwardMessageFingerprintRole, "forwardMessageFingerprint"},
+        {ForwardMessageOriginalFingerprintRole, "forwardMessageOriginalFingerprint"},
+        {ForwardMessageOriginalChatUuidRole, "forwardMessageOriginalChatUuid"},
+        {MessageDateRole, "messageDate"},
+    };
+}
+
+QVariant MessageListModel::data(const QModelIndex &index, int role) const
+{
+    const auto message = recordAs<Proto::Message>(index);
+    if (!message)
+        return {};
+    switch (role) {
+    case MessageIdRole:
+        return ModelValues::idText(message->messageId());
+    case RemoteMessageIdRole:
+        return ModelValues::idText(message->remoteMessageId());
+    case ReplyMessageIdRole:
+        return ModelValues::idText(message->replyMessageId());
+    case SenderPkHashRole:
+        return message->senderPkHash();
+    case ReceiverPkHashRole:
+        return message->receiverPkHash();
+    case GroupUuidRole:
+        return message->groupUuid();
+    case TimeRole:
+        return ModelValues::utcTime(message->time());
+    case EditedRole:
+        return message->editTime() != -1;
+    case StatusRole:
+        return message->status();
+    case TextRole:
+        return message->text();
+    case IncomingRole:
+        return message->incoming();
+    case MessageTypeRole:
+        return message->messageType();
+    case AttachmentIdRole:
+        return ModelValues::idText(message->attachmentId());
+    case ShowAvatarRole:
+        return showAvatar(index.row());
+    case ExpirationRole:
+        return message->expiration() == -1 ? QDateTime()
+                                           : ModelValues::utcTime(message->expiration());
+    case SystemTypeRole:
+        return message->systemType();
+    case DateSectionRole:
+        return dateSection(index.row());
+    case ForwardMessageIdRole:
+        return ModelValues::idText(message->forwardMessageId());
+    case ForwardOriginalMessageIdRole:
+        return ModelValues::idText(message->forwardOriginalMessageId());
+    case ForwardMessageFingerprintRole:
+        return message->forwardFingerprint();
+    case ForwardMessageOriginalFingerprintRole:
+        return message->forwardOriginalFingerprint();
+    case ForwardMessageOriginalChatUuidRole:
+        return message->forwardOriginalChatUuid();
+    case MessageDateRole:
+        return Format::instance()->messageDateSection(utcDate(*message));
+    default:
+        return {};
+    }
+}
+
+bool MessageListModel::showAvatar(int row) const
+{
+    if (row + 1 >= rowCount())
+        return true;
+    const auto current = asMessage(recordAt(row));
+    const auto next = asMessage(recordAt(row + 1));
+    if (!current || !next)
+        return true;
+    const bool oneForwarded = (current->forwardMessageId() != 0) != (next->forwardMessageId() != 0);
+    ModelEnvironment *env = environment();
+    const bool toSelf = env && env->isOwnKeyHash(current->senderPkHash())
+        && env->isOwnKeyHash(current->receiverPkHash());
+    const bool otherOrigin
+        = current->forwardOriginalFingerprint() != next->forwardOriginalFingerprint();
+    return next->senderPkHash() != current->senderPkHash() || oneForwarded
+        || (toSelf && otherOrigin)
+        || (next->systemType() > 0 && next->systemType() != kCallEntrySystemType);
+}
+
+QString MessageListModel::dateSection(int row) const
+{
+    const auto current = asMessage(recordAt(row));
+    if (!current)
+        return {};
+    const QDate date = utcDate(*current);
+    if (row + 1 < rowCount()) {
+        const auto next = asMessage(recordAt(row + 1));
+        if (next && utcDate(*next) == date)
+            return {};
+    }
+    return Format::instance()->messageDateSection(date);
+}
+
+void MessageListModel::setPeer(vorlane::Peer *peer)
+{
+    if (peer == m_peer)
+        return;
+    m_peer = peer;
+    emit peerChanged();
+    setupDbPageModel();
+}
+
+void MessageListModel::setFirstUnreadMessageId(const QString &id)
+{
+    if (id == m_firstUnreadMessageId)
+        return;
+    m_firstUnreadMessageId = id;
+    emit firstUnreadMessageIdChanged();
+}
+
+void MessageListModel::setFirstUnreadMessageIndex(int index)
+{
+    if (index == m_firstUnreadMessageIndex)
+        return;
+    m_firstUnreadMessageIndex = index;
+    emit firstUnreadMessageIndexChanged();
+}
+
+void MessageListModel::setupDbPageModel()
+{
+    DbPageModel *model = dbPageModel();
+    if (!model || !m_peer || m_peer->type() == PeerData::PeerTypeUnkown)
+        return;
+    BaseListModel::setupDbPageModel();
+    disconnect(model, &DbPageModel::rowRemoved, this, &MessageListModel::onNeighbourRowRemoved);
+    disconnect(model, &DbPageModel::sendRows, this, &MessageListModel::onWindowMoved);
+    disconnect(model, &DbPageModel::insertRow, this, &MessageListModel::onNeighbourRowInserted);
+    disconnect(model, &DbPageModel::rowChanged, this, &MessageListModel::onNeighbourRowChanged);
+    connect(model, &DbPageModel::rowRemoved, this, &MessageListModel::onNeighbourRowRemoved);
+    connect(model, &DbPageModel::insertRow, this, &MessageListModel::onNeighbourRowInserted);
+    connect(model, &DbPageModel::rowChanged, this, &MessageListModel::onNeighbourRowChanged);
+    connect(model, &DbPageModel::sendRows, this, &MessageListModel::onWindowMoved);
+    model->setOrderedColumns(ModelValues::messageOrder(OrderedColumn::Desc));
+    setupFilter();
+    setupFirstUnreadMessageId();
+    model->setRangeSize(kRangeSize);
+    model->getRows(m_filter,
+                   m_firstUnreadMessageId.isEmpty() ? QVariant()
+                                                    : QVariant(m_firstUnreadMessageId.toLongLong()),
+                   false);
+    setupFirstUnreadMessageIndex();
+}
+
+bool MessageListModel::setupFilter()
+{
+    const Condition chat = ModelValues::chatCondition(*m_peer);
+    if (!chat.isValid())
+        return false;
+    m_filter = chat;
+    return true;
+}
+
+void MessageListModel::setupFirstUnreadMessageId()
+{
+    const Condition unread = ModelValues::allOf(
+        {m_filter, ModelValues::equal("incoming", true),
+         ModelValues::anyOf({ModelValues::equal("status", QStringLiteral("persisted")),
+                             ModelValues::equal("status", QStringLiteral("delivered"))})});
+    const QList<QString> ids
+        = persistor()->loadId(unread, dbPageModel()->reversedOrderedColumns(), 1, -1);
+    setFirstUnreadMessageId(ids.isEmpty() ? QString() : ids.first());
+}
+
+void MessageListModel::setupFirstUnreadMessageIndex()
+{
+    if (m_firstUnreadMessageId.isEmpty()) {
+        setFirstUnreadMessageIndex(-1);
+        return;
+    }
+    int row = -1;
+    const auto message
+        = asMessage(dbPageModel()->recordById(QVariant(m_firstUnreadMessageId), row));
+    if (message) {
+        qCDebug(lcMessageListModel) << "first unread message debug for peer:" << m_peer->peerId();
+        qCDebug(lcMessageListModel) << "messageId:" << message->messageId()
+                                    << "remoteMessageId:" << message->remoteMessageId();
+        qCDebug(lcMessageListModel) << "senderPkHash:" << message->senderPkHash()
+                                    << "receiverPkHash:" << message->receiverPkHash();
+        qCDebug(lcMessageListModel)
+            << "status:" << message->status() << "incoming:" << message->incoming();
+        qCDebug(lcMessageListModel)
+            << "messageType:" << message->messageType() << "systemType:" << message->systemType();
+        qCDebug(lcMessageListModel) << "time:" << message->time();
+    }
+    if (row < 0) {
+        setFirstUnreadMessageIndex(-1);
+        return;
+    }
+    setFirstUnreadMessageIndex(row + 1 < dbPageModel()->rowCount() ? row + 1 : row);
+}
+
+int MessageListModel::requestGetMessage(const QString &messageId)
+{
+    DbPageModel *model = dbPageModel();
+    if (!model || !m_peer)
+        return -1;
+    bool ok = false;
+    qint64 number = messageId.toLongLong(&ok, 10);
+    if (!ok)
+        number = 0;
+    model->getRows(m_filter, QVariant(number), false);
+    int row = -1;
+    if (model->recordById(QVariant(QString::number(number)), row))
+        return row;
+    const auto remote
+        = asMessage(persistor()->loadByUnique(QStringLiteral("remoteMessageId"), QVariant(number)));
+    if (!remote)
+        return -1;
+    model->getRows(m_filter, QVariant(remote->messageId()), false);
+    model->recordById(QVariant(QString::number(remote->messageId())), row);
+    return row;
+}
+
+void MessageListModel::refreshNewerNeighbour(int row)
+{
+    if (row > 0 && row - 1 < rowCount()) {
+        const QModelIndex before = index(row - 1, 0);
+        emit dataChanged(before, before, {});
+    }
+}
+
+void MessageListModel::onNeighbourRowRemoved(int row, int)
+{
+    refreshNewerNeighbour(row);
+}
+
+void MessageListModel::onNeighbourRowInserted(int row)
+{
+    refreshNewerNeighbour(row);
+}
+
+void MessageListModel::onNeighbourRowChanged(int row)
+{
+    refreshNewerNeighbour(row);
+}
+
+void MessageListModel::onWindowMoved()
+{
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {});
+}

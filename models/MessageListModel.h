@@ -1,0 +1,95 @@
+#pragma once
+
+#include "messenger/parsing/Peer.h"
+#include "models/BaseListModel.h"
+
+#include <QPointer>
+
+// The messages of one chat, newest first (row 0), in the paged window. Beside the message fields
+// each row tells whether it shows the sender's avatar and its day heading, both decided by the
+// row's older neighbour; the model finds the oldest unread incoming message (the page opens
+// there) and lays the window around any message the page jumps to. Day headings follow the UTC
+// date of the message time. GUI thread only. Log category "mesagelistmodel".
+class MessageListModel : public BaseListModel
+{
+    Q_OBJECT
+    Q_PROPERTY(vorlane::Peer *peer READ peer WRITE setPeer NOTIFY peerChanged)
+    Q_PROPERTY(
+        QString firstUnreadMessageId READ firstUnreadMessageId NOTIFY firstUnreadMessageIdChanged)
+    Q_PROPERTY(int firstUnreadMessageIndex READ firstUnreadMessageIndex NOTIFY
+                   firstUnreadMessageIndexChanged)
+
+public:
+    enum Roles {
+        MessageIdRole = Qt::UserRole,
+        RemoteMessageIdRole,
+        ReplyMessageIdRole,
+        SenderPkHashRole,
+        ReceiverPkHashRole,
+        GroupUuidRole,
+        TimeRole,
+        EditedRole,
+        StatusRole,
+        TextRole,
+        IncomingRole,
+        MessageTypeRole,
+        AttachmentIdRole,
+        ShowAvatarRole,
+        ExpirationRole,
+        SystemTypeRole,
+        DateSectionRole,
+        ForwardMessageIdRole,
+        ForwardOriginalMessageIdRole,
+        ForwardMessageFingerprintRole,
+        ForwardMessageOriginalFingerprintRole,
+        ForwardMessageOriginalChatUuidRole,
+        MessageDateRole,
+    };
+    Q_ENUM(Roles)
+
+    explicit MessageListModel(QObject *parent = nullptr);
+
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    vorlane::Peer *peer() const { return m_peer; }
+    void setPeer(vorlane::Peer *peer);
+    QString firstUnreadMessageId() const { return m_firstUnreadMessageId; }
+    int firstUnreadMessageIndex() const { return m_firstUnreadMessageIndex; }
+    void setFirstUnreadMessageId(const QString &id);
+    void setFirstUnreadMessageIndex(int index);
+
+    // The row of the message (by local id, else by remote id) after the window was laid around
+    // it; -1 when the chat does not hold it.
+    Q_INVOKABLE int requestGetMessage(const QString &messageId);
+
+signals:
+    void peerChanged();
+    void firstUnreadMessageIdChanged();
+    void firstUnreadMessageIndexChanged();
+
+protected:
+    dwel::persistor::Condition filter() const override { return m_filter; }
+    void setupDbPageModel() override;
+
+private slots:
+    // The row newer than an edited one has a new older neighbour: its avatar and heading roles
+    // are announced again.
+    void onNeighbourRowRemoved(int row, int count);
+    void onNeighbourRowInserted(int row);
+    void onNeighbourRowChanged(int row);
+    void onWindowMoved();
+
+private:
+    bool setupFilter();
+    void setupFirstUnreadMessageId();
+    void setupFirstUnreadMessageIndex();
+    void refreshNewerNeighbour(int row);
+    bool showAvatar(int row) const;
+    QString dateSection(int row) const;
+
+    QPointer<vorlane::Peer> m_peer;
+    dwel::persistor::Condition m_filter;
+    QString m_firstUnreadMessageId;
+    int m_firstUnreadMessageIndex = -2;
+};

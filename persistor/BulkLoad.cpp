@@ -1,0 +1,88 @@
+#include "persistor/BulkLoad.h"
+
+#include "persistor/FtsRefresh.h"
+#include "persistor/PersistorLogging.h"
+
+namespace dwel::persistor {
+
+namespace {
+
+// In KiB (the pragma takes it negated). Index builds and the deferred full-text pass work over
+// far more than SQLite's default 2 MiB; the cache grows only as far as the load needs.
+constexpr int kBulkCacheKiB = 256 * 1024;
+
+bool isKept(const IndexedColumn &index, const QStringList &keptFields)
+{
+    const QList<OrderedColumn> columns = index.columns();
+    return index.type() == IndexedColumn::Unique
+        || (columns.size() == 1 && keptFields.contains(columns.first().name()));
+}
+
+} // namespace
+
+BulkLoad::BulkLoad(QList<Table> tables) : m_tables(std::move(tables)) { }
+
+BulkLoad::~BulkLoad()
+{
+    if (m_active)
+        abandon();
+}
+
+bool BulkLoad::begin()
+{
+    if (m_active || m_tables.isEmpty() || !m_tables.first().persistor)
+        return false;
+    const PersistorDatabasePtr database = m_tables.first().persistor->database();
+    m_active = true;
+    m_cacheSize = database->execAndGetInt("PRAGMA cache_size;");
+    database->execStr(QStringLiteral("PRAGMA cache_size = %1;").arg(-kBulkCacheKiB));
+    for (const Table &table : std::as_const(m_tables)) {
+        Deferred deferred {table.persistor, {}, table.persistor->ftsTable()};
+        for (const IndexedColumn &index : table.persistor->indexedColumns()) {
+            if (isKept(index, table.keptIndexes))
+                continue;
+            if (!table.persistor->removeIndex(index.getIndexName(table.persistor->tableName()))) {
+                m_deferred.append(deferred);
+                abandon();
+                return false;
+            }
+            deferred.indexes.append(index);
+        }
+        table.persistor->setFtsTable({});
+        m_deferred.append(deferred);
+    }
+    return true;
+}
+
+bool BulkLoad::finish()
+{
+    return restore(true);
+}
+
+void BulkLoad::abandon()
+{
+    restore(false);
+}
+
+bool BulkLoad::restore(bool refresh)
+{
+    if (!m_active)
+        return false;
+    m_active = false;
+    bool ok = true;
+    for (const Deferred &deferred : std::as_const(m_deferred)) {
+        for (const IndexedColumn &index : deferred.indexes)
+            ok = deferred.persistor->createIndex(index) && ok;
+        deferred.persistor->setFtsTable(deferred.ftsTable);
+        if (refresh && deferred.ftsTable)
+            ok = refreshFtsEntries(deferred.persistor) && ok;
+    }
+    m_deferred.clear();
+    const PersistorDatabasePtr database = m_tables.first().persistor->database();
+    database->execStr(QStringLiteral("PRAGMA cache_size = %1;").arg(m_cacheSize));
+    if (!ok)
+        qCCritical(LC).noquote() << "restore Error: the deferred indexes are not all back";
+    return ok;
+}
+
+} // namespace dwel::persistor

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "persistor/FtsTable.h"
+#include "persistor/IndexedColumn.h"
+#include "persistor/Persistor.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace dwel::persistor {
+
+// A large write into a few tables of one connection with their index upkeep deferred. begin()
+// drops each table's plain indexes (unique ones stay, so constraint failures still show at the
+// write; so do the plain indexes on the kept fields, for lookups made during the write), detaches
+// its full-text index and widens the connection's page cache; finish() creates the indexes once
+// over the full tables, brings each full-text index up to date from its table
+// (refreshFtsEntries) and puts the connection back as it was. abandon() puts back the
+// indexes, the full-text attachments and the cache without catching up the full-text entries:
+// for a write the caller undoes. A process killed in between leaves the indexes missing (the
+// persistors make them again at their next set-up) and the full-text entries behind, so the
+// caller keeps a backup or a transaction around the whole load.
+//
+// Used on the connection's thread while nobody else writes through these persistors; the
+// persistors must outlive the load.
+class BulkLoad
+{
+public:
+    struct Table
+    {
+        Persistor *persistor = nullptr;
+        // Fields whose single-column plain index stays.
+        QStringList keptIndexes;
+    };
+
+    explicit BulkLoad(QList<Table> tables);
+    ~BulkLoad();
+
+    BulkLoad(const BulkLoad &) = delete;
+    BulkLoad &operator=(const BulkLoad &) = delete;
+
+    bool begin();
+    bool finish();
+    void abandon();
+
+private:
+    struct Deferred
+    {
+        Persistor *persistor = nullptr;
+        QList<IndexedColumn> indexes;
+        QSharedPointer<FtsTable> ftsTable;
+    };
+
+    bool restore(bool refresh);
+
+    QList<Table> m_tables;
+    QList<Deferred> m_deferred;
+    int m_cacheSize = 0;
+    bool m_active = false;
+};
+
+} // namespace dwel::persistor

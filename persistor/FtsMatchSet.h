@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+struct sqlite3;
+
+namespace dwel::persistor::FtsMatchSet {
+
+// Registers on the connection the SQL function functionName(query, rowid): 1 when the entry rowid
+// of the FTS5 table ftsTable matches the FTS5 query, 0 when not (also for a null rowid).
+//
+// A prefix query costs SQLite a merge of every matching term's entries, whatever LIMIT or rowid
+// bound the statement gives, so testing rows one by one with MATCH repeats that merge per row. The
+// function runs the MATCH once and keeps the sorted rowids, then tests each row with a binary
+// search. They are reused by later statements with the same query until the database changes
+// (another connection's commit or a change on this one). A MATCH that fails makes the statement
+// fail. The connection owns the function and its rowids; used on the connection's thread.
+// Beside it comes countFunctionName(functionName)(query): the number of entries matching, read
+// into the same reused rowids. Replaces an earlier registration of the names; false when SQLite
+// refuses one.
+bool registerFunction(sqlite3 *connection, const QString &functionName, const QString &ftsTable);
+QString countFunctionName(const QString &functionName);
+
+} // namespace dwel::persistor::FtsMatchSet

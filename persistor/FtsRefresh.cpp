@@ -1,0 +1,118 @@
+#include "persistor/FtsRefresh.h"
+
+#include "persistor/FtsTable.h"
+#include "persistor/Persistor.h"
+#include "persistor/PersistorLogging.h"
+#include "persistor/SqlQuery.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+
+#include <SQLiteCpp/Database.h>
+#include <sqlite3.h>
+
+namespace dwel::persistor {
+
+namespace {
+
+const char kEntryHashFunction[] = "dwel_fts_entry_hash";
+
+// FtsTable::hash over column values: the MD5 of each text's UTF-8 length, ':' and the text.
+void entryHash(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    QCryptographicHash digest(QCryptographicHash::Md5);
+    for (int i = 0; i < argc; ++i) {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[i]));
+        const int size = text ? sqlite3_value_bytes(argv[i]) : 0;
+        digest.addData(QByteArray::number(size) + ':');
+        digest.addData(QByteArrayView(text, size));
+    }
+    const QByteArray result = digest.result();
+    sqlite3_result_blob(context, result.constData(), int(result.size()), SQLITE_TRANSIENT);
+}
+
+bool registerEntryHash(PersistorDatabase *database)
+{
+    SQLite::Database *connection = database->connection();
+    return connection
+        && sqlite3_create_function_v2(connection->getHandle(), kEntryHashFunction, -1,
+                                      SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, entryHash,
+                                      nullptr, nullptr, nullptr)
+        == SQLITE_OK;
+}
+
+} // namespace
+
+bool refreshFtsEntries(Persistor *persistor)
+{
+    const QSharedPointer<FtsTable> index = persistor ? persistor->ftsTable() : nullptr;
+    if (!index || !persistor->isInitialized() || !index->isInitialized())
+        return false;
+    // The statements read the indexed texts from the table's own columns: only text columns hold
+    // exactly what objectValue gives.
+    QList<QString> columns;
+    for (const QString &name : index->idxFieldNames()) {
+        if (!persistor->hasField(name) || persistor->field(name).valueType() != QMetaType::QString)
+            return persistor->syncFtsTable();
+        columns.append(persistor->field(name).escName());
+    }
+    const PersistorDatabasePtr database = persistor->database();
+    const QString table = persistor->tableName();
+    if (!index->createPersistorName(persistor) || !registerEntryHash(database.data())) {
+        qCCritical(LC).noquote() << "refreshFtsEntries Error: the index of" << persistor->name()
+                                 << "cannot be prepared";
+        return false;
+    }
+    const QString prsId = QString::number(index->persistorId(persistor));
+    const QString key = persistor->idField().escName();
+    QList<QString> rowColumns;
+    QList<QString> rowTexts;
+    for (const QString &column : std::as_const(columns)) {
+        rowColumns.append(QLatin1String("t.") + column);
+        rowTexts.append(QStringLiteral("coalesce(t.%1, '')").arg(column));
+    }
+    const QString rowHash
+        = QStringLiteral("%1(%2)").arg(QLatin1String(kEntryHashFunction), rowColumns.join(u','));
+    // Entries whose row is gone or whose text changed.
+    const QString stale
+        = QStringLiteral("SELECT r.fts_id FROM %1 r LEFT JOIN %2 t ON t.%3 = r.obj_id WHERE "
+                         "r.prs_id = %4 AND (t.%3 IS NULL OR r.hash IS NOT %5)")
+              .arg(index->relTableName(), table, key, prsId, rowHash);
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (!persistor->beginTransaction())
+        return false;
+    bool ok
+        = database->execStr(
+              QStringLiteral("DELETE FROM %1 WHERE rowid IN (%2);").arg(index->tableName(), stale))
+        && database->execStr(QStringLiteral("DELETE FROM %1 WHERE fts_id IN (%2);")
+                                 .arg(index->relTableName(), stale));
+    // New entries take ids above every id in use, so the texts find their relation rows by id.
+    SqlQuery top(database);
+    ok = ok
+        && top.exec(QStringLiteral("SELECT max(coalesce((SELECT max(fts_id) FROM %1), 0), "
+                                   "coalesce((SELECT rowid FROM %2 ORDER BY rowid DESC LIMIT 1), "
+                                   "0));")
+                        .arg(index->relTableName(), index->tableName()))
+        && top.next();
+    const QString base = QString::number(ok ? top.value(0).toLongLong() : 0);
+    ok = ok
+        && database->execStr(
+            QStringLiteral("INSERT INTO %1 (fts_id, prs_id, obj_id, hash, time) SELECT %2 + "
+                           "row_number() OVER (), %3, t.%4, %5, %6 FROM %7 t WHERE NOT EXISTS "
+                           "(SELECT 1 FROM %1 r WHERE r.prs_id = %3 AND r.obj_id = t.%4);")
+                .arg(index->relTableName(), base, prsId, key, rowHash, QString::number(now), table))
+        && database->execStr(
+            QStringLiteral("INSERT INTO %1 (rowid, %2) SELECT r.fts_id, %3 FROM %4 r JOIN %5 t ON "
+                           "t.%6 = r.obj_id WHERE r.fts_id > %7;")
+                .arg(index->tableName(), columns.join(u','), rowTexts.join(u','),
+                     index->relTableName(), table, key, base));
+    if (!ok) {
+        database->rollback();
+        qCCritical(LC).noquote() << "refreshFtsEntries Error: full-text index of"
+                                 << persistor->name() << "not updated";
+        return false;
+    }
+    return persistor->commitTransaction();
+}
+
+} // namespace dwel::persistor

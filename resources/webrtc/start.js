@@ -1,0 +1,7 @@
+"use strict";
+
+initializeGrid();
+window.addEventListener("load", () => {
+    if (typeof QWebChannel !== "undefined")
+        initializeLocalChannel();
+});

@@ -1,0 +1,129 @@
+#include "sync/DatabaseImport.h"
+
+#include "api/ApiClient.h"
+#include "api/NetworkManager.h"
+#include "app/account/Account.h"
+#include "attachments/avatars/AvatarStorage.h"
+#include "crypto/engine/CryptoEngine.h"
+#include "database/DatabaseManager.h"
+#include "database/migrations/MigrationSupport.h"
+#include "sync/ImportBackup.h"
+#include "sync/SyncLogging.h"
+#include "sync/SyncManager.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace vorlane {
+
+namespace {
+
+void setPersistorLogging(bool on)
+{
+    QLoggingCategory::setFilterRules(on ? QStringLiteral("dwel.persistor.debug=true\n"
+                                                         "dwel.persistor.bind.debug=false")
+                                        : QStringLiteral("dwel.persistor.debug=false\n"
+                                                         "dwel.persistor.bind.debug=false"));
+}
+
+} // namespace
+
+DatabaseImport::DatabaseImport(SyncManager *sync, Account *account, DatabaseManager *db,
+                               NetworkManager *net, AvatarStorage *avatars,
+                               const QString &supportPkHash, QObject *parent)
+    : QObject(parent), m_sync(sync), m_account(account), m_db(db), m_net(net), m_avatars(avatars),
+      m_supportPkHash(supportPkHash)
+{
+    connect(sync, &SyncManager::databaseImportRequested, this, &DatabaseImport::start);
+}
+
+DatabaseImport::~DatabaseImport()
+{
+    m_task.waitForFinished();
+}
+
+void DatabaseImport::start(const QString &filePath)
+{
+    qCDebug(lcSync) << "importDatabase" << filePath;
+    if (m_task.isRunning()) {
+        qCWarning(lcSync) << "importDatabase"
+                          << "an import is running already";
+        return;
+    }
+    setPersistorLogging(false);
+    m_db->setSilent(true);
+    MainDeviceImport::Context context;
+    context.db = m_db;
+    // The own hash in standard Base64, as the messenger hands it out.
+    context.ownPkHash = QString::fromLatin1(
+        QByteArray::fromBase64(m_net->api()->pkHash(), QByteArray::Base64UrlEncoding).toBase64());
+    context.supportPkHash = m_supportPkHash;
+    context.unknownContactName = MigrationSupport::unknownContactName();
+    m_task = QtConcurrent::run(QThreadPool::globalInstance(), [this, filePath, context] {
+        const ImportOutcome outcome = runTask(filePath, context);
+        QMetaObject::invokeMethod(
+            this, [this, outcome] { complete(outcome); }, Qt::QueuedConnection);
+    });
+}
+
+ImportOutcome DatabaseImport::runTask(const QString &filePath,
+                                      const MainDeviceImport::Context &context)
+{
+    ImportOutcome outcome;
+    const auto source = dwel::persistor::PersistorDatabase::createDatabase(filePath);
+    if (!source->open()) {
+        qCWarning(lcSync) << "Can't open database" << filePath << source->lastError().toString();
+        return outcome;
+    }
+    m_db->holdWrites();
+    ImportBackup backup(m_db->writableDatabase(), m_db->databasePath());
+    if (backup.create()) {
+        outcome = MainDeviceImport(source, context).run();
+        if (outcome.ok) {
+            for (const auto &[id, image] : std::as_const(outcome.avatars))
+                m_avatars->saveImage(id, image, false);
+            for (const auto &[hash, key] : std::as_const(outcome.publicKeys))
+                m_net->cryptoEngine()->savePubkey(hash, key);
+            backup.discard();
+        } else {
+            qCWarning(lcSync) << "importDatabase"
+                              << "stopped; the account database is put back";
+            backup.restore();
+        }
+    }
+    m_db->releaseWrites();
+    source->close();
+    return outcome;
+}
+
+void DatabaseImport::complete(const ImportOutcome &outcome)
+{
+    m_db->setSilent(false);
+    if (outcome.ok) {
+        m_db->vacuum();
+        if (outcome.hasProfile) {
+            m_account->setUserName(outcome.userName);
+            m_account->setUserOrganization(outcome.userOrganization);
+            m_account->setUserPosition(outcome.userPosition);
+        }
+        if (outcome.hasFriendRequestTemplate)
+            m_account->setFriendRequestTemplate(outcome.friendRequestTemplate);
+    }
+    m_sync->finishImport(outcome.ok, outcome.currentUserPkHash);
+    if (outcome.ok) {
+        CryptoEngine *crypto = m_net->cryptoEngine();
+        qCDebug(lcSync) << "importDatabase"
+                        << "crypto self pkHash:" << crypto->pkHash();
+        qCDebug(lcSync) << "importDatabase"
+                        << "crypto sync pkHash:" << crypto->pkHashSync();
+        qCDebug(lcSync) << "importDatabase"
+                        << "acc sync pkHash:" << m_account->syncPkHash();
+        qCDebug(lcSync) << "importDatabase"
+                        << "acc sync id set:" << !m_account->syncId().isEmpty();
+    }
+    setPersistorLogging(true);
+    emit finished(outcome.ok);
+}
+
+} // namespace vorlane

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "sync/MainDeviceImport.h"
+
+#include <QFuture>
+#include <QObject>
+#include <QString>
+
+class Account;
+class AvatarStorage;
+class DatabaseManager;
+
+namespace vorlane {
+
+class NetworkManager;
+class SyncManager;
+
+// The import of the main device's database that answers the sync manager's
+// databaseImportRequested with finishImport. The stages run as one task on the global thread
+// pool, holding the writes of the account database for the whole run (writers of other threads
+// wait for it; nothing is refused) over a backup of it: a run that fails puts the backup back,
+// so the account database is as before, and a process killed during the run finds it restored
+// at its next start. The account's fields, avatars and public keys are written only after every
+// stage succeeded; the account and the sync manager are touched on this object's thread only.
+//
+// Lives on the sync manager's thread; its destructor waits for a running task.
+class DatabaseImport : public QObject
+{
+    Q_OBJECT
+
+public:
+    DatabaseImport(SyncManager *sync, Account *account, DatabaseManager *db, NetworkManager *net,
+                   AvatarStorage *avatars, const QString &supportPkHash, QObject *parent = nullptr);
+    ~DatabaseImport() override;
+
+    bool isRunning() const { return m_task.isRunning(); }
+
+public slots:
+    void start(const QString &filePath);
+
+signals:
+    // After the sync manager has heard the result.
+    void finished(bool success);
+
+private:
+    ImportOutcome runTask(const QString &filePath, const MainDeviceImport::Context &context);
+    void complete(const ImportOutcome &outcome);
+
+    SyncManager *m_sync;
+    Account *m_account;
+    DatabaseManager *m_db;
+    NetworkManager *m_net;
+    AvatarStorage *m_avatars;
+    QString m_supportPkHash;
+    QFuture<void> m_task;
+};
+
+} // namespace vorlane

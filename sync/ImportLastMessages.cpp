@@ -1,0 +1,124 @@
+// The chats' last messages, found in the message loop, and their unread counts.
+#include "sync/MainDeviceImport.h"
+
+#include "database/DatabaseManager.h"
+#include "persistor/QProtobufPersistObject.h"
+#include "proto/chat.qpb.h"
+#include "proto/message.qpb.h"
+#include "sync/SyncLogging.h"
+
+using dwel::persistor::QProtobufPersistObject;
+
+namespace vorlane {
+
+QString MainDeviceImport::senderName(const QString &pkHash) const
+{
+    const auto name = m_pkHashToName.constFind(pkHash);
+    return name != m_pkHashToName.cend() ? name.value() : m_context.unknownContactName;
+}
+
+bool MainDeviceImport::noteLastMessageCandidate(qint64 chatId, const Proto::Message &message,
+                                                qint64 sendTime, const QString &body)
+{
+    // Messages come newest first: the first one of a chat is its newest.
+    if (m_chatsWithLastMessage.contains(chatId) || m_lastMessageInfo.contains(chatId))
+        return false;
+    m_lastMessageInfo.insert(
+        chatId,
+        {{QStringLiteral("contactPkHash"), message.incoming() ? message.senderPkHash() : m_ownHash},
+         {QStringLiteral("incoming"), message.incoming()},
+         {QStringLiteral("messageId"), message.messageId()},
+         {QStringLiteral("time"), sendTime},
+         {QStringLiteral("text"), body}});
+    return true;
+}
+
+void MainDeviceImport::countUnread(qint64 chatId, const QString &chatIdText, bool incoming,
+                                   const QString &readStatus)
+{
+    if (incoming && m_chatIdToLocalId.contains(chatIdText) && readStatus == QLatin1String("no"))
+        ++m_unreadCounts[chatId];
+}
+
+bool MainDeviceImport::takeNamedLastMessage(qint64 remoteId, const Proto::Message &message,
+                                            const QString &body)
+{
+    const auto named = m_lastMessageIdToChatId.constFind(remoteId);
+    if (named == m_lastMessageIdToChatId.cend())
+        return true;
+    const qint64 chatId = named.value();
+    const ObjectPtr object = m_context.db->wchats()->loadById(chatId);
+    const auto chat = QProtobufPersistObject::cast<Proto::Chat>(object);
+    if (!chat) {
+        qCWarning(lcSync) << "importDatabase"
+                          << "no lm chat object";
+        return false;
+    }
+    const QString sender = message.incoming() ? message.senderPkHash() : m_ownHash;
+    chat->setLmMessageId(message.messageId());
+    chat->setLmSenderPkHash(sender);
+    chat->setLmSenderName(senderName(sender));
+    chat->setLmTime(message.time());
+    chat->setLmText(body);
+    chat->setLmIncoming(message.incoming());
+    chat->setLmStatus(QString());
+    m_changedChats.append(object);
+    m_lastMessageInfo.remove(chatId);
+    m_chatsWithLastMessage.insert(chatId);
+    return true;
+}
+
+void MainDeviceImport::applyFoundLastMessages()
+{
+    for (auto it = m_lastMessageInfo.cbegin(); it != m_lastMessageInfo.cend(); ++it) {
+        const ObjectPtr object = m_context.db->wchats()->loadById(it.key());
+        const auto chat = QProtobufPersistObject::cast<Proto::Chat>(object);
+        if (!chat) {
+            qCWarning(lcSync) << "importDatabase"
+                              << "no chat object by id:" << it.key();
+            continue;
+        }
+        const QVariantMap &info = it.value();
+        const QString sender = info.value(QStringLiteral("contactPkHash")).toString();
+        chat->setLmMessageId(info.value(QStringLiteral("messageId")).toLongLong());
+        chat->setLmSenderPkHash(sender);
+        chat->setLmSenderName(senderName(sender));
+        chat->setLmTime(info.value(QStringLiteral("time")).toLongLong());
+        chat->setLmText(info.value(QStringLiteral("text")).toString());
+        chat->setLmIncoming(info.value(QStringLiteral("incoming")).toBool());
+        chat->setLmStatus(QString());
+        m_changedChats.append(object);
+    }
+}
+
+void MainDeviceImport::importUnreadCounts()
+{
+    qCDebug(lcSync) << "importDatabase"
+                    << "processing unread count";
+    ObjectPtrVector chats;
+    for (auto it = m_unreadCounts.cbegin(); it != m_unreadCounts.cend(); ++it) {
+        if (it.value() == 0)
+            continue;
+        const ObjectPtr object = m_context.db->wchats()->loadById(it.key());
+        const auto chat = QProtobufPersistObject::cast<Proto::Chat>(object);
+        if (!chat) {
+            qCWarning(lcSync) << "importDatabase"
+                              << "no chat object:" << chat;
+            continue;
+        }
+        chat->setUnreadCount(it.value());
+        chats.append(object);
+    }
+    if (chats.isEmpty()) {
+        qCDebug(lcSync) << "importDatabase"
+                        << "No unread messages";
+        return;
+    }
+    qCDebug(lcSync) << "importDatabase"
+                    << "persisting chats" << chats.size();
+    m_context.db->wchats()->persist(chats, -1);
+    qCDebug(lcSync) << "importDatabase"
+                    << "finishing transaction";
+}
+
+} // namespace vorlane

@@ -1,0 +1,225 @@
+// Import stage of the messages: the forwarding facts of Forward_messages, then every accepted row
+// of Messages with its kind, direction, status, links, attachment and forwarding fields.
+#include "sync/MainDeviceImport.h"
+
+#include "database/DatabaseManager.h"
+#include "messenger/parsing/Base64Utils.h"
+#include "messenger/parsing/LinkUtils.h"
+#include "persistor/QProtobufPersistObject.h"
+#include "proto/message.qpb.h"
+#include "sync/SourceRows.h"
+#include "sync/SyncLogging.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+using dwel::persistor::QProtobufPersistObject;
+
+namespace vorlane {
+
+namespace {
+
+const QStringList kAllowedSystemTypes = {
+    QStringLiteral("usual"), QStringLiteral("screenShot"), QStringLiteral("friendRequestAccepted"),
+    QStringLiteral("groupMemberChange"), QStringLiteral("groupManagementSystemMessage")};
+
+// A key hash from the main device in the stored form; other texts stay as they are.
+QString storedHash(const QString &text)
+{
+    const QString normalized = Utils::normalizePkHash(text);
+    return normalized.isEmpty() ? text : normalized;
+}
+
+} // namespace
+
+bool MainDeviceImport::readForwards()
+{
+    SourceRows rows(
+        m_source,
+        QStringLiteral("SELECT fm.original_date, fm.original_message_id, fm.original_fingerprint, "
+                       "fm.original_chat_uuid, fm.message_id, fm.finger_print, "
+                       "fm.current_account_message_id, m.chat_id AS msg_chat_id, "
+                       "ltc.contact_uuid AS contact_uuid_for_subst "
+                       "FROM Forward_messages AS fm "
+                       "LEFT JOIN Messages AS m ON m.id = CAST(fm.original_message_id AS INTEGER) "
+                       "LEFT JOIN Linked_to_chat_contacts AS ltc ON ltc.chat_id = m.chat_id;"),
+        {QStringLiteral("original_date"), QStringLiteral("original_message_id"),
+         QStringLiteral("original_fingerprint"), QStringLiteral("original_chat_uuid"),
+         QStringLiteral("message_id"), QStringLiteral("finger_print"),
+         QStringLiteral("current_account_message_id"), QStringLiteral("msg_chat_id"),
+         QStringLiteral("contact_uuid_for_subst")});
+    while (rows.next()) {
+        qint64 id = rows.integer(QStringLiteral("current_account_message_id"));
+        if (id == 0)
+            id = rows.integer(QStringLiteral("message_id"));
+        QString chatUuid = rows.text(QStringLiteral("original_chat_uuid"));
+        const QString originalFingerprint = rows.text(QStringLiteral("original_fingerprint"));
+        const QString substitute = rows.text(QStringLiteral("contact_uuid_for_subst"));
+        if (chatUuid.isEmpty() && Utils::isSameBase64(originalFingerprint, m_currentUserPkHash)
+            && !substitute.isEmpty() && m_uuidToPkHash.contains(substitute))
+            chatUuid = m_uuidToPkHash.value(substitute);
+        m_forwardInfo.insert(
+            id,
+            {{QStringLiteral("original_date"), rows.integer(QStringLiteral("original_date"))},
+             {QStringLiteral("original_message_id"),
+              rows.integer(QStringLiteral("original_message_id"))},
+             {QStringLiteral("original_fingerprint"), originalFingerprint},
+             {QStringLiteral("finger_print"), rows.text(QStringLiteral("finger_print"))},
+             {QStringLiteral("message_id"), id},
+             {QStringLiteral("chat_uuid"), chatUuid}});
+    }
+    return rows.ok();
+}
+
+void MainDeviceImport::fillForwarding(Proto::Message &message, qint64 id, qint64 sendTime) const
+{
+    const QVariantMap info = m_forwardInfo.value(id);
+    const auto own = [this](const QString &hash) {
+        return Utils::isSameBase64(hash, m_currentUserPkHash) ? m_ownHash : storedHash(hash);
+    };
+    const QString fingerprint = own(info.value(QStringLiteral("finger_print")).toString());
+    const QString original = own(info.value(QStringLiteral("original_fingerprint")).toString());
+    const qint64 messageId = info.value(QStringLiteral("message_id")).toLongLong();
+    const qint64 originalId = info.value(QStringLiteral("original_message_id")).toLongLong();
+    const QString chatUuid = info.value(QStringLiteral("chat_uuid")).toString();
+    const qint64 originalDate = info.value(QStringLiteral("original_date")).toLongLong();
+    message.setForwardMessageId(messageId);
+    message.setForwardOriginalMessageId(originalId != 0 ? originalId : messageId);
+    message.setForwardFingerprint(fingerprint);
+    message.setForwardOriginalFingerprint(original.isEmpty() ? fingerprint : original);
+    message.setForwardOriginalChatUuid(chatUuid.isEmpty() ? fingerprint : chatUuid);
+    message.setForwardOriginalDate(originalDate != 0 ? originalDate : sendTime);
+}
+
+bool MainDeviceImport::importMessages()
+{
+    if (!readForwards())
+        return false;
+    qCDebug(lcSync) << "importDatabase"
+                    << "processing messages";
+    SourceRows rows(
+        m_source, QStringLiteral("SELECT %1 FROM Messages ORDER BY send_time DESC;"),
+        {QStringLiteral("id"), QStringLiteral("send_time"), QStringLiteral("edit_time"),
+         QStringLiteral("time_received"), QStringLiteral("is_income"), QStringLiteral("body"),
+         QStringLiteral("silent"), QStringLiteral("chat_id"), QStringLiteral("contacts_uuid"),
+         QStringLiteral("reply_message_id"), QStringLiteral("message_type"),
+         QStringLiteral("message_status"), QStringLiteral("read_notification_status"),
+         QStringLiteral("delivery_notification_status"), QStringLiteral("message_system_type")});
+    ObjectPtrVector messages;
+    while (rows.next()) {
+        const QString systemType = rows.text(QStringLiteral("message_system_type"));
+        if (!kAllowedSystemTypes.contains(systemType))
+            continue;
+        const QString messageType = rows.text(QStringLiteral("message_type"));
+        const QString body = rows.text(QStringLiteral("body"));
+        const QString chatId = rows.text(QStringLiteral("chat_id"));
+        if (chatId == m_supportChatId && body.startsWith(QLatin1String("Vorlane v1.")))
+            continue;
+        const qint64 id = rows.integer(QStringLiteral("id"));
+        if (m_unusedAttachments.contains(id))
+            continue;
+        const ObjectPtr object = QProtobufPersistObject::create<Proto::Message>();
+        const auto message = QProtobufPersistObject::cast<Proto::Message>(object);
+        const qint64 sendTime = rows.integer(QStringLiteral("send_time"));
+        const qint64 editTime = rows.integer(QStringLiteral("edit_time"));
+        const bool incoming = rows.boolean(QStringLiteral("is_income"));
+        const QString contactUuid = rows.text(QStringLiteral("contacts_uuid"));
+        if (m_messageIdToAttachmentId.contains(id)) {
+            message->setAttachmentId(m_messageIdToAttachmentId.value(id));
+            message->setAttachmentFileName(m_messageIdToFileName.value(id));
+        }
+        message->setMessageId(incoming ? rows.integer(QStringLiteral("time_received")) : sendTime);
+        message->setRemoteMessageId(id);
+        message->setReplyMessageId(rows.integer(QStringLiteral("reply_message_id")));
+        if (incoming) {
+            QString sender = m_uuidToPkHash.value(contactUuid);
+            if (sender.isEmpty() && chatId == m_supportChatId)
+                sender = storedHash(m_context.supportPkHash);
+            message->setSenderPkHash(sender);
+            message->setReceiverPkHash(m_ownHash);
+        } else {
+            message->setSenderPkHash(m_ownHash);
+            const auto linked = m_chatContactUuids.constFind(chatId);
+            if (linked != m_chatContactUuids.cend()) {
+                if (!linked->isEmpty())
+                    message->setReceiverPkHash(m_uuidToPkHash.value(linked->first()));
+            } else if (chatId == m_favoritesChatId) {
+                message->setReceiverPkHash(m_currentUserPkHash);
+            }
+        }
+        message->setGroupUuid(m_chatIdToGroupUuid.value(chatId));
+        message->setTime(sendTime);
+        message->setEditTime(editTime > 0 && editTime != sendTime ? editTime : -1);
+        const qint64 localChatId = m_chatIdToLocalId.value(chatId, 0);
+        const bool candidate = noteLastMessageCandidate(localChatId, *message, sendTime, body);
+        const QString status = rows.text(QStringLiteral("message_status"));
+        const QString readStatus = rows.text(QStringLiteral("read_notification_status"));
+        const QString deliveryStatus = rows.text(QStringLiteral("delivery_notification_status"));
+        countUnread(localChatId, chatId, incoming, readStatus);
+        if (readStatus == QLatin1String("read") && chatId != m_favoritesChatId)
+            message->setStatus(QStringLiteral("read"));
+        else if (deliveryStatus == QLatin1String("delivered"))
+            message->setStatus(QStringLiteral("delivered"));
+        else
+            message->setStatus(status);
+        message->setText(body);
+        message->setIncoming(incoming);
+        message->setExpiration(-1);
+        message->setLinks(Utils::getUrlsFromText(body).join(u' '));
+
+        QString kind = QStringLiteral("text");
+        int system = 0;
+        if (systemType == QLatin1String("screenShot")) {
+            system = 1;
+            kind = QStringLiteral("screenshot");
+        } else if (systemType == QLatin1String("friendRequestAccepted")) {
+            system = 10008;
+            kind = QStringLiteral("friend_request_accepted");
+            if (Utils::isSameBase64(message->senderPkHash(), m_ownHash)) {
+                message->setSenderPkHash(message->receiverPkHash());
+                message->setReceiverPkHash(m_ownHash);
+            }
+        } else if (systemType != QLatin1String("usual")) {
+            system = 9;
+            kind = QStringLiteral("group_member_change");
+            const QJsonObject change = QJsonDocument::fromJson(body.toUtf8()).object();
+            message->setText(change.value(QLatin1String("action")).toString());
+            message->setSenderPkHash(storedHash(change.value(QLatin1String("actor")).toString()));
+            message->setReceiverPkHash(
+                storedHash(change.value(QLatin1String("target")).toString()));
+        }
+        if (messageType == QLatin1String("voice_call")) {
+            message->setMessageId(id);
+            system = 10012;
+            kind = message->groupUuid().isEmpty() ? QStringLiteral("call")
+                                                  : QStringLiteral("conference");
+        }
+        // The chat's last message must name the message as stored, call id included.
+        if (candidate)
+            m_lastMessageInfo[localChatId][QStringLiteral("messageId")] = message->messageId();
+        message->setSystemType(system);
+        message->setMessageType(m_messageIdToKind.value(id, kind));
+        message->setSilent(rows.boolean(QStringLiteral("silent")));
+        if (!takeNamedLastMessage(id, *message, body))
+            continue;
+        if (m_forwardInfo.contains(id))
+            fillForwarding(*message, id, sendTime);
+        messages.append(object);
+    }
+    if (!rows.ok())
+        return false;
+    applyFoundLastMessages();
+    qCDebug(lcSync) << "importDatabase"
+                    << "persisting messages" << messages.size();
+    m_context.db->wmessages()->persist(messages, -1);
+    if (!m_changedChats.isEmpty()) {
+        qCDebug(lcSync) << "importDatabase"
+                        << "persisting chats" << m_changedChats.size();
+        m_context.db->wchats()->persist(m_changedChats, -1);
+    }
+    qCDebug(lcSync) << "importDatabase"
+                    << "finishing transaction";
+    return true;
+}
+
+} // namespace vorlane

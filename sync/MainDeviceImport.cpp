@@ -1,0 +1,44 @@
+#include "sync/MainDeviceImport.h"
+
+#include "database/DatabaseManager.h"
+#include "messenger/parsing/Base64Utils.h"
+#include "persistor/BulkLoad.h"
+#include "sync/SyncLogging.h"
+
+namespace vorlane {
+
+MainDeviceImport::MainDeviceImport(const dwel::persistor::PersistorDatabasePtr &source,
+                                   Context context)
+    : m_source(source), m_context(std::move(context)),
+      m_ownHash(Utils::normalizePkHash(m_context.ownPkHash))
+{ }
+
+ImportOutcome MainDeviceImport::run()
+{
+    DatabaseManager *db = m_context.db;
+    // Every table the stages fill, with its index upkeep left to the end; the calls stage looks
+    // messages up by their main-device id.
+    dwel::persistor::BulkLoad load({{db->wcontacts().data(), {}},
+                                    {db->wgroups().data(), {}},
+                                    {db->wgroupMembers().data(), {}},
+                                    {db->wchats().data(), {}},
+                                    {db->wattachments().data(), {}},
+                                    {db->wmessages().data(), {QStringLiteral("remoteMessageId")}},
+                                    {db->wcalls().data(), {}}});
+    m_outcome.ok = load.begin() && importContacts() && importChats() && importAttachments()
+        && importMessages() && importCalls();
+    if (m_outcome.ok) {
+        importSettings();
+        importUnreadCounts();
+        m_outcome.ok = m_pins.finish(db) && load.finish();
+    } else {
+        load.abandon();
+    }
+    if (!m_outcome.ok)
+        qCWarning(lcSync) << "importDatabase"
+                          << "stopped before the end";
+    m_outcome.currentUserPkHash = m_currentUserPkHash;
+    return m_outcome;
+}
+
+} // namespace vorlane

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "persistor/PersistableObject.h"
+#include "persistor/PersistorDatabase.h"
+#include "sync/ImportPins.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+class DatabaseManager;
+
+namespace Proto {
+class Message;
+}
+
+namespace vorlane {
+
+// The attachment kind of a main-device attachment's metadata: "document", "image", "video",
+// "contact", "voice", "audio" or "unknown".
+QString metadataToType(const QMap<QString, QVariant> &metadata);
+
+// What the import leaves to the end of a run that succeeded: the account's fields, avatars and
+// public keys, so that a run that fails changes none of them.
+struct ImportOutcome
+{
+    bool ok = false;
+    QString currentUserPkHash;
+    bool hasProfile = false;
+    QString userName;
+    QString userOrganization;
+    QString userPosition;
+    bool hasFriendRequestTemplate = false;
+    QString friendRequestTemplate;
+    QList<QPair<QString, QByteArray>> avatars; // id, image bytes
+    QList<QPair<QByteArray, QByteArray>> publicKeys; // raw key hash, DER
+};
+
+// One run of the import of a main device's database into the account's tables, stage by stage
+// (own user, contacts, chats with groups and members, attachments, messages, calls, settings,
+// unread counts). Reads only the named tables and columns of the main device; writes each kind
+// of record with one persist call of the writable persistors and reads back through them.
+// A query error ends the run with ok false: what was written stays for the caller to undo.
+// Runs on one thread, holding nothing of anybody else's; values and keys are never logged.
+class MainDeviceImport
+{
+public:
+    struct Context
+    {
+        DatabaseManager *db = nullptr;
+        // The account's own key hash, in any Base64 form.
+        QString ownPkHash;
+        QString supportPkHash;
+        QString unknownContactName;
+    };
+
+    MainDeviceImport(const dwel::persistor::PersistorDatabasePtr &source, Context context);
+
+    ImportOutcome run();
+
+    // Each stage group; false on a query error. Public for the forced-error tests of each stage.
+    bool importContacts();
+    bool importChats();
+    bool importAttachments();
+    bool importMessages();
+    bool importCalls();
+    void importSettings();
+    void importUnreadCounts();
+
+private:
+    using ObjectPtr = dwel::persistor::PersistableObjectPtr;
+    using ObjectPtrVector = dwel::persistor::PersistableObjectPtrVector;
+
+    bool readCreds();
+    bool readContactHashes();
+    bool readContactData();
+    bool readLinkedContacts();
+    bool readChats();
+    void addMissingChats();
+    bool readForwards();
+    void fillForwarding(Proto::Message &message, qint64 id, qint64 sendTime) const;
+    // Steps of the message loop that feed the chats' last messages and unread counts.
+    // True when the message became its chat's candidate.
+    bool noteLastMessageCandidate(qint64 chatId, const Proto::Message &message, qint64 sendTime,
+                                  const QString &body);
+    void countUnread(qint64 chatId, const QString &chatIdText, bool incoming,
+                     const QString &readStatus);
+    bool takeNamedLastMessage(qint64 remoteId, const Proto::Message &message, const QString &body);
+    void applyFoundLastMessages();
+    QString senderName(const QString &pkHash) const;
+
+    dwel::persistor::PersistorDatabasePtr m_source;
+    Context m_context;
+    QString m_ownHash;
+    ImportOutcome m_outcome;
+
+    QString m_currentUserUuid;
+    QHash<QString, QString> m_uuidToPkHash;
+    QSet<QString> m_excludedUuids;
+    QString m_currentUserPkHash;
+    QHash<QString, QString> m_uuidToName;
+    QMap<QString, QString> m_pkHashToName;
+    QHash<QString, QStringList> m_chatContactUuids;
+    QSet<QString> m_excludedChatIds;
+    QSet<QString> m_pkHashesWithChat;
+    QHash<QString, qint64> m_chatIdToLocalId;
+    QString m_supportChatId;
+    QString m_favoritesChatId;
+    QHash<QString, QString> m_chatIdToGroupUuid;
+    QHash<qint64, qint64> m_lastMessageIdToChatId;
+    QMap<qint64, int> m_unreadCounts;
+    qint64 m_chatCounter = 0;
+
+    QHash<qint64, qint64> m_unusedAttachments;
+    QHash<qint64, QString> m_messageIdToKind;
+    QHash<qint64, qint64> m_messageIdToAttachmentId;
+    QHash<qint64, QString> m_messageIdToFileName;
+
+    QHash<qint64, QVariantMap> m_forwardInfo;
+    QMap<qint64, QVariantMap> m_lastMessageInfo;
+    QSet<qint64> m_chatsWithLastMessage;
+    ObjectPtrVector m_changedChats;
+    ImportPins m_pins;
+};
+
+} // namespace vorlane

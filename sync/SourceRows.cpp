@@ -1,0 +1,77 @@
+#include "sync/SourceRows.h"
+
+#include "sync/SyncLogging.h"
+
+#include <QRegularExpression>
+
+namespace vorlane {
+
+SourceRows::SourceRows(const dwel::persistor::PersistorDatabasePtr &db, const QString &format,
+                       const QStringList &columns)
+{
+    const QString sql
+        = format.contains(QLatin1String("%1")) ? format.arg(columns.join(u", ")) : format;
+    static const QRegularExpression fromTable(QStringLiteral("FROM\\s+(\\w+)"));
+    m_table = fromTable.match(sql).captured(1);
+    m_query = std::make_unique<dwel::persistor::SqlQuery>(sql, db);
+    if (m_query->hasError()) {
+        qCWarning(lcSync) << "importDatabase"
+                          << "query failed on" << m_table << m_query->error().toString();
+        return;
+    }
+    for (const QString &column : columns) {
+        const QString name = column.section(QLatin1String(" AS "), -1).section(u'.', -1);
+        if (m_query->getColumnIndex(name) < 0) {
+            qCWarning(lcSync) << "importDatabase"
+                              << "missing column" << name << "of" << m_table;
+            return;
+        }
+    }
+    m_ok = true;
+}
+
+bool SourceRows::next()
+{
+    if (!m_ok)
+        return false;
+    if (m_query->next())
+        return true;
+    if (m_query->hasError()) {
+        qCWarning(lcSync) << "importDatabase"
+                          << "reading failed on" << m_table << m_query->error().toString();
+        m_ok = false;
+    }
+    return false;
+}
+
+QVariant SourceRows::value(const QString &column) const
+{
+    return m_query->value(column);
+}
+
+QString SourceRows::text(const QString &column) const
+{
+    return value(column).toString();
+}
+
+qint64 SourceRows::integer(const QString &column) const
+{
+    return value(column).toLongLong();
+}
+
+bool SourceRows::boolean(const QString &column) const
+{
+    return value(column).toBool();
+}
+
+QByteArray SourceRows::bytes(const QString &column) const
+{
+    return value(column).toByteArray();
+}
+
+bool SourceRows::isNull(const QString &column) const
+{
+    return !value(column).isValid() || value(column).isNull();
+}
+
+} // namespace vorlane

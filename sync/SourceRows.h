@@ -1,0 +1,44 @@
+#pragma once
+
+#include "persistor/PersistorDatabase.h"
+#include "persistor/SqlQuery.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace vorlane {
+
+// The rows of one statement over the main device's database, read by column name. A statement
+// that does not prepare or step, or that lacks one of the named columns, is reported once by
+// ok() (false) with a warning; the caller ends the import. NULL reads as empty text, 0, false
+// or empty bytes. Values are never logged.
+class SourceRows
+{
+public:
+    // format holds %1 for the columns joined by ", "; a complete statement has no %1 and names
+    // its result columns in columns.
+    SourceRows(const dwel::persistor::PersistorDatabasePtr &db, const QString &format,
+               const QStringList &columns);
+
+    bool ok() const { return m_ok; }
+    // The next row; false at the end or on a failed step (ok() then turns false).
+    bool next();
+
+    QString text(const QString &column) const;
+    qint64 integer(const QString &column) const;
+    bool boolean(const QString &column) const;
+    QByteArray bytes(const QString &column) const;
+    bool isNull(const QString &column) const;
+
+private:
+    QVariant value(const QString &column) const;
+
+    std::unique_ptr<dwel::persistor::SqlQuery> m_query;
+    QString m_table;
+    bool m_ok = false;
+};
+
+} // namespace vorlane

@@ -1,0 +1,125 @@
+// The reset of a secondary device to an unlinked one of a fresh identity, and the folder
+// clean-ups it and the failed linkings use.
+#include "sync/SyncManager.h"
+
+#include "api/ApiClient.h"
+#include "api/NetworkManager.h"
+#include "app/account/Account.h"
+#include "attachments/avatars/AvatarStorage.h"
+#include "crypto/engine/CryptoEngine.h"
+#include "database/DatabaseManager.h"
+#include "foundation/config/Config.h"
+#include "sync/SyncLogging.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+
+namespace vorlane {
+
+namespace {
+
+QString defaultContactName()
+{
+    const QString translated = qtTrId("Defaults.MyContactName");
+    return translated == QLatin1String("Defaults.MyContactName") ? QStringLiteral("My contact")
+                                                                 : translated;
+}
+
+// Removes the plain files of a folder but those named in keep; never works on an empty path.
+void removePlainFiles(const QString &folderPath, const QSet<QString> &keep = {})
+{
+    if (folderPath.isEmpty())
+        return;
+    const QDir folder(folderPath);
+    if (!folder.exists())
+        return;
+    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        if (!keep.contains(name))
+            QFile::remove(folder.filePath(name));
+    }
+}
+
+} // namespace
+
+void SyncManager::clearSlaveData()
+{
+    qCDebug(lcSync) << "clearSlaveData";
+    if (m_isMaster) {
+        // A main device holds the account itself: nothing of it is wiped.
+        qCWarning(lcSync) << "clearSlaveData"
+                          << "refused on a main device";
+        return;
+    }
+    setStatus(NotReady);
+    disconnect(m_completionConnection);
+    m_syncId.clear();
+    emit syncIdChanged(m_syncId);
+    emit syncLinkChanged();
+    m_net->cleanQueue();
+    m_api->setReady(false);
+    if (m_db) {
+        m_db->clearPersistors();
+        m_db->vacuum();
+    }
+    m_crypto->deletePubkeys();
+    m_crypto->deleteSyncKey();
+    for (const char *name : {"user.key", "userpub.key", "user.crt"})
+        QFile::remove(m_account->path(QString::fromLatin1(name)));
+    regenerateAccountKeys();
+    cleanupSyncDir();
+    cleanupAttachments();
+    if (m_avatars)
+        m_avatars->cleanupStorage();
+    emit slaveDataCleared();
+    m_account->setSyncId(QString());
+    m_account->setSyncPkHash(QString());
+    m_account->setUserName(defaultContactName());
+    m_account->setUserOrganization(QString());
+    m_account->setUserPosition(QString());
+    m_account->setUserAvatar(QString());
+    // The setter only moves forward.
+    m_account->config()->setValue(QStringLiteral("profile.lastUpdate"), 0);
+    m_account->setFriendRequestTemplate(QString());
+    m_account->setFriendsLastUpdate(0);
+    m_account->setShortContactLink(QString());
+    m_needClear = false;
+    m_fileUuid.clear();
+    connectLoggedIn();
+    m_api->logIn();
+    m_api->startWsReconnectTimer(false);
+}
+
+void SyncManager::regenerateAccountKeys()
+{
+    const bool done = m_crypto->generateKeys()
+        && m_crypto->saveKeys(m_account->path(QStringLiteral("user.key")),
+                              m_account->path(QStringLiteral("userpub.key")))
+        && m_crypto->generateCert()
+        && m_crypto->saveCert(m_account->path(QStringLiteral("user.crt")));
+    if (!done)
+        qCCritical(lcSync) << "Failed to regenerate account keys in clearSlaveData";
+}
+
+void SyncManager::cleanupSyncDir()
+{
+    removePlainFiles(m_syncFolder);
+}
+
+void SyncManager::cleanupAttachments()
+{
+    if (m_accountFolder.isEmpty())
+        return;
+    static const QSet<QString> keep
+        = {QStringLiteral("account.json"),       QStringLiteral("vorlane.sqlite"),
+           QStringLiteral("vorlane.sqlite-wal"), QStringLiteral("vorlane.sqlite-shm"),
+           QStringLiteral("database_version"),   QStringLiteral("user.crt"),
+           QStringLiteral("user.key"),           QStringLiteral("userpub.key")};
+    removePlainFiles(m_accountFolder, keep);
+    QDir files(QDir(m_accountFolder).filePath(QStringLiteral("files")));
+    files.removeRecursively();
+    QDir(m_accountFolder).mkpath(QStringLiteral("files"));
+}
+
+} // namespace vorlane

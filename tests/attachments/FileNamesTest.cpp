@@ -1,0 +1,132 @@
+// Names and paths built from names peers chose: whatever a peer sends, a saved file stays one
+// entry of the folder it is written to; the numbered names of a clash; the ETag forms a download
+// checks against.
+#include "attachments/LoadingTask.h"
+#include "attachments/SafeFileNames.h"
+#include "support/TestMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vorlane;
+
+class FileNamesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void hostileNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("separators") << QStringLiteral("../../etc/passwd");
+        QTest::newRow("backslashes") << QStringLiteral("..\\..\\x");
+        QTest::newRow("dot dot") << QStringLiteral("..");
+        QTest::newRow("dot") << QStringLiteral(".");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("absolute") << QStringLiteral("/tmp/owned");
+        QTest::newRow("control characters") << QStringLiteral("a\nb\tc\x01d");
+        QTest::newRow("very long") << QString(5000, QLatin1Char('n')) + QStringLiteral(".pdf");
+        QTest::newRow("long multi-byte") << QString(400, QChar(0x00e9)) + QStringLiteral(".txt");
+        QTest::newRow("reserved") << QStringLiteral("a:b*c?d\"e<f>g|h");
+    }
+
+    // The saved name is one component that stays inside the folder and can be created.
+    void hostileNames()
+    {
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        const QString safe = SafeFileNames::safeName(name);
+        QVERIFY(!safe.isEmpty());
+        QVERIFY(!safe.contains(QLatin1Char('/')) && !safe.contains(QLatin1Char('\\')));
+        QVERIFY(safe != QLatin1String(".") && safe != QLatin1String(".."));
+        QVERIFY(safe.toUtf8().size() <= 200);
+        for (const QChar c : safe)
+            QVERIFY(c.unicode() >= 0x20);
+        const QString path = SafeFileNames::freeName(dir.path(), safe);
+        QVERIFY(SafeFileNames::isInside(dir.path(), path));
+        QFile file(path);
+        QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(file.errorString()));
+        QCOMPARE(QFileInfo(path).absolutePath(), QDir(dir.path()).absolutePath());
+    }
+
+    void keepsOrdinaryNames()
+    {
+        QCOMPARE(SafeFileNames::safeName(QStringLiteral("report.final.pdf")),
+                 QStringLiteral("report.final.pdf"));
+        const QString longName = QString(300, QLatin1Char('n')) + QStringLiteral(".pdf");
+        QVERIFY(SafeFileNames::safeName(longName).endsWith(QLatin1String(".pdf")));
+    }
+
+    void numberedNames()
+    {
+        QTemporaryDir dir;
+        const auto touch = [&](const QString &name) {
+            QFile file(dir.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        };
+        QCOMPARE(SafeFileNames::freeName(dir.path(), QStringLiteral("report.final.pdf")),
+                 dir.filePath(QStringLiteral("report.final.pdf")));
+        touch(QStringLiteral("report.final.pdf"));
+        QCOMPARE(SafeFileNames::freeName(dir.path(), QStringLiteral("report.final.pdf")),
+                 dir.filePath(QStringLiteral("report (1).final.pdf")));
+        touch(QStringLiteral("report (1).final.pdf"));
+        QCOMPARE(SafeFileNames::freeName(dir.path(), QStringLiteral("report.final.pdf")),
+                 dir.filePath(QStringLiteral("report (2).final.pdf")));
+        // A name without a suffix ends in the dot of the pattern.
+        touch(QStringLiteral("plain"));
+        QCOMPARE(SafeFileNames::freeName(dir.path(), QStringLiteral("plain")),
+                 dir.filePath(QStringLiteral("plain (1).")));
+    }
+
+    void inside_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("inside");
+        QTest::newRow("child") << QStringLiteral("a") << true;
+        QTest::newRow("nested") << QStringLiteral("files/x/y") << true;
+        QTest::newRow("folder itself") << QStringLiteral(".") << false;
+        QTest::newRow("parent") << QStringLiteral("..") << false;
+        QTest::newRow("escape") << QStringLiteral("files/../../x") << false;
+        QTest::newRow("sibling prefix") << QStringLiteral("../account2/x") << false;
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("absolute elsewhere") << QStringLiteral("/etc/passwd") << false;
+    }
+
+    void inside()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, inside);
+        QTemporaryDir dir;
+        QCOMPARE(SafeFileNames::isInside(dir.path(), path), inside);
+    }
+
+    void etags_data()
+    {
+        QTest::addColumn<QByteArray>("etag");
+        QTest::addColumn<QString>("md5");
+        const QString digits = QStringLiteral("0123456789abcdef0123456789abcdef");
+        QTest::newRow("quoted lower case") << QByteArray("\"" + digits.toLatin1() + "\"") << digits;
+        // Kept as sent: it then never equals the computed lower-case digest.
+        QTest::newRow("quoted upper case")
+            << QByteArray("\"" + digits.toUpper().toLatin1() + "\"") << digits.toUpper();
+        QTest::newRow("weak tag") << QByteArray("W/\"" + digits.toLatin1() + "\"") << QString();
+        QTest::newRow("unquoted") << digits.toLatin1() << QString();
+        QTest::newRow("too short") << QByteArray("\"0123\"") << QString();
+        QTest::newRow("too long") << QByteArray("\"" + digits.toLatin1() + "00\"") << QString();
+        QTest::newRow("not hexadecimal")
+            << QByteArray("\"0123456789abcdef0123456789abcdeg\"") << QString();
+        QTest::newRow("empty") << QByteArray() << QString();
+    }
+
+    void etags()
+    {
+        QFETCH(QByteArray, etag);
+        QFETCH(QString, md5);
+        QCOMPARE(DownloadingTask::md5OfEtag(etag), md5);
+    }
+};
+
+VORLANE_TEST_MAIN(FileNamesTest)
+#include "FileNamesTest.moc"

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "../messenger/messages/MessengerFixture.h"
+
+#include <QList>
+#include <QString>
+
+namespace Proto {
+class Group;
+class GroupMember;
+class Message;
+} // namespace Proto
+
+// Reads of one messenger's group tables for the group tests.
+namespace GroupRows {
+
+// The stored group of uuid; null when there is none.
+QSharedPointer<Proto::Group> group(const MessengerFixture &fixture, const QString &uuid);
+QString chatName(const MessengerFixture &fixture, const QString &uuid);
+// role per member key hash of the group's stored member rows.
+QMap<QString, QString> members(const MessengerFixture &fixture, const QString &uuid);
+// The texts of the group's stored messages, in their order, without the member-change notices.
+QStringList texts(const MessengerFixture &fixture, const QString &uuid);
+// Sends a text message to the group, or with a user's key hash as peer to that user.
+void send(const MessengerFixture &fixture, const QString &peer, const QString &text);
+// The status of the stored message with text; empty when there is none.
+QString status(const MessengerFixture &fixture, const QString &text);
+// The local id of the stored message with text; 0 when there is none.
+qint64 messageId(const MessengerFixture &fixture, const QString &text);
+// Every participant's key known to the creator's crypto engine is enough to create at once.
+QString createGroup(const MessengerFixture &creator, const QStringList &participants,
+                    const QString &name);
+
+} // namespace GroupRows

@@ -1,0 +1,278 @@
+// Group loading and invitation records against the stand-in server behind nginx: paging that
+// ends when a page does not raise the mark, group keys that do not belong together, and the
+// support chat created once.
+#include "GroupFixture.h"
+
+#include "api/ApiClient.h"
+#include "api/Base64Text.h"
+#include "api/NetworkManager.h"
+#include "api/StandInServer.h"
+#include "api/requests/GroupRequests.h"
+#include "app/account/Account.h"
+#include "contacts/ContactManager.h"
+#include "crypto/engine/CryptoEngine.h"
+#include "database/DatabaseManager.h"
+#include "groups/GroupManager.h"
+#include "groups/support/SupportManager.h"
+#include "messenger/parsing/Peer.h"
+#include "persistor/QProtobufPersistObject.h"
+#include "support/EventServers.h"
+#include "support/TestMain.h"
+
+#include "proto/chat.qpb.h"
+#include "proto/group.qpb.h"
+
+#include <QJsonArray>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <cstdlib>
+
+using vorlane::GroupManager;
+
+namespace {
+
+constexpr int kTimeoutMs = 30000;
+
+struct KeyPair
+{
+    QByteArray privateDer;
+    QByteArray publicDer;
+};
+
+KeyPair makeKeyPair()
+{
+    unsigned char *privateBuffer = nullptr;
+    unsigned char *publicBuffer = nullptr;
+    int privateLength = 0;
+    int publicLength = 0;
+    vorlane::CryptoEngine::generateRsaKeypair(&privateBuffer, &privateLength, &publicBuffer,
+                                              &publicLength);
+    KeyPair pair {QByteArray(reinterpret_cast<char *>(privateBuffer), privateLength),
+                  QByteArray(reinterpret_cast<char *>(publicBuffer), publicLength)};
+    free(privateBuffer);
+    free(publicBuffer);
+    return pair;
+}
+
+} // namespace
+
+class GroupLoadingTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QString error;
+        QVERIFY2(m_servers.start(&error), qPrintable(error));
+        m_support = createServerUser(m_servers).value(QStringLiteral("pk_hash")).toString();
+        QVERIFY(!m_support.isEmpty());
+        m_defaultSupport = vorlane::SupportManager::supportPkHash();
+    }
+
+    void cleanup()
+    {
+        config({{QStringLiteral("invite_from"), QStringLiteral("exclusive")}});
+        controlCall(m_servers.serverUrl(), "DELETE", QStringLiteral("/faults"));
+        vorlane::SupportManager::setSupportPkHash(m_defaultSupport);
+    }
+
+    // A server whose "from" also takes the records of that very time answers the last page
+    // again: the load stops there instead of asking for it for ever.
+    void pagingEnds_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::newRow("exclusive, an empty page ends") << QStringLiteral("exclusive");
+        QTest::newRow("inclusive, the repeated page ends") << QStringLiteral("inclusive");
+    }
+
+    void pagingEnds()
+    {
+        QFETCH(QString, from);
+        MessengerFixture a(m_servers);
+        MessengerFixture b(m_servers);
+        QVERIFY(a.start() && b.start());
+        const QString uuid = GroupRows::createGroup(a, {b.pkHash()}, QStringLiteral("Paged"));
+        QVERIFY(!uuid.isEmpty());
+        QVERIFY(QTest::qWaitFor([&] { return !GroupRows::group(b, uuid).isNull(); }, kTimeoutMs));
+        config({{QStringLiteral("invite_from"), from}});
+        b.messenger()->account()->setGroupsLastUpdate(0);
+        const int before = inviteRequests(b.pkHash());
+        GroupManager *groups = b.messenger()->groups();
+        QSignalSpy loaded(groups, &GroupManager::groupsLoaded);
+        groups->loadGroups(false);
+        QVERIFY(QTest::qWaitFor([&] { return !loaded.isEmpty(); }, kTimeoutMs));
+        QTest::qWait(1000);
+        QCOMPARE(loaded.count(), 1);
+        QCOMPARE(inviteRequests(b.pkHash()) - before, 2);
+        QVERIFY(b.messenger()->account()->groupsLastUpdate() > 0);
+    }
+
+    // An invitation whose group key does not open to the group's public key stores nothing,
+    // neither from the push nor from a load of that group.
+    void keyPairChecked_data()
+    {
+        QTest::addColumn<bool>("matching");
+        QTest::newRow("the keys belong together") << true;
+        QTest::newRow("another public key") << false;
+    }
+
+    void keyPairChecked()
+    {
+        QFETCH(bool, matching);
+        MessengerFixture a(m_servers);
+        MessengerFixture b(m_servers);
+        QVERIFY(a.start() && b.start());
+        vorlane::ContactManager *contacts = a.messenger()->contacts();
+        QSignalSpy saved(contacts, &vorlane::ContactManager::pubKeysSaved);
+        QVERIFY(contacts->getPubkeys({b.pkHash().toLatin1()}));
+        QVERIFY(QTest::qWaitFor([&] { return !saved.isEmpty(); }, kTimeoutMs));
+
+        const KeyPair sealed = makeKeyPair();
+        const KeyPair announced = matching ? sealed : makeKeyPair();
+        vorlane::CryptoEngine *crypto = a.messenger()->net()->cryptoEngine();
+        vorlane::GroupActionSignalMessage invitation
+            = a.messenger()->groups()->createGroupActionContent(
+                b.pkHash(), vorlane::GroupActionContent::Invite);
+        invitation.invitation = vorlane::Base64Text::urlSafe(
+            crypto->rsaEncryptAndPack(sealed.privateDer, b.pkHash().toLatin1()));
+        auto *request = new vorlane::PostGroupRequest(
+            QStringLiteral("Keys"), {invitation}, vorlane::Base64Text::urlSafe(announced.publicDer),
+            false, QString());
+        QString uuid;
+        bool finished = false;
+        request->onFinished([&] {
+            vorlane::PostGroupResponse response;
+            response.fromJson(a.messenger()->net()->api()->getJsonResponse(request, true));
+            uuid = response.groupUuid();
+            finished = true;
+        });
+        a.messenger()->net()->send(request, false);
+        QVERIFY(QTest::qWaitFor([&] { return finished; }, kTimeoutMs));
+        QVERIFY(!uuid.isEmpty());
+
+        GroupManager *groups = b.messenger()->groups();
+        QSignalSpy loaded(groups, &GroupManager::groupLoaded);
+        groups->loadGroups(false, uuid);
+        QVERIFY(QTest::qWaitFor([&] { return !loaded.isEmpty(); }, kTimeoutMs));
+        QTest::qWait(500);
+        const auto group = GroupRows::group(b, uuid);
+        QCOMPARE(bool(group), matching);
+        if (matching)
+            QCOMPARE(group->publicKey(), vorlane::Base64Text::urlSafe(sealed.publicDer));
+    }
+
+    // The main device creates the support group once, however many loads of the groups come
+    // while the creation is on its way; a creation the server refused is made again.
+    void supportCreatedOnce_data()
+    {
+        QTest::addColumn<bool>("firstRefused");
+        QTest::addColumn<int>("creations");
+        QTest::newRow("two quick loads") << false << 1;
+        QTest::newRow("the first creation refused") << true << 2;
+    }
+
+    void supportCreatedOnce()
+    {
+        QFETCH(bool, firstRefused);
+        QFETCH(int, creations);
+        // A support account the server knows; the build's own is unknown there.
+        vorlane::SupportManager::setSupportPkHash(m_support);
+        if (firstRefused)
+            controlCall(m_servers.serverUrl(), "POST", QStringLiteral("/faults"),
+                        {{QStringLiteral("kind"), QStringLiteral("error")},
+                         {QStringLiteral("path"), QStringLiteral("/api/group")},
+                         {QStringLiteral("method"), QStringLiteral("POST")},
+                         {QStringLiteral("count"), 1}});
+        MessengerFixture a(m_servers);
+        QVERIFY(a.start());
+        GroupManager *groups = a.messenger()->groups();
+        vorlane::SupportManager *support = a.messenger()->support();
+        if (firstRefused) {
+            QSignalSpy created(groups, &GroupManager::groupCreated);
+            emit groups->groupsLoaded();
+            QVERIFY(QTest::qWaitFor([&] { return !created.isEmpty(); }, kTimeoutMs));
+            QCOMPARE(created.first().at(1).toBool(), false);
+            QVERIFY(support->supportGroup()->peerId().isEmpty());
+        }
+        emit groups->groupsLoaded();
+        emit groups->groupsLoaded();
+        QVERIFY(QTest::qWaitFor([&] { return !support->supportGroup()->peerId().isEmpty(); },
+                                kTimeoutMs));
+        QTest::qWait(1500);
+        QCOMPARE(groupPosts(a.pkHash()), creations);
+        const QString uuid = support->supportGroup()->peerId();
+        QVERIFY(GroupRows::group(a, uuid));
+        QVERIFY(GroupRows::group(a, uuid)->isSupport());
+        // The favourites chat comes along with the support group.
+        const auto chats = a.messenger()->db()->chats()->load({}, {}, -1, -1);
+        QVERIFY(std::any_of(chats.cbegin(), chats.cend(), [](const auto &row) {
+            const auto chat = dwel::persistor::QProtobufPersistObject::cast<Proto::Chat>(row);
+            return chat && chat->favorites();
+        }));
+
+        // clear() forgets the group with a new, empty peer.
+        QSignalSpy changed(support, &vorlane::SupportManager::supportGroupChanged);
+        QPointer<vorlane::Peer> old = support->supportGroup();
+        support->clear();
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(support->supportGroup() != old.data());
+        QVERIFY(support->supportGroup()->peerId().isEmpty());
+        QTRY_VERIFY(old.isNull());
+    }
+
+    // The members a group's answer names without a stored profile get their profiles loaded.
+    void membersWithoutProfilesAreLoaded()
+    {
+        MessengerFixture a(m_servers);
+        QVERIFY(a.start());
+        const QString member
+            = createServerUser(m_servers).value(QStringLiteral("pk_hash")).toString();
+        const QString uuid = GroupRows::createGroup(a, {member}, QStringLiteral("Members"));
+        QVERIFY(!uuid.isEmpty());
+        // The creation's own answer may already have brought it; the group's answer must.
+        a.messenger()->groups()->getGroupInfo(uuid);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            a.messenger()->db()->users()->loadByUnique(QStringLiteral("pkHash"), member),
+            kTimeoutMs);
+    }
+
+private:
+    void config(const QJsonObject &values)
+    {
+        controlCall(m_servers.serverUrl(), "POST", QStringLiteral("/config"), values);
+    }
+
+    int requestsOf(const QString &path, const QString &method, const QString &user) const
+    {
+        const QJsonArray requests
+            = controlCall(m_servers.serverUrl(), "GET",
+                          QStringLiteral("/requests?path=%1&method=%2").arg(path, method))
+                  .object()
+                  .value(QStringLiteral("requests"))
+                  .toArray();
+        int count = 0;
+        for (const QJsonValue &entry : requests)
+            if (entry.toObject().value(QStringLiteral("pk_hash")).toString() == user)
+                ++count;
+        return count;
+    }
+
+    int inviteRequests(const QString &user) const
+    {
+        return requestsOf(QStringLiteral("/api/v2/invite"), QStringLiteral("GET"), user);
+    }
+
+    int groupPosts(const QString &user) const
+    {
+        return requestsOf(QStringLiteral("/api/group"), QStringLiteral("POST"), user);
+    }
+
+    EventServers m_servers;
+    QString m_support;
+    QString m_defaultSupport;
+};
+
+VORLANE_TEST_MAIN(GroupLoadingTest)
+#include "GroupLoadingTest.moc"

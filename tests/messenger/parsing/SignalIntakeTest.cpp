@@ -1,0 +1,427 @@
+// Service messages as the intake applies them: edits, removals and clearings from each kind of
+// sender (the chat partner, the user's own devices, a stranger, a group member, a non-member),
+// for their own chat and a foreign one, with the stored rows checked afterwards; receipts as the
+// records the intake returns; and clearings whose time lies in the future.
+
+#include "ParserFixture.h"
+
+#include "messenger/parsing/MessageTime.h"
+#include "persistor/QProtobufPersistObject.h"
+
+#include "proto/chat.qpb.h"
+#include "proto/group.qpb.h"
+
+#include "support/LogCapture.h"
+#include "support/TestMain.h"
+
+#include <QTest>
+
+using dwel::persistor::QProtobufPersistObject;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Key hashes of people who hold no key of the test: a contact of another chat, a stranger and
+// a second group member.
+const QString kOther = u"AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8="_s;
+const QString kStranger = u"HxwdGhsYGRYXFBUSExAREA8ODQwLCgkIBwYFBAMCAQA="_s;
+const QString kMember = u"ICEiIyQlJicoKSorLC0uLzAxMjM0NTY3ODk6Ozw9Pj8="_s;
+
+constexpr qint64 kPeerId = 100;
+constexpr qint64 kOtherId = 200;
+constexpr qint64 kGroupId = 300;
+constexpr qint64 kTime = 1700000000000 - 60000;
+const QString kGroup = u"{group}"_s;
+
+Proto::Message storedMessage(qint64 id, const QString &sender, const QString &receiver,
+                             const QString &group, qint64 time = kTime)
+{
+    Proto::Message m;
+    m.setMessageId(id);
+    m.setRemoteMessageId(id);
+    m.setTime(time);
+    m.setSenderPkHash(ParserFixture::stored(sender));
+    m.setReceiverPkHash(ParserFixture::stored(receiver));
+    m.setGroupUuid(group);
+    m.setIncoming(true);
+    m.setStatus(u"delivered"_s);
+    m.setText(u"old"_s);
+    m.setEditTime(-1);
+    return m;
+}
+
+QJsonObject changeRequest(int systemType, qint64 target, const QString &sendTime)
+{
+    QJsonObject request {{u"requestType"_s, u"message"_s},
+                         {u"messageid"_s, u"9"_s},
+                         {u"sendtime"_s, sendTime},
+                         {u"systemType"_s, systemType}};
+    if (systemType == 6) {
+        request.insert(u"body"_s, u"new"_s);
+        request.insert(u"replymessageid"_s, QString::number(target));
+        request.insert(u"expirationInterval"_s, -1);
+    } else if (systemType == 7) {
+        request.insert(u"replymessageid"_s, QString::number(target));
+    } else {
+        request.insert(u"body"_s, QString());
+        request.insert(u"silent"_s, true);
+        request.insert(u"expirationInterval"_s, -1);
+    }
+    return request;
+}
+
+const Proto::Message *byId(const QList<Proto::Message> &messages, qint64 id)
+{
+    for (const Proto::Message &m : messages) {
+        if (m.messageId() == id)
+            return &m;
+    }
+    return nullptr;
+}
+
+template<typename Record>
+void persist(const dwel::persistor::PersistorPtr &persistor, const Record &record)
+{
+    QVERIFY(persistor->persist({QProtobufPersistObject::create(record)}));
+}
+
+} // namespace
+
+class SignalIntakeTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void change_data()
+    {
+        QTest::addColumn<int>("systemType");
+        QTest::addColumn<QString>("sender"); // "peer", "own", "stranger", "member", "nonmember"
+        QTest::addColumn<qint64>("target");
+        QTest::addColumn<bool>("applied");
+
+        const struct
+        {
+            const char *name;
+            int systemType;
+        } kinds[] = {{"edit", 6}, {"removal", 7}};
+        for (const auto &kind : kinds) {
+            const int t = kind.systemType;
+            const auto row = [&](const char *what) -> QTestData & {
+                return QTest::addRow("%s, %s", kind.name, what) << t;
+            };
+            row("partner, own chat") << u"peer"_s << kPeerId << true;
+            row("partner, another contact's chat") << u"peer"_s << kOtherId << false;
+            row("partner's one-to-one item naming a group message")
+                << u"peer"_s << kGroupId << false;
+            row("stranger naming the partner's message") << u"stranger"_s << kPeerId << false;
+            row("stranger naming a group message") << u"stranger"_s << kGroupId << false;
+            row("group member who wrote it") << u"member"_s << kGroupId << true;
+            row("group item naming a one-to-one message") << u"member"_s << kPeerId << false;
+            row("non-member of the group") << u"nonmember"_s << kGroupId << false;
+        }
+        // Removal is two-sided: any member, and the user's own devices; an edit only from the
+        // message's author.
+        QTest::newRow("removal, another group member") << 7 << u"othermember"_s << kGroupId << true;
+        QTest::newRow("edit, another group member") << 6 << u"othermember"_s << kGroupId << false;
+        QTest::newRow("removal, own device") << 7 << u"own"_s << kPeerId << true;
+        QTest::newRow("edit, own device of the partner's message")
+            << 6 << u"own"_s << kPeerId << false;
+    }
+
+    void change()
+    {
+        QFETCH(int, systemType);
+        QFETCH(QString, sender);
+        QFETCH(qint64, target);
+        QFETCH(bool, applied);
+        ParserFixture f;
+        QVERIFY(f.isValid());
+        storeChats(f);
+
+        const auto item
+            = itemFrom(f, sender, changeRequest(systemType, target, u"2023-11-14 22:13:00.000"_s));
+        QVERIFY(f.parser->parseSignalMessage(item).isEmpty());
+
+        const QList<Proto::Message> after = f.messages();
+        for (const qint64 id : {kPeerId, kOtherId, kGroupId}) {
+            const Proto::Message *m = byId(after, id);
+            const bool changed = applied && id == target;
+            if (systemType == 7) {
+                QVERIFY2((m == nullptr) == changed, qPrintable(QString::number(id)));
+            } else {
+                QVERIFY(m);
+                QCOMPARE(m->text(), changed ? u"new"_s : u"old"_s);
+            }
+        }
+    }
+
+    // A change the user made to its own group message on another device comes back as an own
+    // copy, sealed for the account rather than for the group.
+    void ownCopyOfGroupChange_data()
+    {
+        QTest::addColumn<int>("systemType");
+        QTest::addColumn<bool>("linked");
+        QTest::newRow("edit") << 6 << false;
+        QTest::newRow("removal") << 7 << false;
+        QTest::newRow("edit on a linked device") << 6 << true;
+        QTest::newRow("removal on a linked device") << 7 << true;
+    }
+
+    void ownCopyOfGroupChange()
+    {
+        QFETCH(int, systemType);
+        QFETCH(bool, linked);
+        ParserFixture f(linked);
+        QVERIFY(f.isValid());
+        constexpr qint64 kOwnId = 301;
+        Proto::Message mine = storedMessage(kOwnId, f.hashes().own, {}, kGroup);
+        mine.setIncoming(false);
+        mine.setStatus(u"sent"_s);
+        persist(f.db->wmessages(), mine);
+
+        LogCapture log;
+        const auto item
+            = f.sealedItem(changeRequest(systemType, kOwnId, u"2023-11-14 22:13:00.000"_s),
+                           f.hashes().own, kGroup, true, {}, linked ? u"sync"_s : u"own"_s);
+        QVERIFY(f.parser->parseSignalMessage(item).isEmpty());
+        QVERIFY(!log.contains(u"Can't unpack message"_s));
+        const QList<Proto::Message> after = f.messages();
+        const Proto::Message *m = byId(after, kOwnId);
+        if (systemType == 7) {
+            QVERIFY(!m);
+        } else {
+            QVERIFY(m);
+            QCOMPARE(m->text(), u"new"_s);
+        }
+    }
+
+    void clearing_data()
+    {
+        QTest::addColumn<int>("systemType");
+        QTest::addColumn<QString>("sender");
+        QTest::addColumn<bool>("group");
+        QTest::addColumn<QList<qint64>>("removed");
+
+        for (const int t : {8, 120}) {
+            const char *name = t == 8 ? "clear" : "delete";
+            QTest::addRow("%s by the partner: only that chat", name)
+                << t << u"peer"_s << false << QList<qint64> {kPeerId};
+            QTest::addRow("%s by a stranger: only the stranger's (empty) chat", name)
+                << t << u"stranger"_s << false << QList<qint64> {};
+            QTest::addRow("%s of the group by a member", name)
+                << t << u"member"_s << true << QList<qint64> {kGroupId};
+            QTest::addRow("%s of the group by a non-member", name)
+                << t << u"nonmember"_s << true << QList<qint64> {};
+            QTest::addRow("%s by the user's own device", name)
+                << t << u"own"_s << false << QList<qint64> {kPeerId};
+        }
+    }
+
+    void clearing()
+    {
+        QFETCH(int, systemType);
+        QFETCH(QString, sender);
+        QFETCH(bool, group);
+        QFETCH(QList<qint64>, removed);
+        ParserFixture f;
+        QVERIFY(f.isValid());
+        storeChats(f);
+        Proto::Chat chat;
+        chat.setChatId(1);
+        chat.setContactPkHash(group ? kGroup : ParserFixture::stored(f.hashes().peer));
+        chat.setLmTime(kTime);
+        persist(f.db->wchats(), chat);
+
+        const auto item = itemFrom(
+            f, sender, changeRequest(systemType, 0, u"2023-11-14 22:13:00.000"_s), group);
+        QVERIFY(f.parser->parseSignalMessage(item).isEmpty());
+
+        const QList<Proto::Message> after = f.messages();
+        for (const qint64 id : {kPeerId, kOtherId, kGroupId})
+            QVERIFY2((byId(after, id) == nullptr) == removed.contains(id),
+                     qPrintable(QString::number(id)));
+        const auto storedChat = QProtobufPersistObject::cast<Proto::Chat>(
+            f.db->chats()->loadByUnique(u"contactPkHash"_s, chat.contactPkHash()));
+        QVERIFY(storedChat);
+        QCOMPARE(storedChat->lmTime(), systemType == 120 && !removed.isEmpty() ? 0 : kTime);
+    }
+
+    // The user's other device clears or deletes a chat; the same document from anyone else is
+    // ignored.
+    void ownDeviceClearing_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("group");
+        QTest::addColumn<bool>("fromAccount");
+        QTest::addColumn<QList<qint64>>("removed");
+        QTest::newRow("clear_chat of the partner")
+            << u"clear_chat"_s << false << true << QList<qint64> {kPeerId};
+        QTest::newRow("delete_chat of the group")
+            << u"delete_chat"_s << true << true << QList<qint64> {kGroupId};
+        QTest::newRow("clear_chat from a stranger")
+            << u"clear_chat"_s << false << false << QList<qint64> {};
+    }
+
+    void ownDeviceClearing()
+    {
+        QFETCH(QString, type);
+        QFETCH(bool, group);
+        QFETCH(bool, fromAccount);
+        QFETCH(QList<qint64>, removed);
+        ParserFixture f(true);
+        QVERIFY(f.isValid());
+        storeChats(f);
+        const QJsonObject document {
+            {u"type"_s, type}, {u"peer"_s, group ? kGroup : f.hashes().peer}, {u"time"_s, kTime}};
+        const QJsonObject spec {{u"key"_s, u"sync"_s}, {u"document"_s, document}};
+        const auto item = ParserFixture::item(fromAccount ? f.hashes().sync : kStranger,
+                                              f.seal({spec}).value(0));
+        QVERIFY(f.parser->parseSignalMessage(item).isEmpty());
+        const QList<Proto::Message> after = f.messages();
+        for (const qint64 id : {kPeerId, kOtherId, kGroupId})
+            QVERIFY2((byId(after, id) == nullptr) == removed.contains(id),
+                     qPrintable(QString::number(id)));
+    }
+
+    // A marker dated a year ahead is held to now plus the skew: later messages stay and arrive.
+    void clearingInTheFuture()
+    {
+        ParserFixture f;
+        QVERIFY(f.isValid());
+        const QString peer = f.hashes().peer;
+        const QString own = f.hashes().own;
+        const qint64 now = f.clock.now;
+        const qint64 skew = vorlane::MessageParser::kClearSkewMs;
+        persist(f.db->wmessages(), storedMessage(1, peer, own, {}, now));
+        persist(f.db->wmessages(), storedMessage(2, peer, own, {}, now + skew + 1));
+
+        const qint64 yearAhead = now + 365LL * 24 * 3600 * 1000;
+        const auto item
+            = f.sealedItem(changeRequest(8, 0, vorlane::MessageTime::format(yearAhead)), peer);
+        f.parser->parseSignalMessage(item);
+        QList<Proto::Message> after = f.messages();
+        QVERIFY(!byId(after, 1));
+        QVERIFY(byId(after, 2));
+        bool marked = false;
+        for (const Proto::SignalMessage &marker : f.markers()) {
+            if (marker.status() == u"clear"_s) {
+                QCOMPARE(marker.time(), now + skew);
+                marked = true;
+            }
+        }
+        QVERIFY(marked);
+
+        // A message sent after the skew still arrives.
+        const qint64 stored = f.parser->parseMessage(
+            f.sealedItem(
+                textRequest(77, u"later"_s, vorlane::MessageTime::format(now + skew + 1000)), peer),
+            false);
+        QVERIFY(stored > 0);
+    }
+
+    void receipts_data()
+    {
+        QTest::addColumn<QJsonObject>("request");
+        QTest::addColumn<bool>("outgoing");
+        QTest::addColumn<QStringList>("read");
+        QTest::addColumn<QStringList>("delivered");
+
+        const QJsonObject ids {{u"11"_s, u"x"_s}, {u"12"_s, u"y"_s}, {u"13"_s, u"z"_s}};
+        const auto receipt = [](const QString &type, const QJsonObject &messageIds) {
+            return QJsonObject {{u"requestType"_s, type},
+                                {u"messageid"_s, u"5"_s},
+                                {u"sendtime"_s, u"2023-11-14 22:13:00.000"_s},
+                                {u"messageids"_s, messageIds}};
+        };
+        QTest::newRow("delivery pack of three")
+            << receipt(u"packDeliveryTimestamped"_s, ids) << false << QStringList {}
+            << QStringList {u"11"_s, u"12"_s, u"13"_s};
+        QTest::newRow("read pack, letter case ignored")
+            << receipt(u"PACKREADTIMESTAMPED"_s, {{u"11"_s, u""_s}}) << false
+            << QStringList {u"11"_s} << QStringList {};
+        QTest::newRow("single read names messageid")
+            << receipt(u"read"_s, {}) << false << QStringList {u"5"_s} << QStringList {};
+        QTest::newRow("single delivered acknowledges nothing")
+            << receipt(u"delivered"_s, ids) << false << QStringList {} << QStringList {};
+        QTest::newRow("empty pack")
+            << receipt(u"packReadTimestamped"_s, {}) << false << QStringList {} << QStringList {};
+        QTest::newRow("read on the user's other device")
+            << receipt(u"packReadTimestamped"_s, {{u"11"_s, u""_s}}) << true
+            << QStringList {u"11"_s} << QStringList {};
+    }
+
+    void receipts()
+    {
+        QFETCH(QJsonObject, request);
+        QFETCH(bool, outgoing);
+        QFETCH(QStringList, read);
+        QFETCH(QStringList, delivered);
+        ParserFixture f;
+        QVERIFY(f.isValid());
+        const auto records = f.parser->parseSignalMessage(f.sealedItem(request, {}, {}, outgoing));
+        QStringList readIds;
+        QStringList deliveredIds;
+        QSet<qint64> recordIds;
+        for (const auto &record : records) {
+            const auto r = QProtobufPersistObject::cast<Proto::SignalMessage>(record);
+            QVERIFY(r);
+            recordIds.insert(r->messageId());
+            QCOMPARE(r->remoteMessageId(), 5);
+            QCOMPARE(r->incoming(), !outgoing);
+            const QString own = ParserFixture::stored(f.hashes().own);
+            const QString peer = ParserFixture::stored(f.hashes().peer);
+            QCOMPARE(ParserFixture::stored(r->senderPkHash()), outgoing ? own : peer);
+            QCOMPARE(ParserFixture::stored(r->receiverPkHash()), outgoing ? peer : own);
+            if (!r->readMessageId().isEmpty())
+                readIds.append(r->readMessageId());
+            if (!r->deliverMessageId().isEmpty())
+                deliveredIds.append(r->deliverMessageId());
+        }
+        QCOMPARE(recordIds.size(), records.size());
+        QCOMPARE(readIds, read);
+        QCOMPARE(deliveredIds, delivered);
+        QVERIFY(f.markers().isEmpty());
+    }
+
+private:
+    // A one-to-one message from the partner, one from another contact, and a group message by
+    // the partner, who is a member of the group beside kMember.
+    static void storeChats(ParserFixture &f)
+    {
+        const QString peer = f.hashes().peer;
+        const QString own = f.hashes().own;
+        persist(f.db->wmessages(), storedMessage(kPeerId, peer, own, {}));
+        persist(f.db->wmessages(), storedMessage(kOtherId, kOther, own, {}));
+        persist(f.db->wmessages(), storedMessage(kGroupId, peer, own, kGroup));
+        qint64 memberId = 1;
+        for (const QString &member : {peer, kMember}) {
+            Proto::GroupMember m;
+            m.setGroupMemberId(memberId++);
+            m.setGroupUuid(kGroup);
+            m.setContactPkHash(ParserFixture::stored(member));
+            persist(f.db->wgroupMembers(), m);
+        }
+    }
+
+    // sender "member" is the partner acting in the group (the author of the group message).
+    static vorlane::GetMessageResponse::Message itemFrom(ParserFixture &f, const QString &sender,
+                                                         const QJsonObject &request,
+                                                         std::optional<bool> inGroup = std::nullopt)
+    {
+        const QString peer = f.hashes().peer;
+        const bool group = inGroup
+            ? *inGroup
+            : (sender == u"member"_s || sender == u"nonmember"_s || sender == u"othermember"_s);
+        const QString key = group ? u"group"_s : u"own"_s;
+        const QString groupUuid = group ? kGroup : QString();
+        if (sender == u"own"_s) // an own-device copy names the chat partner as "from"
+            return f.sealedItem(request, group ? f.hashes().own : peer, groupUuid, true, {}, key);
+        const QString from = sender == u"peer"_s || sender == u"member"_s ? peer
+            : sender == u"othermember"_s                                  ? kMember
+                                                                          : kStranger;
+        return f.sealedItem(request, from, groupUuid, false, {}, key);
+    }
+};
+
+VORLANE_TEST_MAIN(SignalIntakeTest)
+#include "SignalIntakeTest.moc"

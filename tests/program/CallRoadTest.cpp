@@ -1,0 +1,277 @@
+// A one-to-one call between two running test builds of the program through the stand-in server
+// behind nginx with nchan: A calls, B picks up through the control seam, and both call windows
+// host the call page in Qt WebEngine (fake camera and microphone) until their peer connections
+// report "connected". The media permissions go through the window's own decision (no fake
+// permission UI). Hanging up closes both windows; the history records at both ends and the call
+// report at the server tell the same call.
+#include "ProgramInstance.h"
+#include "api/StandInServer.h"
+#include "calls/HeadlessChromium.h"
+#include "support/EventServers.h"
+#include "support/TestMain.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QDir>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTest>
+
+// QtTest cuts long failure messages: the logs go to the test's output on their own.
+#define VERIFY_WITH_LOGS(condition, logs) \
+    do { \
+        if (!(condition)) { \
+            qWarning().noquote() << (logs); \
+            QFAIL(#condition); \
+        } \
+    } while (false)
+
+namespace {
+
+constexpr int kRingTimeoutMs = 30000;
+constexpr int kConnectTimeoutMs = 90000;
+constexpr int kEndTimeoutMs = 30000;
+constexpr int kIceConnected = 2;
+
+// The web engine of the test build: fake media devices, no GPU, no sandbox (the offscreen
+// platform, root on CI), shared memory in files, and no traffic of its own.
+const QString kChromiumFlags = QStringLiteral(
+    "--use-fake-device-for-media-stream --disable-gpu --no-sandbox --disable-dev-shm-usage "
+    "--disable-background-networking --disable-component-update --disable-sync "
+    "--no-first-run --disable-features=WebRtcHideLocalIpsWithMdns "
+    "--allow-loopback-in-peer-connection");
+
+QJsonObject cmd(const char *name, const QJsonObject &arguments = {})
+{
+    QJsonObject command = arguments;
+    command.insert(QStringLiteral("cmd"), QLatin1String(name));
+    return command;
+}
+
+class CallInstance : public ProgramInstance
+{
+public:
+    CallInstance(const QString &key, const QString &server) : ProgramInstance(key, server)
+    {
+        run().setEnvironment(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), kChromiumFlags);
+        run().setEnvironment(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+    }
+
+    QJsonObject state() const { return command(cmd("callState")); }
+
+    // The call's lines of the program's log (the page's console among them; the pings left
+    // out) and the end of its standard error (the web engine's own log).
+    QByteArray logs(const char *name)
+    {
+        QStringList lines;
+        for (const QString &line : run().log().split(QLatin1Char('\n')))
+            if (line.contains(QLatin1String("[Calls."))
+                || line.contains(QLatin1String("[CallWindow]")))
+                if (!line.contains(QLatin1String("onPingTimeout"))
+                    && !line.contains(QLatin1String("pong")))
+                    lines.append(line.left(400));
+        return QByteArray("\n== ") + name + " call log ends:\n"
+            + lines.mid(lines.size() - 120).join(QLatin1Char('\n')).toUtf8() + "\n== " + name
+            + " stderr ends:\n" + m_errors.append(run().errors()).right(3000);
+    }
+
+private:
+    QByteArray m_errors;
+};
+
+// The share of a half of the picture (0 left, 1 right) that shows the fake camera's green
+// frame: the own tile on the left, the peer's on the right in a one-to-one call.
+double cameraShare(const QImage &image, int half)
+{
+    const QImage small = image.scaled(96, 60);
+    int green = 0;
+    int all = 0;
+    for (int y = 0; y < small.height(); ++y) {
+        for (int x = half * small.width() / 2; x < (half + 1) * small.width() / 2; ++x) {
+            const QColor colour = small.pixelColor(x, y);
+            green += colour.green() > 100 && colour.green() > 2 * colour.red()
+                && colour.green() > 2 * colour.blue();
+            ++all;
+        }
+    }
+    return double(green) / all;
+}
+
+} // namespace
+
+class CallRoadTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        // The web engine is a Chromium too: a machine where Debian's cannot render an inline
+        // page lacks what both need.
+        QByteArray log;
+        if (!headlesschromium::runsHere(&log))
+            QSKIP(log.constData());
+        QString error;
+        QVERIFY2(m_servers.start(&error), qPrintable(error));
+    }
+
+    void callConnectsAndEnds()
+    {
+        CallInstance a(QStringLiteral("CallA"), m_servers.url());
+        CallInstance b(QStringLiteral("CallB"), m_servers.url());
+        VERIFY_WITH_LOGS(a.startAndLogIn(), a.logs("A"));
+        VERIFY_WITH_LOGS(b.startAndLogIn(), b.logs("B"));
+
+        QVERIFY(a.command(cmd("call", {{QStringLiteral("to"), b.pkHash()}}))
+                    .value(QStringLiteral("ok"))
+                    .toBool());
+        // A's window opens for the ringing call and loads the page; B rings.
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         const QJsonObject state = a.state();
+                         return state.value(QStringLiteral("visible")).toBool()
+                             && state.value(QStringLiteral("pageLoaded")).toBool();
+                     },
+                     kRingTimeoutMs),
+                 a.logs("A").constData());
+        QVERIFY2(
+            QTest::qWaitFor(
+                [&] { return b.state().value(QStringLiteral("waiting")).toString() == a.pkHash(); },
+                kRingTimeoutMs),
+            b.logs("B").constData());
+        QCOMPARE(b.state().value(QStringLiteral("window")).toBool(), false);
+        const QString session = a.state().value(QStringLiteral("sessionId")).toString();
+        QVERIFY(!session.isEmpty());
+
+        QVERIFY(b.command(cmd("pickUp")).value(QStringLiteral("ok")).toBool());
+        const auto connected = [](const QJsonObject &state) {
+            return state.value(QStringLiteral("connectionState")).toString()
+                == QLatin1String("connected")
+                && state.value(QStringLiteral("bridgeIceState")).toInt() == kIceConnected;
+        };
+        const bool bothConnected = QTest::qWaitFor(
+            [&] { return connected(a.state()) && connected(b.state()); }, kConnectTimeoutMs);
+        VERIFY_WITH_LOGS(bothConnected, (a.logs("A") + b.logs("B")));
+        QCOMPARE(a.state().value(QStringLiteral("active")).toString(), b.pkHash());
+        QCOMPARE(b.state().value(QStringLiteral("active")).toString(), a.pkHash());
+        QCOMPARE(b.state().value(QStringLiteral("sessionId")).toString(), session);
+        // Both pages got the microphone through the window's permission decision.
+        for (CallInstance *instance : {&a, &b}) {
+            const QString log = instance->run().log();
+            VERIFY_WITH_LOGS(log.contains(QLatin1String("adding track")), instance->logs(""));
+            QVERIFY(!log.contains(QLatin1String("Refused for origin")));
+        }
+
+        // The callee's window, with both tiles and the fake camera's picture once both cameras
+        // are on (a renegotiation each way).
+        for (CallInstance *instance : {&a, &b})
+            QVERIFY(instance->command(cmd("camera", {{QStringLiteral("on"), true}}))
+                        .value(QStringLiteral("ok"))
+                        .toBool());
+        const QString picture = QDir::current().absoluteFilePath(QStringLiteral("call_window.png"));
+        QTest::qWait(4000);
+        QVERIFY(connected(a.state()) && connected(b.state()));
+        const QJsonObject grab
+            = b.command(cmd("grabCallWindow", {{QStringLiteral("path"), picture}}));
+        QVERIFY2(grab.value(QStringLiteral("ok")).toBool(),
+                 qPrintable(grab.value(QStringLiteral("error")).toString()));
+        const QImage image(picture);
+        QCOMPARE(image.width(), grab.value(QStringLiteral("width")).toInt());
+        // Both tiles show a camera: the own one and the peer's, received over the call.
+        QVERIFY2(cameraShare(image, 0) > 0.2, qPrintable(picture));
+        QVERIFY2(cameraShare(image, 1) > 0.2, qPrintable(picture));
+        qInfo().noquote() << "The call window's picture:" << picture;
+
+        QVERIFY(a.command(cmd("hangUp")).value(QStringLiteral("ok")).toBool());
+        const auto ended = [](const QJsonObject &state) {
+            return state.value(QStringLiteral("active")).toString().isEmpty()
+                && state.value(QStringLiteral("waiting")).toString().isEmpty()
+                && !state.value(QStringLiteral("window")).toBool();
+        };
+        QVERIFY2(
+            QTest::qWaitFor([&] { return ended(a.state()) && ended(b.state()); }, kEndTimeoutMs),
+            (a.logs("A") + b.logs("B")).constData());
+
+        // Both records tell the same connected and ended call; A's report reached the server
+        // with its times in order, and A keeps no copy of it.
+        QJsonObject records[2];
+        for (int side = 0; side < 2; ++side) {
+            CallInstance &instance = side == 0 ? a : b;
+            const QJsonObject record
+                = instance.command(cmd("callRecord", {{QStringLiteral("sessionId"), session}}));
+            QVERIFY2(record.value(QStringLiteral("ok")).toBool(),
+                     qPrintable(record.value(QStringLiteral("error")).toString()));
+            const qint64 started
+                = record.value(QStringLiteral("startedAt")).toString().toLongLong();
+            const qint64 connectedAt
+                = record.value(QStringLiteral("connectedTime")).toString().toLongLong();
+            const qint64 end = record.value(QStringLiteral("endTime")).toString().toLongLong();
+            QVERIFY(started > 0);
+            QVERIFY2(connectedAt >= started, qPrintable(QString::number(side)));
+            QVERIFY2(end >= connectedAt, qPrintable(QString::number(side)));
+            records[side] = record;
+        }
+        QCOMPARE(records[0].value(QStringLiteral("incoming")).toBool(), false);
+        QCOMPARE(records[0].value(QStringLiteral("contact")).toString(), b.pkHash());
+        QCOMPARE(records[1].value(QStringLiteral("incoming")).toBool(), true);
+        // The callee's answer time comes only from its window's report that the media connected.
+        const qint64 answered
+            = records[1].value(QStringLiteral("voiceStartedAt")).toString().toLongLong();
+        QVERIFY(answered >= records[1].value(QStringLiteral("startedAt")).toString().toLongLong());
+        QVERIFY(answered <= records[1].value(QStringLiteral("endTime")).toString().toLongLong());
+        QCOMPARE(records[1].value(QStringLiteral("contact")).toString(), a.pkHash());
+
+        QJsonObject report;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                const QJsonArray reports
+                    = controlCall(m_servers.serverUrl(), "GET", QStringLiteral("/state"))
+                          .object()
+                          .value(QStringLiteral("call_reports"))
+                          .toArray();
+                for (const QJsonValue &value : reports)
+                    if (value.toObject().value(QStringLiteral("call_id")).toString() == session)
+                        report = value.toObject();
+                return !report.isEmpty();
+            },
+            kEndTimeoutMs));
+        QCOMPARE(report.value(QStringLiteral("reporter")).toString(), a.pkHash());
+        QCOMPARE(report.value(QStringLiteral("receiver")).toString(), b.pkHash());
+        const auto reportTime = [&report](const char *key) {
+            QDateTime time = QDateTime::fromString(report.value(QLatin1String(key)).toString(),
+                                                   QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+            time.setTimeSpec(Qt::UTC);
+            return time.isValid() ? time.toMSecsSinceEpoch() : 0;
+        };
+        const qint64 reportStart = reportTime("start_time");
+        const qint64 reportConnected = reportTime("connected_time");
+        const qint64 reportEnd = reportTime("end_time");
+        VERIFY_WITH_LOGS(reportStart > 0 && reportConnected >= reportStart
+                             && reportEnd >= reportConnected,
+                         QJsonDocument(report).toJson());
+        // The report tells the call the caller's record tells, to within the clocks' steps.
+        const qint64 recordStart
+            = records[0].value(QStringLiteral("startedAt")).toString().toLongLong();
+        const qint64 recordEnd
+            = records[0].value(QStringLiteral("endTime")).toString().toLongLong();
+        QVERIFY(qAbs(reportStart - recordStart) < 5000);
+        QVERIFY(qAbs(reportEnd - recordEnd) < 5000);
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return !a.command(cmd("callRecord", {{QStringLiteral("sessionId"), session}}))
+                            .value(QStringLiteral("reportStored"))
+                            .toBool();
+            },
+            kEndTimeoutMs));
+
+        QVERIFY(a.run().stop());
+        QVERIFY(b.run().stop());
+    }
+
+private:
+    EventServers m_servers;
+};
+
+VORLANE_TEST_MAIN(CallRoadTest)
+#include "CallRoadTest.moc"

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "support/ProgramRun.h"
+
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+// One account's test build of the program (VORLANE_TEST_PROGRAM) over a data folder of its own.
+class ProgramInstance
+{
+public:
+    static constexpr int kLoginTimeoutMs = 60000;
+
+    ProgramInstance(const QString &key, const QString &server)
+        : m_run(QStringLiteral(VORLANE_TEST_PROGRAM), m_home.path(), key, server)
+    { }
+
+    ProgramRun &run() { return m_run; }
+    QString home() const { return m_home.path(); }
+    QString pkHash() const { return m_pkHash; }
+
+    // Starts the program and waits until it is logged in with its event channel up.
+    bool startAndLogIn()
+    {
+        if (!m_run.start() || !m_run.waitListening())
+            return false;
+        return QTest::qWaitFor(
+            [this] {
+                const QJsonObject state
+                    = command({{QStringLiteral("cmd"), QStringLiteral("state")}});
+                m_pkHash = state.value(QStringLiteral("pkHash")).toString();
+                return state.value(QStringLiteral("loggedIn")).toBool()
+                    && state.value(QStringLiteral("wsConnected")).toBool();
+            },
+            kLoginTimeoutMs);
+    }
+
+    QJsonObject command(const QJsonObject &command) const { return m_run.control(command); }
+    // The account's key file in its data folder.
+    QString keyFile() const { return m_run.accountFolder() + QStringLiteral("/user.key"); }
+
+private:
+    QTemporaryDir m_home;
+    ProgramRun m_run;
+    QString m_pkHash;
+};

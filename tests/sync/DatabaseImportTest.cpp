@@ -1,0 +1,333 @@
+// The import of a main device's database by a desktop that is linking: a database of a few
+// hundred rows of every kind written by the fixture builder from the tables' descriptions,
+// checked against it by an independent oracle (Python's sqlite3); each stage's answer to a
+// missing table or column; and an account database left exactly as it was by a failed import.
+// The messenger stays offline.
+#include "LinkingFixture.h"
+#include "api/NetworkManager.h"
+#include "app/account/AccountRegistrar.h"
+#include "app/account/ServerOverrideAccount.h"
+#include "app/notifications/NotificationManagerDummy.h"
+#include "crypto/engine/CryptoEngine.h"
+
+#include "database/DatabaseManager.h"
+#include "messenger/parsing/LinkUtils.h"
+#include "persistor/QProtobufPersistObject.h"
+#include "proto/call.qpb.h"
+#include "proto/chat.qpb.h"
+#include "proto/contact.qpb.h"
+#include "proto/message.qpb.h"
+#include "support/LogCapture.h"
+#include "support/PythonScript.h"
+#include "support/TestMain.h"
+#include <QProcess>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <csignal>
+
+using dwel::persistor::QProtobufPersistObject;
+using vorlane::SyncManager;
+
+namespace {
+
+const QString kNowhere = QStringLiteral("http://127.0.0.1:9");
+const QString kUserPassword = QStringLiteral("main device password");
+const QString kFileUuid = QStringLiteral("5d0c7a4e-2b1f-4c3d-8e9f-0a1b2c3d4e5f");
+const QString kSupport = QStringLiteral(VORLANE_TEST_SOURCE_DIR "/../support/");
+
+// Every table of the database, row by row in a fixed order.
+QByteArray databaseContent(const QString &path)
+{
+    static const QString dump = QStringLiteral(
+        "import sqlite3, sys\n"
+        "db = sqlite3.connect(sys.argv[1])\n"
+        "for (t,) in db.execute(\"SELECT name FROM sqlite_master WHERE type='table' ORDER BY "
+        "name\"):\n"
+        "    print(t, sorted(repr(r) for r in db.execute(f'SELECT * FROM \"{t}\"')))\n");
+    const PythonScript::Result result = PythonScript::run({QStringLiteral("-c"), dump, path});
+    return result.ok ? result.output : QByteArray("dump failed: ") + result.error.toUtf8();
+}
+
+// The indexes of the database with their definitions.
+QByteArray databaseIndexes(const QString &path)
+{
+    static const QString dump = QStringLiteral(
+        "import sqlite3, sys\n"
+        "db = sqlite3.connect(sys.argv[1])\n"
+        "print(sorted(db.execute(\"SELECT name, tbl_name, sql FROM sqlite_master WHERE "
+        "type='index'\")))\n");
+    const PythonScript::Result result = PythonScript::run({QStringLiteral("-c"), dump, path});
+    return result.ok ? result.output : QByteArray("dump failed: ") + result.error.toUtf8();
+}
+
+} // namespace
+
+class DatabaseImportTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(m_main.isValid()); }
+
+    void wholeImport()
+    {
+        QTemporaryDir work;
+        const QString fixture = work.filePath(QStringLiteral("main.sqlite"));
+        QVERIFY(writeFixture(fixture, {}));
+        LinkingFixture desktop(kNowhere);
+        QVERIFY(desktop.isValid());
+        SyncManager *sync = desktop.sync();
+        QSignalSpy completed(sync, &SyncManager::syncCompleted);
+        const QByteArray indexes = databaseIndexes(desktop.messenger()->db()->databasePath());
+        QVERIFY(indexes.contains("idx_messages_"));
+        QVERIFY(runImport(desktop, work, fixture));
+        QCOMPARE(sync->status(), SyncManager::Finished);
+        QCOMPARE(completed.count(), 1);
+
+        DatabaseManager *db = desktop.messenger()->db();
+        const QString own
+            = QString::fromLatin1(desktop.messenger()->net()->cryptoEngine()->pkHash());
+        const PythonScript::Result oracle = PythonScript::run(
+            {kSupport + QStringLiteral("import_oracle.py"), QStringLiteral("--fixture"), fixture,
+             QStringLiteral("--account"), db->databasePath(), QStringLiteral("--own"), own});
+        QVERIFY2(oracle.ok, qPrintable(oracle.error));
+        const QJsonObject answer = QJsonDocument::fromJson(oracle.output).object();
+        const QJsonArray errors = answer.value(QStringLiteral("errors")).toArray();
+        QVERIFY2(errors.isEmpty(), QJsonDocument(errors).toJson().left(4000).constData());
+        // The indexes the import set aside while it wrote are all back.
+        QCOMPARE(databaseIndexes(db->databasePath()), indexes);
+        // The account is the main device's own user's, as the main device's database names it.
+        const QString owner = answer.value(QStringLiteral("owner")).toString();
+        QVERIFY(!owner.isEmpty());
+        QCOMPARE(desktop.account()->syncPkHash(), owner);
+
+        // Unread counts live inside the records.
+        const QJsonObject unread = answer.value(QStringLiteral("unread")).toObject();
+        QVERIFY(!unread.isEmpty());
+        int counted = 0;
+        for (const auto &object : db->chats()->load()) {
+            const auto chat = QProtobufPersistObject::cast<Proto::Chat>(object);
+            const QString key
+                = chat->groupUuid().isEmpty() ? chat->contactPkHash() : chat->groupUuid();
+            QVERIFY2(unread.contains(key), qPrintable(key));
+            QCOMPARE(chat->unreadCount(), unread.value(key).toInt());
+            counted += chat->unreadCount() > 0;
+        }
+        QVERIFY(counted > 0);
+
+        // Links as the link finder reads each body; outgoing messages are the own key's.
+        int withLinks = 0;
+        for (const auto &object : db->messages()->load()) {
+            const auto message = QProtobufPersistObject::cast<Proto::Message>(object);
+            if (message->systemType() == 9)
+                continue;
+            QCOMPARE(message->links(), Utils::getUrlsFromText(message->text()).join(u' '));
+            withLinks += !message->links().isEmpty();
+            if (!message->incoming() && message->systemType() == 0)
+                QCOMPARE(message->senderPkHash(), own);
+        }
+        QVERIFY(withLinks > 0);
+        QCOMPARE(desktop.account()->userName(), QStringLiteral("Main User"));
+        QCOMPARE(desktop.account()->friendRequestTemplate(), QStringLiteral("Hello from main"));
+    }
+
+    // A table or column a stage reads is missing: the optional tables go on, any other ends the
+    // import in Error with the account database as it was.
+    void stages_data()
+    {
+        QTest::addColumn<QString>("drop");
+        QTest::addColumn<int>("status");
+        const int error = SyncManager::Error;
+        const int finished = SyncManager::Finished;
+        QTest::newRow("creds") << QStringLiteral("Current_user_creds.uuid") << error;
+        QTest::newRow("hashes") << QStringLiteral("Contacts_hashes.transport_type") << error;
+        QTest::newRow("contacts") << QStringLiteral("Contacts_data") << error;
+        QTest::newRow("contact column") << QStringLiteral("Contacts_data.job_title") << error;
+        QTest::newRow("links") << QStringLiteral("Linked_to_chat_contacts") << error;
+        QTest::newRow("chats") << QStringLiteral("Chats.draft") << error;
+        QTest::newRow("attachments") << QStringLiteral("Attachments.metadata") << error;
+        QTest::newRow("forwards") << QStringLiteral("Forward_messages") << error;
+        QTest::newRow("messages") << QStringLiteral("Messages.silent") << error;
+        QTest::newRow("call column") << QStringLiteral("Calls.end_time") << error;
+        QTest::newRow("no calls") << QStringLiteral("Calls") << finished;
+        QTest::newRow("no settings") << QStringLiteral("Settings") << finished;
+        QTest::newRow("settings column") << QStringLiteral("Settings.value") << finished;
+    }
+
+    void stages()
+    {
+        QFETCH(QString, drop);
+        QFETCH(int, status);
+        QTemporaryDir work;
+        const QString fixture = work.filePath(QStringLiteral("main.sqlite"));
+        QVERIFY(writeFixture(fixture, {QStringLiteral("--drop"), drop}));
+        LinkingFixture desktop(kNowhere);
+        QVERIFY(desktop.isValid());
+        DatabaseManager *db = desktop.messenger()->db();
+        // Something of the account's own that the import must not lose.
+        const auto contact = QProtobufPersistObject::create<Proto::Contact>();
+        QProtobufPersistObject::cast<Proto::Contact>(contact)->setContactId(1);
+        QProtobufPersistObject::cast<Proto::Contact>(contact)->setName(QStringLiteral("Kept"));
+        QVERIFY(db->wcontacts()->persist({contact}, -1));
+        const QByteArray before = databaseContent(db->databasePath());
+        const QString nameBefore = desktop.account()->userName();
+
+        LogCapture log;
+        QVERIFY(runImport(desktop, work, fixture));
+        QCOMPARE(int(desktop.sync()->status()), status);
+        if (status == SyncManager::Error) {
+            QCOMPARE(databaseContent(db->databasePath()), before);
+            QCOMPARE(desktop.account()->userName(), nameBefore);
+            QVERIFY(desktop.account()->syncPkHash().isEmpty());
+            QVERIFY(log.contains(QStringLiteral("the account database is put back")));
+            QVERIFY(!QFile::exists(db->databasePath() + QStringLiteral(".migration-19")));
+        } else {
+            QVERIFY(databaseContent(db->databasePath()) != before);
+            QVERIFY(drop != QLatin1String("Calls")
+                    || log.contains(QStringLiteral("Db has no Calls table")));
+            QVERIFY(!drop.startsWith(QLatin1String("Settings"))
+                    || log.contains(QStringLiteral("Database has no Settings table")));
+        }
+    }
+
+    // A write of the account's own while an import runs waits for it, and survives the undo of
+    // an import that fails.
+    void writerDuringImport()
+    {
+        QTemporaryDir work;
+        const QString fixture = work.filePath(QStringLiteral("main.sqlite"));
+        QVERIFY(writeFixture(fixture,
+                             {QStringLiteral("--messages"), QStringLiteral("20000"),
+                              QStringLiteral("--drop"), QStringLiteral("Calls.end_time")}));
+        LinkingFixture desktop(kNowhere);
+        QVERIFY(desktop.isValid());
+        DatabaseManager *db = desktop.messenger()->db();
+        QString error;
+        const QString archive = m_main.makeSnapshot(
+            work.filePath(QStringLiteral("snapshot.zip")),
+            {QStringLiteral("--password=") + kUserPassword,
+             QStringLiteral("--general-password=") + kUserPassword,
+             QStringLiteral("--archive=none"), QStringLiteral("--database=") + fixture},
+            &error);
+        QVERIFY2(!archive.isEmpty(), qPrintable(error));
+        QVERIFY(desktop.placeSnapshot(archive, kFileUuid));
+        SyncManager *sync = desktop.sync();
+        sync->testExtract(kFileUuid);
+        QCOMPARE(sync->status(), SyncManager::Importing);
+        const QString backup = db->databasePath() + QStringLiteral(".migration-19");
+        QVERIFY(QTest::qWaitFor([&backup] { return QFile::exists(backup); }, 20000));
+
+        const auto call = QProtobufPersistObject::create<Proto::Call>();
+        QProtobufPersistObject::cast<Proto::Call>(call)->setCallId(42);
+        QProtobufPersistObject::cast<Proto::Call>(call)->setSessionId(QStringLiteral("own call"));
+        QVERIFY(db->wcalls()->persist({call}, -1));
+        QVERIFY(!QFile::exists(backup)); // the write came after the import's end
+        QTRY_COMPARE_WITH_TIMEOUT(sync->status(), SyncManager::Error, 20000);
+        QVERIFY(db->calls()->loadByUnique(QStringLiteral("sessionId"), QStringLiteral("own call")));
+    }
+
+    // A process killed during the import: its next start finds the account database as before
+    // and the linking interrupted (its next login clears what the linking left).
+    void killDuringImport()
+    {
+        QTemporaryDir work;
+        const std::unique_ptr<Account> account(AccountRegistrar(work.path()).create());
+        QVERIFY(account);
+        const auto open = [&account] {
+            return std::make_unique<vorlane::Messenger>(
+                account.get(), nullptr, std::make_unique<notifications::NotificationManagerDummy>(),
+                std::make_unique<ServerOverrideAccount>(account.get(), kNowhere));
+        };
+        QByteArray before;
+        QString databasePath;
+        {
+            const auto messenger = open();
+            DatabaseManager *db = messenger->db();
+            const auto contact = QProtobufPersistObject::create<Proto::Contact>();
+            QProtobufPersistObject::cast<Proto::Contact>(contact)->setContactId(1);
+            QVERIFY(db->wcontacts()->persist({contact}, -1));
+            databasePath = db->databasePath();
+        }
+        before = databaseContent(databasePath);
+        // Large enough that the import is still writing when the kill comes.
+        const QString fixture = work.filePath(QStringLiteral("main.sqlite"));
+        QVERIFY(writeFixture(fixture,
+                             {QStringLiteral("--messages"), QStringLiteral("60000"),
+                              QStringLiteral("--attachments"), QStringLiteral("3000")}));
+        QString error;
+        const QString archive = m_main.makeSnapshot(
+            work.filePath(QStringLiteral("snapshot.zip")),
+            {QStringLiteral("--password=") + kUserPassword,
+             QStringLiteral("--general-password=") + kUserPassword,
+             QStringLiteral("--archive=none"), QStringLiteral("--database=") + fixture},
+            &error);
+        QVERIFY2(!archive.isEmpty(), qPrintable(error));
+
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QStringLiteral(VORLANE_IMPORT_CHILD), {account->path(QString()), archive});
+        QVERIFY(child.waitForStarted());
+        QVERIFY(QTest::qWaitFor([&child] { return child.readAll().contains("importing"); }, 60000));
+        const QString backup = databasePath + QStringLiteral(".migration-19");
+        QVERIFY(QTest::qWaitFor([&backup] { return QFile::exists(backup); }, 20000));
+        QTest::qWait(300);
+        ::kill(pid_t(child.processId()), SIGKILL);
+        QVERIFY(child.waitForFinished());
+        QVERIFY2(!child.readAll().contains("ended"), "the import ended before the kill");
+        QVERIFY(QFile::exists(backup));
+
+        const auto restarted = open();
+        QVERIFY(restarted->isBuilt());
+        QVERIFY(!QFile::exists(backup));
+        QCOMPARE(databaseContent(databasePath), before);
+        SyncManager *sync = restarted->sync();
+        QVERIFY(sync->status() < SyncManager::Importing);
+        QVERIFY(account->syncPkHash().isEmpty());
+        LogCapture log;
+        sync->onLoggedIn();
+        QVERIFY(log.contains(QStringLiteral("Clear interrupted sync data")));
+    }
+
+private:
+    static bool writeFixture(const QString &path, const QStringList &extra)
+    {
+        const PythonScript::Result result
+            = PythonScript::run(QStringList {kSupport + QStringLiteral("main_device_db.py"),
+                                             QStringLiteral("--out"), path}
+                                + extra);
+        if (!result.ok)
+            qWarning() << result.error;
+        return result.ok;
+    }
+
+    // Hands the fixture to the desktop as its snapshot's database and waits for the import.
+    bool runImport(LinkingFixture &desktop, QTemporaryDir &work, const QString &fixture) const
+    {
+        QString error;
+        const QString archive = m_main.makeSnapshot(
+            work.filePath(QStringLiteral("snapshot.zip")),
+            {QStringLiteral("--password=") + kUserPassword,
+             QStringLiteral("--general-password=") + kUserPassword,
+             QStringLiteral("--archive=none"), QStringLiteral("--database=") + fixture},
+            &error);
+        if (archive.isEmpty() || !desktop.placeSnapshot(archive, kFileUuid)) {
+            qWarning() << "no snapshot" << error;
+            return false;
+        }
+        SyncManager *sync = desktop.sync();
+        sync->testExtract(kFileUuid);
+        if (sync->status() != SyncManager::Importing)
+            return false;
+        return QTest::qWaitFor([sync] { return sync->status() != SyncManager::Importing; }, 60000);
+    }
+
+    MainDevice m_main;
+};
+
+VORLANE_TEST_MAIN(DatabaseImportTest)
+#include "DatabaseImportTest.moc"

@@ -1,0 +1,299 @@
+// The linking of a desktop against the stand-in server behind nginx with nchan, the main device
+// played by the server's control interface and the snapshot tool: from the sync link to the
+// keys taken over, and the pushes and failures on the way, each ending in a defined status.
+#include "LinkingFixture.h"
+#include "api/StandInServer.h"
+#include "support/EventServers.h"
+#include "support/TestFiles.h"
+#include "support/TestMain.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUrlQuery>
+
+using vorlane::SyncManager;
+
+namespace {
+
+constexpr int kStepTimeoutMs = 30000;
+// Beyond the password timer's 100 ms.
+constexpr int kPasswordSettleMs = 400;
+const QString kUserPassword = QStringLiteral("main device password");
+
+} // namespace
+
+class LinkingTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QString error;
+        QVERIFY2(m_servers.start(&error), qPrintable(error));
+        QVERIFY(m_main.isValid());
+    }
+
+    void cleanup() { controlCall(m_servers.serverUrl(), "DELETE", QStringLiteral("/faults")); }
+
+    void wholeLinking()
+    {
+        LinkingFixture desktop(m_servers.url());
+        QVERIFY(desktop.isValid());
+        SyncManager *sync = desktop.sync();
+        QVERIFY(!sync->isMaster());
+        QVERIFY(desktop.start());
+        QVERIFY(linkShown(sync));
+
+        // The link carries both values, percent-encoded, and reads back to them.
+        const QString link = sync->syncLink();
+        QVERIFY(link.startsWith(QStringLiteral("vorlane://sync?sync_id=")));
+        const QUrlQuery query(QUrl(link).query());
+        QCOMPARE(query.queryItemValue(QStringLiteral("sync_id"), QUrl::FullyDecoded),
+                 sync->getSyncId());
+        QCOMPARE(query.queryItemValue(QStringLiteral("password"), QUrl::FullyDecoded),
+                 sync->getSyncPass());
+        QCOMPARE(sync->getSyncPass().size(), SyncManager::kSyncPassLength);
+
+        mainReports(sync->getSyncId(), QStringLiteral("mobile_uploading"));
+        QTRY_COMPARE_WITH_TIMEOUT(sync->status(), SyncManager::Uploading, kStepTimeoutMs);
+
+        QSignalSpy imports(sync, &SyncManager::databaseImportRequested);
+        QSignalSpy loginCompleted(sync, &SyncManager::syncLoginCompleted);
+        QSignalSpy syncCompleted(sync, &SyncManager::syncCompleted);
+        const QString main = controlCall(m_servers.serverUrl(), "POST", QStringLiteral("/users"),
+                                         {{QStringLiteral("name"), QStringLiteral("main")}})
+                                 .object()
+                                 .value(QStringLiteral("pk_hash"))
+                                 .toString();
+        QVERIFY(handSnapshot(sync->getSyncId(), sync->getSyncPass(), main));
+        // The import of an empty database may be over before a look at the status.
+        QTRY_VERIFY_WITH_TIMEOUT(sync->status() == SyncManager::Importing
+                                     || sync->status() >= SyncManager::Finished,
+                                 kStepTimeoutMs);
+        QCOMPARE(imports.count(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(serverState(sync->getSyncId()) == QLatin1String("started")
+                                     || serverState(sync->getSyncId()) == QLatin1String("synced"),
+                                 kStepTimeoutMs);
+
+        // The import of the snapshot's (empty) database answers the hand-over by itself.
+        QVERIFY(syncCompleted.count() > 0 || syncCompleted.wait(kStepTimeoutMs));
+        // The messenger logs in again; the server knows the desktop as linked now.
+        QVERIFY(loginCompleted.count() > 0 || loginCompleted.wait(kStepTimeoutMs));
+        QCOMPARE(sync->status(), SyncManager::Completed);
+        QTRY_COMPARE_WITH_TIMEOUT(serverState(sync->getSyncId()), QStringLiteral("synced"),
+                                  kStepTimeoutMs);
+        QCOMPARE(desktop.account()->syncId(), sync->getSyncId());
+        QVERIFY(!desktop.account()->syncPkHash().isEmpty());
+        // What stays in the sync folder: the key files a linked start loads, owner-only.
+        const QDir folder(sync->syncFolder());
+        QStringList left = folder.entryList(QDir::Files | QDir::Hidden);
+        left.sort();
+        QCOMPARE(left, (QStringList {QStringLiteral("certificate"), QStringLiteral("private")}));
+        for (const QString &name : left)
+            QCOMPARE(QFileInfo(folder.filePath(name)).permissions() & 0x0077, 0);
+    }
+
+    // Pushes of the server while the desktop shows its link.
+    void pushes_data()
+    {
+        QTest::addColumn<QString>("why");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("newSyncId");
+        QTest::newRow("main device uploads")
+            << QStringLiteral("syncStateChanged") << QStringLiteral("mobile_uploading")
+            << int(SyncManager::Uploading) << false;
+        QTest::newRow("synced before any download")
+            << QStringLiteral("syncStateChanged") << QStringLiteral("synced")
+            << int(SyncManager::Ready) << false;
+        QTest::newRow("unknown state")
+            << QStringLiteral("syncStateChanged") << QStringLiteral("whatever")
+            << int(SyncManager::Ready) << false;
+        QTest::newRow("sync removed")
+            << QStringLiteral("syncRemoved") << QString() << int(SyncManager::Ready) << true;
+    }
+
+    void pushes()
+    {
+        QFETCH(QString, why);
+        QFETCH(QString, state);
+        QFETCH(int, status);
+        QFETCH(bool, newSyncId);
+        LinkingFixture desktop(m_servers.url());
+        QVERIFY(desktop.isValid());
+        SyncManager *sync = desktop.sync();
+        QVERIFY(desktop.start());
+        QVERIFY(linkShown(sync));
+        // The server pushes to the channels of the tokens the desktop registered after its
+        // login: a push before that reaches no one.
+        const QString self = QString::fromLatin1(desktop.messenger()->selfPkHash(true));
+        QVERIFY(QTest::qWaitFor([&] { return hasPushToken(self); }, kStepTimeoutMs));
+        const QString firstId = sync->getSyncId();
+        QSignalSpy removed(sync, &SyncManager::syncRemoved);
+        QSignalSpy statuses(sync, &SyncManager::statusChanged);
+        QJsonObject event {{QStringLiteral("why"), why}};
+        if (!state.isEmpty())
+            event.insert(QStringLiteral("state"), state);
+        controlCall(m_servers.serverUrl(), "POST", QStringLiteral("/push"),
+                    {{QStringLiteral("to"), self}, {QStringLiteral("event"), event}});
+        if (newSyncId) {
+            // The push may already have come while the control call waited for its answer.
+            QTRY_VERIFY_WITH_TIMEOUT(!removed.isEmpty(), kStepTimeoutMs);
+            QTRY_VERIFY_WITH_TIMEOUT(sync->status() == SyncManager::Ready
+                                         && sync->getSyncId() != firstId,
+                                     kStepTimeoutMs);
+        } else if (status != int(SyncManager::Ready)) {
+            QTRY_COMPARE_WITH_TIMEOUT(int(sync->status()), status, kStepTimeoutMs);
+        } else {
+            QTest::qWait(1000);
+            QCOMPARE(statuses.count(), 0);
+            QCOMPARE(sync->getSyncId(), firstId);
+        }
+    }
+
+    // The snapshot's download: refused, of another password, or of a digest that does not
+    // match (fetched again a bounded number of times), each ending in a defined status; an
+    // Error leaves the sync folder empty.
+    void downloads_data()
+    {
+        QTest::addColumn<QJsonObject>("fault");
+        QTest::addColumn<QString>("archivePassword"); // empty: the desktop's own
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("downloads");
+        const auto onDownload = [](const QString &kind, int count) {
+            return QJsonObject {
+                {QStringLiteral("kind"), kind},
+                {QStringLiteral("status"), 404},
+                {QStringLiteral("path"), QStringLiteral("/api/v3/media/attachments/*")},
+                {QStringLiteral("method"), QStringLiteral("GET")},
+                {QStringLiteral("count"), count}};
+        };
+        QTest::newRow("download refused") << onDownload(QStringLiteral("status"), -1) << QString()
+                                          << int(SyncManager::Error) << -1;
+        QTest::newRow("archive of another password")
+            << QJsonObject() << QStringLiteral("other") << int(SyncManager::Error) << 1;
+        QTest::newRow("digest wrong twice") << onDownload(QStringLiteral("bad_etag"), 2)
+                                            << QString() << int(SyncManager::Importing) << 3;
+        QTest::newRow("digest never right")
+            << onDownload(QStringLiteral("bad_etag"), -1) << QString() << int(SyncManager::Error)
+            << SyncManager::kMaxDownloadAttempts;
+    }
+
+    void downloads()
+    {
+        QFETCH(QJsonObject, fault);
+        QFETCH(QString, archivePassword);
+        QFETCH(int, status);
+        QFETCH(int, downloads);
+        LinkingFixture desktop(m_servers.url());
+        QVERIFY(desktop.isValid());
+        SyncManager *sync = desktop.sync();
+        QVERIFY(desktop.start());
+        QVERIFY(linkShown(sync));
+        controlCall(m_servers.serverUrl(), "DELETE", QStringLiteral("/requests"));
+        if (!fault.isEmpty())
+            controlCall(m_servers.serverUrl(), "POST", QStringLiteral("/faults"), fault);
+        QVERIFY(handSnapshot(sync->getSyncId(),
+                             archivePassword.isEmpty() ? sync->getSyncPass() : archivePassword));
+        // An import (of the snapshot's empty database) may be over before a look at the status.
+        QTRY_VERIFY_WITH_TIMEOUT(int(sync->status()) == status
+                                     || (status == int(SyncManager::Importing)
+                                         && sync->status() >= SyncManager::Finished),
+                                 kStepTimeoutMs);
+        if (downloads >= 0) {
+            const QJsonArray gets
+                = controlCall(
+                      m_servers.serverUrl(), "GET",
+                      QStringLiteral("/requests?method=GET&path=/api/v3/media/attachments/*"))
+                      .object()
+                      .value(QStringLiteral("requests"))
+                      .toArray();
+            QCOMPARE(int(gets.size()), downloads);
+        }
+        if (status == SyncManager::Error)
+            QCOMPARE(QDir(sync->syncFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
+private:
+    // The link is shown once the sync id is there and the password drawn at the login (on a
+    // timer of its own, which may fire after the id came) is in place.
+    static bool linkShown(SyncManager *sync)
+    {
+        if (!QTest::qWaitFor([sync] { return sync->status() == SyncManager::Ready; },
+                             kStepTimeoutMs))
+            return false;
+        QTest::qWait(kPasswordSettleMs);
+        return !sync->syncLink().isEmpty();
+    }
+
+    void mainReports(const QString &syncId, const QString &state)
+    {
+        controlCall(m_servers.serverUrl(), "POST", QStringLiteral("/syncs/%1/state").arg(syncId),
+                    {{QStringLiteral("state"), state}});
+    }
+
+    // The main device (a server user's hash, or none) hands its snapshot to the sync.
+    bool handSnapshot(const QString &syncId, const QString &archivePassword,
+                      const QString &main = QString())
+    {
+        QTemporaryDir work;
+        QString error;
+        const QString archive = m_main.makeSnapshot(
+            work.filePath(QStringLiteral("snapshot.zip")),
+            {QStringLiteral("--password=") + kUserPassword,
+             QStringLiteral("--general-password=") + kUserPassword, QStringLiteral("--archive=aes"),
+             QStringLiteral("--archive-password=") + archivePassword},
+            &error);
+        if (archive.isEmpty()) {
+            qWarning() << error;
+            return false;
+        }
+        const QJsonObject answer
+            = controlCall(
+                  m_servers.serverUrl(), "POST", QStringLiteral("/syncs/%1/snapshot").arg(syncId),
+                  {{QStringLiteral("data"), QString::fromLatin1(readFile(archive).toBase64())},
+                   {QStringLiteral("main"), main}})
+                  .object();
+        return answer.contains(QStringLiteral("file_uuid"));
+    }
+
+    // The first entry of the list under key, in the answer to path, whose field is value.
+    QJsonObject serverEntry(const QString &path, const QString &key, const QString &field,
+                            const QString &value) const
+    {
+        const QJsonArray entries
+            = controlCall(m_servers.serverUrl(), "GET", path).object().value(key).toArray();
+        for (const QJsonValue &entry : entries)
+            if (entry[field].toString() == value)
+                return entry.toObject();
+        return {};
+    }
+
+    bool hasPushToken(const QString &pkHash) const
+    {
+        return !serverEntry(QStringLiteral("/users"), QStringLiteral("users"),
+                            QStringLiteral("pk_hash"), pkHash)
+                    .value(QStringLiteral("push_tokens"))
+                    .toArray()
+                    .isEmpty();
+    }
+
+    QString serverState(const QString &syncId) const
+    {
+        return serverEntry(QStringLiteral("/state"), QStringLiteral("syncs"), QStringLiteral("id"),
+                           syncId)
+            .value(QStringLiteral("state"))
+            .toString();
+    }
+
+    EventServers m_servers;
+    MainDevice m_main;
+};
+
+VORLANE_TEST_MAIN(LinkingTest)
+#include "LinkingTest.moc"
