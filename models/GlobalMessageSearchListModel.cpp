@@ -1,6 +1,7 @@
 #include "models/GlobalMessageSearchListModel.h"
 
 #include "database/DatabaseManager.h"
+#include "models/MessageFields.h"
 #include "models/ModelValues.h"
 #include "persistor/ConditionUtil.h"
 #include "persistor/QProtobufPersistObject.h"
@@ -54,63 +55,37 @@ void GlobalMessageSearchListModel::environmentSet()
                 &GlobalMessageSearchListModel::setupDbPageModel, Qt::UniqueConnection);
 }
 
+const QList<MessageFields::Role> &GlobalMessageSearchListModel::fieldRoles()
+{
+    using namespace MessageFields;
+    static const QList<Role> roles {
+        {MessageIdRole, "messageId", Id},
+        {TextRole, "text", Text},
+        {TimeRole, "time", Time},
+        {AttachmentIdRole, "attachmentId", AttachmentId},
+        {AttachmentNameRole, "attachmentName", AttachmentName},
+        {ContactPkHashRole, "contactPkHash", PeerPkHash},
+        {SenderPkHashRole, "senderPkHash", SenderPkHash},
+        {ReceiverPkHashRole, "receiverPkHash", ReceiverPkHash},
+        {ForwardFingerprintRole, "forwardFingerprint", ForwardFingerprint},
+        {ForwardOriginalFingerprintRole, "forwardOriginalFingerprint", ForwardOriginalFingerprint},
+        {GroupUuidRole, "groupUuid", GroupUuid},
+        {IncomingRole, "incoming", Incoming},
+        {MessageTypeRole, "messageType", MessageType},
+        {MessageStatusRole, "messageStatus", Status},
+    };
+    return roles;
+}
+
 QHash<int, QByteArray> GlobalMessageSearchListModel::roleNames() const
 {
-    return {
-        {MessageIdRole, "messageId"},
-        {TextRole, "text"},
-        {TimeRole, "time"},
-        {AttachmentIdRole, "attachmentId"},
-        {AttachmentNameRole, "attachmentName"},
-        {ContactPkHashRole, "contactPkHash"},
-        {SenderPkHashRole, "senderPkHash"},
-        {ReceiverPkHashRole, "receiverPkHash"},
-        {ForwardFingerprintRole, "forwardFingerprint"},
-        {ForwardOriginalFingerprintRole, "forwardOriginalFingerprint"},
-        {GroupUuidRole, "groupUuid"},
-        {IncomingRole, "incoming"},
-        {MessageTypeRole, "messageType"},
-        {MessageStatusRole, "messageStatus"},
-    };
+    return MessageFields::roleNames(fieldRoles());
 }
 
 QVariant GlobalMessageSearchListModel::data(const QModelIndex &index, int role) const
 {
     const auto message = recordAs<Proto::Message>(index);
-    if (!message)
-        return {};
-    switch (role) {
-    case MessageIdRole:
-        return ModelValues::idText(message->messageId());
-    case TextRole:
-        return message->text();
-    case TimeRole:
-        return ModelValues::utcTime(message->time());
-    case AttachmentIdRole:
-        return ModelValues::idText(message->attachmentId());
-    case AttachmentNameRole:
-        return message->attachmentFileName();
-    case ContactPkHashRole:
-        return message->incoming() ? message->senderPkHash() : message->receiverPkHash();
-    case SenderPkHashRole:
-        return message->senderPkHash();
-    case ReceiverPkHashRole:
-        return message->receiverPkHash();
-    case ForwardFingerprintRole:
-        return message->forwardFingerprint();
-    case ForwardOriginalFingerprintRole:
-        return message->forwardOriginalFingerprint();
-    case GroupUuidRole:
-        return message->groupUuid();
-    case IncomingRole:
-        return message->incoming();
-    case MessageTypeRole:
-        return message->messageType();
-    case MessageStatusRole:
-        return message->status();
-    default:
-        return {};
-    }
+    return message ? MessageFields::value(*message, fieldRoles(), role) : QVariant();
 }
 
 void GlobalMessageSearchListModel::setTextFilter(const QString &textFilter)

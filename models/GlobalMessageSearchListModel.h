@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/BaseListModel.h"
+#include "models/MessageFields.h"
 
 #include <QStringList>
 
@@ -57,6 +58,8 @@ protected:
     void environmentSet() override;
 
 private:
+    // The roles that show a field of the message, with their names.
+    static const QList<MessageFields::Role> &fieldRoles();
     dwel::persistor::Condition visibilityCondition() const;
 
     QString m_textFilter;

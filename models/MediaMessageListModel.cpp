@@ -1,5 +1,6 @@
 #include "models/MediaMessageListModel.h"
 
+#include "models/MessageFields.h"
 #include "models/ModelValues.h"
 
 #include "proto/message.qpb.h"
@@ -21,51 +22,33 @@ qint64 asMessageNumber(const QVariant &value)
 
 MediaMessageListModel::MediaMessageListModel(QObject *parent) : BaseListModel(parent) { }
 
+const QList<MessageFields::Role> &MediaMessageListModel::fieldRoles()
+{
+    using namespace MessageFields;
+    static const QList<Role> roles {
+        {MessageIdRole, "messageId", Id},
+        {RemoteMessageIdRole, "remoteMessageId", RemoteId},
+        {ReplyMessageIdRole, "replyMessageId", ReplyId},
+        {SenderPkHashRole, "senderPkHash", SenderPkHash},
+        {ReceiverPkHashRole, "receiverPkHash", ReceiverPkHash},
+        {GroupUuidRole, "groupUuid", GroupUuid},
+        {TimeRole, "time", Time},
+        {IncomingRole, "incoming", Incoming},
+        {MessageTypeRole, "messageType", MessageType},
+        {AttachmentIdRole, "attachmentId", AttachmentId},
+    };
+    return roles;
+}
+
 QHash<int, QByteArray> MediaMessageListModel::roleNames() const
 {
-    return {
-        {MessageIdRole, "messageId"},
-        {RemoteMessageIdRole, "remoteMessageId"},
-        {ReplyMessageIdRole, "replyMessageId"},
-        {SenderPkHashRole, "senderPkHash"},
-        {ReceiverPkHashRole, "receiverPkHash"},
-        {GroupUuidRole, "groupUuid"},
-        {TimeRole, "time"},
-        {IncomingRole, "incoming"},
-        {MessageTypeRole, "messageType"},
-        {AttachmentIdRole, "attachmentId"},
-    };
+    return MessageFields::roleNames(fieldRoles());
 }
 
 QVariant MediaMessageListModel::data(const QModelIndex &index, int role) const
 {
     const auto message = recordAs<Proto::Message>(index);
-    if (!message)
-        return {};
-    switch (role) {
-    case MessageIdRole:
-        return ModelValues::idText(message->messageId());
-    case RemoteMessageIdRole:
-        return ModelValues::idText(message->remoteMessageId());
-    case ReplyMessageIdRole:
-        return ModelValues::idText(message->replyMessageId());
-    case SenderPkHashRole:
-        return message->senderPkHash();
-    case ReceiverPkHashRole:
-        return message->receiverPkHash();
-    case GroupUuidRole:
-        return message->groupUuid();
-    case TimeRole:
-        return ModelValues::utcTime(message->time());
-    case IncomingRole:
-        return message->incoming();
-    case MessageTypeRole:
-        return message->messageType();
-    case AttachmentIdRole:
-        return ModelValues::idText(message->attachmentId());
-    default:
-        return {};
-    }
+    return message ? MessageFields::value(*message, fieldRoles(), role) : QVariant();
 }
 
 void MediaMessageListModel::setPeer(vorlane::Peer *peer)

@@ -2,6 +2,7 @@
 
 #include "messenger/parsing/Peer.h"
 #include "models/BaseListModel.h"
+#include "models/MessageFields.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -58,6 +59,8 @@ protected:
     void setupDbPageModel() override;
 
 private:
+    // The roles that show a field of the message, with their names.
+    static const QList<MessageFields::Role> &fieldRoles();
     QPointer<vorlane::Peer> m_peer;
     QStringList m_messageTypes;
     QVariant m_messageId;

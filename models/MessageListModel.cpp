@@ -2,6 +2,7 @@
 
 #include "format/Format.h"
 #include "messenger/parsing/Peer.h"
+#include "models/MessageFields.h"
 #include "models/ModelValues.h"
 #include "persistor/QProtobufPersistObject.h"
 
@@ -35,33 +36,43 @@ QDate utcDate(const Proto::Message &message)
 
 MessageListModel::MessageListModel(QObject *parent) : BaseListModel(parent) { }
 
+const QList<MessageFields::Role> &MessageListModel::fieldRoles()
+{
+    using namespace MessageFields;
+    static const QList<Role> roles {
+        {MessageIdRole, "messageId", Id},
+        {RemoteMessageIdRole, "remoteMessageId", RemoteId},
+        {ReplyMessageIdRole, "replyMessageId", ReplyId},
+        {SenderPkHashRole, "senderPkHash", SenderPkHash},
+        {ReceiverPkHashRole, "receiverPkHash", ReceiverPkHash},
+        {GroupUuidRole, "groupUuid", GroupUuid},
+        {TimeRole, "time", Time},
+        {EditedRole, "edited", Edited},
+        {StatusRole, "status", Status},
+        {TextRole, "text", Text},
+        {IncomingRole, "incoming", Incoming},
+        {MessageTypeRole, "messageType", MessageType},
+        {AttachmentIdRole, "attachmentId", AttachmentId},
+        {ExpirationRole, "expiration", Expiration},
+        {SystemTypeRole, "systemType", SystemType},
+        {ForwardMessageIdRole, "forwardMessageId", ForwardId},
+        {ForwardOriginalMessageIdRole, "forwardOriginalMessageId", ForwardOriginalId},
+        {ForwardMessageFingerprintRole, "forwardMessageFingerprint", ForwardFingerprint},
+        {ForwardMessageOriginalFingerprintRole, "forwardMessageOriginalFingerprint",
+         ForwardOriginalFingerprint},
+        {ForwardMessageOriginalChatUuidRole, "forwardMessageOriginalChatUuid",
+         ForwardOriginalChatUuid},
+    };
+    return roles;
+}
+
 QHash<int, QByteArray> MessageListModel::roleNames() const
 {
-    return {
-        {MessageIdRole, "messageId"},
-        {RemoteMessageIdRole, "remoteMessageId"},
-        {ReplyMessageIdRole, "replyMessageId"},
-        {SenderPkHashRole, "senderPkHash"},
-        {ReceiverPkHashRole, "receiverPkHash"},
-        {GroupUuidRole, "groupUuid"},
-        {TimeRole, "time"},
-        {EditedRole, "edited"},
-        {StatusRole, "status"},
-        {TextRole, "text"},
-        {IncomingRole, "incoming"},
-        {MessageTypeRole, "messageType"},
-        {AttachmentIdRole, "attachmentId"},
-        {ShowAvatarRole, "showAvatar"},
-        {ExpirationRole, "expiration"},
-        {SystemTypeRole, "systemType"},
-        {DateSectionRole, "dateSection"},
-        {ForwardMessageIdRole, "forwardMessageId"},
-        {ForwardOriginalMessageIdRole, "forwardOriginalMessageId"},
-        {ForwardMessageFingerprintRole, "forwardMessageFingerprint"},
-        {ForwardMessageOriginalFingerprintRole, "forwardMessageOriginalFingerprint"},
-        {ForwardMessageOriginalChatUuidRole, "forwardMessageOriginalChatUuid"},
-        {MessageDateRole, "messageDate"},
-    };
+    QHash<int, QByteArray> names = MessageFields::roleNames(fieldRoles());
+    names.insert(ShowAvatarRole, "showAvatar");
+    names.insert(DateSectionRole, "dateSection");
+    names.insert(MessageDateRole, "messageDate");
+    return names;
 }
 
 QVariant MessageListModel::data(const QModelIndex &index, int role) const
@@ -70,55 +81,14 @@ QVariant MessageListModel::data(const QModelIndex &index, int role) const
     if (!message)
         return {};
     switch (role) {
-    case MessageIdRole:
-        return ModelValues::idText(message->messageId());
-    case RemoteMessageIdRole:
-        return ModelValues::idText(message->remoteMessageId());
-    case ReplyMessageIdRole:
-        return ModelValues::idText(message->replyMessageId());
-    case SenderPkHashRole:
-        return message->senderPkHash();
-    case ReceiverPkHashRole:
-        return message->receiverPkHash();
-    case GroupUuidRole:
-        return message->groupUuid();
-    case TimeRole:
-        return ModelValues::utcTime(message->time());
-    case EditedRole:
-        return message->editTime() != -1;
-    case StatusRole:
-        return message->status();
-    case TextRole:
-        return message->text();
-    case IncomingRole:
-        return message->incoming();
-    case MessageTypeRole:
-        return message->messageType();
-    case AttachmentIdRole:
-        return ModelValues::idText(message->attachmentId());
     case ShowAvatarRole:
         return showAvatar(index.row());
-    case ExpirationRole:
-        return message->expiration() == -1 ? QDateTime()
-                                           : ModelValues::utcTime(message->expiration());
-    case SystemTypeRole:
-        return message->systemType();
     case DateSectionRole:
         return dateSection(index.row());
-    case ForwardMessageIdRole:
-        return ModelValues::idText(message->forwardMessageId());
-    case ForwardOriginalMessageIdRole:
-        return ModelValues::idText(message->forwardOriginalMessageId());
-    case ForwardMessageFingerprintRole:
-        return message->forwardFingerprint();
-    case ForwardMessageOriginalFingerprintRole:
-        return message->forwardOriginalFingerprint();
-    case ForwardMessageOriginalChatUuidRole:
-        return message->forwardOriginalChatUuid();
     case MessageDateRole:
         return Format::instance()->messageDateSection(utcDate(*message));
     default:
-        return {};
+        return MessageFields::value(*message, fieldRoles(), role);
     }
 }
 

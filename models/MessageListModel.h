@@ -2,6 +2,7 @@
 
 #include "messenger/parsing/Peer.h"
 #include "models/BaseListModel.h"
+#include "models/MessageFields.h"
 
 #include <QPointer>
 
@@ -81,6 +82,8 @@ private slots:
     void onWindowMoved();
 
 private:
+    // The roles that show a field of the message, with their names.
+    static const QList<MessageFields::Role> &fieldRoles();
     bool setupFilter();
     void setupFirstUnreadMessageId();
     void setupFirstUnreadMessageIndex();

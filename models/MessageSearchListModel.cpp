@@ -1,5 +1,6 @@
 #include "models/MessageSearchListModel.h"
 
+#include "models/MessageFields.h"
 #include "models/ModelValues.h"
 #include "persistor/ConditionUtil.h"
 
@@ -11,42 +12,30 @@ using dwel::persistor::OrderedColumn;
 
 MessageSearchListModel::MessageSearchListModel(QObject *parent) : BaseListModel(parent) { }
 
+const QList<MessageFields::Role> &MessageSearchListModel::fieldRoles()
+{
+    using namespace MessageFields;
+    static const QList<Role> roles {
+        {MessageIdRole, "messageId", Id},
+        {TextRole, "text", Text},
+        {TimeRole, "time", Time},
+        {AttachmentIdRole, "attachmentId", AttachmentId},
+        {AttachmentNameRole, "attachmentName", AttachmentName},
+        {SenderPkHashRole, "senderPkHash", SenderPkHash},
+        {IncomingRole, "incoming", Incoming},
+    };
+    return roles;
+}
+
 QHash<int, QByteArray> MessageSearchListModel::roleNames() const
 {
-    return {
-        {MessageIdRole, "messageId"},
-        {TextRole, "text"},
-        {TimeRole, "time"},
-        {AttachmentIdRole, "attachmentId"},
-        {AttachmentNameRole, "attachmentName"},
-        {SenderPkHashRole, "senderPkHash"},
-        {IncomingRole, "incoming"},
-    };
+    return MessageFields::roleNames(fieldRoles());
 }
 
 QVariant MessageSearchListModel::data(const QModelIndex &index, int role) const
 {
     const auto message = recordAs<Proto::Message>(index);
-    if (!message)
-        return {};
-    switch (role) {
-    case MessageIdRole:
-        return ModelValues::idText(message->messageId());
-    case TextRole:
-        return message->text();
-    case TimeRole:
-        return ModelValues::utcTime(message->time());
-    case AttachmentIdRole:
-        return ModelValues::idText(message->attachmentId());
-    case AttachmentNameRole:
-        return message->attachmentFileName();
-    case SenderPkHashRole:
-        return message->senderPkHash();
-    case IncomingRole:
-        return message->incoming();
-    default:
-        return {};
-    }
+    return message ? MessageFields::value(*message, fieldRoles(), role) : QVariant();
 }
 
 void MessageSearchListModel::setTextFilter(const QString &textFilter)

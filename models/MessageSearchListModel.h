@@ -2,6 +2,7 @@
 
 #include "messenger/parsing/Peer.h"
 #include "models/BaseListModel.h"
+#include "models/MessageFields.h"
 
 #include <QPointer>
 
@@ -49,6 +50,8 @@ protected:
     void setupDbPageModel() override;
 
 private:
+    // The roles that show a field of the message, with their names.
+    static const QList<MessageFields::Role> &fieldRoles();
     QString idAt(int row) const;
 
     QString m_textFilter;
