@@ -1,5 +1,6 @@
 #include "contacts/ContactManager.h"
 
+#include "api/ApiAnswer.h"
 #include "api/ApiClient.h"
 #include "api/NetworkManager.h"
 #include "api/requests/BlockRequests.h"
@@ -29,18 +30,9 @@ void ContactManager::sendGetBlock(int from)
     request->onFinished([self, request, from] {
         if (!self)
             return;
-        if (!request->errors().isEmpty()) {
-            qCCritical(lcContactManager) << "operator()"
-                                         << "GetBlockRequest:" << request->errorString(false);
-            self->m_blocklistFetchInProgress = false;
-            return;
-        }
         GetBlockResponse response;
-        response.fromJson(self->m_net->api()->getJsonResponse(request, true));
-        if (response.isError()) {
-            qCCritical(lcContactManager)
-                << "operator()"
-                << "GetBlockRequest:" << response.errorCode() << ":" << response.errorMessage();
+        if (!ApiAnswer::read(self->m_net, request, &response, lcContactManager(),
+                             "GetBlockRequest")) {
             self->m_blocklistFetchInProgress = false;
             return;
         }
@@ -97,19 +89,10 @@ void ContactManager::sendBlockChange(const QList<QString> &block, const QList<QS
     request->onFinished([self, request] {
         if (!self)
             return;
-        if (!request->errors().isEmpty()) {
-            qCCritical(lcContactManager) << "operator()"
-                                         << "PostBlockRequest:" << request->errorString(false);
-            return;
-        }
         GetBlockResponse response;
-        response.fromJson(self->m_net->api()->getJsonResponse(request, true));
-        if (response.isError()) {
-            qCCritical(lcContactManager)
-                << "operator()"
-                << "PostBlockRequest:" << response.errorCode() << ":" << response.errorMessage();
+        if (!ApiAnswer::read(self->m_net, request, &response, lcContactManager(),
+                             "PostBlockRequest"))
             return;
-        }
         qCDebug(lcContactManager) << "operator()"
                                   << "PostBlockRequest result";
         self->updateBlocklist();

@@ -1,5 +1,6 @@
 #include "contacts/ContactManager.h"
 
+#include "api/ApiAnswer.h"
 #include "api/ApiClient.h"
 #include "api/NetworkManager.h"
 #include "api/requests/ContactRequests.h"
@@ -104,21 +105,12 @@ void ContactManager::updateContacts()
     request->onFinished([self, request] {
         if (!self)
             return;
-        if (!request->errors().isEmpty()) {
-            qCCritical(lcContactManager) << "operator()"
-                                         << "PostContactsRequest:" << request->errorString(false);
-        } else {
-            PostContactsResponse response;
-            response.fromJson(self->m_net->api()->getJsonResponse(request, true));
-            if (response.isError()) {
-                qCCritical(lcContactManager) << "operator()"
-                                             << "PostContactsRequest:" << response.errorCode()
-                                             << ":" << response.errorMessage();
-            } else {
-                qCDebug(lcContactManager) << "operator()"
-                                          << "PostContactsRequest result";
-                self->onContactsAnswered(response.contacts());
-            }
+        PostContactsResponse response;
+        if (ApiAnswer::read(self->m_net, request, &response, lcContactManager(),
+                            "PostContactsRequest")) {
+            qCDebug(lcContactManager) << "operator()"
+                                      << "PostContactsRequest result";
+            self->onContactsAnswered(response.contacts());
         }
         self->m_contactsUpdateTimer->start(kPollIntervalMs);
     });

@@ -1,5 +1,6 @@
 #include "contacts/ContactManager.h"
 
+#include "api/ApiAnswer.h"
 #include "api/ApiClient.h"
 #include "api/NetworkManager.h"
 #include "api/requests/FriendRequests.h"
@@ -69,20 +70,10 @@ void ContactManager::sendFriendListPage(bool fromStart, int limit, int page)
     request->onFinished([self, request, since, limit, page] {
         if (!self)
             return;
-        if (!request->errors().isEmpty()) {
-            qCCritical(lcContactManager)
-                << "operator()"
-                << "GetFriendListRequest error:" << request->errorString(false);
-            return;
-        }
         GetFriendListResponse response;
-        response.fromJson(self->m_net->api()->getJsonResponse(request, true));
-        if (response.isError()) {
-            qCCritical(lcContactManager) << "operator()"
-                                         << "GetFriendListRequest error:" << response.errorCode()
-                                         << ":" << response.errorMessage();
+        if (!ApiAnswer::read(self->m_net, request, &response, lcContactManager(),
+                             "GetFriendListRequest"))
             return;
-        }
         const QVariantList records = response.records();
         qCDebug(lcContactManager) << "operator()"
                                   << "GetFriendListRequest result:" << records.size();
@@ -248,20 +239,10 @@ void ContactManager::sendFriendRequest(const QString &pkHash, const QString &mes
     request->onFinished([self, request, message] {
         if (!self)
             return;
-        if (!request->errors().isEmpty()) {
-            qCCritical(lcContactManager)
-                << "operator()"
-                << "PostFriendRequest error:" << request->errorString(false);
-            return;
-        }
         PostFriendResponse response;
-        response.fromJson(self->m_net->api()->getJsonResponse(request, true));
-        if (response.isError()) {
-            qCCritical(lcContactManager) << "operator()"
-                                         << "PostFriendRequest error:" << response.errorCode()
-                                         << ":" << response.errorMessage();
+        if (!ApiAnswer::read(self->m_net, request, &response, lcContactManager(),
+                             "PostFriendRequest"))
             return;
-        }
         qCDebug(lcContactManager) << "operator()"
                                   << "PostFriendRequest result";
         QVariantMap map = response.decryptedObject().toVariantMap();
@@ -280,20 +261,10 @@ void ContactManager::replyToFriendRequest(const QString &pkHash, const QString &
     request->onFinished([self, request] {
         if (!self)
             return;
-        if (!request->errors().isEmpty()) {
-            qCCritical(lcContactManager)
-                << "operator()"
-                << "PutFriendRequest error:" << request->errorString(false);
-            return;
-        }
         PostFriendResponse response;
-        response.fromJson(self->m_net->api()->getJsonResponse(request, true));
-        if (response.isError()) {
-            qCCritical(lcContactManager) << "operator()"
-                                         << "PutFriendRequest error:" << response.errorCode() << ":"
-                                         << response.errorMessage();
+        if (!ApiAnswer::read(self->m_net, request, &response, lcContactManager(),
+                             "PutFriendRequest"))
             return;
-        }
         qCDebug(lcContactManager) << "operator()"
                                   << "PutFriendRequest result";
         self->parseFriendRequests({response.decryptedObject().toVariantMap()}, true);

@@ -1,5 +1,6 @@
 #include "contacts/ContactManager.h"
 
+#include "api/ApiAnswer.h"
 #include "api/ApiClient.h"
 #include "api/NetworkManager.h"
 #include "api/requests/UserRequests.h"
@@ -19,19 +20,10 @@ void ContactManager::sendMyProfile(const QString &name, const QString &organisat
     request->onFinished([self, request] {
         if (!self)
             return;
-        if (!request->errors().isEmpty()) {
-            qCCritical(lcContactManager) << "operator()"
-                                         << "PatchUsersMeRequest:" << request->errorString(false);
-            return;
-        }
         PatchUsersMeResponse response;
-        response.fromJson(self->m_net->api()->getJsonResponse(request, true));
-        if (response.isError()) {
-            qCCritical(lcContactManager)
-                << "operator()"
-                << "PatchUsersMeRequest:" << response.errorCode() << ":" << response.errorMessage();
+        if (!ApiAnswer::read(self->m_net, request, &response, lcContactManager(),
+                             "PatchUsersMeRequest"))
             return;
-        }
         qCDebug(lcContactManager) << "operator()"
                                   << "PatchUsersMeRequest result";
     });

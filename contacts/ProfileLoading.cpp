@@ -1,5 +1,6 @@
 #include "contacts/ContactManager.h"
 
+#include "api/ApiAnswer.h"
 #include "api/ApiClient.h"
 #include "api/NetworkManager.h"
 #include "api/requests/UserRequests.h"
@@ -51,18 +52,8 @@ void sendProfileRequest(ContactManager *manager, NetworkManager *net,
     request->onFinished([self, net, request, name, advance, done] {
         if (!self)
             return;
-        if (!request->errors().isEmpty()) {
-            qCCritical(lcContactManager)
-                << "operator()" << name << "error:" << request->errorString(false);
-            if (done)
-                done(false);
-            return;
-        }
         Response response;
-        response.fromJson(net->api()->getJsonResponse(request, true));
-        if (response.isError()) {
-            qCCritical(lcContactManager) << "operator()" << name << "error:" << response.errorCode()
-                                         << ":" << response.errorMessage();
+        if (!ApiAnswer::read(net, request, &response, lcContactManager(), name)) {
             if (done)
                 done(false);
             return;

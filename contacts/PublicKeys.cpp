@@ -1,5 +1,6 @@
 #include "contacts/ContactManager.h"
 
+#include "api/ApiAnswer.h"
 #include "api/ApiClient.h"
 #include "api/NetworkManager.h"
 #include "api/requests/KeyRequests.h"
@@ -34,19 +35,12 @@ bool ContactManager::getPubkeys(const QList<QByteArray> &hashes)
     request->onFinished([self, request, hashes] {
         if (!self)
             return;
-        if (!request->errors().isEmpty()) {
-            qCCritical(lcContactManager) << "operator()"
-                                         << "GetPubkeyRequest:" << request->errorString(false);
-            emit self->pubkeyRequestError(hashes, request->errorString(true));
-            return;
-        }
         GetPubkeyResponse response;
-        response.fromJson(self->m_net->api()->getJsonResponse(request, true));
-        if (response.isError()) {
-            qCCritical(lcContactManager)
-                << "operator()"
-                << "GetPubkeyRequest:" << response.errorCode() << ":" << response.errorMessage();
-            emit self->pubkeyRequestError(hashes, response.errorMessage());
+        if (!ApiAnswer::read(self->m_net, request, &response, lcContactManager(),
+                             "GetPubkeyRequest")) {
+            emit self->pubkeyRequestError(hashes,
+                                          request->errors().isEmpty() ? response.errorMessage()
+                                                                      : request->errorString(true));
             return;
         }
         self->onPubkeysAnswered(hashes, response.pubkeys());

@@ -1,11 +1,12 @@
 #include "groups/GroupManager.h"
 
+#include "api/ApiAnswer.h"
 #include "api/Base64Text.h"
 #include "api/requests/GroupRequests.h"
 #include "api/requests/InviteRequests.h"
 #include "crypto/engine/CryptoEngine.h"
 #include "database/DatabaseManager.h"
-#include "groups/GroupAnswer.h"
+#include "groups/GroupManagerLogging.h"
 #include "messenger/parsing/Base64Utils.h"
 #include "persistor/QProtobufPersistObject.h"
 
@@ -27,7 +28,8 @@ void GroupManager::updateGroupName(const QString &id, const QString &name)
         if (!self)
             return;
         PutGroupResponse response;
-        if (!GroupAnswer::read(self->m_net, request, &response, "PutGroupResponse::onFinished"))
+        if (!ApiAnswer::read(self->m_net, request, &response, lcGroupManager(),
+                             "PutGroupResponse::onFinished"))
             return;
         qCDebug(lcGroupManager) << "operator()" << id;
         DatabaseManager *db = self->m_db;
@@ -82,7 +84,8 @@ void GroupManager::removeGroupMember(const QString &id, const QString &pkHash)
         if (!self)
             return;
         DeleteInviteResponse response;
-        if (!GroupAnswer::read(self->m_net, request, &response, "DeleteInviteRequest::onFinished"))
+        if (!ApiAnswer::read(self->m_net, request, &response, lcGroupManager(),
+                             "DeleteInviteRequest::onFinished"))
             return;
         qCDebug(lcGroupManager) << "operator()" << id << pkHash;
         DatabaseManager *db = self->m_db;
@@ -111,7 +114,8 @@ void GroupManager::removeGroup(const QString &groupUuid)
         if (!self)
             return;
         DeleteGroupResponse response;
-        if (!GroupAnswer::read(self->m_net, request, &response, "DeleteGroupRequest::onFinished"))
+        if (!ApiAnswer::read(self->m_net, request, &response, lcGroupManager(),
+                             "DeleteGroupRequest::onFinished"))
             return;
         qCDebug(lcGroupManager) << "operator()"
                                 << "DeleteGroupRequest::onFinished result:";
@@ -167,7 +171,8 @@ void GroupManager::addGroupMemberInternal(const QString &groupUuid, const QVaria
         if (!self)
             return;
         PostInviteResponse response;
-        if (!GroupAnswer::read(self->m_net, request, &response, "PostInviteRequest::onFinished"))
+        if (!ApiAnswer::read(self->m_net, request, &response, lcGroupManager(),
+                             "PostInviteRequest::onFinished"))
             return;
         qCDebug(lcGroupManager) << "operator()"
                                 << "PostInviteRequest::onFinished for group:" << groupUuid;
@@ -190,7 +195,8 @@ void GroupManager::transferOwnership(const QString &groupUuid, const QString &ne
         if (!self)
             return;
         PutInviteResponse response;
-        if (!GroupAnswer::read(self->m_net, request, &response, "PutInviteRequest::onFinished"))
+        if (!ApiAnswer::read(self->m_net, request, &response, lcGroupManager(),
+                             "PutInviteRequest::onFinished"))
             return;
         qCDebug(lcGroupManager) << "operator()"
                                 << "PutInviteRequest::onFinished result:";

@@ -1,13 +1,14 @@
 #include "groups/GroupManager.h"
 
+#include "api/ApiAnswer.h"
 #include "api/Base64Text.h"
 #include "api/requests/GroupRequests.h"
 #include "attachments/avatars/AvatarStorage.h"
 #include "contacts/ContactManager.h"
 #include "crypto/engine/CryptoEngine.h"
 #include "database/DatabaseManager.h"
-#include "groups/GroupAnswer.h"
 #include "groups/GroupKeyPair.h"
+#include "groups/GroupManagerLogging.h"
 #include "messenger/parsing/Base64Utils.h"
 #include "persistor/QProtobufPersistObject.h"
 
@@ -153,7 +154,8 @@ void GroupManager::onCreationFinished(PostGroupRequest *request,
         return;
     }
     PostGroupResponse response;
-    if (!GroupAnswer::read(m_net, request, &response, "PostGroupRequest::onFinished")) {
+    if (!ApiAnswer::read(m_net, request, &response, lcGroupManager(),
+                         "PostGroupRequest::onFinished")) {
         m_pendingKeys.remove(publicKey);
         if (structure->isOneshot())
             emit groupFailedOneshot(response.errorMessage());

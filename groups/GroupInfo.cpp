@@ -1,9 +1,10 @@
 #include "groups/GroupManager.h"
 
+#include "api/ApiAnswer.h"
 #include "api/requests/GroupRequests.h"
 #include "contacts/ContactManager.h"
 #include "database/DatabaseManager.h"
-#include "groups/GroupAnswer.h"
+#include "groups/GroupManagerLogging.h"
 #include "messenger/parsing/GroupPermissions.h"
 #include "persistor/QProtobufPersistObject.h"
 #include "sync/SyncManager.h"
@@ -43,7 +44,8 @@ void GroupManager::getGroupInfo(const QString &groupUuid)
 void GroupManager::onGroupInfoFinished(GetGroupRequest *request, const QString &groupUuid)
 {
     GetGroupResponse response;
-    if (!GroupAnswer::read(m_net, request, &response, "GetGroupRequest::onFinished")) {
+    if (!ApiAnswer::read(m_net, request, &response, lcGroupManager(),
+                         "GetGroupRequest::onFinished")) {
         onGroupInfoFailed(groupUuid);
         return;
     }

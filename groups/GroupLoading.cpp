@@ -1,13 +1,14 @@
 #include "groups/GroupManager.h"
 
+#include "api/ApiAnswer.h"
 #include "api/Base64Text.h"
 #include "api/requests/GroupRequests.h"
 #include "api/requests/InviteRequests.h"
 #include "app/account/Account.h"
 #include "crypto/engine/CryptoEngine.h"
 #include "database/DatabaseManager.h"
-#include "groups/GroupAnswer.h"
 #include "groups/GroupKeyPair.h"
+#include "groups/GroupManagerLogging.h"
 #include "messenger/parsing/GroupPermissions.h"
 #include "persistor/QProtobufPersistObject.h"
 
@@ -66,7 +67,8 @@ void GroupManager::onPageFinished(GetInviteRequest *request, bool priority,
             emit groupsLoaded();
     };
     GetInviteResponse response;
-    if (!GroupAnswer::read(m_net, request, &response, "GetInviteRequest::onFinished")) {
+    if (!ApiAnswer::read(m_net, request, &response, lcGroupManager(),
+                         "GetInviteRequest::onFinished")) {
         failed();
         return;
     }
@@ -228,7 +230,8 @@ void GroupManager::loadGroup(const QString &groupUuid)
         if (!self)
             return;
         GetGroupResponse response;
-        if (!GroupAnswer::read(self->m_net, request, &response, "GetGroupRequest::onFinished"))
+        if (!ApiAnswer::read(self->m_net, request, &response, lcGroupManager(),
+                             "GetGroupRequest::onFinished"))
             return;
         if (self->updateGroupNameByUuid(groupUuid, response.groupName()))
             self->getGroupInfo(groupUuid);
