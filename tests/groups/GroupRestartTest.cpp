@@ -87,6 +87,14 @@ private slots:
                      {QStringLiteral("path"), QStringLiteral("/api/group")},
                      {QStringLiteral("method"), QStringLiteral("POST")},
                      {QStringLiteral("delay_ms"), 20000}});
+        // Nor does the group's record reach this run another way: the creation's member-change
+        // message, fetched back, would have the group loaded before the kill.
+        controlCall(m_servers.serverUrl(), "POST", QStringLiteral("/faults"),
+                    {{QStringLiteral("kind"), QStringLiteral("status")},
+                     {QStringLiteral("status"), 503},
+                     {QStringLiteral("path"), QStringLiteral("/api/v2/invite")},
+                     {QStringLiteral("method"), QStringLiteral("GET")},
+                     {QStringLiteral("count"), -1}});
         first->control({{QStringLiteral("cmd"), QStringLiteral("createGroup")},
                         {QStringLiteral("name"), QLatin1String(kGroupName)},
                         {QStringLiteral("participants"), QJsonArray {peer}}});
