@@ -1,6 +1,11 @@
 # Compiler settings shared by every target of the project.
 
 add_compile_options(-Wall -Wextra -Wpedantic)
+# Qt's logging macros are variadic and take no argument in qCDebug(category) << ...: clang's
+# pedantic mode warns at every such line.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    add_compile_options(-Wno-gnu-zero-variadic-macro-arguments)
+endif()
 if(VORLANE_WERROR)
     add_compile_options(-Werror)
 endif()
