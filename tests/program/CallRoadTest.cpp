@@ -56,6 +56,13 @@ public:
     {
         run().setEnvironment(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), kChromiumFlags);
         run().setEnvironment(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+        // Under AddressSanitizer: the web engine's Chromium deletes objects of its own through a
+        // pointer of another size when a web view goes (the call window at the end of every
+        // call); that check stays on for the programs without a web view.
+        const QString sanitizer = qEnvironmentVariable("ASAN_OPTIONS");
+        if (!sanitizer.isEmpty())
+            run().setEnvironment(QStringLiteral("ASAN_OPTIONS"),
+                                 sanitizer + QStringLiteral(":new_delete_type_mismatch=0"));
     }
 
     QJsonObject state() const { return command(cmd("callState")); }
@@ -200,8 +207,10 @@ private slots:
             CallInstance &instance = side == 0 ? a : b;
             const QJsonObject record
                 = instance.command(cmd("callRecord", {{QStringLiteral("sessionId"), session}}));
-            QVERIFY2(record.value(QStringLiteral("ok")).toBool(),
-                     qPrintable(record.value(QStringLiteral("error")).toString()));
+            // No answer at all: the program is gone, and its log says why.
+            VERIFY_WITH_LOGS(record.value(QStringLiteral("ok")).toBool(),
+                             record.value(QStringLiteral("error")).toString().toUtf8()
+                                 + instance.logs(side == 0 ? "A" : "B"));
             const qint64 started
                 = record.value(QStringLiteral("startedAt")).toString().toLongLong();
             const qint64 connectedAt
