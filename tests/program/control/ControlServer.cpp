@@ -113,6 +113,33 @@ QJsonObject messageJson(const Proto::Message &message, bool digest)
     return json;
 }
 
+// The stored messages in their order by time, decoded a page at a time: the whole history's
+// texts at once would be a peak of the program's memory that grows with the history, and the
+// soak, which asks for this often, measures that memory. A message removed while the pages are
+// read is left out.
+QJsonObject messagesCommand(vorlane::Messenger *messenger, bool digest)
+{
+    constexpr qsizetype kPageSize = 200;
+    const dwel::persistor::PersistorPtr messages = messenger->db()->messages();
+    const QList<QString> ids
+        = messages->loadId({}, {dwel::persistor::OrderedColumn(QStringLiteral("time"))});
+    QJsonArray list;
+    for (qsizetype start = 0; start < ids.size(); start += kPageSize) {
+        QList<qint64> page;
+        for (const QString &id : ids.mid(start, kPageSize))
+            page.append(id.toLongLong());
+        QHash<qint64, QJsonObject> rows;
+        for (const auto &row :
+             messages->load(ConditionUtil::makeInArray(QStringLiteral("messageId"), page)))
+            if (const auto message = QProtobufPersistObject::cast<Proto::Message>(row))
+                rows.insert(message->messageId(), messageJson(*message, digest));
+        for (qint64 id : std::as_const(page))
+            if (rows.contains(id))
+                list.append(rows.take(id));
+    }
+    return {{QStringLiteral("ok"), true}, {QStringLiteral("messages"), list}};
+}
+
 } // namespace
 
 ControlServer::ControlServer(Application *application, QObject *parent)
@@ -190,14 +217,7 @@ QHash<QString, ControlServer::Command> ControlServer::commands()
         // The stored messages, oldest first; {"digest": true} for texts as digests.
         {QStringLiteral("messages"),
          [messenger](const QJsonObject &arguments) {
-             const bool digest = arguments.value(QStringLiteral("digest")).toBool();
-             QJsonArray list;
-             const auto rows = messenger->db()->messages()->load(
-                 {}, {dwel::persistor::OrderedColumn(QStringLiteral("time"))});
-             for (const auto &row : rows)
-                 if (const auto message = QProtobufPersistObject::cast<Proto::Message>(row))
-                     list.append(messageJson(*message, digest));
-             return QJsonObject {{QStringLiteral("ok"), true}, {QStringLiteral("messages"), list}};
+             return messagesCommand(messenger, arguments.value(QStringLiteral("digest")).toBool());
          }},
         // Sends a file message: {"to": key hash, "path"}; answers the message id.
         {QStringLiteral("sendFile"),
