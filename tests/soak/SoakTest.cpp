@@ -449,25 +449,35 @@ private:
         return victim.startAndLogIn();
     }
 
+    // The rows of every program, read in pages: the program's answer stays small however long
+    // the history grows, so reading them does not swell the memory the run measures. A program
+    // that does not answer keeps its rows of the last read.
     void refreshRows()
     {
         for (int i = 0; i < kUsers; ++i) {
             Rows rows;
-            const QJsonArray messages
-                = command(i, QStringLiteral("messages"), {{QStringLiteral("digest"), true}})
-                      .value(QStringLiteral("messages"))
-                      .toArray();
-            for (const QJsonValue &value : messages) {
-                const QJsonObject row = value.toObject();
-                if (row.value(QStringLiteral("incoming")).toBool())
-                    rows.incoming[incomingKey(
-                                      row.value(QStringLiteral("sender")).toString(),
-                                      row.value(QStringLiteral("remoteMessageId")).toString())]
-                        .append(row);
-                else
-                    rows.outgoing.insert(row.value(QStringLiteral("messageId")).toString(), row);
+            QString last = QStringLiteral("0");
+            bool answered = true;
+            while (answered && !last.isEmpty()) {
+                const QJsonObject page = command(i, QStringLiteral("messages"),
+                                                 {{QStringLiteral("digest"), true},
+                                                  {QStringLiteral("afterId"), last},
+                                                  {QStringLiteral("limit"), 500}});
+                answered = page.value(QStringLiteral("ok")).toBool();
+                last = page.value(QStringLiteral("last")).toString();
+                for (const QJsonValue &value : page.value(QStringLiteral("messages")).toArray()) {
+                    const QJsonObject row = value.toObject();
+                    if (row.value(QStringLiteral("incoming")).toBool())
+                        rows.incoming[incomingKey(
+                                          row.value(QStringLiteral("sender")).toString(),
+                                          row.value(QStringLiteral("remoteMessageId")).toString())]
+                            .append(row);
+                    else
+                        rows.outgoing.insert(row.value(QStringLiteral("messageId")).toString(),
+                                             row);
+                }
             }
-            if (!messages.isEmpty())
+            if (answered && (!rows.incoming.isEmpty() || !rows.outgoing.isEmpty()))
                 m_rows[i] = rows;
         }
     }
