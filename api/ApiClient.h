@@ -269,6 +269,7 @@ private:
     bool m_wsOffline = true;
     bool m_wsReconnectHack = false;
     EventId m_lastEventId;
+    QString m_eventChannel; // the channel session whose ids m_lastEventId counts
 
     std::unique_ptr<client_proxy::ProxySelector> m_proxySelector;
     // Replaced selectors, kept until the client goes: one may still run its pass.

@@ -100,6 +100,14 @@ void ApiClient::startLongPoll()
     qCDebug(lcApiClient).noquote() << "startLongPoll"
                                    << "subUrl: " << withoutQuery(url);
     resetLongPollSocket();
+    // Event ids count within one channel, and nchan starts the tags of every second afresh on
+    // each: the last id of an earlier session's channel would hide the new one's first events
+    // (a linked desktop logging in again within the second of its linking's pushes). The old
+    // socket is gone, so no later frame of its channel moves the id. The stored id stays for the
+    // run's first channel, which may be the one it came from.
+    if (!m_eventChannel.isEmpty() && m_eventChannel != m_channelSession)
+        m_lastEventId = {};
+    m_eventChannel = m_channelSession;
 
     if (!m_pingTimer) {
         m_pingTimer = coarseTimer(m_timings.pingIntervalMs, this);

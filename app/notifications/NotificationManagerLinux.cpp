@@ -125,6 +125,8 @@ void NotificationManagerLinux::notify(INotificationContent *content)
                         qCDebug(lcNotificationManagerLinux)
                             << "notify: deliver failed" << reply.error().name();
                     }
+                    // Never shown, so never clicked: the content (a message's whole text) goes.
+                    removeEntry(identifier);
                     emit notifyFinished(identifier, false);
                     return;
                 }
@@ -173,10 +175,12 @@ void NotificationManagerLinux::onActionInvoked(uint serverId, const QString &act
 void NotificationManagerLinux::onNotificationClosed(uint serverId, uint reason)
 {
     Q_UNUSED(reason)
-    // The content stays until a click or removeById; only the service's id is gone.
+    // A closed notification can no longer be clicked: its content would only pile up.
     const QString identifier = m_serverIds.key(serverId);
-    if (!identifier.isEmpty())
-        m_serverIds.remove(identifier);
+    if (identifier.isEmpty())
+        return;
+    m_serverIds.remove(identifier);
+    removeEntry(identifier);
 }
 
 } // namespace notifications

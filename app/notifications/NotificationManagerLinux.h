@@ -17,7 +17,8 @@ namespace notifications {
 // which the service never reads as markup, as they are. A click arrives as the service's
 // ActionInvoked signal (only from the service's owner) and becomes clicked(identifier); removeById
 // closes the shown notification. Identifiers are fresh UUIDs; the service's numeric ids are kept
-// beside them.
+// beside them. A content is kept only while its notification can still be clicked: a posting the
+// service refused and a notification it reports closed drop theirs.
 class NotificationManagerLinux : public BaseNotificationManager
 {
     Q_OBJECT

@@ -119,11 +119,11 @@ void PublicKeyStore::deletePubkeys(const QList<QByteArray> &keptHashes)
 
 void PublicKeyStore::file(const QByteArray &canonicalHash, const QByteArray &der)
 {
-    EvpPkeyPtr key(CryptoRoutines::getPublicKeyFromByteArray(der));
-    EvpPkeyPtr &entry = m_pubkeys[canonicalHash];
-    if (entry)
-        m_retired.push_back(std::move(entry));
-    entry = std::move(key);
+    // Every entry is filed under its DER's digest, so a filed hash names these very bytes: the
+    // filed handle (null for bytes that do not parse) already is their key.
+    if (m_pubkeys.count(canonicalHash) > 0)
+        return;
+    m_pubkeys.emplace(canonicalHash, EvpPkeyPtr(CryptoRoutines::getPublicKeyFromByteArray(der)));
 }
 
 } // namespace vorlane

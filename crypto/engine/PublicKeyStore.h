@@ -18,8 +18,9 @@ namespace vorlane {
 // in the canonical URL-safe form with "=", so a key saved under one form is found under the
 // other and no hash text can name a path outside the folder.
 //
-// Handles returned by getPubkey stay the store's and stay valid until the store is destroyed,
-// also after their entry was replaced or removed. All operations lock; the store may be used
+// A hash names one DER, so a key filed again (by every key answer and profile) keeps the handle
+// filed first. Handles returned by getPubkey stay the store's and stay valid until the store is
+// destroyed, also after their entry was removed. All operations lock; the store may be used
 // from the GUI thread and a pool thread at once. Log lines go to "cryptoengine" and begin with
 // the engine's method name.
 class PublicKeyStore
@@ -49,7 +50,7 @@ private:
     mutable QMutex m_mutex;
     QString m_pubkeyDir;
     std::unordered_map<QByteArray, EvpPkeyPtr> m_pubkeys;
-    // Handles of replaced or removed entries, kept for callers that still hold them.
+    // Handles of removed entries, kept for callers that still hold them.
     std::vector<EvpPkeyPtr> m_retired;
 };
 

@@ -92,12 +92,15 @@ void MessageNotificationManager::notifyInsertedMessages()
         = m_messages->load({}, {OrderedColumn(QStringLiteral("time"), OrderedColumn::Desc)}, 1);
     const auto message
         = newest.isEmpty() ? nullptr : QProtobufPersistObject::cast<Proto::Message>(newest.first());
-    if (!message || m_notified.contains(message->messageId()))
+    if (!message)
+        return;
+    const std::pair<qint64, qint64> order {qint64(message->time()), message->messageId()};
+    if (order <= m_lastNotified)
         return;
     auto content = contentFor(*message);
     if (!content)
         return;
-    m_notified.insert(message->messageId());
+    m_lastNotified = order;
     const QString id = content->messageId;
     m_environment->notifications()->notify(content.release());
     qCDebug(lcMessageNotifications) << "operator()" << id;

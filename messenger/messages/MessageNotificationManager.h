@@ -3,7 +3,8 @@
 #include "persistor/Persistor.h"
 
 #include <QObject>
-#include <QSet>
+
+#include <utility>
 
 namespace notifications {
 class MessageNotificationContent;
@@ -19,11 +20,11 @@ class NotificationEnvironment;
 
 // Decides whether the newest stored message deserves a desktop notification and what it may
 // show. Each insertion into the messages table considers the one message with the greatest time,
-// so a batch gives at most one notification; a message notifies at most once. Nothing for the
-// own messages, read ones, friend-request acceptances, muted chats, or the chat open in an active
-// window. A hidden chat or group, and one locked by a PIN, never shows a name or the text:
-// "Vorlane" and "New message" stand in. Without an environment nothing is notified. GUI thread;
-// log category "message_notification_manager".
+// so a batch gives at most one notification; a message notifies at most once, and never after a
+// newer one did. Nothing for the own messages, read ones, friend-request acceptances, muted
+// chats, or the chat open in an active window. A hidden chat or group, and one locked by a PIN,
+// never shows a name or the text: "Vorlane" and "New message" stand in. Without an environment
+// nothing is notified. GUI thread; log category "message_notification_manager".
 class MessageNotificationManager : public QObject
 {
     Q_OBJECT
@@ -45,7 +46,10 @@ private:
 
     dwel::persistor::PersistorPtr m_messages;
     const NotificationEnvironment *m_environment = nullptr;
-    QSet<qint64> m_notified;
+    // Time and id of the newest message notified: only a newer one notifies, so each message
+    // notifies at most once without a record of every one, and one left newest by a removal
+    // does not notify late.
+    std::pair<qint64, qint64> m_lastNotified {-1, -1};
 };
 
 // Turns a friend-request change the contact manager announces into a desktop notification.

@@ -63,6 +63,7 @@ private slots:
     void pushesReachListeners_data();
     void pushesReachListeners();
     void replayedMessagesAreFiltered();
+    void newSessionIsANewChannel();
     void binaryFramesAreDropped();
     void percentEncodedBodiesDecode();
     void badInputKeepsChannelUp_data();
@@ -163,6 +164,31 @@ void EventChannelTest::replayedMessagesAreFiltered()
         whys.append(body.value(QStringLiteral("why")).toString());
     QCOMPARE(whys.join(QLatin1Char(',')), QStringLiteral("a,b,c"));
     QVERIFY(log.contains(QStringLiteral("Received old message, ignoring")));
+}
+
+void EventChannelTest::newSessionIsANewChannel()
+{
+    // A stored id ahead of every id the channel gives: the first session's events count as old.
+    ChannelClient client;
+    client.account().setWsLastMessageId(QStringLiteral("4102444000:0"));
+    QVERIFY(connectClient(client));
+    const QString first = client.api()->channelSession();
+    QSignalSpy spy(client.api(), &vorlane::ApiClient::longPollMessageReceived);
+    LogCapture log(LogCapture::PassOn);
+    QCOMPARE(m_servers.publish(first, compact(json(R"({"why":"a"})"))) / 100, 2);
+    QTRY_VERIFY_WITH_TIMEOUT(log.contains(QStringLiteral("Received old message, ignoring")),
+                             kDeliveryTimeoutMs);
+
+    // Another login is another session, whose channel counts its ids afresh.
+    client.api()->logIn();
+    QTRY_VERIFY_WITH_TIMEOUT(client.api()->isLoggedIn() && client.api()->channelSession() != first,
+                             kDeliveryTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(client.api()->getWsConnected(), kDeliveryTimeoutMs);
+    QCOMPARE(m_servers.publish(client.api()->channelSession(), compact(json(R"({"why":"b"})")))
+                 / 100,
+             2);
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, kDeliveryTimeoutMs);
+    QCOMPARE(received(spy).first().value(QStringLiteral("why")).toString(), QStringLiteral("b"));
 }
 
 void EventChannelTest::binaryFramesAreDropped()

@@ -1,6 +1,7 @@
 // The public key store over its folder: keys filed only under their own hash, found under
 // either Base64 alphabet before and after a restart, file names that stay inside the folder,
-// the reset that keeps only the account's own keys, and handles that outlive replacement.
+// the reset that keeps only the account's own keys, one handle per key however often it is
+// filed, and handles that outlive their entries.
 // Hashes come from python3-cryptography's side of the oracle.
 
 #include "support/CryptoOracle.h"
@@ -46,6 +47,7 @@ private slots:
     void keysAreFiledOnlyUnderTheirOwnHash_data();
     void keysAreFiledOnlyUnderTheirOwnHash();
     void savingAgainReplacesTheFile();
+    void savingAgainKeepsTheHandle();
     void handlesOutliveTheirEntries();
     void ownKey();
     void unknownHash();
@@ -170,6 +172,28 @@ void PublicKeyStoreTest::savingAgainReplacesTheFile()
     QCOMPARE(filesOf(m_folder), QStringList {QString::fromLatin1(m_keys[0].urlHash)});
     QCOMPARE(readFile(m_folder + u'/' + QString::fromLatin1(m_keys[0].urlHash)),
              m_keys[0].pair.publicDer);
+}
+
+void PublicKeyStoreTest::savingAgainKeepsTheHandle()
+{
+    CryptoEngine engine;
+    QVERIFY(engine.generateKeys());
+    QVERIFY(engine.saveKeys(m_dir.filePath(u"account/user.key"_s),
+                            m_dir.filePath(u"account/userpub.key"_s)));
+    engine.savePubkey(m_keys[1].urlHash, m_keys[1].pair.publicDer);
+    engine.loadPubkeys(m_folder);
+    EVP_PKEY *held = engine.getPubkey(m_keys[1].urlHash);
+    EVP_PKEY *own = engine.getPubkey(engine.pkHash());
+    QVERIFY(held && own);
+    // Key answers, the folder read at a start and the own key's registration file them again.
+    engine.savePubkey(m_keys[1].standardHash, m_keys[1].pair.publicDer);
+    engine.savePubkey(m_keys[1].urlHash, m_keys[1].pair.publicDer);
+    engine.loadPubkeys(m_folder);
+    QVERIFY(engine.loadKeys(m_dir.filePath(u"account/user.key"_s),
+                            m_dir.filePath(u"account/userpub.key"_s)));
+    QCOMPARE(engine.getPubkey(m_keys[1].urlHash), held);
+    QCOMPARE(engine.getPubkey(m_keys[1].standardHash), held);
+    QCOMPARE(engine.getPubkey(engine.pkHash()), own);
 }
 
 void PublicKeyStoreTest::handlesOutliveTheirEntries()

@@ -49,7 +49,8 @@ struct SoakSize
     int kills = std::max(1, messages / 2500);
     int pauses = std::max(1, messages / 2000);
     qint64 largestFile = messages >= 5000 ? qint64(4) << 20 : qint64(1) << 20;
-    // Memory is compared with its value here (or at the fifth of a short run).
+    // Memory is compared with its value this many steps into the run (a fifth of a short run),
+    // and for a program started again, as many steps after its start.
     int memoryBaseAt = std::min(1000, messages / 5);
 };
 
@@ -162,13 +163,21 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         int kills = 0;
+        int baseDue[kUsers] = {-1, -1, -1}; // the step of a restarted program's memory base
         for (int step = 0; step < size.messages; ++step) {
             if (step % 25 == 0)
                 refreshRows();
             if (step == size.memoryBaseAt)
                 sampleMemory(m_memoryBase);
+            for (int i = 0; i < kUsers; ++i)
+                if (baseDue[i] == step) {
+                    const qint64 pid = user(i).run().processId();
+                    m_memoryBase.insert(pid, residentKiB(pid));
+                }
             if (killAt.contains(step)) {
-                QVERIFY(killAndRestart(int(random.bounded(quint32(kUsers)))));
+                const int victim = int(random.bounded(quint32(kUsers)));
+                QVERIFY(killAndRestart(victim));
+                baseDue[victim] = step + size.memoryBaseAt;
                 ++kills;
             }
             if (pauseAt.contains(step)) {
@@ -208,7 +217,7 @@ private slots:
         for (int i = 0; i < kUsers; ++i) {
             const qint64 pid = m_users[i]->run().processId();
             if (!m_memoryBase.contains(pid))
-                continue; // started again after the base was taken
+                continue; // started again too late for a base of its own
             memory.append(QStringLiteral("%1: %2 -> %3 KiB")
                               .arg(QLatin1Char('A' + i))
                               .arg(m_memoryBase.value(pid))
@@ -449,25 +458,35 @@ private:
         return victim.startAndLogIn();
     }
 
+    // The rows of every program, read in pages: the program's answer stays small however long
+    // the history grows, so reading them does not swell the memory the run measures. A program
+    // that does not answer keeps its rows of the last read.
     void refreshRows()
     {
         for (int i = 0; i < kUsers; ++i) {
             Rows rows;
-            const QJsonArray messages
-                = command(i, QStringLiteral("messages"), {{QStringLiteral("digest"), true}})
-                      .value(QStringLiteral("messages"))
-                      .toArray();
-            for (const QJsonValue &value : messages) {
-                const QJsonObject row = value.toObject();
-                if (row.value(QStringLiteral("incoming")).toBool())
-                    rows.incoming[incomingKey(
-                                      row.value(QStringLiteral("sender")).toString(),
-                                      row.value(QStringLiteral("remoteMessageId")).toString())]
-                        .append(row);
-                else
-                    rows.outgoing.insert(row.value(QStringLiteral("messageId")).toString(), row);
+            QString last = QStringLiteral("0");
+            bool answered = true;
+            while (answered && !last.isEmpty()) {
+                const QJsonObject page = command(i, QStringLiteral("messages"),
+                                                 {{QStringLiteral("digest"), true},
+                                                  {QStringLiteral("afterId"), last},
+                                                  {QStringLiteral("limit"), 500}});
+                answered = page.value(QStringLiteral("ok")).toBool();
+                last = page.value(QStringLiteral("last")).toString();
+                for (const QJsonValue &value : page.value(QStringLiteral("messages")).toArray()) {
+                    const QJsonObject row = value.toObject();
+                    if (row.value(QStringLiteral("incoming")).toBool())
+                        rows.incoming[incomingKey(
+                                          row.value(QStringLiteral("sender")).toString(),
+                                          row.value(QStringLiteral("remoteMessageId")).toString())]
+                            .append(row);
+                    else
+                        rows.outgoing.insert(row.value(QStringLiteral("messageId")).toString(),
+                                             row);
+                }
             }
-            if (!messages.isEmpty())
+            if (answered && (!rows.incoming.isEmpty() || !rows.outgoing.isEmpty()))
                 m_rows[i] = rows;
         }
     }

@@ -92,9 +92,11 @@ private slots:
         DatabaseManager *db = desktop.messenger()->db();
         const QString own
             = QString::fromLatin1(desktop.messenger()->net()->cryptoEngine()->pkHash());
+        // In one argument: a URL-safe key hash may begin with "-", which argparse would take for
+        // an option.
         const PythonScript::Result oracle = PythonScript::run(
             {kSupport + QStringLiteral("import_oracle.py"), QStringLiteral("--fixture"), fixture,
-             QStringLiteral("--account"), db->databasePath(), QStringLiteral("--own"), own});
+             QStringLiteral("--account"), db->databasePath(), QStringLiteral("--own=") + own});
         QVERIFY2(oracle.ok, qPrintable(oracle.error));
         const QJsonObject answer = QJsonDocument::fromJson(oracle.output).object();
         const QJsonArray errors = answer.value(QStringLiteral("errors")).toArray();

@@ -69,6 +69,7 @@ private slots:
     void clickFromAnotherSenderIsIgnored();
     void removalClosesTheFirstMatch();
     void missingServiceDoesNotStall();
+    void closedNotificationLeavesNothing();
 
 private:
     QList<QVariantList> notifyCalls() const { return m_bus.methodCalls(kName, kPath, u"Notify"_s); }
@@ -364,7 +365,27 @@ void DesktopNotificationsTest::missingServiceDoesNotStall()
     QVERIFY(!finished.first().at(1).toBool());
     QCOMPARE(changes.count(), 2); // reported again for the posting
     QCOMPARE(manager.permissionStatus(), INotificationManager::Denied);
-    QCOMPARE(manager.notificationCount(), 1); // kept, as a refused posting keeps its content
+    // Never shown, so it can never be clicked: its content is not kept.
+    QCOMPARE(manager.notificationCount(), 0);
+}
+
+// A notification the service closed (expired, dismissed) can no longer be clicked: its content
+// goes; one still shown stays.
+void DesktopNotificationsTest::closedNotificationLeavesNothing()
+{
+    NotificationManagerLinux manager(m_bus.connection(), nullptr);
+    QSignalSpy finished(&manager, &NotificationManagerLinux::notifyFinished);
+    manager.notify(message(u"11"_s));
+    manager.notify(message(u"12"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, 30000);
+    const QString closed = finished.first().first().toString();
+    const QString shown = finished.last().first().toString();
+
+    QVERIFY(m_bus.emitSignal(kName, kPath, kName, u"NotificationClosed"_s, u"uu"_s,
+                             {manager.serverId(closed), 1u}));
+    QTRY_VERIFY_WITH_TIMEOUT(!manager.hasNotification(closed), 30000);
+    QVERIFY(manager.hasNotification(shown));
+    QCOMPARE(manager.notificationCount(), 1);
 }
 
 VORLANE_TEST_MAIN(DesktopNotificationsTest)

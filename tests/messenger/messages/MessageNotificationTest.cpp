@@ -216,7 +216,8 @@ private slots:
     }
 
     // A batch gives one notification, for the newest; the same newest message inserted around
-    // again (an older one arriving later) does not notify twice.
+    // again (an older one arriving later) does not notify twice, nor does the one the newest's
+    // removal leaves newest, which came before it.
     void batchAndRepeat()
     {
         m_env.m_activeChat.clear();
@@ -229,6 +230,11 @@ private slots:
         QCOMPARE(notifyCalls().first().at(4).toString(), QStringLiteral("m9"));
 
         persist(m_db->wmessages(), incoming(150, QStringLiteral("text"), QStringLiteral("old")));
+        QTest::qWait(kQuietMs);
+        QCOMPARE(notifyCalls().size(), 1);
+
+        QVERIFY(m_db->wmessages()->removeByField(QStringLiteral("messageId"), 209));
+        persist(m_db->wmessages(), incoming(151, QStringLiteral("text"), QStringLiteral("older")));
         QTest::qWait(kQuietMs);
         QCOMPARE(notifyCalls().size(), 1);
     }

@@ -113,6 +113,44 @@ QJsonObject messageJson(const Proto::Message &message, bool digest)
     return json;
 }
 
+// The stored messages, decoded 200 at a time: the whole history's texts at once would be a peak
+// of the program's memory that grows with the history, and the soak, which asks for the rows
+// often, measures that memory. Without "afterId" all of them in their order by time; with it the
+// next "limit" (500 by default) by local id, which only grows, so a history read page after
+// page holds each row once and only the page's answer is held at a time. A message removed while
+// the pages are read is left out.
+QJsonObject messagesCommand(vorlane::Messenger *messenger, const QJsonObject &arguments)
+{
+    constexpr qsizetype kDecodedAtOnce = 200;
+    const bool digest = arguments.value(QStringLiteral("digest")).toBool();
+    const dwel::persistor::PersistorPtr messages = messenger->db()->messages();
+    const QList<QString> ids = arguments.contains(QStringLiteral("afterId"))
+        ? messages->loadId(
+            ConditionUtil::make(QStringLiteral("messageId"),
+                                arguments.value(QStringLiteral("afterId")).toString().toLongLong(),
+                                ConditionUtil::Greater),
+            {dwel::persistor::OrderedColumn(QStringLiteral("messageId"))},
+            arguments.value(QStringLiteral("limit")).toInt(500))
+        : messages->loadId({}, {dwel::persistor::OrderedColumn(QStringLiteral("time"))});
+    QJsonArray list;
+    for (qsizetype start = 0; start < ids.size(); start += kDecodedAtOnce) {
+        QList<qint64> page;
+        for (const QString &id : ids.mid(start, kDecodedAtOnce))
+            page.append(id.toLongLong());
+        QHash<qint64, QJsonObject> rows;
+        for (const auto &row :
+             messages->load(ConditionUtil::makeInArray(QStringLiteral("messageId"), page)))
+            if (const auto message = QProtobufPersistObject::cast<Proto::Message>(row))
+                rows.insert(message->messageId(), messageJson(*message, digest));
+        for (qint64 id : std::as_const(page))
+            if (rows.contains(id))
+                list.append(rows.take(id));
+    }
+    return {{QStringLiteral("ok"), true},
+            {QStringLiteral("messages"), list},
+            {QStringLiteral("last"), ids.isEmpty() ? QString() : ids.last()}};
+}
+
 } // namespace
 
 ControlServer::ControlServer(Application *application, QObject *parent)
@@ -187,17 +225,10 @@ QHash<QString, ControlServer::Command> ControlServer::commands()
                                               {QStringLiteral("privateKey"), group->privateKey()}});
              return QJsonObject {{QStringLiteral("ok"), true}, {QStringLiteral("groups"), list}};
          }},
-        // The stored messages, oldest first; {"digest": true} for texts as digests.
+        // The stored messages (see messagesCommand); {"digest": true} for texts as digests.
         {QStringLiteral("messages"),
          [messenger](const QJsonObject &arguments) {
-             const bool digest = arguments.value(QStringLiteral("digest")).toBool();
-             QJsonArray list;
-             const auto rows = messenger->db()->messages()->load(
-                 {}, {dwel::persistor::OrderedColumn(QStringLiteral("time"))});
-             for (const auto &row : rows)
-                 if (const auto message = QProtobufPersistObject::cast<Proto::Message>(row))
-                     list.append(messageJson(*message, digest));
-             return QJsonObject {{QStringLiteral("ok"), true}, {QStringLiteral("messages"), list}};
+             return messagesCommand(messenger, arguments);
          }},
         // Sends a file message: {"to": key hash, "path"}; answers the message id.
         {QStringLiteral("sendFile"),
