@@ -313,6 +313,14 @@ bool MessageParser::isStored(const Proto::Message &message) const
 bool MessageParser::store(const Proto::Message &message,
                           const QList<QSharedPointer<Proto::Attachment>> &attachments)
 {
+    const auto writeMessage = [&] {
+        return m_database->wmessages()->persist({QProtobufPersistObject::create(message)});
+    };
+    // A message alone is one statement's row, which a failed write leaves as it was (a failed
+    // full-text entry is reported and the row stays, as with every write of the table). It needs
+    // no savepoint, which would copy every page its indexes touch and flush the full-text index.
+    if (attachments.isEmpty())
+        return writeMessage();
     dwel::persistor::Persistor::ObjectPtrVector attachmentObjects;
     for (const auto &attachment : attachments)
         attachmentObjects.append(QSharedPointer<QProtobufPersistObject>::create(attachment));
@@ -321,7 +329,7 @@ bool MessageParser::store(const Proto::Message &message,
     // decides.
     return m_database->writeAtomically([&] {
         m_database->wattachments()->persist(attachmentObjects);
-        return m_database->wmessages()->persist({QProtobufPersistObject::create(message)});
+        return writeMessage();
     });
 }
 

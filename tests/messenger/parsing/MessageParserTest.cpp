@@ -615,6 +615,7 @@ void MessageParserTest::refusedMessageLeavesNoRecord_data()
 {
     QTest::addColumn<QString>("refusal"); // a trigger that fails the write of message 901
     QTest::addColumn<bool>("inBatch"); // inside a writable transaction begun by the caller
+    QTest::addColumn<bool>("withDocument"); // both messages carry a document
 
     const QString row = u"CREATE TRIGGER refuse BEFORE INSERT ON messages "
                         "WHEN NEW.remoteMessageId = 901 BEGIN SELECT RAISE(ABORT, 'no'); END"_s;
@@ -622,10 +623,12 @@ void MessageParserTest::refusedMessageLeavesNoRecord_data()
     const QString index = u"CREATE TRIGGER refuse BEFORE INSERT ON messages_fts_rel WHEN "
                           "(SELECT remoteMessageId FROM messages WHERE messageId = NEW.obj_id) "
                           "= 901 BEGIN SELECT RAISE(ABORT, 'no'); END"_s;
-    QTest::newRow("row refused") << row << false;
-    QTest::newRow("row refused in a batch") << row << true;
-    QTest::newRow("index refused") << index << false;
-    QTest::newRow("index refused in a batch") << index << true;
+    QTest::newRow("row refused") << row << false << true;
+    QTest::newRow("row refused in a batch") << row << true << true;
+    QTest::newRow("index refused") << index << false << true;
+    QTest::newRow("index refused in a batch") << index << true << true;
+    QTest::newRow("row refused, no document") << row << false << false;
+    QTest::newRow("row refused in a batch, no document") << row << true << false;
 }
 
 // A message the database does not take leaves neither its row nor its attachment record, and no
@@ -635,6 +638,7 @@ void MessageParserTest::refusedMessageLeavesNoRecord()
 {
     QFETCH(QString, refusal);
     QFETCH(bool, inBatch);
+    QFETCH(bool, withDocument);
 
     ParserFixture f;
     QVERIFY(f.isValid());
@@ -644,15 +648,17 @@ void MessageParserTest::refusedMessageLeavesNoRecord()
         QVERIFY(admin.execStr(refusal));
         admin.close();
     }
+    QSignalSpy messagesInserted(f.db->messages().data(), &dwel::persistor::Persistor::inserted);
     QSignalSpy attachmentsInserted(f.db->attachments().data(),
                                    &dwel::persistor::Persistor::inserted);
-    const auto withDocument = [&](qint64 messageId) {
+    const auto item = [&](qint64 messageId) {
         QJsonObject request = textRequest(messageId, u"text %1"_s.arg(messageId));
-        request.insert(u"documents"_s, QJsonArray {document(u"report.pdf"_s)});
+        if (withDocument)
+            request.insert(u"documents"_s, QJsonArray {document(u"report.pdf"_s)});
         return f.sealedItem(request);
     };
-    const auto refusedItem = withDocument(901);
-    const auto keptItem = withDocument(902);
+    const auto refusedItem = item(901);
+    const auto keptItem = item(902);
 
     const auto batch
         = inBatch ? f.db->beginWritableTransaction() : DatabaseManager::TransactionPtr();
@@ -665,11 +671,24 @@ void MessageParserTest::refusedMessageLeavesNoRecord()
     const QList<Proto::Message> messages = f.messages();
     QCOMPARE(messages.size(), 1);
     QCOMPARE(messages.first().remoteMessageId(), 902);
+    QTRY_COMPARE(messagesInserted.count(), 1);
+    QTest::qWait(50);
+    QCOMPARE(messagesInserted.count(), 1);
+    const auto announcedMessages
+        = messagesInserted.first().first().value<dwel::persistor::Persistor::ObjectPtrVector>();
+    QCOMPARE(announcedMessages.size(), 1);
+    QCOMPARE(
+        dwel::persistor::QProtobufPersistObject::cast<Proto::Message>(announcedMessages.first())
+            ->messageId(),
+        kept);
     const QList<Proto::Attachment> attachments = f.attachments();
+    if (!withDocument) {
+        QVERIFY(attachments.isEmpty());
+        QCOMPARE(attachmentsInserted.count(), 0);
+        return;
+    }
     QCOMPARE(attachments.size(), 1);
     QCOMPARE(attachments.first().messageId(), kept);
-    QTRY_COMPARE(attachmentsInserted.count(), 1);
-    QTest::qWait(50);
     QCOMPARE(attachmentsInserted.count(), 1);
     const auto announced
         = attachmentsInserted.first().first().value<dwel::persistor::Persistor::ObjectPtrVector>();
