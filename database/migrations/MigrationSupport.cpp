@@ -69,19 +69,17 @@ void addColumn(const dwel::persistor::PersistorPtr &persistor, const QString &na
         persistor->setupDatabase();
 }
 
-void rewriteAll(const dwel::persistor::PersistorPtr &persistor)
+bool rewriteAll(const dwel::persistor::PersistorPtr &persistor)
 {
     const auto all = persistor->load({}, {}, -1, -1);
-    persistor->removeAll();
-    persistor->persist(all, -1);
+    return persistor->removeAll() && persistor->persist(all, -1);
 }
 
 void rewriteAllMessages(const QString &path)
 {
     DatabaseManager db(path);
     const auto transaction = db.beginWritableTransaction();
-    rewriteAll(db.wmessages());
-    db.endWritableTransaction(transaction, true);
+    db.endWritableTransaction(transaction, rewriteAll(db.wmessages()));
 }
 
 bool removeFileInside(const QString &folder, const QString &path)

@@ -42,10 +42,11 @@ void addColumn(const dwel::persistor::PersistorPtr &persistor, const QString &na
                const QString &defaultText = {});
 
 // Every record of the table, loaded, removed and stored again, so that each row is written with
-// the current columns and indexed anew.
-void rewriteAll(const dwel::persistor::PersistorPtr &persistor);
+// the current columns and indexed anew; false when they are not all stored again (a table that
+// lacks a declared column), so that the caller's transaction takes the removal back.
+bool rewriteAll(const dwel::persistor::PersistorPtr &persistor);
 // rewriteAll() of the messages table, through a database manager of its own over path, in one
-// writable transaction.
+// writable transaction, rolled back when the rewrite fails.
 void rewriteAllMessages(const QString &path);
 
 // The records of type T held by objects (objects of another type are left out).
