@@ -125,11 +125,11 @@ void MessageManager::processMessages(const QList<GetMessageResponse::Message> &m
     // and the change signals follow its commit.
     // A sender's last-seen time is written once per batch, the latest of its items.
     const auto transaction = m_db->beginWritableTransaction();
-    m_parser->holdLastSeen();
+    m_parser->beginBatch();
     for (const GetMessageResponse::Message &item : messages)
         if (storeFetchedMessage(item) == -1)
             waitForGroup(item, false);
-    m_parser->releaseLastSeen();
+    m_parser->endBatch();
     m_db->endWritableTransaction(transaction, true);
 }
 

@@ -224,8 +224,15 @@ void MessageParser::noteLastSeen(const QString &pkHash, qint64 time)
         m_heldLastSeen.insert(pkHash, time);
 }
 
-void MessageParser::releaseLastSeen()
+void MessageParser::beginBatch()
 {
+    m_lastSeenHeld = true;
+    m_markers.hold();
+}
+
+void MessageParser::endBatch()
+{
+    m_markers.release();
     m_lastSeenHeld = false;
     const QMap<QString, qint64> held = std::exchange(m_heldLastSeen, {});
     for (auto it = held.cbegin(); it != held.cend(); ++it)

@@ -67,10 +67,11 @@ public:
     // parties.
     qint64 parsePacket(const Parties &parties, const QByteArray &packed, bool edit);
 
-    // While held, the senders' last-seen times are gathered, the latest per sender, and
-    // releaseLastSeen hands them on once per sender: for a batch of items in one transaction.
-    void holdLastSeen() { m_lastSeenHeld = true; }
-    void releaseLastSeen();
+    // A batch of items in one transaction: the senders' last-seen times are gathered, the latest
+    // per sender, and endBatch hands them on once per sender; the pending markers are held
+    // (PendingMarkers::hold).
+    void beginBatch();
+    void endBatch();
 
     // Logs a message document with its text, names, file names and keys replaced by
     // "..redacted..": the name and prefix in "messageparser" (debug), the document in the default

@@ -31,6 +31,32 @@ Condition allOf(const QList<Condition> &conditions)
 
 PendingMarkers::PendingMarkers(DatabaseManager *database) : m_database(database) { }
 
+void PendingMarkers::hold()
+{
+    m_held = true;
+    m_heldAny.reset();
+}
+
+void PendingMarkers::release()
+{
+    m_held = false;
+    m_heldAny.reset();
+}
+
+bool PendingMarkers::mayHoldMarkers() const
+{
+    if (!m_held)
+        return true;
+    if (!m_heldAny) {
+        const Condition markers = ConditionUtil::makeIn(
+            QStringLiteral("status"),
+            QStringList {QStringLiteral("delete"), QStringLiteral("edit"), QStringLiteral("clear")},
+            ConditionUtil::In);
+        m_heldAny = m_database->wsignalMessages()->loadCount(markers) > 0;
+    }
+    return *m_heldAny;
+}
+
 PendingMarkers::ObjectPtrVector PendingMarkers::find(const QString &status, qint64 remoteId,
                                                      const QString &sender,
                                                      const QString &groupUuid) const
@@ -52,6 +78,8 @@ PendingMarkers::ObjectPtrVector PendingMarkers::load(const Condition &condition,
                                                      const std::optional<QString> &sender,
                                                      bool latestFirst) const
 {
+    if (!mayHoldMarkers())
+        return {};
     QList<OrderedColumn> order;
     if (latestFirst)
         order.append(OrderedColumn(QStringLiteral("time"), OrderedColumn::Desc));
@@ -84,6 +112,8 @@ bool PendingMarkers::store(const Proto::SignalMessage &marker) const
     const bool stored
         = m_database->wsignalMessages()->persist({QProtobufPersistObject::create(marker)});
     m_database->endWritableTransaction(transaction, stored);
+    if (m_held)
+        m_heldAny = true;
     return stored;
 }
 

@@ -107,6 +107,7 @@ private slots:
     void clearing();
     void duplicatesAndCollidingIds();
     void lastSeenHeldForBatch();
+    void markersInBatch();
     void refusedMessageLeavesNoRecord_data();
     void refusedMessageLeavesNoRecord();
     void droppedDocuments_data();
@@ -573,15 +574,15 @@ void MessageParserTest::duplicatesAndCollidingIds()
         QCOMPARE(m.remoteMessageId(), 1700000000500);
 }
 
-// While held, each sender's last-seen time is reported once, at the release, and it is the
-// latest of its items whatever their order; an own outgoing copy reports nothing.
+// In a batch, each sender's last-seen time is reported once, at its end, and it is the latest of
+// its items whatever their order; an own outgoing copy reports nothing.
 void MessageParserTest::lastSeenHeldForBatch()
 {
     ParserFixture f;
     QVERIFY(f.isValid());
     const QString otherPeer = QString::fromLatin1(QByteArray(32, '\x07').toBase64());
     const qint64 early = QDateTime(QDate(2024, 2, 29), QTime(10, 0), Qt::UTC).toMSecsSinceEpoch();
-    f.parser->holdLastSeen();
+    f.parser->beginBatch();
     QVERIFY(f.parser->parseMessage(f.sealedItem(textRequest(1, u"late"_s)), false) > 0);
     QVERIFY(f.parser->parseMessage(
                 f.sealedItem(textRequest(2, u"early"_s, u"2024-02-29 10:00:00.000"_s)), false)
@@ -598,7 +599,7 @@ void MessageParserTest::lastSeenHeldForBatch()
     QCOMPARE(f.messages().size(), 4);
     QVERIFY(f.contacts.seen.isEmpty());
 
-    f.parser->releaseLastSeen();
+    f.parser->endBatch();
     const QString peer = ParserFixture::stored(f.hashes().peer);
     const QString other = ParserFixture::stored(otherPeer);
     QCOMPARE(f.contacts.seen.size(), 2);
@@ -607,8 +608,36 @@ void MessageParserTest::lastSeenHeldForBatch()
     // Released: reported at once again, and nothing is left over for a second release.
     QVERIFY(f.parser->parseMessage(f.sealedItem(textRequest(5, u"after"_s)), false) > 0);
     QCOMPARE(f.contacts.seen.size(), 3);
-    f.parser->releaseLastSeen();
+    f.parser->endBatch();
     QCOMPARE(f.contacts.seen.size(), 3);
+}
+
+// In a batch the markers stored before it and those its own items leave are applied as outside
+// one.
+void MessageParserTest::markersInBatch()
+{
+    QJsonObject edit = textRequest(80, u"fixed text"_s, u"2024-03-01 10:00:00.000"_s);
+    edit.insert(u"replymessageid"_s, u"70"_s);
+    edit.insert(u"systemType"_s, 6);
+    for (const bool markerBefore : {false, true}) {
+        ParserFixture f;
+        QVERIFY(f.isValid());
+        if (markerBefore)
+            f.storeMarker(marker(u"delete"_s, 60, ParserFixture::stored(f.hashes().peer), 1));
+        f.parser->beginBatch();
+        QCOMPARE(f.parser->parseMessage(f.sealedItem(textRequest(60, u"x"_s)), false) > 0,
+                 !markerBefore);
+        // An edit of a message that is not stored yet, then that message.
+        QCOMPARE(f.parser->parseMessage(f.sealedItem(edit), true), 0);
+        QCOMPARE(f.markers().size(), 1);
+        QVERIFY(f.parser->parseMessage(f.sealedItem(textRequest(70, u"first text"_s)), false) > 0);
+        f.parser->endBatch();
+        const auto messages = f.messages();
+        QCOMPARE(messages.size(), markerBefore ? 1 : 2);
+        QCOMPARE(messages.last().remoteMessageId(), 70);
+        QCOMPARE(messages.last().text(), u"fixed text"_s);
+        QVERIFY(f.markers().isEmpty());
+    }
 }
 
 void MessageParserTest::refusedMessageLeavesNoRecord_data()
