@@ -283,6 +283,8 @@ private:
     QList<IndexedColumn> m_indexedColumns;
     QMap<QString, int> m_fieldIndexMap;
     QSharedPointer<FtsTable> m_ftsTable;
+    // The text of getUpsertSql, kept once the fields are prepared: they are fixed from then on.
+    mutable QString m_upsertSql;
 };
 
 } // namespace dwel::persistor

@@ -43,10 +43,15 @@ QString Persistor::getUpdateSql(bool withPrimaryKey, bool withoutTable) const
 
 QString Persistor::getUpsertSql() const
 {
+    if (!m_upsertSql.isEmpty())
+        return m_upsertSql;
     QString insert = getInsertSql();
     insert.chop(1);
-    return QStringLiteral("%1 ON CONFLICT(%2) DO %3")
-        .arg(insert, m_idField.escName(), getUpdateSql(false, true));
+    const QString sql = QStringLiteral("%1 ON CONFLICT(%2) DO %3")
+                            .arg(insert, m_idField.escName(), getUpdateSql(false, true));
+    if (m_fieldsPrepared)
+        m_upsertSql = sql;
+    return sql;
 }
 
 void Persistor::updateObjectFieldValues(const ObjectPtr &obj)
