@@ -135,9 +135,11 @@ void MessageManager::processMessages(const QList<GetMessageResponse::Message> &m
 
 qint64 MessageManager::storeFetchedMessage(const GetMessageResponse::Message &item)
 {
-    const qint64 id = m_parser->parseMessage(item, false);
+    Proto::Message stored;
+    const qint64 id = m_parser->parseMessage(item, false, &stored);
+    // The row just written, as it is stored: not read back.
     if (id > 0 && !item.outgoing)
-        updateMessageStatus(QString::number(id), MessageStatusDelivered);
+        raiseMessageStatus(stored, QString::number(id), MessageStatusDelivered);
     return id;
 }
 

@@ -62,7 +62,8 @@ bool MessageParser::isMyPkHash(const QString &pkHash) const
         || Utils::isSameBase64(pkHash, QString::fromLatin1(m_crypto->pkHashSync()));
 }
 
-qint64 MessageParser::parseMessage(const GetMessageResponse::Message &item, bool edit)
+qint64 MessageParser::parseMessage(const GetMessageResponse::Message &item, bool edit,
+                                   Proto::Message *stored)
 {
     qCDebug(lcMessageParser) << "parseMessage"
                              << "Incoming message:"
@@ -104,10 +105,11 @@ qint64 MessageParser::parseMessage(const GetMessageResponse::Message &item, bool
         parties.sender = own;
         parties.receiver = parties.from;
     }
-    return parsePacket(parties, m_crypto->decryptMessage(item.message, key), edit);
+    return parsePacket(parties, m_crypto->decryptMessage(item.message, key), edit, stored);
 }
 
-qint64 MessageParser::parsePacket(const Parties &parties, const QByteArray &packed, bool edit)
+qint64 MessageParser::parsePacket(const Parties &parties, const QByteArray &packed, bool edit,
+                                  Proto::Message *stored)
 {
     const MessagePacket packet(packed);
     if (!packet.isValid()) {
@@ -210,7 +212,11 @@ qint64 MessageParser::parsePacket(const Parties &parties, const QByteArray &pack
                                  << "Message already stored:" << request.messageId;
         return 0;
     }
-    return store(message, attachments) ? message.messageId() : 0;
+    if (!store(message, attachments))
+        return 0;
+    if (stored)
+        *stored = message;
+    return message.messageId();
 }
 
 void MessageParser::noteLastSeen(const QString &pkHash, qint64 time)

@@ -62,10 +62,13 @@ public:
     MessageParser(DatabaseManager *database, IncomingContacts *contacts, CryptoEngine *crypto,
                   const MessageClock *clock, LocalIds *ids, QObject *parent = nullptr);
 
-    qint64 parseMessage(const GetMessageResponse::Message &item, bool edit);
+    // With stored, the message record as it was stored, when one was.
+    qint64 parseMessage(const GetMessageResponse::Message &item, bool edit,
+                        Proto::Message *stored = nullptr);
     // The JSON and packet stage of parseMessage: the opened envelope's bytes of an item between
     // parties.
-    qint64 parsePacket(const Parties &parties, const QByteArray &packed, bool edit);
+    qint64 parsePacket(const Parties &parties, const QByteArray &packed, bool edit,
+                       Proto::Message *stored = nullptr);
 
     // A batch of items in one transaction: the senders' last-seen times are gathered, the latest
     // per sender, and endBatch hands them on once per sender; the pending markers are held
