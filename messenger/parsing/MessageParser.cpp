@@ -81,8 +81,7 @@ qint64 MessageParser::parseMessage(const GetMessageResponse::Message &item, bool
     parties.sender = parties.from;
     parties.groupUuid = item.groupudid;
     parties.outgoing = item.outgoing;
-    if (!isMyPkHash(parties.from) && parties.groupUuid.isEmpty()
-        && m_contacts->isNewContact(parties.from))
+    if (!isMyPkHash(parties.from) && parties.groupUuid.isEmpty() && isNewContact(parties.from))
         m_contacts->addUnknownContact(parties.from, 1);
 
     EVP_PKEY *key = m_crypto->getSyncPrivKey();
@@ -219,9 +218,20 @@ qint64 MessageParser::parsePacket(const Parties &parties, const QByteArray &pack
     return message.messageId();
 }
 
+bool MessageParser::isNewContact(const QString &pkHash)
+{
+    // Nothing removes a contact during a batch: one found stored stays stored to its end.
+    if (m_inBatch && m_knownSenders.contains(pkHash))
+        return false;
+    const bool isNew = m_contacts->isNewContact(pkHash);
+    if (m_inBatch && !isNew)
+        m_knownSenders.insert(pkHash);
+    return isNew;
+}
+
 void MessageParser::noteLastSeen(const QString &pkHash, qint64 time)
 {
-    if (!m_lastSeenHeld) {
+    if (!m_inBatch) {
         m_contacts->updateLastSeen(pkHash, time);
         return;
     }
@@ -232,14 +242,15 @@ void MessageParser::noteLastSeen(const QString &pkHash, qint64 time)
 
 void MessageParser::beginBatch()
 {
-    m_lastSeenHeld = true;
+    m_inBatch = true;
     m_markers.hold();
 }
 
 void MessageParser::endBatch()
 {
     m_markers.release();
-    m_lastSeenHeld = false;
+    m_knownSenders.clear();
+    m_inBatch = false;
     const QMap<QString, qint64> held = std::exchange(m_heldLastSeen, {});
     for (auto it = held.cbegin(); it != held.cend(); ++it)
         m_contacts->updateLastSeen(it.key(), it.value());

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QSharedPointer>
 #include <QString>
 #include <QVariantMap>
@@ -71,8 +72,8 @@ public:
                        Proto::Message *stored = nullptr);
 
     // A batch of items in one transaction: the senders' last-seen times are gathered, the latest
-    // per sender, and endBatch hands them on once per sender; the pending markers are held
-    // (PendingMarkers::hold).
+    // per sender, and endBatch hands them on once per sender; a sender found stored as a contact
+    // is not looked up again; the pending markers are held (PendingMarkers::hold).
     void beginBatch();
     void endBatch();
 
@@ -119,6 +120,8 @@ signals:
 private:
     bool isMyPkHash(const QString &pkHash) const;
     // The sender was seen at time: at once, or gathered while held.
+    // The contact manager's answer, kept for senders found stored during a batch.
+    bool isNewContact(const QString &pkHash);
     void noteLastSeen(const QString &pkHash, qint64 time);
     bool isGroupMember(const QString &groupUuid, const QString &pkHash) const;
     // Whether an own-device document comes from one of the account's devices.
@@ -175,8 +178,10 @@ private:
     LocalIds *m_ids;
     PendingMarkers m_markers;
     OwnDeviceChanges *m_ownDevice = nullptr;
-    bool m_lastSeenHeld = false;
+    bool m_inBatch = false;
     QMap<QString, qint64> m_heldLastSeen;
+    // Senders found stored as contacts during the batch.
+    QSet<QString> m_knownSenders;
 };
 
 } // namespace vorlane

@@ -108,6 +108,7 @@ private slots:
     void duplicatesAndCollidingIds();
     void lastSeenHeldForBatch();
     void markersInBatch();
+    void knownSenderAskedOncePerBatch();
     void refusedMessageLeavesNoRecord_data();
     void refusedMessageLeavesNoRecord();
     void droppedDocuments_data();
@@ -638,6 +639,32 @@ void MessageParserTest::markersInBatch()
         QCOMPARE(messages.last().text(), u"fixed text"_s);
         QVERIFY(f.markers().isEmpty());
     }
+}
+
+// In a batch a sender found stored as a contact is not looked up again; one that is not is asked
+// for at each of its items, as outside a batch.
+void MessageParserTest::knownSenderAskedOncePerBatch()
+{
+    ParserFixture f;
+    QVERIFY(f.isValid());
+    const QString newPeer = QString::fromLatin1(QByteArray(32, '\x07').toBase64());
+    const QString known = ParserFixture::stored(f.hashes().peer);
+    const QString unknown = ParserFixture::stored(newPeer);
+    f.contacts.known.insert(known);
+    f.parser->beginBatch();
+    for (qint64 id = 1; id <= 3; ++id)
+        QVERIFY(f.parser->parseMessage(f.sealedItem(textRequest(id, u"x"_s)), false) > 0);
+    f.contacts.known.clear(); // not asked again before the batch ends
+    QVERIFY(f.parser->parseMessage(f.sealedItem(textRequest(4, u"x"_s)), false) > 0);
+    QVERIFY(f.parser->parseMessage(f.sealedItem(textRequest(5, u"y"_s), newPeer), false) > 0);
+    QVERIFY(f.parser->parseMessage(f.sealedItem(textRequest(6, u"y"_s), newPeer), false) > 0);
+    f.parser->endBatch();
+    QCOMPARE(f.contacts.asked, (QStringList {known, unknown, unknown}));
+    QCOMPARE(f.contacts.added, QStringList {unknown});
+    // After the batch every item asks again.
+    QVERIFY(f.parser->parseMessage(f.sealedItem(textRequest(7, u"x"_s)), false) > 0);
+    QCOMPARE(f.contacts.asked.size(), 4);
+    QCOMPARE(f.contacts.added, (QStringList {unknown, known}));
 }
 
 void MessageParserTest::refusedMessageLeavesNoRecord_data()
