@@ -61,6 +61,8 @@ PendingMarkers::ObjectPtrVector PendingMarkers::find(const QString &status, qint
                                                      const QString &sender,
                                                      const QString &groupUuid) const
 {
+    if (!mayHoldMarkers())
+        return {};
     return load(allOf({equal("remoteMessageId", remoteId), equal("groupUuid", groupUuid),
                        equal("status", status)}),
                 sender, false);
@@ -69,6 +71,8 @@ PendingMarkers::ObjectPtrVector PendingMarkers::find(const QString &status, qint
 PendingMarkers::ObjectPtrVector PendingMarkers::clearings(const QString &groupUuid,
                                                           const QString &sender) const
 {
+    if (!mayHoldMarkers())
+        return {};
     const Condition chat
         = allOf({equal("groupUuid", groupUuid), equal("status", QStringLiteral("clear"))});
     return load(chat, groupUuid.isEmpty() ? std::optional<QString>(sender) : std::nullopt, true);
@@ -78,8 +82,6 @@ PendingMarkers::ObjectPtrVector PendingMarkers::load(const Condition &condition,
                                                      const std::optional<QString> &sender,
                                                      bool latestFirst) const
 {
-    if (!mayHoldMarkers())
-        return {};
     QList<OrderedColumn> order;
     if (latestFirst)
         order.append(OrderedColumn(QStringLiteral("time"), OrderedColumn::Desc));
