@@ -182,10 +182,15 @@ bool Persistor::persist(const ObjectPtrVector &objs, int ctx)
             qCCritical(LC).noquote() << QLatin1String("persist Error:") + error.toString();
             failed = true;
         }
-        const int idPosition = storedHash.getBindPosition(utils::makeBindName(m_idField.escName()));
-        const QList<int> positions = bindPositions(upsert);
+        // Parameter positions follow from the statements' texts, the same at every call.
+        if (m_upsertPositions.isEmpty() && !failed) {
+            m_upsertPositions = bindPositions(upsert);
+            m_storedHashIdPosition
+                = storedHash.getBindPosition(utils::makeBindName(m_idField.escName()));
+        }
         for (const ObjectPtr &obj : failed ? ObjectPtrVector() : objs) {
-            switch (upsertRecord(obj, storedHash, idPosition, upsert, positions)) {
+            switch (
+                upsertRecord(obj, storedHash, m_storedHashIdPosition, upsert, m_upsertPositions)) {
             case WriteOutcome::Inserted:
                 inserted.append(obj);
                 break;
