@@ -59,15 +59,19 @@ QList<PeerData> ChatManager::peersOfCachedMessages(const Persistor::ObjectIdVect
 void ChatManager::updateLastMessageOnInsert(const Persistor::ObjectPtrVector &objects)
 {
     qCDebug(lcChatManager) << "updateLastMessageOnInsert" << objects.size();
-    for (const PeerData &data : peersOfMessages(objects, true)) {
-        Peer peer(data);
-        updateLastMessage(&peer, true);
-    }
+    m_refresh.addNewest(peersOfMessages(objects, true));
+    queueRefresh();
 }
 
 void ChatManager::updateLastMessageOnEdit(const Persistor::ObjectPtrVector &objects)
 {
     qCDebug(lcChatManager) << "updateLastMessageOnEdit" << objects.size();
+    m_refresh.addEdited(objects);
+    queueRefresh();
+}
+
+void ChatManager::applyEdits(const Persistor::ObjectPtrVector &objects)
+{
     Persistor::ObjectPtrVector changed;
     for (const auto &object : objects) {
         const auto message = QProtobufPersistObject::cast<Proto::Message>(object);

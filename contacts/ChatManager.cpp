@@ -4,7 +4,10 @@
 #include "contacts/ChatEnvironment.h"
 #include "contacts/ChatManagerLogging.h"
 #include "database/DatabaseManager.h"
+#include "messenger/parsing/Peer.h"
 #include "sync/SyncManager.h"
+
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcChatManager, "chatmanager")
 
@@ -15,9 +18,9 @@ ChatManager::ChatManager(Account *account, DatabaseManager *db, NetworkManager *
     : QObject(parent), m_account(account), m_db(db)
 {
     Q_UNUSED(net)
-    // The readable persistor re-emits the writes' signals after their commit. One signal's
-    // connections run in the order they were made: the last-message handler of a change always
-    // runs before its unread handler.
+    // The readable persistor re-emits the writes' signals after their commit. Inserted and
+    // updated messages are gathered and recomputed by refreshChats, newest messages before unread
+    // counts; a removal is handled at once, and recomputes from the database like the rest.
     const auto messages = m_db->messages().data();
     using dwel::persistor::Persistor;
     connect(messages, &Persistor::inserted, this, &ChatManager::updateLastMessageOnInsert,
@@ -43,6 +46,26 @@ ChatManager::ChatManager(Account *account, DatabaseManager *db, NetworkManager *
 bool ChatManager::isMine(const QString &pkHash) const
 {
     return m_environment && m_environment->isMyPkHash(pkHash);
+}
+
+void ChatManager::queueRefresh()
+{
+    // The signals of a commit were queued together: a call queued now runs after all of them.
+    if (std::exchange(m_refreshQueued, true))
+        return;
+    QMetaObject::invokeMethod(this, &ChatManager::refreshChats, Qt::QueuedConnection);
+}
+
+void ChatManager::refreshChats()
+{
+    m_refreshQueued = false;
+    const ChatRefresh::Run run = m_refresh.take();
+    for (const PeerData &data : run.newest) {
+        Peer peer(data);
+        updateLastMessage(&peer, true);
+    }
+    applyEdits(run.edited);
+    countUnreadOfChats(run.unread);
 }
 
 } // namespace vorlane

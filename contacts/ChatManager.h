@@ -1,5 +1,6 @@
 #pragma once
 
+#include "contacts/ChatRefresh.h"
 #include "messenger/parsing/PeerData.h"
 #include "persistor/Persistor.h"
 
@@ -22,8 +23,10 @@ class SyncManager;
 // The chat list's derived state, kept in the chat rows: the newest message of every chat, the
 // unread counts with their total and the launcher badge, and the favourites chat. Everything is
 // recomputed from the messages table after its change signals, which arrive queued after the
-// writer's commit. Key hashes of one-to-one chats are in the stored form (URL-safe Base64 with
-// padding). Creates no chat for a message and sends nothing itself. GUI thread.
+// writer's commit: the chats that the inserted and updated messages of a run of signals name are
+// recomputed once each when the run is over (a commit of a fetched batch announces each message
+// apart). Key hashes of one-to-one chats are in the stored form (URL-safe Base64 with padding).
+// Creates no chat for a message and sends nothing itself. GUI thread.
 class ChatManager : public QObject
 {
     Q_OBJECT
@@ -43,6 +46,8 @@ public:
     // Writes the chat's newest message into its row; without one, and with resetIfEmpty, empties
     // the cached fields and the unread count.
     void updateLastMessage(Peer *peer, bool resetIfEmpty);
+    // The handlers of the messages' change signals; inserted and updated messages are recomputed
+    // after the run of signals they arrive in.
     void updateLastMessageOnInsert(const dwel::persistor::Persistor::ObjectPtrVector &objects);
     void updateLastMessageOnEdit(const dwel::persistor::Persistor::ObjectPtrVector &objects);
     void updateLastMessageOnRemove(const dwel::persistor::Persistor::ObjectIdVector &ids);
@@ -81,6 +86,12 @@ private:
                                     bool byReceiver) const;
     QList<PeerData> peersOfCachedMessages(const dwel::persistor::Persistor::ObjectIdVector &ids);
     void countUnreadOfMessages(const dwel::persistor::Persistor::ObjectPtrVector &objects);
+    // Queues refreshChats once for the run of signals being handled.
+    void queueRefresh();
+    void refreshChats();
+    // The edited messages' text into the chats that show them as their newest.
+    void applyEdits(const dwel::persistor::Persistor::ObjectPtrVector &objects);
+    void countUnreadOfChats(const QList<PeerData> &chats);
     void countUnreadAfterRemove(const dwel::persistor::Persistor::ObjectIdVector &ids);
     QString senderName(const QString &senderPkHash);
     QString favoritesKey() const;
@@ -91,6 +102,8 @@ private:
     ChatEnvironment *m_environment = nullptr;
     BadgeSink *m_badge = nullptr;
     qint64 m_totalUnread = 0;
+    ChatRefresh m_refresh;
+    bool m_refreshQueued = false;
 };
 
 } // namespace vorlane

@@ -55,8 +55,14 @@ void ChatManager::setTotalUnread(qint64 value)
 // Every message of a batch counts, in the chat of its sender (or group).
 void ChatManager::countUnreadOfMessages(const Persistor::ObjectPtrVector &objects)
 {
+    m_refresh.addUnread(peersOfMessages(objects, false));
+    queueRefresh();
+}
+
+void ChatManager::countUnreadOfChats(const QList<PeerData> &chats)
+{
     bool counted = false;
-    for (const PeerData &data : peersOfMessages(objects, false)) {
+    for (const PeerData &data : chats) {
         Peer peer(data);
         if (ChatRows::loadChat(m_db->wchats(), data)) {
             updateUnreadCount(&peer, false);

@@ -81,15 +81,19 @@ QList<Table> makeTables()
          QProtobufPersistObject::builder<Proto::GroupMember>()},
         {DatabaseManager::PersistorMessages,
          QStringLiteral("messages"),
-         {column("messageId", M::LongLong, P), column("remoteMessageId", M::LongLong, I),
-          column("groupUuid", M::QString, I), column("senderPkHash", M::QString, I),
+         // Every index is written by each stored message: the remote id and the group are
+         // sought through the unique key and the chat order, the kinds, the file name and the
+         // links are never sought by index.
+         {column("messageId", M::LongLong, P), column("remoteMessageId", M::LongLong, None),
+          column("groupUuid", M::QString, None), column("senderPkHash", M::QString, I),
           column("receiverPkHash", M::QString, I), column("time", M::LongLong, I),
           column("expiration", M::LongLong, I), column("status", M::QString, I),
-          column("text", M::QString, None), column("systemType", M::Int, I),
-          column("messageType", M::QString, I), column("attachmentFileName", M::QString, I),
+          column("text", M::QString, None), column("systemType", M::Int, None),
+          column("messageType", M::QString, None), column("attachmentFileName", M::QString, None),
           column("incoming", M::Bool, I), column("attachmentId", M::LongLong, I),
-          column("links", M::QString, I)},
-         uniqueKey({"remoteMessageId", "senderPkHash", "receiverPkHash", "groupUuid"})
+          column("links", M::QString, None)},
+         // The group second: a lookup by remote id in a chat seeks both.
+         uniqueKey({"remoteMessageId", "groupUuid", "senderPkHash", "receiverPkHash"})
              << chatOrder(),
          {QStringLiteral("text"), QStringLiteral("attachmentFileName"), QStringLiteral("links")},
          QProtobufPersistObject::builder<Proto::Message>()},

@@ -12,13 +12,22 @@ QString bindParameter(QMap<QString, QVariant> *bindings, const QString &fieldNam
                       const QVariant &value, int &first)
 {
     for (;; ++first) {
-        const QString name = QStringLiteral(":%1_binding%2").arg(fieldName).arg(first);
+        const QString name = u':' + fieldName + QLatin1String("_binding") + QString::number(first);
         if (!bindings->contains(name)) {
             bindings->insert(name, value);
             ++first;
             return name;
         }
     }
+}
+
+// Tokens are written one space apart.
+void appendToken(QString &text, bool &first, const QString &token)
+{
+    if (!first)
+        text += u' ';
+    text += token;
+    first = false;
 }
 
 } // namespace
@@ -58,30 +67,33 @@ QString Condition::escapedValue() const
 
 QString Condition::toString(QMap<QString, QVariant> *bindings) const
 {
-    return toStringList(bindings, false, {}).join(u' ');
+    QString text;
+    bool first = true;
+    appendTokens(text, first, bindings, false, {});
+    return text;
 }
 
-QList<QString> Condition::toStringList(QMap<QString, QVariant> *bindings, bool asValue,
-                                       const QString &fieldName) const
+void Condition::appendTokens(QString &text, bool &first, QMap<QString, QVariant> *bindings,
+                             bool asValue, const QString &fieldName) const
 {
     if (!isValid())
-        return {};
-    if (m_value.isValid())
-        return {leafToken(bindings, asValue, fieldName)};
-
-    QList<QString> tokens {QStringLiteral("(")};
-    if (m_left)
-        tokens += m_left->toStringList(bindings, false, {});
-    QString op = m_op;
-    QList<QString> rightTokens = m_right->toStringList(bindings, true, parameterBaseName());
-    if (m_right->m_opt == BindInline && !rightTokens.isEmpty()) {
-        op.replace(bindInlineName, rightTokens.first());
-        rightTokens.clear();
+        return;
+    if (m_value.isValid()) {
+        appendToken(text, first, leafToken(bindings, asValue, fieldName));
+        return;
     }
-    tokens.append(op);
-    tokens += rightTokens;
-    tokens.append(QStringLiteral(")"));
-    return tokens;
+    appendToken(text, first, QStringLiteral("("));
+    if (m_left)
+        m_left->appendTokens(text, first, bindings, false, {});
+    if (m_right->m_opt == BindInline && m_right->m_value.isValid()) {
+        QString op = m_op;
+        op.replace(bindInlineName, m_right->leafToken(bindings, true, parameterBaseName()));
+        appendToken(text, first, op);
+    } else {
+        appendToken(text, first, m_op);
+        m_right->appendTokens(text, first, bindings, true, parameterBaseName());
+    }
+    appendToken(text, first, QStringLiteral(")"));
 }
 
 QString Condition::parameterBaseName() const

@@ -53,10 +53,6 @@ public:
     // The tokens joined with single spaces; empty for an invalid condition. Without a map, bound
     // values are written as literals (for diagnostics).
     QString toString(QMap<QString, QVariant> *bindings = nullptr) const;
-    // The condition's tokens. asValue: this leaf is a node's right operand; fieldName: the column
-    // its parameters are named after.
-    QList<QString> toStringList(QMap<QString, QVariant> *bindings, bool asValue,
-                                const QString &fieldName) const;
 
     QSharedPointer<const Condition> left() const { return m_left; }
     QString op() const { return m_op; }
@@ -65,6 +61,10 @@ public:
     Opt opt() const { return m_opt; }
 
 private:
+    // Appends the condition's tokens to text (first: no token written yet). asValue: this leaf is
+    // a node's right operand; fieldName: the column its parameters are named after.
+    void appendTokens(QString &text, bool &first, QMap<QString, QVariant> *bindings, bool asValue,
+                      const QString &fieldName) const;
     QString leafToken(QMap<QString, QVariant> *bindings, bool asValue,
                       const QString &fieldName) const;
     // The column name under which the right operand's parameters are named.

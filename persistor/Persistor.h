@@ -283,6 +283,11 @@ private:
     QList<IndexedColumn> m_indexedColumns;
     QMap<QString, int> m_fieldIndexMap;
     QSharedPointer<FtsTable> m_ftsTable;
+    // The text of getUpsertSql, kept once the fields are prepared: they are fixed from then on.
+    mutable QString m_upsertSql;
+    // The parameter positions of persist's two statements, kept from their first preparing.
+    QList<int> m_upsertPositions;
+    int m_storedHashIdPosition = 0;
 };
 
 } // namespace dwel::persistor

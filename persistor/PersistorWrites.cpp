@@ -43,10 +43,15 @@ QString Persistor::getUpdateSql(bool withPrimaryKey, bool withoutTable) const
 
 QString Persistor::getUpsertSql() const
 {
+    if (!m_upsertSql.isEmpty())
+        return m_upsertSql;
     QString insert = getInsertSql();
     insert.chop(1);
-    return QStringLiteral("%1 ON CONFLICT(%2) DO %3")
-        .arg(insert, m_idField.escName(), getUpdateSql(false, true));
+    const QString sql = QStringLiteral("%1 ON CONFLICT(%2) DO %3")
+                            .arg(insert, m_idField.escName(), getUpdateSql(false, true));
+    if (m_fieldsPrepared)
+        m_upsertSql = sql;
+    return sql;
 }
 
 void Persistor::updateObjectFieldValues(const ObjectPtr &obj)
@@ -177,10 +182,15 @@ bool Persistor::persist(const ObjectPtrVector &objs, int ctx)
             qCCritical(LC).noquote() << QLatin1String("persist Error:") + error.toString();
             failed = true;
         }
-        const int idPosition = storedHash.getBindPosition(utils::makeBindName(m_idField.escName()));
-        const QList<int> positions = bindPositions(upsert);
+        // Parameter positions follow from the statements' texts, the same at every call.
+        if (m_upsertPositions.isEmpty() && !failed) {
+            m_upsertPositions = bindPositions(upsert);
+            m_storedHashIdPosition
+                = storedHash.getBindPosition(utils::makeBindName(m_idField.escName()));
+        }
         for (const ObjectPtr &obj : failed ? ObjectPtrVector() : objs) {
-            switch (upsertRecord(obj, storedHash, idPosition, upsert, positions)) {
+            switch (
+                upsertRecord(obj, storedHash, m_storedHashIdPosition, upsert, m_upsertPositions)) {
             case WriteOutcome::Inserted:
                 inserted.append(obj);
                 break;

@@ -9,6 +9,8 @@
 #include <QTime>
 #include <QUuid>
 
+#include <algorithm>
+
 namespace dwel::persistor::utils {
 
 namespace {
@@ -22,6 +24,13 @@ QString quoted(QString text)
 
 QString escapeFieldName(const QString &name)
 {
+    // Names come from code and are nearly always safe already: those are handed back as they are.
+    const auto safe = [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')
+            || c == u'_';
+    };
+    if (std::all_of(name.cbegin(), name.cend(), safe))
+        return name;
     static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9_]"));
     QString escaped = name;
     return escaped.replace(unsafe, QStringLiteral("_"));

@@ -17,13 +17,13 @@ ImportOutcome MainDeviceImport::run()
 {
     DatabaseManager *db = m_context.db;
     // Every table the stages fill, with its index upkeep left to the end; the calls stage looks
-    // messages up by their main-device id.
+    // messages up by their main-device id through the unique key, which stays.
     dwel::persistor::BulkLoad load({{db->wcontacts().data(), {}},
                                     {db->wgroups().data(), {}},
                                     {db->wgroupMembers().data(), {}},
                                     {db->wchats().data(), {}},
                                     {db->wattachments().data(), {}},
-                                    {db->wmessages().data(), {QStringLiteral("remoteMessageId")}},
+                                    {db->wmessages().data(), {}},
                                     {db->wcalls().data(), {}}});
     m_outcome.ok = load.begin() && importContacts() && importChats() && importAttachments()
         && importMessages() && importCalls();

@@ -64,7 +64,7 @@ bool writeFile(const char *method, const QString &path, const QByteArray &conten
 
 } // namespace
 
-CryptoEngine::CryptoEngine() = default;
+CryptoEngine::CryptoEngine() : m_pkHash(KeyHash::canonicalOf({})) { }
 CryptoEngine::~CryptoEngine() = default;
 
 void CryptoEngine::replaceKey(EvpPkeyPtr &field, EVP_PKEY *key)
@@ -92,7 +92,7 @@ bool CryptoEngine::generateKeys()
         return false;
     }
     m_privateKeyDer = QByteArray(reinterpret_cast<const char *>(privateDer), privateLength);
-    m_publicKeyDer = fromCBuffer(publicDer, publicLength);
+    setPublicKeyDer(fromCBuffer(publicDer, publicLength));
     releaseSecret(privateDer, size_t(privateLength));
     replaceKey(m_privateKey, CryptoRoutines::getPrivateKeyFromByteArray(m_privateKeyDer));
     qCDebug(lcCryptoEngine).noquote() << "generateKeys"
@@ -126,7 +126,7 @@ bool CryptoEngine::loadKeys(const QString &privateKeyPath, const QString &public
     const std::optional<QByteArray> publicDer = readFile("loadKeys", publicKeyPath);
     if (!publicDer)
         return false;
-    m_publicKeyDer = *publicDer;
+    setPublicKeyDer(*publicDer);
     qCDebug(lcCryptoEngine).noquote() << "loadKeys"
                                       << "Save pubkey to:" << pkHash() << m_publicKeyDer.size();
     m_pubkeys.fileInMemory(m_publicKeyDer);
@@ -147,7 +147,7 @@ bool CryptoEngine::loadSyncKey(const QString &path)
     ERR_clear_error();
     m_syncPrivateKeyDer = *der;
     replaceKey(m_syncPrivateKey, CryptoRoutines::getPrivateKeyFromByteArray(m_syncPrivateKeyDer));
-    m_syncPublicKeyDer = pubkeyFromPrivKey(m_syncPrivateKey.get());
+    setSyncPublicKeyDer(pubkeyFromPrivKey(m_syncPrivateKey.get()));
     replaceKey(m_syncPublicKey, CryptoRoutines::getPublicKeyFromByteArray(m_syncPublicKeyDer));
     const unsigned long error = ERR_get_error();
     const char *library = error ? ERR_lib_error_string(error) : nullptr;
@@ -166,7 +166,7 @@ bool CryptoEngine::loadSyncKey(const QString &path)
 void CryptoEngine::deleteSyncKey()
 {
     m_syncPrivateKeyDer.clear();
-    m_syncPublicKeyDer.clear();
+    setSyncPublicKeyDer({});
     replaceKey(m_syncPrivateKey, nullptr);
     replaceKey(m_syncPublicKey, nullptr);
 }
@@ -229,12 +229,24 @@ QString CryptoEngine::getCertBase64() const
 
 QByteArray CryptoEngine::pkHash() const
 {
-    return KeyHash::canonicalOf(m_publicKeyDer);
+    return m_pkHash;
 }
 
 QByteArray CryptoEngine::pkHashSync() const
 {
-    return m_syncPublicKeyDer.isEmpty() ? QByteArray() : KeyHash::canonicalOf(m_syncPublicKeyDer);
+    return m_pkHashSync;
+}
+
+void CryptoEngine::setPublicKeyDer(const QByteArray &der)
+{
+    m_publicKeyDer = der;
+    m_pkHash = KeyHash::canonicalOf(der);
+}
+
+void CryptoEngine::setSyncPublicKeyDer(const QByteArray &der)
+{
+    m_syncPublicKeyDer = der;
+    m_pkHashSync = der.isEmpty() ? QByteArray() : KeyHash::canonicalOf(der);
 }
 
 QByteArray CryptoEngine::hash(const QByteArray &data)
@@ -393,8 +405,7 @@ bool CryptoEngine::isHavePubkey(const QByteArray &hash) const
 {
     // Without an own key no hash is the own key's.
     return m_pubkeys.contains(hash)
-        || (!m_publicKeyDer.isEmpty()
-            && KeyHash::canonical(hash) == KeyHash::canonicalOf(m_publicKeyDer));
+        || (!m_publicKeyDer.isEmpty() && KeyHash::canonical(hash) == m_pkHash);
 }
 
 void CryptoEngine::deletePubkeys()

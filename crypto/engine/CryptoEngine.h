@@ -108,14 +108,19 @@ public:
 private:
     // Replaces a handle, keeping the old one alive for callers that may still hold it.
     void replaceKey(EvpPkeyPtr &field, EVP_PKEY *key);
+    // The public key DERs with their hashes, which every message's intake asks for.
+    void setPublicKeyDer(const QByteArray &der);
+    void setSyncPublicKeyDer(const QByteArray &der);
 
     QByteArray m_privateKeyDer;
     EvpPkeyPtr m_privateKey;
     QByteArray m_syncPrivateKeyDer;
     EvpPkeyPtr m_syncPrivateKey;
     QByteArray m_syncPublicKeyDer;
+    QByteArray m_pkHashSync;
     EvpPkeyPtr m_syncPublicKey;
     QByteArray m_publicKeyDer;
+    QByteArray m_pkHash;
     QByteArray m_certificate;
     QByteArray m_sessionKey;
     PublicKeyStore m_pubkeys;

@@ -10,6 +10,7 @@
 #include "database/migrations/Migration_16_17.h"
 #include "database/migrations/Migration_17_18.h"
 #include "database/migrations/Migration_18_19.h"
+#include "database/migrations/Migration_19_20.h"
 #include "database/migrations/Migration_1_2.h"
 #include "database/migrations/Migration_2_3.h"
 #include "database/migrations/Migration_3_4.h"
@@ -68,6 +69,8 @@ std::unique_ptr<IMigration> MigrationFactory::createMigration(const QString &dat
         return std::make_unique<Migration_17_18>(path);
     case 18:
         return std::make_unique<Migration_18_19>(path);
+    case 19:
+        return std::make_unique<Migration_19_20>(path);
     default:
         return nullptr;
     }

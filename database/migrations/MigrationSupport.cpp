@@ -27,13 +27,22 @@ PersistorDatabasePtr openDatabase(const QString &path, const QLoggingCategory &c
     return {};
 }
 
-bool dropIndex(const QString &path, const QString &index, const QLoggingCategory &category)
+bool dropIndexes(const QString &path, const QStringList &indexes, const QLoggingCategory &category)
 {
     const PersistorDatabasePtr database = openDatabase(path, category);
-    if (!database)
+    if (!database || !database->transaction())
         return false;
-    dwel::persistor::SqlQuery query(database);
-    return query.prepare(QStringLiteral("DROP INDEX IF EXISTS ") + index) && query.exec();
+    bool dropped = true;
+    for (const QString &index : indexes) {
+        dwel::persistor::SqlQuery query(database);
+        dropped = dropped && query.prepare(QStringLiteral("DROP INDEX IF EXISTS ") + index)
+            && query.exec();
+    }
+    if (!dropped) {
+        database->rollback();
+        return false;
+    }
+    return database->commit();
 }
 
 bool execEach(const QString &path, std::initializer_list<const char *> statements)
@@ -69,19 +78,17 @@ void addColumn(const dwel::persistor::PersistorPtr &persistor, const QString &na
         persistor->setupDatabase();
 }
 
-void rewriteAll(const dwel::persistor::PersistorPtr &persistor)
+bool rewriteAll(const dwel::persistor::PersistorPtr &persistor)
 {
     const auto all = persistor->load({}, {}, -1, -1);
-    persistor->removeAll();
-    persistor->persist(all, -1);
+    return persistor->removeAll() && persistor->persist(all, -1);
 }
 
 void rewriteAllMessages(const QString &path)
 {
     DatabaseManager db(path);
     const auto transaction = db.beginWritableTransaction();
-    rewriteAll(db.wmessages());
-    db.endWritableTransaction(transaction, true);
+    db.endWritableTransaction(transaction, rewriteAll(db.wmessages()));
 }
 
 bool removeFileInside(const QString &folder, const QString &path)

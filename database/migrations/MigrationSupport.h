@@ -8,6 +8,7 @@
 #include <QLoggingCategory>
 #include <QSharedPointer>
 #include <QString>
+#include <QStringList>
 
 #include <initializer_list>
 
@@ -26,9 +27,9 @@ dwel::persistor::PersistorDatabasePtr openDatabase(const QString &path,
 // open.
 bool execEach(const QString &path, std::initializer_list<const char *> statements);
 
-// Drops the index on a connection of the step's own (no error when it is gone already); false when
-// the database does not open (warned in category) or the statement fails.
-bool dropIndex(const QString &path, const QString &index, const QLoggingCategory &category);
+// Drops the indexes on a connection of the step's own, all or none (no error for one that is gone
+// already); false when the database does not open (warned in category) or a statement fails.
+bool dropIndexes(const QString &path, const QStringList &indexes, const QLoggingCategory &category);
 
 enum class ColumnCheck { Missing, Present, Failed };
 // Whether table's result columns include column (case-sensitive); known without any row.
@@ -42,10 +43,11 @@ void addColumn(const dwel::persistor::PersistorPtr &persistor, const QString &na
                const QString &defaultText = {});
 
 // Every record of the table, loaded, removed and stored again, so that each row is written with
-// the current columns and indexed anew.
-void rewriteAll(const dwel::persistor::PersistorPtr &persistor);
+// the current columns and indexed anew; false when they are not all stored again (a table that
+// lacks a declared column), so that the caller's transaction takes the removal back.
+bool rewriteAll(const dwel::persistor::PersistorPtr &persistor);
 // rewriteAll() of the messages table, through a database manager of its own over path, in one
-// writable transaction.
+// writable transaction, rolled back when the rewrite fails.
 void rewriteAllMessages(const QString &path);
 
 // The records of type T held by objects (objects of another type are left out).

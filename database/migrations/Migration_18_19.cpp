@@ -11,6 +11,6 @@ Migration_18_19::Migration_18_19(const QString &databasePath) : m_databasePath(d
 bool Migration_18_19::execute()
 {
     qCDebug(lcMigration18To19) << "Executing migration to version" << 19;
-    return MigrationSupport::dropIndex(m_databasePath, QStringLiteral("idx_messages_uniqueKey"),
-                                       lcMigration18To19());
+    return MigrationSupport::dropIndexes(m_databasePath, {QStringLiteral("idx_messages_uniqueKey")},
+                                         lcMigration18To19());
 }

@@ -12,7 +12,6 @@ bool Migration_6_7::execute()
     const auto messages = db.wmessages();
     MigrationSupport::addColumn(messages, QStringLiteral("incoming"), QStringLiteral("NULL"));
     const auto transaction = db.beginWritableTransaction();
-    MigrationSupport::rewriteAll(messages);
-    db.endWritableTransaction(transaction, true);
+    db.endWritableTransaction(transaction, MigrationSupport::rewriteAll(messages));
     return true;
 }

@@ -11,6 +11,6 @@ Migration_8_9::Migration_8_9(const QString &databasePath) : m_databasePath(datab
 bool Migration_8_9::execute()
 {
     qCDebug(lcMigration8To9) << "Executing migration to version" << 9;
-    return MigrationSupport::dropIndex(m_databasePath, QStringLiteral("idx_attachments_uniqueKey"),
-                                       lcMigration8To9());
+    return MigrationSupport::dropIndexes(
+        m_databasePath, {QStringLiteral("idx_attachments_uniqueKey")}, lcMigration8To9());
 }

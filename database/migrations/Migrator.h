@@ -14,7 +14,7 @@
 //
 // The whole decision runs in the constructor: no database file means a new one (the version file
 // gets the current version); a missing version file or a version of 16 or lower deletes the
-// database with its -wal and -shm files (needClear()); 17 and 18 need migration; the current
+// database with its -wal and -shm files (needClear()); 17 to 19 need migration; the current
 // version needs nothing; a newer version needs migration for which no step exists, so the file is
 // opened unchanged. A version file that exists but cannot be read or holds no version is an error
 // (hasError()): nothing is deleted or migrated, and the caller must not open the database.
@@ -28,7 +28,7 @@ class Migrator : public QObject
     Q_OBJECT
 
 public:
-    static constexpr int CurrentVersion = 19;
+    static constexpr int CurrentVersion = 20;
 
     explicit Migrator(const QString &databasePath, QObject *parent = nullptr,
                       MigrationHooks hooks = defaultMigrationHooks());

@@ -125,19 +125,21 @@ void MessageManager::processMessages(const QList<GetMessageResponse::Message> &m
     // and the change signals follow its commit.
     // A sender's last-seen time is written once per batch, the latest of its items.
     const auto transaction = m_db->beginWritableTransaction();
-    m_parser->holdLastSeen();
+    m_parser->beginBatch();
     for (const GetMessageResponse::Message &item : messages)
         if (storeFetchedMessage(item) == -1)
             waitForGroup(item, false);
-    m_parser->releaseLastSeen();
+    m_parser->endBatch();
     m_db->endWritableTransaction(transaction, true);
 }
 
 qint64 MessageManager::storeFetchedMessage(const GetMessageResponse::Message &item)
 {
-    const qint64 id = m_parser->parseMessage(item, false);
+    Proto::Message stored;
+    const qint64 id = m_parser->parseMessage(item, false, &stored);
+    // The row just written, as it is stored: not read back.
     if (id > 0 && !item.outgoing)
-        updateMessageStatus(QString::number(id), MessageStatusDelivered);
+        raiseMessageStatus(stored, QString::number(id), MessageStatusDelivered);
     return id;
 }
 

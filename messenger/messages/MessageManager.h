@@ -220,6 +220,8 @@ private:
     void waitForGroup(const GetMessageResponse::Message &item, bool signaling);
     // Stores a fetched chat message and marks an incoming one delivered; parseMessage's result.
     qint64 storeFetchedMessage(const GetMessageResponse::Message &item);
+    // updateMessageStatus of a message at hand, asked for by id.
+    void raiseMessageStatus(Proto::Message message, const QString &id, MessageStatus newStatus);
     // Stores message as the next outgoing record of the receiver; false when the write failed.
     bool storeComposed(const Proto::Message &message);
     Proto::Message composedMessage(const Peer &peer, qint64 id, const SendMessageData &data) const;

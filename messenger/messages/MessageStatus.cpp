@@ -51,34 +51,41 @@ QSharedPointer<Proto::Message> MessageManager::findMessage(const QVariant &id) c
 
 void MessageManager::updateMessageStatus(const QString &id, MessageStatus newStatus)
 {
-    qCDebug(lcMessageManager) << "updateMessageStatus" << id;
     const qint64 n = id.toLongLong();
     const auto message = findMessage(n);
     if (!message) {
+        qCDebug(lcMessageManager) << "updateMessageStatus" << id;
         qCWarning(lcMessageManager) << "updateMessageStatus"
                                     << "Can't find message for id" << n;
         return;
     }
-    const MessageStatus old = stringToStatus(message->status());
+    raiseMessageStatus(*message, id, newStatus);
+}
+
+void MessageManager::raiseMessageStatus(Proto::Message message, const QString &id,
+                                        MessageStatus newStatus)
+{
+    qCDebug(lcMessageManager) << "updateMessageStatus" << id;
+    const MessageStatus old = stringToStatus(message.status());
     if (old >= newStatus) {
         qCDebug(lcMessageManager) << "updateMessageStatus"
                                   << "Skip - new status:" << newStatus << " <= "
                                   << "old status:" << old;
         return;
     }
-    message->setStatus(statusToString(newStatus));
+    message.setStatus(statusToString(newStatus));
 
     Proto::SignalMessage receipt;
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     receipt.setMessageId(m_ids.next(LocalIds::SignalMessages, now));
     receipt.setTime(now);
-    receipt.setRemoteMessageId(message->remoteMessageId());
+    receipt.setRemoteMessageId(message.remoteMessageId());
     receipt.setSenderPkHash(QString::fromLatin1(m_net->cryptoEngine()->pkHash()));
-    receipt.setReceiverPkHash(message->groupUuid().isEmpty() ? message->senderPkHash() : QString());
-    receipt.setGroupUuid(message->groupUuid());
+    receipt.setReceiverPkHash(message.groupUuid().isEmpty() ? message.senderPkHash() : QString());
+    receipt.setGroupUuid(message.groupUuid());
     receipt.setStatus(QStringLiteral("sending"));
     receipt.setIncoming(false);
-    const QString remoteId = QString::number(message->remoteMessageId());
+    const QString remoteId = QString::number(message.remoteMessageId());
     if (newStatus == MessageStatusDelivered)
         receipt.setDeliverMessageId(remoteId);
     else
@@ -86,15 +93,15 @@ void MessageManager::updateMessageStatus(const QString &id, MessageStatus newSta
 
     const auto transaction = m_db->beginWritableTransaction();
     // Only the status changes: the row's other columns and their index entries stay as they are.
-    const bool stored = m_db->wmessages()->updateFields({QProtobufPersistObject::create(*message)},
+    const bool stored = m_db->wmessages()->updateFields({QProtobufPersistObject::create(message)},
                                                         {QStringLiteral("status")}, -1)
         && m_db->wsignalMessages()->persist({QProtobufPersistObject::create(receipt)}, -1);
     m_db->endWritableTransaction(transaction, stored);
 
     if (newStatus == MessageStatusRead) {
         Peer peer(PeerData {
-            message->groupUuid().isEmpty() ? PeerData::PeerTypeUser : PeerData::PeerTypeGroup,
-            message->groupUuid().isEmpty() ? message->senderPkHash() : message->groupUuid()});
+            message.groupUuid().isEmpty() ? PeerData::PeerTypeUser : PeerData::PeerTypeGroup,
+            message.groupUuid().isEmpty() ? message.senderPkHash() : message.groupUuid()});
         if (m_notifications)
             m_notifications->removeById(id);
         m_chats->updateUnreadCount(&peer, true);

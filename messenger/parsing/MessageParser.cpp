@@ -62,7 +62,8 @@ bool MessageParser::isMyPkHash(const QString &pkHash) const
         || Utils::isSameBase64(pkHash, QString::fromLatin1(m_crypto->pkHashSync()));
 }
 
-qint64 MessageParser::parseMessage(const GetMessageResponse::Message &item, bool edit)
+qint64 MessageParser::parseMessage(const GetMessageResponse::Message &item, bool edit,
+                                   Proto::Message *stored)
 {
     qCDebug(lcMessageParser) << "parseMessage"
                              << "Incoming message:"
@@ -80,8 +81,7 @@ qint64 MessageParser::parseMessage(const GetMessageResponse::Message &item, bool
     parties.sender = parties.from;
     parties.groupUuid = item.groupudid;
     parties.outgoing = item.outgoing;
-    if (!isMyPkHash(parties.from) && parties.groupUuid.isEmpty()
-        && m_contacts->isNewContact(parties.from))
+    if (!isMyPkHash(parties.from) && parties.groupUuid.isEmpty() && isNewContact(parties.from))
         m_contacts->addUnknownContact(parties.from, 1);
 
     EVP_PKEY *key = m_crypto->getSyncPrivKey();
@@ -104,10 +104,11 @@ qint64 MessageParser::parseMessage(const GetMessageResponse::Message &item, bool
         parties.sender = own;
         parties.receiver = parties.from;
     }
-    return parsePacket(parties, m_crypto->decryptMessage(item.message, key), edit);
+    return parsePacket(parties, m_crypto->decryptMessage(item.message, key), edit, stored);
 }
 
-qint64 MessageParser::parsePacket(const Parties &parties, const QByteArray &packed, bool edit)
+qint64 MessageParser::parsePacket(const Parties &parties, const QByteArray &packed, bool edit,
+                                  Proto::Message *stored)
 {
     const MessagePacket packet(packed);
     if (!packet.isValid()) {
@@ -210,12 +211,27 @@ qint64 MessageParser::parsePacket(const Parties &parties, const QByteArray &pack
                                  << "Message already stored:" << request.messageId;
         return 0;
     }
-    return store(message, attachments) ? message.messageId() : 0;
+    if (!store(message, attachments))
+        return 0;
+    if (stored)
+        *stored = message;
+    return message.messageId();
+}
+
+bool MessageParser::isNewContact(const QString &pkHash)
+{
+    // Nothing removes a contact during a batch: one found stored stays stored to its end.
+    if (m_inBatch && m_knownSenders.contains(pkHash))
+        return false;
+    const bool isNew = m_contacts->isNewContact(pkHash);
+    if (m_inBatch && !isNew)
+        m_knownSenders.insert(pkHash);
+    return isNew;
 }
 
 void MessageParser::noteLastSeen(const QString &pkHash, qint64 time)
 {
-    if (!m_lastSeenHeld) {
+    if (!m_inBatch) {
         m_contacts->updateLastSeen(pkHash, time);
         return;
     }
@@ -224,9 +240,17 @@ void MessageParser::noteLastSeen(const QString &pkHash, qint64 time)
         m_heldLastSeen.insert(pkHash, time);
 }
 
-void MessageParser::releaseLastSeen()
+void MessageParser::beginBatch()
 {
-    m_lastSeenHeld = false;
+    m_inBatch = true;
+    m_markers.hold();
+}
+
+void MessageParser::endBatch()
+{
+    m_markers.release();
+    m_knownSenders.clear();
+    m_inBatch = false;
     const QMap<QString, qint64> held = std::exchange(m_heldLastSeen, {});
     for (auto it = held.cbegin(); it != held.cend(); ++it)
         m_contacts->updateLastSeen(it.key(), it.value());
@@ -313,6 +337,14 @@ bool MessageParser::isStored(const Proto::Message &message) const
 bool MessageParser::store(const Proto::Message &message,
                           const QList<QSharedPointer<Proto::Attachment>> &attachments)
 {
+    const auto writeMessage = [&] {
+        return m_database->wmessages()->persist({QProtobufPersistObject::create(message)});
+    };
+    // A message alone is one statement's row, which a failed write leaves as it was (a failed
+    // full-text entry is reported and the row stays, as with every write of the table). It needs
+    // no savepoint, which would copy every page its indexes touch and flush the full-text index.
+    if (attachments.isEmpty())
+        return writeMessage();
     dwel::persistor::Persistor::ObjectPtrVector attachmentObjects;
     for (const auto &attachment : attachments)
         attachmentObjects.append(QSharedPointer<QProtobufPersistObject>::create(attachment));
@@ -321,7 +353,7 @@ bool MessageParser::store(const Proto::Message &message,
     // decides.
     return m_database->writeAtomically([&] {
         m_database->wattachments()->persist(attachmentObjects);
-        return m_database->wmessages()->persist({QProtobufPersistObject::create(message)});
+        return writeMessage();
     });
 }
 

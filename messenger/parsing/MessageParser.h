@@ -11,6 +11,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QSharedPointer>
 #include <QString>
 #include <QVariantMap>
@@ -62,15 +63,19 @@ public:
     MessageParser(DatabaseManager *database, IncomingContacts *contacts, CryptoEngine *crypto,
                   const MessageClock *clock, LocalIds *ids, QObject *parent = nullptr);
 
-    qint64 parseMessage(const GetMessageResponse::Message &item, bool edit);
+    // With stored, the message record as it was stored, when one was.
+    qint64 parseMessage(const GetMessageResponse::Message &item, bool edit,
+                        Proto::Message *stored = nullptr);
     // The JSON and packet stage of parseMessage: the opened envelope's bytes of an item between
     // parties.
-    qint64 parsePacket(const Parties &parties, const QByteArray &packed, bool edit);
+    qint64 parsePacket(const Parties &parties, const QByteArray &packed, bool edit,
+                       Proto::Message *stored = nullptr);
 
-    // While held, the senders' last-seen times are gathered, the latest per sender, and
-    // releaseLastSeen hands them on once per sender: for a batch of items in one transaction.
-    void holdLastSeen() { m_lastSeenHeld = true; }
-    void releaseLastSeen();
+    // A batch of items in one transaction: the senders' last-seen times are gathered, the latest
+    // per sender, and endBatch hands them on once per sender; a sender found stored as a contact
+    // is not looked up again; the pending markers are held (PendingMarkers::hold).
+    void beginBatch();
+    void endBatch();
 
     // Logs a message document with its text, names, file names and keys replaced by
     // "..redacted..": the name and prefix in "messageparser" (debug), the document in the default
@@ -115,6 +120,8 @@ signals:
 private:
     bool isMyPkHash(const QString &pkHash) const;
     // The sender was seen at time: at once, or gathered while held.
+    // The contact manager's answer, kept for senders found stored during a batch.
+    bool isNewContact(const QString &pkHash);
     void noteLastSeen(const QString &pkHash, qint64 time);
     bool isGroupMember(const QString &groupUuid, const QString &pkHash) const;
     // Whether an own-device document comes from one of the account's devices.
@@ -171,8 +178,10 @@ private:
     LocalIds *m_ids;
     PendingMarkers m_markers;
     OwnDeviceChanges *m_ownDevice = nullptr;
-    bool m_lastSeenHeld = false;
+    bool m_inBatch = false;
     QMap<QString, qint64> m_heldLastSeen;
+    // Senders found stored as contacts during the batch.
+    QSet<QString> m_knownSenders;
 };
 
 } // namespace vorlane

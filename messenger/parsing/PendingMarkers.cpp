@@ -31,10 +31,38 @@ Condition allOf(const QList<Condition> &conditions)
 
 PendingMarkers::PendingMarkers(DatabaseManager *database) : m_database(database) { }
 
+void PendingMarkers::hold()
+{
+    m_held = true;
+    m_heldAny.reset();
+}
+
+void PendingMarkers::release()
+{
+    m_held = false;
+    m_heldAny.reset();
+}
+
+bool PendingMarkers::mayHoldMarkers() const
+{
+    if (!m_held)
+        return true;
+    if (!m_heldAny) {
+        const Condition markers = ConditionUtil::makeIn(
+            QStringLiteral("status"),
+            QStringList {QStringLiteral("delete"), QStringLiteral("edit"), QStringLiteral("clear")},
+            ConditionUtil::In);
+        m_heldAny = m_database->wsignalMessages()->loadCount(markers) > 0;
+    }
+    return *m_heldAny;
+}
+
 PendingMarkers::ObjectPtrVector PendingMarkers::find(const QString &status, qint64 remoteId,
                                                      const QString &sender,
                                                      const QString &groupUuid) const
 {
+    if (!mayHoldMarkers())
+        return {};
     return load(allOf({equal("remoteMessageId", remoteId), equal("groupUuid", groupUuid),
                        equal("status", status)}),
                 sender, false);
@@ -43,6 +71,8 @@ PendingMarkers::ObjectPtrVector PendingMarkers::find(const QString &status, qint
 PendingMarkers::ObjectPtrVector PendingMarkers::clearings(const QString &groupUuid,
                                                           const QString &sender) const
 {
+    if (!mayHoldMarkers())
+        return {};
     const Condition chat
         = allOf({equal("groupUuid", groupUuid), equal("status", QStringLiteral("clear"))});
     return load(chat, groupUuid.isEmpty() ? std::optional<QString>(sender) : std::nullopt, true);
@@ -84,6 +114,8 @@ bool PendingMarkers::store(const Proto::SignalMessage &marker) const
     const bool stored
         = m_database->wsignalMessages()->persist({QProtobufPersistObject::create(marker)});
     m_database->endWritableTransaction(transaction, stored);
+    if (m_held)
+        m_heldAny = true;
     return stored;
 }
 

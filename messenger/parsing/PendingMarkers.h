@@ -27,6 +27,12 @@ public:
 
     explicit PendingMarkers(DatabaseManager *database);
 
+    // While held, the table is asked once whether it holds any marker, and while it holds none
+    // (nor this object stores one) every lookup answers at once: for a batch of items in which
+    // no other writer stores markers. Usually there is none, where each item would ask thrice.
+    void hold();
+    void release();
+
     // The markers of status for the message remoteId of sender in the chat.
     ObjectPtrVector find(const QString &status, qint64 remoteId, const QString &sender,
                          const QString &groupUuid) const;
@@ -41,8 +47,13 @@ private:
     // The rows of condition; with a sender, only that sender's.
     ObjectPtrVector load(const dwel::persistor::Condition &condition,
                          const std::optional<QString> &sender, bool latestFirst) const;
+    // False only while held and the table holds no marker.
+    bool mayHoldMarkers() const;
 
     DatabaseManager *m_database;
+    bool m_held = false;
+    // Whether the table held a marker when first asked during the hold; unknown until then.
+    mutable std::optional<bool> m_heldAny;
 };
 
 } // namespace vorlane

@@ -103,6 +103,21 @@ private:
                     QStringLiteral("delivered"), QStringLiteral("m") + p[1])));
             }
             QVERIFY(db()->wmessages()->persist(objects));
+        } else if (verb == QLatin1String("commit")) {
+            // commit <chat>:<id>:<time> ...: incoming messages stored one write each and then
+            // marked delivered, all in one transaction, as a fetched batch is.
+            const auto transaction = db()->beginWritableTransaction();
+            for (int i = 1; i < w.size(); ++i) {
+                const QStringList p = w[i].split(QLatin1Char(':'));
+                Proto::Message message = makeMessage(
+                    p[1].toLongLong(), hashOfChat(p[0]), TestHashes::own(), p[2].toLongLong(), true,
+                    QStringLiteral("persisted"), QStringLiteral("m") + p[1]);
+                QVERIFY(db()->wmessages()->persist({QProtobufPersistObject::create(message)}));
+                message.setStatus(QStringLiteral("delivered"));
+                QVERIFY(db()->wmessages()->updateFields({QProtobufPersistObject::create(message)},
+                                                        {QStringLiteral("status")}, -1));
+            }
+            db()->endWritableTransaction(transaction, true);
         } else if (verb == QLatin1String("edit") || verb == QLatin1String("read")) {
             const auto message = QProtobufPersistObject::cast<Proto::Message>(
                 db()->wmessages()->loadById(w[1].toLongLong()));
@@ -198,6 +213,36 @@ private slots:
         QTest::newRow("a batch updates every chat in it")
             << QStringList {u"batch A:10:100 B:11:200 A:12:300"_s}
             << u"A=12/m12/1/2 B=11/1 G=0/0 total=3"_s;
+        QTest::newRow("a commit of single writes updates every chat in it")
+            << QStringList {u"commit A:10:100 B:11:200 A:12:300"_s}
+            << u"A=12/m12/1/2 B=11/1 G=0/0 total=3"_s;
+        QTest::newRow("a removal after a commit of single writes")
+            << QStringList {u"commit A:10:100 A:11:200"_s, u"remove 11"_s}
+            << u"A=10/m10/1/1 B=0/0 G=0/0 total=1"_s;
+    }
+
+    // The chats that the separate writes of one commit name are recomputed once each, not once per
+    // write: each row is written for its newest message and for its count, each sender without a
+    // profile is asked for once, and the total and the badge follow once.
+    void commitRecountsEachChatOnce()
+    {
+        QSignalSpy updated(db()->chats().data(), &Persistor::updated);
+        QSignalSpy wanted(m_chats.get(), &ChatManager::profileWanted);
+        const qsizetype badgeSettings = m_badge.numbers.size();
+        apply(u"commit A:10:100 B:11:200 A:12:300 A:13:400 B:14:500 A:15:600"_s);
+        QCOMPARE(m_badge.numbers.mid(badgeSettings), QList<qint64> {6});
+        QCOMPARE(wanted.size(), 2);
+        QMap<qint64, int> writes;
+        for (const QList<QVariant> &signal : std::as_const(updated)) {
+            for (const auto &object : signal.first().value<Persistor::ObjectPtrVector>())
+                ++writes[QProtobufPersistObject::cast<Proto::Chat>(object)->chatId()];
+        }
+        QCOMPARE(writes, (QMap<qint64, int> {{1, 2}, {2, 2}}));
+        QCOMPARE(chatOf(u"A"_s)->lmMessageId(), 15);
+        QCOMPARE(chatOf(u"A"_s)->unreadCount(), 4);
+        QCOMPARE(chatOf(u"B"_s)->lmMessageId(), 14);
+        QCOMPARE(chatOf(u"B"_s)->unreadCount(), 2);
+        QCOMPARE(m_chats->totalUnread(), 6);
     }
 
     void events()

@@ -86,6 +86,7 @@ private slots:
     void callsDropped_data();
     void callsDropped();
     void messagesUniqueAcrossChats();
+    void messageIndexesDropped();
     void unopenableDatabase_data();
     void unopenableDatabase();
 
@@ -130,9 +131,9 @@ void MigrationStepsTest::factory()
 {
     LogCapture log;
     const MigrationFactory factory;
-    for (int version = 0; version <= 18; ++version)
+    for (int version = 0; version <= 19; ++version)
         QVERIFY2(factory.createMigration(m_path, version), qPrintable(QString::number(version)));
-    for (int version : {-1, 19, 20, 1000})
+    for (int version : {-1, 20, 21, 1000})
         QVERIFY(!factory.createMigration(m_path, version));
     QVERIFY(log.messages(QtDebugMsg, u"default"_s).contains(u"DB Migration from version: 20"_s));
     QVERIFY(!QFileInfo::exists(m_path));
@@ -475,12 +476,72 @@ void MigrationStepsTest::messagesUniqueAcrossChats()
     QVERIFY(!db.wmessages()->persist({message(3, u"{group}"_s)}));
     QCOMPARE(values(u"SELECT messageId FROM messages ORDER BY messageId"_s),
              QList<QVariant>({1, 2}));
-    QCOMPARE(rows(u"SELECT name FROM pragma_index_info('idx_messages_uniqueKey') ORDER BY seqno"_s),
-             QJsonArray({QJsonObject {{u"name"_s, u"remoteMessageId"_s}},
-                         QJsonObject {{u"name"_s, u"senderPkHash"_s}},
-                         QJsonObject {{u"name"_s, u"receiverPkHash"_s}},
-                         QJsonObject {{u"name"_s, u"groupUuid"_s}}}));
+    QCOMPARE(
+        values(u"SELECT name FROM pragma_index_info('idx_messages_uniqueKey') ORDER BY seqno"_s),
+        QList<QVariant>(
+            {u"remoteMessageId"_s, u"groupUuid"_s, u"senderPkHash"_s, u"receiverPkHash"_s}));
     QCOMPARE(record<Proto::Message>(db.messages(), 1)->text(), u"kestrel 1"_s);
+}
+
+void MigrationStepsTest::messageIndexesDropped()
+{
+    // One sender's remote id in a one-to-one chat and in a group, and another message.
+    const auto message = [](qint64 id, qint64 remoteId, const QString &group) {
+        Proto::Message record;
+        record.setMessageId(id);
+        record.setRemoteMessageId(remoteId);
+        record.setSenderPkHash(u"pkA"_s);
+        record.setReceiverPkHash(u"pkOwn"_s);
+        record.setGroupUuid(group);
+        record.setTime(1700000000000 + id);
+        record.setMessageType(u"text"_s);
+        record.setText(u"kestrel %1"_s.arg(id));
+        record.setLinks(u"kestrel.com/%1"_s.arg(id));
+        return QProtobufPersistObject::create(record);
+    };
+    {
+        DatabaseManager db(m_path);
+        QVERIFY(db.wmessages()->persist({message(1, 500, QString()), message(2, 500, u"{group}"_s),
+                                         message(3, 501, QString())}));
+    }
+    QVERIFY(fixture(u"messages_indexes_v19.sql"_s));
+    const auto indexes = [this] {
+        QStringList names;
+        for (const QVariant &name : values(u"SELECT name FROM pragma_index_list('messages')"_s))
+            names.append(name.toString());
+        names.sort();
+        return names;
+    };
+    QCOMPARE(indexes().size(), 15);
+    const QString everyRow = u"SELECT * FROM messages ORDER BY messageId"_s;
+    const QJsonArray before = rows(everyRow);
+    QCOMPARE(before.size(), 3);
+
+    QVERIFY(step(19));
+    const QStringList kept {u"idx_messages_attachmentId"_s,   u"idx_messages_chatTime"_s,
+                            u"idx_messages_expiration"_s,     u"idx_messages_incoming"_s,
+                            u"idx_messages_receiverPkHash"_s, u"idx_messages_senderPkHash"_s,
+                            u"idx_messages_status"_s,         u"idx_messages_time"_s};
+    // The unique key waits for the next manager.
+    QCOMPARE(indexes(), kept);
+    QCOMPARE(rows(everyRow), before);
+    QVERIFY(step(19)); // once more on a database without them: nothing to do
+
+    DatabaseManager db(m_path);
+    QStringList current = kept + QStringList {u"idx_messages_uniqueKey"_s};
+    current.sort();
+    QCOMPARE(indexes(), current);
+    QCOMPARE(
+        values(u"SELECT name FROM pragma_index_info('idx_messages_uniqueKey') ORDER BY seqno"_s),
+        QList<QVariant>(
+            {u"remoteMessageId"_s, u"groupUuid"_s, u"senderPkHash"_s, u"receiverPkHash"_s}));
+    QCOMPARE(values(u"PRAGMA integrity_check"_s), QList<QVariant> {u"ok"_s});
+    QCOMPARE(rows(everyRow), before);
+    // The same entry again is refused; the same remote id in a third chat is not.
+    QVERIFY(!db.wmessages()->persist({message(4, 500, u"{group}"_s)}));
+    QVERIFY(db.wmessages()->persist({message(5, 500, u"{other}"_s)}));
+    QCOMPARE(record<Proto::Message>(db.messages(), 2)->text(), u"kestrel 2"_s);
+    QCOMPARE(db.messages()->loadCount(), qint64(4));
 }
 
 void MigrationStepsTest::unopenableDatabase_data()
@@ -499,6 +560,7 @@ void MigrationStepsTest::unopenableDatabase_data()
     QTest::newRow("16 to 17") << 16 << u"Migration_16_17"_s;
     QTest::newRow("17 to 18") << 17 << u"Migration_17_18"_s;
     QTest::newRow("18 to 19") << 18 << u"Migration_18_19"_s;
+    QTest::newRow("19 to 20") << 19 << u"Migration_19_20"_s;
 }
 
 void MigrationStepsTest::unopenableDatabase()

@@ -105,18 +105,19 @@ void MigratorTest::decision_data()
     QTest::addColumn<QByteArray>("versionAfter");
 
     QTest::newRow("first start") << false << QByteArray() << false << false << false
-                                 << QByteArray("19");
+                                 << QByteArray("20");
     QTest::newRow("version file without database")
-        << false << QByteArray("12") << false << false << false << QByteArray("19");
+        << false << QByteArray("12") << false << false << false << QByteArray("20");
     QTest::newRow("database without version file")
-        << true << QByteArray() << true << false << false << QByteArray("19");
-    QTest::newRow("0") << true << QByteArray("0") << true << false << false << QByteArray("19");
-    QTest::newRow("16") << true << QByteArray("16") << true << false << false << QByteArray("19");
+        << true << QByteArray() << true << false << false << QByteArray("20");
+    QTest::newRow("0") << true << QByteArray("0") << true << false << false << QByteArray("20");
+    QTest::newRow("16") << true << QByteArray("16") << true << false << false << QByteArray("20");
     QTest::newRow("17") << true << QByteArray("17") << false << true << false << QByteArray("17");
     QTest::newRow("18") << true << QByteArray("18") << false << true << false << QByteArray("18");
-    QTest::newRow("19") << true << QByteArray("19") << false << false << false << QByteArray("19");
-    QTest::newRow("20, newer than the program")
-        << true << QByteArray("20") << false << true << false << QByteArray("20");
+    QTest::newRow("19") << true << QByteArray("19") << false << true << false << QByteArray("19");
+    QTest::newRow("20") << true << QByteArray("20") << false << false << false << QByteArray("20");
+    QTest::newRow("21, newer than the program")
+        << true << QByteArray("21") << false << true << false << QByteArray("21");
     QTest::newRow("garbage") << true << QByteArray("abc") << false << false << true
                              << QByteArray("abc");
     QTest::newRow("empty") << true << QByteArray("") << false << false << true << QByteArray("");
@@ -215,13 +216,15 @@ void MigratorTest::logLines()
     QVERIFY2(lines.contains(u"void Migrator::initialize() Initializing Migrator for database: \""_s
                             + m_path + u'"'),
              qPrintable(lines.join(u'\n')));
-    QVERIFY2(lines.contains(u"void Migrator::initialize() From: 17 To: 19 Diff: 2"_s),
+    QVERIFY2(lines.contains(u"void Migrator::initialize() From: 17 To: 20 Diff: 3"_s),
              qPrintable(lines.join(u'\n')));
     QVERIFY(lines.contains(u"DB Migration from version: 17"_s));
     QCOMPARE(log.messages(QtDebugMsg, u"Migration_17_18"_s),
              QStringList {u"Executing migration to version 18"_s});
     QCOMPARE(log.messages(QtDebugMsg, u"Migration_18_19"_s),
              QStringList {u"Executing migration to version 19"_s});
+    QCOMPARE(log.messages(QtDebugMsg, u"Migration_19_20"_s),
+             QStringList {u"Executing migration to version 20"_s});
 }
 
 void MigratorTest::migrateFrom17()
@@ -235,7 +238,7 @@ void MigratorTest::migrateFrom17()
     Migrator migrator(m_path);
     QVERIFY(migrator.needMigration());
     migrator.migrate();
-    QCOMPARE(readFile(versionPath()), QByteArray("19"));
+    QCOMPARE(readFile(versionPath()), QByteArray("20"));
     QVERIFY(DatabaseOracle::query(m_path, u"SELECT name FROM sqlite_master WHERE name = 'calls'"_s)
                 .isEmpty());
     QCOMPARE(QDir(m_dir->path()).entryList({u"*.migration-*"_s}, QDir::Files), QStringList());
@@ -284,7 +287,7 @@ void MigratorTest::failedStepRestoresOldVersion()
     Migrator again(m_path);
     QVERIFY(again.needMigration());
     again.migrate();
-    QCOMPARE(readFile(versionPath()), QByteArray("19"));
+    QCOMPARE(readFile(versionPath()), QByteArray("20"));
 }
 
 void MigratorTest::interruptedMigrationIsUndone_data()
@@ -292,7 +295,7 @@ void MigratorTest::interruptedMigrationIsUndone_data()
     QTest::addColumn<QByteArray>("recordedVersion");
     QTest::addColumn<bool>("restored");
     QTest::newRow("crash before the version was written") << QByteArray("17") << true;
-    QTest::newRow("crash after the version was written") << QByteArray("19") << false;
+    QTest::newRow("crash after the version was written") << QByteArray("20") << false;
 }
 
 void MigratorTest::interruptedMigrationIsUndone()
@@ -315,7 +318,7 @@ void MigratorTest::interruptedMigrationIsUndone()
     QCOMPARE(migrator.needMigration(), restored);
     if (restored) {
         migrator.migrate();
-        QCOMPARE(readFile(versionPath()), QByteArray("19"));
+        QCOMPARE(readFile(versionPath()), QByteArray("20"));
         QCOMPARE(DatabaseOracle::scalar(m_path, u"SELECT count(*) FROM contacts"_s).toInt(), 2);
     }
 }
@@ -345,7 +348,7 @@ void MigratorTest::killedMigrationIsUndone()
     QCOMPARE(DatabaseOracle::scalar(m_path, u"SELECT count(*) FROM contacts"_s).toInt(), 2);
     QVERIFY(migrator.needMigration());
     migrator.migrate();
-    QCOMPARE(readFile(versionPath()), QByteArray("19"));
+    QCOMPARE(readFile(versionPath()), QByteArray("20"));
     QCOMPARE(DatabaseOracle::scalar(m_path, u"SELECT count(*) FROM contacts"_s).toInt(), 2);
     QCOMPARE(QDir(m_dir->path()).entryList({u"*.migration-*"_s}, QDir::Files), QStringList());
 }
@@ -353,7 +356,7 @@ void MigratorTest::killedMigrationIsUndone()
 void MigratorTest::corruptDatabase_data()
 {
     QTest::addColumn<QByteArray>("version");
-    QTest::newRow("current version") << QByteArray("19");
+    QTest::newRow("current version") << QByteArray("20");
     QTest::newRow("version to migrate") << QByteArray("17");
 }
 

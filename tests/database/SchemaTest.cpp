@@ -35,6 +35,8 @@ private slots:
     void tables();
     void chatPageReadsTheIndexInOrder_data();
     void chatPageReadsTheIndexInOrder();
+    void messageLookupsSeekAnIndex_data();
+    void messageLookupsSeekAnIndex();
     void onlyTheLayoutsTables();
     void journalModeAndPermissions();
     void uniqueConstraints_data();
@@ -113,21 +115,11 @@ void SchemaTest::tables_data()
                                               u"attachmentId INTEGER"_s,
                                               u"links TEXT"_s}
                               << none
-                              << QStringList {u"remoteMessageId"_s,
-                                              u"groupUuid"_s,
-                                              u"senderPkHash"_s,
-                                              u"receiverPkHash"_s,
-                                              u"time"_s,
-                                              u"expiration"_s,
-                                              u"status"_s,
-                                              u"systemType"_s,
-                                              u"messageType"_s,
-                                              u"attachmentFileName"_s,
-                                              u"incoming"_s,
-                                              u"attachmentId"_s,
-                                              u"links"_s}
-                              << QStringList {u"remoteMessageId"_s, u"senderPkHash"_s,
-                                              u"receiverPkHash"_s, u"groupUuid"_s}
+                              << QStringList {u"senderPkHash"_s, u"receiverPkHash"_s, u"time"_s,
+                                              u"expiration"_s,   u"status"_s,         u"incoming"_s,
+                                              u"attachmentId"_s}
+                              << QStringList {u"remoteMessageId"_s, u"groupUuid"_s,
+                                              u"senderPkHash"_s, u"receiverPkHash"_s}
                               << QStringList {u"text"_s, u"attachmentFileName"_s, u"links"_s};
     QTest::newRow("signalMessages")
         << u"signalMessages"_s
@@ -319,6 +311,63 @@ void SchemaTest::chatPageReadsTheIndexInOrder()
              qPrintable(details.join(u'\n')));
     QVERIFY2(details.filter(QStringLiteral("TEMP B-TREE")).isEmpty(),
              qPrintable(details.join(u'\n')));
+}
+
+void SchemaTest::messageLookupsSeekAnIndex_data()
+{
+    QTest::addColumn<QString>("query"); // after "SELECT __object__ FROM messages"
+    QTest::addColumn<int>("parameters");
+    QTest::addColumn<QStringList>("seeks"); // each in a line of the plan
+
+    const QString uniqueKey = u"USING INDEX idx_messages_uniqueKey "_s;
+    QTest::newRow("by remote id") << u"WHERE remoteMessageId = ?1 LIMIT 1"_s << 1
+                                  << QStringList {uniqueKey + u"(remoteMessageId=?)"_s};
+    QTest::newRow("by remote id in a chat")
+        << u"WHERE (groupUuid = ?2) AND (remoteMessageId = ?1)"_s << 2
+        << QStringList {uniqueKey + u"(remoteMessageId=? AND groupUuid=?)"_s};
+    QTest::newRow("by local or remote id")
+        << u"WHERE (messageId = ?1) OR (remoteMessageId = ?1)"_s << 1
+        << QStringList {u"INTEGER PRIMARY KEY (rowid=?)"_s, uniqueKey + u"(remoteMessageId=?)"_s};
+    QTest::newRow("of a group") << u"WHERE groupUuid = ?1"_s << 1
+                                << QStringList {u"idx_messages_chatTime (groupUuid=?)"_s};
+    QTest::newRow("of a contact in every chat")
+        << u"WHERE (receiverPkHash = ?1) OR (senderPkHash = ?1)"_s << 1
+        << QStringList {u"idx_messages_receiverPkHash (receiverPkHash=?)"_s,
+                        u"idx_messages_senderPkHash (senderPkHash=?)"_s};
+    QTest::newRow("unread of every chat") << u"WHERE (status <> 'read') AND (incoming = ?1)"_s << 1
+                                          << QStringList {u"idx_messages_incoming (incoming=?)"_s};
+    QTest::newRow("oldest of a status")
+        << u"WHERE status = ?1 ORDER BY time ASC, messageId ASC LIMIT 1"_s << 1
+        << QStringList {u"idx_messages_status (status=?)"_s};
+    QTest::newRow("next to expire") << u"WHERE expiration <> ?1 ORDER BY expiration ASC LIMIT 1"_s
+                                    << 1 << QStringList {u"idx_messages_expiration"_s};
+    QTest::newRow("of an attachment")
+        << u"WHERE attachmentId = ?1"_s << 1
+        << QStringList {u"idx_messages_attachmentId (attachmentId=?)"_s};
+    QTest::newRow("newest") << u"ORDER BY time DESC LIMIT 1"_s << 0
+                            << QStringList {u"idx_messages_time"_s};
+}
+
+// Every lookup of messages by a column seeks an index: none reads the whole table, however few of
+// the columns keep an index of their own.
+void SchemaTest::messageLookupsSeekAnIndex()
+{
+    QFETCH(QString, query);
+    QFETCH(int, parameters);
+    QFETCH(QStringList, seeks);
+    QVariantList params;
+    for (int i = 0; i < parameters; ++i)
+        params.append(u"value"_s);
+    const QJsonArray plan = DatabaseOracle::query(
+        m_path, u"EXPLAIN QUERY PLAN SELECT __object__ FROM messages "_s + query, params);
+    QStringList details;
+    for (const QJsonValue &row : plan)
+        details.append(row.toObject().value(u"detail"_s).toString());
+    QVERIFY2(!details.isEmpty(), qPrintable(query));
+    const QString shown = details.join(u'\n');
+    QVERIFY2(!details.contains(u"SCAN messages"_s), qPrintable(shown));
+    for (const QString &seek : seeks)
+        QVERIFY2(!details.filter(seek).isEmpty(), qPrintable(seek + u'\n' + shown));
 }
 
 void SchemaTest::onlyTheLayoutsTables()

@@ -11,6 +11,8 @@
 #include "crypto/engine/CryptoEngine.h"
 
 #include "database/DatabaseManager.h"
+#include "database/migrations/MigrationBackup.h"
+#include "database/migrations/Migrator.h"
 #include "messenger/parsing/LinkUtils.h"
 #include "persistor/QProtobufPersistObject.h"
 #include "proto/call.qpb.h"
@@ -39,6 +41,12 @@ const QString kNowhere = QStringLiteral("http://127.0.0.1:9");
 const QString kUserPassword = QStringLiteral("main device password");
 const QString kFileUuid = QStringLiteral("5d0c7a4e-2b1f-4c3d-8e9f-0a1b2c3d4e5f");
 const QString kSupport = QStringLiteral(VORLANE_TEST_SOURCE_DIR "/../support/");
+
+// Where the import keeps the account database until it ends.
+QString importBackup(const QString &databasePath)
+{
+    return MigrationBackup::backupPath(databasePath, Migrator::CurrentVersion);
+}
 
 // Every table of the database, row by row in a fixed order.
 QByteArray databaseContent(const QString &path)
@@ -187,7 +195,7 @@ private slots:
             QCOMPARE(desktop.account()->userName(), nameBefore);
             QVERIFY(desktop.account()->syncPkHash().isEmpty());
             QVERIFY(log.contains(QStringLiteral("the account database is put back")));
-            QVERIFY(!QFile::exists(db->databasePath() + QStringLiteral(".migration-19")));
+            QVERIFY(!QFile::exists(importBackup(db->databasePath())));
         } else {
             QVERIFY(databaseContent(db->databasePath()) != before);
             QVERIFY(drop != QLatin1String("Calls")
@@ -221,7 +229,7 @@ private slots:
         SyncManager *sync = desktop.sync();
         sync->testExtract(kFileUuid);
         QCOMPARE(sync->status(), SyncManager::Importing);
-        const QString backup = db->databasePath() + QStringLiteral(".migration-19");
+        const QString backup = importBackup(db->databasePath());
         QVERIFY(QTest::qWaitFor([&backup] { return QFile::exists(backup); }, 20000));
 
         const auto call = QProtobufPersistObject::create<Proto::Call>();
@@ -275,7 +283,7 @@ private slots:
         child.start(QStringLiteral(VORLANE_IMPORT_CHILD), {account->path(QString()), archive});
         QVERIFY(child.waitForStarted());
         QVERIFY(QTest::qWaitFor([&child] { return child.readAll().contains("importing"); }, 60000));
-        const QString backup = databasePath + QStringLiteral(".migration-19");
+        const QString backup = importBackup(databasePath);
         QVERIFY(QTest::qWaitFor([&backup] { return QFile::exists(backup); }, 20000));
         QTest::qWait(300);
         ::kill(pid_t(child.processId()), SIGKILL);

@@ -71,6 +71,8 @@ private slots:
     void nothingToSend();
     void times_data();
     void times();
+    void refusedTimes_data();
+    void refusedTimes();
     void readDefaults();
 };
 
@@ -225,6 +227,31 @@ void MessageJsonTest::times()
     QFETCH(qint64, msecs);
     QCOMPARE(vorlane::MessageTime::format(msecs), text);
     QCOMPARE(vorlane::MessageTime::parse(text), std::optional<qint64>(msecs));
+}
+
+void MessageJsonTest::refusedTimes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("no leap day") << u"2023-02-29 10:00:00.000"_s;
+    QTest::newRow("month 13") << u"2024-13-01 10:00:00.000"_s;
+    QTest::newRow("month 0") << u"2024-00-10 10:00:00.000"_s;
+    QTest::newRow("day 0") << u"2024-01-00 10:00:00.000"_s;
+    QTest::newRow("year 0") << u"0000-01-01 10:00:00.000"_s;
+    QTest::newRow("hour 24") << u"2024-01-01 24:00:00.000"_s;
+    QTest::newRow("minute 60") << u"2024-01-01 10:60:00.000"_s;
+    QTest::newRow("second 60") << u"2024-01-01 10:00:60.000"_s;
+    QTest::newRow("no milliseconds") << u"2024-01-01 10:00:00"_s;
+    QTest::newRow("letter for a digit") << u"2024-01-0a 10:00:00.000"_s;
+    QTest::newRow("sign for a digit") << u"2024-01-01 10:00:00.-12"_s;
+    QTest::newRow("ISO separator") << u"2024-01-01T10:00:00.000"_s;
+    QTest::newRow("two spaces") << u"2024-01-01  10:00:00.000"_s;
+    QTest::newRow("empty") << QString();
+}
+
+void MessageJsonTest::refusedTimes()
+{
+    QFETCH(QString, text);
+    QCOMPARE(vorlane::MessageTime::parse(text), std::nullopt);
 }
 
 void MessageJsonTest::readDefaults()

@@ -107,6 +107,8 @@ private slots:
     void clearing();
     void duplicatesAndCollidingIds();
     void lastSeenHeldForBatch();
+    void markersInBatch();
+    void knownSenderAskedOncePerBatch();
     void refusedMessageLeavesNoRecord_data();
     void refusedMessageLeavesNoRecord();
     void droppedDocuments_data();
@@ -573,15 +575,15 @@ void MessageParserTest::duplicatesAndCollidingIds()
         QCOMPARE(m.remoteMessageId(), 1700000000500);
 }
 
-// While held, each sender's last-seen time is reported once, at the release, and it is the
-// latest of its items whatever their order; an own outgoing copy reports nothing.
+// In a batch, each sender's last-seen time is reported once, at its end, and it is the latest of
+// its items whatever their order; an own outgoing copy reports nothing.
 void MessageParserTest::lastSeenHeldForBatch()
 {
     ParserFixture f;
     QVERIFY(f.isValid());
     const QString otherPeer = QString::fromLatin1(QByteArray(32, '\x07').toBase64());
     const qint64 early = QDateTime(QDate(2024, 2, 29), QTime(10, 0), Qt::UTC).toMSecsSinceEpoch();
-    f.parser->holdLastSeen();
+    f.parser->beginBatch();
     QVERIFY(f.parser->parseMessage(f.sealedItem(textRequest(1, u"late"_s)), false) > 0);
     QVERIFY(f.parser->parseMessage(
                 f.sealedItem(textRequest(2, u"early"_s, u"2024-02-29 10:00:00.000"_s)), false)
@@ -598,7 +600,7 @@ void MessageParserTest::lastSeenHeldForBatch()
     QCOMPARE(f.messages().size(), 4);
     QVERIFY(f.contacts.seen.isEmpty());
 
-    f.parser->releaseLastSeen();
+    f.parser->endBatch();
     const QString peer = ParserFixture::stored(f.hashes().peer);
     const QString other = ParserFixture::stored(otherPeer);
     QCOMPARE(f.contacts.seen.size(), 2);
@@ -607,14 +609,69 @@ void MessageParserTest::lastSeenHeldForBatch()
     // Released: reported at once again, and nothing is left over for a second release.
     QVERIFY(f.parser->parseMessage(f.sealedItem(textRequest(5, u"after"_s)), false) > 0);
     QCOMPARE(f.contacts.seen.size(), 3);
-    f.parser->releaseLastSeen();
+    f.parser->endBatch();
     QCOMPARE(f.contacts.seen.size(), 3);
+}
+
+// In a batch the markers stored before it and those its own items leave are applied as outside
+// one.
+void MessageParserTest::markersInBatch()
+{
+    QJsonObject edit = textRequest(80, u"fixed text"_s, u"2024-03-01 10:00:00.000"_s);
+    edit.insert(u"replymessageid"_s, u"70"_s);
+    edit.insert(u"systemType"_s, 6);
+    for (const bool markerBefore : {false, true}) {
+        ParserFixture f;
+        QVERIFY(f.isValid());
+        if (markerBefore)
+            f.storeMarker(marker(u"delete"_s, 60, ParserFixture::stored(f.hashes().peer), 1));
+        f.parser->beginBatch();
+        QCOMPARE(f.parser->parseMessage(f.sealedItem(textRequest(60, u"x"_s)), false) > 0,
+                 !markerBefore);
+        // An edit of a message that is not stored yet, then that message.
+        QCOMPARE(f.parser->parseMessage(f.sealedItem(edit), true), 0);
+        QCOMPARE(f.markers().size(), 1);
+        QVERIFY(f.parser->parseMessage(f.sealedItem(textRequest(70, u"first text"_s)), false) > 0);
+        f.parser->endBatch();
+        const auto messages = f.messages();
+        QCOMPARE(messages.size(), markerBefore ? 1 : 2);
+        QCOMPARE(messages.last().remoteMessageId(), 70);
+        QCOMPARE(messages.last().text(), u"fixed text"_s);
+        QVERIFY(f.markers().isEmpty());
+    }
+}
+
+// In a batch a sender found stored as a contact is not looked up again; one that is not is asked
+// for at each of its items, as outside a batch.
+void MessageParserTest::knownSenderAskedOncePerBatch()
+{
+    ParserFixture f;
+    QVERIFY(f.isValid());
+    const QString newPeer = QString::fromLatin1(QByteArray(32, '\x07').toBase64());
+    const QString known = ParserFixture::stored(f.hashes().peer);
+    const QString unknown = ParserFixture::stored(newPeer);
+    f.contacts.known.insert(known);
+    f.parser->beginBatch();
+    for (qint64 id = 1; id <= 3; ++id)
+        QVERIFY(f.parser->parseMessage(f.sealedItem(textRequest(id, u"x"_s)), false) > 0);
+    f.contacts.known.clear(); // not asked again before the batch ends
+    QVERIFY(f.parser->parseMessage(f.sealedItem(textRequest(4, u"x"_s)), false) > 0);
+    QVERIFY(f.parser->parseMessage(f.sealedItem(textRequest(5, u"y"_s), newPeer), false) > 0);
+    QVERIFY(f.parser->parseMessage(f.sealedItem(textRequest(6, u"y"_s), newPeer), false) > 0);
+    f.parser->endBatch();
+    QCOMPARE(f.contacts.asked, (QStringList {known, unknown, unknown}));
+    QCOMPARE(f.contacts.added, QStringList {unknown});
+    // After the batch every item asks again.
+    QVERIFY(f.parser->parseMessage(f.sealedItem(textRequest(7, u"x"_s)), false) > 0);
+    QCOMPARE(f.contacts.asked.size(), 4);
+    QCOMPARE(f.contacts.added, (QStringList {unknown, known}));
 }
 
 void MessageParserTest::refusedMessageLeavesNoRecord_data()
 {
     QTest::addColumn<QString>("refusal"); // a trigger that fails the write of message 901
     QTest::addColumn<bool>("inBatch"); // inside a writable transaction begun by the caller
+    QTest::addColumn<bool>("withDocument"); // both messages carry a document
 
     const QString row = u"CREATE TRIGGER refuse BEFORE INSERT ON messages "
                         "WHEN NEW.remoteMessageId = 901 BEGIN SELECT RAISE(ABORT, 'no'); END"_s;
@@ -622,10 +679,12 @@ void MessageParserTest::refusedMessageLeavesNoRecord_data()
     const QString index = u"CREATE TRIGGER refuse BEFORE INSERT ON messages_fts_rel WHEN "
                           "(SELECT remoteMessageId FROM messages WHERE messageId = NEW.obj_id) "
                           "= 901 BEGIN SELECT RAISE(ABORT, 'no'); END"_s;
-    QTest::newRow("row refused") << row << false;
-    QTest::newRow("row refused in a batch") << row << true;
-    QTest::newRow("index refused") << index << false;
-    QTest::newRow("index refused in a batch") << index << true;
+    QTest::newRow("row refused") << row << false << true;
+    QTest::newRow("row refused in a batch") << row << true << true;
+    QTest::newRow("index refused") << index << false << true;
+    QTest::newRow("index refused in a batch") << index << true << true;
+    QTest::newRow("row refused, no document") << row << false << false;
+    QTest::newRow("row refused in a batch, no document") << row << true << false;
 }
 
 // A message the database does not take leaves neither its row nor its attachment record, and no
@@ -635,6 +694,7 @@ void MessageParserTest::refusedMessageLeavesNoRecord()
 {
     QFETCH(QString, refusal);
     QFETCH(bool, inBatch);
+    QFETCH(bool, withDocument);
 
     ParserFixture f;
     QVERIFY(f.isValid());
@@ -644,15 +704,17 @@ void MessageParserTest::refusedMessageLeavesNoRecord()
         QVERIFY(admin.execStr(refusal));
         admin.close();
     }
+    QSignalSpy messagesInserted(f.db->messages().data(), &dwel::persistor::Persistor::inserted);
     QSignalSpy attachmentsInserted(f.db->attachments().data(),
                                    &dwel::persistor::Persistor::inserted);
-    const auto withDocument = [&](qint64 messageId) {
+    const auto item = [&](qint64 messageId) {
         QJsonObject request = textRequest(messageId, u"text %1"_s.arg(messageId));
-        request.insert(u"documents"_s, QJsonArray {document(u"report.pdf"_s)});
+        if (withDocument)
+            request.insert(u"documents"_s, QJsonArray {document(u"report.pdf"_s)});
         return f.sealedItem(request);
     };
-    const auto refusedItem = withDocument(901);
-    const auto keptItem = withDocument(902);
+    const auto refusedItem = item(901);
+    const auto keptItem = item(902);
 
     const auto batch
         = inBatch ? f.db->beginWritableTransaction() : DatabaseManager::TransactionPtr();
@@ -665,11 +727,24 @@ void MessageParserTest::refusedMessageLeavesNoRecord()
     const QList<Proto::Message> messages = f.messages();
     QCOMPARE(messages.size(), 1);
     QCOMPARE(messages.first().remoteMessageId(), 902);
+    QTRY_COMPARE(messagesInserted.count(), 1);
+    QTest::qWait(50);
+    QCOMPARE(messagesInserted.count(), 1);
+    const auto announcedMessages
+        = messagesInserted.first().first().value<dwel::persistor::Persistor::ObjectPtrVector>();
+    QCOMPARE(announcedMessages.size(), 1);
+    QCOMPARE(
+        dwel::persistor::QProtobufPersistObject::cast<Proto::Message>(announcedMessages.first())
+            ->messageId(),
+        kept);
     const QList<Proto::Attachment> attachments = f.attachments();
+    if (!withDocument) {
+        QVERIFY(attachments.isEmpty());
+        QCOMPARE(attachmentsInserted.count(), 0);
+        return;
+    }
     QCOMPARE(attachments.size(), 1);
     QCOMPARE(attachments.first().messageId(), kept);
-    QTRY_COMPARE(attachmentsInserted.count(), 1);
-    QTest::qWait(50);
     QCOMPARE(attachmentsInserted.count(), 1);
     const auto announced
         = attachmentsInserted.first().first().value<dwel::persistor::Persistor::ObjectPtrVector>();

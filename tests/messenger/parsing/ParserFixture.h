@@ -24,7 +24,11 @@
 class FakeContacts : public vorlane::IncomingContacts
 {
 public:
-    bool isNewContact(const QString &pkHash) override { return !known.contains(pkHash); }
+    bool isNewContact(const QString &pkHash) override
+    {
+        asked.append(pkHash);
+        return !known.contains(pkHash);
+    }
     void addUnknownContact(const QString &pkHash, int unreadCount) override
     {
         added.append(pkHash);
@@ -38,6 +42,7 @@ public:
     }
 
     QSet<QString> known;
+    QStringList asked; // every isNewContact, in order
     QStringList added;
     QList<int> unread;
     QHash<QString, qint64> lastSeen;
