@@ -18,6 +18,8 @@ public:
 
     ProgramRun &run() { return m_run; }
     QString home() const { return m_home.path(); }
+    // The data folder stays after the test, for a look at what went wrong.
+    void keepHome() { m_home.setAutoRemove(false); }
     QString pkHash() const { return m_pkHash; }
 
     // Starts the program and waits until it is logged in with its event channel up.

@@ -245,6 +245,12 @@ private slots:
                                  .arg(size.pauses)
                                  .arg(kills)
                                  .arg(memory.join(QStringLiteral("; ")));
+        if (!problems.isEmpty())
+            for (int i = 0; i < kUsers; ++i) {
+                m_users[i]->keepHome();
+                qInfo().noquote() << "soak: the data folder of" << QLatin1Char('A' + i)
+                                  << "stays:" << m_users[i]->home();
+            }
         QVERIFY2(problems.isEmpty(), qPrintable(problems.mid(0, 20).join(QLatin1Char('\n'))));
 #if !defined(__SANITIZE_ADDRESS__)
         // AddressSanitizer holds freed memory back for its checks: the figure tells nothing there.
