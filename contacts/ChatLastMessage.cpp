@@ -15,6 +15,8 @@
 #include "proto/message.qpb.h"
 #include "proto/user.qpb.h"
 
+#include <QHash>
+
 namespace vorlane {
 
 using dwel::persistor::ConditionUtil;
@@ -72,19 +74,23 @@ void ChatManager::updateLastMessageOnEdit(const Persistor::ObjectPtrVector &obje
 
 void ChatManager::applyEdits(const Persistor::ObjectPtrVector &objects)
 {
+    // The latest text of each message; one look-up of the chats they are the last message of.
+    QHash<qint64, QString> texts;
+    for (const auto &object : objects)
+        if (const auto message = QProtobufPersistObject::cast<Proto::Message>(object))
+            texts.insert(message->messageId(), message->text());
+    if (texts.isEmpty())
+        return;
     Persistor::ObjectPtrVector changed;
-    for (const auto &object : objects) {
-        const auto message = QProtobufPersistObject::cast<Proto::Message>(object);
-        if (!message)
+    for (const auto &object : m_db->wchats()->load(
+             ConditionUtil::makeInArray(QStringLiteral("lmMessageId"), texts.keys()))) {
+        const auto chat = QProtobufPersistObject::cast<Proto::Chat>(object);
+        if (!chat)
             continue;
-        const auto chats
-            = m_db->wchats()->loadByField(QStringLiteral("lmMessageId"), message->messageId());
-        if (chats.isEmpty())
+        const QString text = texts.value(chat->lmMessageId());
+        if (chat->lmText() == text)
             continue;
-        const auto chat = QProtobufPersistObject::cast<Proto::Chat>(chats.last());
-        if (!chat || chat->lmText() == message->text())
-            continue;
-        chat->setLmText(message->text());
+        chat->setLmText(text);
         changed.append(QProtobufPersistObject::create(*chat));
     }
     if (!changed.isEmpty())

@@ -127,6 +127,18 @@ private:
             else
                 message->setStatus(QStringLiteral("read"));
             QVERIFY(db()->wmessages()->persist({QProtobufPersistObject::create(*message)}));
+        } else if (verb == QLatin1String("edits")) {
+            // edits <id>:<text> ...: new texts stored in one write.
+            Persistor::ObjectPtrVector objects;
+            for (int i = 1; i < w.size(); ++i) {
+                const QStringList p = w[i].split(QLatin1Char(':'));
+                const auto message = QProtobufPersistObject::cast<Proto::Message>(
+                    db()->wmessages()->loadById(p[0].toLongLong()));
+                QVERIFY(message);
+                message->setText(p[1]);
+                objects.append(QProtobufPersistObject::create(*message));
+            }
+            QVERIFY(db()->wmessages()->persist(objects));
         } else if (verb == QLatin1String("remove")) {
             QVERIFY(db()->wmessages()->removeById(w[1].toLongLong()));
         } else if (verb == QLatin1String("clear")) {
@@ -189,6 +201,13 @@ private slots:
             << QStringList {u"in A 10 100 delivered one"_s, u"in A 11 200 delivered two"_s,
                             u"edit 10 changed"_s}
             << u"A=11/two/1/2 B=0/0 G=0/0 total=2"_s;
+        QTest::newRow("edits of the newest and an older message in one write")
+            << QStringList {u"in A 10 100 delivered one"_s, u"in A 11 200 delivered two"_s,
+                            u"edits 10:x 11:y"_s}
+            << u"A=11/y/1/2 B=0/0 G=0/0 total=2"_s;
+        QTest::newRow("the latter of two edits of one message in one write")
+            << QStringList {u"in A 10 100 delivered one"_s, u"edits 10:first 10:second"_s}
+            << u"A=10/second/1/1 B=0/0 G=0/0 total=1"_s;
         QTest::newRow("removed newest falls back and is no longer counted")
             << QStringList {u"in A 10 100 delivered one"_s, u"in A 11 200 delivered two"_s,
                             u"remove 11"_s}
