@@ -6,10 +6,12 @@
 //   and the change signals reach the readable side between batches. The account database is the
 //   program's (WAL, on disk).
 // - RSA: EVP_PKEY_decrypt (OAEP) with a 2048-bit key, as many operations.
-// Prints messages/s, RSA private ops/s and their ratio, by the wall clock and by the CPU time the
-// process spent (on a shared machine the wall clock also counts the time other work holds the
-// core); best of R runs. Run by hand:
-//   ingest_bench [--items N] [--runs R]
+// Each run measures both, one after the other, so that a machine whose speed drifts moves both
+// alike. Prints messages/s, RSA private ops/s and their ratio, by the wall clock and by the CPU
+// time the process spent (on a shared machine the wall clock also counts the time other work
+// holds the core), for each run and as the median ratio of R runs. Run by hand, pinned to one
+// core for the one-core figure:
+//   taskset -c 2 ingest_bench [--items N] [--runs R]
 
 #include "api/ApiClient.h"
 #include "api/NetworkManager.h"
@@ -108,6 +110,13 @@ Rate rsaPrivateOps(int operations)
     return rate;
 }
 
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const qsizetype middle = values.size() / 2;
+    return values.size() % 2 ? values.at(middle) : (values.at(middle - 1) + values.at(middle)) / 2;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -117,7 +126,7 @@ int main(int argc, char **argv)
     qputenv("VORLANE_NTP_HOST", "127.0.0.1");
     qputenv("VORLANE_NTP_PORT", "9");
     int items = 10000;
-    int runs = 3;
+    int runs = 5;
     const QStringList arguments = app.arguments();
     for (qsizetype i = 1; i + 1 < arguments.size(); i += 2) {
         if (arguments[i] == QLatin1String("--items"))
@@ -126,8 +135,8 @@ int main(int argc, char **argv)
             runs = std::max(1, arguments[i + 1].toInt());
     }
 
-    double ingestSeconds = 1e9;
-    double ingestCpuSeconds = 1e9;
+    QList<double> wallRatios;
+    QList<double> cpuRatios;
     for (int run = 0; run < runs; ++run) {
         // A fresh account per run, so that every run stores into the same amount of rows.
         QTemporaryDir root;
@@ -158,8 +167,8 @@ int main(int argc, char **argv)
             messages.processMessages(fetched.mid(i, kBatch), false);
             QCoreApplication::processEvents();
         }
-        ingestSeconds = std::min(ingestSeconds, timer.nsecsElapsed() / 1e9);
-        ingestCpuSeconds = std::min(ingestCpuSeconds, cpuSeconds() - cpuStart);
+        const double ingestSeconds = timer.nsecsElapsed() / 1e9;
+        const double ingestCpuSeconds = cpuSeconds() - cpuStart;
         const qint64 stored = db.messages()->loadCount();
         const qint64 receipts = db.signalMessages()->loadCount();
         if (stored != items || receipts != items) {
@@ -167,15 +176,17 @@ int main(int argc, char **argv)
                          static_cast<long long>(stored), static_cast<long long>(receipts), items);
             return 1;
         }
+        const Rate rsa = rsaPrivateOps(items);
+        const Rate ingest {items / ingestSeconds, items / ingestCpuSeconds};
+        wallRatios.append(ingest.wall / rsa.wall);
+        cpuRatios.append(ingest.cpu / rsa.cpu);
+        std::printf("run %d: ingest %.0f messages/s (%.1f us per message), RSA-2048 private ops "
+                    "(EVP, OAEP) %.0f ops/s (%.1f us per op): %.2f; by CPU time %.0f and %.0f: "
+                    "%.2f\n",
+                    run + 1, ingest.wall, 1e6 / ingest.wall, rsa.wall, 1e6 / rsa.wall,
+                    wallRatios.last(), ingest.cpu, rsa.cpu, cpuRatios.last());
     }
-    const Rate rsa = rsaPrivateOps(items);
-    const Rate ingest {items / ingestSeconds, items / ingestCpuSeconds};
-    std::printf("ingest: %d messages in %.2f s: %.0f messages/s, %.1f us per message\n", items,
-                ingestSeconds, ingest.wall, ingestSeconds * 1e6 / items);
-    std::printf("RSA-2048 private ops (EVP, OAEP): %.0f ops/s, %.1f us per op\n", rsa.wall,
-                1e6 / rsa.wall);
-    std::printf("ingest / RSA rate: %.2f\n", ingest.wall / rsa.wall);
-    std::printf("by CPU time: ingest %.0f messages/s, RSA %.0f ops/s, ratio %.2f\n", ingest.cpu,
-                rsa.cpu, ingest.cpu / rsa.cpu);
+    std::printf("ingest / RSA rate, median of %d runs: %.2f; by CPU time: %.2f\n", runs,
+                median(wallRatios), median(cpuRatios));
     return 0;
 }

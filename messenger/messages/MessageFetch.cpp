@@ -121,26 +121,42 @@ void MessageManager::processMessages(const QList<GetMessageResponse::Message> &m
         }
         return;
     }
-    // One writable transaction per batch: the parser's and the delivered marks' writes join it,
-    // and the change signals follow its commit.
-    // A sender's last-seen time is written once per batch, the latest of its items.
-    const auto transaction = m_db->beginWritableTransaction();
-    m_parser->beginBatch();
-    for (const GetMessageResponse::Message &item : messages)
-        if (storeFetchedMessage(item) == -1)
-            waitForGroup(item, false);
-    m_parser->endBatch();
-    m_db->endWritableTransaction(transaction, true);
+    for (const GetMessageResponse::Message &item : storeFetchedMessages(messages))
+        waitForGroup(item, false);
 }
 
-qint64 MessageManager::storeFetchedMessage(const GetMessageResponse::Message &item)
+QList<GetMessageResponse::Message>
+MessageManager::storeFetchedMessages(const QList<GetMessageResponse::Message> &items)
 {
-    Proto::Message stored;
-    const qint64 id = m_parser->parseMessage(item, false, &stored);
-    // The row just written, as it is stored: not read back.
-    if (id > 0 && !item.outgoing)
-        raiseMessageStatus(stored, QString::number(id), MessageStatusDelivered);
-    return id;
+    // The envelopes are opened first, one after the other: the private-key work then keeps its
+    // code and tables in the caches instead of taking turns with the writes.
+    QList<OpenedItem> opened;
+    opened.reserve(items.size());
+    for (const GetMessageResponse::Message &item : items)
+        opened.append(m_parser->openItem(item));
+    // One writable transaction: the parser's writes and the receipts join it, and the change
+    // signals follow its commit. An incoming message is stored delivered at once, its delivered
+    // mark and the receipt that goes with it; a sender's last-seen time is written once, the
+    // latest of its items.
+    QList<GetMessageResponse::Message> waiting;
+    bool receipts = false;
+    const auto transaction = m_db->beginWritableTransaction();
+    m_parser->beginBatch(statusToString(MessageStatusDelivered));
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        Proto::Message stored;
+        const qint64 id = m_parser->parseOpened(items.at(i), opened.at(i), false, &stored);
+        if (id == -1)
+            waiting.append(items.at(i));
+        // Copies of the user's own messages get no mark.
+        if (id > 0 && !items.at(i).outgoing)
+            receipts = storeReceipt(stored, MessageStatusDelivered) || receipts;
+    }
+    m_parser->endBatch();
+    m_db->endWritableTransaction(transaction, true);
+    // The queue sends only receipts whose rows are committed.
+    if (receipts)
+        syncSignalMessages();
+    return waiting;
 }
 
 void MessageManager::setGroupManager(GroupManager *groups)
@@ -163,10 +179,9 @@ void MessageManager::setGroupManager(GroupManager *groups)
             processSignalMessages(m_parser->parseSignalMessage(item));
             return;
         }
-        // The message and its delivered mark are written together, as in a fetched batch.
-        const auto transaction = m_db->beginWritableTransaction();
-        storeFetchedMessage(item);
-        m_db->endWritableTransaction(transaction, true);
+        // Stored and marked delivered as in a fetched batch; a group still missing is not
+        // waited for again.
+        storeFetchedMessages({item});
     };
     m_groupWaits = new GroupWaits(m_groups, std::move(checks), this);
 }

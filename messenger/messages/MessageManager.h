@@ -218,8 +218,13 @@ private:
     void onFetchFinished(dwel::network::Request *request, bool signaling, bool force);
     void fetchAgainIfAsked(bool signaling);
     void waitForGroup(const GetMessageResponse::Message &item, bool signaling);
-    // Stores a fetched chat message and marks an incoming one delivered; parseMessage's result.
-    qint64 storeFetchedMessage(const GetMessageResponse::Message &item);
+    // Stores fetched chat messages, each incoming one delivered with its receipt queued; gives back
+    // the items of groups not stored yet.
+    QList<GetMessageResponse::Message>
+    storeFetchedMessages(const QList<GetMessageResponse::Message> &items);
+    // Queues the receipt of a message at this status for its sender, in a write of its own inside
+    // the caller's transaction (a failed one rolls the transaction back); false when not stored.
+    bool storeReceipt(const Proto::Message &message, MessageStatus status);
     // updateMessageStatus of a message at hand, asked for by id.
     void raiseMessageStatus(Proto::Message message, const QString &id, MessageStatus newStatus);
     // Stores message as the next outgoing record of the receiver; false when the write failed.

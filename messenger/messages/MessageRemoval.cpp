@@ -6,6 +6,7 @@
 #include "messenger/messages/AttachmentFileRemoval.h"
 #include "messenger/messages/MessageManagerLogging.h"
 #include "messenger/messages/OwnKeyHashes.h"
+#include "messenger/parsing/MessageParser.h"
 #include "persistor/ConditionUtil.h"
 #include "persistor/QProtobufPersistObject.h"
 
@@ -89,7 +90,8 @@ void MessageManager::removeMessages(const QVariantList &messageIds, bool removeF
                 continue;
             }
         }
-        if (!m_db->wmessages()->removeById(id)) {
+        // The server may hand the message over again: its marker keeps it from coming back.
+        if (!m_db->wmessages()->removeById(id) || !m_parser->markRemoved({message})) {
             done(false);
             continue;
         }

@@ -74,28 +74,11 @@ void MessageManager::raiseMessageStatus(Proto::Message message, const QString &i
         return;
     }
     message.setStatus(statusToString(newStatus));
-
-    Proto::SignalMessage receipt;
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    receipt.setMessageId(m_ids.next(LocalIds::SignalMessages, now));
-    receipt.setTime(now);
-    receipt.setRemoteMessageId(message.remoteMessageId());
-    receipt.setSenderPkHash(QString::fromLatin1(m_net->cryptoEngine()->pkHash()));
-    receipt.setReceiverPkHash(message.groupUuid().isEmpty() ? message.senderPkHash() : QString());
-    receipt.setGroupUuid(message.groupUuid());
-    receipt.setStatus(QStringLiteral("sending"));
-    receipt.setIncoming(false);
-    const QString remoteId = QString::number(message.remoteMessageId());
-    if (newStatus == MessageStatusDelivered)
-        receipt.setDeliverMessageId(remoteId);
-    else
-        receipt.setReadMessageId(remoteId);
-
     const auto transaction = m_db->beginWritableTransaction();
     // Only the status changes: the row's other columns and their index entries stay as they are.
     const bool stored = m_db->wmessages()->updateFields({QProtobufPersistObject::create(message)},
                                                         {QStringLiteral("status")}, -1)
-        && m_db->wsignalMessages()->persist({QProtobufPersistObject::create(receipt)}, -1);
+        && storeReceipt(message, newStatus);
     m_db->endWritableTransaction(transaction, stored);
 
     if (newStatus == MessageStatusRead) {
@@ -107,6 +90,30 @@ void MessageManager::raiseMessageStatus(Proto::Message message, const QString &i
         m_chats->updateUnreadCount(&peer, true);
     }
     syncSignalMessages();
+}
+
+bool MessageManager::storeReceipt(const Proto::Message &message, MessageStatus status)
+{
+    Proto::SignalMessage receipt;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    receipt.setMessageId(m_ids.next(LocalIds::SignalMessages, now));
+    receipt.setTime(now);
+    receipt.setRemoteMessageId(message.remoteMessageId());
+    receipt.setSenderPkHash(QString::fromLatin1(m_net->cryptoEngine()->pkHash()));
+    receipt.setReceiverPkHash(message.groupUuid().isEmpty() ? message.senderPkHash() : QString());
+    receipt.setGroupUuid(message.groupUuid());
+    receipt.setStatus(QStringLiteral("sending"));
+    receipt.setIncoming(false);
+    const QString remoteId = QString::number(message.remoteMessageId());
+    if (status == MessageStatusDelivered)
+        receipt.setDeliverMessageId(remoteId);
+    else
+        receipt.setReadMessageId(remoteId);
+    const auto transaction = m_db->beginWritableTransaction();
+    const bool stored
+        = m_db->wsignalMessages()->persist({QProtobufPersistObject::create(receipt)}, -1);
+    m_db->endWritableTransaction(transaction, stored);
+    return stored;
 }
 
 } // namespace vorlane

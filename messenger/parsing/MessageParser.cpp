@@ -29,8 +29,6 @@ namespace vorlane {
 
 namespace {
 
-const QString statusDelete = QStringLiteral("delete");
-const QString statusEdit = QStringLiteral("edit");
 constexpr int deviceNoticeType = 104;
 
 dwel::persistor::Condition remoteIdInChat(qint64 remoteId, const QString &groupUuid)
@@ -62,8 +60,39 @@ bool MessageParser::isMyPkHash(const QString &pkHash) const
         || Utils::isSameBase64(pkHash, QString::fromLatin1(m_crypto->pkHashSync()));
 }
 
+OpenedItem MessageParser::openItem(const GetMessageResponse::Message &item) const
+{
+    OpenedItem opened;
+    if (Utils::normalizePkHash(item.from).isEmpty())
+        return opened;
+    EVP_PKEY *key = m_crypto->getSyncPrivKey();
+    EvpPkeyPtr groupKey;
+    if (!item.groupudid.isEmpty()) {
+        const auto group = QProtobufPersistObject::cast<Proto::Group>(
+            m_database->groups()->loadByUnique(QStringLiteral("uuid"), item.groupudid));
+        if (!group) {
+            opened.groupMissing = true;
+            return opened;
+        }
+        // The own copy is sealed for the account, as a one-to-one own copy is; only the
+        // members' copies are sealed for the group.
+        if (!item.outgoing) {
+            groupKey.reset(CryptoEngine::makePrivateKeyFromB64Der(group->privateKey().toLatin1()));
+            key = groupKey.get();
+        }
+    }
+    opened.packed = m_crypto->decryptMessage(item.message, key);
+    return opened;
+}
+
 qint64 MessageParser::parseMessage(const GetMessageResponse::Message &item, bool edit,
                                    Proto::Message *stored)
+{
+    return parseOpened(item, openItem(item), edit, stored);
+}
+
+qint64 MessageParser::parseOpened(const GetMessageResponse::Message &item, const OpenedItem &opened,
+                                  bool edit, Proto::Message *stored)
 {
     qCDebug(lcMessageParser) << "parseMessage"
                              << "Incoming message:"
@@ -84,19 +113,9 @@ qint64 MessageParser::parseMessage(const GetMessageResponse::Message &item, bool
     if (!isMyPkHash(parties.from) && parties.groupUuid.isEmpty() && isNewContact(parties.from))
         m_contacts->addUnknownContact(parties.from, 1);
 
-    EVP_PKEY *key = m_crypto->getSyncPrivKey();
-    EvpPkeyPtr groupKey;
     if (!parties.groupUuid.isEmpty()) {
-        const auto group = QProtobufPersistObject::cast<Proto::Group>(
-            m_database->groups()->loadByUnique(QStringLiteral("uuid"), parties.groupUuid));
-        if (!group)
+        if (opened.groupMissing)
             return -1;
-        // The own copy is sealed for the account, as a one-to-one own copy is; only the
-        // members' copies are sealed for the group.
-        if (!parties.outgoing) {
-            groupKey.reset(CryptoEngine::makePrivateKeyFromB64Der(group->privateKey().toLatin1()));
-            key = groupKey.get();
-        }
         if (parties.outgoing
             || Utils::isSameBase64(parties.from, QString::fromLatin1(m_crypto->pkHashSync())))
             parties.sender = own;
@@ -104,7 +123,7 @@ qint64 MessageParser::parseMessage(const GetMessageResponse::Message &item, bool
         parties.sender = own;
         parties.receiver = parties.from;
     }
-    return parsePacket(parties, m_crypto->decryptMessage(item.message, key), edit, stored);
+    return parsePacket(parties, opened.packed, edit, stored);
 }
 
 qint64 MessageParser::parsePacket(const Parties &parties, const QByteArray &packed, bool edit,
@@ -142,12 +161,12 @@ qint64 MessageParser::parsePacket(const Parties &parties, const QByteArray &pack
     if (request.systemType == deviceNoticeType)
         return 0;
 
-    const auto removals
-        = m_markers.find(statusDelete, request.messageId, parties.from, parties.groupUuid);
+    const auto removals = m_markers.find(PendingMarkers::Removal, request.messageId, parties.from,
+                                         parties.groupUuid);
+    // The marker stays: the server may hand the message over again.
     if (!removals.isEmpty()) {
         qCDebug(lcMessageParser) << "parseMessage"
                                  << "Message was removed:" << request.messageId;
-        m_markers.remove(removals);
         return 0;
     }
     const auto clearings = m_markers.clearings(parties.groupUuid, parties.from);
@@ -178,7 +197,7 @@ qint64 MessageParser::parsePacket(const Parties &parties, const QByteArray &pack
     }
 
     const auto edits
-        = m_markers.find(statusEdit, request.messageId, parties.from, parties.groupUuid);
+        = m_markers.find(PendingMarkers::Edit, request.messageId, parties.from, parties.groupUuid);
     if (!edits.isEmpty()) {
         qCDebug(lcMessageParser) << "parseMessage"
                                  << "Message was edited:" << request.messageId;
@@ -240,9 +259,10 @@ void MessageParser::noteLastSeen(const QString &pkHash, qint64 time)
         m_heldLastSeen.insert(pkHash, time);
 }
 
-void MessageParser::beginBatch()
+void MessageParser::beginBatch(const QString &incomingStatus)
 {
     m_inBatch = true;
+    m_incomingStatus = incomingStatus;
     m_markers.hold();
 }
 
@@ -251,6 +271,7 @@ void MessageParser::endBatch()
     m_markers.release();
     m_knownSenders.clear();
     m_inBatch = false;
+    m_incomingStatus = QStringLiteral("persisted");
     const QMap<QString, qint64> held = std::exchange(m_heldLastSeen, {});
     for (auto it = held.cbegin(); it != held.cend(); ++it)
         m_contacts->updateLastSeen(it.key(), it.value());
@@ -264,7 +285,7 @@ Proto::Message MessageParser::newMessage(const Parties &parties, const MessageRe
     message.setTime(time);
     message.setEditTime(-1);
     message.setGroupUuid(parties.groupUuid);
-    message.setStatus(parties.outgoing ? QStringLiteral("sent") : QStringLiteral("persisted"));
+    message.setStatus(parties.outgoing ? QStringLiteral("sent") : m_incomingStatus);
     message.setSenderPkHash(parties.sender);
     message.setReceiverPkHash(parties.receiver);
     message.setRemoteMessageId(request.messageId);
@@ -309,7 +330,7 @@ void MessageParser::storePendingEdit(const Parties &parties, const MessageReques
     marker.setReceiverPkHash(QString::fromLatin1(m_crypto->pkHash()));
     marker.setGroupUuid(parties.groupUuid);
     marker.setTime(time);
-    marker.setStatus(statusEdit);
+    marker.setStatus(PendingMarkers::Edit);
     marker.setEditText(request.body);
     marker.setIncoming(true);
     m_markers.store(marker);

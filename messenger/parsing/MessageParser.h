@@ -27,6 +27,13 @@ class MessageClock;
 class OwnDeviceChanges;
 struct MessageRequest;
 
+// What MessageParser::openItem made of a fetched item's envelope.
+struct OpenedItem
+{
+    QByteArray packed;
+    bool groupMissing = false;
+};
+
 // Turns fetched chat messages into stored records: opens the item's envelope, reads its message
 // request JSON, adds an unknown sender as a contact, applies the removal, clearing or edit that
 // arrived before the message (PendingMarkers), and stores one Proto::Message with the
@@ -40,8 +47,9 @@ struct MessageRequest;
 // group by its remote id, the group and its sender, whatever the receiver): a copy
 // that is already stored is dropped before anything of it is written, and the attachment is
 // written together with the message, in one writable transaction, so that a message refused
-// leaves no attachment behind. A send time that is missing or does not parse is replaced by the
-// clock's time of receipt.
+// leaves no attachment behind. A copy of a message that was removed is dropped too: its removal
+// marker stays. A send time that is missing or does not parse is replaced by the clock's time of
+// receipt.
 //
 // The parser owns nothing it is given; ids come from the shared LocalIds. Logs never hold message
 // text, names or file names. GUI thread; category "messageparser".
@@ -63,9 +71,17 @@ public:
     MessageParser(DatabaseManager *database, IncomingContacts *contacts, CryptoEngine *crypto,
                   const MessageClock *clock, LocalIds *ids, QObject *parent = nullptr);
 
+    // A fetched item's envelope opened with the key it is sealed for: the group's for a member's
+    // copy of a group message, else the account's. Nothing is opened for a sender that is no key
+    // hash, nor for a group that is not stored (groupMissing).
+    OpenedItem openItem(const GetMessageResponse::Message &item) const;
+
     // With stored, the message record as it was stored, when one was.
     qint64 parseMessage(const GetMessageResponse::Message &item, bool edit,
                         Proto::Message *stored = nullptr);
+    // parseMessage of an item whose envelope openItem opened.
+    qint64 parseOpened(const GetMessageResponse::Message &item, const OpenedItem &opened, bool edit,
+                       Proto::Message *stored = nullptr);
     // The JSON and packet stage of parseMessage: the opened envelope's bytes of an item between
     // parties.
     qint64 parsePacket(const Parties &parties, const QByteArray &packed, bool edit,
@@ -73,9 +89,16 @@ public:
 
     // A batch of items in one transaction: the senders' last-seen times are gathered, the latest
     // per sender, and endBatch hands them on once per sender; a sender found stored as a contact
-    // is not looked up again; the pending markers are held (PendingMarkers::hold).
-    void beginBatch();
+    // is not looked up again; the pending markers are held (PendingMarkers::hold). Incoming
+    // messages of the batch are stored with incomingStatus, which the caller's own mark of them
+    // would give them later in the same transaction.
+    void beginBatch(const QString &incomingStatus = QStringLiteral("persisted"));
     void endBatch();
+
+    // Leaves the removal markers of messages the account removes, inside the caller's transaction:
+    // a copy of one of them that the server hands over again (an overlapping fetch, the fetch
+    // from the start after a restart) is not stored again. False when a write failed.
+    bool markRemoved(const QList<QSharedPointer<Proto::Message>> &messages);
 
     // Logs a message document with its text, names, file names and keys replaced by
     // "..redacted..": the name and prefix in "messageparser" (debug), the document in the default
@@ -135,8 +158,8 @@ private:
     QList<QSharedPointer<dwel::persistor::PersistableObject>>
     parseOwnDeviceSignal(const Parties &parties, const QJsonObject &document);
     QList<QSharedPointer<dwel::persistor::PersistableObject>>
-    parseSignalRequest(const GetMessageResponse::Message &item, const Parties &parties,
-                       const QJsonObject &request);
+    parseSignalRequest(const GetMessageResponse::Message &item, const OpenedItem &opened,
+                       const Parties &parties, const QJsonObject &request);
     // Own-device documents ("type" and its body), once the sender is known to be the account.
     void applyOwnDeviceDocument(const QJsonObject &document);
     void applyContactChange(const QJsonObject &document);
@@ -155,8 +178,11 @@ private:
     bool removeAttachmentRows(const QList<Proto::Attachment> &attachments);
     // attachmentsRemoved, after the commit of the open transaction (at once without one).
     void announceRemovedAttachments(const QList<Proto::Attachment> &attachments);
-    // Removes the messages with their attachments in one transaction; messagesRemoved follows.
+    // Removes the messages with their attachments and leaves their removal markers, in one
+    // transaction; messagesRemoved follows.
     bool removeStoredMessages(const QList<QSharedPointer<Proto::Message>> &rows);
+    Proto::SignalMessage removalMarker(qint64 remoteId, const QString &from,
+                                       const QString &groupUuid, qint64 time) const;
     void removeMessage(const Parties &parties, const QString &contact, const QJsonObject &request,
                        qint64 time);
     void storeGroupChange(const Parties &parties, const QJsonObject &request, qint64 time);
@@ -179,6 +205,7 @@ private:
     PendingMarkers m_markers;
     OwnDeviceChanges *m_ownDevice = nullptr;
     bool m_inBatch = false;
+    QString m_incomingStatus = QStringLiteral("persisted");
     QMap<QString, qint64> m_heldLastSeen;
     // Senders found stored as contacts during the batch.
     QSet<QString> m_knownSenders;

@@ -19,6 +19,12 @@ Condition equal(const char *column, const QVariant &value)
     return ConditionUtil::make(QString::fromLatin1(column), value, ConditionUtil::Equal);
 }
 
+// A one-to-one chat's markers hold "", which a null text, bound as NULL, would not match.
+Condition chatIs(const QString &groupUuid)
+{
+    return equal("groupUuid", groupUuid.isNull() ? QStringLiteral("") : groupUuid);
+}
+
 Condition allOf(const QList<Condition> &conditions)
 {
     QList<const Condition *> pointers;
@@ -29,52 +35,52 @@ Condition allOf(const QList<Condition> &conditions)
 
 } // namespace
 
+const QString PendingMarkers::Removal = QStringLiteral("delete");
+const QString PendingMarkers::Edit = QStringLiteral("edit");
+const QString PendingMarkers::Clearing = QStringLiteral("clear");
+
 PendingMarkers::PendingMarkers(DatabaseManager *database) : m_database(database) { }
 
 void PendingMarkers::hold()
 {
     m_held = true;
-    m_heldAny.reset();
+    m_heldKinds.clear();
 }
 
 void PendingMarkers::release()
 {
     m_held = false;
-    m_heldAny.reset();
+    m_heldKinds.clear();
 }
 
-bool PendingMarkers::mayHoldMarkers() const
+bool PendingMarkers::mayHoldMarkers(const QString &status) const
 {
     if (!m_held)
         return true;
-    if (!m_heldAny) {
-        const Condition markers = ConditionUtil::makeIn(
-            QStringLiteral("status"),
-            QStringList {QStringLiteral("delete"), QStringLiteral("edit"), QStringLiteral("clear")},
-            ConditionUtil::In);
-        m_heldAny = m_database->wsignalMessages()->loadCount(markers) > 0;
-    }
-    return *m_heldAny;
+    auto known = m_heldKinds.constFind(status);
+    if (known == m_heldKinds.constEnd())
+        known = m_heldKinds.insert(
+            status, m_database->wsignalMessages()->loadCount(equal("status", status)) > 0);
+    return *known;
 }
 
 PendingMarkers::ObjectPtrVector PendingMarkers::find(const QString &status, qint64 remoteId,
                                                      const QString &sender,
                                                      const QString &groupUuid) const
 {
-    if (!mayHoldMarkers())
+    if (!mayHoldMarkers(status))
         return {};
-    return load(allOf({equal("remoteMessageId", remoteId), equal("groupUuid", groupUuid),
-                       equal("status", status)}),
-                sender, false);
+    return load(
+        allOf({equal("remoteMessageId", remoteId), chatIs(groupUuid), equal("status", status)}),
+        sender, false);
 }
 
 PendingMarkers::ObjectPtrVector PendingMarkers::clearings(const QString &groupUuid,
                                                           const QString &sender) const
 {
-    if (!mayHoldMarkers())
+    if (!mayHoldMarkers(Clearing))
         return {};
-    const Condition chat
-        = allOf({equal("groupUuid", groupUuid), equal("status", QStringLiteral("clear"))});
+    const Condition chat = allOf({chatIs(groupUuid), equal("status", Clearing)});
     return load(chat, groupUuid.isEmpty() ? std::optional<QString>(sender) : std::nullopt, true);
 }
 
@@ -114,8 +120,8 @@ bool PendingMarkers::store(const Proto::SignalMessage &marker) const
     const bool stored
         = m_database->wsignalMessages()->persist({QProtobufPersistObject::create(marker)});
     m_database->endWritableTransaction(transaction, stored);
-    if (m_held)
-        m_heldAny = true;
+    if (m_held && stored)
+        m_heldKinds.insert(marker.status(), true);
     return stored;
 }
 

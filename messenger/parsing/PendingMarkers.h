@@ -4,6 +4,7 @@
 
 #include "proto/message.qpb.h"
 
+#include <QHash>
 #include <QString>
 
 #include <optional>
@@ -14,8 +15,10 @@ namespace vorlane {
 
 // The markers that service messages leave for chat messages that have not arrived yet: rows of
 // the writable signal messages table with the status "delete" (a removal), "edit" (an edit) or
-// "clear" (the chat cleared up to the row's time). The incoming message parser reads and uses
-// them up here; the service-message intake stores them through the same table.
+// "clear" (the chat cleared up to the row's time). The incoming message parser reads them here
+// and uses up edits and clearings; a removal marker stays, also for a message that was stored
+// when it was removed, since the server may hand the message over again. The service-message
+// intake stores them through the same table.
 //
 // Key hashes are compared in their stored form on both sides, whichever Base64 alphabet a row or
 // a caller holds; an empty or undecodable hash matches no row. A chat is named by its group uuid,
@@ -25,11 +28,17 @@ class PendingMarkers
 public:
     using ObjectPtrVector = dwel::persistor::Persistor::ObjectPtrVector;
 
+    // The statuses of the three kinds of marker.
+    static const QString Removal;
+    static const QString Edit;
+    static const QString Clearing;
+
     explicit PendingMarkers(DatabaseManager *database);
 
-    // While held, the table is asked once whether it holds any marker, and while it holds none
-    // (nor this object stores one) every lookup answers at once: for a batch of items in which
-    // no other writer stores markers. Usually there is none, where each item would ask thrice.
+    // While held, the table is asked once per kind whether it holds any marker of it, and while
+    // it holds none of a kind (nor this object stores one) the lookups of that kind answer at
+    // once: for a batch of items in which no other writer stores markers. Edits and clearings
+    // are usually none; removals are there once the account removed a message.
     void hold();
     void release();
 
@@ -47,13 +56,13 @@ private:
     // The rows of condition; with a sender, only that sender's.
     ObjectPtrVector load(const dwel::persistor::Condition &condition,
                          const std::optional<QString> &sender, bool latestFirst) const;
-    // False only while held and the table holds no marker.
-    bool mayHoldMarkers() const;
+    // False only while held and the table holds no marker of the status.
+    bool mayHoldMarkers(const QString &status) const;
 
     DatabaseManager *m_database;
     bool m_held = false;
-    // Whether the table held a marker when first asked during the hold; unknown until then.
-    mutable std::optional<bool> m_heldAny;
+    // Whether the table held a marker of a status when first asked during the hold.
+    mutable QHash<QString, bool> m_heldKinds;
 };
 
 } // namespace vorlane

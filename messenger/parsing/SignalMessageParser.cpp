@@ -109,23 +109,14 @@ Records MessageParser::parseSignalMessage(const GetMessageResponse::Message &ite
     parties.receiver = own;
     parties.groupUuid = item.groupudid;
     parties.outgoing = item.outgoing;
-    EVP_PKEY *key = m_crypto->getSyncPrivKey();
-    EvpPkeyPtr groupKey;
-    if (!parties.groupUuid.isEmpty()) {
-        const auto group = QProtobufPersistObject::cast<Proto::Group>(
-            m_database->groups()->loadByUnique(QStringLiteral("uuid"), parties.groupUuid));
-        if (!group)
-            return {};
-        // The own copy is sealed for the account; only the members' copies for the group.
-        if (!parties.outgoing) {
-            groupKey.reset(CryptoEngine::makePrivateKeyFromB64Der(group->privateKey().toLatin1()));
-            key = groupKey.get();
-        }
-    } else if (parties.outgoing) {
+    const OpenedItem opened = openItem(item);
+    if (opened.groupMissing)
+        return {};
+    if (parties.groupUuid.isEmpty() && parties.outgoing) {
         parties.sender = own;
         parties.receiver = parties.from;
     }
-    const MessagePacket packet(m_crypto->decryptMessage(item.message, key));
+    const MessagePacket packet(opened.packed);
     if (!packet.isValid()) {
         qCWarning(lcMessageParser) << "parseSignalMessage"
                                    << "Can't unpack message";
@@ -136,7 +127,8 @@ Records MessageParser::parseSignalMessage(const GetMessageResponse::Message &ite
                   QStringLiteral("parseSignalMessage"));
     if (!document.value(QStringLiteral("request")).isObject())
         return parseOwnDeviceSignal(parties, document);
-    return parseSignalRequest(item, parties, document.value(QStringLiteral("request")).toObject());
+    return parseSignalRequest(item, opened, parties,
+                              document.value(QStringLiteral("request")).toObject());
 }
 
 bool MessageParser::isAccountDevice(const Parties &parties) const
@@ -180,7 +172,8 @@ Records MessageParser::parseOwnDeviceSignal(const Parties &parties, const QJsonO
 }
 
 Records MessageParser::parseSignalRequest(const GetMessageResponse::Message &item,
-                                          const Parties &parties, const QJsonObject &request)
+                                          const OpenedItem &opened, const Parties &parties,
+                                          const QJsonObject &request)
 {
     const std::optional<qint64> sendTime
         = MessageTime::parse(request.value(QStringLiteral("sendtime")).toString());
@@ -198,7 +191,7 @@ Records MessageParser::parseSignalRequest(const GetMessageResponse::Message &ite
     switch (systemType) {
     case SignalRequestJson::Edit:
         // The edit path only ever changes a message whose author is the sender.
-        parseMessage(item, true);
+        parseOpened(item, opened, true);
         return {};
     case SignalRequestJson::Removal:
         if (mayChangeChat)
@@ -225,7 +218,7 @@ Records MessageParser::parseSignalRequest(const GetMessageResponse::Message &ite
         break;
     }
     if (request.contains(QStringLiteral("body"))) {
-        parseMessage(item, false);
+        parseOpened(item, opened, false);
         return {};
     }
     return receipts(parties, request, time);
@@ -237,17 +230,10 @@ void MessageParser::removeMessage(const Parties &parties, const QString &contact
     const qint64 id = requestInteger(request, "replymessageid");
     const auto rows = chatMessagesById(id, parties.groupUuid, contact);
     if (rows.isEmpty()) {
-        Proto::SignalMessage marker;
-        // A local id: the peer's own id could take the row of another marker.
-        marker.setMessageId(m_ids->next(LocalIds::SignalMessages, m_clock->currentMSecs()));
-        marker.setRemoteMessageId(id);
-        marker.setSenderPkHash(parties.from);
-        marker.setReceiverPkHash(QString::fromLatin1(m_crypto->pkHash()));
-        marker.setGroupUuid(parties.groupUuid);
-        marker.setTime(time);
-        marker.setStatus(QStringLiteral("delete"));
-        marker.setIncoming(true);
-        m_markers.store(marker);
+        // The message may come later; its marker drops it then (one marker, whatever number of
+        // times the removal comes).
+        if (m_markers.find(PendingMarkers::Removal, id, parties.from, parties.groupUuid).isEmpty())
+            m_markers.store(removalMarker(id, parties.from, parties.groupUuid, time));
         qCDebug(lcMessageParser) << "parseSignalMessage"
                                  << "Store removed message:" << id;
         return;
@@ -261,6 +247,46 @@ void MessageParser::removeMessage(const Parties &parties, const QString &contact
                              << "Removed message:" << id;
 }
 
+Proto::SignalMessage MessageParser::removalMarker(qint64 remoteId, const QString &from,
+                                                  const QString &groupUuid, qint64 time) const
+{
+    Proto::SignalMessage marker;
+    // A local id: the peer's own id could take the row of another marker.
+    marker.setMessageId(m_ids->next(LocalIds::SignalMessages, m_clock->currentMSecs()));
+    marker.setRemoteMessageId(remoteId);
+    marker.setSenderPkHash(from);
+    marker.setReceiverPkHash(QString::fromLatin1(m_crypto->pkHash()));
+    marker.setGroupUuid(groupUuid);
+    marker.setTime(time);
+    marker.setStatus(PendingMarkers::Removal);
+    marker.setIncoming(true);
+    return marker;
+}
+
+bool MessageParser::markRemoved(const QList<QSharedPointer<Proto::Message>> &messages)
+{
+    const qint64 now = m_clock->currentMSecs();
+    for (const auto &message : messages) {
+        if (message->remoteMessageId() == 0)
+            continue; // never on the server
+        // The "from" a fetched copy carries: the author of an incoming message or of an own group
+        // message, the receiver of an own one-to-one message.
+        const QString from = Utils::normalizePkHash(
+            message->incoming() || !message->groupUuid().isEmpty() ? message->senderPkHash()
+                                                                   : message->receiverPkHash());
+        if (from.isEmpty()
+            || !m_markers
+                    .find(PendingMarkers::Removal, message->remoteMessageId(), from,
+                          message->groupUuid())
+                    .isEmpty())
+            continue;
+        if (!m_markers.store(
+                removalMarker(message->remoteMessageId(), from, message->groupUuid(), now)))
+            return false;
+    }
+    return true;
+}
+
 bool MessageParser::removeStoredMessages(const QList<QSharedPointer<Proto::Message>> &rows)
 {
     dwel::persistor::Persistor::ObjectPtrVector messages;
@@ -271,7 +297,8 @@ bool MessageParser::removeStoredMessages(const QList<QSharedPointer<Proto::Messa
     }
     const QList<Proto::Attachment> attachments = attachmentsOnlyUsedBy(rows);
     const bool removed = m_database->writeAtomically([&] {
-        return removeAttachmentRows(attachments) && m_database->wmessages()->remove(messages);
+        return removeAttachmentRows(attachments) && m_database->wmessages()->remove(messages)
+            && markRemoved(rows);
     });
     if (removed) {
         emit messagesRemoved(removedIds);
@@ -380,7 +407,7 @@ void MessageParser::clearChat(const QString &contactPkHash, const QString &group
     marker.setReceiverPkHash(QString::fromLatin1(m_crypto->pkHash()));
     marker.setGroupUuid(groupUuid);
     marker.setTime(time);
-    marker.setStatus(QStringLiteral("clear"));
+    marker.setStatus(PendingMarkers::Clearing);
     marker.setIncoming(true);
     const bool done = m_database->writeAtomically([&] {
         if (!removeAttachmentRows(attachments))

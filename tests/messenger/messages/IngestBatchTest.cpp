@@ -49,6 +49,8 @@ private slots:
     void cleanup();
 
     void batchIsMarkedDeliveredAndSeenOnce();
+    void eachItemKeepsItsOwnEnvelope();
+    void removedMessagesStayRemoved();
 
 private:
     QList<vorlane::GetMessageResponse::Message> items(int count);
@@ -158,6 +160,55 @@ void IngestBatchTest::batchIsMarkedDeliveredAndSeenOnce()
     QCOMPARE(m_db->wmessages()->loadCount(), count);
     QCOMPARE(m_db->wsignalMessages()->loadCount(), count);
     QCOMPARE(contactUpdates.count(), 1);
+}
+
+// The batch's envelopes are opened before its items are read: items that open nothing (a sender
+// that is no key hash, a group not stored, a broken envelope) stand between stored ones, and each
+// stored message still carries its own text and nothing else is written.
+void IngestBatchTest::eachItemKeepsItsOwnEnvelope()
+{
+    auto batch = items(4);
+    batch[1].from = "not a key hash";
+    batch[2].groupudid = u"{group-not-stored}"_s;
+    batch[3].message = QByteArray(300, 'x');
+    batch.append(items(6).mid(4));
+    batch.last().from = kPeer;
+    m_messages->processMessages(batch, false);
+
+    QStringList texts;
+    for (const auto &row : m_db->wmessages()->load())
+        texts << QProtobufPersistObject::cast<Proto::Message>(row)->text();
+    texts.sort();
+    QCOMPARE(texts,
+             (QStringList {u"Item 0 about kestrel"_s, u"Item 4 about kestrel"_s,
+                           u"Item 5 about kestrel"_s}));
+    QCOMPARE(m_db->wsignalMessages()->loadCount(), 3);
+}
+
+// Messages the user removed, here only or for everyone, do not come back when the server hands
+// them over again (an overlapping fetch, the fetch from the start after a restart), nor does the
+// user's own message, whose copy comes back as an outgoing item filed under its receiver.
+void IngestBatchTest::removedMessagesStayRemoved()
+{
+    auto batch = items(3);
+    batch[2].outgoing = true;
+    m_messages->processMessages(batch, false);
+    QHash<QString, qint64> ids;
+    for (const auto &row : m_db->wmessages()->load()) {
+        const auto message = QProtobufPersistObject::cast<Proto::Message>(row);
+        ids.insert(message->text(), message->messageId());
+    }
+    QCOMPARE(ids.size(), 3);
+    m_messages->removeMessages({ids.value(u"Item 0 about kestrel"_s)}, false);
+    m_messages->removeMessages({ids.value(u"Item 2 about kestrel"_s)}, true);
+    QCOMPARE(m_db->wmessages()->loadCount(), 1);
+
+    for (int again = 0; again < 2; ++again)
+        m_messages->processMessages(batch, false);
+    const auto rows = m_db->wmessages()->load();
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(QProtobufPersistObject::cast<Proto::Message>(rows.first())->text(),
+             u"Item 1 about kestrel"_s);
 }
 
 VORLANE_TEST_MAIN(IngestBatchTest)

@@ -516,10 +516,13 @@ void MessageParserTest::pendingRemoval()
                                                  : QString();
     f.storeMarker(marker(u"delete"_s, 60, sender, 1));
     f.storeMarker(marker(u"delete"_s, 60, sender, 2));
-    const qint64 result = f.parser->parseMessage(f.sealedItem(textRequest(60, u"x"_s)), false);
-    QCOMPARE(result == 0, removed);
+    const auto item = f.sealedItem(textRequest(60, u"x"_s));
+    QCOMPARE(f.parser->parseMessage(item, false) == 0, removed);
     QCOMPARE(f.messages().size(), removed ? 0 : 1);
-    QCOMPARE(f.markers().size(), removed ? 0 : 2);
+    // The markers stay: the message handed over again is dropped as well.
+    QCOMPARE(f.markers().size(), 2);
+    QCOMPARE(f.parser->parseMessage(item, false), 0);
+    QCOMPARE(f.messages().size(), removed ? 0 : 1);
 }
 
 void MessageParserTest::clearing_data()
@@ -614,7 +617,7 @@ void MessageParserTest::lastSeenHeldForBatch()
 }
 
 // In a batch the markers stored before it and those its own items leave are applied as outside
-// one.
+// one, also a marker of one kind stored while the batch holds only markers of another.
 void MessageParserTest::markersInBatch()
 {
     QJsonObject edit = textRequest(80, u"fixed text"_s, u"2024-03-01 10:00:00.000"_s);
@@ -630,14 +633,15 @@ void MessageParserTest::markersInBatch()
                  !markerBefore);
         // An edit of a message that is not stored yet, then that message.
         QCOMPARE(f.parser->parseMessage(f.sealedItem(edit), true), 0);
-        QCOMPARE(f.markers().size(), 1);
+        QCOMPARE(f.markers().size(), markerBefore ? 2 : 1);
         QVERIFY(f.parser->parseMessage(f.sealedItem(textRequest(70, u"first text"_s)), false) > 0);
         f.parser->endBatch();
         const auto messages = f.messages();
         QCOMPARE(messages.size(), markerBefore ? 1 : 2);
         QCOMPARE(messages.last().remoteMessageId(), 70);
         QCOMPARE(messages.last().text(), u"fixed text"_s);
-        QVERIFY(f.markers().isEmpty());
+        // The edit is used up; a removal marker stays.
+        QCOMPARE(f.markers().size(), markerBefore ? 1 : 0);
     }
 }
 

@@ -383,6 +383,46 @@ private slots:
         QVERIFY(f.markers().isEmpty());
     }
 
+    // A removal leaves its marker whether the message was stored or not there yet, so the message
+    // handed over again later (an overlapping fetch, the fetch from the start after a restart) is
+    // not stored again however often it comes; the removal coming again leaves no second marker.
+    void removedMessageComesAgain_data()
+    {
+        QTest::addColumn<bool>("storedFirst");
+        QTest::addColumn<QString>("sender"); // "peer" or "member"
+        QTest::newRow("one-to-one, stored when removed") << true << u"peer"_s;
+        QTest::newRow("one-to-one, removed before it came") << false << u"peer"_s;
+        QTest::newRow("group, stored when removed") << true << u"member"_s;
+        QTest::newRow("group, removed before it came") << false << u"member"_s;
+    }
+
+    void removedMessageComesAgain()
+    {
+        QFETCH(bool, storedFirst);
+        QFETCH(QString, sender);
+        ParserFixture f;
+        QVERIFY(f.isValid());
+        storeChats(f);
+        constexpr qint64 kNew = 400;
+        const auto message = itemFrom(f, sender, textRequest(kNew, u"hello"_s));
+        if (storedFirst)
+            QVERIFY(f.parser->parseMessage(message, false) > 0);
+        const auto removal
+            = itemFrom(f, sender, changeRequest(7, kNew, u"2023-11-14 22:13:00.000"_s));
+        for (int i = 0; i < 2; ++i)
+            QVERIFY(f.parser->parseSignalMessage(removal).isEmpty());
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(f.parser->parseMessage(message, false), 0);
+
+        const QList<Proto::Message> after = f.messages();
+        QCOMPARE(after.size(), 3);
+        QVERIFY(!byId(after, kNew));
+        int markers = 0;
+        for (const Proto::SignalMessage &marker : f.markers())
+            markers += marker.status() == u"delete" && marker.remoteMessageId() == kNew;
+        QCOMPARE(markers, 1);
+    }
+
 private:
     // A one-to-one message from the partner, one from another contact, and a group message by
     // the partner, who is a member of the group beside kMember.
