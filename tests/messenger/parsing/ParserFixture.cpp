@@ -86,11 +86,13 @@ vorlane::GetMessageResponse::Message ParserFixture::item(const QString &from,
                                                          const QString &message,
                                                          const QString &groupUuid, bool outgoing)
 {
-    const QJsonObject fetched {{u"type"_s, u"message"_s},
-                               {u"from"_s, from},
-                               {u"groupudid"_s, groupUuid},
-                               {u"message"_s, message},
-                               {u"outgoing"_s, outgoing}};
+    QJsonObject fetched {{u"type"_s, u"message"_s},
+                         {u"from"_s, from},
+                         {u"message"_s, message},
+                         {u"outgoing"_s, outgoing}};
+    // As the server writes them: a one-to-one item has no "groupudid".
+    if (!groupUuid.isEmpty())
+        fetched.insert(u"groupudid"_s, groupUuid);
     const QJsonObject result {
         {u"decryptedResult"_s, QJsonObject {{u"messages"_s, QJsonArray {fetched}}}}};
     vorlane::GetMessageResponse response;

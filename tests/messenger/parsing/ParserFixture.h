@@ -75,7 +75,8 @@ public:
 
     // Envelopes of items {"key", "document" or "raw", "chunks", "truncate"} as Base64 text.
     QStringList seal(const QJsonArray &items) const;
-    // A fetched item read through the API's own item reader.
+    // A fetched item as the server writes it (a one-to-one item has no "groupudid"), read through
+    // the API's own item reader.
     static vorlane::GetMessageResponse::Message item(const QString &from, const QString &message,
                                                      const QString &groupUuid = {},
                                                      bool outgoing = false);
