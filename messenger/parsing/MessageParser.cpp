@@ -322,20 +322,29 @@ QSharedPointer<Proto::Message> MessageParser::editedMessage(const Parties &parti
 void MessageParser::storePendingEdit(const Parties &parties, const MessageRequest &request,
                                      qint64 time)
 {
-    Proto::SignalMessage marker;
-    // A local id: the edit's own id is the peer's and could take the row of another marker.
-    marker.setMessageId(m_ids->next(LocalIds::SignalMessages, m_clock->currentMSecs()));
-    marker.setRemoteMessageId(request.replyMessageId);
-    marker.setSenderPkHash(parties.from);
-    marker.setReceiverPkHash(QString::fromLatin1(m_crypto->pkHash()));
-    marker.setGroupUuid(parties.groupUuid);
-    marker.setTime(time);
-    marker.setStatus(PendingMarkers::Edit);
+    Proto::SignalMessage marker = markerOf(PendingMarkers::Edit, request.replyMessageId,
+                                           parties.from, parties.groupUuid, time);
     marker.setEditText(request.body);
-    marker.setIncoming(true);
     m_markers.store(marker);
     qCDebug(lcMessageParser) << "parseMessage"
                              << "Store edited message:" << request.replyMessageId;
+}
+
+Proto::SignalMessage MessageParser::markerOf(const QString &status, qint64 remoteId,
+                                             const QString &from, const QString &groupUuid,
+                                             qint64 time) const
+{
+    Proto::SignalMessage marker;
+    // A local id: the peer's own ids could take the row of another marker.
+    marker.setMessageId(m_ids->next(LocalIds::SignalMessages, m_clock->currentMSecs()));
+    marker.setRemoteMessageId(remoteId);
+    marker.setSenderPkHash(from);
+    marker.setReceiverPkHash(QString::fromLatin1(m_crypto->pkHash()));
+    marker.setGroupUuid(groupUuid);
+    marker.setTime(time);
+    marker.setStatus(status);
+    marker.setIncoming(true);
+    return marker;
 }
 
 bool MessageParser::isStored(const Proto::Message &message) const

@@ -181,8 +181,9 @@ private:
     // Removes the messages with their attachments and leaves their removal markers, in one
     // transaction; messagesRemoved follows.
     bool removeStoredMessages(const QList<QSharedPointer<Proto::Message>> &rows);
-    Proto::SignalMessage removalMarker(qint64 remoteId, const QString &from,
-                                       const QString &groupUuid, qint64 time) const;
+    // A marker of the status for the message remoteId that "from" sent in the chat, at time.
+    Proto::SignalMessage markerOf(const QString &status, qint64 remoteId, const QString &from,
+                                  const QString &groupUuid, qint64 time) const;
     void removeMessage(const Parties &parties, const QString &contact, const QJsonObject &request,
                        qint64 time);
     void storeGroupChange(const Parties &parties, const QJsonObject &request, qint64 time);

@@ -233,7 +233,8 @@ void MessageParser::removeMessage(const Parties &parties, const QString &contact
         // The message may come later; its marker drops it then (one marker, whatever number of
         // times the removal comes).
         if (m_markers.find(PendingMarkers::Removal, id, parties.from, parties.groupUuid).isEmpty())
-            m_markers.store(removalMarker(id, parties.from, parties.groupUuid, time));
+            m_markers.store(
+                markerOf(PendingMarkers::Removal, id, parties.from, parties.groupUuid, time));
         qCDebug(lcMessageParser) << "parseSignalMessage"
                                  << "Store removed message:" << id;
         return;
@@ -245,22 +246,6 @@ void MessageParser::removeMessage(const Parties &parties, const QString &contact
     }
     qCDebug(lcMessageParser) << "parseSignalMessage"
                              << "Removed message:" << id;
-}
-
-Proto::SignalMessage MessageParser::removalMarker(qint64 remoteId, const QString &from,
-                                                  const QString &groupUuid, qint64 time) const
-{
-    Proto::SignalMessage marker;
-    // A local id: the peer's own id could take the row of another marker.
-    marker.setMessageId(m_ids->next(LocalIds::SignalMessages, m_clock->currentMSecs()));
-    marker.setRemoteMessageId(remoteId);
-    marker.setSenderPkHash(from);
-    marker.setReceiverPkHash(QString::fromLatin1(m_crypto->pkHash()));
-    marker.setGroupUuid(groupUuid);
-    marker.setTime(time);
-    marker.setStatus(PendingMarkers::Removal);
-    marker.setIncoming(true);
-    return marker;
 }
 
 bool MessageParser::markRemoved(const QList<QSharedPointer<Proto::Message>> &messages)
@@ -280,8 +265,8 @@ bool MessageParser::markRemoved(const QList<QSharedPointer<Proto::Message>> &mes
                           message->groupUuid())
                     .isEmpty())
             continue;
-        if (!m_markers.store(
-                removalMarker(message->remoteMessageId(), from, message->groupUuid(), now)))
+        if (!m_markers.store(markerOf(PendingMarkers::Removal, message->remoteMessageId(), from,
+                                      message->groupUuid(), now)))
             return false;
     }
     return true;
@@ -401,14 +386,8 @@ void MessageParser::clearChat(const QString &contactPkHash, const QString &group
             signalRows.append(row);
     }
     const QString chatKey = groupUuid.isEmpty() ? contact : groupUuid;
-    Proto::SignalMessage marker;
-    marker.setMessageId(m_ids->next(LocalIds::SignalMessages, time));
-    marker.setSenderPkHash(contact);
-    marker.setReceiverPkHash(QString::fromLatin1(m_crypto->pkHash()));
-    marker.setGroupUuid(groupUuid);
-    marker.setTime(time);
-    marker.setStatus(PendingMarkers::Clearing);
-    marker.setIncoming(true);
+    const Proto::SignalMessage marker
+        = markerOf(PendingMarkers::Clearing, 0, contact, groupUuid, time);
     const bool done = m_database->writeAtomically([&] {
         if (!removeAttachmentRows(attachments))
             return false;
