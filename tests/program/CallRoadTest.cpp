@@ -11,6 +11,7 @@
 #include "support/TestMain.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QImage>
@@ -176,7 +177,10 @@ private slots:
             QVERIFY(instance->command(cmd("camera", {{QStringLiteral("on"), true}}))
                         .value(QStringLiteral("ok"))
                         .toBool());
-        const QString picture = QDir::current().absoluteFilePath(QStringLiteral("call_window.png"));
+        // Beside the test program, never in the working folder (a run by hand from the sources
+        // left it in the tree).
+        const QString picture = QDir(QCoreApplication::applicationDirPath())
+                                    .absoluteFilePath(QStringLiteral("call_window.png"));
         QTest::qWait(4000);
         QVERIFY(connected(a.state()) && connected(b.state()));
         const QJsonObject grab
