@@ -135,8 +135,8 @@ MessageManager::storeFetchedMessages(const QList<GetMessageResponse::Message> &i
     for (const GetMessageResponse::Message &item : items)
         opened.append(m_parser->openItem(item));
     // One writable transaction: the parser's writes and the receipts join it, and the change
-    // signals follow its commit. An incoming message is stored delivered at once, its delivered
-    // mark and the receipt that goes with it; a sender's last-seen time is written once, the
+    // signals follow its commit. An incoming message is stored with its delivered mark already
+    // made, and its receipt is queued beside it; a sender's last-seen time is written once, the
     // latest of its items.
     QList<GetMessageResponse::Message> waiting;
     bool receipts = false;
