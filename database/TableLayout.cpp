@@ -31,12 +31,18 @@ Field column(const char *name, QMetaType::Type type, Field::Flags flags)
     return Field(QString::fromLatin1(name), type, flags);
 }
 
-QList<IndexedColumn> uniqueKey(const QList<const char *> &columns)
+IndexedColumn index(const QString &name, const QList<const char *> &columns,
+                    IndexedColumn::Type type = IndexedColumn::Plain)
 {
     QList<OrderedColumn> ordered;
-    for (const char *name : columns)
-        ordered.append(OrderedColumn(QString::fromLatin1(name)));
-    return {IndexedColumn(ordered, QStringLiteral("uniqueKey"), IndexedColumn::Unique)};
+    for (const char *column : columns)
+        ordered.append(OrderedColumn(QString::fromLatin1(column)));
+    return IndexedColumn(ordered, name, type);
+}
+
+QList<IndexedColumn> uniqueKey(const QList<const char *> &columns)
+{
+    return {index(QStringLiteral("uniqueKey"), columns, IndexedColumn::Unique)};
 }
 
 // A chat's messages in the order its pages read them: the page from any position is a seek and a
@@ -44,10 +50,8 @@ QList<IndexedColumn> uniqueKey(const QList<const char *> &columns)
 // direct chat inside the index.
 IndexedColumn chatOrder()
 {
-    QList<OrderedColumn> ordered;
-    for (const char *name : {"groupUuid", "time", "messageId", "senderPkHash", "receiverPkHash"})
-        ordered.append(OrderedColumn(QString::fromLatin1(name)));
-    return IndexedColumn(ordered, QStringLiteral("chatTime"));
+    return index(QStringLiteral("chatTime"),
+                 {"groupUuid", "time", "messageId", "senderPkHash", "receiverPkHash"});
 }
 
 QList<Table> makeTables()
@@ -82,28 +86,30 @@ QList<Table> makeTables()
         {DatabaseManager::PersistorMessages,
          QStringLiteral("messages"),
          // Every index is written by each stored message: the remote id and the group are
-         // sought through the unique key and the chat order, the kinds, the file name and the
-         // links are never sought by index.
+         // sought through the unique key and the chat order, the status and the incoming flag
+         // through their pair, the kinds, the file name and the links are never sought by index.
          {column("messageId", M::LongLong, P), column("remoteMessageId", M::LongLong, None),
           column("groupUuid", M::QString, None), column("senderPkHash", M::QString, I),
           column("receiverPkHash", M::QString, I), column("time", M::LongLong, I),
-          column("expiration", M::LongLong, I), column("status", M::QString, I),
+          column("expiration", M::LongLong, I), column("status", M::QString, None),
           column("text", M::QString, None), column("systemType", M::Int, None),
           column("messageType", M::QString, None), column("attachmentFileName", M::QString, None),
-          column("incoming", M::Bool, I), column("attachmentId", M::LongLong, I),
+          column("incoming", M::Bool, None), column("attachmentId", M::LongLong, I),
           column("links", M::QString, None)},
-         // The group second: a lookup by remote id in a chat seeks both.
+         // The group second: a lookup by remote id in a chat seeks both. The flag has no index
+         // of its own: with two values it would win the planner's choice over a chat's index.
          uniqueKey({"remoteMessageId", "groupUuid", "senderPkHash", "receiverPkHash"})
-             << chatOrder(),
+             << chatOrder() << index(QStringLiteral("statusIncoming"), {"status", "incoming"}),
          {QStringLiteral("text"), QStringLiteral("attachmentFileName"), QStringLiteral("links")},
          QProtobufPersistObject::builder<Proto::Message>()},
         {DatabaseManager::PersistorSignalMessages,
          QStringLiteral("signalMessages"),
          {column("messageId", M::LongLong, P), column("remoteMessageId", M::LongLong, I),
           column("groupUuid", M::QString, I), column("senderPkHash", M::QString, I),
-          column("receiverPkHash", M::QString, I), column("time", M::LongLong, I),
-          column("status", M::QString, I)},
-         {},
+          column("receiverPkHash", M::QString, I), column("time", M::LongLong, None),
+          column("status", M::QString, None)},
+         // The queue's oldest waiting row, and the pending markers of a kind, newest first.
+         {index(QStringLiteral("statusTime"), {"status", "time"})},
          {},
          QProtobufPersistObject::builder<Proto::SignalMessage>()},
         {DatabaseManager::PersistorAttachments,

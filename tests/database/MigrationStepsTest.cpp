@@ -87,6 +87,7 @@ private slots:
     void callsDropped();
     void messagesUniqueAcrossChats();
     void messageIndexesDropped();
+    void statusIndexesPaired();
     void unopenableDatabase_data();
     void unopenableDatabase();
 
@@ -131,11 +132,11 @@ void MigrationStepsTest::factory()
 {
     LogCapture log;
     const MigrationFactory factory;
-    for (int version = 0; version <= 19; ++version)
+    for (int version = 0; version <= 20; ++version)
         QVERIFY2(factory.createMigration(m_path, version), qPrintable(QString::number(version)));
-    for (int version : {-1, 20, 21, 1000})
+    for (int version : {-1, 21, 22, 1000})
         QVERIFY(!factory.createMigration(m_path, version));
-    QVERIFY(log.messages(QtDebugMsg, u"default"_s).contains(u"DB Migration from version: 20"_s));
+    QVERIFY(log.messages(QtDebugMsg, u"default"_s).contains(u"DB Migration from version: 21"_s));
     QVERIFY(!QFileInfo::exists(m_path));
 }
 
@@ -504,6 +505,8 @@ void MigrationStepsTest::messageIndexesDropped()
         QVERIFY(db.wmessages()->persist({message(1, 500, QString()), message(2, 500, u"{group}"_s),
                                          message(3, 501, QString())}));
     }
+    // Version 19 had the status indexes of version 20 too.
+    QVERIFY(fixture(u"status_indexes_v20.sql"_s));
     QVERIFY(fixture(u"messages_indexes_v19.sql"_s));
     const auto indexes = [this] {
         QStringList names;
@@ -528,7 +531,8 @@ void MigrationStepsTest::messageIndexesDropped()
     QVERIFY(step(19)); // once more on a database without them: nothing to do
 
     DatabaseManager db(m_path);
-    QStringList current = kept + QStringList {u"idx_messages_uniqueKey"_s};
+    QStringList current
+        = kept + QStringList {u"idx_messages_uniqueKey"_s, u"idx_messages_statusIncoming"_s};
     current.sort();
     QCOMPARE(indexes(), current);
     QCOMPARE(
@@ -542,6 +546,71 @@ void MigrationStepsTest::messageIndexesDropped()
     QVERIFY(db.wmessages()->persist({message(5, 500, u"{other}"_s)}));
     QCOMPARE(record<Proto::Message>(db.messages(), 2)->text(), u"kestrel 2"_s);
     QCOMPARE(db.messages()->loadCount(), qint64(4));
+}
+
+void MigrationStepsTest::statusIndexesPaired()
+{
+    {
+        DatabaseManager db(m_path);
+        Proto::Message message;
+        message.setMessageId(1);
+        message.setRemoteMessageId(500);
+        message.setSenderPkHash(u"pkA"_s);
+        message.setReceiverPkHash(u"pkOwn"_s);
+        message.setTime(1700000000001);
+        message.setStatus(u"delivered"_s);
+        message.setIncoming(true);
+        message.setText(u"kestrel"_s);
+        Proto::SignalMessage receipt;
+        receipt.setMessageId(2);
+        receipt.setRemoteMessageId(500);
+        receipt.setReceiverPkHash(u"pkA"_s);
+        receipt.setTime(1700000000002);
+        receipt.setStatus(u"sending"_s);
+        QVERIFY(db.wmessages()->persist({QProtobufPersistObject::create(message)}));
+        QVERIFY(db.wsignalMessages()->persist({QProtobufPersistObject::create(receipt)}));
+    }
+    QVERIFY(fixture(u"status_indexes_v20.sql"_s));
+    const auto indexes = [this](const QString &table) {
+        QStringList names;
+        for (const QVariant &name :
+             values(u"SELECT name FROM pragma_index_list('%1')"_s.arg(table)))
+            names.append(name.toString());
+        names.sort();
+        return names;
+    };
+    const QStringList oldIndexes {u"idx_messages_incoming"_s, u"idx_messages_status"_s,
+                                  u"idx_signalMessages_status"_s, u"idx_signalMessages_time"_s};
+    const auto present = [&] {
+        return QStringList(indexes(u"messages"_s) + indexes(u"signalMessages"_s));
+    };
+    for (const QString &index : oldIndexes)
+        QVERIFY2(present().contains(index), qPrintable(index));
+    const QString everyRow = u"SELECT * FROM %1 ORDER BY messageId"_s;
+    const QJsonArray messagesBefore = rows(everyRow.arg(u"messages"_s));
+    const QJsonArray signalsBefore = rows(everyRow.arg(u"signalMessages"_s));
+    QCOMPARE(messagesBefore.size(), 1);
+    QCOMPARE(signalsBefore.size(), 1);
+
+    QVERIFY(step(20));
+    for (const QString &index : oldIndexes)
+        QVERIFY2(!present().contains(index), qPrintable(index));
+    QVERIFY(step(20)); // once more on a database without them: nothing to do
+
+    DatabaseManager db(m_path);
+    QVERIFY(present().contains(u"idx_messages_statusIncoming"_s));
+    QVERIFY(present().contains(u"idx_signalMessages_statusTime"_s));
+    QCOMPARE(values(u"SELECT name FROM pragma_index_info('idx_messages_statusIncoming') "
+                    "ORDER BY seqno"_s),
+             QList<QVariant>({u"status"_s, u"incoming"_s}));
+    QCOMPARE(values(u"SELECT name FROM pragma_index_info('idx_signalMessages_statusTime') "
+                    "ORDER BY seqno"_s),
+             QList<QVariant>({u"status"_s, u"time"_s}));
+    QCOMPARE(values(u"PRAGMA integrity_check"_s), QList<QVariant> {u"ok"_s});
+    QCOMPARE(rows(everyRow.arg(u"messages"_s)), messagesBefore);
+    QCOMPARE(rows(everyRow.arg(u"signalMessages"_s)), signalsBefore);
+    QCOMPARE(db.messages()->loadCount(), qint64(1));
+    QCOMPARE(db.signalMessages()->loadCount(), qint64(1));
 }
 
 void MigrationStepsTest::unopenableDatabase_data()
@@ -561,6 +630,7 @@ void MigrationStepsTest::unopenableDatabase_data()
     QTest::newRow("17 to 18") << 17 << u"Migration_17_18"_s;
     QTest::newRow("18 to 19") << 18 << u"Migration_18_19"_s;
     QTest::newRow("19 to 20") << 19 << u"Migration_19_20"_s;
+    QTest::newRow("20 to 21") << 20 << u"Migration_20_21"_s;
 }
 
 void MigrationStepsTest::unopenableDatabase()

@@ -105,19 +105,20 @@ void MigratorTest::decision_data()
     QTest::addColumn<QByteArray>("versionAfter");
 
     QTest::newRow("first start") << false << QByteArray() << false << false << false
-                                 << QByteArray("20");
+                                 << QByteArray("21");
     QTest::newRow("version file without database")
-        << false << QByteArray("12") << false << false << false << QByteArray("20");
+        << false << QByteArray("12") << false << false << false << QByteArray("21");
     QTest::newRow("database without version file")
-        << true << QByteArray() << true << false << false << QByteArray("20");
-    QTest::newRow("0") << true << QByteArray("0") << true << false << false << QByteArray("20");
-    QTest::newRow("16") << true << QByteArray("16") << true << false << false << QByteArray("20");
+        << true << QByteArray() << true << false << false << QByteArray("21");
+    QTest::newRow("0") << true << QByteArray("0") << true << false << false << QByteArray("21");
+    QTest::newRow("16") << true << QByteArray("16") << true << false << false << QByteArray("21");
     QTest::newRow("17") << true << QByteArray("17") << false << true << false << QByteArray("17");
     QTest::newRow("18") << true << QByteArray("18") << false << true << false << QByteArray("18");
     QTest::newRow("19") << true << QByteArray("19") << false << true << false << QByteArray("19");
-    QTest::newRow("20") << true << QByteArray("20") << false << false << false << QByteArray("20");
-    QTest::newRow("21, newer than the program")
-        << true << QByteArray("21") << false << true << false << QByteArray("21");
+    QTest::newRow("20") << true << QByteArray("20") << false << true << false << QByteArray("20");
+    QTest::newRow("21") << true << QByteArray("21") << false << false << false << QByteArray("21");
+    QTest::newRow("22, newer than the program")
+        << true << QByteArray("22") << false << true << false << QByteArray("22");
     QTest::newRow("garbage") << true << QByteArray("abc") << false << false << true
                              << QByteArray("abc");
     QTest::newRow("empty") << true << QByteArray("") << false << false << true << QByteArray("");
@@ -216,7 +217,7 @@ void MigratorTest::logLines()
     QVERIFY2(lines.contains(u"void Migrator::initialize() Initializing Migrator for database: \""_s
                             + m_path + u'"'),
              qPrintable(lines.join(u'\n')));
-    QVERIFY2(lines.contains(u"void Migrator::initialize() From: 17 To: 20 Diff: 3"_s),
+    QVERIFY2(lines.contains(u"void Migrator::initialize() From: 17 To: 21 Diff: 4"_s),
              qPrintable(lines.join(u'\n')));
     QVERIFY(lines.contains(u"DB Migration from version: 17"_s));
     QCOMPARE(log.messages(QtDebugMsg, u"Migration_17_18"_s),
@@ -225,6 +226,8 @@ void MigratorTest::logLines()
              QStringList {u"Executing migration to version 19"_s});
     QCOMPARE(log.messages(QtDebugMsg, u"Migration_19_20"_s),
              QStringList {u"Executing migration to version 20"_s});
+    QCOMPARE(log.messages(QtDebugMsg, u"Migration_20_21"_s),
+             QStringList {u"Executing migration to version 21"_s});
 }
 
 void MigratorTest::migrateFrom17()
@@ -238,7 +241,7 @@ void MigratorTest::migrateFrom17()
     Migrator migrator(m_path);
     QVERIFY(migrator.needMigration());
     migrator.migrate();
-    QCOMPARE(readFile(versionPath()), QByteArray("20"));
+    QCOMPARE(readFile(versionPath()), QByteArray("21"));
     QVERIFY(DatabaseOracle::query(m_path, u"SELECT name FROM sqlite_master WHERE name = 'calls'"_s)
                 .isEmpty());
     QCOMPARE(QDir(m_dir->path()).entryList({u"*.migration-*"_s}, QDir::Files), QStringList());
@@ -287,7 +290,7 @@ void MigratorTest::failedStepRestoresOldVersion()
     Migrator again(m_path);
     QVERIFY(again.needMigration());
     again.migrate();
-    QCOMPARE(readFile(versionPath()), QByteArray("20"));
+    QCOMPARE(readFile(versionPath()), QByteArray("21"));
 }
 
 void MigratorTest::interruptedMigrationIsUndone_data()
@@ -295,7 +298,7 @@ void MigratorTest::interruptedMigrationIsUndone_data()
     QTest::addColumn<QByteArray>("recordedVersion");
     QTest::addColumn<bool>("restored");
     QTest::newRow("crash before the version was written") << QByteArray("17") << true;
-    QTest::newRow("crash after the version was written") << QByteArray("20") << false;
+    QTest::newRow("crash after the version was written") << QByteArray("21") << false;
 }
 
 void MigratorTest::interruptedMigrationIsUndone()
@@ -318,7 +321,7 @@ void MigratorTest::interruptedMigrationIsUndone()
     QCOMPARE(migrator.needMigration(), restored);
     if (restored) {
         migrator.migrate();
-        QCOMPARE(readFile(versionPath()), QByteArray("20"));
+        QCOMPARE(readFile(versionPath()), QByteArray("21"));
         QCOMPARE(DatabaseOracle::scalar(m_path, u"SELECT count(*) FROM contacts"_s).toInt(), 2);
     }
 }
@@ -348,7 +351,7 @@ void MigratorTest::killedMigrationIsUndone()
     QCOMPARE(DatabaseOracle::scalar(m_path, u"SELECT count(*) FROM contacts"_s).toInt(), 2);
     QVERIFY(migrator.needMigration());
     migrator.migrate();
-    QCOMPARE(readFile(versionPath()), QByteArray("20"));
+    QCOMPARE(readFile(versionPath()), QByteArray("21"));
     QCOMPARE(DatabaseOracle::scalar(m_path, u"SELECT count(*) FROM contacts"_s).toInt(), 2);
     QCOMPARE(QDir(m_dir->path()).entryList({u"*.migration-*"_s}, QDir::Files), QStringList());
 }
@@ -356,7 +359,7 @@ void MigratorTest::killedMigrationIsUndone()
 void MigratorTest::corruptDatabase_data()
 {
     QTest::addColumn<QByteArray>("version");
-    QTest::newRow("current version") << QByteArray("20");
+    QTest::newRow("current version") << QByteArray("21");
     QTest::newRow("version to migrate") << QByteArray("17");
 }
 

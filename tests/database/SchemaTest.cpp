@@ -35,8 +35,8 @@ private slots:
     void tables();
     void chatPageReadsTheIndexInOrder_data();
     void chatPageReadsTheIndexInOrder();
-    void messageLookupsSeekAnIndex_data();
-    void messageLookupsSeekAnIndex();
+    void lookupsSeekAnIndex_data();
+    void lookupsSeekAnIndex();
     void onlyTheLayoutsTables();
     void journalModeAndPermissions();
     void uniqueConstraints_data();
@@ -116,8 +116,7 @@ void SchemaTest::tables_data()
                                               u"links TEXT"_s}
                               << none
                               << QStringList {u"senderPkHash"_s, u"receiverPkHash"_s, u"time"_s,
-                                              u"expiration"_s,   u"status"_s,         u"incoming"_s,
-                                              u"attachmentId"_s}
+                                              u"expiration"_s, u"attachmentId"_s}
                               << QStringList {u"remoteMessageId"_s, u"groupUuid"_s,
                                               u"senderPkHash"_s, u"receiverPkHash"_s}
                               << QStringList {u"text"_s, u"attachmentFileName"_s, u"links"_s};
@@ -127,8 +126,9 @@ void SchemaTest::tables_data()
                         u"groupUuid TEXT"_s,       u"senderPkHash TEXT"_s,
                         u"receiverPkHash TEXT"_s,  u"time INTEGER"_s,
                         u"status TEXT"_s}
-        << none << QStringList {u"remoteMessageId"_s, u"groupUuid"_s, u"senderPkHash"_s,
-                                u"receiverPkHash"_s,  u"time"_s,      u"status"_s}
+        << none
+        << QStringList {u"remoteMessageId"_s, u"groupUuid"_s, u"senderPkHash"_s,
+                        u"receiverPkHash"_s}
         << none << none;
     QTest::newRow("attachments")
         << u"attachments"_s
@@ -244,9 +244,14 @@ void SchemaTest::tables()
         expected[QStringLiteral("idx_%1_%2").arg(table, column)] = {column};
     if (!uniqueKey.isEmpty())
         expected[QStringLiteral("idx_%1_uniqueKey").arg(table)] = uniqueKey;
-    if (table == QLatin1String("messages"))
+    // The indexes of several columns besides the unique keys.
+    if (table == QLatin1String("messages")) {
         expected[u"idx_messages_chatTime"_s] = QStringList {
             u"groupUuid"_s, u"time"_s, u"messageId"_s, u"senderPkHash"_s, u"receiverPkHash"_s};
+        expected[u"idx_messages_statusIncoming"_s] = QStringList {u"status"_s, u"incoming"_s};
+    }
+    if (table == QLatin1String("signalMessages"))
+        expected[u"idx_signalMessages_statusTime"_s] = QStringList {u"status"_s, u"time"_s};
     QCOMPARE(indexes, expected);
     for (auto it = unique.cbegin(); it != unique.cend(); ++it)
         QCOMPARE(it.value(), it.key().endsWith(QLatin1String("_uniqueKey")));
@@ -313,61 +318,102 @@ void SchemaTest::chatPageReadsTheIndexInOrder()
              qPrintable(details.join(u'\n')));
 }
 
-void SchemaTest::messageLookupsSeekAnIndex_data()
+void SchemaTest::lookupsSeekAnIndex_data()
 {
-    QTest::addColumn<QString>("query"); // after "SELECT __object__ FROM messages"
+    QTest::addColumn<QString>("query"); // after "EXPLAIN QUERY PLAN"
     QTest::addColumn<int>("parameters");
     QTest::addColumn<QStringList>("seeks"); // each in a line of the plan
+    QTest::addColumn<bool>("inOrder"); // the index hands the rows over sorted: no sort of them
 
+    const auto messages = [](const QString &rest) {
+        return u"SELECT __object__ FROM messages "_s + rest;
+    };
+    const auto countOfMessages = [](const QString &rest) {
+        return u"SELECT COUNT(*) FROM messages "_s + rest;
+    };
+    const auto signalMessages = [](const QString &rest) {
+        return u"SELECT __object__ FROM signalMessages "_s + rest;
+    };
     const QString uniqueKey = u"USING INDEX idx_messages_uniqueKey "_s;
-    QTest::newRow("by remote id") << u"WHERE remoteMessageId = ?1 LIMIT 1"_s << 1
-                                  << QStringList {uniqueKey + u"(remoteMessageId=?)"_s};
+    QTest::newRow("by remote id") << messages(u"WHERE remoteMessageId = ?1 LIMIT 1"_s) << 1
+                                  << QStringList {uniqueKey + u"(remoteMessageId=?)"_s} << false;
     QTest::newRow("by remote id in a chat")
-        << u"WHERE (groupUuid = ?2) AND (remoteMessageId = ?1)"_s << 2
-        << QStringList {uniqueKey + u"(remoteMessageId=? AND groupUuid=?)"_s};
+        << messages(u"WHERE (groupUuid = ?2) AND (remoteMessageId = ?1)"_s) << 2
+        << QStringList {uniqueKey + u"(remoteMessageId=? AND groupUuid=?)"_s} << false;
     QTest::newRow("by local or remote id")
-        << u"WHERE (messageId = ?1) OR (remoteMessageId = ?1)"_s << 1
-        << QStringList {u"INTEGER PRIMARY KEY (rowid=?)"_s, uniqueKey + u"(remoteMessageId=?)"_s};
-    QTest::newRow("of a group") << u"WHERE groupUuid = ?1"_s << 1
-                                << QStringList {u"idx_messages_chatTime (groupUuid=?)"_s};
+        << messages(u"WHERE (messageId = ?1) OR (remoteMessageId = ?1)"_s) << 1
+        << QStringList {u"INTEGER PRIMARY KEY (rowid=?)"_s, uniqueKey + u"(remoteMessageId=?)"_s}
+        << false;
+    QTest::newRow("of a group") << messages(u"WHERE groupUuid = ?1"_s) << 1
+                                << QStringList {u"idx_messages_chatTime (groupUuid=?)"_s} << false;
     QTest::newRow("of a contact in every chat")
-        << u"WHERE (receiverPkHash = ?1) OR (senderPkHash = ?1)"_s << 1
+        << messages(u"WHERE (receiverPkHash = ?1) OR (senderPkHash = ?1)"_s) << 1
         << QStringList {u"idx_messages_receiverPkHash (receiverPkHash=?)"_s,
-                        u"idx_messages_senderPkHash (senderPkHash=?)"_s};
-    QTest::newRow("unread of every chat") << u"WHERE (status <> 'read') AND (incoming = ?1)"_s << 1
-                                          << QStringList {u"idx_messages_incoming (incoming=?)"_s};
+                        u"idx_messages_senderPkHash (senderPkHash=?)"_s}
+        << false;
+    // A chat's unread count walks that chat, not every incoming message.
+    QTest::newRow("unread of a group")
+        << countOfMessages(u"WHERE (groupUuid = ?1) AND (incoming = ?2) AND (status <> 'read')"_s)
+        << 2 << QStringList {u"idx_messages_chatTime (groupUuid=?)"_s} << false;
+    QTest::newRow("unread of a contact")
+        << countOfMessages(u"WHERE (senderPkHash = ?1) AND (groupUuid = '') AND (incoming = ?2) "
+                           "AND (status <> 'read')"_s)
+        << 2 << QStringList {u"idx_messages_senderPkHash (senderPkHash=?)"_s} << false;
+    QTest::newRow("unread of every chat")
+        << countOfMessages(u"WHERE (incoming = ?1) AND (status <> 'read')"_s) << 1
+        << QStringList {u"COVERING INDEX idx_messages_statusIncoming"_s} << false;
+    QTest::newRow("delivered of a contact")
+        << messages(u"WHERE ((senderPkHash = ?1) OR (receiverPkHash = ?1)) AND (groupUuid = '') "
+                    "AND (status = ?2) AND (incoming = ?3)"_s)
+        << 3 << QStringList {u"idx_messages_statusIncoming (status=? AND incoming=?)"_s} << false;
     QTest::newRow("oldest of a status")
-        << u"WHERE status = ?1 ORDER BY time ASC, messageId ASC LIMIT 1"_s << 1
-        << QStringList {u"idx_messages_status (status=?)"_s};
-    QTest::newRow("next to expire") << u"WHERE expiration <> ?1 ORDER BY expiration ASC LIMIT 1"_s
-                                    << 1 << QStringList {u"idx_messages_expiration"_s};
+        << messages(u"WHERE status = ?1 ORDER BY time ASC, messageId ASC LIMIT 1"_s) << 1
+        << QStringList {u"idx_messages_statusIncoming (status=?)"_s} << false;
+    QTest::newRow("next to expire")
+        << messages(u"WHERE expiration <> ?1 ORDER BY expiration ASC LIMIT 1"_s) << 1
+        << QStringList {u"idx_messages_expiration"_s} << false;
     QTest::newRow("of an attachment")
-        << u"WHERE attachmentId = ?1"_s << 1
-        << QStringList {u"idx_messages_attachmentId (attachmentId=?)"_s};
-    QTest::newRow("newest") << u"ORDER BY time DESC LIMIT 1"_s << 0
-                            << QStringList {u"idx_messages_time"_s};
+        << messages(u"WHERE attachmentId = ?1"_s) << 1
+        << QStringList {u"idx_messages_attachmentId (attachmentId=?)"_s} << false;
+    QTest::newRow("newest") << messages(u"ORDER BY time DESC LIMIT 1"_s) << 0
+                            << QStringList {u"idx_messages_time"_s} << true;
+    // The service-message queue's head and the pending markers.
+    QTest::newRow("service queue head")
+        << signalMessages(u"WHERE status = ?1 ORDER BY time ASC LIMIT 1"_s) << 1
+        << QStringList {u"idx_signalMessages_statusTime (status=?)"_s} << true;
+    QTest::newRow("pending markers of a kind")
+        << u"SELECT COUNT(*) FROM signalMessages WHERE status = ?1"_s << 1
+        << QStringList {u"idx_signalMessages_statusTime (status=?)"_s} << false;
+    QTest::newRow("pending marker of a message")
+        << signalMessages(u"WHERE (remoteMessageId = ?1) AND (groupUuid = ?2) AND (status = ?3)"_s)
+        << 3 << QStringList {u"idx_signalMessages_"_s} << false;
+    QTest::newRow("clearings of a chat, newest first")
+        << signalMessages(u"WHERE (groupUuid = ?1) AND (status = ?2) ORDER BY time DESC"_s) << 2
+        << QStringList {u"idx_signalMessages_"_s} << false;
 }
 
-// Every lookup of messages by a column seeks an index: none reads the whole table, however few of
-// the columns keep an index of their own.
-void SchemaTest::messageLookupsSeekAnIndex()
+// Every lookup by a column seeks an index: none reads the whole table, however few of the
+// columns keep an index of their own, and none sorts what an index hands over in order.
+void SchemaTest::lookupsSeekAnIndex()
 {
     QFETCH(QString, query);
     QFETCH(int, parameters);
     QFETCH(QStringList, seeks);
+    QFETCH(bool, inOrder);
     QVariantList params;
     for (int i = 0; i < parameters; ++i)
         params.append(u"value"_s);
-    const QJsonArray plan = DatabaseOracle::query(
-        m_path, u"EXPLAIN QUERY PLAN SELECT __object__ FROM messages "_s + query, params);
+    const QJsonArray plan = DatabaseOracle::query(m_path, u"EXPLAIN QUERY PLAN "_s + query, params);
     QStringList details;
     for (const QJsonValue &row : plan)
         details.append(row.toObject().value(u"detail"_s).toString());
     QVERIFY2(!details.isEmpty(), qPrintable(query));
     const QString shown = details.join(u'\n');
-    QVERIFY2(!details.contains(u"SCAN messages"_s), qPrintable(shown));
+    QVERIFY2(details.filter(QRegularExpression(u"^SCAN \\w+$"_s)).isEmpty(), qPrintable(shown));
     for (const QString &seek : seeks)
         QVERIFY2(!details.filter(seek).isEmpty(), qPrintable(seek + u'\n' + shown));
+    if (inOrder)
+        QVERIFY2(details.filter(u"TEMP B-TREE"_s).isEmpty(), qPrintable(shown));
 }
 
 void SchemaTest::onlyTheLayoutsTables()
