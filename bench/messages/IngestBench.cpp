@@ -122,7 +122,8 @@ double median(QList<double> values)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.warning=false"));
+    QLoggingCategory::setFilterRules(
+        QStringLiteral("*.debug=false\n*.info=false\n*.warning=false"));
     qputenv("VORLANE_NTP_HOST", "127.0.0.1");
     qputenv("VORLANE_NTP_PORT", "9");
     int items = 10000;
