@@ -45,8 +45,32 @@ FtsTable::FtsTable(const PersistorDatabasePtr &database, const QString &name, co
 bool FtsTable::prepareFieldNames()
 {
     m_escapedFieldNames.clear();
-    for (const QString &fieldName : std::as_const(m_fieldNames))
-        m_escapedFieldNames.append(utils::escapeFieldName(fieldName));
+    m_bindNames.clear();
+    QList<QString> assignments;
+    for (const QString &fieldName : std::as_const(m_fieldNames)) {
+        const QString escaped = utils::escapeFieldName(fieldName);
+        m_escapedFieldNames.append(escaped);
+        m_bindNames.append(utils::makeBindName(escaped));
+        assignments.append(QStringLiteral("%1 = %2").arg(escaped, m_bindNames.last()));
+    }
+    // The texts of the writes, built once: every entry written runs them.
+    m_writeSql.insert
+        = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3);")
+              .arg(m_name, m_escapedFieldNames.join(u','), m_bindNames.join(QLatin1String(", ")));
+    m_writeSql.update = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = :rowid;")
+                            .arg(m_name, assignments.join(QLatin1String(", ")));
+    m_writeSql.relation
+        = QStringLiteral("SELECT * FROM %1 WHERE prs_id = :prs_id AND obj_id = :obj_id;")
+              .arg(m_relTableName);
+    m_writeSql.relationInsert
+        = QStringLiteral("INSERT OR IGNORE INTO %1 (fts_id, prs_id, obj_id, hash, time) VALUES "
+                         "(:fts_id, :prs_id, :obj_id, :hash, :time);")
+              .arg(m_relTableName);
+    m_writeSql.relationUpdate
+        = QStringLiteral("UPDATE %1 SET hash = :hash, time = :time WHERE fts_id = :fts_id;")
+              .arg(m_relTableName);
+    m_writeSql.relationTime
+        = QStringLiteral("UPDATE %1 SET time = :time WHERE fts_id = :fts_id;").arg(m_relTableName);
     return !m_escapedFieldNames.isEmpty();
 }
 
@@ -203,9 +227,7 @@ QMap<QString, QVariant> FtsTable::relRecord(const PersistableObjectPtr &object,
 {
     QMap<QString, QVariant> record;
     SqlQuery query(m_database);
-    query.prepareCached(
-        QStringLiteral("SELECT * FROM %1 WHERE prs_id = :prs_id AND obj_id = :obj_id;")
-            .arg(m_relTableName));
+    query.prepareCached(m_writeSql.relation);
     query.bindValue(QStringLiteral(":prs_id"), persistorId(persistor));
     query.bindValue(QStringLiteral(":obj_id"), objectId(persistor, object), m_idField.type());
     if (query.execVerbose({}, QStringLiteral("relRecord Error:")) && query.next()) {
@@ -219,7 +241,7 @@ void FtsTable::bindFieldValues(SqlQuery &query, const PersistableObjectPtr &obje
                                const Persistor *persistor) const
 {
     for (int i = 0; i < m_fieldNames.size(); ++i)
-        query.bindValue(utils::makeBindName(m_escapedFieldNames.at(i)),
+        query.bindValue(m_bindNames.at(i),
                         objectValue(persistor, object, m_fieldNames.at(i)).toString());
 }
 
@@ -228,11 +250,8 @@ bool FtsTable::insert(qint64 time, const PersistableObjectPtr &object, const Per
     if (!m_initialized)
         return false;
     SqlQuery fts(m_database);
-    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (:%3);")
-                            .arg(m_name, m_escapedFieldNames.join(u','),
-                                 m_escapedFieldNames.join(QLatin1String(", :")));
-    qCDebug(LC).noquote() << "Database query:" << sql;
-    fts.prepareCached(sql);
+    qCDebug(LC).noquote() << "Database query:" << m_writeSql.insert;
+    fts.prepareCached(m_writeSql.insert);
     bindFieldValues(fts, object, persistor);
     if (!fts.execVerbose({}, QStringLiteral("insert Error:")))
         return false;
@@ -242,11 +261,8 @@ bool FtsTable::insert(qint64 time, const PersistableObjectPtr &object, const Per
         return false;
     }
     SqlQuery rel(m_database);
-    const QString relSql = QStringLiteral("INSERT OR IGNORE INTO %1 (fts_id, prs_id, obj_id, hash, "
-                                          "time) VALUES (:fts_id, :prs_id, :obj_id, :hash, :time);")
-                               .arg(m_relTableName);
-    qCDebug(LC).noquote() << "Database query:" << relSql;
-    rel.prepareCached(relSql);
+    qCDebug(LC).noquote() << "Database query:" << m_writeSql.relationInsert;
+    rel.prepareCached(m_writeSql.relationInsert);
     rel.bindValue(QStringLiteral(":fts_id"), ftsId);
     rel.bindValue(QStringLiteral(":prs_id"), persistorId(persistor));
     rel.bindValue(QStringLiteral(":obj_id"), objectId(persistor, object), m_idField.type());
@@ -267,24 +283,16 @@ bool FtsTable::update(qint64 ftsId, qint64 time, const PersistableObjectPtr &obj
 {
     if (!m_initialized)
         return false;
-    QList<QString> assignments;
-    for (const QString &name : std::as_const(m_escapedFieldNames))
-        assignments.append(QStringLiteral("%1 = :%1").arg(name));
     SqlQuery fts(m_database);
-    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = :rowid;")
-                            .arg(m_name, assignments.join(QLatin1String(", ")));
-    qCDebug(LC).noquote() << "Database query:" << sql;
-    fts.prepareCached(sql);
+    qCDebug(LC).noquote() << "Database query:" << m_writeSql.update;
+    fts.prepareCached(m_writeSql.update);
     bindFieldValues(fts, object, persistor);
     fts.bindValue(QStringLiteral(":rowid"), ftsId);
     if (!fts.execVerbose({}, QStringLiteral("update Error:")))
         return false;
     SqlQuery rel(m_database);
-    const QString relSql
-        = QStringLiteral("UPDATE %1 SET hash = :hash, time = :time WHERE fts_id = :fts_id;")
-              .arg(m_relTableName);
-    qCDebug(LC).noquote() << "Database query:" << relSql;
-    rel.prepareCached(relSql);
+    qCDebug(LC).noquote() << "Database query:" << m_writeSql.relationUpdate;
+    rel.prepareCached(m_writeSql.relationUpdate);
     rel.bindValue(QStringLiteral(":hash"), hash(object, persistor));
     rel.bindValue(QStringLiteral(":time"), time);
     rel.bindValue(QStringLiteral(":fts_id"), ftsId);
@@ -296,10 +304,8 @@ bool FtsTable::updateTime(qint64 ftsId, qint64 time)
     if (!m_initialized)
         return false;
     SqlQuery rel(m_database);
-    const QString sql
-        = QStringLiteral("UPDATE %1 SET time = :time WHERE fts_id = :fts_id;").arg(m_relTableName);
-    qCDebug(LC).noquote() << "Database query:" << sql;
-    rel.prepareCached(sql);
+    qCDebug(LC).noquote() << "Database query:" << m_writeSql.relationTime;
+    rel.prepareCached(m_writeSql.relationTime);
     rel.bindValue(QStringLiteral(":time"), time);
     rel.bindValue(QStringLiteral(":fts_id"), ftsId);
     return rel.execVerbose({}, QStringLiteral("updateTime Error:"));

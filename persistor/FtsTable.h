@@ -136,6 +136,16 @@ private:
     Field m_idField;
     QList<QString> m_fieldNames;
     QList<QString> m_escapedFieldNames;
+    QList<QString> m_bindNames; // ":" and the escaped name, for each indexed field
+    struct WriteSql
+    {
+        QString insert;
+        QString update;
+        QString relation;
+        QString relationInsert;
+        QString relationUpdate;
+        QString relationTime;
+    } m_writeSql;
     QString m_options;
     mutable QHash<QString, qint64> m_persistorIds;
 };

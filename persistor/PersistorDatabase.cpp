@@ -215,25 +215,27 @@ int PersistorDatabase::execAndGetInt(const char *sql)
     return value;
 }
 
-std::shared_ptr<SQLite::Statement> PersistorDatabase::cachedStatement(const QString &sql)
+PersistorDatabase::CachedStatement PersistorDatabase::cachedStatement(const QString &sql)
 {
-    std::shared_ptr<SQLite::Statement> &kept = m_statements[sql];
-    if (kept && kept.use_count() == 1) {
-        kept->tryReset();
-        kept->clearBindings();
+    CachedStatement &kept = m_statements[sql];
+    if (kept.statement && kept.statement.use_count() == 1) {
+        kept.statement->tryReset();
+        kept.statement->clearBindings();
         return kept;
     }
-    auto statement = std::make_shared<SQLite::Statement>(*m_connection, sql.toUtf8().constData());
-    if (kept)
-        return statement;
+    CachedStatement fresh {
+        std::make_shared<SQLite::Statement>(*m_connection, sql.toUtf8().constData()),
+        kept.positions ? kept.positions : std::make_shared<QHash<QString, int>>()};
+    if (kept.statement)
+        return fresh;
     // Statements in use stay with their queries, which release them before the connection closes.
     if (m_statements.size() > maxCachedStatements) {
         m_statements.clear();
-        m_statements.insert(sql, statement);
+        m_statements.insert(sql, fresh);
     } else {
-        kept = statement;
+        kept = fresh;
     }
-    return statement;
+    return fresh;
 }
 
 SqlError PersistorDatabase::lastError() const

@@ -108,10 +108,17 @@ public:
     void setSuppressChanges(bool suppress);
     // The SQLite connection; null while closed.
     SQLite::Database *connection() const { return m_connection.get(); }
+    // A compiled statement with the positions of its named parameters as they are looked up; the
+    // positions follow from the text alone, so every statement of one text shares them.
+    struct CachedStatement
+    {
+        std::shared_ptr<SQLite::Statement> statement;
+        std::shared_ptr<QHash<QString, int>> positions;
+    };
     // The compiled statement of sql kept on this connection, reset and with no bindings; a new
     // one, not kept, while the kept one is in use elsewhere. Throws as SQLite::Statement does;
     // requires an open connection. Kept statements are finalised when the connection closes.
-    std::shared_ptr<SQLite::Statement> cachedStatement(const QString &sql);
+    CachedStatement cachedStatement(const QString &sql);
 
     bool transaction();
     bool writeTransaction();
@@ -172,7 +179,7 @@ private:
     PersistorTransaction *m_writeTransaction = nullptr;
     std::unique_ptr<SQLite::Database> m_connection;
     QSet<SqlQuery *> m_queries;
-    QHash<QString, std::shared_ptr<SQLite::Statement>> m_statements;
+    QHash<QString, CachedStatement> m_statements;
     QMutex m_holdMutex;
     QWaitCondition m_holdReleased;
     const QThread *m_writeHolder = nullptr;

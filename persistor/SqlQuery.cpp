@@ -60,9 +60,15 @@ bool SqlQuery::prepareStatement(const QString &sql, bool cached)
         return false;
     }
     try {
-        m_statement = cached ? m_database->cachedStatement(sql)
-                             : std::make_shared<SQLite::Statement>(*m_database->connection(),
-                                                                   sql.toUtf8().constData());
+        if (cached) {
+            auto kept = m_database->cachedStatement(sql);
+            m_statement = std::move(kept.statement);
+            m_positions = std::move(kept.positions);
+        } else {
+            m_statement = std::make_shared<SQLite::Statement>(*m_database->connection(),
+                                                              sql.toUtf8().constData());
+            m_positions = std::make_shared<QHash<QString, int>>();
+        }
     } catch (const SQLite::Exception &error) {
         m_error = SqlError(error.getErrorCode(), QString::fromUtf8(error.what()));
         return false;
@@ -83,7 +89,7 @@ void SqlQuery::close()
         m_statement.reset();
     }
     m_keptBlobs.clear();
-    m_positions.clear();
+    m_positions.reset();
     onResetted();
 }
 
@@ -175,9 +181,9 @@ int SqlQuery::getBindPosition(const QString &name)
 {
     if (!m_statement)
         return 0;
-    auto it = m_positions.constFind(name);
-    if (it == m_positions.constEnd())
-        it = m_positions.insert(name, m_statement->getIndex(name.toUtf8().constData()));
+    auto it = m_positions->constFind(name);
+    if (it == m_positions->constEnd())
+        it = m_positions->insert(name, m_statement->getIndex(name.toUtf8().constData()));
     return *it;
 }
 

@@ -103,7 +103,8 @@ private:
     QString m_sql;
     std::shared_ptr<SQLite::Statement> m_statement; // shared with the connection when kept
     QHash<int, QByteArray> m_keptBlobs;
-    QHash<QString, int> m_positions; // named parameter to position, for the current statement
+    // Named parameter to position, for the current statement; shared by the statements of its text.
+    std::shared_ptr<QHash<QString, int>> m_positions;
 };
 
 } // namespace dwel::persistor

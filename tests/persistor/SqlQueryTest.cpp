@@ -33,6 +33,7 @@ private slots:
     void statementRunsAgainAfterItFinished();
     void rowsComeOneByOne();
     void keptStatementsServeNestedQueries();
+    void keptStatementsKeepTheirParameterPositions();
     void onlyTheFirstStatementIsCompiled();
     void failuresAreReportedNotThrown();
     void boundBytesOutliveTheCallersArray();
@@ -235,6 +236,37 @@ void SqlQueryTest::keptStatementsServeNestedQueries()
     QVERIFY(live.exec());
     m_database->close();
     QVERIFY(!live.next());
+}
+
+void SqlQueryTest::keptStatementsKeepTheirParameterPositions()
+{
+    QVERIFY(m_database->exec("CREATE TABLE t(a, b, c);"));
+    // Two texts naming the same parameters at other positions, used in turn: each keeps its own.
+    const QString abc = QStringLiteral("INSERT INTO t (a, b, c) VALUES (:a, :b, :c);");
+    const QString cba = QStringLiteral("INSERT INTO t (c, b, a) VALUES (:c, :b, :a);");
+    const auto insert = [this](const QString &sql, int row) {
+        SqlQuery query(m_database);
+        QVERIFY(query.prepareCached(sql));
+        // Bound in another order than the text names them, with one name it lacks.
+        query.bindValue(QStringLiteral(":c"), row * 10 + 3);
+        query.bindValue(QStringLiteral(":none"), -1);
+        query.bindValue(QStringLiteral(":a"), row * 10 + 1);
+        query.bindValue(QStringLiteral(":b"), row * 10 + 2);
+        QVERIFY(query.exec());
+    };
+    for (int row = 1; row <= 4; ++row)
+        insert(row % 2 ? abc : cba, row);
+    {
+        // A statement of its own while the kept one is in use.
+        SqlQuery held(m_database);
+        QVERIFY(held.prepareCached(abc));
+        insert(abc, 5);
+    }
+    SqlQuery rows(QStringLiteral("SELECT group_concat(a || '-' || b || '-' || c, ' ') FROM t;"),
+                  m_database);
+    QVERIFY(rows.next());
+    QCOMPARE(rows.value(0).toString(),
+             QStringLiteral("11-12-13 21-22-23 31-32-33 41-42-43 51-52-53"));
 }
 
 void SqlQueryTest::onlyTheFirstStatementIsCompiled()
