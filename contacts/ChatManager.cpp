@@ -18,23 +18,21 @@ ChatManager::ChatManager(Account *account, DatabaseManager *db, NetworkManager *
     : QObject(parent), m_account(account), m_db(db)
 {
     Q_UNUSED(net)
-    // The readable persistor re-emits the writes' signals after their commit. Inserted and
-    // updated messages are gathered and recomputed by refreshChats, newest messages before unread
-    // counts; a removal is handled at once, and recomputes from the database like the rest.
+    // The readable persistor re-emits the writes' signals after their commit, queued together.
+    // Inserted and updated messages are gathered as they come and recomputed by one queued
+    // refreshChats, which runs after the rest of the commit's signals, newest messages before
+    // unread counts; a removal is handled in its own queued call, and recomputes from the database
+    // like the rest.
     const auto messages = m_db->messages().data();
     using dwel::persistor::Persistor;
-    connect(messages, &Persistor::inserted, this, &ChatManager::updateLastMessageOnInsert,
-            Qt::QueuedConnection);
-    connect(messages, &Persistor::updated, this, &ChatManager::updateLastMessageOnEdit,
-            Qt::QueuedConnection);
+    connect(messages, &Persistor::inserted, this, &ChatManager::updateLastMessageOnInsert);
+    connect(messages, &Persistor::updated, this, &ChatManager::updateLastMessageOnEdit);
     connect(messages, &Persistor::removed, this, &ChatManager::updateLastMessageOnRemove,
             Qt::QueuedConnection);
     if (avatarStorage)
         connect(avatarStorage, &AvatarStorage::imageChanged, this, &ChatManager::onAvatarChanged);
-    connect(messages, &Persistor::inserted, this, &ChatManager::countUnreadOfMessages,
-            Qt::QueuedConnection);
-    connect(messages, &Persistor::updated, this, &ChatManager::countUnreadOfMessages,
-            Qt::QueuedConnection);
+    connect(messages, &Persistor::inserted, this, &ChatManager::countUnreadOfMessages);
+    connect(messages, &Persistor::updated, this, &ChatManager::countUnreadOfMessages);
     connect(messages, &Persistor::removed, this, &ChatManager::countUnreadAfterRemove,
             Qt::QueuedConnection);
     if (sync)

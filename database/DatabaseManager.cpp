@@ -1,5 +1,6 @@
 #include "database/DatabaseManager.h"
 
+#include "database/ChangeRelay.h"
 #include "database/DatabaseFiles.h"
 #include "database/DatabaseLogging.h"
 #include "database/DbWorker.h"
@@ -12,7 +13,7 @@ using dwel::persistor::PersistorDatabase;
 using dwel::persistor::PersistorPtr;
 
 DatabaseManager::DatabaseManager(const QString &databasePath, QObject *parent)
-    : QObject(parent), m_databasePath(databasePath)
+    : QObject(parent), m_databasePath(databasePath), m_changeRelay(new ChangeRelay(this))
 {
     setUp();
 }
@@ -188,13 +189,7 @@ void DatabaseManager::setupWritablePersistors()
             TableLayout::attachFtsTable(writable, fts->idxFieldNames());
         m_wpersistors[slot] = writable;
 
-        Persistor *from = writable.data();
-        Persistor *to = readable.data();
-        connect(from, &Persistor::inserted, to, &Persistor::inserted, Qt::QueuedConnection);
-        connect(from, &Persistor::updated, to, &Persistor::updated, Qt::QueuedConnection);
-        connect(from, &Persistor::replacedById, to, &Persistor::replacedById, Qt::QueuedConnection);
-        connect(from, &Persistor::removed, to, &Persistor::removed, Qt::QueuedConnection);
-        connect(from, &Persistor::cleared, to, &Persistor::cleared, Qt::QueuedConnection);
+        m_changeRelay->relay(writable.data(), readable.data());
     }
 }
 

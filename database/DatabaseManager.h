@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 
+class ChangeRelay;
 class DbWorker;
 class QThread;
 
@@ -22,7 +23,7 @@ class QThread;
 // connection and its persistor copies are made on the database thread (a DbWorker in a QThread
 // child) while the constructor waits; every write goes through them inside
 // beginWritableTransaction()/endWritableTransaction(). Each writable persistor's change signals
-// are re-emitted by the readable persistor of its table through queued connections, so listeners
+// are re-emitted by the readable persistor of its table, in order, by one ChangeRelay, so listeners
 // of the readable persistors learn of a change after its COMMIT, when their thread's event loop
 // next runs, and never of a rolled-back one.
 //
@@ -182,6 +183,7 @@ private:
     QSharedPointer<dwel::persistor::PersistorDatabase> m_wdb;
     PersistorArray m_persistors;
     PersistorArray m_wpersistors;
+    ChangeRelay *m_changeRelay = nullptr;
     DbWorker *m_worker = nullptr;
     QThread *m_thread = nullptr;
 };

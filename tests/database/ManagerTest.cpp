@@ -7,6 +7,7 @@
 
 #include "persistor/QProtobufPersistObject.h"
 
+#include "proto/call.qpb.h"
 #include "proto/callreport.qpb.h"
 #include "proto/contact.qpb.h"
 #include "proto/message.qpb.h"
@@ -80,6 +81,7 @@ private slots:
     void committedChangeReachesReadableAfterEventLoop();
     void everyChangeReachesReadable_data();
     void everyChangeReachesReadable();
+    void changesKeepTheirOrderAcrossTables();
     void endOfTransaction_data();
     void endOfTransaction();
     void nestedTransactionJoinsOuter_data();
@@ -201,6 +203,45 @@ void ManagerTest::everyChangeReachesReadable()
     }
     if (change == u"replaced"_s)
         QCOMPARE(replaced.first().at(1).toLongLong(), 1);
+}
+
+// Listeners of several tables hear the changes of several commits in the order they were made;
+// a listener's own write while it hears one is heard after the others, not lost, not nested.
+void ManagerTest::changesKeepTheirOrderAcrossTables()
+{
+    DatabaseManager manager(m_path);
+    QStringList heard;
+    bool written = false;
+    connect(manager.messages().data(), &Persistor::inserted, this,
+            [&](const Persistor::ObjectPtrVector &objects) {
+                for (const auto &object : objects)
+                    heard.append(u"message %1"_s.arg(manager.messages()->objectId(object).toInt()));
+                if (!std::exchange(written, true))
+                    QVERIFY(manager.wmessages()->persist({message(9)}));
+            });
+    connect(manager.messages().data(), &Persistor::removed, this,
+            [&](const Persistor::ObjectIdVector &ids) {
+                for (const QVariant &id : ids)
+                    heard.append(u"removed %1"_s.arg(id.toInt()));
+            });
+    connect(manager.calls().data(), &Persistor::inserted, this, [&] { heard.append(u"call"_s); });
+
+    Proto::Call call;
+    call.setCallId(7);
+    QVERIFY(manager.wmessages()->persist({message(1)}));
+    QVERIFY(manager.wcalls()->persist({QProtobufPersistObject::create(call)}));
+    const auto transaction = manager.beginWritableTransaction();
+    QVERIFY(manager.wmessages()->persist({message(2)}));
+    QVERIFY(manager.wmessages()->removeById(qlonglong(1)));
+    manager.endWritableTransaction(transaction, true);
+    QVERIFY(heard.isEmpty());
+
+    const QStringList expected {u"message 1"_s, u"call"_s, u"message 2"_s, u"removed 1"_s,
+                                u"message 9"_s};
+    QTRY_COMPARE_WITH_TIMEOUT(heard.size(), expected.size(), 30000);
+    QTest::qWait(50);
+    QCoreApplication::processEvents();
+    QCOMPARE(heard, expected);
 }
 
 void ManagerTest::endOfTransaction_data()
