@@ -3,6 +3,8 @@
 #include <QMutexLocker>
 #include <QPointer>
 
+#include <utility>
+
 using dwel::persistor::Persistor;
 
 ChangeRelay::ChangeRelay(QObject *parent) : QObject(parent) { }

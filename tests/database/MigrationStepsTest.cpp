@@ -106,6 +106,16 @@ private:
             result.append(plain(*row.toObject().begin()));
         return result;
     }
+    // The names of a table's indexes, sorted.
+    QStringList indexNames(const QString &table)
+    {
+        QStringList names;
+        for (const QVariant &name :
+             values(u"SELECT name FROM pragma_index_list('%1')"_s.arg(table)))
+            names.append(name.toString());
+        names.sort();
+        return names;
+    }
 
     QTemporaryDir *m_dir = nullptr;
     QString m_account;
@@ -509,11 +519,7 @@ void MigrationStepsTest::messageIndexesDropped()
     QVERIFY(fixture(u"status_indexes_v20.sql"_s));
     QVERIFY(fixture(u"messages_indexes_v19.sql"_s));
     const auto indexes = [this] {
-        QStringList names;
-        for (const QVariant &name : values(u"SELECT name FROM pragma_index_list('messages')"_s))
-            names.append(name.toString());
-        names.sort();
-        return names;
+        return indexNames(u"messages"_s);
     };
     QCOMPARE(indexes().size(), 15);
     const QString everyRow = u"SELECT * FROM messages ORDER BY messageId"_s;
@@ -571,18 +577,10 @@ void MigrationStepsTest::statusIndexesPaired()
         QVERIFY(db.wsignalMessages()->persist({QProtobufPersistObject::create(receipt)}));
     }
     QVERIFY(fixture(u"status_indexes_v20.sql"_s));
-    const auto indexes = [this](const QString &table) {
-        QStringList names;
-        for (const QVariant &name :
-             values(u"SELECT name FROM pragma_index_list('%1')"_s.arg(table)))
-            names.append(name.toString());
-        names.sort();
-        return names;
-    };
     const QStringList oldIndexes {u"idx_messages_incoming"_s, u"idx_messages_status"_s,
                                   u"idx_signalMessages_status"_s, u"idx_signalMessages_time"_s};
     const auto present = [&] {
-        return QStringList(indexes(u"messages"_s) + indexes(u"signalMessages"_s));
+        return QStringList(indexNames(u"messages"_s) + indexNames(u"signalMessages"_s));
     };
     for (const QString &index : oldIndexes)
         QVERIFY2(present().contains(index), qPrintable(index));
