@@ -24,6 +24,7 @@
 #include "support/TestMain.h"
 #include <QProcess>
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -227,6 +228,9 @@ private slots:
         QVERIFY2(!archive.isEmpty(), qPrintable(error));
         QVERIFY(desktop.placeSnapshot(archive, kFileUuid));
         SyncManager *sync = desktop.sync();
+        // The messenger's queued start-up calls write too: left to the wait below, they would
+        // block on the running import, and the backup would come and go unseen.
+        QCoreApplication::processEvents();
         sync->testExtract(kFileUuid);
         QCOMPARE(sync->status(), SyncManager::Importing);
         const QString backup = importBackup(db->databasePath());
