@@ -4,13 +4,17 @@
 #include "attachments/AttachmentRecords.h"
 #include "attachments/SafeFileNames.h"
 #include "crypto/engine/CryptoEngine.h"
+#include "crypto/engine/DecryptingFileDevice.h"
 #include "database/DatabaseManager.h"
 #include "database/DatabaseReader.h"
 
+#include <QBuffer>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QPointer>
+#include <QSaveFile>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -18,10 +22,10 @@ namespace vorlane {
 
 namespace {
 
-// Pool thread: the plain copy into the encrypted file. The pipeline's own plain copies are
-// removed once encrypted; a failed run leaves no partial ".encrypt" file.
-std::optional<EncryptedAttachment>
-encryptFile(const QString &sourcePath, const QString &destinationPath, const QStringList &ownCopies)
+// Pool thread: the plain copy into the encrypted file; a failed run leaves no partial ".encrypt"
+// file. The plain copy stays: until the keys are stored it is all the record can be sent from.
+std::optional<EncryptedAttachment> encryptFile(const QString &sourcePath,
+                                               const QString &destinationPath)
 {
     QFile source(sourcePath);
     if (!source.open(QIODevice::ReadOnly)) {
@@ -43,9 +47,13 @@ encryptFile(const QString &sourcePath, const QString &destinationPath, const QSt
         return std::nullopt;
     }
     destination.close();
-    for (const QString &copy : ownCopies)
-        QFile::remove(copy);
     return EncryptedAttachment(keys.aesKey, keys.iv, keys.hmacKey, destinationPath);
+}
+
+void removeFiles(const QStringList &paths)
+{
+    for (const QString &path : paths)
+        QFile::remove(path);
 }
 
 } // namespace
@@ -90,19 +98,22 @@ void AttachmentCryptor::encrypt()
         if (!path.isEmpty() && SafeFileNames::isInside(m_folder, path) && !ownCopies.contains(path))
             ownCopies.append(path);
     }
-    auto *watcher = new QFutureWatcher<std::optional<EncryptedAttachment>>();
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, id] {
+    // Owned: a cryptor destroyed while the job runs takes the watcher along, and the result is
+    // never stored, as after a kill.
+    auto *watcher = new QFutureWatcher<std::optional<EncryptedAttachment>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, id, ownCopies] {
         const auto result = watcher->result();
         watcher->deleteLater();
-        onEncrypted(id, result);
+        onEncrypted(id, result, ownCopies);
     });
     m_inProgress.insert(id);
-    watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), encryptFile, source,
-                                         destination, ownCopies));
+    watcher->setFuture(
+        QtConcurrent::run(QThreadPool::globalInstance(), encryptFile, source, destination));
 }
 
 void AttachmentCryptor::onEncrypted(qint64 attachmentId,
-                                    const std::optional<EncryptedAttachment> &result)
+                                    const std::optional<EncryptedAttachment> &result,
+                                    const QStringList &ownCopies)
 {
     m_inProgress.remove(attachmentId);
     // Read again: the record may have been removed or changed while the job ran.
@@ -110,6 +121,7 @@ void AttachmentCryptor::onEncrypted(qint64 attachmentId,
     if (!record) {
         if (result)
             QFile::remove(result->path());
+        removeFiles(ownCopies);
     } else if (record->loadingState() == Proto::LoadingStateGadget::Encrypting) {
         if (result) {
             record->setEncryptedPath(result->path());
@@ -121,7 +133,11 @@ void AttachmentCryptor::onEncrypted(qint64 attachmentId,
         } else {
             record->setLoadingState(Proto::LoadingStateGadget::Error);
         }
-        AttachmentRecords::persist(m_db, *record);
+        const bool stored = AttachmentRecords::persist(m_db, *record);
+        // The plain copies go only once the keys that open the encrypted file are stored: a
+        // program stopped before that encrypts them again when it starts.
+        if (result && stored)
+            removeFiles(ownCopies);
         // A file that cannot be encrypted never goes out: its message stops holding the queue.
         if (!result)
             AttachmentRecords::markCarrier(m_db, attachmentId, QStringLiteral("error"));
@@ -201,18 +217,36 @@ bool AttachmentCryptor::decryptToFile(qint64 attachmentId, const QString &target
     const auto record = AttachmentDecryptor::loadRecord(reader, attachmentId);
     if (!record)
         return false;
-    const bool existed = QFileInfo::exists(targetPath);
-    QFile target(targetPath);
+    // A staging file beside the target, renamed over it only once the content verified: a
+    // file already at targetPath keeps its content whatever happens here.
+    QSaveFile target(targetPath);
     if (!target.open(QIODevice::WriteOnly)) {
         qCCritical(lcAttachmentCryptor)
             << "Can't open file for decryption" << targetPath << target.errorString();
         return false;
     }
-    const bool ok = decryptRecord(reader, *record, target);
-    target.close();
-    if (!ok && !existed)
-        QFile::remove(targetPath);
-    return ok;
+    return decryptRecord(reader, *record, target);
+}
+
+QString AttachmentCryptor::contentDigest(qint64 attachmentId) const
+{
+    DatabaseReader reader(m_db->databasePath());
+    const auto record = AttachmentDecryptor::loadRecord(reader, attachmentId);
+    if (!record)
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    const FileKeys keys = AttachmentDecryptor::keysOf(*record);
+    if (!keys.isEmpty()) {
+        DecryptingFileDevice plain(record->encryptedPath(), keys);
+        if (!plain.open(QIODevice::ReadOnly) || !hash.addData(&plain))
+            return {};
+    } else {
+        QBuffer plain;
+        if (!decryptToBuffer(QString::number(attachmentId), plain))
+            return {};
+        hash.addData(plain.data());
+    }
+    return QString::fromLatin1(hash.result().toBase64());
 }
 
 EvpPkeyPtr AttachmentCryptor::getGroupPrivateKey(qint64 messageId) const

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -30,10 +31,10 @@ struct DecryptTask
 // The encryption stage of the attachment pipeline and the decryption of stored attachment files.
 // encrypt() takes the oldest record in Encrypting, encrypts its plain copy on the global pool
 // under a fresh key triple into "<folder>/<internalFileName>.encrypt" and moves the record to
-// Loading (or Error). Only one encryption runs at a time; an attachment is never encrypted and
-// decrypted by this object at once. Every decryption writes its target only after the whole file
-// verified. GUI thread, except decryptToBuffer() and getGroupPrivateKey(), which run on the
-// caller's thread over the readable persistors.
+// Loading (or Error); the plain copies go once the keys are stored. Only one encryption runs at a
+// time; an attachment is never encrypted and decrypted by this object at once. Every decryption
+// writes its target only after the whole file verified. GUI thread, except decryptToBuffer() and
+// getGroupPrivateKey(), which run on the caller's thread over the readable persistors.
 class AttachmentCryptor : public QObject
 {
     Q_OBJECT
@@ -51,6 +52,9 @@ public:
     // The plaintext into a new file at targetPath, renamed into place once verified; on failure
     // no file is left at targetPath.
     bool decryptToFile(qint64 attachmentId, const QString &targetPath) const;
+    // Base64 of the MD5 digest of the verified plaintext, read through the decrypting device
+    // (an envelope, which is small, through memory); empty when it does not decrypt.
+    QString contentDigest(qint64 attachmentId) const;
     // The private key of the group the message belongs to; null for none.
     EvpPkeyPtr getGroupPrivateKey(qint64 messageId) const;
 
@@ -69,7 +73,10 @@ signals:
 private:
     bool decryptRecord(DatabaseReader &reader, const Proto::Attachment &record,
                        QIODevice &output) const;
-    void onEncrypted(qint64 attachmentId, const std::optional<EncryptedAttachment> &result);
+    // ownCopies: the plain files the pipeline made for the record, removed once it is sent from
+    // the encrypted file.
+    void onEncrypted(qint64 attachmentId, const std::optional<EncryptedAttachment> &result,
+                     const QStringList &ownCopies);
 
     DatabaseManager *m_db;
     QString m_folder;

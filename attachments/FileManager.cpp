@@ -6,7 +6,6 @@
 #include "attachments/AttachmentLogging.h"
 #include "attachments/AttachmentRecords.h"
 #include "attachments/SafeFileNames.h"
-#include "attachments/media/CompressionParameters.h"
 #include "attachments/media/MediaCompressor.h"
 #include "database/DatabaseManager.h"
 
@@ -112,25 +111,19 @@ void FileManager::onCopied(qint64 attachmentId, const QString &copyPath,
             QFile::remove(copyPath);
     } else {
         record->setInternalFileName(internalName);
+        const QString picked = record->decryptedPath();
         if (copyPath.isEmpty()) {
             record->setLoadingState(Proto::LoadingStateGadget::Error);
         } else {
             record->setDecryptedPath(copyPath);
-            const QString text = m_account->compressionParameters();
-            const CompressionParameters parameters
-                = text.isEmpty() ? CompressionParameters() : parseCompressionParameters(text);
-            const bool compressible = (record->hasVideo() && parameters.videoCompressionEnabled)
-                || (!record->hasVideo() && record->hasImage()
-                    && parameters.imageCompressionEnabled);
-            record->setLoadingState(
-                compressible && record->compressionQuality() == MediaCompressor::Default
-                    ? Proto::LoadingStateGadget::Compression
-                    : Proto::LoadingStateGadget::Encrypting);
+            record->setLoadingState(stageAfterCopy(*record));
         }
         AttachmentRecords::persist(m_db, *record);
         // A file that cannot be copied never goes out: its message stops holding the queue.
         if (copyPath.isEmpty())
             AttachmentRecords::markCarrier(m_db, attachmentId, QStringLiteral("error"));
+        else
+            emit pickedFileCopied(picked);
     }
     copyToApplicationDirectory();
 }

@@ -2,7 +2,6 @@
 
 #include "attachments/media/CompressionQueue.h"
 
-#include <QImage>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -38,11 +37,15 @@ public:
     MediaCompressor *compressor() const { return m_compressor; }
 
     // A plain copy of the attachment (decimal id) in the Downloads folder under its shown name
-    // made safe; emits fileSaved and reveals the copy only when it was written. Returns the
-    // copy's path, empty on failure.
+    // made safe, or under the first numbered form of it that is free; a copy saved before (the
+    // same content digest, kept in the record's md5Hash) is found instead of written again, and
+    // a foreign file or a link under the name is never touched. The copy is written through a
+    // staging file once its content verified. Emits fileSaved and reveals the copy; returns its
+    // path, empty on failure.
     Q_INVOKABLE QString saveFile(const QString &attachmentId);
-    // Sends a record that is not usable again from the stage that failed, read from its fields;
-    // an outgoing message goes back to "persisted". False when nothing was changed.
+    // The one retry of a record that is not usable (any state but Loading): it goes back to the
+    // stage that failed, read from its fields and files, and an outgoing message goes back to
+    // "persisted". False when nothing was changed.
     Q_INVOKABLE bool reloadAttachment(const QString &attachmentId);
     // Base64 of the MD5 digest of the content; empty when the file cannot be read.
     QString getFileHash(const QString &path) const;
@@ -50,9 +53,6 @@ public:
     // Deletes a file of the account folder; paths outside it are refused.
     void removeFile(const QString &path) const;
     QString previewPath(const QString &id, const QSize &size) const;
-    // An image pasted from the clipboard as a JPEG file of the account folder, named by the time
-    // and never replacing an earlier one; empty when it cannot be written.
-    QString saveImage(const QImage &image) const;
 
     // What contact cards read: the own key hashes and the avatars. Borrowed; unset, every hash is
     // someone else's and cards carry no avatar.
@@ -78,11 +78,19 @@ public slots:
 signals:
     void fileSaved(const QString &attachmentId);
     void cancelProcessing(const QString &attachmentId);
+    // The account folder holds its own copy of a file the user picked: the pipeline never reads
+    // the picked file again.
+    void pickedFileCopied(const QString &path);
     // The saved copy to reveal in the desktop's file manager.
     void showInFolder(const QString &path);
 
 private:
     void onCopied(qint64 attachmentId, const QString &copyPath, const QString &internalName);
+    // Compression or Encrypting for a record whose copy is made, by the parameters in force.
+    Proto::LoadingStateGadget::LoadingState stageAfterCopy(const Proto::Attachment &record) const;
+    Proto::LoadingStateGadget::LoadingState restartFrom(Proto::Attachment &record) const;
+    // A file the pipeline may read or delete: one that lies inside the account folder.
+    bool isOwnFile(const QString &path) const;
     void takeFeatureFlags(const QVariantMap &flags);
     // The plaintext of a small stored attachment; *ok false when it did not decrypt.
     QByteArray decryptedContent(const QString &attachmentId, bool *ok) const;

@@ -7,11 +7,23 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSize>
 #include <QStandardPaths>
 #include <QUuid>
 
 namespace vorlane {
+
+namespace {
+
+// Where a saved copy may be written or looked for: an entry inside the Downloads folder that is
+// no symbolic link (a link planted under the name, dangling or not, is never written through).
+bool isDownloadsEntry(const QString &downloads, const QString &path)
+{
+    return SafeFileNames::isInside(downloads, path) && !QFileInfo(path).isSymLink();
+}
+
+} // namespace
 
 QString FileManager::saveFile(const QString &attachmentId)
 {
@@ -29,21 +41,47 @@ QString FileManager::saveFile(const QString &attachmentId)
                                  << "no Downloads folder";
         return {};
     }
-    const QString target
-        = SafeFileNames::freeName(downloads, SafeFileNames::safeName(record->fileName()));
-    if (!SafeFileNames::isInside(downloads, target) || !m_cryptor->decryptToFile(id, target)) {
+    const auto fail = [&] {
         qCWarning(lcFileManager) << "saveFile"
                                  << "could not save attachment" << attachmentId;
-        return {};
+        return QString();
+    };
+    // The shown name, then its numbered forms (base name + " (n)." + complete suffix): the
+    // first that holds this content is the earlier copy, else the first free one gets it. A
+    // foreign file is never touched.
+    const QString name = SafeFileNames::safeName(record->fileName());
+    const QFileInfo info(name);
+    const QString pattern = info.baseName() + QStringLiteral(" (%1).") + info.completeSuffix();
+    QString digest = record->md5Hash();
+    const QString known = digest;
+    QString saved;
+    for (int n = 0; saved.isEmpty(); ++n) {
+        const QString candidate = QDir(downloads).absoluteFilePath(n == 0 ? name : pattern.arg(n));
+        if (!isDownloadsEntry(downloads, candidate))
+            continue;
+        if (!QFileInfo::exists(candidate)) {
+            if (!m_cryptor->decryptToFile(id, candidate))
+                return fail();
+            saved = candidate;
+        } else {
+            if (digest.isEmpty())
+                digest = m_cryptor->contentDigest(id);
+            if (digest.isEmpty())
+                return fail();
+            if (getFileHash(candidate) == digest)
+                saved = candidate;
+        }
     }
-    const QString hash = getFileHash(target);
-    if (!hash.isEmpty() && record->md5Hash() != hash) {
-        record->setMd5Hash(hash);
+    // The digest is stored once known, so that a later save finds its copy.
+    if (digest.isEmpty())
+        digest = getFileHash(saved);
+    if (digest != known && !digest.isEmpty()) {
+        record->setMd5Hash(digest);
         AttachmentRecords::persist(m_db, *record);
     }
     emit fileSaved(attachmentId);
-    emit showInFolder(target);
-    return target;
+    emit showInFolder(saved);
+    return saved;
 }
 
 QString FileManager::getFileHash(const QString &path) const

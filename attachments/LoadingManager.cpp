@@ -43,6 +43,9 @@ LoadingManager::LoadingManager(NetworkManager *net, DatabaseManager *db, AppSett
                 tryStartNextLoad();
             });
     connect(table, &dwel::persistor::Persistor::removed, this, &LoadingManager::onRemoved);
+    m_retryTimer.setSingleShot(true);
+    m_retryTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_retryTimer, &QTimer::timeout, this, &LoadingManager::tryStartNextLoad);
     if (m_net && m_net->api()) {
         connect(m_net->api(), &ApiClient::loggedIn, this, &LoadingManager::tryStartNextLoad);
         connect(m_net->api(), &ApiClient::wsReconnected, this, &LoadingManager::tryStartNextLoad);
@@ -60,16 +63,20 @@ void LoadingManager::tryStartNextLoad()
     const int limit = m_settings ? m_settings->loadingManagerMaxLoadingsCount() : 3;
     qCDebug(lcLoadingManager) << "tryStartNextLoad"
                               << "tasks size:" << m_running.size() << "max:" << limit;
+    // Whatever woke this call, the records that wait for the end of a pause keep a wake-up.
+    if (!m_retryTimer.isActive())
+        armRetryTimer();
     if (m_running.size() >= limit)
         return;
     const auto condition
         = ConditionUtil::make(QStringLiteral("loadingState"),
                               int(Proto::LoadingStateGadget::Loading), ConditionUtil::Equal);
+    // Records that wait before their next attempt are passed over, so as many more are read.
     const auto rows = m_db->wattachments()->load(
         condition,
         {OrderedColumn(QStringLiteral("time")),
          OrderedColumn(QStringLiteral("attachmentId"), OrderedColumn::Desc)},
-        limit, -1);
+        limit + int(m_retryAt.size()), -1);
     if (rows.isEmpty()) {
         qCDebug(lcLoadingManager) << "tryStartNextLoad"
                                   << "no pending attachments";
@@ -80,21 +87,27 @@ void LoadingManager::tryStartNextLoad()
         const auto candidate = QProtobufPersistObject::cast<Proto::Attachment>(row);
         if (!candidate)
             continue;
-        if (m_running.contains(candidate->attachmentId())) {
-            qCWarning(lcLoadingManager)
-                << "tryStartNextLoad"
-                << "attachment already running" << candidate->attachmentId();
+        const qint64 candidateId = candidate->attachmentId();
+        if (m_running.contains(candidateId)) {
+            qCWarning(lcLoadingManager) << "tryStartNextLoad"
+                                        << "attachment already running" << candidateId;
             continue;
+        }
+        if (m_retryAt.contains(candidateId)) {
+            if (!m_retryAt.value(candidateId).hasExpired())
+                continue;
+            m_retryAt.remove(candidateId);
         }
         record = candidate;
         break;
     }
     if (!record) {
-        qCWarning(lcLoadingManager) << "tryStartNextLoad"
-                                    << "attachments already running, exiting";
+        qCDebug(lcLoadingManager) << "tryStartNextLoad"
+                                  << "attachments running or waiting, exiting";
         return;
     }
     const qint64 id = record->attachmentId();
+    m_lastErrors.remove(id);
     QSharedPointer<LoadingTask> task;
     if (!record->uuid().isEmpty()) {
         QString name = record->internalFileName();
@@ -134,10 +147,38 @@ void LoadingManager::tryStartNextLoad()
     QMetaObject::invokeMethod(this, &LoadingManager::tryStartNextLoad, Qt::QueuedConnection);
 }
 
+bool LoadingManager::lastError(qint64 attachmentId, int *errorCode, QString *category) const
+{
+    const auto found = m_lastErrors.constFind(attachmentId);
+    if (found == m_lastErrors.constEnd())
+        return false;
+    *errorCode = found->first;
+    *category = found->second;
+    return true;
+}
+
 void LoadingManager::release(qint64 attachmentId)
 {
     if (const auto task = m_running.take(attachmentId))
         task->disconnect(this);
+}
+
+void LoadingManager::forget(qint64 attachmentId)
+{
+    m_failures.remove(attachmentId);
+    m_retryAt.remove(attachmentId);
+}
+
+void LoadingManager::armRetryTimer()
+{
+    qint64 earliest = -1;
+    for (const QDeadlineTimer &at : std::as_const(m_retryAt)) {
+        const qint64 left = qMax<qint64>(0, at.remainingTime());
+        if (earliest < 0 || left < earliest)
+            earliest = left;
+    }
+    if (earliest >= 0)
+        m_retryTimer.start(int(earliest));
 }
 
 void LoadingManager::onUploaded(qint64 attachmentId, const QString &uuid)
@@ -163,6 +204,7 @@ void LoadingManager::onUploaded(qint64 attachmentId, const QString &uuid)
     record->setLoadingState(Proto::LoadingStateGadget::Loaded);
     AttachmentRecords::persist(m_db, *record);
     release(attachmentId);
+    forget(attachmentId);
     tryStartNextLoad();
 }
 
@@ -184,6 +226,9 @@ void LoadingManager::onDownloaded(qint64 attachmentId, const QString &name, cons
         return;
     }
     if (size <= 0 || size != record->size()) {
+        // Ended short without an error (or longer than announced): a failed attempt.
+        if (size > record->size())
+            QFile::remove(path);
         onFailed(attachmentId, kIncompleteFile, QByteArrayLiteral("file"));
         return;
     }
@@ -194,6 +239,7 @@ void LoadingManager::onDownloaded(qint64 attachmentId, const QString &name, cons
     AttachmentRecords::makePrivate(path);
     AttachmentRecords::persist(m_db, *record);
     release(attachmentId);
+    forget(attachmentId);
     tryStartNextLoad();
 }
 
@@ -202,20 +248,51 @@ void LoadingManager::onFailed(qint64 attachmentId, int errorCode, const QByteArr
     qCDebug(lcLoadingManager) << "operator()"
                               << "LoadingTask errorOcurred" << attachmentId << errorCode
                               << category;
-    emit attachmentError(attachmentId, errorCode, QString::fromLatin1(category));
-    const auto record = AttachmentRecords::load(m_db, attachmentId);
-    if (record) {
-        if (!record->uuid().isEmpty() && record->encryptedPath().isEmpty()
-            && isDownloadName(record->internalFileName()))
-            QFile::remove(m_folder + QLatin1Char('/') + record->internalFileName());
-        record->setLoadingState(Proto::LoadingStateGadget::Error);
-        record->setBytesLoaded(0);
-        const auto transaction = m_db->beginWritableTransaction();
-        bool ok = m_db->wattachments()->persist({QProtobufPersistObject::create(*record)}, -1);
-        ok = ok && AttachmentRecords::markCarrier(m_db, attachmentId, QStringLiteral("error"));
-        m_db->endWritableTransaction(transaction, ok);
-    }
     release(attachmentId);
+    const auto record = AttachmentRecords::load(m_db, attachmentId);
+    if (!record || record->loadingState() != Proto::LoadingStateGadget::Loading) {
+        // Removed, paused or reset meanwhile: nothing to retry or to mark.
+        forget(attachmentId);
+        tryStartNextLoad();
+        return;
+    }
+    const bool download = !record->uuid().isEmpty();
+    const QString partial = download && record->encryptedPath().isEmpty()
+            && isDownloadName(record->internalFileName())
+        ? m_folder + QLatin1Char('/') + record->internalFileName()
+        : QString();
+    const int failures = m_failures.value(attachmentId) + 1;
+    if (failures < kAttempts) {
+        // Again after a pause, from what is left of the file (a failed download removed it).
+        m_failures.insert(attachmentId, failures);
+        const int delay = kFirstRetryDelayMs << (failures - 1);
+        qCInfo(lcLoadingManager) << "operator()"
+                                 << "transfer failed, again in" << delay << "ms:" << attachmentId
+                                 << errorCode << category << "attempt" << failures;
+        m_retryAt.insert(attachmentId, QDeadlineTimer(delay));
+        const qint64 kept = partial.isEmpty() ? 0 : qMax<qint64>(0, QFileInfo(partial).size());
+        if (record->bytesLoaded() != kept) {
+            record->setBytesLoaded(kept);
+            AttachmentRecords::persist(m_db, *record);
+        }
+        armRetryTimer();
+        tryStartNextLoad();
+        return;
+    }
+    forget(attachmentId);
+    qCWarning(lcLoadingManager) << "operator()"
+                                << "transfer failed, giving up:" << attachmentId << errorCode
+                                << category;
+    m_lastErrors.insert(attachmentId, {errorCode, QString::fromLatin1(category)});
+    emit attachmentError(attachmentId, errorCode, QString::fromLatin1(category));
+    if (!partial.isEmpty())
+        QFile::remove(partial);
+    record->setLoadingState(Proto::LoadingStateGadget::Error);
+    record->setBytesLoaded(0);
+    const auto transaction = m_db->beginWritableTransaction();
+    bool ok = m_db->wattachments()->persist({QProtobufPersistObject::create(*record)}, -1);
+    ok = ok && AttachmentRecords::markCarrier(m_db, attachmentId, QStringLiteral("error"));
+    m_db->endWritableTransaction(transaction, ok);
     tryStartNextLoad();
 }
 
@@ -253,6 +330,7 @@ void LoadingManager::cancelIfNeeded(const dwel::persistor::Persistor::ObjectPtrV
                                   << "cancel attachment:" << record->attachmentId();
         task->cancel();
         release(record->attachmentId());
+        forget(record->attachmentId());
     }
 }
 
@@ -260,6 +338,8 @@ void LoadingManager::onRemoved(const dwel::persistor::Persistor::ObjectIdVector 
 {
     for (const QVariant &value : ids) {
         const qint64 id = value.toLongLong();
+        forget(id);
+        m_lastErrors.remove(id);
         const auto task = m_running.value(id);
         if (!task)
             continue;
@@ -273,10 +353,19 @@ void LoadingManager::onRemoved(const dwel::persistor::Persistor::ObjectIdVector 
 
 void LoadingManager::abortTasks()
 {
+    // A cancel is no failure: nothing the tasks report while they stop reaches the handlers,
+    // and the records keep their state for the next start.
     qCDebug(lcLoadingManager) << "abortTasks";
     const auto running = m_running;
-    for (const auto &task : running)
+    m_running.clear();
+    m_failures.clear();
+    m_retryAt.clear();
+    m_lastErrors.clear();
+    m_retryTimer.stop();
+    for (const auto &task : running) {
+        task->disconnect(this);
         task->cancel();
+    }
 }
 
 } // namespace vorlane

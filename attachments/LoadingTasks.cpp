@@ -118,6 +118,10 @@ void DownloadingTask::start()
         }
     }
     auto *request = new GetFileRequest(m_uuid, m_path, m_fromByte);
+    // The request layer removes the file after a failed attempt, so a resumed download cannot be
+    // sent again with its range: its failure comes back here, and the next transfer starts over.
+    if (m_fromByte > 0)
+        request->setMaxAttempts(1);
     m_request = request;
     qCDebug(lcDownloadingTask) << "start" << request << m_uuid << m_fromByte;
     QPointer<DownloadingTask> self(this);

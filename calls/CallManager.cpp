@@ -129,9 +129,19 @@ void CallManager::createDeadTransport(const QString &peer, const QString &sessio
     if (!m_environment)
         return;
     auto *transport = new CallTransport(false, peer, sessionId, {}, m_environment, this);
-    connect(transport, &CallTransport::pendingFinished, transport, [transport] {
+    // A signalling server that never lets the answer out does not keep the sockets for ever.
+    auto *limit = new QTimer(transport);
+    limit->setSingleShot(true);
+    connect(limit, &QTimer::timeout, transport, [transport] {
+        qCWarning(lcCallManager) << "createDeadTransport"
+                                 << "the busy answer could not be sent, giving up";
+        transport->deleteLater();
+    });
+    connect(transport, &CallTransport::pendingFinished, transport, [transport, limit] {
+        limit->stop();
         QTimer::singleShot(kDeadTransportLingerMs, transport, &QObject::deleteLater);
     });
+    limit->start(kDeadTransportLimitMs);
     transport->sendUserBusy();
 }
 

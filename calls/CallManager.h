@@ -49,6 +49,8 @@ class CallManager : public QObject
 public:
     static constexpr int kPickAfterEndMs = 1000;
     static constexpr int kDeadTransportLingerMs = 1000;
+    // The longest a transport that only answers "busy" lives when its answer cannot leave.
+    static constexpr int kDeadTransportLimitMs = 10000;
 
     CallManager(Account *account, DatabaseManager *db, NetworkManager *net,
                 QObject *parent = nullptr);

@@ -35,6 +35,7 @@ CallTransport::CallTransport(bool isInitiator, const QString &peerPkHash, const 
             &WebRtcCall::subscriptionWebSocketConnected);
 
     m_iceTimer = new QTimer(this);
+    m_iceTimer->setObjectName(QStringLiteral("iceTimer"));
     m_iceTimer->setSingleShot(true);
     connect(m_iceTimer, &QTimer::timeout, this, &CallTransport::onIceTimerTriggered);
 
@@ -265,6 +266,20 @@ void CallTransport::iceDisconnected()
 void CallTransport::onIceTimerTriggered()
 {
     qCDebug(lcCallTransport) << "onIceTimerTriggered" << reconnectionState();
+    switch (reconnectionState()) {
+    case WaitingForReconnect:
+        // The connection did not come back by itself: a new generation.
+        reconnect(0);
+        break;
+    case Reconnecting:
+        // Nor did a new generation connect: the call is lost and ends as a hang-up does.
+        qCWarning(lcCallTransport) << "onIceTimerTriggered"
+                                   << "the connection was lost, ending the call";
+        userResetCall();
+        break;
+    case NotReconnecting:
+        break;
+    }
 }
 
 void CallTransport::reconnect(int id)

@@ -32,9 +32,11 @@ class SignalingTransport;
 //
 // A received contact is reported with sessionContactInfo(); whether its fingerprint names the
 // peer is for the caller to check (isPeerFingerprint()). Session descriptions and candidates
-// reach the log by kind and size only. The ICE timer (5 s after a disconnection, 30 s after a
-// reconnect, stopped once ICE connects) only marks its expiry in the log: recovery is the
-// page's ICE restart and the generations above. The environment is not owned. GUI thread only.
+// reach the log by kind and size only. The ICE timer ("iceTimer": 5 s after a disconnection,
+// 30 s after a reconnect, stopped once ICE connects) bounds a lost connection: a disconnection
+// that does not recover in time starts a new generation, and a generation that does not connect
+// in time ends the call as a hang-up does (endCall, then callEnded(false)). The environment is
+// not owned. GUI thread only.
 class CallTransport : public BaseCallTransport
 {
     Q_OBJECT

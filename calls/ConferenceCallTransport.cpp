@@ -64,6 +64,7 @@ void ConferenceCallTransport::startConnection()
     ++m_connectionAttempts;
     forgetFeeds();
     m_transactions.clear();
+    m_keepAlives.clear();
     m_mediaConnected = false;
 
     const QUrl url = gatewayAddress(m_conference.mediaServer, m_environment->serverAddress());
@@ -177,6 +178,8 @@ void ConferenceCallTransport::startWebRtc()
         connect(call, &WebRtcCall::subscribeNewIceCandidate, this,
                 &ConferenceCallTransport::onSubscribeNewIceCandidate);
     }
+    // A new own connection (a new handle or session) gets its local stream once connected.
+    m_localStreamStarted = false;
     call->initializeWebRtc(true, true, true, true, false, 1);
 }
 
@@ -202,9 +205,10 @@ void ConferenceCallTransport::onIceStateChanged()
         return;
     const bool wasConnected = std::exchange(m_mediaConnected, true);
     emit sessionReady();
+    if (!std::exchange(m_localStreamStarted, true))
+        webRtcCall()->startLocalStream();
     if (wasConnected)
         return;
-    webRtcCall()->startLocalStream();
     // Publishers listed before the own media was up; they stay unmarked.
     const QList<qint64> ids = m_publishers.keys();
     for (qint64 id : ids) {

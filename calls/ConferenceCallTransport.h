@@ -8,6 +8,7 @@
 #include <QList>
 #include <QMap>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QString>
 #include <QWebSocket>
 
@@ -27,9 +28,11 @@ class CallEnvironment;
 // Connection: a lost socket is reopened 10 s later, at most 30 times in a row before the call
 // ends; a reopened socket resumes with the session and handle it had (the gateway answers
 // 458 or 459 when it forgot them, which rebuilds them). A 459 that answers a feed's request
-// subscribes that feed again on a new handle, the rest untouched; a 458 closes every feed's
-// page connection, and the feeds are subscribed again from the new join's publisher list
-// once the own media is up again. Keepalives go every 5 s. Hang-up
+// subscribes that feed again on a new handle, the rest untouched; a 458 (also one answering a
+// keepalive) closes every feed's page connection, and the feeds are subscribed again from the
+// new join's publisher list once the own media is up again; those it no longer lists are
+// reported gone. Every new own connection gets its local stream (the audio) once it connects.
+// Keepalives go every 5 s. Hang-up
 // closes the socket; the call then ends with callEnded(false), as it does after the attempts
 // run out.
 //
@@ -147,6 +150,9 @@ private:
     // Errors 458 and 459: rebuilds the session, the own handle, or the one feed whose
     // transaction the 459 answers.
     bool handleSessionLoss(const QJsonObject &object, const QString &transaction);
+    // After the join in a rebuilt session: participantLeaved() for the feeds of the lost one
+    // that its publisher list no longer names.
+    void reportFeedsGone();
     // Drops the pending transactions of feedId (0: the own requests, of no feed).
     void forgetTransactions(qint64 feedId);
     // Closes the page's connection of every feed and empties the publisher list.
@@ -168,6 +174,10 @@ private:
     QHash<QString, QString> m_transactions;
     // The feed a request on a subscriber handle (or its attach) concerns, by transaction.
     QHash<QString, qint64> m_transactionFeeds;
+    // Keepalives not answered yet: a 458 answering one rebuilds the session.
+    QSet<QString> m_keepAlives;
+    // The feeds known when the gateway lost the session, until the new join lists the room.
+    QList<qint64> m_feedsBeforeLoss;
     int m_connectionAttempts = 0;
     QMap<qint64, PublisherInfo> m_publishers;
     bool m_mediaConnected = false;
@@ -181,6 +191,8 @@ private:
     bool m_ending = false;
     bool m_resetRequested = false;
     bool m_webRtcConnected = false;
+    // The own connection of the current handle got its local stream.
+    bool m_localStreamStarted = false;
 };
 
 } // namespace vorlane::calls

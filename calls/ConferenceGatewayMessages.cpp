@@ -66,6 +66,9 @@ void ConferenceCallTransport::onWsTextMessageReceived(QString m)
                               << "Transaction" << transaction
                               << "Method:" << m_transactions.value(transaction);
         handleAnswer(m, message, transaction);
+    } else if (m_keepAlives.remove(transaction) && handleSessionLoss(message, transaction)) {
+        qCDebug(lcConference) << "onWsTextMessageReceived"
+                              << "The keepalive found the session lost";
     } else {
         qCCritical(lcConference) << "onWsTextMessageReceived"
                                  << "No transaction" << transaction;
@@ -94,8 +97,14 @@ bool ConferenceCallTransport::handleSessionLoss(const QJsonObject &object,
     }
     if (code == kNoSuchSession) {
         // Every handle went with the session: the feeds are subscribed again from the
-        // publisher list of the new join, once the new own connection is up.
+        // publisher list of the new join, once the new own connection is up. Who is not
+        // listed there any more left meanwhile.
         m_gatewaySessionId = 0;
+        m_keepAlives.clear();
+        for (qint64 id : m_publishers.keys()) {
+            if (!m_feedsBeforeLoss.contains(id))
+                m_feedsBeforeLoss.append(id);
+        }
         forgetFeeds();
         m_transactions.clear();
         m_mediaConnected = false;
@@ -110,6 +119,18 @@ bool ConferenceCallTransport::handleSessionLoss(const QJsonObject &object,
     else
         attach();
     return true;
+}
+
+void ConferenceCallTransport::reportFeedsGone()
+{
+    // The join's publisher list was read before its answer is handled.
+    for (qint64 id : std::exchange(m_feedsBeforeLoss, {})) {
+        if (!m_publishers.contains(id)) {
+            qCDebug(lcConference) << "reportFeedsGone"
+                                  << "Left while the session was rebuilt:" << id;
+            emit participantLeaved(id);
+        }
+    }
 }
 
 void ConferenceCallTransport::forgetTransactions(qint64 feedId)
@@ -224,6 +245,7 @@ void ConferenceCallTransport::handleAnswer(const QString &message, const QJsonOb
                                   << "Joined room" << data.value(QLatin1String("room"));
             m_ownFeedId = GatewayJson::integerMember(data, QStringLiteral("id"));
             m_joined = true;
+            reportFeedsGone();
             startWebRtc();
         } else {
             if (text(data, "configured") != QLatin1String("ok"))

@@ -154,7 +154,8 @@ void ConferenceCallTransport::sendNewIceCandidate(const QString &candidate, cons
 void ConferenceCallTransport::sendKeepAlive()
 {
     QJsonObject json;
-    prepareJsonRequest(json, QStringLiteral("keepalive"));
+    // Only its error counts: the gateway forgot the session.
+    m_keepAlives.insert(prepareJsonRequest(json, QStringLiteral("keepalive")));
     sendSessionJson(json);
 }
 

@@ -19,8 +19,21 @@ add_compile_definitions(
 
 if(VORLANE_SANITIZE)
     set(_sanitizers -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-    add_compile_options(${_sanitizers})
+    # -O1, as sanitizers are usually run: the reports keep their frames, and the compile takes
+    # far less than at the build type's -O2.
+    add_compile_options(${_sanitizers} -O1)
     add_link_options(${_sanitizers})
+    # For the few checks that mean nothing under a sanitizer (resident memory), whichever
+    # compiler builds.
+    add_compile_definitions(VORLANE_SANITIZED)
+endif()
+
+# libFuzzer targets (clang only; see scripts/fuzz.sh) are built in the sanitizer build: the
+# layer libraries and the fuzz targets get the fuzzer's coverage instrumentation
+# (vorlane_add_library, vorlane_fuzz_target), and each fuzz target adds libFuzzer's main.
+option(VORLANE_FUZZ "Build the libFuzzer targets (clang only; see scripts/fuzz.sh)" OFF)
+if(VORLANE_FUZZ AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "VORLANE_FUZZ needs clang (CXX=clang++)")
 endif()
 
 # Without debug information compiles take about 0.7 of the time and links much less; reports
@@ -70,4 +83,7 @@ function(vorlane_add_library name)
     # namespaces must differ within the layer.
     set_target_properties(${name} PROPERTIES UNITY_BUILD ${VORLANE_UNITY_BUILD}
                                              UNITY_BUILD_BATCH_SIZE 8)
+    if(VORLANE_FUZZ)
+        target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
+    endif()
 endfunction()

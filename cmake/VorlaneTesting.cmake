@@ -6,11 +6,20 @@
 #
 # vorlane_add_test(<name> SOURCES <files...> [CLASS <TestClass>] [LIBS <targets...>]
 #                  [ENV <VAR=value...>] [DEFINITIONS <NAME=value...>] [DEPENDS <targets...>])
-# The class is the first source's base name unless CLASS names it. The sources see
-# VORLANE_TEST_SOURCE_DIR (their folder), VORLANE_PYTHON and DEFINITIONS. Each test runs with
-# HOME, XDG_* and TMPDIR pointing at its own temporary folder, so nothing a test does reaches
-# the user's real data.
+# The class is the first source's base name unless CLASS names it. The sources of a program see
+# VORLANE_TESTS_DIR (the tests/ folder), VORLANE_PYTHON and the DEFINITIONS of all its tests.
+# Each test runs with HOME, XDG_* and TMPDIR pointing at its own temporary folder, so nothing a
+# test does reaches the user's real data.
 find_package(Qt6 REQUIRED COMPONENTS Test)
+
+set(VORLANE_TEST_PCH_HEADERS
+    ${VORLANE_PCH_HEADERS}
+    <QCoreApplication>
+    <QProcess>
+    <QSignalSpy>
+    <QTemporaryDir>
+    <QTest>
+)
 
 # The test program of the calling folder; made on first use.
 function(vorlane_test_program out)
@@ -21,9 +30,27 @@ function(vorlane_test_program out)
         add_executable(${program})
         set_target_properties(${program} PROPERTIES
             RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/tests/${folder}")
-        # No precompiled header: test sources spend their time in code generation, not in
-        # Qt's headers, and a header per program cost more than it saved.
+        # The Qt headers nearly every test source includes, precompiled once per program: they
+        # are about a third of a test source's compile.
+        target_precompile_headers(${program} PRIVATE ${VORLANE_TEST_PCH_HEADERS})
+        # The tests' own code at -O1 (the sanitizer build's level): it compiles in far less time
+        # than at -O2, and what the tests exercise, the libraries, keeps the build type's level.
+        target_compile_options(${program} PRIVATE -O1)
         target_link_libraries(${program} PRIVATE test_main Qt6::Test)
+        target_compile_definitions(${program} PRIVATE
+            VORLANE_TESTS_DIR="${PROJECT_SOURCE_DIR}/tests" VORLANE_PYTHON="/usr/bin/python3")
+        # Eight test sources to a translation unit, as the layer libraries: names in anonymous
+        # namespaces must differ within the program. The settings of a program's tests are
+        # definitions of the whole program, since a source with definitions of its own would
+        # be left out of the units.
+        set_target_properties(${program} PROPERTIES UNITY_BUILD ${VORLANE_UNITY_BUILD}
+                                                    UNITY_BUILD_BATCH_SIZE 8)
+        # In a unit every test source is an included file, for which GCC warns of a test class
+        # holding a type of the anonymous namespace as it would in a header; each source is
+        # still compiled only once.
+        if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+            target_compile_options(${program} PRIVATE -Wno-subobject-linkage)
+        endif()
     endif()
     set(${out} ${program} PARENT_SCOPE)
 endfunction()
@@ -38,9 +65,7 @@ function(vorlane_add_test name)
     endif()
     target_sources(${program} PRIVATE ${ARG_SOURCES})
     target_link_libraries(${program} PRIVATE ${ARG_LIBS})
-    set_property(SOURCE ${ARG_SOURCES} TARGET_DIRECTORY ${program} APPEND PROPERTY
-        COMPILE_DEFINITIONS VORLANE_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
-                            VORLANE_PYTHON="/usr/bin/python3" ${ARG_DEFINITIONS})
+    target_compile_definitions(${program} PRIVATE ${ARG_DEFINITIONS})
     if(ARG_DEPENDS)
         add_dependencies(${program} ${ARG_DEPENDS})
     endif()
@@ -53,14 +78,27 @@ function(vorlane_add_test name)
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=3600000;${ARG_ENV}"
         TIMEOUT 300)
+    if(name IN_LIST VORLANE_LONG_TESTS)
+        set_tests_properties(${name} PROPERTIES COST 1000)
+    endif()
+    # Qt 6.4's Quick pixmap cache keeps the pictures a document loaded (image data, textures,
+    # paint engines) in a cycle that is still there at LeakSanitizer's check at exit, and the
+    # unwinder stops inside Qt, so no suppression can name it: the programs that load documents
+    # (the QML tests and the program under test) run with ASan and UBSan but without the leak
+    # check.
+    if(VORLANE_SANITIZE AND (program STREQUAL "qml_tests" OR "vorlane-desktop" IN_LIST ARG_DEPENDS
+                             OR "vorlane-desktop-test" IN_LIST ARG_DEPENDS))
+        set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
+            "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+    endif()
 endfunction()
 
-# libFuzzer targets (clang only; see scripts/fuzz.sh). The whole fuzz build is compiled with
-# -fsanitize=fuzzer-no-link; each target adds libFuzzer's main. They live in the fuzz folders
-# beside the tests of what they fuzz and are not ctest entries.
-option(VORLANE_FUZZ "Build the libFuzzer targets (clang only; see scripts/fuzz.sh)" OFF)
+# libFuzzer targets (VORLANE_FUZZ, cmake/VorlaneCompile.cmake): each adds libFuzzer's main, and
+# its own sources (some compile in the few files they fuzz) get the coverage instrumentation. They
+# live in the fuzz folders beside the tests of what they fuzz and are not ctest entries.
 
 function(vorlane_fuzz_target name)
     add_executable(${name} ${ARGN})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
 endfunction()

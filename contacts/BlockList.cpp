@@ -45,20 +45,22 @@ void ContactManager::sendGetBlock(int from)
 
 void ContactManager::onBlockPage(int asked, int from, int limit, const QStringList &records)
 {
-    QStringList hashes;
+    if (from == 0)
+        m_blocklist.clear();
+    int added = 0;
     for (const QString &record : records) {
         const QString hash = Utils::normalizePkHash(record);
-        if (!hash.isEmpty())
-            hashes.append(hash);
+        if (!hash.isEmpty() && !m_blocklist.contains(hash)) {
+            m_blocklist.append(hash);
+            ++added;
+        }
     }
-    if (from == 0)
-        m_blocklist = hashes;
-    else
-        m_blocklist.append(hashes);
-    const int next = int(m_blocklist.size());
     if (limit > 0 && records.size() == limit) {
-        // A server that keeps answering full pages without moving on would be asked for ever.
-        if (next > asked && m_blocklistPages < kMaxPages) {
+        // The next page starts after what the server says this one held. A server whose mark
+        // does not move past the page asked for, or that answers only entries it gave before,
+        // would be asked for ever.
+        const int next = from + int(records.size());
+        if (next > asked && added > 0 && m_blocklistPages < kMaxPages) {
             sendGetBlock(next);
             return;
         }

@@ -2,13 +2,13 @@
 
 #include "contacts/ChatEnvironment.h"
 #include "contacts/ChatManagerLogging.h"
+#include "contacts/LocalRowIds.h"
 #include "database/DatabaseManager.h"
 #include "persistor/QProtobufPersistObject.h"
 
 #include "proto/chat.qpb.h"
 
 #include <QAtomicInteger>
-#include <QDateTime>
 
 namespace vorlane {
 
@@ -44,12 +44,15 @@ void ChatManager::createFavorites()
     }
     if (m_db->chats()->loadByUnique(QStringLiteral("contactPkHash"), key))
         return;
+    const auto transaction = m_db->beginWritableTransaction();
     Proto::Chat chat;
-    chat.setChatId(QDateTime::currentMSecsSinceEpoch());
+    // The contacts' and the groups' chats are made by other writers, also within the same
+    // millisecond, and an upsert by a taken id would replace that chat.
+    qint64 last = 0;
+    chat.setChatId(LocalRowIds::next(m_db->wchats(), &last));
     chat.setContactPkHash(key);
     chat.setName(translatedFavoritesName());
     chat.setFavorites(true);
-    const auto transaction = m_db->beginWritableTransaction();
     const bool stored = m_db->wchats()->persist({QProtobufPersistObject::create(chat)}, -1);
     m_db->endWritableTransaction(transaction, stored);
 }

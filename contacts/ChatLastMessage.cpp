@@ -167,14 +167,14 @@ void ChatManager::updateLastMessage(Peer *peer, bool resetIfEmpty)
     chat->setLmIncoming(message->incoming());
 
     const auto transaction = m_db->beginWritableTransaction();
-    bool stored = m_db->wchats()->persist({QProtobufPersistObject::create(*chat)}, -1);
+    bool stored = m_db->wchats()->store({QProtobufPersistObject::create(*chat)}, -1);
     const auto contact = chat->contactPkHash().isEmpty()
         ? QSharedPointer<Proto::Contact>()
         : QProtobufPersistObject::cast<Proto::Contact>(
             m_db->wcontacts()->loadByUnique(QStringLiteral("pkHash"), chat->contactPkHash()));
     if (stored && contact && !contact->hasMessages()) {
         contact->setHasMessages(true);
-        stored = m_db->wcontacts()->persist({QProtobufPersistObject::create(*contact)}, -1);
+        stored = m_db->wcontacts()->store({QProtobufPersistObject::create(*contact)}, -1);
     }
     m_db->endWritableTransaction(transaction, stored);
 }

@@ -7,6 +7,8 @@
 #include "proto/chat.qpb.h"
 #include "proto/message.qpb.h"
 
+#include <algorithm>
+
 namespace vorlane::ChatRows {
 
 using dwel::persistor::Condition;
@@ -19,6 +21,23 @@ QString storedPkHash(const QString &text)
 {
     const QString canonical = Utils::normalizePkHash(text);
     return canonical.isEmpty() ? text : canonical;
+}
+
+// A key hash in both Base64 alphabets; nothing for an empty one.
+QList<QString> bothAlphabets(const QList<QString> &hashes)
+{
+    QList<QString> forms;
+    for (const QString &hash : hashes) {
+        if (hash.isEmpty())
+            continue;
+        const QString stored = storedPkHash(hash);
+        const QString standard = QString::fromLatin1(
+            QByteArray::fromBase64(stored.toLatin1(), QByteArray::Base64UrlEncoding).toBase64());
+        for (const QString &form : {hash, stored, standard})
+            if (!form.isEmpty() && !forms.contains(form))
+                forms.append(form);
+    }
+    return forms;
 }
 
 } // namespace
@@ -65,6 +84,32 @@ Condition messagesOfChat(const PeerData &peer)
     const Condition either = ConditionUtil::unionAll({&sender, &receiver}, ConditionUtil::Or);
     const Condition noGroup = ConditionUtil::make(QStringLiteral("groupUuid"), QStringLiteral(""),
                                                   ConditionUtil::Equal);
+    return ConditionUtil::unionAll({&either, &noGroup}, ConditionUtil::And);
+}
+
+Condition conversationWith(const QString &peer, const QList<QString> &own)
+{
+    const QList<QString> ownForms = bothAlphabets(own);
+    if (peer.isEmpty() || ownForms.isEmpty())
+        return {};
+    const auto in = [](const char *column, const QList<QString> &values) {
+        return ConditionUtil::makeIn(QString::fromLatin1(column), values, ConditionUtil::In);
+    };
+    const Condition noGroup = ConditionUtil::make(QStringLiteral("groupUuid"), QStringLiteral(""),
+                                                  ConditionUtil::Equal);
+    const Condition fromMe = in("senderPkHash", ownForms);
+    const Condition toMe = in("receiverPkHash", ownForms);
+    const bool toSelf = std::any_of(own.cbegin(), own.cend(), [&](const QString &hash) {
+        return Utils::isSameBase64(hash, peer);
+    });
+    if (toSelf)
+        return ConditionUtil::unionAll({&fromMe, &toMe, &noGroup}, ConditionUtil::And);
+    const QList<QString> peerForms = bothAlphabets({peer});
+    const Condition fromPeer = in("senderPkHash", peerForms);
+    const Condition toPeer = in("receiverPkHash", peerForms);
+    const Condition received = ConditionUtil::unionAll({&fromPeer, &toMe}, ConditionUtil::And);
+    const Condition sent = ConditionUtil::unionAll({&fromMe, &toPeer}, ConditionUtil::And);
+    const Condition either = ConditionUtil::unionAll({&received, &sent}, ConditionUtil::Or);
     return ConditionUtil::unionAll({&either, &noGroup}, ConditionUtil::And);
 }
 

@@ -27,6 +27,12 @@ QSharedPointer<Proto::Chat> loadChat(const dwel::persistor::PersistorPtr &chats,
 // Every message of the peer's chat: a group's by uuid; a user's sent by or to the peer outside
 // groups.
 dwel::persistor::Condition messagesOfChat(const PeerData &peer);
+// The messages between the user (own: the user's key hashes, the own and the linked main
+// device's) and peer outside groups: sent by the peer to the user or by the user to the peer.
+// With peer one of the user's own hashes (the favourites chat), only what the user sent to the
+// user. Hashes match in either Base64 alphabet. Invalid (naming no rows is left to the caller)
+// when peer or every own hash is empty.
+dwel::persistor::Condition conversationWith(const QString &peer, const QList<QString> &own);
 // The incoming messages of the chat that are not "read"; of all chats for an unknown peer type.
 dwel::persistor::Condition unreadOfChat(const PeerData &peer);
 

@@ -5,6 +5,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QUrlQuery>
 
 #include <utility>
@@ -72,6 +73,26 @@ bool isContactUrl(const QUrl &url)
     return url.scheme() == kSchemeWord && url.host() == kImportHost;
 }
 
+void check(const QString &link, ShortLinkResolver &resolver, QObject *context,
+           const std::function<void(const QUrl &)> &answer)
+{
+    const auto contactUrl = [](const QString &link, const QString &target) {
+        QUrl url;
+        const bool unwrapped = unwrap(
+            link, [&target](const QString &) { return target; }, &url);
+        return unwrapped && isContactUrl(url) ? url : QUrl();
+    };
+    QUrl url;
+    // Only an https link that is no redirect address stays wrapped without a lookup.
+    if (unwrap(link, {}, &url) || !resolver.isAllowed(link)) {
+        answer(contactUrl(link, QString()));
+        return;
+    }
+    resolver.resolveLater(link, context, [link, answer, contactUrl](const QString &target) {
+        answer(contactUrl(link, target));
+    });
+}
+
 CardResult readCard(const QUrl &url, ContactImportCard *card, QString *contactText)
 {
     *card = ContactImportCard();
@@ -94,8 +115,8 @@ CardResult readCard(const QUrl &url, ContactImportCard *card, QString *contactTe
 
 } // namespace ContactLink
 
-ShortLinkResolver::ShortLinkResolver(QStringList hosts, Lookup lookup)
-    : m_hosts(std::move(hosts)), m_lookup(std::move(lookup))
+ShortLinkResolver::ShortLinkResolver(QStringList hosts, Lookup lookup, LaterLookup laterLookup)
+    : m_hosts(std::move(hosts)), m_lookup(std::move(lookup)), m_laterLookup(std::move(laterLookup))
 {
     for (QString &host : m_hosts)
         host = host.trimmed().toLower();
@@ -124,6 +145,19 @@ QString ShortLinkResolver::resolve(const QString &link)
     const QString target = m_lookup(link, kTimeoutMs);
     m_busy = false;
     return target;
+}
+
+void ShortLinkResolver::resolveLater(const QString &link, QObject *context, const Done &done)
+{
+    if (!m_laterLookup || !isAllowed(link)) {
+        done(QString());
+        return;
+    }
+    const QPointer<QObject> guard(context);
+    m_laterLookup(link, kTimeoutMs, context, [guard, done](const QString &target) {
+        if (guard)
+            done(target);
+    });
 }
 
 } // namespace vorlane

@@ -47,6 +47,11 @@ bool ContactManager::validateLink(const QString &link)
     return ContactLink::isContactUrl(url);
 }
 
+void ContactManager::checkLink(const QString &link, QObject *context, Answer answer)
+{
+    ContactLink::check(link, m_shortLinks, context, answer);
+}
+
 ContactImportCard ContactManager::linkInfo(const QString &link)
 {
     if (!validateLink(link))

@@ -18,12 +18,19 @@ ContactManager::ContactManager(Account *account, DatabaseManager *db, NetworkMan
                                SyncManager *sync, QObject *parent)
     : QObject(parent), m_account(account), m_db(db), m_net(net), m_crypto(crypto),
       m_avatarStorage(avatarStorage), m_sync(sync),
-      m_shortLinks(ShortLinkResolver::builtInHosts(),
-                   [this](const QString &url, int timeoutMs) {
-                       return m_net && m_net->api()
-                           ? m_net->api()->getRedirectLocation(url, timeoutMs)
-                           : QString();
-                   }),
+      m_shortLinks(
+          ShortLinkResolver::builtInHosts(),
+          [this](const QString &url, int timeoutMs) {
+              return m_net && m_net->api() ? m_net->api()->getRedirectLocation(url, timeoutMs)
+                                           : QString();
+          },
+          [this](const QString &url, int timeoutMs, QObject *context,
+                 ShortLinkResolver::Done done) {
+              if (m_net && m_net->api())
+                  m_net->api()->requestRedirectLocation(url, timeoutMs, context, std::move(done));
+              else
+                  done(QString());
+          }),
       m_contactsUpdateTimer(new QTimer(this))
 {
     if (m_account) {
@@ -63,6 +70,7 @@ ContactManager::ContactManager(Account *account, DatabaseManager *db, NetworkMan
     m_contactsUpdateTimer->setInterval(30000);
     connect(m_contactsUpdateTimer, &QTimer::timeout, this, &ContactManager::updateContacts);
     if (m_db) {
+        clearRejectionMarks();
         QTimer::singleShot(0, this, &ContactManager::recountNewRequests);
         auto *requests = m_db->friendRequests().get();
         connect(requests, &dwel::persistor::Persistor::inserted, this,

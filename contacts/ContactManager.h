@@ -2,6 +2,7 @@
 
 #include "contacts/ContactImportCard.h"
 #include "contacts/ContactLink.h"
+#include "contacts/LinkChecker.h"
 #include "messenger/parsing/IncomingContacts.h"
 #include "persistor/Persistor.h"
 
@@ -35,9 +36,10 @@ class SyncManager;
 // one form (URL-safe Base64 with padding) whatever alphabet they arrive in; hashes that come from
 // outside are compared by their decoded bytes. What reaches the desktop notifications and the
 // message manager above leaves through signals the messenger connects. GUI thread.
-class ContactManager : public QObject, public IncomingContacts
+class ContactManager : public QObject, public IncomingContacts, public LinkChecker
 {
     Q_OBJECT
+    Q_INTERFACES(vorlane::LinkChecker)
     Q_PROPERTY(QString selfContactLink READ selfContactLink NOTIFY selfContactLinkChanged)
     Q_PROPERTY(QStringList blocklist READ blocklist NOTIFY blocklistChanged)
     Q_PROPERTY(int newRequestsCount READ newRequestsCount NOTIFY newRequestsCountChanged)
@@ -62,6 +64,7 @@ public:
     Q_INVOKABLE QString selfContactLink() const;
     Q_INVOKABLE void copyContactLinkAsync(const QString &fingerprint);
     Q_INVOKABLE bool validateLink(const QString &link);
+    void checkLink(const QString &link, QObject *context, Answer answer) override;
     Q_INVOKABLE vorlane::ContactImportCard linkInfo(const QString &link);
     ContactImportCard parseContactLink(const QString &link);
     Q_INVOKABLE bool importContact(const QString &link);
@@ -119,6 +122,9 @@ public:
     Q_INVOKABLE void replyToFriendRequest(const QString &pkHash, const QString &action);
     Q_INVOKABLE void aboutToRejectRequest(const QString &pkHash, bool reject);
     Q_INVOKABLE void hideFriendRequestNotifications(const QString &status);
+    // True while an answer to a friend request (accept, reject, remove) is on its way to the
+    // server.
+    bool hasRepliesInFlight() const { return m_repliesInFlight > 0; }
     void parseFriendRequests(const QVariantList &records, bool notify);
     void updateGroupMemberFriendStatus(const QString &pkHash, bool isFriend);
 
@@ -146,6 +152,7 @@ signals:
     void pubkeyRequestError(const QList<QByteArray> &hashs, const QString &errorMessage);
     void profilesPersisted();
     void newRequestsCountChanged(int newRequestsCount);
+    void repliesInFlightChanged();
     // For the desktop notifications: a friend request of status from pkHash, registered under id.
     void friendRequestNotificationWanted(const QString &pkHash, const QString &id,
                                          const QString &status, const QString &name);
@@ -178,7 +185,10 @@ private:
     void updateContacts();
     void onContactsAnswered(const QVariantHash &fingerprints);
     void recountNewRequests();
-    qint64 nextLocalId();
+    // Takes back the marks of rejections whose countdown a quit or a crash cut short, so those
+    // requests are pending again.
+    void clearRejectionMarks();
+    qint64 nextLocalId(const dwel::persistor::PersistorPtr &table);
     void onPubkeysAnswered(const QList<QByteArray> &asked, const QVariantList &pubkeys);
     void sendGetBlock(int from);
     void onBlockPage(int asked, int from, int limit, const QStringList &records);
@@ -212,6 +222,7 @@ private:
     bool m_profilesLoadPending = true;
     QHash<QString, QVariantMap> m_pendingProfileUpdates;
     int m_newRequestsCount = 0;
+    int m_repliesInFlight = 0;
     QHash<QString, QString> m_contactLinkCache;
     qint64 m_lastLocalId = 0;
 };

@@ -4,6 +4,7 @@
 #include "contacts/AvatarColor.h"
 #include "contacts/ChatManager.h"
 #include "contacts/ContactManagerLogging.h"
+#include "contacts/LocalRowIds.h"
 #include "crypto/engine/CryptoEngine.h"
 #include "database/DatabaseManager.h"
 #include "database/migrations/MigrationSupport.h"
@@ -18,8 +19,6 @@
 
 #include <QDateTime>
 #include <QLoggingCategory>
-
-#include <algorithm>
 
 namespace vorlane {
 
@@ -45,11 +44,11 @@ QString storedContactHash(const QString &pkHash)
 
 } // namespace
 
-// Contacts and chats are keyed by local ids; records made in one millisecond must differ.
-qint64 ContactManager::nextLocalId()
+// Contacts and chats are keyed by local ids; records made in one millisecond must differ, and a
+// chat must not take the id of one the groups or the favourites made.
+qint64 ContactManager::nextLocalId(const dwel::persistor::PersistorPtr &table)
 {
-    m_lastLocalId = std::max(QDateTime::currentMSecsSinceEpoch(), m_lastLocalId + 1);
-    return m_lastLocalId;
+    return LocalRowIds::next(table, &m_lastLocalId);
 }
 
 void ContactManager::persistContactAndChat(const ContactImportCard &card, int unreadCount,
@@ -78,13 +77,13 @@ void ContactManager::persistContactAndChat(const ContactImportCard &card, int un
                                                   : card.name);
         existing->setOrganization(card.organization);
         existing->setPosition(card.position);
-        bool stored = m_db->wcontacts()->persist({QProtobufPersistObject::create(*existing)}, -1);
+        bool stored = m_db->wcontacts()->store({QProtobufPersistObject::create(*existing)}, -1);
         const auto chats = m_db->wchats()->loadByField(QStringLiteral("contactPkHash"), pkHash);
         if (const auto chat = chats.isEmpty()
                 ? QSharedPointer<Proto::Chat>()
                 : QProtobufPersistObject::cast<Proto::Chat>(chats.first())) {
             chat->setName(card.name);
-            stored = stored && m_db->wchats()->persist({QProtobufPersistObject::create(*chat)}, -1);
+            stored = stored && m_db->wchats()->store({QProtobufPersistObject::create(*chat)}, -1);
         }
         m_db->endWritableTransaction(transaction, stored);
         if (stored && notifyOwnDevices)
@@ -105,7 +104,7 @@ void ContactManager::persistContactAndChat(const ContactImportCard &card, int un
     }
 
     Proto::Contact contact;
-    contact.setContactId(nextLocalId());
+    contact.setContactId(nextLocalId(m_db->wcontacts()));
     contact.setPkHash(pkHash);
     contact.setName(card.name.isEmpty() ? MigrationSupport::unknownContactName() : card.name);
     contact.setOrganization(card.organization);
@@ -118,18 +117,18 @@ void ContactManager::persistContactAndChat(const ContactImportCard &card, int un
     if (const auto member = QProtobufPersistObject::cast<Proto::GroupMember>(
             m_db->wgroupMembers()->loadByUnique(QStringLiteral("contactPkHash"), pkHash))) {
         member->setLastSeen(contact.lastSeen());
-        stored = m_db->wgroupMembers()->persist({QProtobufPersistObject::create(*member)}, -1);
+        stored = m_db->wgroupMembers()->store({QProtobufPersistObject::create(*member)}, -1);
     }
-    stored = stored && m_db->wcontacts()->persist({QProtobufPersistObject::create(contact)}, -1);
+    stored = stored && m_db->wcontacts()->store({QProtobufPersistObject::create(contact)}, -1);
     if (stored && m_chats) {
         Proto::Chat chat;
-        chat.setChatId(nextLocalId());
+        chat.setChatId(nextLocalId(m_db->wchats()));
         chat.setContactPkHash(pkHash);
         chat.setName(card.name);
         chat.setUnreadCount(unreadCount);
         chat.setLmTime(QDateTime::currentMSecsSinceEpoch());
         chat.setLmIncoming(true);
-        stored = m_db->wchats()->persist({QProtobufPersistObject::create(chat)}, -1);
+        stored = m_db->wchats()->store({QProtobufPersistObject::create(chat)}, -1);
         if (stored) {
             Peer peer(PeerData {PeerData::PeerTypeUser, pkHash});
             m_chats->updateLastMessage(&peer, false);
@@ -209,9 +208,9 @@ void ContactManager::updateContactInfo(const QString &pkHash, const QString &nam
     if (const auto chat = QProtobufPersistObject::cast<Proto::Chat>(
             m_db->wchats()->loadByUnique(QStringLiteral("contactPkHash"), stored))) {
         chat->setName(newName);
-        written = m_db->wchats()->persist({QProtobufPersistObject::create(*chat)}, -1);
+        written = m_db->wchats()->store({QProtobufPersistObject::create(*chat)}, -1);
     }
-    written = written && m_db->wcontacts()->persist({QProtobufPersistObject::create(*contact)}, -1);
+    written = written && m_db->wcontacts()->store({QProtobufPersistObject::create(*contact)}, -1);
     m_db->endWritableTransaction(transaction, written);
 }
 
@@ -250,12 +249,12 @@ void ContactManager::updateLastSeen(const QString &pkHash, qint64 time)
     if (const auto member = QProtobufPersistObject::cast<Proto::GroupMember>(
             m_db->wgroupMembers()->loadByUnique(QStringLiteral("contactPkHash"), stored))) {
         member->setLastSeen(time);
-        written = m_db->wgroupMembers()->updateFields({QProtobufPersistObject::create(*member)},
-                                                      {lastSeen}, -1);
+        written = m_db->wgroupMembers()->storeFields({QProtobufPersistObject::create(*member)},
+                                                     {lastSeen}, -1);
     }
     written = written
-        && m_db->wcontacts()->updateFields({QProtobufPersistObject::create(*contact)}, {lastSeen},
-                                           -1);
+        && m_db->wcontacts()->storeFields({QProtobufPersistObject::create(*contact)}, {lastSeen},
+                                          -1);
     m_db->endWritableTransaction(transaction, written);
 }
 

@@ -257,10 +257,14 @@ void ContactManager::replyToFriendRequest(const QString &pkHash, const QString &
     qCDebug(lcContactManager) << "replyToFriendRequest"
                               << "PutFriendRequest pkHash:" << pkHash << "action" << action;
     auto *request = new PutFriendRequest(pkHash, action);
+    ++m_repliesInFlight;
+    emit repliesInFlightChanged();
     QPointer<ContactManager> self(this);
     request->onFinished([self, request] {
         if (!self)
             return;
+        --self->m_repliesInFlight;
+        emit self->repliesInFlightChanged();
         PostFriendResponse response;
         if (!ApiAnswer::read(self->m_net, request, &response, lcContactManager(),
                              "PutFriendRequest"))
@@ -288,6 +292,25 @@ void ContactManager::aboutToRejectRequest(const QString &pkHash, bool reject)
         return;
     row->setTemporarilyHidden(reject);
     m_db->wfriendRequests()->persist({QProtobufPersistObject::create(*row)});
+}
+
+void ContactManager::clearRejectionMarks()
+{
+    const auto marked
+        = ConditionUtil::make(QStringLiteral("temporarilyHidden"), true, ConditionUtil::Equal);
+    dwel::persistor::Persistor::ObjectPtrVector changed;
+    for (const auto &object : m_db->friendRequests()->load(marked, {}, -1, -1)) {
+        const auto row = QProtobufPersistObject::cast<Proto::FriendRequest>(object);
+        if (!row)
+            continue;
+        row->setTemporarilyHidden(false);
+        changed.append(QProtobufPersistObject::create(*row));
+    }
+    if (changed.isEmpty())
+        return;
+    qCInfo(lcContactManager) << "clearRejectionMarks"
+                             << "requests shown again:" << changed.size();
+    m_db->wfriendRequests()->persist(changed);
 }
 
 void ContactManager::hideFriendRequestNotifications(const QString &status)

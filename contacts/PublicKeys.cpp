@@ -18,13 +18,13 @@ bool ContactManager::getPubkeys(const QList<QByteArray> &hashes)
     qCDebug(lcContactManager) << "getPubkeys" << hashes;
     if (hashes.size() == 1) {
         const QByteArray hash = Utils::normalizePkHash(hashes.first()).toLatin1();
-        // The own key is always at hand: no request, and nothing to wait for.
-        if (hash.isEmpty() || hash == m_crypto->pkHash()) {
+        // The own key is always at hand: no request, and the caller has its key.
+        if (!hash.isEmpty() && hash == Utils::normalizePkHash(m_crypto->pkHash()).toLatin1()) {
             qCWarning(lcContactManager) << "getPubkeys"
                                         << "Ignoring self hash" << hashes;
-            return false;
+            return true;
         }
-        if (m_missingPubkeyHashes.contains(hash)) {
+        if (hash.isEmpty() || m_missingPubkeyHashes.contains(hash)) {
             qCWarning(lcContactManager) << "getPubkeys"
                                         << "Ignoring hash" << hashes;
             return false;
@@ -74,13 +74,7 @@ void ContactManager::onPubkeysAnswered(const QList<QByteArray> &asked, const QVa
             m_missingPubkeyHashes.append(hash);
         emit pubKeyNotExists(hash);
     }
-    // A hash the answer leaves out has no key on the server either.
-    for (const QByteArray &hash : asked) {
-        const QByteArray canonical = Utils::normalizePkHash(hash).toLatin1();
-        if (!canonical.isEmpty() && !saved.contains(canonical)
-            && !m_missingPubkeyHashes.contains(canonical))
-            m_missingPubkeyHashes.append(canonical);
-    }
+    // A hash the answer leaves out is neither saved nor known to be missing: asked again later.
     qCDebug(lcContactManager) << "onPubkeysAnswered" << saved.size() << "of" << asked.size();
     emit pubKeysSaved(saved);
 }

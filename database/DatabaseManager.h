@@ -49,8 +49,9 @@ class DatabaseManager : public QObject
     Q_PROPERTY(dwel::persistor::PersistorPtr friendRequests READ friendRequests CONSTANT)
 
 public:
-    // The slot of each table in both persistor arrays.
-    enum PersistorId {
+    // The slot of each table in both persistor arrays. Its type is fixed, so any int a caller
+    // hands over is a value the range checks can refuse.
+    enum PersistorId : int {
         PersistorContacts = 0,
         PersistorGroups = 1,
         PersistorMessages = 2,

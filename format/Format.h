@@ -5,26 +5,65 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 // Stateless text conversions the documents and a few classes share: last-seen texts, call
-// durations, the day headings of a conversation and the local path of a file URL. Texts are looked
-// up with qtTrId. Every instance gives the same results; instance() is the one the classes use.
-// GUI thread only.
+// durations, the day headings and times of a conversation and the local path of a file URL. Texts
+// are looked up with qtTrId. Days and clock times are the local ones, so a heading, its "Today"
+// and the times under it always agree. Every instance gives the same results; instance() is the
+// one the classes use. GUI thread only.
 class Format : public QObject
 {
     Q_OBJECT
 
 public:
+    using Clock = std::function<QDateTime()>;
+
     explicit Format(QObject *parent = nullptr);
     static Format *instance();
 
+    // The current moment of the interface's texts and online tests: the system clock, unless a
+    // test set a clock of its own (an empty clock gives the system's back).
+    static QDateTime now();
+    static void setClock(Clock clock);
+
+    // The online text, or when the contact was last seen; an invalid moment (none known) gives
+    // the long-time-ago text, never the online one.
     Q_INVOKABLE QString dateToOnline(const QDateTime &dateTime) const;
     Q_INVOKABLE QString getBeautifullDurationFromSeconds(int duration) const;
-    // The heading of a day of messages. Message days are UTC dates, so "Today" and the current
-    // year are taken from the UTC clock too: a heading never disagrees with its neighbours.
+    // The heading of a local day of messages: "Today", or the day and month (and the year when it
+    // is not the current one).
     Q_INVOKABLE QString messageDateSection(const QDate &date) const;
+    // The local day of a message's moment, the day its heading names.
+    static QDate messageDay(const QDateTime &time);
+    // A message's clock time, "14:07"; empty for an invalid moment.
+    Q_INVOKABLE QString messageClock(const QDateTime &time) const;
+    // When a message expires: its clock time on the current day, else "05.03.25 14:07".
+    Q_INVOKABLE QString expireTime(const QDateTime &time) const;
+    // The moment that heads a copied message, "[05.03.25, 14:07:09]".
+    Q_INVOKABLE QString messageTimeStamp(const QDateTime &time) const;
     Q_INVOKABLE QString urlToPathLocal(const QString &urlString) const;
+    // When a message came, as the lists show it (time in ms since the epoch): its local time of
+    // day "hh:mm" today (a time ahead of now counts as today), "Yesterday", the short day name
+    // within the five days before yesterday, else the date "dd.MM.yyyy"; in the default locale.
+    Q_INVOKABLE QString messageReceivingTimeOrDate(qint64 time) const;
+    // A call's length (ms) as "1 h 02 min 05 sec": the hours when there is one, the minutes when
+    // there is one (two digits after hours), always the seconds (two digits after minutes).
+    Q_INVOKABLE QString displayDuration(qint64 milliseconds) const;
+    // The preview of a chat's last message in the chat list, as plain text: a text message's
+    // own text; a friend request accepted or a group membership change told with the names; any
+    // other kind between angle brackets (the kind's name, the sender's for a screenshot
+    // received, nothing for a kind not known). The names are put in as they are, never read as
+    // patterns.
+    Q_INVOKABLE QString chatPreview(const QString &messageType, const QString &text, bool incoming,
+                                    const QString &senderName, const QString &receiverName) const;
+    // text with the characters that markup reads ("<", ">", "&", quotes) escaped, for a
+    // document that adds markup of its own around a user's text.
+    Q_INVOKABLE QString htmlEscaped(const QString &text) const;
 
     // The same with the current moment given, for callers and tests that fix the clock.
     static QString dateToOnlineAt(const QDateTime &dateTime, const QDateTime &now);
-    static QString messageDateSectionOn(const QDate &date, const QDate &todayUtc);
+    static QString messageDateSectionOn(const QDate &date, const QDate &today);
+    static QString expireTimeAt(const QDateTime &time, const QDateTime &now);
+    static QString messageReceivingTimeOrDateAt(qint64 time, const QDateTime &now);
 };

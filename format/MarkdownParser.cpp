@@ -82,11 +82,14 @@ void MarkdownParser::setHighlightedText(const QString &text)
     if (text == m_highlightedText)
         return;
     m_highlightedText = text;
-    // The searched text is a pattern of its own; one that does not compile marks nothing.
+    // The searched text is matched as typed ("3.5", "c++", "(" are characters, not a pattern).
+    // An occurrence begins a word: no letter or digit before it when the text begins with one.
     m_highlightPattern = QRegularExpression();
     if (!text.isEmpty()) {
+        const bool wordStart = text.front().isLetterOrNumber() || text.front() == u'_';
         m_highlightPattern
-            = QRegularExpression(QStringLiteral("\\b(") + text + u')',
+            = QRegularExpression((wordStart ? QStringLiteral("(?<!\\w)(") : QStringLiteral("("))
+                                     + QRegularExpression::escape(text) + u')',
                                  QRegularExpression::CaseInsensitiveOption
                                      | QRegularExpression::UseUnicodePropertiesOption);
         m_highlightPattern.optimize();

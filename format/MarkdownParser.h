@@ -21,6 +21,9 @@
 // patterns whose backtracking can blow up are matched by hand), so hostile input renders in
 // bounded time.
 //
+// The searched text (highlightedText) is marked literally, without regard to case, where it
+// begins a word, outside links, code and markup; it is never read as a pattern.
+//
 // The properties are shared by every caller: a highlightedText set for one label holds for
 // every later parse. GUI thread only.
 class MarkdownParser : public QObject

@@ -4,6 +4,7 @@
 #include "api/Base64Text.h"
 #include "api/requests/GroupRequests.h"
 #include "api/requests/InviteRequests.h"
+#include "contacts/ContactManager.h"
 #include "crypto/engine/CryptoEngine.h"
 #include "database/DatabaseManager.h"
 #include "groups/GroupManagerLogging.h"
@@ -14,6 +15,8 @@
 #include "proto/group.qpb.h"
 
 #include <QPointer>
+
+#include <memory>
 
 namespace vorlane {
 
@@ -137,6 +140,40 @@ void GroupManager::addGroupCallMembers(const QString &groupUuid, const QVariantL
 
 void GroupManager::addGroupMemberInternal(const QString &groupUuid, const QVariantList &contacts,
                                           bool isCall, const QString &currentSession)
+{
+    if (!m_db->wgroups()->loadByUnique(QStringLiteral("uuid"), groupUuid)) {
+        qCCritical(lcGroupManager) << "addGroupMemberInternal"
+                                   << "No group information to encrypt invitations";
+        return;
+    }
+    // The keys of new members not held yet are fetched first. Asked once: the invitations go
+    // with the next answer, and a key still missing then stops them with a log line.
+    QList<QByteArray> missing;
+    CryptoEngine *crypto = m_net->cryptoEngine();
+    for (const QVariant &contact : contacts) {
+        const QByteArray hash = contact.toString().toLocal8Bit();
+        if (!crypto->getPubkey(hash) && !missing.contains(hash))
+            missing.append(hash);
+    }
+    if (!missing.isEmpty() && m_contacts && m_contacts->getPubkeys(missing)) {
+        qCDebug(lcGroupManager) << "addGroupMemberInternal"
+                                << "Fetching the keys of" << missing.size() << "new members";
+        auto saved = std::make_shared<QMetaObject::Connection>();
+        auto failed = std::make_shared<QMetaObject::Connection>();
+        const auto answered = [this, saved, failed, groupUuid, contacts, isCall, currentSession] {
+            disconnect(*saved);
+            disconnect(*failed);
+            sendInvitations(groupUuid, contacts, isCall, currentSession);
+        };
+        *saved = connect(m_contacts, &ContactManager::pubKeysSaved, this, answered);
+        *failed = connect(m_contacts, &ContactManager::pubkeyRequestError, this, answered);
+        return;
+    }
+    sendInvitations(groupUuid, contacts, isCall, currentSession);
+}
+
+void GroupManager::sendInvitations(const QString &groupUuid, const QVariantList &contacts,
+                                   bool isCall, const QString &currentSession)
 {
     const auto group = QProtobufPersistObject::cast<Proto::Group>(
         m_db->wgroups()->loadByUnique(QStringLiteral("uuid"), groupUuid));

@@ -18,6 +18,8 @@
 #include <QMap>
 #include <QPointer>
 
+#include <algorithm>
+
 #include <cstdlib>
 
 namespace vorlane {
@@ -63,6 +65,14 @@ void GroupManager::createGroup(NewGroupStructure *newGroupStructure)
         if (!crypto->getPubkey(hash) && !missing.contains(hash))
             missing.append(hash);
     }
+    // A structure given again while it waits for keys waits once, and goes out once: its keys
+    // may have come with another answer (a profile) before the one it waits for.
+    m_pendingGroups.erase(std::remove_if(m_pendingGroups.begin(), m_pendingGroups.end(),
+                                         [&](const auto &parked) {
+                                             return parked->operationId()
+                                                 == structure->operationId();
+                                         }),
+                          m_pendingGroups.end());
     if (!missing.isEmpty()) {
         m_pendingGroups.push_back(std::make_unique<NewGroupStructure>(*structure));
         if (m_contacts)
@@ -136,6 +146,8 @@ void GroupManager::sendCreation(const std::shared_ptr<NewGroupStructure> &struct
         if (self)
             self->onCreationFinished(request, structure);
     });
+    m_creationsOnTheirWay.append(structure->operationId());
+    m_keysOnTheirWay.append(publicKey);
     m_net->send(request, false);
 }
 
@@ -143,14 +155,20 @@ void GroupManager::onCreationFinished(PostGroupRequest *request,
                                       const std::shared_ptr<NewGroupStructure> &structure)
 {
     const QString publicKey = Base64Text::urlSafe(structure->publicKeyDer());
+    m_creationsOnTheirWay.removeOne(structure->operationId());
+    m_keysOnTheirWay.removeOne(publicKey);
     if (!request->errors().isEmpty()) {
         qCCritical(lcGroupManager).noquote()
             << "PostGroupRequest::onFinished:" << request->errorString(false);
-        // The server may have created the group all the same: its keys stay for the next load.
-        if (structure->isOneshot())
+        // The server may have created the group all the same: its keys stay for the next full
+        // load of the groups, which completes the creation or, finding no record of it, drops
+        // them.
+        if (structure->isOneshot()) {
             emit groupFailedOneshot(request->errorString(true));
-        else
+        } else {
+            m_failedCreations.insert(publicKey, m_loadRound);
             finishCreation(structure, false);
+        }
         return;
     }
     PostGroupResponse response;
@@ -171,6 +189,8 @@ void GroupManager::onCreationFinished(PostGroupRequest *request,
         return;
     }
     if (!storeCreatedGroup(uuid, *structure)) {
+        // The server holds the group: its keys stay for the next load to store it.
+        m_keysNamedByTheServer.append(publicKey);
         finishCreation(structure, false);
         return;
     }
@@ -217,6 +237,9 @@ bool GroupManager::completePendingCreation(const GetInviteResponse::Invite &reco
     PendingGroupKeys::Entry entry;
     if (!m_pendingKeys.find(record.publicKey, &entry))
         return false;
+    // The server holds the group: its keys stay until it is stored.
+    if (!m_keysNamedByTheServer.contains(entry.publicKey))
+        m_keysNamedByTheServer.append(entry.publicKey);
     NewGroupStructure structure;
     structure.setName(record.title.isEmpty() ? entry.name : record.title);
     structure.setIsSupport(record.isSupport);

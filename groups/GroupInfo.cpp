@@ -5,6 +5,7 @@
 #include "contacts/ContactManager.h"
 #include "database/DatabaseManager.h"
 #include "groups/GroupManagerLogging.h"
+#include "messenger/parsing/Base64Utils.h"
 #include "messenger/parsing/GroupPermissions.h"
 #include "persistor/QProtobufPersistObject.h"
 #include "sync/SyncManager.h"
@@ -58,7 +59,14 @@ void GroupManager::onGroupInfoFinished(GetGroupRequest *request, const QString &
     QList<QString> listed;
     for (const QVariant &entry : members) {
         const QVariantMap member = entry.toMap();
-        const QString hash = member.value(QStringLiteral("peer_hash")).toString();
+        // The server may write a member's hash in either alphabet: stored in the one form.
+        const QString hash
+            = Utils::normalizePkHash(member.value(QStringLiteral("peer_hash")).toString());
+        if (hash.isEmpty()) {
+            qCWarning(lcGroupManager) << "operator()"
+                                      << "Member without a key hash skipped in group:" << uuid;
+            continue;
+        }
         const bool hasPermissions = member.contains(QStringLiteral("permissions"));
         const QStringList permissions = member.value(QStringLiteral("permissions")).toStringList();
         if (hasPermissions && GroupPermissions::meansRemoved(permissions)) {

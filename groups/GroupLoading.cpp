@@ -9,6 +9,7 @@
 #include "database/DatabaseManager.h"
 #include "groups/GroupKeyPair.h"
 #include "groups/GroupManagerLogging.h"
+#include "messenger/parsing/Base64Utils.h"
 #include "messenger/parsing/GroupPermissions.h"
 #include "persistor/QProtobufPersistObject.h"
 
@@ -41,23 +42,25 @@ struct GroupManager::LoadPage
 void GroupManager::loadGroups(bool priority, const QString &groupUuid)
 {
     qCDebug(lcGroupManager) << "loadGroups" << priority << groupUuid;
-    requestPage(priority, groupUuid, m_account->groupsLastUpdate(), 0);
+    requestPage(priority, groupUuid, m_account->groupsLastUpdate(), 0,
+                groupUuid.isEmpty() ? ++m_loadRound : 0);
 }
 
-void GroupManager::requestPage(bool priority, const QString &groupUuid, qint64 from, int page)
+void GroupManager::requestPage(bool priority, const QString &groupUuid, qint64 from, int page,
+                               int round)
 {
     const QString fromText = QDateTime::fromMSecsSinceEpoch(from, Qt::UTC).toString(kIsoMillis);
     auto *request = new GetInviteRequest(groupUuid, fromText, 100);
     QPointer<GroupManager> self(this);
-    request->onFinished([self, request, priority, groupUuid, from, page] {
+    request->onFinished([self, request, priority, groupUuid, from, page, round] {
         if (self)
-            self->onPageFinished(request, priority, groupUuid, from, page);
+            self->onPageFinished(request, priority, groupUuid, from, page, round);
     });
     m_net->send(request, priority);
 }
 
 void GroupManager::onPageFinished(GetInviteRequest *request, bool priority,
-                                  const QString &groupUuid, qint64 from, int page)
+                                  const QString &groupUuid, qint64 from, int page, int round)
 {
     const bool single = !groupUuid.isEmpty();
     const auto failed = [this, single, &groupUuid] {
@@ -78,6 +81,8 @@ void GroupManager::onPageFinished(GetInviteRequest *request, bool priority,
     if (records.isEmpty()) {
         qCDebug(lcGroupManager) << "operator()"
                                 << "Ignoring empty groups response. Finish proccessing.";
+        if (!single)
+            dropKeysOfFailedCreations(round);
         failed();
         return;
     }
@@ -102,10 +107,28 @@ void GroupManager::onPageFinished(GetInviteRequest *request, bool priority,
         qCDebug(lcGroupManager) << "operator()"
                                 << "Groups loaded; the mark stays at" << mark << "after page"
                                 << page;
+        if (mark <= from)
+            dropKeysOfFailedCreations(round);
         emit groupsLoaded();
         return;
     }
-    requestPage(priority, QString(), mark, page + 1);
+    requestPage(priority, QString(), mark, page + 1, round);
+}
+
+void GroupManager::dropKeysOfFailedCreations(int round)
+{
+    for (const QString &key : m_pendingKeys.publicKeys()) {
+        // A request on its way may still create the group; one that failed during this load
+        // may have been carried out after the load read its pages.
+        const auto failed = m_failedCreations.constFind(key);
+        if (m_keysOnTheirWay.contains(key) || m_keysNamedByTheServer.contains(key)
+            || (failed != m_failedCreations.constEnd() && *failed >= round))
+            continue;
+        qCWarning(lcGroupManager) << "loadGroups"
+                                  << "A group creation the server never carried out is dropped";
+        m_pendingKeys.remove(key);
+        m_failedCreations.remove(key);
+    }
 }
 
 void GroupManager::raiseLoadMark(const QString &timeUpdated)
@@ -201,8 +224,10 @@ void GroupManager::applyRecord(const GetInviteResponse::Invite &record, bool sin
         group.setPublicKey(publicKey);
         group.setIsSupport(record.isSupport);
         group.setPrivateKey(Base64Text::urlSafe(privateDer));
-        if (isNew) {
-            Proto::GroupMember owner = newMemberRow(uuid, record.inviter);
+        // The server may write the inviter in either alphabet; members are stored in one form.
+        const QString inviter = Utils::normalizePkHash(record.inviter);
+        if (isNew && !inviter.isEmpty()) {
+            Proto::GroupMember owner = newMemberRow(uuid, inviter);
             owner.setRole(QStringLiteral("owner"));
             page->members.append(QProtobufPersistObject::create(owner));
         }

@@ -4,6 +4,7 @@
 #include "api/NetworkManager.h"
 #include "app/account/Account.h"
 #include "contacts/ContactManager.h"
+#include "contacts/LocalRowIds.h"
 #include "crypto/engine/CryptoEngine.h"
 #include "database/DatabaseManager.h"
 #include "groups/GroupEnvironment.h"
@@ -185,23 +186,11 @@ qint64 GroupManager::nextId(const char *table)
 {
     // Another manager may add rows to the same table (the contacts' chats): the highest stored
     // id counts too.
-    static const QHash<QByteArray, QString> idFields {
-        {"groups", QStringLiteral("groupId")},
-        {"chats", QStringLiteral("chatId")},
-        {"groupMembers", QStringLiteral("groupMemberId")}};
     const QByteArray key(table);
     const auto persistor = key == "groups" ? m_db->wgroups()
         : key == "chats"                   ? m_db->wchats()
                                            : m_db->wgroupMembers();
-    const QString field = idFields.value(key);
-    const QList<QVariant> highest = persistor->loadField(
-        field, {}, {dwel::persistor::OrderedColumn(field, dwel::persistor::OrderedColumn::Desc)},
-        1);
-    const qint64 stored = highest.isEmpty() ? 0 : highest.first().toLongLong();
-    const qint64 id
-        = std::max({QDateTime::currentMSecsSinceEpoch(), m_lastIds.value(key) + 1, stored + 1});
-    m_lastIds.insert(key, id);
-    return id;
+    return LocalRowIds::next(persistor, &m_lastIds[key]);
 }
 
 Proto::Group GroupManager::newGroupRow(const QString &uuid, const QString &name,

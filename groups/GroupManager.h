@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <memory>
@@ -67,11 +68,16 @@ public:
     Q_INVOKABLE void loadGroups(bool priority = false, const QString &groupUuid = QString());
 
     bool hasAllPubKeys(const NewGroupStructure &structure) const;
+    // Whether the creation request of the structure with this operation id is on its way to the
+    // server (not while it waits for keys, nor after a creation that stopped before its request).
+    bool isCreating(uint operationId) const { return m_creationsOnTheirWay.contains(operationId); }
     // The public key of a one-shot group this run created (URL-safe Base64 DER); empty otherwise.
     QByteArray getOneshotKey(const QString &groupUuid) const;
     void clearOneshotKeys();
     GroupActionSignalMessage createGroupActionContent(const QString &pkHash,
                                                       GroupActionContent::Actions action) const;
+    // Invites the contacts (key hashes) to the stored group, fetching the keys not held first;
+    // a call passes its session. A key not to be had stops every invitation, with a log line.
     void addGroupMemberInternal(const QString &groupUuid, const QVariantList &contacts, bool isCall,
                                 const QString &currentSession);
     void loadGroup(const QString &groupUuid);
@@ -126,13 +132,20 @@ private:
     struct LoadPage;
 
     void sendCreation(const std::shared_ptr<NewGroupStructure> &structure);
+    // The invitations of addGroupMemberInternal, once the members' keys are held.
+    void sendInvitations(const QString &groupUuid, const QVariantList &contacts, bool isCall,
+                         const QString &currentSession);
     void onCreationFinished(PostGroupRequest *request,
                             const std::shared_ptr<NewGroupStructure> &structure);
     bool storeCreatedGroup(const QString &uuid, const NewGroupStructure &structure);
     void finishCreation(const std::shared_ptr<NewGroupStructure> &structure, bool success);
-    void requestPage(bool priority, const QString &groupUuid, qint64 from, int page);
+    // round: the number of the full load the page belongs to (0 for the load of one group).
+    void requestPage(bool priority, const QString &groupUuid, qint64 from, int page, int round);
     void onPageFinished(GetInviteRequest *request, bool priority, const QString &groupUuid,
-                        qint64 from, int page);
+                        qint64 from, int page, int round);
+    // After a full load that read every record since the mark: the kept keys of creations that
+    // ended before the load began and that no record of the server's named are dropped.
+    void dropKeysOfFailedCreations(int round);
     void applyRecord(const GetInviteResponse::Invite &record, bool singleLoad, LoadPage *page);
     bool completePendingCreation(const GetInviteResponse::Invite &record);
     void raiseLoadMark(const QString &timeUpdated);
@@ -160,6 +173,15 @@ private:
     std::vector<std::unique_ptr<NewGroupStructure>> m_pendingGroups;
     QHash<QString, QByteArray> m_oneshotKeys;
     PendingGroupKeys m_pendingKeys;
+    // Creation requests on their way: the structures' operation ids and the groups' public keys.
+    QList<uint> m_creationsOnTheirWay;
+    QStringList m_keysOnTheirWay;
+    // Kept keys of this run's creations whose request failed, with the number of the full load
+    // begun last before the failure; keys of earlier runs are not listed. Keys that a record of
+    // the server named are never dropped.
+    QHash<QString, int> m_failedCreations;
+    QStringList m_keysNamedByTheServer;
+    int m_loadRound = 0;
     // Failed member list loads per group, and the groups whose next try is already due.
     QHash<QString, int> m_groupInfoFailures;
     QSet<QString> m_groupInfoRetryDue;

@@ -4,6 +4,7 @@
 #include "database/DatabaseManager.h"
 #include "groups/GroupKeyPair.h"
 #include "groups/GroupManagerLogging.h"
+#include "messenger/parsing/Base64Utils.h"
 #include "messenger/parsing/GroupPermissions.h"
 #include "persistor/QProtobufPersistObject.h"
 
@@ -23,6 +24,24 @@ namespace {
 QStringList pushedList(const QJsonObject &json, const QString &key)
 {
     return json.value(key).toVariant().toStringList();
+}
+
+// Member hashes of a push in the one stored form, whichever alphabet the server wrote; texts
+// that are no key hash are left out.
+QStringList pushedHashes(const QJsonObject &json, const QString &key)
+{
+    QStringList hashes;
+    for (const QString &text : pushedList(json, key)) {
+        const QString hash = Utils::normalizePkHash(text);
+        if (!hash.isEmpty())
+            hashes.append(hash);
+    }
+    return hashes;
+}
+
+QString pushedHash(const QJsonObject &json, const QString &key)
+{
+    return Utils::normalizePkHash(json.value(key).toString());
 }
 
 } // namespace
@@ -77,7 +96,7 @@ void GroupManager::parseGroupUpdate(const QJsonObject &json)
     const auto transaction = m_db->beginWritableTransaction();
     if (json.contains(QStringLiteral("invited"))) {
         Persistor::ObjectPtrVector rows;
-        for (const QString &hash : pushedList(json, QStringLiteral("invited"))) {
+        for (const QString &hash : pushedHashes(json, QStringLiteral("invited"))) {
             const auto stored = findMember(uuid, hash);
             Proto::GroupMember member = stored ? *stored : newMemberRow(uuid, hash);
             member.setRole(QStringLiteral("member"));
@@ -87,7 +106,7 @@ void GroupManager::parseGroupUpdate(const QJsonObject &json)
         m_db->wgroupMembers()->persist(rows);
     }
     if (json.contains(QStringLiteral("excluded"))) {
-        for (const QString &hash : pushedList(json, QStringLiteral("excluded"))) {
+        for (const QString &hash : pushedHashes(json, QStringLiteral("excluded"))) {
             qCDebug(lcGroupManager) << "parseGroupUpdate"
                                     << "Removing group member:" << hash << "from:" << uuid;
             removeMembers(uuid, hash);
@@ -140,8 +159,8 @@ void GroupManager::parseGroupDelete(const QJsonObject &json)
 void GroupManager::parseGroupOwnershipTransfer(const QJsonObject &json)
 {
     const QString uuid = json.value(QStringLiteral("group_uuid")).toString();
-    const QString oldOwner = json.value(QStringLiteral("old_owner")).toString();
-    const QString newOwner = json.value(QStringLiteral("new_owner")).toString();
+    const QString oldOwner = pushedHash(json, QStringLiteral("old_owner"));
+    const QString newOwner = pushedHash(json, QStringLiteral("new_owner"));
     const auto transaction = m_db->beginWritableTransaction();
     if (const auto member = findMember(uuid, oldOwner)) {
         qCDebug(lcGroupManager) << "parseGroupOwnershipTransfer"

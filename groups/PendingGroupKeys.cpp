@@ -48,6 +48,14 @@ bool PendingGroupKeys::find(const QByteArray &publicKey, Entry *entry) const
     return false;
 }
 
+QStringList PendingGroupKeys::publicKeys() const
+{
+    QStringList keys;
+    for (const Entry &entry : read())
+        keys.append(entry.publicKey);
+    return keys;
+}
+
 QList<PendingGroupKeys::Entry> PendingGroupKeys::read() const
 {
     QFile file(m_path);

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace vorlane {
 
@@ -30,6 +31,7 @@ public:
     // The entry whose public key decodes to the same DER as publicKey (either alphabet).
     bool find(const QByteArray &publicKey, Entry *entry) const;
     bool isEmpty() const { return read().isEmpty(); }
+    QStringList publicKeys() const;
 
 private:
     QList<Entry> read() const;

@@ -306,14 +306,22 @@ void Messenger::setupConnectionSequence()
 
 void Messenger::setUpdater(core::ApplicationUpdater *updater)
 {
-    if (m_updater)
+    if (m_updater) {
         disconnect(m_updater, nullptr, this, nullptr);
+        if (m_messages)
+            disconnect(m_messages, nullptr, m_updater, nullptr);
+    }
     m_updater = updater;
     if (!m_updater || !m_messages)
         return;
     // A version check is an ordinary fetch: every answer carries the update notice.
     connect(m_updater, &core::ApplicationUpdater::checkLatestVersion, this,
             [this] { m_messages->getMessages(false, false); });
+    connect(m_messages, &MessageManager::messagesFetchAnswered, m_updater,
+            [updater](bool answered) {
+                if (answered)
+                    updater->setVersionCheckAnswered(true);
+            });
 }
 
 void Messenger::onAppNeedUpdate(const QString &latestBuild, const QString &latestVersion,

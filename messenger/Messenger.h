@@ -189,6 +189,8 @@ public:
     void storeEditedAvatar(const QString &pkHash, bool avatarEdited) override;
     void sendContactToOwnDevices(const QJsonObject &contact, bool update) override;
     void sendContactAvatarToOwnDevices(const QJsonObject &avatar) override;
+    bool reloadAttachment(qint64 attachmentId) override;
+    bool transferError(qint64 attachmentId, int *errorCode, QString *category) const override;
 
 public slots:
     void onSyncCompleted();

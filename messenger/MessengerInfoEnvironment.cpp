@@ -1,5 +1,6 @@
 #include "messenger/Messenger.h"
 
+#include "attachments/FileManager.h"
 #include "attachments/LoadingManager.h"
 #include "calls/CallManager.h"
 #include "contacts/ContactManager.h"
@@ -70,6 +71,16 @@ void Messenger::sendContactAvatarToOwnDevices(const QJsonObject &avatar)
 {
     if (m_messages)
         m_messages->sendContactAvatar(avatar);
+}
+
+bool Messenger::reloadAttachment(qint64 attachmentId)
+{
+    return m_files && m_files->reloadAttachment(QString::number(attachmentId));
+}
+
+bool Messenger::transferError(qint64 attachmentId, int *errorCode, QString *category) const
+{
+    return m_loadingManager && m_loadingManager->lastError(attachmentId, errorCode, category);
 }
 
 } // namespace vorlane

@@ -57,7 +57,11 @@ void AttachmentInfo::applyCommon(const Proto::Attachment &attachment)
     setPath(attachment.encryptedPath());
     // An empty file has nothing left to load; a quotient without a value would reach the bar.
     setProgress(attachment.size() > 0 ? double(attachment.bytesLoaded()) / attachment.size() : 0.0);
+    const State before = m_state;
     setState(State(int(attachment.loadingState())));
+    // A transfer that failed on its own (no retry waited for its error) gives its reason too.
+    if (m_state == Error && before != Error)
+        takeTransferError();
     setValid(true);
 }
 
@@ -97,23 +101,15 @@ bool AttachmentInfo::storeAttachment(const Proto::Attachment &stored,
 void AttachmentInfo::reloadAttachment()
 {
     qCDebug(lcAttachmentInfo) << "reloadAttachment" << m_attachmentId << m_valid;
-    if (!m_valid)
+    if (!m_valid || !infoEnvironment())
         return;
-    const auto stored = storedAttachment();
-    if (!stored)
-        return;
-    qCDebug(lcAttachmentInfo) << "reloadAttachment" << stored->attachmentId();
-    if (stored->loadingState() == Proto::LoadingStateGadget::Loading)
-        return;
+    // The pipeline chooses the stage; a transfer still running is left alone there.
     waitForError(true);
+    if (!infoEnvironment()->reloadAttachment(key())) {
+        waitForError(false);
+        return;
+    }
     clearErrors();
-    // A copy: the loaded instance is shared with the persistor's caches.
-    Proto::Attachment attachment = *stored;
-    attachment.setLoadingState(Proto::LoadingStateGadget::Loading);
-    attachment.setBytesLoaded(0);
-    if (!attachment.uuid().isEmpty())
-        attachment.setDecryptedPath(QString());
-    storeAttachment(*stored, attachment);
 }
 
 void AttachmentInfo::updateState(AttachmentInfo::State state)
@@ -140,6 +136,19 @@ void AttachmentInfo::waitForError(bool on)
         m_errorConnection = connect(infoEnvironment()->infoEvents(), &InfoEvents::attachmentError,
                                     this, &AttachmentInfo::onAttachmentError);
     m_waitingForError = on;
+}
+
+void AttachmentInfo::takeTransferError()
+{
+    int code = 0;
+    QString category;
+    if (!infoEnvironment() || !infoEnvironment()->transferError(key(), &code, &category))
+        return;
+    if (code == m_errorCode && category == m_errorCategory)
+        return;
+    m_errorCode = code;
+    m_errorCategory = category;
+    emit errorChanged();
 }
 
 void AttachmentInfo::clearErrors()

@@ -9,7 +9,9 @@ class Attachment;
 // One stored attachment by id: its transfer state, progress, size, file and the last transfer
 // error, and the pause, resume and retry of its transfer. The object never runs a transfer: it
 // writes the wanted loading state into the record and the transfer queue acts on it; the object
-// follows the record and, while it waits for one, the queue's errors. The kinds of
+// follows the record and, while it waits for one, the queue's errors. A record it finds in Error
+// takes its reason from the queue, which keeps it for the run (a first download that failed
+// has one too; after a restart there is none). The kinds of
 // AttachmentKindInfo.h add the fields of their sub-record by overriding updateWithAttachmentPtr.
 class AttachmentInfo : public InfoObject
 {
@@ -70,8 +72,9 @@ public:
     int errorCode() const { return m_errorCode; }
     QString errorCategory() const { return m_errorCategory; }
 
-    // Retries the transfer: the record is queued again from its first byte.
-    Q_INVOKABLE virtual void reloadAttachment();
+    // Retries the attachment from the stage that failed, through the environment's reload;
+    // nothing happens while its transfer runs.
+    Q_INVOKABLE void reloadAttachment();
     // Pauses (ForcePaused) or resumes (Loading) the transfer.
     Q_INVOKABLE void updateState(AttachmentInfo::State state);
 
@@ -99,6 +102,8 @@ protected:
     QSharedPointer<Proto::Attachment> storedAttachment() const;
     bool storeAttachment(const Proto::Attachment &stored, const Proto::Attachment &attachment);
     void waitForError(bool on);
+    // The transfer queue's reason for the record's Error, when it holds one.
+    void takeTransferError();
     void clearErrors();
 
 private:

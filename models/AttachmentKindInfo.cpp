@@ -2,10 +2,6 @@
 
 #include "proto/attachment.qpb.h"
 
-#include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcVideoAttachmentInfo, "videoattachmentinfo")
-
 namespace {
 
 // Qt's fuzzy float comparison, which fails for zero on either side.
@@ -53,27 +49,6 @@ void VideoAttachmentInfo::updateWithAttachmentPtr(
     setHeight(video.height());
     setDuration(video.duration());
     setPreviewPath(video.previewPath());
-}
-
-void VideoAttachmentInfo::reloadAttachment()
-{
-    if (!valid())
-        return;
-    qCDebug(lcVideoAttachmentInfo) << "reloadAttachment" << attachmentId();
-    const auto stored = storedAttachment();
-    if (!stored || stored->loadingState() == Proto::LoadingStateGadget::Loading
-        || !stored->hasVideo())
-        return;
-    waitForError(true);
-    clearErrors();
-    Proto::Attachment attachment = *stored;
-    attachment.setLoadingState(Proto::LoadingStateGadget::Loading);
-    attachment.setBytesLoaded(0);
-    if (!attachment.uuid().isEmpty()) {
-        attachment.setDecryptedPath(QString());
-        attachment.mutVideo().setPreviewPath(QString());
-    }
-    storeAttachment(*stored, attachment);
 }
 
 void VideoAttachmentInfo::setWidth(int width)

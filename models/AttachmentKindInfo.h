@@ -51,8 +51,6 @@ public:
     QString previewPath() const { return m_previewPath; }
     void setPreviewPath(const QString &previewPath);
 
-    // Also drops the preview made from the old file, so that a new one is made.
-    Q_INVOKABLE void reloadAttachment() override;
     void updateWithAttachmentPtr(const QSharedPointer<Proto::Attachment> &attachment) override;
 
 signals:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/AttachmentPreview.h"
+#include "messenger/messages/AttachmentPreview.h"
 
 #include <QAbstractListModel>
 #include <QList>

@@ -44,6 +44,14 @@ void BaseListModel::setEnvironment(ModelEnvironment *environment)
         return;
     m_environment = environment;
     environmentSet();
+    // A query that ran without the environment (no own key hash, no concealed chats) is redone.
+    if (m_dbPageModel)
+        setupDbPageModel();
+}
+
+void BaseListModel::classBegin()
+{
+    setEnvironment(ModelEnvironment::find(this));
 }
 
 void BaseListModel::componentComplete()
@@ -125,13 +133,15 @@ void BaseListModel::setupDbPageModel()
 
 void BaseListModel::resetToEnd()
 {
-    if (m_dbPageModel)
+    // Before the first query there is no condition to run again, and no filter would list
+    // every record.
+    if (m_dbPageModel && m_dbPageModel->state() == DbPageModel::STATE_ACTIVE)
         m_dbPageModel->getRows(filter(), QVariant(), true);
 }
 
 void BaseListModel::resetToBeginning()
 {
-    if (m_dbPageModel)
+    if (m_dbPageModel && m_dbPageModel->state() == DbPageModel::STATE_ACTIVE)
         m_dbPageModel->getRows(filter(), QVariant(), false);
 }
 
@@ -208,11 +218,15 @@ void BaseListModel::onSendRows(DbPageModel::InsertMode insertMode,
         endResetModel();
         endBatch();
         return;
+    // The window holds its new records already: until the rows are announced the rows shown
+    // read past them (a view reads its neighbours as they are announced).
     case DbPageModel::KEEP_APPEND:
         beginBatch();
         if (m_rowCount > keepCount) {
+            m_rowOffset = keepCount - m_rowCount;
             beginRemoveRows({}, shift, shift + m_rowCount - keepCount - 1);
             m_rowCount = keepCount;
+            m_rowOffset = 0;
             endRemoveRows();
         }
         if (n > 0) {
@@ -224,10 +238,10 @@ void BaseListModel::onSendRows(DbPageModel::InsertMode insertMode,
         return;
     case DbPageModel::KEEP_PREPEND:
         beginBatch();
+        m_rowOffset = n;
         if (m_rowCount > keepCount) {
             beginRemoveRows({}, shift + keepCount, shift + m_rowCount - 1);
             m_rowCount = keepCount;
-            m_rowOffset = n;
             endRemoveRows();
         }
         if (n > 0) {

@@ -22,16 +22,18 @@
 //   wires the page-model signals), connect extra page-model signals after it, then set the order,
 //   the range size and call getRows with its filter;
 // - filter(): the condition its last query ran with; resetToEnd() / resetToBeginning() run it
-//   again without an anchor, reversed true / false.
+//   again without an anchor, reversed true / false (nothing before the first query).
 // A filter setter stores its value and calls setupDbPageModel(). data() reads recordAs(index).
 //
 // The first non-null persistor creates the page model (60 records) as a child. When the
 // persistor's database ends a suppression of change signals the query runs again. GUI thread
 // only; every connection is direct.
 //
-// The messenger's services come through a ModelEnvironment: found through the QML engine when
-// the document completes the model, or given with setEnvironment (before the persistor, so that
-// the first query sees it). A subclass that needs them overrides environmentSet().
+// The messenger's services come through a ModelEnvironment: found through the QML engine as the
+// document begins the model (classBegin, before any of its properties is set, so that the first
+// query sees it; again at componentComplete should the engine not have been reachable), or given
+// with setEnvironment. An environment that arrives after the page model runs the query again. A
+// subclass that needs the services overrides environmentSet().
 class BaseListModel : public QAbstractListModel, public QQmlParserStatus
 {
     Q_OBJECT
@@ -62,7 +64,7 @@ public:
     ModelEnvironment *environment() const { return m_environment; }
     void setEnvironment(ModelEnvironment *environment);
 
-    void classBegin() override { }
+    void classBegin() override;
     void componentComplete() override;
 
 public slots:
@@ -122,6 +124,8 @@ private:
     bool m_adjustPending = false;
     bool m_autoScroll = true;
     int m_rowCount = 0;
+    // Row r shows the window's record r + m_rowOffset: not 0 only while a fetch's rows are being
+    // announced, the window holding its new records already.
     int m_rowOffset = 0;
     double m_scrollPosition = 0.0;
     QPointer<dwel::persistor::DbPageModel> m_dbPageModel;

@@ -7,6 +7,8 @@
 #include "proto/call.qpb.h"
 #include "proto/chat.qpb.h"
 
+#include <algorithm>
+
 using dwel::persistor::Condition;
 using dwel::persistor::DbPageModel;
 using dwel::persistor::OrderedColumn;
@@ -23,7 +25,7 @@ void CallListModel::environmentSet()
     if (!db)
         return;
     m_chats = db->chats();
-    connect(m_chats.data(), &Persistor::updated, this, &CallListModel::setupDbPageModel,
+    connect(m_chats.data(), &Persistor::updated, this, &CallListModel::onChatsUpdated,
             Qt::UniqueConnection);
 }
 
@@ -108,20 +110,14 @@ QList<QString> CallListModel::hiddenPeerIds() const
         if (chat)
             ids.append(chat->groupUuid().isEmpty() ? chat->contactPkHash() : chat->groupUuid());
     }
+    // In one order, so that two readings of the same records compare equal.
+    std::sort(ids.begin(), ids.end());
     return ids;
 }
 
-void CallListModel::setupDbPageModel()
+Condition CallListModel::makeFilter() const
 {
-    DbPageModel *model = dbPageModel();
-    if (!model)
-        return;
-    BaseListModel::setupDbPageModel();
-    const auto desc = OrderedColumn::Desc;
-    model->setOrderedColumns({OrderedColumn(QStringLiteral("startedAt"), desc),
-                              OrderedColumn(QStringLiteral("sessionId"), desc)});
-
-    const QList<QString> hidden = ModelValues::orEmptyText(hiddenPeerIds());
+    const QList<QString> hidden = ModelValues::orEmptyText(m_hiddenPeers);
     Condition base = ModelValues::notEqual("endTime", qint64(0));
     if (m_callFilter == Missed)
         base = ModelValues::allOf({ModelValues::equal("groupUuid", ModelValues::emptyText()),
@@ -139,11 +135,37 @@ void CallListModel::setupDbPageModel()
     if (!m_searchFilter.isEmpty())
         search = persistor()->makeMatchCondition(m_searchFilter, {QStringLiteral("chatName")});
     if (m_showHidden && search.isValid())
-        m_filter = ModelValues::allOf({base, ModelValues::anyOf({peers, search})});
-    else
-        m_filter = ModelValues::allOf({base, peers, search});
+        return ModelValues::allOf({base, ModelValues::anyOf({peers, search})});
+    return ModelValues::allOf({base, peers, search});
+}
+
+void CallListModel::setupDbPageModel()
+{
+    DbPageModel *model = dbPageModel();
+    if (!model)
+        return;
+    BaseListModel::setupDbPageModel();
+    const auto desc = OrderedColumn::Desc;
+    model->setOrderedColumns({OrderedColumn(QStringLiteral("startedAt"), desc),
+                              OrderedColumn(QStringLiteral("sessionId"), desc)});
+    m_hiddenPeers = hiddenPeerIds();
+    m_filter = makeFilter();
     model->setRangeSize(kRangeSize);
     model->getRows(m_filter, QVariant(), false);
+    emit searchCompleted();
+}
+
+void CallListModel::onChatsUpdated()
+{
+    DbPageModel *model = dbPageModel();
+    if (!model)
+        return;
+    QList<QString> hidden = hiddenPeerIds();
+    if (hidden == m_hiddenPeers)
+        return;
+    m_hiddenPeers = std::move(hidden);
+    m_filter = makeFilter();
+    model->refilter(m_filter);
     emit searchCompleted();
 }
 

@@ -6,8 +6,9 @@ namespace vorlane {
 
 // The call history: ended calls newest first, optionally only missed one-to-one calls, searched by
 // chat name; calls of hidden chats show only with showHidden (then exactly those, plus the name
-// matches of a search). Every update of a chat record runs the query again. searchCompleted()
-// ends every query set-up. GUI thread only.
+// matches of a search). An update of a chat record that changes which chats are hidden applies
+// the new condition to the rows where they stand (DbPageModel::refilter); others leave the rows
+// alone. searchCompleted() ends every query set-up and every such refresh. GUI thread only.
 class CallListModel : public BaseListModel
 {
     Q_OBJECT
@@ -59,10 +60,14 @@ protected:
 
 private:
     QList<QString> hiddenPeerIds() const;
+    dwel::persistor::Condition makeFilter() const;
+    void onChatsUpdated();
 
     QString m_searchFilter;
     CallStatusFilter m_callFilter = None;
     bool m_showHidden = false;
+    // The hidden chats' peers the last query ran with, and its condition.
+    QList<QString> m_hiddenPeers;
     dwel::persistor::Condition m_filter;
     dwel::persistor::PersistorPtr m_chats;
 };

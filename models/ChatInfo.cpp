@@ -150,9 +150,14 @@ void ChatInfo::updatePinPass(const QString &pin)
     write("updatePinPass", [stored](Proto::Chat &chat) { chat.setPinPass(stored); });
 }
 
-bool ChatInfo::checkPinPass(const QString &pin) const
+bool ChatInfo::checkPinPass(const QString &pin)
 {
-    return PinHash::check(pin, m_pinPass);
+    if (!m_valid)
+        return false;
+    const auto verdict = PinHash::verify(pin, m_pinPass, PinHash::ClearForm::FourDigits);
+    if (verdict == PinHash::Verdict::RightInClear)
+        updatePinPass(pin);
+    return verdict != PinHash::Verdict::Wrong;
 }
 
 void ChatInfo::setValid(bool valid)
@@ -169,8 +174,9 @@ void ChatInfo::setMuted(bool muted)
 
 void ChatInfo::setName(const QString &name)
 {
-    if (assign(m_name, name))
-        emit nameChanged(name);
+    const QString shown = this->name();
+    if (assign(m_name, name) && this->name() != shown)
+        emit nameChanged(this->name());
 }
 
 void ChatInfo::setHidden(bool hidden)
@@ -181,8 +187,13 @@ void ChatInfo::setHidden(bool hidden)
 
 void ChatInfo::setIsFavorites(bool isFavorites)
 {
-    if (assign(m_isFavorites, isFavorites))
-        emit isFavoritesChanged(isFavorites);
+    // The favourites chat shows its default name in the user's language.
+    const QString shown = name();
+    if (!assign(m_isFavorites, isFavorites))
+        return;
+    emit isFavoritesChanged(isFavorites);
+    if (name() != shown)
+        emit nameChanged(name());
 }
 
 void ChatInfo::setPinPass(const QString &pinPass)

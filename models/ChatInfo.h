@@ -49,7 +49,8 @@ public:
     Q_INVOKABLE void updateHidden(bool hidden);
     // Stores the hash of pin; an empty pin removes the chat's PIN.
     Q_INVOKABLE void updatePinPass(const QString &pin);
-    Q_INVOKABLE bool checkPinPass(const QString &pin) const;
+    // A PIN earlier data kept in the clear (four digits) is accepted and stored hashed.
+    Q_INVOKABLE bool checkPinPass(const QString &pin);
 
     void update();
     void updateWithChatPtr(const QSharedPointer<Proto::Chat> &chat);

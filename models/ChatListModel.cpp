@@ -139,7 +139,7 @@ void ChatListModel::setupDbPageModel()
     const Condition hidden = ModelValues::equal("hidden", m_showHidden);
     Condition filter = hidden;
     if (!m_nameFilter.isEmpty()) {
-        // The index quotes every typed term as an FTS5 string and matches it as a prefix.
+        // The index quotes every typed term as an FTS5 string; the last one matches as a prefix.
         const Condition name
             = persistor()->makeMatchCondition(m_nameFilter, {QStringLiteral("name")});
         filter = m_showHidden ? ModelValues::anyOf({name, hidden})

@@ -36,16 +36,19 @@ QHash<int, QByteArray> ContactListModel::roleNames() const
 
 QVariant ContactListModel::myContactData(int role) const
 {
-    const QByteArray own = environment() ? environment()->ownKeyHash(false) : QByteArray();
+    // Text, as every other row's key hash (a byte array would reach QML as an ArrayBuffer).
+    const QString own
+        = environment() ? QString::fromLatin1(environment()->ownKeyHash(false)) : QString();
     switch (role) {
     case PkHashRole:
         return own;
     case NameRole:
+        //% "My contact"
         return qtTrId("Defaults.MyContactName");
     case ColorRole:
-        return ModelValues::avatarColorIndex(QString::fromLatin1(own));
+        return ModelValues::avatarColorIndex(own);
     case AvatarUrlRole:
-        return QStringLiteral("image://avatar/") + QString::fromLatin1(own);
+        return QStringLiteral("image://avatar/") + own;
     case PinPassRole:
     case HiddenRole:
         return {};

@@ -47,8 +47,9 @@ void FriendRequestInfo::update()
         ModelValues::anyOf({ModelValues::equal("inviterPkHash", m_pkHash),
                             ModelValues::equal("receiverPkHash", m_pkHash)}));
     if (records.isEmpty()) {
-        qCWarning(lcFriendRequestInfo) << "update"
-                                       << "Empty friend request objects for pkHash:" << m_pkHash;
+        // No request between the two yet (a contact added by its link, the own contact).
+        qCDebug(lcFriendRequestInfo) << "update"
+                                     << "Empty friend request objects for pkHash:" << m_pkHash;
         setValid(false);
         return;
     }

@@ -70,7 +70,9 @@ bool FriendRequestListModel::setData(const QModelIndex &index, const QVariant &v
     else if (role == IsNewRole)
         request.setIsNew(value.toBool());
     const auto transaction = db->beginWritableTransaction();
-    const bool ok = db->wfriendRequests()->persist({QProtobufPersistObject::create(request)});
+    // A value the stored record already holds is stored: the row's copy of the record is only
+    // brought up to date when the change comes back, so a row may write the same value twice.
+    const bool ok = db->wfriendRequests()->store({QProtobufPersistObject::create(request)});
     db->endWritableTransaction(transaction, ok);
     if (!ok)
         qCWarning(lcFriendRequestListModel)

@@ -11,6 +11,8 @@
 #include "proto/group.qpb.h"
 #include "proto/message.qpb.h"
 
+#include <algorithm>
+
 using dwel::persistor::Condition;
 using dwel::persistor::ConditionUtil;
 using dwel::persistor::DbPageModel;
@@ -52,7 +54,7 @@ void GlobalMessageSearchListModel::environmentSet()
     m_groups = db->groups();
     for (const auto &persistor : {m_chats, m_contacts, m_groups})
         connect(persistor.data(), &Persistor::updated, this,
-                &GlobalMessageSearchListModel::setupDbPageModel, Qt::UniqueConnection);
+                &GlobalMessageSearchListModel::onConcealingRecordsUpdated, Qt::UniqueConnection);
 }
 
 const QList<MessageFields::Role> &GlobalMessageSearchListModel::fieldRoles()
@@ -105,38 +107,83 @@ void GlobalMessageSearchListModel::setMessageTypes(const QStringList &messageTyp
     emit messageTypesChanged(messageTypes);
 }
 
-Condition GlobalMessageSearchListModel::visibilityCondition() const
+GlobalMessageSearchListModel::Concealed GlobalMessageSearchListModel::concealed() const
 {
-    QList<QString> keyHashes;
-    QList<QString> groupIds;
+    Concealed concealed;
     const Condition protectedByPin = ModelValues::isNotEmptyText("pinPass");
     if (m_contacts)
         for (const auto &record : m_contacts->load(protectedByPin))
             if (const auto contact = QProtobufPersistObject::cast<Proto::Contact>(record))
-                keyHashes.append(contact->pkHash());
+                concealed.keyHashes.append(contact->pkHash());
     if (m_groups)
         for (const auto &record : m_groups->load(protectedByPin))
             if (const auto group = QProtobufPersistObject::cast<Proto::Group>(record))
-                groupIds.append(group->uuid());
-    if (m_chats)
-        for (const auto &record : m_chats->load(ModelValues::equal("hidden", true))) {
+                concealed.groupIds.append(group->uuid());
+    if (m_chats) {
+        // The chats table keeps no column of the PIN: the favourites chat is read whole.
+        const Condition hiddenOrFavourites = ModelValues::anyOf(
+            {ModelValues::equal("hidden", true), ModelValues::equal("favorites", true)});
+        for (const auto &record : m_chats->load(hiddenOrFavourites)) {
             const auto chat = QProtobufPersistObject::cast<Proto::Chat>(record);
             if (!chat)
                 continue;
-            if (chat->groupUuid().isEmpty())
-                keyHashes.append(chat->contactPkHash());
-            else
-                groupIds.append(chat->groupUuid());
+            if (chat->favorites()) {
+                // Keyed by the account's own hash, which is a party of every one-to-one message:
+                // its own messages are those between the account's hashes.
+                concealed.ownChat
+                    = concealed.ownChat || chat->hidden() || !chat->pinPass().isEmpty();
+            } else if (!chat->groupUuid().isEmpty()) {
+                concealed.groupIds.append(chat->groupUuid());
+            } else {
+                concealed.keyHashes.append(chat->contactPkHash());
+            }
         }
+    }
+    // In one order, so that two readings of the same records compare equal.
+    std::sort(concealed.keyHashes.begin(), concealed.keyHashes.end());
+    std::sort(concealed.groupIds.begin(), concealed.groupIds.end());
+    return concealed;
+}
+
+Condition GlobalMessageSearchListModel::visibilityCondition(const Concealed &concealed) const
+{
     // An empty key stays out as it would with a concealed conversation.
-    keyHashes = ModelValues::orEmptyText(keyHashes);
-    groupIds = ModelValues::orEmptyText(groupIds);
+    const QList<QString> keyHashes = ModelValues::orEmptyText(concealed.keyHashes);
+    const QList<QString> groupIds = ModelValues::orEmptyText(concealed.groupIds);
     const Condition groupMessage = ModelValues::allOf(
         {ModelValues::notIn("groupUuid", groupIds), ModelValues::isNotEmptyText("groupUuid")});
-    const Condition directMessage = ModelValues::allOf(
-        {ModelValues::notIn("senderPkHash", keyHashes),
-         ModelValues::notIn("receiverPkHash", keyHashes), ModelValues::isEmptyText("groupUuid")});
+    Condition notOwnChat;
+    if (concealed.ownChat && environment()) {
+        QList<QString> own {QString::fromLatin1(environment()->ownKeyHash(true))};
+        const QByteArray sync = environment()->syncKeyHash(true);
+        if (!sync.isEmpty())
+            own.append(QString::fromLatin1(sync));
+        notOwnChat = ModelValues::anyOf(
+            {ModelValues::notIn("senderPkHash", own), ModelValues::notIn("receiverPkHash", own)});
+    }
+    const Condition directMessage
+        = ModelValues::allOf({ModelValues::notIn("senderPkHash", keyHashes),
+                              ModelValues::notIn("receiverPkHash", keyHashes),
+                              ModelValues::isEmptyText("groupUuid"), notOwnChat});
     return ModelValues::anyOf({groupMessage, directMessage});
+}
+
+void GlobalMessageSearchListModel::onConcealingRecordsUpdated()
+{
+    DbPageModel *model = dbPageModel();
+    if (!model)
+        return;
+    if (m_messageTypes != m_queriedTypes) {
+        setupDbPageModel();
+        return;
+    }
+    Concealed now = concealed();
+    if (now == m_concealed)
+        return;
+    m_concealed = std::move(now);
+    m_condition = ModelValues::allOf({visibilityCondition(m_concealed), m_typeAndText});
+    model->refilter(m_condition);
+    emit searchCompleted();
 }
 
 void GlobalMessageSearchListModel::setupDbPageModel()
@@ -149,7 +196,7 @@ void GlobalMessageSearchListModel::setupDbPageModel()
     const bool linkMode = m_messageTypes.contains(QStringLiteral("link"));
     Condition text;
     Condition types;
-    // The index quotes every typed term as an FTS5 string and matches it as a prefix.
+    // The index quotes every typed term as an FTS5 string; the last one matches as a prefix.
     if (linkMode) {
         if (!m_textFilter.isEmpty())
             text = persistor()->makeMatchCondition(m_textFilter, {QStringLiteral("links")});
@@ -162,7 +209,10 @@ void GlobalMessageSearchListModel::setupDbPageModel()
         types = searchedMessageTypes(m_messageTypes.isEmpty() ? defaultMessageTypes()
                                                               : m_messageTypes);
     }
-    m_condition = ModelValues::allOf({visibilityCondition(), types, text});
+    m_queriedTypes = m_messageTypes;
+    m_typeAndText = ModelValues::allOf({types, text});
+    m_concealed = concealed();
+    m_condition = ModelValues::allOf({visibilityCondition(m_concealed), m_typeAndText});
     model->setRangeSize(kRangeSize);
     model->getRows(m_condition, QVariant(), false);
     emit searchCompleted();

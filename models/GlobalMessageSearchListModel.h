@@ -6,9 +6,13 @@
 #include <QStringList>
 
 // The search over every message, newest first, for one tab's message types ("link" lists the
-// messages that carry links). Messages of hidden chats and of PIN-protected contacts and groups
-// are never listed; every update of a chat, contact or group record runs the query again so that
-// open results follow. searchCompleted() ends every query set-up. GUI thread only.
+// messages that carry links). Messages of hidden chats, of PIN-protected contacts and groups and
+// of the favourites chat while it has a PIN or is hidden (its messages are those between the
+// account's own key hashes) are never listed. An update of a chat, contact or group record that
+// changes what is concealed applies the new condition to the rows where they stand
+// (DbPageModel::refilter), so open results do not jump to the top; one that changes nothing
+// concealed leaves the rows alone, unless messageTypes changed since the last query, which then
+// runs again. searchCompleted() ends every query set-up and every such refresh. GUI thread only.
 class GlobalMessageSearchListModel : public BaseListModel
 {
     Q_OBJECT
@@ -58,14 +62,33 @@ protected:
     void environmentSet() override;
 
 private:
+    // What the search leaves out, read from the chats, contacts and groups.
+    struct Concealed
+    {
+        QList<QString> keyHashes; // one-to-one chats with these people
+        QList<QString> groupIds;
+        bool ownChat = false; // messages between the account's own key hashes
+        bool operator==(const Concealed &other) const
+        {
+            return keyHashes == other.keyHashes && groupIds == other.groupIds
+                && ownChat == other.ownChat;
+        }
+    };
+
     // The roles that show a field of the message, with their names.
     static const QList<MessageFields::Role> &fieldRoles();
-    dwel::persistor::Condition visibilityCondition() const;
+    Concealed concealed() const;
+    dwel::persistor::Condition visibilityCondition(const Concealed &concealed) const;
+    void onConcealingRecordsUpdated();
 
     QString m_textFilter;
     QStringList m_messageTypes;
     dwel::persistor::PersistorPtr m_chats;
     dwel::persistor::PersistorPtr m_contacts;
     dwel::persistor::PersistorPtr m_groups;
+    // The inputs of the last query and its condition.
+    Concealed m_concealed;
+    QStringList m_queriedTypes;
+    dwel::persistor::Condition m_typeAndText;
     dwel::persistor::Condition m_condition;
 };

@@ -203,9 +203,14 @@ void GroupInfo::updateHidden(bool hidden)
     db()->endWritableTransaction(transaction, ok);
 }
 
-bool GroupInfo::checkPinPass(const QString &pin) const
+bool GroupInfo::checkPinPass(const QString &pin)
 {
-    return PinHash::check(pin, m_pinPass);
+    if (!m_valid)
+        return false;
+    const auto verdict = PinHash::verify(pin, m_pinPass, PinHash::ClearForm::FourDigits);
+    if (verdict == PinHash::Verdict::RightInClear)
+        updatePinPass(pin);
+    return verdict != PinHash::Verdict::Wrong;
 }
 
 void GroupInfo::setValid(bool valid)

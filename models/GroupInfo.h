@@ -51,7 +51,8 @@ public:
     bool muted() const { return m_muted; }
     void setMuted(bool muted);
 
-    Q_INVOKABLE bool checkPinPass(const QString &pin) const;
+    // A PIN earlier data kept in the clear (four digits) is accepted and stored hashed.
+    Q_INVOKABLE bool checkPinPass(const QString &pin);
 
     void update();
     void updateWithGroupPtr(const QSharedPointer<Proto::Group> &group);

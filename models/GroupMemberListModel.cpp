@@ -70,12 +70,10 @@ void GroupMemberListModel::setupDbPageModel()
     ModelEnvironment *env = environment();
     const QString own = env ? QString::fromLatin1(env->ownKeyHash(true)) : QString();
     const QString sync = env ? QString::fromLatin1(env->syncKeyHash(true)) : QString();
+    m_filter = ModelValues::allOf(
+        {ModelValues::equal("groupUuid", m_peer->peerId()),
+         ModelValues::notEqual("contactPkHash", own.isNull() ? ModelValues::emptyText() : own),
+         ModelValues::notEqual("contactPkHash", sync.isNull() ? ModelValues::emptyText() : sync)});
     model->setRangeSize(kRangeSize);
-    model->getRows(
-        ModelValues::allOf(
-            {ModelValues::equal("groupUuid", m_peer->peerId()),
-             ModelValues::notEqual("contactPkHash", own.isNull() ? ModelValues::emptyText() : own),
-             ModelValues::notEqual("contactPkHash",
-                                   sync.isNull() ? ModelValues::emptyText() : sync)}),
-        QVariant(), false);
+    model->getRows(m_filter, QVariant(), false);
 }

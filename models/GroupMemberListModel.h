@@ -36,8 +36,10 @@ signals:
     void peerChanged();
 
 protected:
+    dwel::persistor::Condition filter() const override { return m_filter; }
     void setupDbPageModel() override;
 
 private:
     QPointer<vorlane::Peer> m_peer;
+    dwel::persistor::Condition m_filter;
 };

@@ -37,6 +37,12 @@ public:
     // A contact card or a contact's avatar change for the user's own devices.
     virtual void sendContactToOwnDevices(const QJsonObject &contact, bool update) = 0;
     virtual void sendContactAvatarToOwnDevices(const QJsonObject &avatar) = 0;
+    // Retries a stored attachment from the stage that failed (the attachment pipeline's one
+    // reload); false when nothing was changed.
+    virtual bool reloadAttachment(qint64 attachmentId) = 0;
+    // Why the stored attachment's transfer ended in Error in this run (the transfer queue's
+    // code and category); false when it holds no reason.
+    virtual bool transferError(qint64 attachmentId, int *errorCode, QString *category) const = 0;
 
     // The environment beside the ModelEnvironment of object's engine, or null.
     static InfoEnvironment *find(QObject *object);

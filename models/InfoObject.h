@@ -18,6 +18,21 @@ class ModelEnvironment;
 // engine when the document completes the object, or handed to setEnvironment by the code that
 // makes one (and by tests). Before that nothing is loaded; a key set earlier is looked up then.
 // A subclass connects what it follows and reloads in environmentSet(). GUI thread only.
+//
+// Key hashes are Base64 text in one of two alphabets, so equal keys may differ as text. What each
+// object and role gives:
+// - stored form (URL-safe Base64 with "=", as records hold them since they are normalised where
+//   they enter): MessageInfo senderPkHash and receiverPkHash, FriendRequestInfo inviterPkHash and
+//   receiverPkHash, CallInfo contactPkHash, and the key-hash roles of the list models
+//   (ContactListModel pkHash, ChatListModel contactPkHash and lmSenderPkHash, the message
+//   models' senderPkHash and receiverPkHash, GroupMemberListModel pkHash, ...);
+// - normalised on writing: UserInfo pkHash reads back URL-safe whatever alphabet was written;
+// - as written by the document: ChatInfo pkHash, FriendRequestInfo pkHash and GroupMemberInfo
+//   contactPkHash (ChatInfo and GroupMemberInfo find their record only under the stored form);
+// - as read from a contact card: ContactAttachmentInfo pkHash (the sender's form);
+// - standard Base64: ContactListModel's own row (showMyContact) pkHash, as
+//   Messenger.selfPkHash() gives it.
+// Documents therefore compare key hashes only through Messenger.compareBase64, never with ==.
 class InfoObject : public QObject, public QQmlParserStatus
 {
     Q_OBJECT

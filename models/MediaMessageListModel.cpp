@@ -90,10 +90,9 @@ void MediaMessageListModel::setupDbPageModel()
     QList<Condition> kinds;
     for (const QString &type : m_messageTypes)
         kinds.append(ModelValues::equal("messageType", type));
+    m_filter = ModelValues::allOf({ModelValues::chatCondition(*m_peer), ModelValues::anyOf(kinds)});
     model->setRangeSize(kMediaRangeSize);
-    model->getRows(
-        ModelValues::allOf({ModelValues::chatCondition(*m_peer), ModelValues::anyOf(kinds)}),
-        m_messageId, false);
+    model->getRows(m_filter, m_messageId, false);
     int row = -1;
     model->recordById(QVariant(QString::number(asMessageNumber(m_messageId))), row);
     m_messageIndex = row;

@@ -56,12 +56,14 @@ signals:
     void messageIndexChanged();
 
 protected:
+    dwel::persistor::Condition filter() const override { return m_filter; }
     void setupDbPageModel() override;
 
 private:
     // The roles that show a field of the message, with their names.
     static const QList<MessageFields::Role> &fieldRoles();
     QPointer<vorlane::Peer> m_peer;
+    dwel::persistor::Condition m_filter;
     QStringList m_messageTypes;
     QVariant m_messageId;
     int m_messageIndex = -1;

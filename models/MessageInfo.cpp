@@ -8,6 +8,8 @@
 
 #include <QRegularExpression>
 
+using dwel::persistor::QProtobufPersistObject;
+
 namespace {
 
 QDateTime messageTime(qint64 msecs)
@@ -73,41 +75,51 @@ void MessageInfo::update()
     }
     if (!db())
         return;
-    const auto condition = ModelValues::anyOf(
-        {ModelValues::equal("messageId", m_key), ModelValues::equal("remoteMessageId", m_key)});
-    const auto message = first<Proto::Message>(db()->messages()->load(condition));
+    // A key that is no number names nothing (unsent messages have the server id 0).
+    if (m_key == 0) {
+        reset();
+        return;
+    }
+    auto message = QProtobufPersistObject::cast<Proto::Message>(db()->messages()->loadById(m_key));
+    if (!message)
+        message = first<Proto::Message>(
+            db()->messages()->load(ModelValues::equal("remoteMessageId", m_key), {}, 1));
     if (message)
         updateWithMessagePtr(message);
     else
         reset();
 }
 
+bool MessageInfo::isOwnMessage(const Proto::Message &message) const
+{
+    if (m_localId != 0)
+        return message.messageId() == m_localId;
+    return message.messageId() == m_key || message.remoteMessageId() == m_key;
+}
+
 void MessageInfo::onMessagesInserted(const ObjectPtrVector &records)
 {
     if (!isActive())
         return;
-    const auto message = firstMatch<Proto::Message>(records, [this](const Proto::Message &m) {
-        return m.messageId() == m_key || m.remoteMessageId() == m_key;
-    });
+    const auto message = firstMatch<Proto::Message>(
+        records, [this](const Proto::Message &m) { return isOwnMessage(m); });
     if (message)
         updateWithMessagePtr(message);
 }
 
 void MessageInfo::onMessagesUpdated(const ObjectPtrVector &records)
 {
-    if (!isActive())
+    if (!isActive() || m_localId == 0)
         return;
-    // A key given as the server's id finds the message under its own id afterwards.
-    const auto message = firstMatch<Proto::Message>(records, [this](const Proto::Message &m) {
-        return m.messageId() == m_key || (m_localId != 0 && m.messageId() == m_localId);
-    });
+    const auto message = firstMatch<Proto::Message>(
+        records, [this](const Proto::Message &m) { return isOwnMessage(m); });
     if (message)
         updateWithMessagePtr(message);
 }
 
 void MessageInfo::onMessagesRemoved(const ObjectIdVector &ids)
 {
-    if (isActive() && (holdsId(ids, m_key) || (m_localId != 0 && holdsId(ids, m_localId))))
+    if (isActive() && m_localId != 0 && holdsId(ids, m_localId))
         reset();
 }
 

@@ -10,10 +10,11 @@ class Message;
 }
 
 // One stored message by id, for the quotes, last-message lines, search rows and notifications.
-// The key is a local id or the id the server gave the message; after a match messageId reads the
-// local id. The object follows inserts matching either id, updates and removals of the key or of
-// the local id applied last. A key that finds nothing, or a removal, resets the object and
-// clears messageId, which makes it inactive until a key is set again.
+// The key is a local id or the id the server gave the message (a local id wins when the key is
+// both); after a match messageId reads the local id, and from then on the object follows that
+// message alone: inserts, updates and removals of its local id (server ids repeat across chats).
+// A key that finds nothing, or a removal, resets the object and clears messageId, which makes it
+// inactive until a key is set again.
 class MessageInfo : public InfoObject
 {
     Q_OBJECT
@@ -123,6 +124,8 @@ protected:
 
 private:
     bool isActive() const;
+    // Whether message is the one shown, or, before one is, one the key names.
+    bool isOwnMessage(const Proto::Message &message) const;
     void onMessagesInserted(const ObjectPtrVector &records);
     void onMessagesUpdated(const ObjectPtrVector &records);
     void onMessagesRemoved(const ObjectIdVector &ids);

@@ -27,9 +27,14 @@ QSharedPointer<Proto::Message> asMessage(const dwel::persistor::PersistableObjec
     return QProtobufPersistObject::cast<Proto::Message>(record);
 }
 
-QDate utcDate(const Proto::Message &message)
+QSharedPointer<Proto::Message> first(const dwel::persistor::PersistableObjectPtrVector &records)
 {
-    return ModelValues::utcTime(message.time()).date();
+    return records.isEmpty() ? QSharedPointer<Proto::Message>() : asMessage(records.first());
+}
+
+QDate dayOf(const Proto::Message &message)
+{
+    return Format::messageDay(ModelValues::utcTime(message.time()));
 }
 
 } // namespace
@@ -86,7 +91,7 @@ QVariant MessageListModel::data(const QModelIndex &index, int role) const
     case DateSectionRole:
         return dateSection(index.row());
     case MessageDateRole:
-        return Format::instance()->messageDateSection(utcDate(*message));
+        return Format::instance()->messageDateSection(dayOf(*message));
     default:
         return MessageFields::value(*message, fieldRoles(), role);
     }
@@ -116,10 +121,10 @@ QString MessageListModel::dateSection(int row) const
     const auto current = asMessage(recordAt(row));
     if (!current)
         return {};
-    const QDate date = utcDate(*current);
+    const QDate date = dayOf(*current);
     if (row + 1 < rowCount()) {
         const auto next = asMessage(recordAt(row + 1));
-        if (next && utcDate(*next) == date)
+        if (next && dayOf(*next) == date)
             return {};
     }
     return Format::instance()->messageDateSection(date);
@@ -226,7 +231,8 @@ void MessageListModel::setupFirstUnreadMessageIndex()
 int MessageListModel::requestGetMessage(const QString &messageId)
 {
     DbPageModel *model = dbPageModel();
-    if (!model || !m_peer)
+    // Without the chat's condition (no query yet) any chat's message could be found.
+    if (!model || !m_peer || !m_filter.isValid())
         return -1;
     bool ok = false;
     qint64 number = messageId.toLongLong(&ok, 10);
@@ -236,8 +242,11 @@ int MessageListModel::requestGetMessage(const QString &messageId)
     int row = -1;
     if (model->recordById(QVariant(QString::number(number)), row))
         return row;
-    const auto remote
-        = asMessage(persistor()->loadByUnique(QStringLiteral("remoteMessageId"), QVariant(number)));
+    if (number == 0)
+        return -1;
+    // Server ids repeat across chats: the one of this chat.
+    const auto remote = first(persistor()->load(
+        ModelValues::allOf({m_filter, ModelValues::equal("remoteMessageId", number)}), {}, 1));
     if (!remote)
         return -1;
     model->getRows(m_filter, QVariant(remote->messageId()), false);

@@ -9,8 +9,9 @@
 // The messages of one chat, newest first (row 0), in the paged window. Beside the message fields
 // each row tells whether it shows the sender's avatar and its day heading, both decided by the
 // row's older neighbour; the model finds the oldest unread incoming message (the page opens
-// there) and lays the window around any message the page jumps to. Day headings follow the UTC
-// date of the message time. GUI thread only. Log category "mesagelistmodel".
+// there) and lays the window around any message the page jumps to. Day headings follow the local
+// date of the message time, as the times shown under them do. GUI thread only. Log category
+// "mesagelistmodel".
 class MessageListModel : public BaseListModel
 {
     Q_OBJECT
@@ -60,8 +61,9 @@ public:
     void setFirstUnreadMessageId(const QString &id);
     void setFirstUnreadMessageIndex(int index);
 
-    // The row of the message (by local id, else by remote id) after the window was laid around
-    // it; -1 when the chat does not hold it.
+    // The row of the chat's message (by local id, else by the server's id within this chat) after
+    // the window was laid around it; -1 when the chat does not hold it (the window is then at its
+    // newest page).
     Q_INVOKABLE int requestGetMessage(const QString &messageId);
 
 signals:

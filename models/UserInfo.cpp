@@ -13,6 +13,7 @@
 #include "proto/user.qpb.h"
 
 #include <QLoggingCategory>
+#include <QScopedValueRollback>
 
 Q_LOGGING_CATEGORY(lcUserInfo, "userinfo")
 
@@ -60,16 +61,17 @@ void UserInfo::linkAccount()
     if (!account)
         return;
     // The account stores a value only when it differs, which ends the echo.
+    // Values that come from the account, its name's stand-in included, are not written back.
     connect(this, &UserInfo::nameChanged, account, [this, account] {
-        if (isOwn())
+        if (isOwn() && !m_readingAccount)
             account->setUserName(m_name);
     });
     connect(this, &UserInfo::organizationChanged, account, [this, account] {
-        if (isOwn())
+        if (isOwn() && !m_readingAccount)
             account->setUserOrganization(m_organization);
     });
     connect(this, &UserInfo::positionChanged, account, [this, account] {
-        if (isOwn())
+        if (isOwn() && !m_readingAccount)
             account->setUserPosition(m_position);
     });
     connect(account, &Account::userNameChanged, this, [this](const QString &value) {
@@ -206,9 +208,13 @@ void UserInfo::setSelf()
     const QString position = account ? account->userPosition() : QString();
     // A linked desktop's profile is shown under the desktop's own key.
     setPkHash(QString::fromLatin1(environment()->ownKeyHash(true)));
-    setName(accountName.isEmpty() ? qtTrId("Defaults.MyContactName") : accountName);
-    setOrganization(organization);
-    setPosition(position);
+    {
+        const QScopedValueRollback<bool> reading(m_readingAccount, true);
+        //% "My contact"
+        setName(accountName.isEmpty() ? qtTrId("Defaults.MyContactName") : accountName);
+        setOrganization(organization);
+        setPosition(position);
+    }
     setLastSeen(QDateTime::currentDateTime());
     setHidden(false);
     setHidePass(QString());
@@ -225,6 +231,7 @@ void UserInfo::setSupport()
 {
     m_isSupport = true;
     emit isSupportChanged(true);
+    //% "Vorlane Support"
     m_name = qtTrId("ChatListViewController.SupportNameVorlane");
     emit nameChanged();
     emit displayNameChanged();
@@ -244,9 +251,13 @@ void UserInfo::onContactsChanged(const ObjectPtrVector &records)
 
 void UserInfo::onContactsRemoved(const ObjectIdVector &ids)
 {
-    if (holdsId(ids, m_contactId))
-        qCDebug(lcUserInfo) << "onContactsRemoved"
-                            << "Contact removed:" << m_pkHash;
+    if (m_contactId < 0 || !holdsId(ids, m_contactId))
+        return;
+    qCDebug(lcUserInfo) << "onContactsRemoved"
+                        << "Contact removed:" << m_pkHash;
+    // The page of the person closes on it, as it does for a removed group; the last values stay.
+    m_contactId = -1;
+    setValid(false);
 }
 
 void UserInfo::onUsersChanged(const ObjectPtrVector &records)
@@ -274,6 +285,7 @@ void UserInfo::onRetranslate()
 {
     if (!m_isSupport)
         return;
+    //% "Vorlane Support"
     m_name = qtTrId("ChatListViewController.SupportNameVorlane");
     emit nameChanged();
     emit displayNameChanged();
@@ -281,6 +293,7 @@ void UserInfo::onRetranslate()
 
 QString UserInfo::displayName() const
 {
+    //% "Unknown contact"
     return m_name.isEmpty() ? qtTrId("AppMainController.UnknownContact") : m_name;
 }
 
@@ -322,9 +335,14 @@ bool UserInfo::profileEdited() const
     return m_nameEdited || m_organizationEdited || m_positionEdited || m_avatarEdited;
 }
 
-bool UserInfo::checkPinPass(const QString &pin) const
+bool UserInfo::checkPinPass(const QString &pin)
 {
-    return PinHash::check(pin, m_pinPass);
+    if (!m_valid)
+        return false;
+    const auto verdict = PinHash::verify(pin, m_pinPass, PinHash::ClearForm::FourDigits);
+    if (verdict == PinHash::Verdict::RightInClear)
+        updatePinPass(pin);
+    return verdict != PinHash::Verdict::Wrong;
 }
 
 void UserInfo::setValid(bool valid)

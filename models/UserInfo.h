@@ -13,8 +13,10 @@ class User;
 // support account. It shows the contact row (the user's own names for the person, each with an
 // edited flag) over the user row (the public profile), follows both tables, the avatar storage
 // and the language, and links the own profile's names to the account both ways. The key is kept
-// in URL-safe Base64. The editing operations (UserInfoEditing.cpp) write the contact row and its
-// chat; the properties follow when the rows come back.
+// in URL-safe Base64. valid turns false when the contact row applied is removed (the other values
+// stay); a row of the person written later makes it valid again. The editing operations
+// (UserInfoEditing.cpp) write the contact row and its chat; the properties follow when the rows
+// come back.
 class UserInfo : public InfoObject
 {
     Q_OBJECT
@@ -86,7 +88,8 @@ public:
     void setSupport();
 
     Q_INVOKABLE void notifyClients();
-    Q_INVOKABLE bool checkPinPass(const QString &pin) const;
+    // A PIN earlier data kept in the clear (four digits) is accepted and stored hashed.
+    Q_INVOKABLE bool checkPinPass(const QString &pin);
 
 public slots:
     void updateName(const QString &name);
@@ -166,4 +169,6 @@ private:
     bool m_organizationEdited = true;
     bool m_positionEdited = true;
     bool m_avatarEdited = true;
+    // While the own profile's names are set from the account.
+    bool m_readingAccount = false;
 };

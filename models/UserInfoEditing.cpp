@@ -208,16 +208,8 @@ void UserInfo::notifyClients()
     if (!info || !m_valid || m_pkHash.isEmpty())
         return;
     if (isOwn()) {
+        // The server's profile is the one the other devices read; nothing goes to them directly.
         info->publishOwnProfile(m_name, m_organization, m_position);
-        // The other devices take it as the account's own card: keyed by the account's identity,
-        // which on a linked desktop is the main device's key hash, not this device's own.
-        const QByteArray sync = environment()->syncKeyHash(true);
-        const QByteArray identity = sync.isEmpty() ? environment()->ownKeyHash(true) : sync;
-        info->sendContactToOwnDevices({{QStringLiteral("pkHash"), QString::fromLatin1(identity)},
-                                       {QStringLiteral("name"), m_name},
-                                       {QStringLiteral("organization"), m_organization},
-                                       {QStringLiteral("position"), m_position}},
-                                      true);
         return;
     }
     if (!storedContact())

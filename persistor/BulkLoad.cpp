@@ -54,17 +54,31 @@ bool BulkLoad::begin()
     return true;
 }
 
+namespace {
+
+bool runDirectly(const std::function<bool()> &step)
+{
+    return step();
+}
+
+} // namespace
+
 bool BulkLoad::finish()
 {
-    return restore(true);
+    return restore(true, runDirectly, 0);
+}
+
+bool BulkLoad::finish(const StepRunner &runStep, int ftsSliceRows)
+{
+    return restore(true, runStep, ftsSliceRows);
 }
 
 void BulkLoad::abandon()
 {
-    restore(false);
+    restore(false, runDirectly, 0);
 }
 
-bool BulkLoad::restore(bool refresh)
+bool BulkLoad::restore(bool refresh, const StepRunner &runStep, int ftsSliceRows)
 {
     if (!m_active)
         return false;
@@ -72,14 +86,19 @@ bool BulkLoad::restore(bool refresh)
     bool ok = true;
     for (const Deferred &deferred : std::as_const(m_deferred)) {
         for (const IndexedColumn &index : deferred.indexes)
-            ok = deferred.persistor->createIndex(index) && ok;
-        deferred.persistor->setFtsTable(deferred.ftsTable);
+            ok = runStep([&] { return deferred.persistor->createIndex(index); }) && ok;
+        runStep([&] {
+            deferred.persistor->setFtsTable(deferred.ftsTable);
+            return true;
+        });
         if (refresh && deferred.ftsTable)
-            ok = refreshFtsEntries(deferred.persistor) && ok;
+            ok = refreshFtsEntries(deferred.persistor, ftsSliceRows, runStep) && ok;
     }
     m_deferred.clear();
     const PersistorDatabasePtr database = m_tables.first().persistor->database();
-    database->execStr(QStringLiteral("PRAGMA cache_size = %1;").arg(m_cacheSize));
+    runStep([&] {
+        return database->execStr(QStringLiteral("PRAGMA cache_size = %1;").arg(m_cacheSize));
+    });
     if (!ok)
         qCCritical(LC).noquote() << "restore Error: the deferred indexes are not all back";
     return ok;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "persistor/FtsRefresh.h"
 #include "persistor/FtsTable.h"
 #include "persistor/IndexedColumn.h"
 #include "persistor/Persistor.h"
@@ -41,7 +42,12 @@ public:
 
     bool begin();
     bool finish();
+    // The same with each step of the catch-up (one index, one slice of ftsSliceRows rows of a
+    // full-text pass) run through runStep.
+    bool finish(const StepRunner &runStep, int ftsSliceRows = kFtsSliceRows);
     void abandon();
+
+    static constexpr int kFtsSliceRows = 2000;
 
 private:
     struct Deferred
@@ -51,7 +57,7 @@ private:
         QSharedPointer<FtsTable> ftsTable;
     };
 
-    bool restore(bool refresh);
+    bool restore(bool refresh, const StepRunner &runStep, int ftsSliceRows);
 
     QList<Table> m_tables;
     QList<Deferred> m_deferred;

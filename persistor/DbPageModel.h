@@ -128,6 +128,12 @@ public slots:
     void getRows(const dwel::persistor::Condition &filterCondition, const QVariant &fromId);
     void getRows(const dwel::persistor::Condition &filterCondition);
     void getRows();
+    // Applies a new filter to the loaded window where it stands: rows that no longer pass leave
+    // it (rowRemoved, topped up at the ends as after a removal), records that now pass and sort
+    // between its first and last row enter at their rows (insertRow). When more than rangeSize
+    // records would enter, the window is loaded again around its first row that still passes;
+    // an empty or never loaded window is loaded as getRows does.
+    void refilter(const dwel::persistor::Condition &filterCondition);
     // Loads floor(rangeSize * rangeRatio) records past that end, at least 1 and at most rangeSize;
     // with nothing more that way it only sends the flags again.
     void fetchMore(dwel::persistor::DbPageModel::ScrollDirection direction, double rangeRatio);
@@ -190,6 +196,8 @@ private:
     void emitSendRows(InsertMode mode, InsertReason reason,
                       const PersistableObjectPtrVector &records);
     PersistableObjectPtr loadById(const QVariant &id) const;
+    // The record of id when it passes the filter, read in one statement.
+    PersistableObjectPtr loadAnchor(const QVariant &id) const;
     PersistableObjectPtrVector loadRecords(const Condition &condition,
                                            const QList<OrderedColumn> &columns, int limit,
                                            bool reverse) const;
@@ -208,7 +216,10 @@ private:
     bool refreshEdges(bool beforeRange, bool afterRange);
     void updateFirstRecord();
     void updateLastRecord();
+    // Both ends, unless they were read for the same filter and order with nothing changed in the
+    // database since (a window laid anew finds them again only when something changed).
     void updateFirstLastRecords();
+    QByteArray endsKey() const;
     void updateCanFetchMore();
     void updateCanFetchMoreForwards();
     void updateCanFetchMoreBackwards();
@@ -260,6 +271,9 @@ private:
     Condition m_filterCondition;
     PersistableObjectPtr m_firstRecord;
     PersistableObjectPtr m_lastRecord;
+    // What the ends were read for (endsKey) and the database's change stamp then.
+    QByteArray m_endsKey;
+    QByteArray m_endsStamp;
     PersistableObjectPtrVector m_rangeRecords;
     QHash<QString, int> m_rangeIdIndexMap;
     PersistorPtr m_persistor;

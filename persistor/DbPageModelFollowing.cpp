@@ -280,6 +280,39 @@ void DbPageModel::processRemovedRows(InsertReason reason, const Persistor::Objec
         emit sendRows(KEEP_ALL, reason, 0, {}, m_canFetchMoreForwards, m_canFetchMoreBackwards);
 }
 
+void DbPageModel::refilter(const Condition &filterCondition)
+{
+    if (m_state != STATE_ACTIVE || m_rangeRecords.isEmpty()) {
+        getRows(filterCondition, QVariant(), m_reversed);
+        return;
+    }
+    m_filterCondition = filterCondition;
+    Persistor::ObjectIdVector rejected;
+    const PersistableObjectPtrVector kept = passingFilter(m_rangeRecords, &rejected);
+    // What the new filter holds between the window's ends; one more than may enter is enough to
+    // tell that the window does not hold.
+    PersistableObjectPtrVector entering;
+    for (const PersistableObjectPtr &record : loadRecords(
+             inRangeCondition(), m_orderedColumns, int(kept.size()) + m_rangeSize + 1, false)) {
+        if (recordIndexByObject(record) < 0)
+            entering.append(record);
+    }
+    qCDebug(LC_PAGE) << "refilter:"
+                     << "leaving:" << rejected.size() << "entering:" << entering.size();
+    if (entering.size() > m_rangeSize) {
+        resetModel(REASON_OTHER,
+                   kept.isEmpty() ? QVariant() : persistableObjectIdVariant(kept.first()));
+        return;
+    }
+    if (!entering.isEmpty())
+        processInsertedRows(entering);
+    if (!rejected.isEmpty())
+        processRemovedRows(REASON_OTHER, rejected, true, m_reversed);
+    if (refreshEdges(true, true))
+        emit sendRows(KEEP_ALL, REASON_OTHER, 0, {}, m_canFetchMoreForwards,
+                      m_canFetchMoreBackwards);
+}
+
 void DbPageModel::onRowsCleared()
 {
     if (m_state != STATE_ACTIVE)

@@ -1,6 +1,7 @@
 // Loading the window and its pages, and the tests for records beyond either end.
 #include "persistor/DbPageModel.h"
 
+#include "persistor/ConditionUtil.h"
 #include "persistor/PersistorUtils.h"
 
 #include <algorithm>
@@ -70,10 +71,7 @@ void DbPageModel::resetModel(InsertReason reason, const QVariant &fromId)
     PersistableObjectPtr record;
     int index = -1;
     if (!fromId.isNull()) {
-        record = loadById(fromId);
-        // A record outside the filter cannot anchor the window: it would not be in it.
-        if (record && passingFilter({record}, nullptr).isEmpty())
-            record.reset();
+        record = loadAnchor(fromId);
         if (record)
             rows = loadAroundRecord(record, m_rangeSize, index);
     }
@@ -87,6 +85,18 @@ void DbPageModel::resetModel(InsertReason reason, const QVariant &fromId)
     updateCanFetchMore();
     emit sendRows(RESET, reason, 0, m_rangeRecords, m_canFetchMoreForwards,
                   m_canFetchMoreBackwards);
+}
+
+PersistableObjectPtr DbPageModel::loadAnchor(const QVariant &id) const
+{
+    if (!m_persistor)
+        return {};
+    if (!m_filterCondition.isValid())
+        return loadById(id);
+    // A record outside the filter cannot anchor the window: it would not be in it.
+    const Condition byId
+        = ConditionUtil::make(m_persistor->idField().name(), id, ConditionUtil::Equal);
+    return loadRecord(ConditionUtil::unionAll({&byId, &m_filterCondition}, ConditionUtil::And), {});
 }
 
 void DbPageModel::processFetchMore(InsertReason reason, const PersistableObjectPtrVector &loaded,
@@ -216,11 +226,30 @@ void DbPageModel::updateLastRecord()
 
 void DbPageModel::updateFirstLastRecords()
 {
+    const QByteArray stamp = m_persistor ? m_persistor->database()->changeStamp() : QByteArray();
+    const QByteArray key = endsKey();
+    if (!stamp.isEmpty() && stamp == m_endsStamp && key == m_endsKey)
+        return;
     updateFirstRecord();
     if (m_firstRecord)
         updateLastRecord();
     else
         m_lastRecord.reset();
+    m_endsStamp = stamp;
+    m_endsKey = key;
+}
+
+QByteArray DbPageModel::endsKey() const
+{
+    QMap<QString, QVariant> bindings;
+    QString key = m_filterCondition.toString(&bindings);
+    for (auto it = bindings.cbegin(); it != bindings.cend(); ++it)
+        key += u'\n' + it.key() + u'=' + it.value().toString();
+    for (const OrderedColumn &column : m_orderedColumns)
+        key += u'\n' + column.name() + (column.order() == OrderedColumn::Desc ? u'-' : u'+');
+    key += m_reversed ? u'r' : u'f';
+    return m_persistor ? QByteArray::number(quintptr(m_persistor.data())) + key.toUtf8()
+                       : QByteArray();
 }
 
 void DbPageModel::updateCanFetchMore()

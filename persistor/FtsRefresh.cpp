@@ -41,9 +41,95 @@ bool registerEntryHash(PersistorDatabase *database)
         == SQLITE_OK;
 }
 
+bool isIntegerKey(const Persistor *persistor)
+{
+    const QMetaType::Type type = QMetaType::Type(persistor->idField().valueType());
+    return type == QMetaType::LongLong || type == QMetaType::Int || type == QMetaType::UInt
+        || type == QMetaType::ULongLong;
+}
+
+// Every sliceRows-th key of the table in key order.
+QList<qint64> sliceBounds(const PersistorDatabasePtr &database, const QString &table,
+                          const QString &key, int sliceRows)
+{
+    QList<qint64> bounds;
+    SqlQuery query(database);
+    if (!query.exec(QStringLiteral("SELECT k FROM (SELECT %1 k, row_number() OVER (ORDER BY %1) n "
+                                   "FROM %2) WHERE n % %3 = 0;")
+                        .arg(key, table)
+                        .arg(sliceRows)))
+        return {};
+    while (query.next())
+        bounds.append(query.value(0).toLongLong());
+    return bounds;
+}
+
+// One transaction over the rows and entries the conditions leave (text after "WHERE ... ").
+bool refreshSlice(Persistor *persistor, const FtsTable &index, const QList<QString> &columns,
+                  const QString &rows, const QString &entries)
+{
+    const PersistorDatabasePtr database = persistor->database();
+    const QString table = persistor->tableName();
+    const QString prsId = QString::number(index.persistorId(persistor));
+    const QString key = persistor->idField().escName();
+    QList<QString> rowColumns;
+    QList<QString> rowTexts;
+    for (const QString &column : columns) {
+        rowColumns.append(QLatin1String("t.") + column);
+        rowTexts.append(QStringLiteral("coalesce(t.%1, '')").arg(column));
+    }
+    const QString rowHash
+        = QStringLiteral("%1(%2)").arg(QLatin1String(kEntryHashFunction), rowColumns.join(u','));
+    // Entries whose row is gone or whose text changed.
+    const QString stale
+        = QStringLiteral("SELECT r.fts_id FROM %1 r LEFT JOIN %2 t ON t.%3 = r.obj_id WHERE "
+                         "r.prs_id = %4%6 AND (t.%3 IS NULL OR r.hash IS NOT %5)")
+              .arg(index.relTableName(), table, key, prsId, rowHash, entries);
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (!persistor->beginTransaction())
+        return false;
+    bool ok
+        = database->execStr(
+              QStringLiteral("DELETE FROM %1 WHERE rowid IN (%2);").arg(index.tableName(), stale))
+        && database->execStr(QStringLiteral("DELETE FROM %1 WHERE fts_id IN (%2);")
+                                 .arg(index.relTableName(), stale));
+    // New entries take ids above every id in use, so the texts find their relation rows by id.
+    SqlQuery top(database);
+    ok = ok
+        && top.exec(QStringLiteral("SELECT max(coalesce((SELECT max(fts_id) FROM %1), 0), "
+                                   "coalesce((SELECT rowid FROM %2 ORDER BY rowid DESC LIMIT 1), "
+                                   "0));")
+                        .arg(index.relTableName(), index.tableName()))
+        && top.next();
+    const QString base = QString::number(ok ? top.value(0).toLongLong() : 0);
+    ok = ok
+        && database->execStr(
+            QStringLiteral("INSERT INTO %1 (fts_id, prs_id, obj_id, hash, time) SELECT %2 + "
+                           "row_number() OVER (), %3, t.%4, %5, %6 FROM %7 t WHERE NOT EXISTS "
+                           "(SELECT 1 FROM %1 r WHERE r.prs_id = %3 AND r.obj_id = t.%4)%8;")
+                .arg(index.relTableName(), base, prsId, key, rowHash, QString::number(now), table,
+                     rows))
+        && database->execStr(
+            QStringLiteral("INSERT INTO %1 (rowid, %2) SELECT r.fts_id, %3 FROM %4 r JOIN %5 t ON "
+                           "t.%6 = r.obj_id WHERE r.fts_id > %7;")
+                .arg(index.tableName(), columns.join(u','), rowTexts.join(u','),
+                     index.relTableName(), table, key, base));
+    if (!ok) {
+        database->rollback();
+        return false;
+    }
+    return persistor->commitTransaction();
+}
+
 } // namespace
 
 bool refreshFtsEntries(Persistor *persistor)
+{
+    return refreshFtsEntries(persistor, 0,
+                             [](const std::function<bool()> &step) { return step(); });
+}
+
+bool refreshFtsEntries(Persistor *persistor, int sliceRows, const StepRunner &runStep)
 {
     const QSharedPointer<FtsTable> index = persistor ? persistor->ftsTable() : nullptr;
     if (!index || !persistor->isInitialized() || !index->isInitialized())
@@ -53,66 +139,44 @@ bool refreshFtsEntries(Persistor *persistor)
     QList<QString> columns;
     for (const QString &name : index->idxFieldNames()) {
         if (!persistor->hasField(name) || persistor->field(name).valueType() != QMetaType::QString)
-            return persistor->syncFtsTable();
+            return runStep([persistor] { return persistor->syncFtsTable(); });
         columns.append(persistor->field(name).escName());
     }
     const PersistorDatabasePtr database = persistor->database();
-    const QString table = persistor->tableName();
-    if (!index->createPersistorName(persistor) || !registerEntryHash(database.data())) {
+    const QString key = persistor->idField().escName();
+    bool prepared = false;
+    QList<qint64> bounds;
+    runStep([&] {
+        prepared = index->createPersistorName(persistor) && registerEntryHash(database.data());
+        if (prepared && sliceRows > 0 && isIntegerKey(persistor))
+            bounds = sliceBounds(database, persistor->tableName(), key, sliceRows);
+        return prepared;
+    });
+    if (!prepared) {
         qCCritical(LC).noquote() << "refreshFtsEntries Error: the index of" << persistor->name()
                                  << "cannot be prepared";
         return false;
     }
-    const QString prsId = QString::number(index->persistorId(persistor));
-    const QString key = persistor->idField().escName();
-    QList<QString> rowColumns;
-    QList<QString> rowTexts;
-    for (const QString &column : std::as_const(columns)) {
-        rowColumns.append(QLatin1String("t.") + column);
-        rowTexts.append(QStringLiteral("coalesce(t.%1, '')").arg(column));
+    // Slice i holds the keys above bounds[i - 1] and up to bounds[i]; the first and the last are
+    // open, so that entries of rows that are gone fall into one too.
+    for (qsizetype slice = 0; slice <= bounds.size(); ++slice) {
+        QString rows;
+        QString entries;
+        if (slice > 0) {
+            rows += QStringLiteral(" AND t.%1 > %2").arg(key).arg(bounds.at(slice - 1));
+            entries += QStringLiteral(" AND r.obj_id > %1").arg(bounds.at(slice - 1));
+        }
+        if (slice < bounds.size()) {
+            rows += QStringLiteral(" AND t.%1 <= %2").arg(key).arg(bounds.at(slice));
+            entries += QStringLiteral(" AND r.obj_id <= %1").arg(bounds.at(slice));
+        }
+        if (!runStep([&] { return refreshSlice(persistor, *index, columns, rows, entries); })) {
+            qCCritical(LC).noquote() << "refreshFtsEntries Error: full-text index of"
+                                     << persistor->name() << "not updated";
+            return false;
+        }
     }
-    const QString rowHash
-        = QStringLiteral("%1(%2)").arg(QLatin1String(kEntryHashFunction), rowColumns.join(u','));
-    // Entries whose row is gone or whose text changed.
-    const QString stale
-        = QStringLiteral("SELECT r.fts_id FROM %1 r LEFT JOIN %2 t ON t.%3 = r.obj_id WHERE "
-                         "r.prs_id = %4 AND (t.%3 IS NULL OR r.hash IS NOT %5)")
-              .arg(index->relTableName(), table, key, prsId, rowHash);
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (!persistor->beginTransaction())
-        return false;
-    bool ok
-        = database->execStr(
-              QStringLiteral("DELETE FROM %1 WHERE rowid IN (%2);").arg(index->tableName(), stale))
-        && database->execStr(QStringLiteral("DELETE FROM %1 WHERE fts_id IN (%2);")
-                                 .arg(index->relTableName(), stale));
-    // New entries take ids above every id in use, so the texts find their relation rows by id.
-    SqlQuery top(database);
-    ok = ok
-        && top.exec(QStringLiteral("SELECT max(coalesce((SELECT max(fts_id) FROM %1), 0), "
-                                   "coalesce((SELECT rowid FROM %2 ORDER BY rowid DESC LIMIT 1), "
-                                   "0));")
-                        .arg(index->relTableName(), index->tableName()))
-        && top.next();
-    const QString base = QString::number(ok ? top.value(0).toLongLong() : 0);
-    ok = ok
-        && database->execStr(
-            QStringLiteral("INSERT INTO %1 (fts_id, prs_id, obj_id, hash, time) SELECT %2 + "
-                           "row_number() OVER (), %3, t.%4, %5, %6 FROM %7 t WHERE NOT EXISTS "
-                           "(SELECT 1 FROM %1 r WHERE r.prs_id = %3 AND r.obj_id = t.%4);")
-                .arg(index->relTableName(), base, prsId, key, rowHash, QString::number(now), table))
-        && database->execStr(
-            QStringLiteral("INSERT INTO %1 (rowid, %2) SELECT r.fts_id, %3 FROM %4 r JOIN %5 t ON "
-                           "t.%6 = r.obj_id WHERE r.fts_id > %7;")
-                .arg(index->tableName(), columns.join(u','), rowTexts.join(u','),
-                     index->relTableName(), table, key, base));
-    if (!ok) {
-        database->rollback();
-        qCCritical(LC).noquote() << "refreshFtsEntries Error: full-text index of"
-                                 << persistor->name() << "not updated";
-        return false;
-    }
-    return persistor->commitTransaction();
+    return true;
 }
 
 } // namespace dwel::persistor

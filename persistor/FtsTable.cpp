@@ -416,9 +416,11 @@ QString FtsTable::makeQuery(const QString &searchText, const QList<QString> &col
     static const QRegularExpression whitespace(QStringLiteral("\\s+"));
     QList<QString> terms;
     for (QString term : searchText.split(whitespace, Qt::SkipEmptyParts))
-        terms.append(u'"' + term.replace(u'"', QLatin1String("\"\"")) + QLatin1String("\"*"));
+        terms.append(u'"' + term.replace(u'"', QLatin1String("\"\"")) + u'"');
     if (terms.isEmpty() || columns.isEmpty())
         return {};
+    // The last word may still be being typed: it alone matches as a prefix.
+    terms.last() += u'*';
     return QStringLiteral("{%1} : (%2)").arg(columns.join(u' '), terms.join(u' '));
 }
 

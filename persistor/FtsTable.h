@@ -25,9 +25,9 @@ class SqlQuery;
 // Entries written without a persistor are filed under persistor id -1; with a persistor, values
 // are read through its objectValue.
 //
-// Search text is what a user typed: every whitespace-separated term is quoted as an FTS5 string
-// and matched as a prefix, all terms required, so quotes, parentheses, operators and "col:" in
-// it are plain text. The search text is never logged.
+// Search text is what a user typed: every whitespace-separated term is quoted as an FTS5 string,
+// all terms required, the last one matched as a prefix (the word still being typed), so quotes,
+// parentheses, operators and "col:" in it are plain text. The search text is never logged.
 //
 // Writes report false when a statement failed; the transactions opened here nest in the caller's.
 // An index whose tables could not be created refuses every write and query. Used on the thread of
@@ -85,8 +85,8 @@ public:
     // belongs in statements on the persistor's own table.
     Condition makeMatchCondition(const QString &query, const Persistor *persistor,
                                  const QList<QString> &fieldNames) const;
-    // The FTS5 query for search text over the escaped columns: "{a b} : ("t1"* "t2"*)"; empty when
-    // the text has no term.
+    // The FTS5 query for search text over the escaped columns: "{a b} : ("t1" "t2"*)", every term
+    // an FTS5 string, the last one a prefix; empty when the text has no term.
     static QString makeQuery(const QString &searchText, const QList<QString> &columns);
 
     // The relation row of the object (column name to value); empty when there is none.

@@ -178,6 +178,11 @@ public:
     void updateObjectFieldValues(const ObjectPtr &obj);
     void bindObjectFieldValues(SqlQuery &query, const ObjectPtr &obj);
     void bindObjectFieldValuesForUpdate(SqlQuery &query, const ObjectPtr &obj, const QVariant &id);
+    // persist and updateFields (below) for writers that only ask whether the records are stored:
+    // a record whose row already holds it counts as stored. False when a record failed or the
+    // persistor is not set up.
+    bool store(const ObjectPtrVector &objs, int ctx = -1);
+    bool storeFields(const ObjectPtrVector &objs, const QList<QString> &fieldNames, int ctx = -1);
 
     // Record hooks.
     virtual QString orderedColumnDef(const OrderedColumn &column) const;
@@ -238,6 +243,11 @@ signals:
 
 private:
     enum class WriteOutcome { Unchanged, Inserted, Updated, Failed };
+    // What a write call did: Written also for an empty list.
+    enum class WriteResult { Failed, Unchanged, Written };
+    WriteResult persistRecords(const ObjectPtrVector &objs, int ctx);
+    WriteResult updateRecordFields(const ObjectPtrVector &objs, const QList<QString> &fieldNames,
+                                   int ctx);
     // Upserts one record of persist(): storedHash reads the row's hash by key (parameter
     // idPosition), upsert writes it (parameters at positions).
     WriteOutcome upsertRecord(const ObjectPtr &obj, SqlQuery &storedHash, int idPosition,

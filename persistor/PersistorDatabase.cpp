@@ -195,6 +195,25 @@ bool PersistorDatabase::execStr(const QString &sql)
     return exec(sql.toUtf8().constData());
 }
 
+QByteArray PersistorDatabase::changeStamp()
+{
+    if (!m_connection)
+        return {};
+    qint64 version = -1;
+    try {
+        const CachedStatement kept = cachedStatement(QStringLiteral("PRAGMA data_version;"));
+        if (kept.statement->executeStep())
+            version = kept.statement->getColumn(0).getInt64();
+        kept.statement->reset();
+    } catch (const std::exception &) {
+        return {};
+    }
+    if (version < 0)
+        return {};
+    return QByteArray::number(version) + ':'
+        + QByteArray::number(sqlite3_total_changes64(m_connection->getHandle()));
+}
+
 int PersistorDatabase::execAndGetInt(const char *sql)
 {
     int value = 0;
@@ -281,7 +300,15 @@ void PersistorDatabase::setSuppressChanges(bool suppress)
 
 bool PersistorDatabase::begin(const char *sql)
 {
-    waitForWriteHold();
+    // The wait and the opening are one step for holdWrites(): a hold is never taken between a
+    // writer's wait and its BEGIN.
+    QMutexLocker locker(&m_holdMutex);
+    waitForWriteHold(locker);
+    return beginAdmitted(sql);
+}
+
+bool PersistorDatabase::beginAdmitted(const char *sql)
+{
     if (m_depth > 0) {
         ++m_depth;
         return true;
@@ -305,7 +332,16 @@ bool PersistorDatabase::end(bool commit)
         m_rollbackOnly = m_rollbackOnly || !commit;
         return true;
     }
+    const bool ended = finish(commit);
+    // Closed only once the statement has run, so that a hold waiting for it begins after it.
+    QMutexLocker locker(&m_holdMutex);
     m_depth = 0;
+    m_holdReleased.wakeAll();
+    return ended;
+}
+
+bool PersistorDatabase::finish(bool commit)
+{
     const bool rollbackOnly = std::exchange(m_rollbackOnly, false);
     if (!commit)
         return exec("ROLLBACK;");
@@ -372,10 +408,11 @@ bool PersistorDatabase::rollbackSavepoint(const char *name)
 
 QSharedPointer<PersistorTransaction> PersistorDatabase::beginWriteTransaction()
 {
-    waitForWriteHold();
+    QMutexLocker locker(&m_holdMutex);
+    waitForWriteHold(locker);
     if (m_writeTransaction)
         return {};
-    if (!writeTransaction()) {
+    if (!beginAdmitted("BEGIN IMMEDIATE;")) {
         qCWarning(LC).noquote() << "beginWriteTransaction:" << this
                                 << "Failed to begin a write transaction";
         return {};
@@ -439,17 +476,37 @@ bool PersistorDatabase::writeAtomically(const std::function<bool()> &write)
 void PersistorDatabase::waitForWriteHold()
 {
     QMutexLocker locker(&m_holdMutex);
+    waitForWriteHold(locker);
+}
+
+void PersistorDatabase::waitForWriteHold(QMutexLocker<QMutex> &locker)
+{
+    if (!m_writeHolder || m_writeHolder == QThread::currentThread())
+        return;
+    ++m_waitingWriters;
     while (m_writeHolder && m_writeHolder != QThread::currentThread())
-        m_holdReleased.wait(&m_holdMutex);
+        m_holdReleased.wait(locker.mutex());
+    --m_waitingWriters;
+    // A hold waiting for this writer to go first looks again.
+    m_holdReleased.wakeAll();
 }
 
 void PersistorDatabase::holdWrites()
 {
     QMutexLocker locker(&m_holdMutex);
-    // Another thread's open transaction ends without help: its writer runs on.
-    while ((m_writeHolder && m_writeHolder != QThread::currentThread()) || m_depth > 0)
-        m_holdReleased.wait(&m_holdMutex, 5);
+    // Another thread's open transaction ends without help: its writer runs on. Writers that
+    // waited for the last hold go first, so that a run of holds lets each of them in between.
+    const QThread *self = QThread::currentThread();
+    while ((m_writeHolder && m_writeHolder != self) || m_depth > 0
+           || (m_writeHolder != self && m_waitingWriters > 0))
+        m_holdReleased.wait(&m_holdMutex);
     m_writeHolder = QThread::currentThread();
+}
+
+int PersistorDatabase::waitingWriters()
+{
+    QMutexLocker locker(&m_holdMutex);
+    return m_waitingWriters;
 }
 
 void PersistorDatabase::releaseWrites()

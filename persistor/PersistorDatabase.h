@@ -92,6 +92,9 @@ public:
     // The first column of the first row; 0, with a warning, when the statement fails or returns no
     // row.
     int execAndGetInt(const char *sql);
+    // Differs whenever the file may have changed since it was last read: another connection
+    // committed or this one wrote. Empty without a connection.
+    QByteArray changeStamp();
     SqlError lastError() const;
     qint64 getLastInsertRowid() const;
     int numRowsAffected() const;
@@ -151,10 +154,14 @@ public:
 
     // One thread's exclusive hold on the connection's writes, for a run of writes that others
     // must neither join nor slip between (they would be lost when the run is undone). Taken once
-    // no transaction is open; while it is held, a write transaction begun on any other thread
-    // waits for releaseWrites(). Not nested.
+    // no transaction is open and every writer that waited for the last hold has begun; while it
+    // is held, a transaction begun on any other thread waits for releaseWrites(). A run of holds
+    // (one per chunk of a long write) thus lets other writers in between, each waiting at most
+    // one hold. Not nested.
     void holdWrites();
     void releaseWrites();
+    // Writers of other threads waiting for the hold now.
+    int waitingWriters();
 
 signals:
     void suppressChangesChanged(bool suppressChanges);
@@ -163,11 +170,15 @@ private:
     friend class SqlQuery;
 
     bool begin(const char *sql);
+    // begin() for a caller past waitForWriteHold, holding the hold mutex.
+    bool beginAdmitted(const char *sql);
     bool end(bool commit);
+    bool finish(bool commit);
     bool execSavepoint(const char *format, const char *name);
     void addQuery(SqlQuery *query);
     void removeQuery(SqlQuery *query);
     void waitForWriteHold();
+    void waitForWriteHold(QMutexLocker<QMutex> &locker);
 
     bool m_suppressChanges = false;
     Flags m_flags;
@@ -183,6 +194,7 @@ private:
     QMutex m_holdMutex;
     QWaitCondition m_holdReleased;
     const QThread *m_writeHolder = nullptr;
+    int m_waitingWriters = 0;
 };
 
 // The SQLite open flags: read-only, or read-write and create; in-memory added for InMemory.

@@ -20,8 +20,19 @@ QString Persistor::getUpdateFieldsSql(const QList<int> &positions) const
 
 bool Persistor::updateFields(const ObjectPtrVector &objs, const QList<QString> &fieldNames, int ctx)
 {
+    return updateRecordFields(objs, fieldNames, ctx) == WriteResult::Written;
+}
+
+bool Persistor::storeFields(const ObjectPtrVector &objs, const QList<QString> &fieldNames, int ctx)
+{
+    return updateRecordFields(objs, fieldNames, ctx) != WriteResult::Failed;
+}
+
+Persistor::WriteResult Persistor::updateRecordFields(const ObjectPtrVector &objs,
+                                                     const QList<QString> &fieldNames, int ctx)
+{
     if (!m_initialized)
-        return false;
+        return WriteResult::Failed;
     QList<int> positions;
     bool indexedText = false;
     const QSharedPointer<FtsTable> index = indexTable();
@@ -29,7 +40,7 @@ bool Persistor::updateFields(const ObjectPtrVector &objs, const QList<QString> &
         const int i = fieldIndex(name);
         if (i < 0 || m_fields.at(i).testFlag(Field::PrimaryKey)) {
             qCCritical(LC).noquote() << "updateFields: No column to update:" << m_name << name;
-            return false;
+            return WriteResult::Failed;
         }
         if (!positions.contains(i))
             positions.append(i);
@@ -42,10 +53,10 @@ bool Persistor::updateFields(const ObjectPtrVector &objs, const QList<QString> &
             positions.append(i);
     }
     if (objs.isEmpty())
-        return true;
+        return WriteResult::Written;
     const QString sql = getUpdateFieldsSql(positions);
     if (!beginWriteTransaction())
-        return false;
+        return WriteResult::Failed;
     qCDebug(LC).noquote() << "Database query:" << sql;
 
     ObjectPtrVector updated;
@@ -88,10 +99,12 @@ bool Persistor::updateFields(const ObjectPtrVector &objs, const QList<QString> &
         failed = !checkIndexWrite(index->persist(updated, this, false), "updateFields") || failed;
     // Rows written before a failed record stay written and are announced.
     if (!commitTransaction())
-        return false;
+        return WriteResult::Failed;
     if (!updated.isEmpty())
         emitUpdated(updated, ctx);
-    return !failed && !updated.isEmpty();
+    if (failed)
+        return WriteResult::Failed;
+    return updated.isEmpty() ? WriteResult::Unchanged : WriteResult::Written;
 }
 
 } // namespace dwel::persistor

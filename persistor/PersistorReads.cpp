@@ -195,7 +195,9 @@ Condition Persistor::makeConditionByOrderedColumns(const ObjectPtr &record,
     Condition result;
     bool strict = !inclusive;
     for (auto it = orderedColumns.crbegin(); it != orderedColumns.crend(); ++it) {
-        const QVariant value = objectValue(record, it->name());
+        // As the value was stored: a null one as "" (bindValue), else no row would compare.
+        const QVariant read = objectValue(record, it->name());
+        const QVariant value = utils::isVariantNull(read) ? QVariant(QStringLiteral("")) : read;
         const Condition column(QVariant(orderedColumnDef(*it)), Condition::Raw);
         const bool forward = (it->order() == OrderedColumn::Asc) != reversed;
         const ConditionUtil::Operator op = forward

@@ -157,13 +157,23 @@ Persistor::WriteOutcome Persistor::upsertRecord(const ObjectPtr &obj, SqlQuery &
 
 bool Persistor::persist(const ObjectPtrVector &objs, int ctx)
 {
+    return persistRecords(objs, ctx) == WriteResult::Written;
+}
+
+bool Persistor::store(const ObjectPtrVector &objs, int ctx)
+{
+    return persistRecords(objs, ctx) != WriteResult::Failed;
+}
+
+Persistor::WriteResult Persistor::persistRecords(const ObjectPtrVector &objs, int ctx)
+{
     if (!m_initialized)
-        return false;
+        return WriteResult::Failed;
     if (objs.isEmpty())
-        return true;
+        return WriteResult::Written;
     const QString sql = getUpsertSql();
     if (!beginWriteTransaction())
-        return false;
+        return WriteResult::Failed;
     qCDebug(LC).noquote() << "Database query:" << sql;
 
     ObjectPtrVector inserted;
@@ -212,12 +222,14 @@ bool Persistor::persist(const ObjectPtrVector &objs, int ctx)
     }
     // Rows written before a failed record stay written and are announced.
     if (!commitTransaction())
-        return false;
+        return WriteResult::Failed;
     if (!inserted.isEmpty())
         emitInserted(inserted);
     if (!updated.isEmpty())
         emitUpdated(updated, ctx);
-    return !failed && (!inserted.isEmpty() || !updated.isEmpty());
+    if (failed)
+        return WriteResult::Failed;
+    return inserted.isEmpty() && updated.isEmpty() ? WriteResult::Unchanged : WriteResult::Written;
 }
 
 bool Persistor::replaceById(const ObjectPtr &obj, const QVariant &id)

@@ -30,10 +30,12 @@
 #include "messenger/Messenger.h"
 #include "messenger/messages/MessageManager.h"
 #include "program/AppUpdateSettings.h"
+#include "program/InterfaceLanguage.h"
 #include "program/QmlUtils.h"
 #include "sync/SyncManager.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -54,8 +56,8 @@ constexpr QFileDevice::Permissions kOwnerOnlyFolder
     = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 const QString kTranslations = QStringLiteral(":/translations");
 const QString kFallbackLanguage = QStringLiteral("en");
-const QStringList kLoadableLanguages {QStringLiteral("en"), QStringLiteral("ru"),
-                                      QStringLiteral("ar")};
+// How long the end of the program waits for answers to friend requests still on their way.
+constexpr int kFriendRepliesWaitMs = 3000;
 
 // A start-up error that ends the program, also on standard error: a user at a terminal would
 // otherwise have to find the log file to learn why.
@@ -105,6 +107,7 @@ Application::~Application()
 
 void Application::shutdown()
 {
+    awaitFriendReplies();
     m_dnd->setFileProvider(nullptr);
     DecryptMediaPlayer::setDefaultDecryptor(nullptr);
     delete m_engine;
@@ -113,6 +116,18 @@ void Application::shutdown()
     m_messenger = nullptr;
     // Requests and network replies the messenger's client ended are deleted later.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void Application::awaitFriendReplies()
+{
+    // A rejection whose countdown the quit cut short was sent as the program began to quit.
+    vorlane::ContactManager *contacts = m_messenger ? m_messenger->contacts() : nullptr;
+    if (!contacts || !contacts->hasRepliesInFlight())
+        return;
+    qCInfo(lcApplication) << "awaitFriendReplies";
+    QDeadlineTimer deadline(kFriendRepliesWaitMs);
+    while (contacts->hasRepliesInFlight() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
 }
 
 void Application::setupPlatformServices()
@@ -278,22 +293,14 @@ void Application::setupLanguages()
 
 void Application::loadTranslation(const QString &language, const QString &fallback)
 {
-    if (!m_translator)
-        m_translator = new QTranslator(this);
-    const QString resolved = language == QLatin1String("system")
-        ? QLocale::languageToCode(QLocale::system().language())
-        : language;
-    for (const QString &candidate : {resolved, fallback}) {
+    if (!m_language)
+        m_language = new InterfaceLanguage(kTranslations, this);
+    for (const QString &candidate : {InterfaceLanguage::languageOf(language), fallback}) {
         qDebug() << "Trying to load" << candidate;
-        if (!kLoadableLanguages.contains(candidate))
+        if (!m_language->load(candidate))
             continue;
-        const QLocale locale(candidate);
-        QLocale::setDefault(locale);
-        if (!m_translator->load(locale, QString(), QString(), kTranslations))
-            continue;
-        qDebug() << "Loaded translator for" << m_translator->language();
-        if (QCoreApplication::installTranslator(m_translator))
-            break;
+        qDebug() << "Loaded translator for" << candidate;
+        break;
     }
     m_engine->retranslate();
     emit retranslate();

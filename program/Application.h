@@ -15,9 +15,9 @@
 class AccountManager;
 class AppSettings;
 class AppUpdateSettings;
+class InterfaceLanguage;
 class MarkdownParser;
 class QQmlApplicationEngine;
-class QTranslator;
 class SystemClockMonitor;
 
 namespace dwel::config {
@@ -54,9 +54,9 @@ public:
     static Application *instance();
     ~Application() override;
 
-    // Destroys the QML engine with its windows, then the messenger, and lets the objects they
-    // ended go; main calls it once the event loop has returned, while the windowing and the
-    // event dispatcher still exist.
+    // Gives answers to friend requests still on their way a few seconds, destroys the QML engine
+    // with its windows, then the messenger, and lets the objects they ended go; main calls it once
+    // the event loop has returned, while the windowing and the event dispatcher still exist.
     void shutdown();
 
     // Qt's configuration folder of this application name; valid once main set the identity.
@@ -96,6 +96,9 @@ signals:
 private:
     explicit Application(QObject *parent);
 
+    // Runs the event loop until no answer to a friend request is on its way, for a few seconds
+    // at most.
+    void awaitFriendReplies();
     void setupPlatformServices();
     void setupSettings();
     void setupApplicationDb();
@@ -126,7 +129,7 @@ private:
     std::unique_ptr<Permissions> m_permissions;
     core::DragAndDrop *m_dnd = nullptr;
     SystemClockMonitor *m_clockMonitor = nullptr;
-    QTranslator *m_translator = nullptr;
+    InterfaceLanguage *m_language = nullptr;
     int m_argc = 0;
     char **m_argv = nullptr;
     bool m_quitting = false;

@@ -1,20 +1,29 @@
 #include "program/ProgramMain.h"
 
+#include "app/platform/Clipboard.h"
+#include "attachments/FileManager.h"
 #include "foundation/BuildVersion.h"
 #include "foundation/logger/Logger.h"
 #include "foundation/network/ServerTrust.h"
 #include "foundation/proxy/SpdlogQtBridge.h"
+#include "groups/support/SupportManager.h"
+#include "lottie/LottieRenderThread.h"
 #include "messenger/Messenger.h"
 #include "program/Application.h"
 #include "program/CallPageShell.h"
+#include "program/InterfaceFont.h"
+#include "program/LocalOnlyNetworkAccess.h"
+#include "program/QmlRootContext.h"
 #include "program/QmlTypes.h"
 #include "program/QuitSignals.h"
 #include "program/SingleInstance.h"
 #include "program/VorlaneGuiApplication.h"
+#include "sync/SyncManager.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QSysInfo>
@@ -60,26 +69,6 @@ void setupLogging()
     logger->setFilterRules(QStringLiteral("dwel.persistor.bind.debug=false\n"));
 }
 
-void fillRootContext(QQmlContext *context, Application *application)
-{
-    context->setContextProperty(QStringLiteral("isDebug"), QString());
-    context->setContextProperty(QStringLiteral("qApp"), qGuiApp);
-    // Device linking does not exist yet: this desktop is never the main device.
-    const bool isMaster = false;
-    qDebug().nospace() << "Is master: " << isMaster;
-    context->setContextProperty(QStringLiteral("isMaster"), isMaster);
-    const QString webrtcFile = application->dataRoot() + QStringLiteral("/webrtc.html");
-    if (QFileInfo::exists(webrtcFile)) {
-        qDebug() << "Using webrtc file:" << webrtcFile;
-        context->setContextProperty(QStringLiteral("webrtcLocation"),
-                                    QUrl::fromLocalFile(webrtcFile));
-    } else {
-        context->setContextProperty(QStringLiteral("webrtcLocation"),
-                                    QStringLiteral("qrc:/webrtc.html"));
-    }
-    context->setContextProperty(QStringLiteral("qtApp"), qGuiApp);
-}
-
 } // namespace
 
 int runProgram(int argc, char **argv, const std::function<void(Application *)> &started)
@@ -116,6 +105,9 @@ int runProgram(int argc, char **argv, const std::function<void(Application *)> &
     QObject::connect(
         &app, &QCoreApplication::aboutToQuit, &app,
         [] { dwel::logger::Logger::instance()->shutdown(); }, Qt::DirectConnection);
+    // The animations' render loop ends while the windows that show them still stand.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app,
+                     &LottieQuick::LottieRenderThread::shutdownInstance, Qt::DirectConnection);
     client_proxy::installSpdlogQtBridge();
 
     qInfo().noquote() << "Starting" << QStringLiteral("\"%1\"").arg(key) << "version"
@@ -125,6 +117,15 @@ int runProgram(int argc, char **argv, const std::function<void(Application *)> &
             << QSysInfo::kernelType() << QSysInfo::kernelVersion();
     qInfo() << "App name:" << key;
 
+    // A stand-in server's own support account (scripts/run.sh makes one) in place of the build
+    // setting's.
+    if (const QString support = qEnvironmentVariable("VORLANE_SUPPORT_PK_HASH");
+        !support.isEmpty()) {
+        qInfo() << "Support account from VORLANE_SUPPORT_PK_HASH:" << support;
+        vorlane::SupportManager::setSupportPkHash(support);
+    }
+
+    interfacefont::install();
     Application *application = Application::instance();
     if (!application->start(argc, argv)) {
         dwel::logger::Logger::instance()->shutdown();
@@ -140,7 +141,17 @@ int runProgram(int argc, char **argv, const std::function<void(Application *)> &
                             messenger->calls(), application);
     qmlRegisterTypes(singletons);
     QQmlApplicationEngine *engine = application->engine();
-    fillRootContext(engine->rootContext(), application);
+    LocalOnlyNetworkAccessFactory::install(engine);
+    // It outlives the engine (shutdown() destroys the engine). A pasted picture sent as an
+    // attachment goes once the pipeline holds its own copy.
+    Clipboard clipboard(QGuiApplication::clipboard());
+    if (messenger->files())
+        QObject::connect(messenger->files(), &vorlane::FileManager::pickedFileCopied, &clipboard,
+                         [&clipboard](const QString &path) { clipboard.discardPasted({path}); });
+    // Device linking does not exist yet: this desktop is never the main device.
+    fillQmlRootContext(
+        engine->rootContext(),
+        {application->messenger()->sync()->isMaster(), application->dataRoot(), &clipboard});
     engine->addImportPath(QStringLiteral("qrc:/"));
     engine->load(QUrl(QStringLiteral("qrc:/dwel/vorlane/Main.qml")));
     instance.raiseOnConnection();

@@ -1,5 +1,8 @@
 #include "program/QmlTypes.h"
 
+#include "api/ApiClient.h"
+#include "api/NetworkManager.h"
+#include "app/account/Account.h"
 #include "app/notifications/INotificationManager.h"
 #include "app/notifications/Notification.h"
 #include "app/platform/Permissions.h"
@@ -10,20 +13,26 @@
 #include "attachments/media/DecryptMediaPlayer.h"
 #include "attachments/media/MediaCompressor.h"
 #include "calls/CallManager.h"
+#include "contacts/ChatManager.h"
 #include "contacts/ContactManager.h"
+#include "database/DatabaseManager.h"
+#include "format/DashboardLayout.h"
 #include "format/Format.h"
+#include "format/QrSvg.h"
 #include "format/emoji/EmojiItem.h"
+#include "format/emoji/EmojiMarkup.h"
 #include "format/emoji/EmojiModel.h"
 #include "format/emoji/EmojiSortFilterProxyModel.h"
 #include "groups/GroupManager.h"
 #include "groups/NewGroupStructure.h"
 #include "groups/support/SupportManager.h"
+#include "lottie/LottieAnimation.h"
+#include "messenger/messages/MessageContent.h"
 #include "messenger/messages/MessageDraft.h"
 #include "messenger/messages/MessageForwarding.h"
 #include "messenger/messages/MessageManager.h"
-#include "messenger/parsing/MessageContent.h"
+#include "messenger/messages/SendMessageData.h"
 #include "messenger/parsing/Peer.h"
-#include "messenger/parsing/SendMessageData.h"
 #include "models/AttachmentKindInfo.h"
 #include "models/AttachmentPreviewModel.h"
 #include "models/CallInfo.h"
@@ -31,6 +40,7 @@
 #include "models/CallParticipantsModel.h"
 #include "models/ChatInfo.h"
 #include "models/ChatListModel.h"
+#include "models/ComposerRules.h"
 #include "models/ContactListModel.h"
 #include "models/FriendRequestInfo.h"
 #include "models/FriendRequestListModel.h"
@@ -44,6 +54,9 @@
 #include "models/MessageSearchListModel.h"
 #include "models/MultiSelectListViewController.h"
 #include "models/UserInfo.h"
+#include "program/LinkOpener.h"
+#include "program/MenuPlacement.h"
+#include "program/WindowFocus.h"
 #include "sync/SyncManager.h"
 
 #include <QQmlEngine>
@@ -90,13 +103,17 @@ void qmlRegisterTypes(const QmlSingletons &singletons)
     registerUncreatable<vorlane::SupportManager>("SupportManager", "Use App.support");
     registerUncreatable<vorlane::MessageManager>("MessageManager", "Use App.messageManager");
     registerUncreatable<vorlane::SyncManager>("SyncManager", "Use Messenger.sync");
+    registerUncreatable<Account>("Account", "Use Messenger.account");
     registerSingleton("SleepManager", singletons.sleepManager);
     registerSingleton("MarkdownParser", singletons.markdownParser);
     qRegisterMetaType<emoji::EmojiItem>();
     qmlRegisterType<emoji::EmojiModel>(kModule, 1, 0, "EmojiModel");
     qmlRegisterType<emoji::EmojiSortFilterProxyModel>(kModule, 1, 0, "EmojiSortFilterProxyModel");
+    qmlRegisterType<LottieQuick::LottieAnimation>(kModule, 1, 0, "LottieAnimation");
     qmlRegisterType<MultiSelectListViewController>(kControlsModule, 1, 0,
                                                    "MultiSelectListViewController");
+    qmlRegisterType<MenuPlacement>(kControlsModule, 1, 0, "MenuPlacement");
+    qmlRegisterType<WindowFocus>(kControlsModule, 1, 0, "WindowFocus");
     // Qt 6 takes value types only under names that begin with a lowercase letter.
     qmlRegisterUncreatableType<vorlane::CompressionParameters>(
         kModule, 1, 0, "compressionParameters",
@@ -142,8 +159,18 @@ void qmlRegisterTypes(const QmlSingletons &singletons)
     qmlRegisterType<LocationAttachmentInfo>(kModule, 1, 0, "LocationAttachmentInfo");
     qmlRegisterType<FriendRequestInfo>(kModule, 1, 0, "FriendRequestInfo");
     registerSingleton("Format", Format::instance());
+    qmlRegisterType<LinkOpener>(kModule, 1, 0, "LinkOpener");
+    registerSingleton("EmojiMarkup", emoji::EmojiMarkup::instance());
+    registerSingleton("ComposerRules", ComposerRules::instance());
+    registerSingleton("QrSvg", QrSvg::instance());
+    registerSingleton("DashboardLayout", DashboardLayout::instance());
     qmlRegisterType<NewGroupStructure>(kModule, 1, 0, "NewGroupStructure");
     registerUncreatable<vorlane::CallManager>("CallManager", "Use Messenger.calls");
+    // The types of the messenger's network and chat properties, named for the documents' checks.
+    registerUncreatable<vorlane::NetworkManager>("NetworkManager", "Use Messenger.net");
+    registerUncreatable<vorlane::ApiClient>("ApiClient", "Use Messenger.net.api");
+    registerUncreatable<vorlane::ChatManager>("ChatManager", "Use Messenger.chats");
+    registerUncreatable<DatabaseManager>("DatabaseManager", "Use Messenger.db");
     if (singletons.callPage)
         registerSingleton("CallPage", singletons.callPage);
 }

@@ -1,12 +1,12 @@
 #include "program/QmlUtils.h"
 
+#include "app/platform/SystemSettings.h"
+#include "format/Format.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <QTextBoundaryFinder>
 #include <QUrl>
-
-Q_LOGGING_CATEGORY(lcQmlUtils, "qmlutils")
 
 QmlUtils *QmlUtils::instance()
 {
@@ -41,9 +41,7 @@ int QmlUtils::graphemeCount(const QString &text) const
 
 bool QmlUtils::openSystemSettings(const QString &section) const
 {
-    qCDebug(lcQmlUtils) << "openSystemSettings"
-                        << "No system settings pane on this platform for" << section;
-    return false;
+    return core::openSystemSettings(section);
 }
 
 bool QmlUtils::openSystemSettings() const
@@ -51,7 +49,25 @@ bool QmlUtils::openSystemSettings() const
     return openSystemSettings(QString());
 }
 
+bool QmlUtils::isServerAddress(const QString &address) const
+{
+    const QUrl url(address, QUrl::StrictMode);
+    const QString scheme = url.scheme();
+    return url.isValid() && (scheme == QLatin1String("https") || scheme == QLatin1String("http"))
+        && !url.host().isEmpty() && url.userInfo().isEmpty() && address == address.trimmed();
+}
+
 bool QmlUtils::isOnline(const QDateTime &dateTime) const
 {
-    return dateTime.msecsTo(QDateTime::currentDateTime()) < kOnlineWindowMs;
+    return dateTime.isValid() && dateTime.msecsTo(Format::now()) < kOnlineWindowMs;
+}
+
+vorlane::PeerData QmlUtils::createPeerData(int peerType, const QString &peerId) const
+{
+    using vorlane::PeerData;
+    // A number of no known type is the unknown type: the enum holds only its own values.
+    const auto type = peerType == PeerData::PeerTypeUser || peerType == PeerData::PeerTypeGroup
+        ? PeerData::PeerType(peerType)
+        : PeerData::PeerTypeUnkown;
+    return {type, peerId};
 }

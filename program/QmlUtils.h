@@ -1,13 +1,15 @@
 #pragma once
 
+#include "messenger/parsing/PeerData.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 // Stateless helpers for the interface, the QML singleton QmlUtils: paths, grapheme clusters,
-// the online test of a last-seen time and the system settings panes. One process-wide
-// instance, never destroyed. GUI thread only.
+// the online test of a last-seen time, peer values, server addresses and the system settings
+// panes. One process-wide instance, never destroyed. GUI thread only.
 class QmlUtils : public QObject
 {
     Q_OBJECT
@@ -21,12 +23,18 @@ public:
     // The grapheme boundary before position; -1 when there is none.
     Q_INVOKABLE int previousGraphemeBoundary(const QString &text, int position) const;
     Q_INVOKABLE int graphemeCount(const QString &text) const;
-    // False on this platform: camera, microphone and notifications need no system pane here
-    // (permissions are granted at once), and the panes are a macOS service.
+    // Opens the desktop's settings pane of section ("notifications", "security_microphone",
+    // "security_camera") from a fixed list of commands; false when none is installed.
     Q_INVOKABLE bool openSystemSettings(const QString &section) const;
     Q_INVOKABLE bool openSystemSettings() const;
-    // Seen less than a minute ago; a future or invalid time counts as now.
+    // An address the server settings take: an http or https URL with a host, no user
+    // information, nothing around it.
+    Q_INVOKABLE bool isServerAddress(const QString &address) const;
+    // Seen less than a minute ago; a future time counts as now, an invalid one (no last-seen
+    // moment known) as not online.
     Q_INVOKABLE bool isOnline(const QDateTime &dateTime) const;
+    // A peer value of that type and id, as given.
+    Q_INVOKABLE vorlane::PeerData createPeerData(int peerType, const QString &peerId) const;
 
 private:
     QmlUtils() = default;

@@ -20,17 +20,16 @@ Window {
     readonly property string iceState: local.iceState
     readonly property bool inCall: Messenger.calls.activeCall !== ""
                                    || Messenger.calls.waitingCall !== ""
-    // Two colours (top, bottom) per avatar colour index.
-    readonly property var tileColors: [["#f0a35e", "#e06d3c"], ["#6fc3f0", "#3c8fe0"],
-        ["#9be07a", "#4fb33c"], ["#c59bf0", "#8a56e0"], ["#f07a9b", "#e03c6d"],
-        ["#7af0d8", "#3cb3a0"], ["#f0dc7a", "#e0b23c"]]
 
     objectName: "callWindow"
     width: 960
     height: 600
     visible: root.callObject !== null && root.inCall
-    title: qsTr("Call")
+    //% "Call"
+    title: qsTrId("CallWindow.Title")
     color: "#1f2329"
+    LayoutMirroring.enabled: Application.layoutDirection === Qt.RightToLeft
+    LayoutMirroring.childrenInherit: true
 
     // Takes the bridge of a new transport: the previous one leaves the channel first.
     function registerCall(webRtc, session, peer) {
@@ -44,15 +43,10 @@ Window {
             view.runJavaScript("initializeCallChannel();")
     }
 
-    function initials(name) {
-        const words = name.trim().split(/\s+/).filter(word => word.length > 0)
-        return words.slice(0, 2).map(word => word.charAt(0).toUpperCase()).join("")
-    }
-
     function sendDetails(id, user) {
         local.participantNameChanged(id, user.displayName)
-        local.participantInitialsChanged(id, root.initials(user.displayName))
-        local.participantColorsChanged(id, root.tileColors[user.color % root.tileColors.length])
+        local.participantInitialsChanged(id, Utils.initials(user.displayName))
+        local.participantColorsChanged(id, AvatarColors.getAvatarColor(user.color))
         local.participantAvatarChanged(id, user.avatar)
     }
 
@@ -148,15 +142,24 @@ Window {
         Repeater {
             model: [{
                     "name": "muteButton",
-                    "text": local.muteMicrophone ? qsTr("Unmute") : qsTr("Mute"),
+                    "text": local.muteMicrophone
+                            //% "Unmute"
+                            ? qsTrId("CallWindow.Unmute")
+                            //% "Mute"
+                            : qsTrId("CallWindow.Mute"),
                     "act": () => local.muteMicrophone = !local.muteMicrophone
                 }, {
                     "name": "videoButton",
-                    "text": local.enableVideo ? qsTr("Camera off") : qsTr("Camera on"),
+                    "text": local.enableVideo
+                            //% "Camera off"
+                            ? qsTrId("CallWindow.CameraOff")
+                            //% "Camera on"
+                            : qsTrId("CallWindow.CameraOn"),
                     "act": () => local.enableVideo = !local.enableVideo
                 }, {
                     "name": "hangUpButton",
-                    "text": qsTr("Hang up"),
+                    //% "Hang up"
+                    "text": qsTrId("CallWindow.HangUp"),
                     "act": () => Messenger.calls.hangActiveCall(root.sessionId)
                 }]
 

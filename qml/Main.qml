@@ -1,117 +1,1005 @@
 import QtQuick
+import QtQuick.Controls as QQC
+import QtQuick.Layouts
 import QtQuick.Window
+import QtMultimedia
 import dwel.vorlane
 
-// The first window: the account's identity and the state of its server connection.
-Window {
-    id: root
+// The program's one main window and the interface's shared scope: the tab pages over the
+// navigation bar on the left, the right pane's page stack on the right, the overlays above both,
+// and the functions every document inside calls by name (px, changeView, openChat, pushPopup...).
+QQC.ApplicationWindow {
+    id: appWindow
 
-    readonly property var stateNames: ({
-        [Messenger.Disconnected]: qsTr("Not connected"),
-        [Messenger.Connecting]: qsTr("Connecting…"),
-        [Messenger.Connected]: qsTr("Connected"),
-        [Messenger.LoginFailed]: qsTr("Login failed, retrying")
-    })
+    readonly property QQC.ApplicationWindow mainWindow: appWindow
+    readonly property bool isProfileDefault: Qt.application.name === "VorlaneDesktop"
+                                             || Qt.application.name === "Vorlane"
+    readonly property string profileName: appWindow.isProfileDefault
+                                          ? "" : Utils.fill(" (%1)", Qt.application.name)
+    property bool forceActive: false
+    property bool oddBetaAnimation: false
+    property bool shouldEnableVideo: false
+    // The popup stack, the top one last; all but the top one are open at opacity 0.
+    property var popups: []
+    // Shift-clicks of the server-settings gesture on the connection banner.
+    readonly property alias serverSettingsGesture: gestureArea
+    // The call window of the running call, built with the call's first bridge to the call page.
+    property Window callWindow: null
+    property string callSession: ""
+    property string callPeer: ""
+    property var __mediaPlayer: null
 
-    width: 640
-    height: 360
-    visible: true
-    title: Qt.application.name
+    // Sizes.
 
-    // The stored geometry applies once, at start, and only when it has a width.
-    Component.onCompleted: {
-        if (AppSettings.appWindowGeometryWidth > 0) {
-            root.x = AppSettings.appWindowGeometryX
-            root.y = AppSettings.appWindowGeometryY
-            root.width = AppSettings.appWindowGeometryWidth
-            root.height = AppSettings.appWindowGeometryHeight
-        }
+    function px(size: real): real {
+        return Theme.scale(size)
     }
 
-    // Closing ends the program: there is no dock here to bring a hidden window back.
+    function messageStatusToIcon(status: int): string {
+        switch (status) {
+        case MessageManager.MessageStatusPersisted:
+            return Theme.image("icon/12/fill/sending_chatlist")
+        case MessageManager.MessageStatusSent:
+            return Theme.image("icon/12/fill/sent_chatlist")
+        case MessageManager.MessageStatusDelivered:
+            return Theme.image("icon/12/fill/delivered_chatlist")
+        case MessageManager.MessageStatusRead:
+            return Theme.image("icon/12/fill/viewed_chatlist")
+        }
+        return ""
+    }
+
+    function messageStatusToText(status: int): string {
+        switch (status) {
+        case MessageManager.MessageStatusPersisted:
+            //% "Sending"
+            return qsTrId("ChatViewController.StatusText.sending")
+        case MessageManager.MessageStatusSent:
+            //% "Sent"
+            return qsTrId("ChatViewController.StatusText.sent")
+        case MessageManager.MessageStatusDelivered:
+            //% "Delivered"
+            return qsTrId("ChatViewController.StatusText.delivered")
+        case MessageManager.MessageStatusRead:
+            //% "Viewed"
+            return qsTrId("ChatViewController.StatusText.read")
+        }
+        return ""
+    }
+
+    function avatarColor(): color {
+        return Qt.rgba(Math.random(), Math.random(), Math.random(), 1)
+    }
+
+    // Made on first use: a media player opens the audio system.
+    function player(): var {
+        if (!appWindow.__mediaPlayer)
+            appWindow.__mediaPlayer = mediaPlayerComponent.createObject(appWindow)
+        return appWindow.__mediaPlayer
+    }
+
+    function showBusyOverlay(): void {
+        loaderBusyOverlay.sourceComponent = busyOverlayComponent
+    }
+
+    function hideBusyOverlay(): void {
+        loaderBusyOverlay.sourceComponent = undefined
+    }
+
+    // Right pane navigation.
+
+    function changeView(url: string, parameters: var): var {
+        console.debug("changeView", url)
+        if (url === "ContactPage.qml" && parameters && parameters.peer
+                && parameters.peer.type === PeerData.PeerTypeUser
+                && Messenger.compareBase64(parameters.peer.peerId, Messenger.support.supportPkHash)) {
+            console.warn("Replacing open profile with open support chat operation")
+            openChat(Messenger.support.supportGroup.peerId, PeerData.PeerTypeGroup, false)
+            return null
+        }
+        const operation = url === "ChatPage.qml" ? QQC.StackView.Immediate : QQC.StackView.PushTransition
+        const page = rightPane.push(url, parameters ?? {}, operation)
+        if (page)
+            page.forceActiveFocus()
+        return page
+    }
+
+    function replaceView(url: string, parameters: var): var {
+        console.debug("replaceView", url)
+        let target = rightPane.depth > 0 ? rightPane.__page(rightPane.depth - 1) : null
+        const chain = target ? target.pageChain ?? "" : ""
+        if (chain !== "") {
+            for (let i = rightPane.depth - 2; i >= 0 && rightPane.__page(i).pageChain === chain; --i)
+                target = rightPane.__page(i)
+        }
+        return rightPane.replace(target, url, parameters ?? {}, QQC.StackView.Immediate)
+    }
+
+    function removeViews(pageChain: string): void {
+        console.debug("removeViews", pageChain)
+        rightPane.removeChain(pageChain)
+    }
+
+    function focusToRightPane(): void {
+        if (rightPane.currentItem)
+            rightPane.currentItem.forceActiveFocus()
+    }
+
+    function openChat(chatId: string, peerType: int, replace = true, messageId = "", messageText = ""): var {
+        if (replace) {
+            rightPane.clear(QQC.StackView.Immediate)
+            rightPane.push("PlaceholderPage.qml", {}, QQC.StackView.Immediate)
+        }
+        let id = chatId
+        let type = peerType
+        if (Messenger.compareBase64(chatId, Messenger.support.supportPkHash)) {
+            console.warn("Replacing open private chat with open support chat operation")
+            id = Messenger.support.supportGroup.peerId
+            type = PeerData.PeerTypeGroup
+        }
+        Messenger.activeChat = id
+        const page = changeView("ChatPage.qml")
+        page.peer = peerComponent.createObject(page, {
+                                                   "peerId": id,
+                                                   "type": type
+                                               })
+        page.searchClosed.connect(() => {
+                                      if (chatView.activeSearch)
+                                          chatView.focusToSearch()
+                                  })
+        if (messageId !== "" && !page.requestShowMessage(messageId))
+            //% "Original message deleted"
+            showSnackbar(qsTrId("ForwardedMessage.ShowOriginal.Error"), undefined, false)
+        if (messageText !== "") {
+            page.messageField.clear()
+            page.messageField.append(messageText)
+        }
+        return page
+    }
+
+    function openChatWithMessageId(messageId: string): void {
+        messageInfo.messageId = messageId
+        if (!messageInfo.valid)
+            return
+        const isGroup = messageInfo.groupUuid !== ""
+        const peerId = isGroup ? messageInfo.groupUuid : messageInfo.senderPkHash
+        const info = isGroup ? groupInfoComponent.createObject(appWindow, {"uuid": peerId})
+                             : userInfoComponent.createObject(appWindow, {"pkHash": peerId})
+        const hasPin = info.pinPass !== ""
+        const hidden = info.hidden
+        const open = () => {
+            info.destroy()
+            openChat(peerId, isGroup ? PeerData.PeerTypeGroup : PeerData.PeerTypeUser)
+        }
+        if (hasPin)
+            showPinPopup(info, open)
+        else if (hidden)
+            info.destroy()
+        else
+            open()
+    }
+
+    function openFavorites(): void {
+        if (!favChatInfo.valid)
+            return
+        const open = () => openChat(favChatInfo.pkHash, PeerData.PeerTypeUser, false)
+        if (favChatInfo.pinPass !== "")
+            showPinPopup(favChatInfo, open)
+        else
+            open()
+    }
+
+    function openSettings(pageUrl: string): void {
+        navigationBar.currentIndex = 4
+        settingsView.changePage(pageUrl)
+        if (pageUrl === "settings/AppUpdatePage.qml")
+            settingsView.currentTab = SettingsPage.SettingsTab.AppUpdate
+    }
+
+    function addContact(url: string): void {
+        const card = Messenger.contacts.linkInfo(url)
+        const pkHash = String(card.pkHash)
+        if (Messenger.contacts.isMyContact(pkHash)) {
+            //% "You can’t add yourself in contacts!"
+            showErrorDialog(qsTrId("ImportContactViewController.Alert.Message.YourContact"),
+                            //% "Error"
+                            qsTrId("alert.error"))
+            return
+        }
+        if (!Messenger.contacts.validatePkHash(pkHash)) {
+            //% "An error occurred while adding the contact"
+            showErrorDialog(qsTrId("DocumentsTableViewDataSource.Alert.Message.Error"),
+                            qsTrId("alert.error"))
+            return
+        }
+        if (!Messenger.contacts.isNewContact(pkHash)) {
+            pushPopup("./contacts/SameContactAdditionWarningPopup.qml", {"contactImportCard": card})
+            return
+        }
+        contact.peerId = pkHash
+        contact.type = PeerData.PeerTypeUser
+        changeView("ContactPage.qml", {"peer": contact})
+    }
+
+    // Popups and dialogs.
+
+    function pushPopup(url: var, properties: var, parent: var): var {
+        for (const popup of appWindow.popups)
+            popup.opacity = 0
+        return showPopup(url, properties, parent)
+    }
+
+    function showPopup(url: var, properties: var, parent: var): var {
+        const component = typeof url === "string" ? Qt.createComponent(url) : url
+        if (component.status !== Component.Ready) {
+            console.warn("Push popup error", component.errorString())
+            appWindow.__revealTopPopup()
+            return null
+        }
+        const popup = component.createObject(parent ?? appWindow, properties ?? {})
+        if (!popup) {
+            console.warn("Push popup error", component.errorString())
+            appWindow.__revealTopPopup()
+            return null
+        }
+        appWindow.popups = appWindow.popups.concat([popup])
+        // The window may be going already when its popups close.
+        popup.closed.connect(() => {
+                                 if (appWindow)
+                                     appWindow.__removePopup(popup)
+                             })
+        popup.open()
+        return popup
+    }
+
+    function popPopup(): void {
+        if (appWindow.popups.length > 0)
+            appWindow.__removePopup(appWindow.popups[appWindow.popups.length - 1])
+    }
+
+    // Takes the popup off the stack wherever it lies, and shows the one on top.
+    function __removePopup(popup: var): void {
+        const index = appWindow.popups.indexOf(popup)
+        if (index < 0)
+            return
+        appWindow.popups = appWindow.popups.filter(entry => entry !== popup)
+        popup.destroy()
+        appWindow.__revealTopPopup()
+    }
+
+    function __revealTopPopup(): void {
+        if (appWindow.popups.length > 0)
+            appWindow.popups[appWindow.popups.length - 1].opacity = 1
+    }
+
+    // What a loader holds, with the members of its document.
+    function __loaded(loader: Loader): var {
+        return loader.item
+    }
+
+    function showErrorDialog(message: string, title = ""): void {
+        dialogLoader.sourceComponent = undefined
+        dialogLoader.setSource("ErrorDialog.qml", {
+                                   "message": message,
+                                   "title": title
+                               })
+        __loaded(dialogLoader).open()
+    }
+
+    function showError404(incoming: bool): void {
+        //% "This attachment is no longer available"
+        const gone = qsTrId("ChatViewController.Alert.Message.AttachDownloadUnreachable.Title")
+        if (incoming)
+            //% "Ask the user to send it again"
+            showErrorDialog(qsTrId("ChatViewController.Alert.Message.AttachDownloadUnreachable.Message"),
+                            gone)
+        else
+            showErrorDialog(gone)
+    }
+
+    function __inlineDialog(component: Component): var {
+        if (dialogLoader.sourceComponent !== component) {
+            dialogLoader.source = ""
+            dialogLoader.sourceComponent = component
+        }
+        return __loaded(dialogLoader)
+    }
+
+    function showConfirmationDialog(title: string, confirmText: string, cancelText: string, danger = false, confirmCallback = undefined): void {
+        __inlineDialog(confirmationDialogComponent).initializeAndOpen(title, confirmText, cancelText,
+                                                                      danger, confirmCallback)
+    }
+
+    function showConfirmationDialogMessage(title: string, message: string, confirmText: string, cancelText: string, danger = false, confirmCallback = undefined): void {
+        __inlineDialog(confirmationDialogComponent).initializeAndOpenMessage(
+                    title, message, confirmText, cancelText, danger, confirmCallback)
+    }
+
+    function showCleanChatDialog(pkHash: string, groupUuid: string, showCheckbox = true): void {
+        console.info("showCleanChatDialog:", pkHash, groupUuid)
+        const dialog = __inlineDialog(cleanChatDialogComponent)
+        dialog.pkHash = pkHash
+        dialog.groupUuid = groupUuid
+        dialog.showCheckbox = showCheckbox
+        dialog.open()
+    }
+
+    function showShowPopup(showObject: var): void {
+        dialogLoader.sourceComponent = undefined
+        dialogLoader.setSource("ShowEntryPopup.qml", {"showObject": showObject})
+        __loaded(dialogLoader).open()
+    }
+
+    function showPinPopup(pinObject: var, callback: var): void {
+        pushPopup("PinEntryPopup.qml", {
+                      "pinObject": pinObject,
+                      "callback": callback
+                  })
+    }
+
+    function showHidePopup(hiddenObject: var): void {
+        pushPopup("HideEntryPopup.qml", {"hiddenObject": hiddenObject})
+    }
+
+    function showDeleteContactAndChatPopup(pkHash: string, removeContact: bool): void {
+        const popup = deleteContactAndChatComponent.createObject(appWindow, {
+                                                                     "pkHash": pkHash,
+                                                                     "removeContact": removeContact
+                                                                 }) as DeleteContactAndChatPopup
+        popup.closed.connect(popup.destroy)
+        popup.open()
+    }
+
+    function showFriendRejectDialog(pkHash: string, displayName: string): void {
+        //% "Decline request from %@?"
+        showConfirmationDialog(Utils.fill(qsTrId("FriendRequest.AlertRejected.Title"), displayName),
+                               //% "Yes"
+                               qsTrId("button.yes"),
+                               //% "No"
+                               qsTrId("button.no"), true, () => {
+                                   // The one rejection action holds one request: the pending one
+                                   // is settled before it takes the next.
+                                   settleCancellableAction()
+                                   rejectAction.pkHash = pkHash
+                               })
+    }
+
+    function showDeleteGroupDialog(groupUuid: string): void {
+        showConfirmationDialogMessage(
+                    //% "Are you sure you want to delete the group?"
+                    qsTrId("GroupChatSettingsViewController.Alert.Title.DeleteGroup"),
+                    //% "The chat will be deleted from all users. All messages and data will be irretrievably lost"
+                    qsTrId("GroupChatSettingsViewController.Alert.Description.DeleteGroup"),
+                    //% "Delete"
+                    qsTrId("button.delete"),
+                    //% "Cancel"
+                    qsTrId("button.cancel"), true, () => Messenger.groups.removeGroup(groupUuid))
+    }
+
+    function showFriendRequestPopup(hash: string): void {
+        if (Messenger.compareBase64(hash, Messenger.support.supportPkHash)) {
+            console.warn("Replacing friend request with open support chat operation")
+            openChat(Messenger.support.supportGroup.peerId, PeerData.PeerTypeGroup, false)
+            return
+        }
+        pushPopup("./FriendRequestPopup.qml", {"pkHash": hash})
+    }
+
+    // Shows the undo toast of action; a pending action of an earlier toast is executed first.
+    function addCancellableAction(action: var): void {
+        const shown = __loaded(cancellableActionLoader)
+        if (shown && shown.action !== action)
+            settleCancellableAction()
+        if (!cancellableActionLoader.item)
+            cancellableActionLoader.source = "./common/CancellableActionToast.qml"
+        const toast = __loaded(cancellableActionLoader)
+        if (toast.action !== action) {
+            toast.action = action
+            toast.close.connect(() => cancellableActionLoader.source = "")
+        }
+        toast.focus = true
+    }
+
+    // Executes the action of the undo toast now, if one is pending.
+    function settleCancellableAction(): void {
+        if (cancellableActionLoader.item)
+            __loaded(cancellableActionLoader).settle()
+    }
+
+    function showSnackbar(message: string, callback = undefined, showIcon = true, parent = appWindow.contentItem): void {
+        const component = Qt.createComponent("controls/Snackbar.qml")
+        if (component.status !== Component.Ready)
+            return
+        const snackbar = component.createObject(appWindow.contentItem, {
+                                                    "text": message,
+                                                    "callback": callback,
+                                                    "showIcon": showIcon,
+                                                    "objectName": "snackbar",
+                                                    "z": (parent.z ?? 0) + 1
+                                                })
+        if (snackbar)
+            snackbar.closed.connect(snackbar.destroy)
+    }
+
+    function updateChatHidden(hiddenObject: var, value: bool): void {
+        if (value && AppSettings.hidePasswordValue === "")
+            //% "Hiding password was set"
+            showSnackbar(qsTrId("HideChatMessage.PasswordSet"))
+        else if (value)
+            //% "Chat was hidden"
+            showSnackbar(qsTrId("HideChatMessage.ChatHidden"))
+        else
+            //% "Chat is no longer hidden"
+            showSnackbar(qsTrId("HideChatMessage.ChatNotHidden"))
+        if (hiddenObject.valid)
+            hiddenObject.updateHidden(value)
+    }
+
+    function photoPreviewPopupShow(url: string, rounded = false): void {
+        const popup = photoPreviewComponent.createObject(appWindow, {
+                                                             "imageSource": url,
+                                                             "rounded": rounded
+                                                         })
+        popup.closed.connect(popup.destroy)
+        popup.open()
+    }
+
+    function openMedia(message: var, peer: var): void {
+        mediaViewerLoader.source = "controls/MediaViewer.qml"
+        const viewer = __loaded(mediaViewerLoader)
+        viewer.selectedMessage = message
+        viewer.peer = peer
+        viewer.open()
+    }
+
+    // Calls and notifications: the call window's issue fills these in.
+
+    function makeCall(hash: string, isFriend = false, group = false, sessionId = ""): void {
+        console.info("makeCall", hash, isFriend, group, sessionId)
+    }
+
+    function checkMicrophonePermission(grantedCallback: var, deniedCallback: var): void {
+        console.info("checkMicrophonePermission")
+    }
+
+    function checkCameraPermission(grantedCallback: var, deniedCallback: var): void {
+        console.info("checkCameraPermission")
+    }
+
+    function showMicrophonePermissionWarning(): void {
+        console.info("showMicrophonePermissionWarning")
+    }
+
+    function showFriendWarningPopup(hash: string): void {
+        pushPopup("./FriendWarningPopup.qml", {"pkHash": hash})
+    }
+
+    function createCallWindow(peer: var, sessionId: string, isIncoming: bool, enableVideo: bool): void {
+        console.info("createCallWindow", sessionId, isIncoming, enableVideo)
+    }
+
+    function openProfile(pkHash: string): void {
+        console.info("openProfile", pkHash)
+    }
+
+    function __isPeerPage(page: var): bool {
+        return page instanceof ChatPage || page instanceof GroupPage || page instanceof ContactPage
+    }
+
+    // Window state.
+
+    function __storeWindowState(): void {
+        const fullScreen = appWindow.visibility === Window.FullScreen
+                || appWindow.visibility === Window.Maximized
+        AppSettings.appWindowFullscreen = fullScreen
+        AppSettings.appWindowGeometryX = fullScreen ? 0 : appWindow.x
+        AppSettings.appWindowGeometryY = fullScreen ? 0 : appWindow.y
+        AppSettings.appWindowGeometryWidth = fullScreen ? 0 : appWindow.width
+        AppSettings.appWindowGeometryHeight = fullScreen ? 0 : appWindow.height
+        AppSettings.appWindowSplitViewLeft = splitViewLeft.SplitView.preferredWidth
+    }
+
+    width: px(960)
+    height: px(600)
+    minimumWidth: px(747)
+    minimumHeight: px(520)
+    visible: false
+    //% "Vorlane"
+    title: Utils.fill("%1%2", [qsTrId("MainWindow.Title"), appWindow.profileName])
+    color: Theme.surfaceBgColor
+    flags: appWindow.forceActive ? (Qt.Window | Qt.WindowStaysOnTopHint | Qt.WindowTitleHint
+                                    | Qt.WindowMinMaxButtonsHint | Qt.WindowCloseButtonHint)
+                                 : Qt.Window
+    // Mirroring does not cross windows: every top-level window of the module binds it.
+    LayoutMirroring.enabled: Application.layoutDirection === Qt.RightToLeft
+    LayoutMirroring.childrenInherit: true
+
+    onForceActiveChanged: {
+        appWindow.requestActivate()
+        if (appWindow.forceActive)
+            forceActiveTimer.restart()
+    }
+
+    // Ends the program, as a required update the user will not install does.
+    function quitApplication(): void {
+        Qt.quit()
+    }
+
+    // Closing during a call only minimises; the state is stored on every close request.
     onClosing: function (close) {
-        const geometry = Qt.rect(root.x, root.y, root.width, root.height)
-        AppSettings.appWindowGeometryX = geometry.x
-        AppSettings.appWindowGeometryY = geometry.y
-        AppSettings.appWindowGeometryWidth = geometry.width
-        AppSettings.appWindowGeometryHeight = geometry.height
+        appWindow.__storeWindowState()
+        if (activeCallIndicatorLoader.item && !App.quitting) {
+            close.accepted = false
+            appWindow.showMinimized()
+            return
+        }
+        appWindow.settleCancellableAction()
         if (!App.quitting) {
             close.accepted = false
             Qt.quit()
         }
     }
 
-    // The call window of the running call, built with the call's first bridge to the call page.
-    property Window callWindow: null
-    property string callSession: ""
-    property string callPeer: ""
+    Component.onCompleted: {
+        Theme.changeTheme(AppSettings.appearanceDarkMode ? "dark" : "light")
+        if (AppSettings.appWindowGeometryWidth > 0) {
+            appWindow.x = AppSettings.appWindowGeometryX
+            appWindow.y = AppSettings.appWindowGeometryY
+            appWindow.width = AppSettings.appWindowGeometryWidth
+            appWindow.height = AppSettings.appWindowGeometryHeight
+        }
+        if (AppSettings.appWindowFullscreen)
+            appWindow.showMaximized()
+        else
+            appWindow.show()
+        if (AppSettings.appWindowSplitViewLeft > 0)
+            splitViewLeft.SplitView.preferredWidth = AppSettings.appWindowSplitViewLeft
+        if (App.updater.needHardUpdate)
+            pushPopup("./app_update/HardUpdatePopup.qml")
+    }
+
+    Timer {
+        id: forceActiveTimer
+
+        interval: 100
+        onTriggered: appWindow.forceActive = false
+    }
 
     Connections {
-        target: Messenger.calls ?? null
+        target: App.updater
+
+        function onNeedHardUpdateChanged() {
+            if (App.updater.needHardUpdate)
+                pushPopup("./app_update/HardUpdatePopup.qml")
+        }
+    }
+
+    Connections {
+        target: Messenger.contacts
+
+        function onContactAdded(pkHash) {
+            friendRequest.pkHash = pkHash
+        }
+    }
+
+    Connections {
+        target: friendRequest
+
+        function onStatusChanged() {
+            if (friendRequest.valid && friendRequest.incoming
+                    && friendRequest.status === FriendRequestInfo.Accepted)
+                openChat(friendRequest.pkHash, PeerData.PeerTypeUser)
+        }
+    }
+
+    Connections {
+        target: Messenger.calls
 
         function onActiveCallWithPeer(peer, sessionId) {
-            root.callSession = sessionId
-            root.callPeer = peer.peerId
+            appWindow.callSession = sessionId
+            appWindow.callPeer = peer.peerId
         }
         function onActiveCallStarted(peer, sessionId) {
-            root.callSession = sessionId
-            root.callPeer = peer.peerId
+            appWindow.callSession = sessionId
+            appWindow.callPeer = peer.peerId
         }
         function onTransportReady(webRtc) {
-            if (!root.callWindow) {
-                const component = Qt.createComponent("qrc:/dwel/vorlane/CallWindow.qml")
+            if (!appWindow.callWindow) {
+                const component = Qt.createComponent("CallWindow.qml")
                 if (component.status !== Component.Ready) {
                     console.error("CallWindow:", component.errorString())
                     return
                 }
-                root.callWindow = component.createObject(root)
+                appWindow.callWindow = component.createObject(appWindow)
             }
-            root.callWindow.registerCall(webRtc, root.callSession, root.callPeer)
+            appWindow.callWindow.registerCall(webRtc, appWindow.callSession, appWindow.callPeer)
         }
     }
 
-    Rectangle {
+    // The shortcuts of the window: chat switching on the Chats tab, a new group everywhere.
+    Shortcut {
+        sequence: "Alt+Down"
+        enabled: stackLayout.currentIndex === 1
+        onActivated: chatView.selectNextChat()
+    }
+    Shortcut {
+        sequence: "Alt+Up"
+        enabled: stackLayout.currentIndex === 1
+        onActivated: chatView.selectPrevChat()
+    }
+    Repeater {
+        model: 9
+
+        Item {
+            id: digit
+
+            required property int index
+
+            Shortcut {
+                sequence: "Ctrl+" + (digit.index + 1)
+                enabled: stackLayout.currentIndex === 1
+                onActivated: chatView.selectByIndex(digit.index)
+            }
+        }
+    }
+    Shortcut {
+        sequence: "Ctrl+Shift+N"
+        onActivated: changeView("ContactsPage.qml", {
+                                    "mode": ContactsPage.Mode.ModeCreateGroup,
+                                    //% "Members"
+                                    "title": qsTrId("ContactList.members"),
+                                    "pageChain": "newchat"
+                                })
+    }
+
+    // The window's one player: voice messages, the video player and the media viewer.
+    Component {
+        id: mediaPlayerComponent
+
+        DecryptMediaPlayer {
+            id: sharedPlayer
+
+            property MediaDevices mediaDevices: MediaDevices {}
+
+            audioOutput: AudioOutput {
+                device: sharedPlayer.mediaDevices.defaultAudioOutput
+            }
+        }
+    }
+
+    ChatInfo {
+        id: favChatInfo
+
+        pkHash: Messenger.myPkHash(true)
+    }
+
+    MessageInfo {
+        id: messageInfo
+    }
+
+    FriendRequestInfo {
+        id: friendRequest
+    }
+
+    Peer {
+        id: contact
+    }
+
+    RejectFriendRequestAction {
+        id: rejectAction
+    }
+
+    Component {
+        id: peerComponent
+
+        Peer {}
+    }
+
+    Component {
+        id: userInfoComponent
+
+        UserInfo {}
+    }
+
+    Component {
+        id: groupInfoComponent
+
+        GroupInfo {}
+    }
+
+    Component {
+        id: busyOverlayComponent
+
+        BusyIndicatorOverlay {}
+    }
+
+    Component {
+        id: deleteContactAndChatComponent
+
+        DeleteContactAndChatPopup {}
+    }
+
+    Component {
+        id: photoPreviewComponent
+
+        PhotoPreviewPopup {}
+    }
+
+    Component {
+        id: confirmationDialogComponent
+
+        ConfirmationDialog {}
+    }
+
+    Component {
+        id: cleanChatDialogComponent
+
+        CleanChatDialog {}
+    }
+
+    SplitView {
+        id: splitView
+
+        objectName: "splitView"
         anchors.fill: parent
-        color: "#1f2329"
+        enabled: !syncSplashLoader.active
 
-        Column {
-            anchors.centerIn: parent
-            width: parent.width - 40
-            spacing: 12
+        ColumnLayout {
+            id: splitViewLeft
 
-            Text {
-                width: parent.width
-                horizontalAlignment: Text.AlignHCenter
-                color: "#ffffff"
-                font.pixelSize: 22
-                text: "Vorlane"
+            objectName: "splitViewLeft"
+            // The banners' shadows stay in the column.
+            clip: true
+            SplitView.minimumWidth: px(300)
+            SplitView.maximumWidth: px(800)
+            SplitView.preferredWidth: px(300)
+            spacing: 0
+
+            StackLayout {
+                id: stackLayout
+
+                function changeCurrentIndex(newIndex: int): void {
+                    console.info("changeCurrentIndex:", newIndex)
+                    stackLayout.currentIndex = newIndex
+                    switch (newIndex) {
+                    case 0:
+                        removeViews("settings")
+                        if (!(rightPane.currentItem instanceof ContactsPlaceholderPage)
+                                && !appWindow.__isPeerPage(rightPane.currentItem))
+                            replaceView("./contacts/ContactsPlaceholderPage.qml")
+                        break
+                    case 1:
+                        removeViews("settings")
+                        if (!(rightPane.currentItem instanceof PlaceholderPage)
+                                && !appWindow.__isPeerPage(rightPane.currentItem))
+                            replaceView("PlaceholderPage.qml")
+                        break
+                    case 2:
+                        if (!(rightPane.currentItem instanceof MyProfilePage)) {
+                            removeViews("settings")
+                            changeView("MyProfilePage.qml")
+                        }
+                        break
+                    case 4:
+                        settingsView.currentTab = SettingsPage.SettingsTab.MyProfile
+                        if (!(rightPane.currentItem instanceof MyProfilePage))
+                            changeView("MyProfilePage.qml")
+                        break
+                    }
+                }
+
+                objectName: "stackLayout"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                currentIndex: 1
+
+                ContactsPage {
+                    id: contactsView
+
+                    objectName: "contactsView"
+                    rightPaneStackView: rightPane
+                }
+                ChatsPage {
+                    id: chatView
+
+                    objectName: "chatView"
+                    rightPaneStackView: rightPane
+                }
+                CentralPage {
+                    id: centralView
+
+                    objectName: "centralView"
+                    rightPaneStackView: rightPane
+                }
+                CallsPage {
+                    id: callsView
+
+                    objectName: "callsView"                }
+                SettingsPage {
+                    id: settingsView
+
+                    objectName: "settingsView"
+                    rightPaneStackView: rightPane
+                }
             }
-            Text {
-                width: parent.width
-                horizontalAlignment: Text.AlignHCenter
-                color: "#9aa4b1"
-                font.pixelSize: 13
-                text: qsTr("Your key hash")
+
+            HorizontalLine {
+                Layout.fillWidth: true
             }
-            Text {
-                objectName: "pkHash"
-                width: parent.width
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.WrapAnywhere
-                textFormat: Text.PlainText
-                color: "#ffffff"
-                font.family: "monospace"
-                font.pixelSize: 15
-                text: Messenger.myPkHash(true)
+
+            NavigationBar {
+                id: navigationBar
+
+                objectName: "navigationBar"
+                Layout.fillWidth: true
+                Layout.preferredHeight: px(52)
+                hasSettingsWarning: settingsView.hasWarning
+                onCurrentIndexChanged: stackLayout.changeCurrentIndex(navigationBar.currentIndex)
+                onContactsClicked: {
+                    if (stackLayout.currentIndex === 0)
+                        contactsView.scrollToTop()
+                }
+                onChatsClicked: {
+                    if (stackLayout.currentIndex === 1)
+                        chatView.scrollToTop()
+                }
+                onCallsClicked: {
+                    if (stackLayout.currentIndex === 3)
+                        callsView.scrollToTop()
+                }
+                onCentralClicked: Messenger.net.api.updateFeatureFlags()
+
+                // Floats over the bottom of the tab page above the bar.
+                Column {
+                    anchors.bottom: parent.top
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+
+                    ConnectionStatus {
+                        id: connectionStatus
+
+                        objectName: "connectionStatus"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: Math.min(px(320), parent.width - px(48))
+                        visible: !connectionStatus.ready
+
+                        MouseArea {
+                            id: gestureArea
+
+                            property int clickCount: 0
+                            property real lastClickTime: 0
+
+                            objectName: "serverSettingsGesture"
+                            anchors.fill: parent
+                            enabled: connectionStatus.visible && !Messenger.net.api.wsConnected
+                            onClicked: mouse => {
+                                           if (!(mouse.modifiers & Qt.ShiftModifier)) {
+                                               gestureArea.clickCount = 0
+                                               return
+                                           }
+                                           const now = Date.now()
+                                           if (now - gestureArea.lastClickTime > 1000)
+                                               gestureArea.clickCount = 0
+                                           gestureArea.lastClickTime = now
+                                           gestureArea.clickCount += 1
+                                           if (gestureArea.clickCount >= 10) {
+                                               gestureArea.clickCount = 0
+                                               pushPopup("ServerSettingsPopup.qml")
+                                           }
+                                       }
+                        }
+                    }
+                    // The margin under the banner, only while it shows.
+                    Item {
+                        width: 1
+                        height: px(8)
+                        visible: connectionStatus.visible
+                    }
+                    // Each loader as high as what it holds, with a margin below while it holds it.
+                    Loader {
+                        id: cancellableActionLoader
+
+                        objectName: "cancellableActionLoader"
+                        x: px(8)
+                        width: parent.width - px(16)
+                    }
+                    Item {
+                        width: 1
+                        height: cancellableActionLoader.item ? px(8) : 0
+                    }
+                    Loader {
+                        id: appUpdateLoader
+
+                        objectName: "appUpdateLoader"
+                        x: px(8)
+                        width: parent.width - px(16)
+                        active: App.updater.status !== ApplicationUpdater.Latest
+                                && App.updater.status !== ApplicationUpdater.DownloadingError
+                                && navigationBar.currentIndex < 2
+
+                        sourceComponent: AppUpdateNotification {}
+                    }
+                    Item {
+                        width: 1
+                        height: appUpdateLoader.item ? px(8) : 0
+                    }
+                }
             }
-            Text {
-                objectName: "connectionState"
-                width: parent.width
-                horizontalAlignment: Text.AlignHCenter
-                textFormat: Text.PlainText
-                color: Messenger.connectionState === Messenger.Connected ? "#5fd38d" : "#e0b050"
-                font.pixelSize: 15
-                text: root.stateNames[Messenger.connectionState]
+        }
+
+        ColumnLayout {
+            objectName: "splitViewRight"
+            SplitView.minimumWidth: px(447)
+            SplitView.fillWidth: true
+            spacing: 0
+
+            Loader {
+                id: activeCallIndicatorLoader
+
+                property Window initialWindow: null
+                property string initialSessionId: ""
+
+                objectName: "activeCallIndicatorLoader"
+                Layout.fillWidth: true
+                Layout.preferredHeight: px(48)
+                visible: activeCallIndicatorLoader.item !== null
+            }
+
+            RightPaneStackView {
+                id: rightPane
+
+                objectName: "rightPane"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                initialItem: "PlaceholderPage.qml"
+                onCurrentItemChanged: {
+                    if (!(rightPane.currentItem instanceof ChatPage))
+                        Messenger.activeChat = ""
+                }
+                onBackPressed: {
+                    if (rightPane.depth === 2 && navigationBar.currentIndex === 0)
+                        rightPane.replace(null, "./contacts/ContactsPlaceholderPage.qml", {},
+                                          QQC.StackView.PopTransition)
+                    else
+                        rightPane.pop()
+                }
+            }
+        }
+    }
+
+    Loader {
+        id: loaderBusyOverlay
+
+        objectName: "loaderBusyOverlay"
+        anchors.fill: parent
+    }
+
+    Loader {
+        id: mediaViewerLoader
+
+        objectName: "mediaViewerLoader"
+        anchors.fill: parent
+        onLoaded: appWindow.__loaded(mediaViewerLoader).closed.connect(() => mediaViewerLoader.source = "")
+    }
+
+    Loader {
+        id: dialogLoader
+
+        objectName: "dialogLoader"
+        anchors.centerIn: parent
+    }
+
+    Loader {
+        id: syncSplashLoader
+
+        objectName: "syncSplashLoader"
+        anchors.fill: parent
+        active: !isMaster && Messenger.sync.status < SyncManager.Completed
+        source: "sync/SyncSplash.qml"
+        onActiveChanged: {
+            if (syncSplashLoader.active) {
+                navigationBar.currentIndex = 1
+                rightPane.pop(rightPane.get(0), QQC.StackView.Immediate)
             }
         }
     }

@@ -1,19 +1,16 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang in their own build folder (build-fuzz, ASan and UBSan
-# on, ccache shared with the main builds) and runs each one for a short, bounded time from a
-# small seed corpus. A crash or a sanitizer report fails the script.
+# Builds the libFuzzer targets in the sanitizer build (clang, ASan and UBSan, the fuzzer's
+# coverage instrumentation in every target; build-asan, which scripts/test.sh builds and tests
+# too) and runs each one for a short, bounded time from a small seed corpus. A crash or a
+# sanitizer report fails the script.
 #   VORLANE_FUZZ_SECONDS  time per target (default 15)
-#   VORLANE_FUZZ_DIR      build folder (default build-fuzz in the repository)
+#   VORLANE_FUZZ_DIR      build folder (default build-asan in the repository)
 #   VORLANE_FUZZ_TARGETS  the targets to run (default all), by name
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/builds.sh
 
-if ! command -v clang++ >/dev/null; then
-    echo "clang++ not found: fuzzing skipped"
-    exit 0
-fi
-
-dir=${VORLANE_FUZZ_DIR:-build-fuzz}
+dir=${VORLANE_FUZZ_DIR:-build-asan}
 seconds=${VORLANE_FUZZ_SECONDS:-15}
 # target -> its folder in the build tree
 declare -A folders=(
@@ -31,16 +28,16 @@ declare -A folders=(
 read -r -a targets <<<"${VORLANE_FUZZ_TARGETS:-${!folders[*]}}"
 mapfile -t targets < <(printf '%s\n' "${targets[@]}" | sort)
 
-# Coverage instrumentation for libFuzzer in every target of the build.
-flags=-fsanitize=fuzzer-no-link
-cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
-    -DVORLANE_SANITIZE=ON -DVORLANE_DEBUG_INFO=OFF -DVORLANE_BUILD_BENCH=OFF -DVORLANE_FUZZ=ON >/dev/null
+# A folder configured before keeps its settings (the test script's own options among them).
+[ -f "$dir/CMakeCache.txt" ] || configure_sanitizer_build "$dir" >/dev/null
+if ! grep -q '^VORLANE_FUZZ:BOOL=ON' "$dir/CMakeCache.txt"; then
+    echo "$dir is not a sanitizer build with the fuzz targets (VORLANE_FUZZ=ON)" >&2
+    exit 1
+fi
 start=$SECONDS
 cmake --build "$dir" --parallel "${VORLANE_JOBS:-$(nproc)}" --target "${targets[@]}" \
     crypto_fuzz_seeds proto_fuzz_seeds parsing_fuzz_seeds
-echo "build of $dir took $((SECONDS - start)) s"
+echo "build of the fuzz targets in $dir took $((SECONDS - start)) s"
 
 work="$dir/fuzz-run"
 rm -rf "$work"
@@ -59,12 +56,34 @@ export VORLANE_FUZZ_KEY_DIR="$(cd "$work/key" && pwd)"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp}
-for target in "${targets[@]}"; do
-    corpus="$work/corpus/${target#*_fuzz_}"
+# fuzz <target>: one bounded run; its log and any crash input stay in the work folder.
+fuzz() {
+    local target=$1 corpus="$work/corpus/${1#*_fuzz_}"
     mkdir -p "$corpus"
-    echo "== fuzzing $target for $seconds s"
-    "$dir/${folders[$target]}/$target" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
-        -print_final_stats=1 -artifact_prefix="$work/$target-" "$corpus" 2>"$work/$target.log" \
-        || { tail -n 60 "$work/$target.log"; exit 1; }
+    if ! "$dir/${folders[$target]}/$target" -max_total_time="$seconds" -timeout=30 \
+        -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$work/$target-" "$corpus" \
+        2>"$work/$target.log"; then
+        echo "== $target failed"
+        tail -n 60 "$work/$target.log"
+        return 1
+    fi
+    echo "== fuzzed $target for $seconds s"
     grep -E '^(Done|stat::number_of_executed_units)|DONE' "$work/$target.log" || true
+}
+
+# Each target keeps a core busy: as many run at once as there are build jobs.
+failed=0
+running=0
+for target in "${targets[@]}"; do
+    if [ "$running" -ge "${VORLANE_JOBS:-$(nproc)}" ]; then
+        wait -n || failed=1
+        running=$((running - 1))
+    fi
+    fuzz "$target" &
+    running=$((running + 1))
 done
+while [ "$running" -gt 0 ]; do
+    wait -n || failed=1
+    running=$((running - 1))
+done
+exit "$failed"

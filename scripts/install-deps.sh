@@ -14,8 +14,8 @@ packages=(
     protobuf-compiler libprotobuf-dev libprotoc-dev python3-protobuf
     # persistence
     libsqlitecpp-dev libsqlite3-dev sqlite3
-    # crypto: oracles and fuzzing
-    python3-cryptography python3-asn1crypto clang libclang-rt-14-dev
+    # crypto: the PIN form's PBKDF2, oracles and fuzzing
+    nettle-dev python3-cryptography python3-asn1crypto clang libclang-rt-14-dev
     # message parsing: the top-level-domain table is built from these lists; the link pattern
     # runs on RE2's linear-time automaton
     publicsuffix libnet-domain-tld-perl libre2-dev
@@ -29,6 +29,15 @@ packages=(
     qt6-websockets-dev libnginx-mod-nchan
     # application shell: Qt Quick and its modules; Xvfb and screenshots for checks by hand
     qt6-declarative-dev qt6-declarative-dev-tools qml6-module-qtqml qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-window qml6-module-qtquick-layouts qml6-module-qtqml-workerscript qml6-module-qtquick-templates qml6-module-qttest xvfb imagemagick
+    # the interface's test rig: the QML modules the documents import, the private QML headers
+    # of the type-list check, Xvfb with a window manager and Mesa's software renderer for
+    # screenshots, and the rig's font
+    qml6-module-qt5compat-graphicaleffects qml6-module-qtquick-shapes qml6-module-qt-labs-qmlmodels
+    qml6-module-qtqml-models
+    qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel qml6-module-qtmultimedia
+    qt6-declarative-private-dev xauth openbox libgl1-mesa-dri fonts-dejavu-core
+    # menu windows: the X11 test for a compositing manager; real pointer input in the tests
+    libxcb1-dev xdotool
     # application shell platform services: D-Bus test peers, NTP peer, update archives
     python3-dbusmock dbus dbus-daemon chrony unzip zip libzip-dev
     # device linking: snapshot archives with WinZip AES for the tests
@@ -44,11 +53,17 @@ packages=(
     # calls: the web channel contract test, the media gateway, the reference peers (WebRTC
     # on aiortc) and the network namespace of the media case
     qt6-webchannel-dev janus python3-websockets python3-aiortc iproute2
+    # calls: relayed media through Debian's TURN server, direct paths blocked by nftables
+    coturn nftables
     # the call page: the web engine's scheme handler for avatars; headless Chromium with fake
     # media devices for the page's tests
     qt6-webengine-dev chromium
     # the call window: the web engine view and the web channel in QML
     qml6-module-qtwebengine qml6-module-qtwebchannel
+    # the interface: Inter, Arabic and emoji glyphs by fallback, the translation tools
+    fonts-inter fonts-noto-core fonts-noto-color-emoji qt6-l10n-tools qt6-tools-dev
+    # the interface's animations and QR codes; zbarimg reads the codes back in the tests
+    librlottie-dev libqrcodegencpp-dev zbar-tools
 )
 
 missing=()

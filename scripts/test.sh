@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks the formatting and the layering, then sets up, builds and runs the whole test suite:
-# once in a normal build and once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# once in a normal build (GCC) and once more under AddressSanitizer and UndefinedBehaviorSanitizer
+# (clang), whose build also holds the fuzz targets and runs them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,30 +17,58 @@ if git ls-files -z '*.h' '*.cpp' ':(exclude)program/*' ':(exclude)tests/program/
     exit 1
 fi
 # Nor do the layers reach Qt's application object: what they use of it is handed to them.
-if git ls-files -z '*.h' '*.cpp' ':(exclude)program/*' ':(exclude)tests/*' ':(exclude)bench/*' \
+if git ls-files -z '*.h' '*.cpp' ':(exclude)program/*' ':(exclude)tests/*' \
     | xargs -0 grep -nE '(^|[^[:alnum:]_])(Q(Core|Gui)?Application::instance\(\)|qApp|qGuiApp)([^[:alnum:]_]|$)'; then
     echo "Qt's application object is for program/ only" >&2
     exit 1
 fi
 
 jobs=${VORLANE_JOBS:-$(nproc)}
-build() {  # build <dir> <cmake options...>
-    local dir=$1; shift
-    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLANE_WERROR=ON \
-        -DVORLANE_DEBUG_INFO=OFF "$@"
+# Most entries spend their time waiting for servers, programs and timers, not computing: they run
+# three to a core (at most twelve at once).
+test_jobs=${VORLANE_TEST_JOBS:-$((3 * jobs < 12 ? 3 * jobs : 12))}
+source scripts/builds.sh
+timed_build() {  # timed_build <configure function> <dir> <cmake options...>
+    local configure=$1 dir=$2; shift 2
+    "$configure" "$dir" -DVORLANE_WERROR=ON "$@"
     local start=$SECONDS
     cmake --build "$dir" --parallel "$jobs"
     echo "build of $dir took $((SECONDS - start)) s"
 }
+timed() {  # timed <what> <command...>; returns the command's status
+    local what=$1 start=$SECONDS status=0; shift
+    echo "== $what"
+    "$@" || status=$?
+    echo "$what took $((SECONDS - start)) s"
+    return "$status"
+}
 
-build build
-build build-asan -DVORLANE_SANITIZE=ON -DVORLANE_BUILD_BENCH=OFF
+timed_build configure_build build
+configure_sanitizer_build build-asan -DVORLANE_WERROR=ON
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp
-bash scripts/fuzz.sh
-echo "== unit tests under sanitizers"
-ctest --test-dir build-asan --parallel "$jobs" --output-on-failure
-echo "== unit tests"
-ctest --test-dir build --parallel "$jobs" --output-on-failure
+
+# The sanitizer build compiles at the lowest priority while the normal build's tests run: they
+# mostly wait for servers, programs and timers, and get the processors back whenever they
+# compute. Its output is shown when it fails.
+(
+    start=$SECONDS
+    nice -n 19 cmake --build build-asan --parallel "$jobs" >build-asan/build.log 2>&1
+    echo "build of build-asan took $((SECONDS - start)) s (beside the unit tests)"
+) &
+sanitizer_build=$!
+tests_status=0
+timed "unit tests" ctest --test-dir build --parallel "$test_jobs" --output-on-failure \
+    || tests_status=$?
+if ! wait "$sanitizer_build"; then
+    tail -n 200 build-asan/build.log
+    echo "the build of build-asan failed" >&2
+    exit 1
+fi
+[ "$tests_status" -eq 0 ] || exit "$tests_status"
+
+timed "fuzzing" env VORLANE_FUZZ_DIR=build-asan bash scripts/fuzz.sh
+timed "unit tests under sanitizers" ctest --test-dir build-asan --parallel "$test_jobs" \
+    --output-on-failure

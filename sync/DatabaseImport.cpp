@@ -67,6 +67,12 @@ void DatabaseImport::start(const QString &filePath)
     });
 }
 
+bool DatabaseImport::held(const std::function<bool()> &work) const
+{
+    const WriteHold hold(m_db);
+    return work();
+}
+
 ImportOutcome DatabaseImport::runTask(const QString &filePath,
                                       const MainDeviceImport::Context &context)
 {
@@ -76,9 +82,11 @@ ImportOutcome DatabaseImport::runTask(const QString &filePath,
         qCWarning(lcSync) << "Can't open database" << filePath << source->lastError().toString();
         return outcome;
     }
-    m_db->holdWrites();
     ImportBackup backup(m_db->writableDatabase(), m_db->databasePath());
-    if (backup.create()) {
+    // The copy is taken and put back under the hold; the run between holds the writes step by
+    // step, so writers of other threads wait at most one step. What they wrote in between goes
+    // with a run that is put back.
+    if (held([&] { return backup.create(); })) {
         outcome = MainDeviceImport(source, context).run();
         if (outcome.ok) {
             for (const auto &[id, image] : std::as_const(outcome.avatars))
@@ -89,10 +97,9 @@ ImportOutcome DatabaseImport::runTask(const QString &filePath,
         } else {
             qCWarning(lcSync) << "importDatabase"
                               << "stopped; the account database is put back";
-            backup.restore();
+            held([&] { return backup.restore(); });
         }
     }
-    m_db->releaseWrites();
     source->close();
     return outcome;
 }
@@ -100,7 +107,10 @@ ImportOutcome DatabaseImport::runTask(const QString &filePath,
 void DatabaseImport::complete(const ImportOutcome &outcome)
 {
     m_db->setSilent(false);
-    if (outcome.ok) {
+    // A linking reset meanwhile takes nothing of the main device's account: the sync manager
+    // refuses the result and wipes what the run wrote.
+    const bool awaited = m_sync->status() == SyncManager::Importing;
+    if (outcome.ok && awaited) {
         m_db->vacuum();
         if (outcome.hasProfile) {
             m_account->setUserName(outcome.userName);
@@ -110,8 +120,8 @@ void DatabaseImport::complete(const ImportOutcome &outcome)
         if (outcome.hasFriendRequestTemplate)
             m_account->setFriendRequestTemplate(outcome.friendRequestTemplate);
     }
-    m_sync->finishImport(outcome.ok, outcome.currentUserPkHash);
-    if (outcome.ok) {
+    const bool done = m_sync->finishImport(outcome.ok, outcome.currentUserPkHash) && outcome.ok;
+    if (done) {
         CryptoEngine *crypto = m_net->cryptoEngine();
         qCDebug(lcSync) << "importDatabase"
                         << "crypto self pkHash:" << crypto->pkHash();
@@ -123,7 +133,7 @@ void DatabaseImport::complete(const ImportOutcome &outcome)
                         << "acc sync id set:" << !m_account->syncId().isEmpty();
     }
     setPersistorLogging(true);
-    emit finished(outcome.ok);
+    emit finished(done);
 }
 
 } // namespace vorlane

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class Account;
 class AvatarStorage;
 class DatabaseManager;
@@ -17,11 +19,12 @@ class SyncManager;
 
 // The import of the main device's database that answers the sync manager's
 // databaseImportRequested with finishImport. The stages run as one task on the global thread
-// pool, holding the writes of the account database for the whole run (writers of other threads
-// wait for it; nothing is refused) over a backup of it: a run that fails puts the backup back,
-// so the account database is as before, and a process killed during the run finds it restored
-// at its next start. The account's fields, avatars and public keys are written only after every
-// stage succeeded; the account and the sync manager are touched on this object's thread only.
+// pool over a backup of the account database, holding its writes step by step (writers of other
+// threads wait at most one step; nothing is refused): a run that fails puts the backup back, so
+// the account database is as before (also without what others wrote meanwhile), and a process
+// killed during the run finds it restored at its next start. The account's fields, avatars and
+// public keys are written only after every stage succeeded; the account and the sync manager are
+// touched on this object's thread only.
 //
 // Lives on the sync manager's thread; its destructor waits for a running task.
 class DatabaseImport : public QObject
@@ -43,6 +46,7 @@ signals:
     void finished(bool success);
 
 private:
+    bool held(const std::function<bool()> &work) const;
     ImportOutcome runTask(const QString &filePath, const MainDeviceImport::Context &context);
     void complete(const ImportOutcome &outcome);
 

@@ -151,7 +151,7 @@ bool MainDeviceImport::importAttachments()
         return false;
     qCDebug(lcSync) << "importDatabase"
                     << "persisting attachments" << attachments.size();
-    m_context.db->wattachments()->persist(attachments, -1);
+    persist(m_context.db->wattachments(), attachments);
     qCDebug(lcSync) << "importDatabase"
                     << "finishing transaction";
     return true;

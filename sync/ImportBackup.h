@@ -9,7 +9,7 @@
 // online backup over the live writable connection (the other connections stay open and see
 // the result), under the name of a migration's copy of the current version: a start after a
 // crash restores it before the database is opened. The copy is owner-only; the caller holds the
-// connection's writes throughout.
+// connection's writes while it is taken and while it is put back.
 class ImportBackup
 {
 public:

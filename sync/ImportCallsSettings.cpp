@@ -37,8 +37,10 @@ bool MainDeviceImport::importCalls()
     ObjectPtrVector calls;
     while (rows.next()) {
         const qint64 messageId = rows.integer(QStringLiteral("message_id"));
-        const auto message = QProtobufPersistObject::cast<Proto::Message>(
-            m_context.db->wmessages()->loadByUnique(QStringLiteral("remoteMessageId"), messageId));
+        const auto message = QProtobufPersistObject::cast<Proto::Message>(held([&] {
+            return m_context.db->wmessages()->loadByUnique(QStringLiteral("remoteMessageId"),
+                                                           messageId);
+        }));
         if (!message)
             continue;
         const qint64 start = rows.integer(QStringLiteral("start_time"));
@@ -60,7 +62,7 @@ bool MainDeviceImport::importCalls()
     }
     if (!rows.ok())
         return false;
-    m_context.db->wcalls()->persist(calls, -1);
+    persist(m_context.db->wcalls(), calls);
     return true;
 }
 

@@ -118,8 +118,10 @@ bool MainDeviceImport::readChats()
                 QString chatName = name.isEmpty() ? m_uuidToName.value(linked.first()) : name;
                 chat->setName(chatName.isEmpty() ? m_context.unknownContactName : chatName);
                 chat->setContactPkHash(pkHash);
-                const ObjectPtr stored
-                    = m_context.db->wcontacts()->loadByUnique(QStringLiteral("pkHash"), pkHash);
+                const ObjectPtr stored = held([&] {
+                    return m_context.db->wcontacts()->loadByUnique(QStringLiteral("pkHash"),
+                                                                   pkHash);
+                });
                 if (const auto contact = QProtobufPersistObject::cast<Proto::Contact>(stored)) {
                     contact->setHidden(hidden);
                     m_pins.addContactPin(contact->contactId(), pin);
@@ -171,16 +173,16 @@ bool MainDeviceImport::readChats()
         return false;
     qCDebug(lcSync) << "importDatabase"
                     << "persisting contacts" << contacts.size();
-    m_context.db->wcontacts()->persist(contacts, -1);
+    persist(m_context.db->wcontacts(), contacts);
     qCDebug(lcSync) << "importDatabase"
                     << "persisting groups" << groups.size();
-    m_context.db->wgroups()->persist(groups, -1);
+    persist(m_context.db->wgroups(), groups);
     qCDebug(lcSync) << "importDatabase"
                     << "persisting group members" << members.size();
-    m_context.db->wgroupMembers()->persist(members, -1);
+    persist(m_context.db->wgroupMembers(), members);
     qCDebug(lcSync) << "importDatabase"
                     << "persisting chats" << chats.size();
-    m_context.db->wchats()->persist(chats, -1);
+    persist(m_context.db->wchats(), chats);
     qCDebug(lcSync) << "importDatabase"
                     << "finishing transaction";
     return true;
@@ -205,7 +207,7 @@ void MainDeviceImport::addMissingChats()
     }
     qCDebug(lcSync) << "importDatabase"
                     << "persisting missing chats" << chats.size();
-    m_context.db->wchats()->persist(chats, -1);
+    persist(m_context.db->wchats(), chats);
 }
 
 } // namespace vorlane

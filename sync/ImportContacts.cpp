@@ -97,7 +97,9 @@ bool MainDeviceImport::readContactData()
             m_outcome.userPosition = position;
             continue;
         }
-        if (pkHash == m_currentUserPkHash
+        // A contact known by no usable hash (only one of another transport) cannot be stored:
+        // the key hash is the contacts' key, wherever its row stands.
+        if (pkHash.isEmpty() || pkHash == m_currentUserPkHash
             || dropped.contains(rows.text(QStringLiteral("sync_state")))) {
             m_excludedUuids.insert(uuid);
             continue;
@@ -130,7 +132,7 @@ bool MainDeviceImport::readContactData()
                     << "currentUserPkHash:" << m_currentUserPkHash;
     qCDebug(lcSync) << "importDatabase"
                     << "persisting contacts" << contacts.size();
-    m_context.db->wcontacts()->persist(contacts, -1);
+    persist(m_context.db->wcontacts(), contacts);
     qCDebug(lcSync) << "importDatabase"
                     << "finishing transaction";
     return true;

@@ -47,7 +47,7 @@ bool MainDeviceImport::takeNamedLastMessage(qint64 remoteId, const Proto::Messag
     if (named == m_lastMessageIdToChatId.cend())
         return true;
     const qint64 chatId = named.value();
-    const ObjectPtr object = m_context.db->wchats()->loadById(chatId);
+    const ObjectPtr object = held([&] { return m_context.db->wchats()->loadById(chatId); });
     const auto chat = QProtobufPersistObject::cast<Proto::Chat>(object);
     if (!chat) {
         qCWarning(lcSync) << "importDatabase"
@@ -71,7 +71,7 @@ bool MainDeviceImport::takeNamedLastMessage(qint64 remoteId, const Proto::Messag
 void MainDeviceImport::applyFoundLastMessages()
 {
     for (auto it = m_lastMessageInfo.cbegin(); it != m_lastMessageInfo.cend(); ++it) {
-        const ObjectPtr object = m_context.db->wchats()->loadById(it.key());
+        const ObjectPtr object = held([&] { return m_context.db->wchats()->loadById(it.key()); });
         const auto chat = QProtobufPersistObject::cast<Proto::Chat>(object);
         if (!chat) {
             qCWarning(lcSync) << "importDatabase"
@@ -99,7 +99,7 @@ void MainDeviceImport::importUnreadCounts()
     for (auto it = m_unreadCounts.cbegin(); it != m_unreadCounts.cend(); ++it) {
         if (it.value() == 0)
             continue;
-        const ObjectPtr object = m_context.db->wchats()->loadById(it.key());
+        const ObjectPtr object = held([&] { return m_context.db->wchats()->loadById(it.key()); });
         const auto chat = QProtobufPersistObject::cast<Proto::Chat>(object);
         if (!chat) {
             qCWarning(lcSync) << "importDatabase"
@@ -116,7 +116,7 @@ void MainDeviceImport::importUnreadCounts()
     }
     qCDebug(lcSync) << "importDatabase"
                     << "persisting chats" << chats.size();
-    m_context.db->wchats()->persist(chats, -1);
+    persist(m_context.db->wchats(), chats);
     qCDebug(lcSync) << "importDatabase"
                     << "finishing transaction";
 }

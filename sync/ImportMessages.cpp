@@ -211,11 +211,11 @@ bool MainDeviceImport::importMessages()
     applyFoundLastMessages();
     qCDebug(lcSync) << "importDatabase"
                     << "persisting messages" << messages.size();
-    m_context.db->wmessages()->persist(messages, -1);
+    persist(m_context.db->wmessages(), messages);
     if (!m_changedChats.isEmpty()) {
         qCDebug(lcSync) << "importDatabase"
                         << "persisting chats" << m_changedChats.size();
-        m_context.db->wchats()->persist(m_changedChats, -1);
+        persist(m_context.db->wchats(), m_changedChats);
     }
     qCDebug(lcSync) << "importDatabase"
                     << "finishing transaction";

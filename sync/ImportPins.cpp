@@ -5,6 +5,7 @@
 #include "persistor/QProtobufPersistObject.h"
 #include "proto/contact.qpb.h"
 #include "proto/group.qpb.h"
+#include "sync/MainDeviceImport.h"
 #include "sync/SyncLogging.h"
 
 #include <QThread>
@@ -40,27 +41,33 @@ void ImportPins::addGroupPin(qint64 groupId, const QString &pin)
 void ImportPins::add(qint64 id, bool contact, const QString &pin)
 {
     if (!pin.isEmpty())
-        m_pending.append({id, contact, QtConcurrent::run(&m_pool, &PinHash::make, pin)});
+        m_pending.append(
+            {id, contact, QtConcurrent::run(&m_pool, [pin] { return PinHash::make(pin); })});
 }
 
 bool ImportPins::finish(DatabaseManager *db)
 {
+    // The derivations end before the writes are held.
+    QList<QString> stored;
+    for (Pending &pending : m_pending)
+        stored.append(pending.stored.result());
+    const WriteHold hold(db);
     dwel::persistor::PersistableObjectPtrVector contacts;
     dwel::persistor::PersistableObjectPtrVector groups;
     bool ok = true;
-    for (Pending &pending : m_pending) {
-        const QString stored = pending.stored.result();
+    for (qsizetype i = 0; i < m_pending.size(); ++i) {
+        const Pending &pending = m_pending.at(i);
         const auto &persistor = pending.contact ? db->wcontacts() : db->wgroups();
         const auto record = persistor->loadById(pending.id);
-        if (stored.isEmpty() || !record) {
+        if (stored.at(i).isEmpty() || !record) {
             ok = false;
             continue;
         }
         if (pending.contact) {
-            QProtobufPersistObject::cast<Proto::Contact>(record)->setPinPass(stored);
+            QProtobufPersistObject::cast<Proto::Contact>(record)->setPinPass(stored.at(i));
             contacts.append(record);
         } else {
-            QProtobufPersistObject::cast<Proto::Group>(record)->setPinPass(stored);
+            QProtobufPersistObject::cast<Proto::Group>(record)->setPinPass(stored.at(i));
             groups.append(record);
         }
     }

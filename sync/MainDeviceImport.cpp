@@ -7,6 +7,16 @@
 
 namespace vorlane {
 
+WriteHold::WriteHold(DatabaseManager *db) : m_db(db)
+{
+    m_db->holdWrites();
+}
+
+WriteHold::~WriteHold()
+{
+    m_db->releaseWrites();
+}
+
 MainDeviceImport::MainDeviceImport(const dwel::persistor::PersistorDatabasePtr &source,
                                    Context context)
     : m_source(source), m_context(std::move(context)),
@@ -25,20 +35,31 @@ ImportOutcome MainDeviceImport::run()
                                     {db->wattachments().data(), {}},
                                     {db->wmessages().data(), {}},
                                     {db->wcalls().data(), {}}});
-    m_outcome.ok = load.begin() && importContacts() && importChats() && importAttachments()
-        && importMessages() && importCalls();
+    m_outcome.ok = held([&] { return load.begin(); }) && importContacts() && importChats()
+        && importAttachments() && importMessages() && importCalls();
     if (m_outcome.ok) {
         importSettings();
         importUnreadCounts();
-        m_outcome.ok = m_pins.finish(db) && load.finish();
+        m_outcome.ok = m_pins.finish(db)
+            && load.finish([this](const std::function<bool()> &step) { return held(step); });
     } else {
-        load.abandon();
+        held([&] {
+            load.abandon();
+            return true;
+        });
     }
     if (!m_outcome.ok)
         qCWarning(lcSync) << "importDatabase"
                           << "stopped before the end";
     m_outcome.currentUserPkHash = m_currentUserPkHash;
     return m_outcome;
+}
+
+void MainDeviceImport::persist(const dwel::persistor::PersistorPtr &persistor,
+                               const ObjectPtrVector &records)
+{
+    for (qsizetype start = 0; start < records.size(); start += kChunk)
+        held([&] { return persistor->persist(records.mid(start, kChunk), -1); });
 }
 
 } // namespace vorlane

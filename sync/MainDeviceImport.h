@@ -1,6 +1,7 @@
 #pragma once
 
 #include "persistor/PersistableObject.h"
+#include "persistor/Persistor.h"
 #include "persistor/PersistorDatabase.h"
 #include "sync/ImportPins.h"
 
@@ -21,6 +22,19 @@ class Message;
 }
 
 namespace vorlane {
+
+// The calling thread's hold of the account database's writes for the object's lifetime.
+class WriteHold
+{
+public:
+    explicit WriteHold(DatabaseManager *db);
+    ~WriteHold();
+    WriteHold(const WriteHold &) = delete;
+    WriteHold &operator=(const WriteHold &) = delete;
+
+private:
+    DatabaseManager *m_db;
+};
 
 // The attachment kind of a main-device attachment's metadata: "document", "image", "video",
 // "contact", "voice", "audio" or "unknown".
@@ -45,12 +59,18 @@ struct ImportOutcome
 // One run of the import of a main device's database into the account's tables, stage by stage
 // (own user, contacts, chats with groups and members, attachments, messages, calls, settings,
 // unread counts). Reads only the named tables and columns of the main device; writes each kind
-// of record with one persist call of the writable persistors and reads back through them.
-// A query error ends the run with ok false: what was written stays for the caller to undo.
-// Runs on one thread, holding nothing of anybody else's; values and keys are never logged.
+// of record through the writable persistors and reads back through them. Every step on the
+// account database (a chunk of kChunk records written, a record read back) takes the hold of
+// its writes (DatabaseManager::holdWrites) for itself alone, so that writers of other threads
+// wait at most one step, never the whole run. A query error ends the run with ok false: what
+// was written stays for the caller to undo. Runs on one thread; values and keys are never
+// logged.
 class MainDeviceImport
 {
 public:
+    // Records written in one step.
+    static constexpr int kChunk = 500;
+
     struct Context
     {
         DatabaseManager *db = nullptr;
@@ -76,6 +96,16 @@ public:
 private:
     using ObjectPtr = dwel::persistor::PersistableObjectPtr;
     using ObjectPtrVector = dwel::persistor::PersistableObjectPtrVector;
+
+    // Runs work in a hold of the account database's writes of its own.
+    template<typename Work>
+    auto held(Work work) const
+    {
+        const WriteHold hold(m_context.db);
+        return work();
+    }
+    // Writes records in steps of kChunk, each in a hold of its own.
+    void persist(const dwel::persistor::PersistorPtr &persistor, const ObjectPtrVector &records);
 
     bool readCreds();
     bool readContactHashes();

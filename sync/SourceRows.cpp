@@ -21,7 +21,9 @@ SourceRows::SourceRows(const dwel::persistor::PersistorDatabasePtr &db, const QS
     }
     for (const QString &column : columns) {
         const QString name = column.section(QLatin1String(" AS "), -1).section(u'.', -1);
-        if (m_query->getColumnIndex(name) < 0) {
+        const int index = m_query->getColumnIndex(name);
+        m_indexes.insert(name, index);
+        if (index < 0) {
             qCWarning(lcSync) << "importDatabase"
                               << "missing column" << name << "of" << m_table;
             return;
@@ -46,7 +48,8 @@ bool SourceRows::next()
 
 QVariant SourceRows::value(const QString &column) const
 {
-    return m_query->value(column);
+    const auto index = m_indexes.constFind(column);
+    return index != m_indexes.cend() ? m_query->value(*index) : m_query->value(column);
 }
 
 QString SourceRows::text(const QString &column) const
@@ -71,7 +74,8 @@ QByteArray SourceRows::bytes(const QString &column) const
 
 bool SourceRows::isNull(const QString &column) const
 {
-    return !value(column).isValid() || value(column).isNull();
+    const QVariant read = value(column);
+    return !read.isValid() || read.isNull();
 }
 
 } // namespace vorlane

@@ -4,6 +4,7 @@
 #include "persistor/SqlQuery.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -37,6 +38,8 @@ private:
     QVariant value(const QString &column) const;
 
     std::unique_ptr<dwel::persistor::SqlQuery> m_query;
+    // The named columns' positions in the result, found once.
+    QHash<QString, int> m_indexes;
     QString m_table;
     bool m_ok = false;
 };

@@ -32,6 +32,12 @@ void SyncManager::onSyncFileUuidReceived(const QString &fileUuid)
                     << "Incoming sync file";
     if (fileUuid == m_fileUuid)
         return;
+    // One snapshot at a time: another one waits until this one is imported or failed.
+    if (m_status == Extracting || m_status == Verifying || m_status == Importing) {
+        qCWarning(lcSync) << "onSyncFileUuidReceived"
+                          << "a snapshot is being handled, the new one is refused";
+        return;
+    }
     if (!isUsableFileUuid(fileUuid) || m_syncFolder.isEmpty()) {
         qCWarning(lcSync) << "onSyncFileUuidReceived"
                           << "file uuid refused";

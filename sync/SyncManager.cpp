@@ -69,6 +69,8 @@ void SyncManager::setupSecondaryDevice(bool needClear)
     QDir(m_accountFolder).mkpath(QStringLiteral("sync"));
     m_syncFolder = QDir(m_accountFolder).absoluteFilePath(QStringLiteral("sync"));
     QFile::setPermissions(m_syncFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // Nothing is under way at a start: what a linking left behind goes.
+    removeSnapshotLeftovers();
     generateSyncPass();
     qCDebug(lcSync) << "acc self pkHash:" << m_crypto->pkHash();
     qCDebug(lcSync) << "acc sync pkHash:" << m_account->syncPkHash();
@@ -108,6 +110,12 @@ bool SyncManager::isStandalone() const
     return !m_isMaster && notLinking && (!m_account || m_account->syncPkHash().isEmpty());
 }
 
+bool SyncManager::isLinkingUnderWay() const
+{
+    return m_status == Downloading || m_status == Extracting || m_status == Verifying
+        || m_status == Importing;
+}
+
 bool SyncManager::isSyncSettled() const
 {
     return m_isMaster || m_status == Completed || isStandalone();
@@ -133,7 +141,7 @@ void SyncManager::setSyncId(const QString &syncId)
 
 QString SyncManager::syncLink() const
 {
-    if (m_syncId.isEmpty() || m_syncPass.isEmpty())
+    if (m_syncId.isEmpty() || m_syncPass.isEmpty() || m_syncPassDraws > 0)
         return QString();
     // Only letters, digits and - _ . ! ~ * ' ( ) stay as they are.
     const QByteArray keep = QByteArrayLiteral("-_.!~*'()");
@@ -151,6 +159,14 @@ void SyncManager::onLoggedIn()
         deleteSync(QString(), false);
         return;
     }
+    // A login while the snapshot is handled (a reconnection) neither resets the device nor
+    // takes the linking back to its link.
+    if (isLinkingUnderWay()) {
+        qCDebug(lcSync) << "onLoggedIn"
+                        << "a linking is under way";
+        return;
+    }
+    removeSnapshotLeftovers();
     if (!m_syncFolder.isEmpty()
         && QFile::exists(QDir(m_syncFolder).filePath(QStringLiteral("private")))) {
         qCWarning(lcSync) << "Clear interrupted sync data";

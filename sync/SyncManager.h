@@ -29,8 +29,12 @@ class Request;
 // with finishImport().
 //
 // The key files that stay in "sync" ("private", "certificate") are owner-only; the snapshot
-// database and the unpacked key files go when the import ends or fails. Passwords, the sync
-// link and key material are never logged. GUI thread.
+// database and the unpacked key files go when the import ends or fails, and what an abandoned
+// linking left (a password prompt never answered) goes at the next start or login while no
+// linking is under way. While a snapshot is downloaded, unpacked, checked or imported, a login
+// leaves the linking alone; while one is unpacked, checked or imported, another one is refused.
+// The password kept in the snapshot is forgotten once it was tried. Passwords, the sync link
+// and key material are never logged. GUI thread.
 class SyncManager : public QObject
 {
     Q_OBJECT
@@ -93,8 +97,11 @@ public:
     QString getFileUuid() const { return m_fileUuid; }
     int getPasswordStrength() const { return m_passwordStrength; }
     bool getHaveLoginError() const { return m_haveLoginError; }
-    // "vorlane://sync?sync_id=...&password=...", empty until both are known.
+    // "vorlane://sync?sync_id=...&password=...", empty until both are known and while a new
+    // password is being drawn (the link shown must be the one the archive will be opened with).
     QString syncLink() const;
+    // A snapshot is being downloaded, unpacked, checked or imported.
+    bool isLinkingUnderWay() const;
     QString syncFolder() const { return m_syncFolder; }
     QString snapshotDatabasePath() const { return m_snapshotDbPath; }
 
@@ -118,8 +125,9 @@ public:
     // login), failure in Error with the folder cleaned. Either way the snapshot database goes.
     // ownerPkHash, the main device's own user as its database names it, becomes the account's
     // sync key hash; without one (a snapshot with no own user's hash) the sync key's own hash
-    // does, so the device still starts as linked.
-    void finishImport(bool success, const QString &ownerPkHash = QString());
+    // does, so the device still starts as linked. Refused (false) when the linking no longer
+    // waits for it: after a reset during the import, what the import wrote is wiped again.
+    bool finishImport(bool success, const QString &ownerPkHash = QString());
 
 public slots:
     void onLoggedIn();
@@ -169,6 +177,10 @@ private:
     void cleanupSyncDir();
     void cleanupAttachments();
     void removeImportLeftovers();
+    // Everything in the sync folder but the key files a linked start loads.
+    void removeSnapshotLeftovers();
+    // The account's tables, public keys and avatars, as a reset leaves them.
+    void clearAccountData();
     void regenerateAccountKeys();
     void startDownload(const QString &fileUuid, int attempt);
     void onDownloadFinished(GetFileRequest *request, const QString &fileUuid, int attempt);
@@ -196,6 +208,10 @@ private:
     int m_syncIdRetryMs = kSyncIdFirstRetryMs;
     bool m_isMaster = false;
     bool m_needClear = false;
+    // Password draws started and not yet done.
+    int m_syncPassDraws = 0;
+    // A reset came while the import ran: its writes are undone when it ends.
+    bool m_importAbandoned = false;
     Status m_status = Null;
     QMetaObject::Connection m_loggedInConnection;
     // The next login's completion of a linking; a reset drops it.

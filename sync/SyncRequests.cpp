@@ -43,7 +43,9 @@ void SyncManager::send(Request *request)
 
 void SyncManager::generateSyncPass()
 {
+    ++m_syncPassDraws;
     QTimer::singleShot(kSyncPassTimerMs, this, [this] {
+        --m_syncPassDraws;
         QString pass;
         pass.reserve(kSyncPassLength);
         const int alphabet = kLastPassChar - kFirstPassChar + 1;

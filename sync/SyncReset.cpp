@@ -52,6 +52,8 @@ void SyncManager::clearSlaveData()
                           << "refused on a main device";
         return;
     }
+    // The running import writes on: its end wipes again what the reset wipes now.
+    m_importAbandoned = m_importAbandoned || m_status == Importing;
     setStatus(NotReady);
     disconnect(m_completionConnection);
     m_syncId.clear();
@@ -59,19 +61,13 @@ void SyncManager::clearSlaveData()
     emit syncLinkChanged();
     m_net->cleanQueue();
     m_api->setReady(false);
-    if (m_db) {
-        m_db->clearPersistors();
-        m_db->vacuum();
-    }
-    m_crypto->deletePubkeys();
+    clearAccountData();
     m_crypto->deleteSyncKey();
     for (const char *name : {"user.key", "userpub.key", "user.crt"})
         QFile::remove(m_account->path(QString::fromLatin1(name)));
     regenerateAccountKeys();
     cleanupSyncDir();
     cleanupAttachments();
-    if (m_avatars)
-        m_avatars->cleanupStorage();
     emit slaveDataCleared();
     m_account->setSyncId(QString());
     m_account->setSyncPkHash(QString());
@@ -89,6 +85,17 @@ void SyncManager::clearSlaveData()
     connectLoggedIn();
     m_api->logIn();
     m_api->startWsReconnectTimer(false);
+}
+
+void SyncManager::clearAccountData()
+{
+    if (m_db) {
+        m_db->clearPersistors();
+        m_db->vacuum();
+    }
+    m_crypto->deletePubkeys();
+    if (m_avatars)
+        m_avatars->cleanupStorage();
 }
 
 void SyncManager::regenerateAccountKeys()

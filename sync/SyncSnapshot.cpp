@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <utility>
+
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
@@ -67,14 +69,17 @@ void SyncManager::extractZipArchive(const QString &path)
     m_snapshotDbPath = target.filePath(kSnapshotDatabase);
     if (QFile::exists(m_snapshotDbPath)) {
         if (!readEncryptionOpts(m_snapshotDbPath) && m_status == Error) {
+            m_generalPassword.clear();
             cleanupSyncDir();
             return;
         }
+        // Tried once at most, then forgotten.
+        const QString storedPassword = std::exchange(m_generalPassword, QString());
         if (m_encryptionMode == kUserEntersPassword) {
             setStatus(Verifying);
             return;
         }
-        const CheckResult result = checkPassword(m_generalPassword);
+        const CheckResult result = checkPassword(storedPassword);
         if (result == CheckResult::Accepted) {
             importDatabase(m_snapshotDbPath);
             return;
@@ -234,14 +239,23 @@ void SyncManager::importDatabase(const QString &filePath)
     emit databaseImportRequested(filePath);
 }
 
-void SyncManager::finishImport(bool success, const QString &ownerPkHash)
+bool SyncManager::finishImport(bool success, const QString &ownerPkHash)
 {
     qCDebug(lcSync) << "finishImport" << success;
+    if (m_status != Importing) {
+        qCWarning(lcSync) << "finishImport"
+                          << "the linking did not wait for this import, its result is refused";
+        // The reset cleared the account while the import still wrote into it (or, failing,
+        // put the account's earlier tables back).
+        if (std::exchange(m_importAbandoned, false))
+            clearAccountData();
+        return false;
+    }
     removeImportLeftovers();
     if (!success) {
         setStatus(Error);
         cleanupSyncDir();
-        return;
+        return true;
     }
     const QString owner = Utils::normalizePkHash(ownerPkHash);
     m_account->setSyncPkHash(owner.isEmpty() ? QString::fromLatin1(m_crypto->pkHashSync()) : owner);
@@ -259,6 +273,7 @@ void SyncManager::finishImport(bool success, const QString &ownerPkHash)
         },
         Qt::SingleShotConnection);
     emit syncCompleted();
+    return true;
 }
 
 void SyncManager::removeImportLeftovers()
@@ -269,6 +284,21 @@ void SyncManager::removeImportLeftovers()
     for (const QString &name : {kSnapshotDatabase, kSnapshotDatabase + QStringLiteral("-wal"),
                                 kSnapshotDatabase + QStringLiteral("-shm"), kMainKeys, kPeerKeys})
         QFile::remove(folder.filePath(name));
+}
+
+void SyncManager::removeSnapshotLeftovers()
+{
+    if (m_syncFolder.isEmpty())
+        return;
+    const QDir folder(m_syncFolder);
+    // The certificate alone is what a refused key password left.
+    const bool keysKept = QFile::exists(folder.filePath(kPrivateKey));
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (keysKept && (name == kPrivateKey || name == kCertificate))
+            continue;
+        qCDebug(lcSync) << "removeSnapshotLeftovers" << name;
+        QFile::remove(folder.filePath(name));
+    }
 }
 
 void SyncManager::compressMasterZip(const QString &password)

@@ -40,6 +40,11 @@ Account::Account(const QString &path) : m_dir(path)
     m_name = m_config->value(QStringLiteral("name")).toString();
 }
 
+bool Account::holdsAccount(const QString &path)
+{
+    return QFileInfo::exists(QDir(path).absoluteFilePath(kConfigFile));
+}
+
 void Account::init(const QString &name)
 {
     m_name = name;

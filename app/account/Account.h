@@ -38,6 +38,8 @@ class Account : public QObject, public vorlane::ClientAccount
 
 public:
     explicit Account(const QString &path);
+    // Whether the folder holds an account's configuration.
+    static bool holdsAccount(const QString &path);
 
     void init(const QString &name);
 

@@ -37,12 +37,16 @@ bool AccountManager::load(const QString &path)
                                   << "name:" << name;
         qCDebug(lcAccountManager) << "load"
                                   << "path:" << accountPath;
-        auto *account = new Account(accountPath);
-        if (account->isValid()) {
-            m_accounts.append(account);
-            continue;
+        // Only a folder with an account's configuration is one; the data root also holds the
+        // program's own folders (logs, updates).
+        if (Account::holdsAccount(accountPath)) {
+            auto *account = new Account(accountPath);
+            if (account->isValid()) {
+                m_accounts.append(account);
+                continue;
+            }
+            delete account;
         }
-        delete account;
         // Keys without a configuration: the folder is left as it is, and the user told so,
         // since a start without any account makes a new identity beside it.
         if (QFileInfo::exists(accountPath + QStringLiteral("/user.key"))) {

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDrag>
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMimeData>
 #include <QUrl>
@@ -88,6 +89,21 @@ void DragAndDrop::startDrag(const QString &attachmentId, const QString &fileName
     drag->setMimeData(data);
     drag->exec(Qt::CopyAction);
     drag->deleteLater();
+    // The drop has been taken (or refused) once exec returns: the plain copy goes now, not at
+    // exit.
+    removeFile(path);
+}
+
+void DragAndDrop::removeFile(const QString &path)
+{
+    const QString cleaned = QDir::cleanPath(path);
+    if (!m_folder || !cleaned.startsWith(QDir::cleanPath(m_folder->path()) + QLatin1Char('/')))
+        return;
+    QFile::remove(cleaned);
+    // The attachment's subfolder, once empty; the private folder itself stays.
+    const QString subfolder = QFileInfo(cleaned).absolutePath();
+    if (subfolder != QDir::cleanPath(m_folder->path()))
+        QDir().rmdir(subfolder);
 }
 
 } // namespace core

@@ -12,9 +12,10 @@ class DragFileProvider;
 
 // Drags an attachment out of the window as a plain file drag of a decrypted copy. The copies live
 // in one private folder (mode 0700, in the temporary location) made on first use and removed with
-// this object. The file name comes from message content, so it must be a single path component
-// of its own ("..", separators and control characters are refused) and the attachment id a
-// decimal number; a refused or failed drag logs a warning and starts nothing. GUI thread.
+// this object; each copy is removed as soon as its drag ends. The file name comes from message
+// content, so it must be a single path component of its own ("..", separators and control
+// characters are refused) and the attachment id a decimal number; a refused or failed drag logs a
+// warning and starts nothing. GUI thread.
 class DragAndDrop : public QObject
 {
     Q_OBJECT
@@ -30,6 +31,9 @@ public:
     // The decrypted copy for a drag, inside the private folder, named shownName ("untitled" when
     // it is empty); empty when refused or failed.
     QString prepareFile(const QString &attachmentId, const QString &shownName);
+    // Removes a copy prepareFile made (and its attachment's subfolder once empty); other paths
+    // are left alone.
+    void removeFile(const QString &path);
 
 private:
     DragFileProvider *m_provider = nullptr;

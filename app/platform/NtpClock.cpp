@@ -105,8 +105,11 @@ void NtpClock::doSyncTime()
             m_sinceFailure.start();
         }
     }
-    qCInfo(lcNtpClock) << "Time sync. System clock:" << system << "NTP clock:" << quint64(time)
-                       << "difference:" << (time - system);
+    if (time != 0)
+        qCInfo(lcNtpClock) << "Time sync. System clock:" << system << "NTP clock:" << time
+                           << "difference:" << (time - system);
+    else
+        qCInfo(lcNtpClock) << "Time sync failed: no offset is known; the system clock is used";
     // Signalled before the flag drops, so the destructor's wait covers the emission too.
     emit synchronized(time != 0);
     m_running.store(false);

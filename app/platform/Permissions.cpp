@@ -4,14 +4,28 @@
 
 Q_LOGGING_CATEGORY(lcPermissions, "permissions")
 
+void Permissions::setGranted(bool granted)
+{
+    if (m_granted == granted)
+        return;
+    m_granted = granted;
+    emit grantedChanged();
+}
+
 void Permissions::checkMicrophonePermission()
 {
-    qCDebug(lcPermissions) << "void Permissions::checkMicrophonePermission()";
-    emit microphonePermissionGranted();
+    qCDebug(lcPermissions) << "checkMicrophonePermission" << m_granted;
+    if (m_granted)
+        emit microphonePermissionGranted();
+    else
+        emit microphonePermissionDenied();
 }
 
 void Permissions::checkCameraPermission()
 {
-    qCDebug(lcPermissions) << "void Permissions::checkCameraPermission()";
-    emit cameraPermissionGranted();
+    qCDebug(lcPermissions) << "checkCameraPermission" << m_granted;
+    if (m_granted)
+        emit cameraPermissionGranted();
+    else
+        emit cameraPermissionDenied();
 }

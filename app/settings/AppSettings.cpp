@@ -129,6 +129,8 @@ VORLANE_APP_SETTINGS(VORLANE_APP_SETTING_ACCESSORS)
 
 void AppSettings::valueChanged(const QString &key, const QVariant &value)
 {
+    if (key == QLatin1String("hide.password.value"))
+        emit hasHidePasswordChanged();
     VORLANE_APP_SETTINGS(VORLANE_APP_SETTING_DISPATCH)
 }
 

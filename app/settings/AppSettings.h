@@ -88,6 +88,8 @@ class AppSettings : public QObject
                    hidePasswordValueChanged)
     Q_PROPERTY(int hidePasswordStrength READ hidePasswordStrength WRITE setHidePasswordStrength
                    NOTIFY hidePasswordStrengthChanged)
+    // Whether a hiding password is set; notified at every change of the stored value.
+    Q_PROPERTY(bool hasHidePassword READ hasHidePassword NOTIFY hasHidePasswordChanged)
     Q_PROPERTY(
         QVariantList emojiRecent READ emojiRecent WRITE setEmojiRecent NOTIFY emojiRecentChanged)
     Q_PROPERTY(QString wsLastMessageId READ wsLastMessageId WRITE setWsLastMessageId NOTIFY
@@ -181,6 +183,23 @@ public:
     void setHidePasswordValue(const QString &value);
     int hidePasswordStrength() const;
     void setHidePasswordStrength(int value);
+
+    // The hiding password (HidePassword.cpp). hidePasswordValue holds only its stored form (see
+    // PinHash), made with a derivation cheap enough for a check at every keystroke of a search
+    // field; none of these writes the text to the log or keeps it.
+    bool hasHidePassword() const;
+    // True when a password is set and text is exactly that password. A text that cannot be it
+    // is refused without a derivation: an empty one, one over 255 characters, and for the digit
+    // forms (hidePasswordStrength 1 and 2) one that is not exactly six or four digits. A password
+    // earlier data kept in the clear is compared in constant time and, when it matches, replaced
+    // by its stored form on the next turn of the event loop (so a binding that called this is
+    // not changed while it is evaluated).
+    Q_INVOKABLE bool verifyHidePassword(const QString &text);
+    // The same check under the names the search fields use.
+    Q_INVOKABLE bool checkHidePassword(const QString &text) { return verifyHidePassword(text); }
+    Q_INVOKABLE bool isHidePassword(const QString &text) { return verifyHidePassword(text); }
+    // Stores text's stored form with a new salt; an empty text removes the password.
+    Q_INVOKABLE void setHidePassword(const QString &text);
     QVariantList emojiRecent() const;
     void setEmojiRecent(const QVariantList &value);
     QString wsLastMessageId() const;
@@ -234,6 +253,7 @@ signals:
     void contactsSortOrderChanged(int contactsSortOrder);
     void hidePasswordValueChanged(const QString &hidePasswordValue);
     void hidePasswordStrengthChanged(int hidePasswordStrength);
+    void hasHidePasswordChanged();
     void emojiRecentChanged(const QVariantList &emojiRecent);
     void wsLastMessageIdChanged(const QString &wsLastMessageId);
     void applicationAutoUpdateChanged(bool applicationAutoUpdate);

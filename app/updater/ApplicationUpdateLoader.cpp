@@ -105,8 +105,12 @@ void ApplicationUpdateLoader::onFinished(QNetworkReply *reply, QFile *file)
 
 void ApplicationUpdateLoader::cancelLoading()
 {
-    if (m_reply)
-        m_reply->abort();
+    // An abort ends the reply with an error: a cancel is none, so the reply's signals go first.
+    if (QNetworkReply *reply = m_reply) {
+        disconnect(reply, nullptr, this, nullptr);
+        reply->abort();
+        reply->deleteLater();
+    }
     if (QFile::exists(m_updateFilePath))
         QFile::remove(m_updateFilePath);
     emit loadingCanceled();

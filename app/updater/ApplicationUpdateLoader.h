@@ -28,7 +28,8 @@ public:
     bool isLoading() const;
 
     void startLoading(const QString &url);
-    // Aborts a running download, deletes the file and emits loadingCanceled().
+    // Aborts a running download, which then reports nothing else, deletes the file and emits
+    // loadingCanceled().
     void cancelLoading();
     void getUpdateSize(const QString &url);
 

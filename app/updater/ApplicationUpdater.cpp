@@ -54,6 +54,9 @@ ApplicationUpdater::ApplicationUpdater(dwel::persistor::PersistorDatabasePtr dat
         clearUpdateDir();
     setAutoUpdate(m_settings && m_settings->autoUpdate());
 
+    // A check asks anew: the answer to an earlier one no longer counts.
+    connect(this, &ApplicationUpdater::checkLatestVersion, this,
+            [this] { setVersionCheckAnswered(false); });
     connect(this, &ApplicationUpdater::latestBuildChanged, this,
             &ApplicationUpdater::recordLatestBuild);
     connect(this, &ApplicationUpdater::updateUrlChanged, &m_loader,
@@ -64,7 +67,8 @@ ApplicationUpdater::ApplicationUpdater(dwel::persistor::PersistorDatabasePtr dat
             &ApplicationUpdater::progressChanged);
     connect(&m_loader, &ApplicationUpdateLoader::loadingStarted, this,
             [this] { setStatus(Downloading); });
-    connectLoadingFinished();
+    connect(&m_loader, &ApplicationUpdateLoader::loadingFinished, this,
+            &ApplicationUpdater::onLoadingFinished);
     connect(&m_loader, &ApplicationUpdateLoader::loadingCanceled, this,
             [this] { setStatus(UpdateAvailable); });
     connect(&m_loader, &ApplicationUpdateLoader::errorOccured, this,
@@ -174,12 +178,6 @@ void ApplicationUpdater::startLoading()
     m_loader.startLoading(m_updateUrl);
 }
 
-void ApplicationUpdater::connectLoadingFinished()
-{
-    m_loadingFinishedConnection = connect(&m_loader, &ApplicationUpdateLoader::loadingFinished,
-                                          this, &ApplicationUpdater::onLoadingFinished);
-}
-
 void ApplicationUpdater::onLoadingFinished()
 {
     const auto stored = versionByBuild(m_loadingBuild);
@@ -250,9 +248,7 @@ void ApplicationUpdater::onUnzipFinished(UpdatePackage::Result result)
 void ApplicationUpdater::cancelLoading()
 {
     qCDebug(lcUpdater) << "cancelLoading";
-    disconnect(m_loadingFinishedConnection);
     m_loader.cancelLoading();
-    connectLoadingFinished();
 }
 
 void ApplicationUpdater::clearUpdateDir()
@@ -338,6 +334,14 @@ void ApplicationUpdater::setMinimumSupportedSystemVersion(const QString &version
     m_minimumSupportedSystemVersion = version;
     qCDebug(lcUpdater) << "setMinimumSupportedSystemVersion" << version;
     emit minimumSupportedSystemVersionChanged(version);
+}
+
+void ApplicationUpdater::setVersionCheckAnswered(bool answered)
+{
+    if (m_versionCheckAnswered == answered)
+        return;
+    m_versionCheckAnswered = answered;
+    emit versionCheckAnsweredChanged(answered);
 }
 
 void ApplicationUpdater::setIsSystemVersionSupported(bool supported)

@@ -7,7 +7,6 @@
 #include "persistor/PersistorDatabase.h"
 #include "proto/appversion.qpb.h"
 
-#include <QMetaObject>
 #include <QObject>
 #include <QString>
 
@@ -25,9 +24,12 @@ class UpdateSettings;
 // archive is checked against that build's SHA-256 digest (setUpdateDigest, from the update notice
 // of the authenticated server API), its entries are checked, and only then is it unpacked in the
 // updates folder on a pool thread; that build's row is marked loaded and extracted. A package
-// without a digest, with another digest, with unsafe entries, or that unzip does not unpack is
-// never marked ready: the status becomes DownloadingError, loadingError() is emitted, and the
-// folder is emptied.
+// without a digest, with another digest, with unsafe entries, whose build has no stored row, or
+// that unzip does not unpack is never marked ready: the status becomes DownloadingError,
+// loadingError() is emitted, and the folder is emptied.
+//
+// checkLatestVersion() asks the messenger for a fetch, whose answer carries the notice; the
+// messenger sets versionCheckAnswered once the server answered.
 //
 // The messenger calls, for each notice: setNeedHardUpdate, setPlatformRequirements,
 // setUpdateDigest, setUpdateUrl, setLatestVersion, setLatestBuild (last: a new build number is
@@ -45,6 +47,8 @@ class ApplicationUpdater : public QObject
                    minimumSupportedSystemVersionChanged)
     Q_PROPERTY(bool isSystemVersionSupported READ isSystemVersionSupported NOTIFY
                    isSystemVersionSupportedChanged)
+    Q_PROPERTY(
+        bool versionCheckAnswered READ versionCheckAnswered NOTIFY versionCheckAnsweredChanged)
 
 public:
     enum UpdateStatus {
@@ -75,6 +79,8 @@ public:
     QString platformRequirements() const { return m_platformRequirements; }
     QString minimumSupportedSystemVersion() const { return m_minimumSupportedSystemVersion; }
     bool isSystemVersionSupported() const { return m_isSystemVersionSupported; }
+    // The server answered since the last checkLatestVersion(): what it announced is known.
+    bool versionCheckAnswered() const { return m_versionCheckAnswered; }
     QString updateFilePath() const { return m_updateFilePath; }
     dwel::persistor::PersistorPtr persistor() const { return m_persistor; }
 
@@ -90,6 +96,7 @@ public:
     void setUpdateSize(qint64 updateSize);
     void setMinimumSupportedSystemVersion(const QString &version);
     void setIsSystemVersionSupported(bool supported);
+    void setVersionCheckAnswered(bool answered);
 
     Q_INVOKABLE void startLoading();
     Q_INVOKABLE void cancelLoading();
@@ -104,6 +111,7 @@ signals:
     void updateSizeChanged(qlonglong updateSize);
     void minimumSupportedSystemVersionChanged(QString);
     void isSystemVersionSupportedChanged(bool);
+    void versionCheckAnsweredChanged(bool answered);
     void progressChanged(qlonglong bytesLoaded, qlonglong bytesTotal);
     void loadingError();
     void checkLatestVersion();
@@ -121,7 +129,6 @@ private:
     void onLoadingFailed();
     void asyncUnzip(const QString &path, const QString &sha256Hex);
     void onUnzipFinished(UpdatePackage::Result result);
-    void connectLoadingFinished();
 
     bool m_needHardUpdate = false;
     UpdateStatus m_status = Latest;
@@ -134,13 +141,13 @@ private:
     QString m_platformRequirements;
     QString m_minimumSupportedSystemVersion;
     bool m_isSystemVersionSupported = false;
+    bool m_versionCheckAnswered = false;
     dwel::persistor::PersistorDatabasePtr m_database;
     dwel::persistor::PersistorPtr m_persistor;
     UpdateSettings *m_settings;
     QString m_updateFilePath;
     ApplicationUpdateLoader m_loader;
     qint64 m_loadingBuild = 0; // the build whose archive is being downloaded or unpacked
-    QMetaObject::Connection m_loadingFinishedConnection;
 };
 
 } // namespace core

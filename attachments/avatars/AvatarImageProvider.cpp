@@ -30,10 +30,12 @@ QImage AvatarImageProvider::requestImage(const QString &id, QSize *size, const Q
 
     if (key == QLatin1String("support"))
         return generateImage(kSupportSvg, target);
-    const QImage image = m_storage->getImage(key, target, isPublic);
+    // The favourites chat without a picture of its own is the usual case, not a missing file.
+    if (key == QLatin1String("favorites")
+        && (!m_storage || m_storage->getImagePath(key, QSize(), isPublic).isEmpty()))
+        return generateImage(kFavoritesSvg, target);
+    const QImage image = m_storage ? m_storage->getImage(key, target, isPublic) : QImage();
     if (image.isNull()) {
-        if (key == QLatin1String("favorites"))
-            return generateImage(kFavoritesSvg, target);
         QImage transparent(target, QImage::Format_ARGB32);
         transparent.fill(Qt::transparent);
         return transparent;

@@ -8,7 +8,8 @@ class AvatarStorage;
 // stored avatar of the key at the requested size (100 x 100 when a side is 0); "support" and,
 // while nothing is stored for it, "favorites" are drawn; any other missing avatar is a
 // transparent image. A "/" in the key stands for the URL-safe "_". Runs on the engine's image
-// threads and only reads through the store. The store is not owned.
+// threads and only reads through the store. The store is not owned; without one nothing is
+// stored.
 class AvatarImageProvider : public QQuickImageProvider
 {
 public:

@@ -75,14 +75,14 @@ QImage AvatarStorage::getImage(const QString &id, const QSize &size, bool isPubl
     return {};
 }
 
-void AvatarStorage::saveImage(const QString &id, const QString &path, const QPoint &topLeft,
+bool AvatarStorage::saveImage(const QString &id, const QString &path, const QPoint &topLeft,
                               const QSize &size)
 {
     qCDebug(lcAvatarStorage) << "saveImage" << id << "file" << topLeft << size;
     const QString target = avatarName(id, QSize(), false);
     QImage source;
-    if (target.isEmpty() || !source.load(path))
-        return;
+    if (target.isEmpty() || size.isEmpty() || !source.load(path))
+        return false;
     const QImage region = source.copy(QRect(topLeft, size));
     QImage image(region.size(), QImage::Format_ARGB32);
     image.fill(Qt::transparent);
@@ -96,11 +96,13 @@ void AvatarStorage::saveImage(const QString &id, const QString &path, const QPoi
         painter.drawImage(0, 0, region);
     }
     AvatarFiles::removeFiles(m_privateFolder, AvatarFiles::normalizedKey(id), false);
-    if (AvatarFiles::writePng(capped(image), target, 100))
-        emit imageChanged(id);
+    if (!AvatarFiles::writePng(capped(image), target, 100))
+        return false;
+    emit imageChanged(id);
+    return true;
 }
 
-void AvatarStorage::saveImage(const QString &id, const QString &path, bool isPublic,
+bool AvatarStorage::saveImage(const QString &id, const QString &path, bool isPublic,
                               bool sendUpdate)
 {
     qCDebug(lcAvatarStorage) << "saveImage" << id << "file" << vorlane::boolText(isPublic);
@@ -108,17 +110,18 @@ void AvatarStorage::saveImage(const QString &id, const QString &path, bool isPub
     if (normalized.isEmpty()) {
         qCWarning(lcAvatarStorage) << "saveImage"
                                    << "Key names no avatar:" << id;
-        return;
+        return false;
     }
     QImage image;
     if (!path.isEmpty() && !image.load(path)) {
         qCCritical(lcAvatarStorage) << "saveImage"
                                     << "Failed to load image";
-        return;
+        return false;
     }
     AvatarFiles::removeFiles(folder(isPublic), normalized, true);
     if (!path.isEmpty()) {
-        AvatarFiles::writePng(capped(image), avatarName(id, QSize(), isPublic), 87);
+        const bool written
+            = AvatarFiles::writePng(capped(image), avatarName(id, QSize(), isPublic), 87);
         if (isPublic) {
             emit publicImageChanged(id);
             if (getImagePath(id, QSize(), false).isEmpty())
@@ -126,7 +129,7 @@ void AvatarStorage::saveImage(const QString &id, const QString &path, bool isPub
         } else {
             emit imageChanged(id);
         }
-        return;
+        return written;
     }
     if (sendUpdate && id == kFavorites)
         emit favoritesUpdated(QJsonObject {{QStringLiteral("fileUuid"), QString()}});
@@ -134,6 +137,7 @@ void AvatarStorage::saveImage(const QString &id, const QString &path, bool isPub
         emit publicImageChanged(id);
     else
         emit imageChanged(id);
+    return true;
 }
 
 void AvatarStorage::saveImage(const QString &id, const QByteArray &bytes, bool isPublic)

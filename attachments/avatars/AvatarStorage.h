@@ -40,12 +40,14 @@ public:
     ~AvatarStorage() override;
 
     // Crops the region at topLeft of size out of the image file, clips it to a circle of half the
-    // width and stores it as the private copy.
-    Q_INVOKABLE void saveImage(const QString &id, const QString &path, const QPoint &topLeft,
+    // width and stores it as the private copy. False when the file does not load or the region
+    // is empty (the stored copy stays), or when the new copy was not written.
+    Q_INVOKABLE bool saveImage(const QString &id, const QString &path, const QPoint &topLeft,
                                const QSize &size);
     // Stores an image file as the copy of the chosen folder, or with an empty path removes that
-    // folder's copies (and, for "favorites" with sendUpdate, tells the own devices).
-    Q_INVOKABLE void saveImage(const QString &id, const QString &path, bool isPublic = false,
+    // folder's copies (and, for "favorites" with sendUpdate, tells the own devices). False when
+    // the key names no avatar, the file does not load or the copy was not written.
+    Q_INVOKABLE bool saveImage(const QString &id, const QString &path, bool isPublic = false,
                                bool sendUpdate = false);
     // Stores encoded image bytes as the base file; no copies are dropped, nothing is emitted.
     void saveImage(const QString &id, const QByteArray &bytes, bool isPublic);

@@ -213,11 +213,17 @@ QString AvatarStorage::sealForOwnDevices(const QString &id, const QString &path)
                                     << "file does not exist or is empty:" << id;
         return {};
     }
-    const QByteArray plain = readAll(path, "uploadImage");
     const vorlane::CryptoEngine *engine = m_networkManager->cryptoEngine();
     EVP_PKEY *syncKey = engine->getSyncPubKey();
+    // Without a linked device there is nobody to hand the picture to.
+    if (!syncKey) {
+        qCInfo(lcAvatarStorage) << "uploadImage"
+                                << "No own devices to send to:" << id;
+        return {};
+    }
+    const QByteArray plain = readAll(path, "uploadImage");
     const QByteArray sealed
-        = plain.isEmpty() || !syncKey ? QByteArray() : engine->rsaEncryptAndPack(plain, syncKey);
+        = plain.isEmpty() ? QByteArray() : engine->rsaEncryptAndPack(plain, syncKey);
     if (sealed.isEmpty()) {
         qCCritical(lcAvatarStorage) << "uploadImage"
                                     << "Failed to encrypt file";

@@ -92,14 +92,21 @@ void VectorImage::recolor()
         setStatus(Error);
         return;
     }
+    if (!m_renderer)
+        m_renderer = new QSvgRenderer(this);
+    // Without a colour the picture keeps its own: the nodes are not emptied.
+    if (m_color.isEmpty()) {
+        m_renderer->load(file.readAll());
+        if (m_status == Ready)
+            update();
+        return;
+    }
     QDomDocument document;
     document.setContent(&file);
     for (const QString &node : std::as_const(m_coloredNodes)) {
         const QStringList parts = node.split(QLatin1Char('/'));
         recolorElements(document.documentElement(), parts.first(), parts.last(), m_color);
     }
-    if (!m_renderer)
-        m_renderer = new QSvgRenderer(this);
     m_renderer->load(document.toByteArray(1));
     if (m_status == Ready)
         update();

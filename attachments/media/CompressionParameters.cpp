@@ -32,4 +32,14 @@ CompressionParameters parseCompressionParameters(const QString &json)
     return parameters;
 }
 
+CompressionParameters compressionParametersInForce(const QString &storedText)
+{
+    if (storedText.isEmpty())
+        return {};
+    CompressionParameters parameters = parseCompressionParameters(storedText);
+    if (parameters.maxFileSizeInMBytes <= 0)
+        parameters.maxFileSizeInMBytes = CompressionParameters().maxFileSizeInMBytes;
+    return parameters;
+}
+
 } // namespace vorlane

@@ -39,6 +39,11 @@ public:
 // never the default.
 CompressionParameters parseCompressionParameters(const QString &json);
 
+// The parameters in force for the account's stored text: the defaults while it is empty, else
+// its parse with a file size limit of 0 or below (missing from the text) taken as the default.
+// A longer side of 0 or below stays: it limits nothing (see MediaCompressor).
+CompressionParameters compressionParametersInForce(const QString &storedText);
+
 } // namespace vorlane
 
 Q_DECLARE_METATYPE(vorlane::CompressionParameters)

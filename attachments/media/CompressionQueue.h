@@ -13,7 +13,8 @@ namespace vorlane {
 // connects the table's updated signal to MediaCompressor::compress(). GUI thread only; it
 // outlives the compressor.
 //
-// The compressor deletes no file. When it moves a record on with a compressed copy, the
+// The compressor deletes only its own output, when no record takes it (a cancelled job, a
+// record removed meanwhile). When it moves a record on with a compressed copy, the
 // record's decryptedPath named the uncompressed copy until then; the pipeline deletes that
 // copy once the compressed file has been encrypted, not before: an encryption or compression
 // that is tried again needs it.

@@ -5,6 +5,7 @@
 #include "attachments/media/CompressionWorker.h"
 #include "attachments/media/MediaLogging.h"
 
+#include <QFile>
 #include <QThread>
 
 #include <algorithm>
@@ -14,17 +15,17 @@ namespace vorlane {
 namespace {
 
 // Whether the record's stored dimensions exceed the limit in force for its kind; a side equal
-// to the limit does not.
+// to the limit does not, and a limit of 0 or below (missing from the server's text) is none.
 bool needsCompression(const Proto::Attachment &attachment, const CompressionParameters &parameters)
 {
     if (attachment.hasImage()) {
         const Proto::AttachmentImage &image = attachment.image();
-        return parameters.imageCompressionEnabled
+        return parameters.imageCompressionEnabled && parameters.imageSize > 0
             && std::max(image.width(), image.height()) > parameters.imageSize;
     }
     if (attachment.hasVideo()) {
         const Proto::AttachmentVideo &video = attachment.video();
-        return parameters.videoCompressionEnabled
+        return parameters.videoCompressionEnabled && parameters.videoSize > 0
             && std::max(video.width(), video.height()) > parameters.videoSize;
     }
     return false;
@@ -38,7 +39,7 @@ MediaCompressor::MediaCompressor(Account *account, CompressionQueue *queue, QObj
     if (m_account) {
         const QString text = m_account->compressionParameters();
         if (!text.isEmpty())
-            setCompressionParameters(parseCompressionParameters(text));
+            setCompressionParameters(compressionParametersInForce(text));
         connect(m_account, &Account::compressionParametersChanged, this,
                 &MediaCompressor::takeParameterText);
     }
@@ -66,8 +67,7 @@ void MediaCompressor::setCompressionParameters(const CompressionParameters &para
 
 void MediaCompressor::takeParameterText(const QString &text)
 {
-    setCompressionParameters(text.isEmpty() ? CompressionParameters()
-                                            : parseCompressionParameters(text));
+    setCompressionParameters(compressionParametersInForce(text));
 }
 
 void MediaCompressor::compress()
@@ -126,12 +126,19 @@ void MediaCompressor::onResult(qint64 attachmentId, const QString &path)
 {
     qCDebug(lcMediaCompressor) << "operator()"
                                << "compression finished" << attachmentId << path;
-    // A cancelled job's result is dropped; the record is being removed.
-    if (!m_threads.remove(attachmentId))
+    // A cancelled job's result is dropped, and so is one whose record went meanwhile: the
+    // plain output belongs to no record then.
+    if (!m_threads.remove(attachmentId)) {
+        if (!path.isEmpty())
+            QFile::remove(path);
         return;
-    if (!m_queue->moveToEncrypting(attachmentId, path))
+    }
+    if (!m_queue->moveToEncrypting(attachmentId, path)) {
         qCDebug(lcMediaCompressor) << "operator()"
                                    << "attachment no longer stored:" << attachmentId;
+        if (!path.isEmpty())
+            QFile::remove(path);
+    }
 }
 
 void MediaCompressor::onCancel(const QString &attachmentId)

@@ -11,8 +11,6 @@ extern "C" {
 #include <QFileInfo>
 #include <QThread>
 
-#include <cstring>
-
 using namespace Qt::StringLiterals;
 
 namespace vorlane::media {
@@ -61,21 +59,42 @@ std::unique_ptr<MediaInput> MediaInput::openFile(const QString &path, QString *r
 std::unique_ptr<MediaInput> MediaInput::openMemory(const QByteArray &data, QString *reason)
 {
     std::unique_ptr<MediaInput> input(new MediaInput);
-    input->m_data = data;
+    input->m_memory = std::make_unique<QBuffer>();
+    input->m_memory->setData(data);
+    input->m_memory->open(QIODevice::ReadOnly);
+    if (!input->openOn(input->m_memory.get(), reason))
+        return nullptr;
+    return input;
+}
+
+std::unique_ptr<MediaInput> MediaInput::openDevice(QIODevice *device, QString *reason)
+{
+    if (!device || !device->isReadable() || device->isSequential()) {
+        if (reason)
+            *reason = u"not a seekable device open for reading"_s;
+        return nullptr;
+    }
+    std::unique_ptr<MediaInput> input(new MediaInput);
+    if (!input->openOn(device, reason))
+        return nullptr;
+    return input;
+}
+
+bool MediaInput::openOn(QIODevice *device, QString *reason)
+{
+    m_device = device;
+    m_device->seek(0);
     auto *buffer = static_cast<unsigned char *>(av_malloc(ioBufferSize));
     if (buffer)
-        input->m_io = avio_alloc_context(buffer, ioBufferSize, 0, input.get(), &readMemory, nullptr,
-                                         &seekMemory);
-    if (!input->m_io) {
+        m_io = avio_alloc_context(buffer, ioBufferSize, 0, this, &readDevice, nullptr, &seekDevice);
+    if (!m_io) {
         av_free(buffer);
         if (reason)
             *reason = u"out of memory"_s;
-        return nullptr;
+        return false;
     }
-    input->m_io->seekable = AVIO_SEEKABLE_NORMAL;
-    if (!input->open(QByteArray(), reason))
-        return nullptr;
-    return input;
+    m_io->seekable = AVIO_SEEKABLE_NORMAL;
+    return open(QByteArray(), reason);
 }
 
 bool MediaInput::open(const QByteArray &url, QString *reason)
@@ -117,22 +136,19 @@ int MediaInput::interruptCallback(void *opaque)
     return input->m_interrupted ? 1 : 0;
 }
 
-int MediaInput::readMemory(void *opaque, uint8_t *buffer, int size)
+int MediaInput::readDevice(void *opaque, uint8_t *buffer, int size)
 {
     auto *input = static_cast<MediaInput *>(opaque);
-    const qint64 remaining = input->m_data.size() - input->m_position;
-    if (remaining <= 0)
-        return AVERROR_EOF;
-    const int count = int(qMin<qint64>(size, remaining));
-    std::memcpy(buffer, input->m_data.constData() + input->m_position, size_t(count));
-    input->m_position += count;
-    return count;
+    const qint64 count = input->m_device->read(reinterpret_cast<char *>(buffer), size);
+    if (count < 0)
+        return AVERROR(EIO);
+    return count == 0 ? AVERROR_EOF : int(count);
 }
 
-int64_t MediaInput::seekMemory(void *opaque, int64_t offset, int whence)
+int64_t MediaInput::seekDevice(void *opaque, int64_t offset, int whence)
 {
     auto *input = static_cast<MediaInput *>(opaque);
-    const int64_t size = input->m_data.size();
+    const int64_t size = input->m_device->size();
     if (whence & AVSEEK_SIZE)
         return size;
     int64_t base;
@@ -141,7 +157,7 @@ int64_t MediaInput::seekMemory(void *opaque, int64_t offset, int whence)
         base = 0;
         break;
     case SEEK_CUR:
-        base = input->m_position;
+        base = input->m_device->pos();
         break;
     case SEEK_END:
         base = size;
@@ -151,9 +167,9 @@ int64_t MediaInput::seekMemory(void *opaque, int64_t offset, int whence)
     }
     // Offsets can come from the file's own fields, so the sum is checked before use.
     int64_t target;
-    if (__builtin_add_overflow(base, offset, &target) || target < 0 || target > size)
+    if (__builtin_add_overflow(base, offset, &target) || target < 0 || target > size
+        || !input->m_device->seek(target))
         return AVERROR(EINVAL);
-    input->m_position = target;
     return target;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QString>
@@ -28,6 +29,9 @@ public:
     // The whole file in memory; the bytes are read in place, never written to disk.
     static std::unique_ptr<MediaInput> openMemory(const QByteArray &data,
                                                   QString *reason = nullptr);
+    // A seekable device open for reading (such as one that decrypts a stored file as it is
+    // read), read in small pieces as FFmpeg asks; borrowed for the input's life.
+    static std::unique_ptr<MediaInput> openDevice(QIODevice *device, QString *reason = nullptr);
 
     ~MediaInput();
     MediaInput(const MediaInput &) = delete;
@@ -45,13 +49,14 @@ private:
     MediaInput();
     bool open(const QByteArray &url, QString *reason);
     static int interruptCallback(void *opaque);
-    static int readMemory(void *opaque, uint8_t *buffer, int size);
-    static int64_t seekMemory(void *opaque, int64_t offset, int whence);
+    bool openOn(QIODevice *device, QString *reason);
+    static int readDevice(void *opaque, uint8_t *buffer, int size);
+    static int64_t seekDevice(void *opaque, int64_t offset, int whence);
 
     AVFormatContext *m_context = nullptr;
     AVIOContext *m_io = nullptr;
-    QByteArray m_data;
-    qint64 m_position = 0;
+    QIODevice *m_device = nullptr;
+    std::unique_ptr<QBuffer> m_memory; // the device of openMemory
     QDeadlineTimer m_deadline;
     bool m_interrupted = false;
 };

@@ -5,6 +5,7 @@
 #include "attachments/media/MediaLogging.h"
 #include "attachments/media/PreviewFailures.h"
 #include "attachments/media/VideoProcessor.h"
+#include "crypto/engine/DecryptingFileDevice.h"
 
 #include "proto/attachment.qpb.h"
 
@@ -60,14 +61,24 @@ QImage VideoPreviewCreator::createEncryptedPreview(const QString &attachmentId, 
             return cached;
     }
 
-    QFile source(record->encryptedPath());
-    QByteArray plain;
-    QBuffer output(&plain);
     QImage frame;
-    if (source.open(QIODevice::ReadOnly) && output.open(QIODevice::WriteOnly)
-        && m_decryptor->decrypt(*m_reader, *record, &source, &output))
-        frame = VideoProcessor().getPreview(plain, size);
-    plain.fill('\0');
+    const FileKeys keys = AttachmentDecryptor::keysOf(*record);
+    if (!keys.isEmpty()) {
+        // Streamed: the device verifies the whole file once, then decrypts only the blocks the
+        // decoder reads, so no copy of the video is held in memory.
+        DecryptingFileDevice plain(record->encryptedPath(), keys);
+        if (plain.open(QIODevice::ReadOnly))
+            frame = VideoProcessor().getPreview(&plain, size);
+    } else {
+        // An envelope opens only whole (and is small).
+        QFile source(record->encryptedPath());
+        QByteArray plain;
+        QBuffer output(&plain);
+        if (source.open(QIODevice::ReadOnly) && output.open(QIODevice::WriteOnly)
+            && m_decryptor->decrypt(*m_reader, *record, &source, &output))
+            frame = VideoProcessor().getPreview(plain, size);
+        plain.fill('\0');
+    }
     if (frame.isNull()) {
         qCWarning(lcVideoPreviewCreator) << "createEncryptedPreview"
                                          << "Attachment gives no picture" << record->attachmentId();

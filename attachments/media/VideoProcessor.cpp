@@ -29,6 +29,12 @@ QImage VideoProcessor::getPreview(const QString &path, QSize size)
     return getPreview(media::MediaInput::openFile(path).get());
 }
 
+QImage VideoProcessor::getPreview(QIODevice *device, QSize size)
+{
+    Q_UNUSED(size)
+    return getPreview(media::MediaInput::openDevice(device).get());
+}
+
 QImage VideoProcessor::getPreview(media::MediaInput *input)
 {
     m_frame = QImage();

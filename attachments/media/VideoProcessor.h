@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QImage>
 #include <QObject>
 #include <QSize>
@@ -32,6 +33,8 @@ public:
     // none within the first 100 packets or the data is no accepted video. size is not used.
     QImage getPreview(const QByteArray &data, QSize size);
     QImage getPreview(const QString &path, QSize size);
+    // From a seekable device open for reading, read only as far as the first picture needs.
+    QImage getPreview(QIODevice *device, QSize size);
 
     // Whole seconds, truncated; 0 when the file does not open or its length is unknown.
     static qint64 getDurationInSeconds(const QString &path);

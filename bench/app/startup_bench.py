@@ -167,7 +167,7 @@ def main():
     for start in ("first", "second"):
         print(f"ratio {start}: time {ours[start]['window_s'] / peer[start]['window_s']:.2f}, "
               f"memory {ours[start]['rss_mib'] / peer[start]['rss_mib']:.2f}")
-    print("targets for the second start: time at most 0.33, memory at most 0.50")
+    print("targets for the second start: time at most 0.25, memory at most 0.50")
 
 
 if __name__ == "__main__":

@@ -1,15 +1,23 @@
-// Throughput of the crypto engine beside the physical limit of this machine, measured by
-// openssl speed in the same run:
-// - file encryption and decryption of a 256 MiB file against AES-256-CBC and SHA-256 (the
-//   HMAC's cost) taken together: each byte goes through both, so the limit is
-//   1 / (1 / aes + 1 / sha256);
-// - RSA envelope opens per second against openssl's RSA-2048 private-key operations.
-// Every figure is the best of three runs (S seconds each for the timed ones), so that a busy
-// machine disturbs both sides alike.
-//   crypto_bench [--mib N] [--seconds S] [--dir FOLDER]
+// Throughput of the crypto engine beside OpenSSL doing the same work on this machine, pair by
+// pair in alternation, medians (PairedRuns):
+// - file encryption of a 256 MiB file with fixed keys, against two like-for-like bounds:
+//   "files": the same file through `openssl enc -aes-256-cbc` into a file, then through
+//   `openssl dgst -sha256 -mac HMAC` (each byte goes through both, as in the engine);
+//   "memory": the engine from a memory buffer into /dev/null, against `openssl speed` of
+//   AES-256-CBC and of HMAC-SHA256 on 256 KiB blocks in memory, the time of both added up;
+// - file decryption the same way: the ciphertext through `openssl enc -d` into a file and the
+//   plaintext it wrote through the HMAC; in memory into a memory buffer, against `openssl speed
+//   -decrypt` and the HMAC;
+// - RSA envelope opens per second against openssl speed's RSA-2048 private-key operations.
+// The figures are throughputs (ours / bound, higher is better). Pin the run to one core, so that
+// the HMAC's second thread shares it with the cipher as the openssl processes share theirs:
+//   taskset -c 3 crypto_bench [--mib 256] [--pairs 7] [--seconds 1] [--dir FOLDER]
 
 #include "crypto/engine/CryptoEngine.h"
 
+#include "PairedRuns.h"
+
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -17,19 +25,18 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
 
 using vorlane::CryptoEngine;
 
 namespace {
 
-constexpr int runs = 3;
 constexpr double mebibyte = 1024.0 * 1024.0;
 
 struct Options
 {
     qint64 mebibytes = 256;
+    int pairs = 7;
     int seconds = 1;
     QString folder;
 };
@@ -40,6 +47,8 @@ Options parse(const QStringList &arguments)
     for (qsizetype i = 1; i + 1 < arguments.size(); i += 2) {
         if (arguments[i] == QLatin1String("--mib"))
             options.mebibytes = arguments[i + 1].toLongLong();
+        else if (arguments[i] == QLatin1String("--pairs"))
+            options.pairs = std::max(1, arguments[i + 1].toInt());
         else if (arguments[i] == QLatin1String("--seconds"))
             options.seconds = arguments[i + 1].toInt();
         else if (arguments[i] == QLatin1String("--dir"))
@@ -48,28 +57,31 @@ Options parse(const QStringList &arguments)
     return options;
 }
 
-double opensslRun(const QStringList &arguments, const QByteArray &prefix, int field);
-
-// A field of openssl speed's machine-readable result line with the given prefix ("+F:" for
-// ciphers and digests, in bytes per second; "+F2:" for RSA, signs per second), best of a few
-// runs like the engine's own figures.
-double opensslSpeed(const QStringList &arguments, const QByteArray &prefix, int field)
+// Seconds of one openssl command, or -1 when it failed.
+double openssl(const QStringList &arguments, QByteArray *output = nullptr)
 {
-    double best = 0;
-    for (int i = 0; i < runs; ++i)
-        best = std::max(best, opensslRun(arguments, prefix, field));
-    return best;
+    QProcess process;
+    QElapsedTimer timer;
+    timer.start();
+    process.start(QStringLiteral("openssl"), arguments);
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit
+        || process.exitCode() != 0)
+        return -1;
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    if (output)
+        *output = process.readAllStandardOutput();
+    return seconds;
 }
 
-double opensslRun(const QStringList &arguments, const QByteArray &prefix, int field)
+// A field of openssl speed's machine-readable result line with the given prefix ("+F:" for
+// ciphers and MACs, in bytes per second; "+F2:" for RSA, signs per second).
+double opensslSpeed(const QStringList &arguments, const QByteArray &prefix, int field)
 {
-    QProcess openssl;
-    openssl.start(QStringLiteral("openssl"),
-                  QStringList {QStringLiteral("speed"), QStringLiteral("-mr")} + arguments);
-    if (!openssl.waitForFinished(-1) || openssl.exitCode() != 0)
+    QByteArray output;
+    if (openssl(QStringList {QStringLiteral("speed"), QStringLiteral("-mr")} + arguments, &output)
+        < 0)
         return 0;
-    const QList<QByteArray> lines = openssl.readAllStandardOutput().split('\n');
-    for (const QByteArray &line : lines) {
+    for (const QByteArray &line : output.split('\n')) {
         if (line.startsWith(prefix)) {
             const QList<QByteArray> fields = line.split(':');
             return field < fields.size() ? fields[field].toDouble() : 0;
@@ -78,70 +90,25 @@ double opensslRun(const QStringList &arguments, const QByteArray &prefix, int fi
     return 0;
 }
 
-bool writeInput(const QString &path, qint64 size)
+QByteArray randomBytes(qint64 size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator::global()->fillRange(reinterpret_cast<quint32 *>(bytes.data()),
+                                          bytes.size() / 4);
+    return bytes;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QByteArray chunk(1 << 20, Qt::Uninitialized);
-    QRandomGenerator::global()->fillRange(reinterpret_cast<quint32 *>(chunk.data()),
-                                          chunk.size() / 4);
-    for (qint64 written = 0; written < size; written += chunk.size()) {
-        if (file.write(chunk.constData(), std::min<qint64>(chunk.size(), size - written)) < 0)
-            return false;
-    }
-    return true;
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-// Best of a few runs, in bytes per second of plaintext.
-template<typename Run>
-double bestThroughput(qint64 size, Run run)
+void row(const char *what, double size, const bench::Pairs &pairs)
 {
-    double best = 0;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        if (!run())
-            return 0;
-        best = std::max(best, double(size) / (double(timer.nsecsElapsed()) / 1e9));
-    }
-    return best;
-}
-
-// Best of a few windows of the given length.
-double opensPerSecond(int seconds, const QString &folder)
-{
-    CryptoEngine engine;
-    if (!engine.generateKeys()
-        || !engine.saveKeys(folder + QStringLiteral("/user.key"),
-                            folder + QStringLiteral("/userpub.key")))
-        return 0;
-    const QByteArray message(200, 'm');
-    const QByteArray envelope
-        = engine.rsaEncryptAndPack(message, engine.getPubkey(engine.pkHash()));
-    double best = 0;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        qint64 opens = 0;
-        while (timer.elapsed() < seconds * 1000) {
-            if (engine.rsaUnpackAndDecrypt(envelope, nullptr) != message)
-                return 0;
-            ++opens;
-        }
-        best = std::max(best, double(opens) / (double(timer.nsecsElapsed()) / 1e9));
-    }
-    return best;
-}
-
-void row(const char *what, double ours, double limit, const char *unit, double scale, double target)
-{
-    const double ratio = limit > 0 ? ours / limit : 0;
-    std::printf("%-24s %12.1f %12.1f %s  ratio %.2f", what, ours / scale, limit / scale, unit,
-                ratio);
-    if (target > 0)
-        std::printf("  target %.2f: %s", target, ratio >= target ? "met" : "MISSED");
-    std::printf("\n");
+    // Throughputs: the bound's seconds over ours.
+    std::printf("%-34s %9.1f %9.1f MiB/s  ratio %.2f\n", what, size / pairs.oursMedian() / mebibyte,
+                size / pairs.baselineMedian() / mebibyte, 1 / pairs.ratioMedian());
 }
 
 } // namespace
@@ -158,56 +125,153 @@ int main(int argc, char **argv)
     const QString plainPath = folder.filePath(QStringLiteral("plain.bin"));
     const QString encryptedPath = folder.filePath(QStringLiteral("encrypted.bin"));
     const QString decryptedPath = folder.filePath(QStringLiteral("decrypted.bin"));
-    if (!folder.isValid() || !writeInput(plainPath, size)) {
+    const QString boundEncryptedPath = folder.filePath(QStringLiteral("bound-encrypted.bin"));
+    const QString boundDecryptedPath = folder.filePath(QStringLiteral("bound-decrypted.bin"));
+    const QByteArray plain = randomBytes(size);
+    if (!folder.isValid() || !writeFile(plainPath, plain)) {
         std::fprintf(stderr, "cannot write the %lld MiB input\n", qlonglong(options.mebibytes));
         return 1;
     }
+    const QByteArray aesKey = randomBytes(32);
+    const QByteArray iv = randomBytes(16);
+    const QByteArray hmacKey = randomBytes(16);
+    const QString cipherKeys[] = {QStringLiteral("-K"), QString::fromLatin1(aesKey.toHex()),
+                                  QStringLiteral("-iv"), QString::fromLatin1(iv.toHex())};
+    const QStringList hmac = {QStringLiteral("dgst"),
+                              QStringLiteral("-sha256"),
+                              QStringLiteral("-mac"),
+                              QStringLiteral("HMAC"),
+                              QStringLiteral("-macopt"),
+                              QStringLiteral("hexkey:") + QString::fromLatin1(hmacKey.toHex())};
+    const QStringList encrypt = QStringList {QStringLiteral("enc"), QStringLiteral("-aes-256-cbc")}
+        + QStringList(std::begin(cipherKeys), std::end(cipherKeys));
+    const QStringList decrypt = encrypt + QStringList {QStringLiteral("-d")};
 
-    CryptoEngine::FileKeys keys;
-    const double encryption = bestThroughput(size, [&] {
+    bench::printMachine();
+    const auto encryptFile = [&] {
         QFile input(plainPath);
         QFile output(encryptedPath);
         if (!input.open(QIODevice::ReadOnly) || !output.open(QIODevice::WriteOnly))
-            return false;
-        keys = CryptoEngine::symmetricEncrypt(&input, &output, {}, {}, {});
-        return !keys.isEmpty();
-    });
-    const double decryption = bestThroughput(size, [&] {
+            return -1.0;
+        bool ok = false;
+        const double seconds = bench::seconds([&] {
+            ok = !CryptoEngine::symmetricEncrypt(&input, &output, aesKey, iv, hmacKey).isEmpty();
+        });
+        return ok ? seconds : -1.0;
+    };
+    const auto decryptFile = [&] {
         QFile input(encryptedPath);
         QFile output(decryptedPath);
-        return input.open(QIODevice::ReadOnly) && output.open(QIODevice::WriteOnly)
-            && CryptoEngine::symmetricDecrypt(&input, &output, keys.aesKey, keys.iv, keys.hmacKey);
-    });
-    const double opens = opensPerSecond(options.seconds, folder.path());
-
-    const QStringList timing = {QStringLiteral("-seconds"), QString::number(options.seconds)};
-    const QStringList bulk
-        = timing + QStringList {QStringLiteral("-bytes"), QStringLiteral("65536")};
-    const double aes = opensslSpeed(
-        bulk + QStringList {QStringLiteral("-evp"), QStringLiteral("aes-256-cbc")}, "+F:", 3);
-    const double aesDecrypt
-        = opensslSpeed(bulk
-                           + QStringList {QStringLiteral("-decrypt"), QStringLiteral("-evp"),
-                                          QStringLiteral("aes-256-cbc")},
-                       "+F:", 3);
-    const double sha = opensslSpeed(
-        bulk + QStringList {QStringLiteral("-evp"), QStringLiteral("sha256")}, "+F:", 3);
-    const double rsa = opensslSpeed(timing + QStringList {QStringLiteral("rsa2048")}, "+F2:", 3);
-    if (encryption <= 0 || decryption <= 0 || opens <= 0 || aes <= 0 || aesDecrypt <= 0 || sha <= 0
-        || rsa <= 0) {
-        std::fprintf(stderr, "a measurement failed\n");
-        return 1;
-    }
-
-    const auto together = [](double first, double second) {
-        return 1 / (1 / first + 1 / second);
+        if (!input.open(QIODevice::ReadOnly) || !output.open(QIODevice::WriteOnly))
+            return -1.0;
+        bool ok = false;
+        const double seconds = bench::seconds(
+            [&] { ok = CryptoEngine::symmetricDecrypt(&input, &output, aesKey, iv, hmacKey); });
+        return ok ? seconds : -1.0;
     };
-    std::printf("openssl speed: aes-256-cbc %.1f MiB/s encrypt, %.1f MiB/s decrypt; sha256 %.1f "
-                "MiB/s; rsa2048 %.1f private ops/s\n",
-                aes / mebibyte, aesDecrypt / mebibyte, sha / mebibyte, rsa);
-    std::printf("%-24s %12s %12s\n", "", "engine", "limit");
-    row("file encryption", encryption, together(aes, sha), "MiB/s", mebibyte, 0.8);
-    row("file decryption", decryption, together(aesDecrypt, sha), "MiB/s", mebibyte, 0);
-    row("envelope opens", opens, rsa, "1/s  ", 1, 0.9);
+    const auto opensslFiles = [&](const QStringList &cipher, const QString &in, const QString &out,
+                                  const QString &hashed) {
+        const double ciphered = openssl(
+            cipher + QStringList {QStringLiteral("-in"), in, QStringLiteral("-out"), out});
+        const double hashedSeconds = ciphered < 0 ? -1 : openssl(hmac + QStringList {hashed});
+        return hashedSeconds < 0 ? -1 : ciphered + hashedSeconds;
+    };
+    const bench::Pairs encryptFiles = bench::runPairs(options.pairs, encryptFile, [&] {
+        return opensslFiles(encrypt, plainPath, boundEncryptedPath, plainPath);
+    });
+    const bench::Pairs decryptFiles = bench::runPairs(options.pairs, decryptFile, [&] {
+        return opensslFiles(decrypt, encryptedPath, boundDecryptedPath, boundDecryptedPath);
+    });
+
+    QFile encrypted(encryptedPath);
+    const QByteArray ciphertext
+        = encrypted.open(QIODevice::ReadOnly) ? encrypted.readAll() : QByteArray();
+    QByteArray decrypted;
+    decrypted.reserve(size);
+    const auto encryptMemory = [&] {
+        QBuffer input;
+        input.setData(plain);
+        QFile output(QStringLiteral("/dev/null"));
+        if (!input.open(QIODevice::ReadOnly) || !output.open(QIODevice::WriteOnly))
+            return -1.0;
+        bool ok = false;
+        const double seconds = bench::seconds([&] {
+            ok = !CryptoEngine::symmetricEncrypt(&input, &output, aesKey, iv, hmacKey).isEmpty();
+        });
+        return ok ? seconds : -1.0;
+    };
+    const auto decryptMemory = [&] {
+        QBuffer input;
+        input.setData(ciphertext);
+        decrypted.resize(0);
+        QBuffer output(&decrypted);
+        if (!input.open(QIODevice::ReadOnly) || !output.open(QIODevice::WriteOnly))
+            return -1.0;
+        bool ok = false;
+        const double seconds = bench::seconds(
+            [&] { ok = CryptoEngine::symmetricDecrypt(&input, &output, aesKey, iv, hmacKey); });
+        return ok && decrypted == plain ? seconds : -1.0;
+    };
+    const QStringList speed = {QStringLiteral("-seconds"), QString::number(options.seconds),
+                               QStringLiteral("-bytes"), QStringLiteral("262144")};
+    const auto opensslMemory = [&](bool decrypting) {
+        const QStringList cipher = speed
+            + (decrypting ? QStringList {QStringLiteral("-decrypt")} : QStringList())
+            + QStringList {QStringLiteral("-evp"), QStringLiteral("aes-256-cbc")};
+        const double aes = opensslSpeed(cipher, "+F:", 3);
+        const double mac = opensslSpeed(
+            speed + QStringList {QStringLiteral("-hmac"), QStringLiteral("sha256")}, "+F:", 3);
+        return aes > 0 && mac > 0 ? double(size) / aes + double(size) / mac : -1;
+    };
+    const bench::Pairs encryptInMemory
+        = bench::runPairs(options.pairs, encryptMemory, [&] { return opensslMemory(false); });
+    const bench::Pairs decryptInMemory
+        = bench::runPairs(options.pairs, decryptMemory, [&] { return opensslMemory(true); });
+
+    CryptoEngine engine;
+    const QByteArray message(200, 'm');
+    QByteArray envelope;
+    if (engine.generateKeys()
+        && engine.saveKeys(folder.filePath(QStringLiteral("user.key")),
+                           folder.filePath(QStringLiteral("userpub.key"))))
+        envelope = engine.rsaEncryptAndPack(message, engine.getPubkey(engine.pkHash()));
+    // Seconds per operation on both sides.
+    const bench::Pairs opens = bench::runPairs(
+        options.pairs,
+        [&] {
+            QElapsedTimer timer;
+            timer.start();
+            qint64 count = 0;
+            while (timer.elapsed() < options.seconds * 1000) {
+                if (engine.rsaUnpackAndDecrypt(envelope, nullptr) != message)
+                    return -1.0;
+                ++count;
+            }
+            return double(timer.nsecsElapsed()) / 1e9 / double(count);
+        },
+        [&] {
+            const double rate
+                = opensslSpeed({QStringLiteral("-seconds"), QString::number(options.seconds),
+                                QStringLiteral("rsa2048")},
+                               "+F2:", 3);
+            return rate > 0 ? 1 / rate : -1;
+        });
+
+    for (const bench::Pairs *pairs :
+         {&encryptFiles, &decryptFiles, &encryptInMemory, &decryptInMemory, &opens}) {
+        if (pairs->failed) {
+            std::fprintf(stderr, "a measurement failed\n");
+            return 1;
+        }
+    }
+    std::printf("%d pairs, %lld MiB, medians; ratio = ours / bound\n", options.pairs,
+                qlonglong(options.mebibytes));
+    std::printf("%-34s %9s %9s\n", "", "engine", "bound");
+    row("file encryption (files)", double(size), encryptFiles);
+    row("file decryption (files)", double(size), decryptFiles);
+    row("file encryption (memory)", double(size), encryptInMemory);
+    row("file decryption (memory)", double(size), decryptInMemory);
+    std::printf("%-34s %9.1f %9.1f 1/s    ratio %.2f\n", "envelope opens", 1 / opens.oursMedian(),
+                1 / opens.baselineMedian(), 1 / opens.ratioMedian());
     return 0;
 }

@@ -1,6 +1,8 @@
-// The cost of one PIN check on the GUI thread: PinHash::check of a stored value beside OpenSSL's
-// bare PBKDF2-HMAC-SHA256 with the same iteration count and salt size. The median of each and the
-// ratio of ours to the bare call are printed; the check must stay near 50 ms or below on one core.
+// The cost of one check on the GUI thread, for the PIN's count and for the hiding password's
+// (checked at every keystroke of a search field): PinHash::check of a stored value beside
+// OpenSSL's bare PBKDF2-HMAC-SHA256 with the same iteration count and salt size. The median of
+// each and the ratio of ours to the bare call are printed; a PIN check must stay near 50 ms or
+// below on one core, a hiding-password check at a few ms.
 //
 // Usage: pin_hash_bench [runs, default 21]
 
@@ -32,12 +34,10 @@ double medianMs(int runs, const std::function<void()> &work)
     return times.at(times.size() / 2);
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+// One count: our check of a stored value beside the bare PBKDF2 call; false when a check failed.
+bool measure(const char *what, int iterations, int runs)
 {
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
-    const QString stored = PinHash::make(QStringLiteral("2580"));
+    const QString stored = PinHash::make(QStringLiteral("2580"), iterations);
     bool matched = true;
     const double ours = medianMs(
         runs, [&] { matched = matched && PinHash::check(QStringLiteral("2580"), stored); });
@@ -45,13 +45,22 @@ int main(int argc, char **argv)
     unsigned char digest[32];
     const double bare = medianMs(runs, [&] {
         PKCS5_PBKDF2_HMAC("2580", 4, reinterpret_cast<const unsigned char *>(salt.constData()),
-                          int(salt.size()), PinHash::kIterations, EVP_sha256(), sizeof digest,
-                          digest);
+                          int(salt.size()), iterations, EVP_sha256(), sizeof digest, digest);
     });
-    std::printf("iterations %d, runs %d, matched %s\n", PinHash::kIterations, runs,
+    std::printf("%s: iterations %d, runs %d, matched %s\n", what, iterations, runs,
                 matched ? "yes" : "NO");
-    std::printf("PinHash::check      %8.2f ms\n", ours);
-    std::printf("bare PBKDF2 (OpenSSL) %6.2f ms\n", bare);
-    std::printf("ratio                %7.3f\n", ours / bare);
-    return matched ? 0 : 1;
+    std::printf("  PinHash::check        %8.2f ms\n", ours);
+    std::printf("  bare PBKDF2 (OpenSSL) %8.2f ms\n", bare);
+    std::printf("  ratio                 %8.3f\n", ours / bare);
+    return matched;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
+    const bool pin = measure("PIN", PinHash::kIterations, runs);
+    const bool hide = measure("hiding password", PinHash::kHidePasswordIterations, runs);
+    return pin && hide ? 0 : 1;
 }

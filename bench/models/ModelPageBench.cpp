@@ -1,8 +1,12 @@
 // On a generated account database holding one chat of many messages: a page of 60 rows at a
-// random position through the message list model beside the hand-written query returning the same
-// rows, and the global search's first page for a common prefix beside SQLite's bare FTS5 MATCH of
-// the same term returning the newest 60 ids. Both sides of each pair run in the same process on
-// the same file; the median of each and the ratio of ours to the bare one are printed.
+// random position through the message list model, and through the persistor's two loads of 30 on
+// either side of the position, each beside the two hand-written queries returning the same rows
+// (the position's pages read into the cache before the timed sides);
+// and the global search's first page for a three-letter prefix that matches about a third of the
+// messages beside SQLite's bare FTS5 MATCH of the same term returning the newest 60 ids (the
+// prefixes in turn, so that no round finds its matches kept from the round before). Both sides
+// of each pair run in the same process on the same file, taking turns going first; the machine,
+// the median of each and the ratio of ours to the bare one are printed.
 //
 // Usage: model_page_bench [messages, default 1000000] [database file, kept when given]
 
@@ -10,9 +14,12 @@
 #include "messenger/parsing/Peer.h"
 #include "models/GlobalMessageSearchListModel.h"
 #include "models/MessageListModel.h"
+#include "models/ModelValues.h"
 #include "persistor/QProtobufPersistObject.h"
 
 #include "proto/message.qpb.h"
+
+#include "PairedRuns.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -51,12 +58,6 @@ public:
 private:
     DatabaseManager *m_db;
 };
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
 
 double micros(const std::function<void()> &work)
 {
@@ -115,6 +116,18 @@ int decodeAll(SQLite::Statement &statement)
     return rows;
 }
 
+// Runs both sides, the first one first in even rounds.
+void inTurn(int round, const std::function<void()> &ours, const std::function<void()> &bare)
+{
+    if (round % 2) {
+        bare();
+        ours();
+    } else {
+        ours();
+        bare();
+    }
+}
+
 void report(const char *name, double ours, double bare)
 {
     std::printf("%-34s model %9.1f us   bare %9.1f us   ratio %.2fx\n", name, ours, bare,
@@ -136,6 +149,7 @@ int main(int argc, char **argv)
     if (fresh)
         generate(db, count);
     BenchEnvironment environment(&db);
+    bench::printMachine();
 
     SQLite::Database bare(path.toUtf8().constData(), SQLite::OPEN_READONLY, 5000);
     QRandomGenerator random(11);
@@ -158,22 +172,55 @@ int main(int argc, char **argv)
         "SELECT __object__ FROM messages WHERE (senderPkHash = ?1 OR receiverPkHash = ?1) "
         "AND groupUuid = '' AND (time < ?2 OR (time = ?2 AND messageId <= ?3)) "
         "ORDER BY time DESC, messageId DESC LIMIT 30");
+    const dwel::persistor::PersistorPtr persistor = db.messages();
+    const dwel::persistor::Condition chat = ModelValues::chatCondition(peer);
+    const QList<dwel::persistor::OrderedColumn> order {
+        dwel::persistor::OrderedColumn(QStringLiteral("time")),
+        dwel::persistor::OrderedColumn(QStringLiteral("messageId"))};
     QList<double> ours;
+    QList<double> persistorPage;
     QList<double> hand;
     for (int round = 0; round < Rounds; ++round) {
         const qint64 id = 1000 + random.bounded(count - 2000);
-        ours.append(micros([&] { messages.requestGetMessage(QString::number(id)); }));
-        hand.append(micros([&] {
-            for (SQLite::Statement *statement : {&newer, &older}) {
-                statement->reset();
-                statement->bind(1, Peer);
-                statement->bind(2, static_cast<int64_t>(Start + (id - 1) * 1000));
-                statement->bind(3, static_cast<int64_t>(id));
-                decodeAll(*statement);
-            }
-        }));
+        Proto::Message anchor;
+        anchor.setMessageId(id);
+        anchor.setTime(Start + (id - 1) * 1000);
+        const auto anchorRecord = QProtobufPersistObject::create(anchor);
+        const auto handSide = [&] {
+            hand.append(micros([&] {
+                for (SQLite::Statement *statement : {&newer, &older}) {
+                    statement->reset();
+                    statement->bind(1, Peer);
+                    statement->bind(2, static_cast<int64_t>(Start + (id - 1) * 1000));
+                    statement->bind(3, static_cast<int64_t>(id));
+                    decodeAll(*statement);
+                }
+            }));
+        };
+        // The rows' pages are read into the cache first, so that no side pays for the position's
+        // first read.
+        handSide();
+        hand.removeLast();
+        inTurn(
+            round,
+            [&] { ours.append(micros([&] { messages.requestGetMessage(QString::number(id)); })); },
+            handSide);
+        inTurn(
+            round,
+            [&] {
+                persistorPage.append(micros([&] {
+                    persistor->load(persistor->makeConditionByOrderedColumns(anchorRecord, chat,
+                                                                             order, false, false),
+                                    order, 30);
+                    persistor->load(persistor->makeConditionByOrderedColumns(anchorRecord, chat,
+                                                                             order, true, true),
+                                    order, 30);
+                }));
+            },
+            handSide);
     }
-    report("message page of 60", median(ours), median(hand));
+    report("message page of 60 (model)", bench::median(ours), bench::median(hand));
+    report("message page of 60 (persistor)", bench::median(persistorPage), bench::median(hand));
 
     // The first page of the global search for a common prefix, beside the bare MATCH returning the
     // newest 60 ids of the same term.
@@ -183,22 +230,27 @@ int main(int argc, char **argv)
         bare,
         "SELECT r.obj_id FROM (SELECT rowid FROM messages_fts WHERE messages_fts MATCH ?1 "
         "ORDER BY rowid DESC LIMIT 60) f JOIN messages_fts_rel r ON r.fts_id = f.rowid");
+    const QStringList prefixes {QStringLiteral("pla"), QStringLiteral("mee"), QStringLiteral("lun"),
+                                QStringLiteral("rep"), QStringLiteral("pho")};
     for (int round = 0; round < Rounds; ++round) {
-        const QString prefix = round % 2 ? QStringLiteral("pla") : QStringLiteral("meet");
+        const QString prefix = prefixes.at(round % prefixes.size());
         GlobalMessageSearchListModel search;
         search.setEnvironment(&environment);
         search.setPersistor(db.messages());
-        ours.append(micros([&] { search.setTextFilter(prefix); }));
-        hand.append(micros([&] {
-            match.reset();
-            match.bind(1,
-                       (QStringLiteral("{text attachmentFileName} : (\"") + prefix
-                        + QStringLiteral("\"*)"))
-                           .toStdString());
-            while (match.executeStep())
-                match.getColumn(0).getInt64();
-        }));
+        inTurn(
+            round, [&] { ours.append(micros([&] { search.setTextFilter(prefix); })); },
+            [&] {
+                hand.append(micros([&] {
+                    match.reset();
+                    match.bind(1,
+                               (QStringLiteral("{text attachmentFileName} : (\"") + prefix
+                                + QStringLiteral("\"*)"))
+                                   .toStdString());
+                    while (match.executeStep())
+                        match.getColumn(0).getInt64();
+                }));
+            });
     }
-    report("global search first page", median(ours), median(hand));
+    report("global search first page", bench::median(ours), bench::median(hand));
     return 0;
 }

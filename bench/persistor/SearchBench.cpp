@@ -1,10 +1,13 @@
 // On a generated database of messages with a full-text index: prefix searches through the
-// persistor's match condition, and pages of 60 rows of a paged window at random positions, each
-// beside the equivalent hand-written SQL through bare SQLiteCpp on the same file. Both sides decode
-// the records they read. Prints the median of each and the ratio of ours to the bare one.
+// persistor's match condition (the queries in turn, so that none finds its matches kept from the
+// round before) beside the newest 60 full-text entries joined to their rows, and pages of 60 rows
+// of a paged window at random positions beside the equivalent hand-written SQL, through bare
+// SQLiteCpp on the same file. Both sides decode the records they read and take turns going first.
+// Prints the machine, the median of each and the ratio of ours to the bare one.
 //
 // Usage: persistor_search_bench [messages, default 1000000] [database file, kept when given]
 
+#include "PairedRuns.h"
 #include "SampleMessages.h"
 
 #include "persistor/DbPageModel.h"
@@ -53,12 +56,6 @@ QList<IndexedColumn> messageIndexes()
         QStringLiteral("order"), IndexedColumn::Plain)};
 }
 
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
-
 double micros(const std::function<void()> &work)
 {
     QElapsedTimer timer;
@@ -102,8 +99,8 @@ int decodeAll(SQLite::Statement &statement)
 
 void report(const char *name, const QList<double> &ours, const QList<double> &bare)
 {
-    const double a = median(ours);
-    const double b = median(bare);
+    const double a = bench::median(ours);
+    const double b = bench::median(bare);
     std::printf("%-28s ours %9.1f us   hand-written %9.1f us   ratio %.2f\n", name, a, b, a / b);
 }
 
@@ -135,51 +132,72 @@ int main(int argc, char **argv)
         generate(*persistor, *database, count);
         std::printf("generated %d messages in %.1f s\n", count, timer.elapsed() / 1000.0);
     }
+    bench::printMachine();
     const qint64 rows = persistor->loadCount();
     std::printf("messages: %lld\n", rows);
 
     SQLite::Database bare(path.toUtf8().constData(), SQLite::OPEN_READONLY, 5000);
     const qint64 prsId = index->persistorId(persistor.data());
 
-    // Searches: a page of the newest matches, as a search list shows them.
+    // Searches: a page of the newest matches, as a search list shows them. The match set of the
+    // last query is kept until the database changes, so the rounds go through the queries in
+    // turn: no round finds its query's matches from the one before. The hand-written side takes
+    // the newest 60 entries of the full-text table and joins their rows.
     const QList<OrderedColumn> newest {
         OrderedColumn(QStringLiteral("time"), OrderedColumn::Desc),
         OrderedColumn(QStringLiteral("messageId"), OrderedColumn::Desc)};
     SQLite::Statement search(
         bare,
-        QStringLiteral("SELECT __object__ FROM messages WHERE messageId IN (SELECT obj_id "
-                       "FROM messages_fts_rel WHERE prs_id = %1 AND fts_id IN (SELECT "
-                       "rowid FROM messages_fts WHERE messages_fts MATCH ?)) ORDER BY time "
-                       "DESC, messageId DESC LIMIT 60;")
+        QStringLiteral("SELECT m.__object__ FROM (SELECT rowid FROM messages_fts WHERE "
+                       "messages_fts MATCH ? ORDER BY rowid DESC LIMIT 60) f JOIN "
+                       "messages_fts_rel r ON r.fts_id = f.rowid AND r.prs_id = %1 JOIN "
+                       "messages m ON m.messageId = r.obj_id ORDER BY f.rowid DESC;")
             .arg(prsId)
             .toStdString());
     const QList<QString> queries {QStringLiteral("rep"), QStringLiteral("tomor"),
                                   QStringLiteral("прив"), QStringLiteral("see you"),
                                   QStringLiteral("exam")};
-    for (const QString &query : queries) {
-        QList<double> ours;
-        QList<double> hand;
-        const QString fts
-            = FtsTable::makeQuery(query,
-                                  {QStringLiteral("text"), QStringLiteral("attachmentFileName"),
-                                   QStringLiteral("links")});
-        int oursRows = 0;
-        int handRows = 0;
-        for (int round = 0; round < Rounds; ++round) {
-            ours.append(micros([&] {
-                oursRows = int(
-                    persistor->load(persistor->makeMatchCondition(query), newest, Page, -1).size());
-            }));
-            hand.append(micros([&] {
-                search.reset();
-                search.bind(1, fts.toStdString());
-                handRows = decodeAll(search);
-            }));
+    QList<QList<double>> ours(queries.size());
+    QList<QList<double>> hand(queries.size());
+    QList<QString> ftsQueries;
+    for (const QString &query : queries)
+        ftsQueries.append(
+            FtsTable::makeQuery(query,
+                                {QStringLiteral("text"), QStringLiteral("attachmentFileName"),
+                                 QStringLiteral("links")}));
+    for (int round = 0; round < Rounds; ++round) {
+        for (int q = 0; q < queries.size(); ++q) {
+            int oursRows = 0;
+            int handRows = 0;
+            const auto oursSide = [&] {
+                ours[q].append(micros([&] {
+                    oursRows = int(
+                        persistor
+                            ->load(persistor->makeMatchCondition(queries.at(q)), newest, Page, -1)
+                            .size());
+                }));
+            };
+            const auto handSide = [&] {
+                hand[q].append(micros([&] {
+                    search.reset();
+                    search.bind(1, ftsQueries.at(q).toStdString());
+                    handRows = decodeAll(search);
+                }));
+            };
+            if (round % 2) {
+                handSide();
+                oursSide();
+            } else {
+                oursSide();
+                handSide();
+            }
+            if (oursRows != handRows)
+                std::printf("row counts differ: %d and %d\n", oursRows, handRows);
         }
-        if (oursRows != handRows)
-            std::printf("row counts differ: %d and %d\n", oursRows, handRows);
-        report(qPrintable(QStringLiteral("search \"%1\"").arg(query)), ours, hand);
     }
+    for (int q = 0; q < queries.size(); ++q)
+        report(qPrintable(QStringLiteral("search \"%1\"").arg(queries.at(q))), ours.at(q),
+               hand.at(q));
 
     // Pages: a window around a random record, then one page of 60 forwards.
     DbPageModel model(Page, persistor);
@@ -215,6 +233,6 @@ int main(int argc, char **argv)
     report("page of 60 (fetchMore)", oursPage, handPage);
     report("page of 60 (persistor load)", oursLoad, handPage);
     std::printf("%-28s ours %9.1f us (window of 60 around a record, 5 queries)\n",
-                "getRows around a record", median(oursGetRows));
+                "getRows around a record", bench::median(oursGetRows));
     return 0;
 }

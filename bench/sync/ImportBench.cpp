@@ -5,18 +5,31 @@
 // - the stored-form floor: the rows the import wrote, copied as they are into another fresh
 //   account database, with its indexes and full-text tables: what writing the account's stored
 //   form costs with no reading, converting or checking at all.
-// Prints source rows/s and the ratios to both; best of R runs. Run by hand:
-//   import_bench [--messages N] [--attachments N] [--runs R]
+// Each run times the three, the order turned round in every other run (the floor copies what
+// the latest import wrote); prints the machine, the medians of source rows/s and the medians of
+// the runs' ratios. Then one more import runs on a thread of its own, as the program runs it,
+// while this thread's event loop writes a record every 10 ms through the writable persistor, as
+// a ping or a click would: the longest lateness of that timer is the longest the window would
+// freeze during an import. Run by hand, pinned to one core for the one-core figure:
+//   taskset -c 3 import_bench [--messages N] [--attachments N, default N / 20] [--runs R]
 #include "database/DatabaseManager.h"
+#include "persistor/QProtobufPersistObject.h"
 #include "sync/MainDeviceImport.h"
+
+#include "PairedRuns.h"
+
+#include "proto/message.qpb.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFutureWatcher>
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
-#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -114,24 +127,68 @@ double storedFormSeconds(const QString &imported, const QString &target)
     return !copied.trimmed().isEmpty() && copied == sqlite({imported, count}) ? seconds : -1;
 }
 
+bool runImport(const QString &fixture, DatabaseManager &db)
+{
+    const auto source = dwel::persistor::PersistorDatabase::createDatabase(fixture);
+    if (!source->open())
+        return false;
+    vorlane::MainDeviceImport::Context context;
+    context.db = &db;
+    context.ownPkHash = QStringLiteral("AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8=");
+    context.unknownContactName = QStringLiteral("Unknown contact");
+    const bool ok = vorlane::MainDeviceImport(source, context).run().ok;
+    source->close();
+    return ok;
+}
+
 double importSeconds(const QString &fixture, const QString &folder)
 {
     QFile::remove(folder + QStringLiteral("/vorlane.sqlite"));
     DatabaseManager db(folder + QStringLiteral("/vorlane.sqlite"));
     db.setSilent(true);
-    const auto source = dwel::persistor::PersistorDatabase::createDatabase(fixture);
-    if (!source->open())
-        return -1;
-    vorlane::MainDeviceImport::Context context;
-    context.db = &db;
-    context.ownPkHash = QStringLiteral("AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8=");
-    context.unknownContactName = QStringLiteral("Unknown contact");
-    QElapsedTimer timer;
-    timer.start();
-    const bool ok = vorlane::MainDeviceImport(source, context).run().ok;
-    const double seconds = timer.nsecsElapsed() / 1e9;
-    source->close();
+    bool ok = false;
+    const double seconds = bench::seconds([&] { ok = runImport(fixture, db); });
     return ok ? seconds : -1;
+}
+
+struct Stall
+{
+    double longestMs = 0;
+    int writes = 0;
+    bool ok = false;
+};
+
+// The import on a pool thread while this thread's timer writes a signal message every 10 ms.
+Stall importStall(const QString &fixture, const QString &folder)
+{
+    constexpr int tickMs = 10;
+    QFile::remove(folder + QStringLiteral("/vorlane.sqlite"));
+    DatabaseManager db(folder + QStringLiteral("/vorlane.sqlite"));
+    db.setSilent(true);
+    Stall stall;
+    QTimer ticks;
+    ticks.setTimerType(Qt::PreciseTimer);
+    ticks.setInterval(tickMs);
+    QElapsedTimer sinceTick;
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        // From one tick to the next: the write of the last one, its wait for the import included.
+        stall.longestMs = std::max(stall.longestMs, sinceTick.nsecsElapsed() / 1e6 - tickMs);
+        sinceTick.start();
+        Proto::SignalMessage record;
+        record.setMessageId(++stall.writes);
+        record.setStatus(QStringLiteral("waiting"));
+        db.wsignalMessages()->persist({dwel::persistor::QProtobufPersistObject::create(record)});
+    });
+    QEventLoop untilImported;
+    QFutureWatcher<bool> watcher;
+    QObject::connect(&watcher, &QFutureWatcher<bool>::finished, &untilImported, &QEventLoop::quit);
+    watcher.setFuture(QtConcurrent::run([&] { return runImport(fixture, db); }));
+    sinceTick.start();
+    ticks.start();
+    untilImported.exec();
+    ticks.stop();
+    stall.ok = watcher.result();
+    return stall;
 }
 
 } // namespace
@@ -146,8 +203,8 @@ int main(int argc, char **argv)
         return at >= 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : fallback;
     };
     const int messages = option("--messages", 100000);
-    const int attachments = option("--attachments", 5000);
-    const int runs = std::max(1, option("--runs", 3));
+    const int attachments = option("--attachments", messages / 20);
+    const int runs = std::max(1, option("--runs", 5));
     QTemporaryDir work;
     const QString fixture = work.filePath(QStringLiteral("main.sqlite"));
     QProcess builder;
@@ -160,34 +217,66 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "fixture builder failed\n");
         return 1;
     }
+    bench::printMachine();
     const double rows = double(sourceRows(fixture));
-    double copy = 1e9;
-    double floor = 1e9;
-    double import = 1e9;
+    const QString imported = work.filePath(QStringLiteral("vorlane.sqlite"));
+    QList<double> copies;
+    QList<double> floors;
+    QList<double> imports;
+    QList<double> overCopy;
+    QList<double> overFloor;
     for (int run = 0; run < runs; ++run) {
-        copy = std::min(copy,
-                        plainCopySeconds(fixture, work.filePath(QStringLiteral("copy.sqlite"))));
-        const double seconds = importSeconds(fixture, work.path());
-        if (seconds < 0) {
+        double copy = 0;
+        double floor = 0;
+        double import = 0;
+        const auto copySide = [&] {
+            copy = plainCopySeconds(fixture, work.filePath(QStringLiteral("copy.sqlite")));
+        };
+        const auto floorSide = [&] {
+            floor = storedFormSeconds(imported, work.filePath(QStringLiteral("floor.sqlite")));
+        };
+        const auto importSide = [&] {
+            import = importSeconds(fixture, work.path());
+        };
+        if (run % 2 == 0) {
+            importSide();
+            floorSide();
+            copySide();
+        } else {
+            copySide();
+            floorSide();
+            importSide();
+        }
+        if (import < 0) {
             std::fprintf(stderr, "import failed\n");
             return 1;
         }
-        import = std::min(import, seconds);
-        const double floorSeconds
-            = storedFormSeconds(work.filePath(QStringLiteral("vorlane.sqlite")),
-                                work.filePath(QStringLiteral("floor.sqlite")));
-        if (floorSeconds < 0) {
+        if (floor < 0) {
             std::fprintf(stderr, "the stored-form copy lost rows\n");
             return 1;
         }
-        floor = std::min(floor, floorSeconds);
+        copies.append(copy);
+        floors.append(floor);
+        imports.append(import);
+        overCopy.append(import / copy);
+        overFloor.append(import / floor);
     }
-    std::printf("source rows: %.0f (%d messages, %d attachments)\n", rows, messages, attachments);
+    const double copy = bench::median(copies);
+    const double floor = bench::median(floors);
+    const double import = bench::median(imports);
+    std::printf("source rows: %.0f (%d messages, %d attachments), medians of %d runs\n", rows,
+                messages, attachments, runs);
     std::printf("plain copy (sqlite3 CLI):        %.0f rows/s (%.3f s)\n", rows / copy, copy);
     std::printf("stored-form floor (sqlite3 CLI): %.0f rows/s (%.3f s)\n", rows / floor, floor);
     std::printf("import:                          %.0f rows/s (%.3f s)\n", rows / import, import);
-    std::printf("import time / plain copy time: %.2f\n", import / copy);
-    std::printf("stored-form floor / plain copy time: %.2f\n", floor / copy);
-    std::printf("import time / stored-form floor: %.2f\n", import / floor);
+    std::printf("import time / plain copy time: %.2f\n", bench::median(overCopy));
+    std::printf("import time / stored-form floor: %.2f\n", bench::median(overFloor));
+    const Stall stall = importStall(fixture, work.path());
+    if (!stall.ok) {
+        std::fprintf(stderr, "import failed\n");
+        return 1;
+    }
+    std::printf("longest event-loop stall during an import: %.1f ms (%d writes of 10 ms ticks)\n",
+                stall.longestMs, stall.writes);
     return 0;
 }

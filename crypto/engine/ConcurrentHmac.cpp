@@ -1,5 +1,7 @@
 #include "crypto/engine/ConcurrentHmac.h"
 
+#include <QThread>
+
 namespace vorlane {
 
 namespace {
@@ -8,6 +10,10 @@ namespace {
 constexpr qint64 endOfStream = -1;
 
 } // namespace
+
+ConcurrentHmac::ConcurrentHmac(qint64 bufferSize)
+    : m_bufferSize(bufferSize), m_inline(QThread::idealThreadCount() < 2)
+{ }
 
 ConcurrentHmac::~ConcurrentHmac()
 {
@@ -35,6 +41,14 @@ unsigned char *ConcurrentHmac::buffer()
 void ConcurrentHmac::submit(qint64 length)
 {
     buffer();
+    if (m_inline) {
+        if (!m_failed && !m_hmac.update(m_pieces[size_t(m_next)].bytes.get(), quint64(length)))
+            m_failed = true;
+        m_holding = false;
+        m_free.release();
+        m_next = (m_next + 1) % bufferCount;
+        return;
+    }
     m_pieces[size_t(m_next)].length = length;
     m_holding = false;
     m_next = (m_next + 1) % bufferCount;
@@ -53,7 +67,7 @@ bool ConcurrentHmac::finish(unsigned char *mac)
         return false;
     if (m_worker.joinable())
         stop();
-    else if (m_submitted == 1)
+    else if (!m_inline && m_submitted == 1)
         hashNext(0);
     return !m_failed && m_hmac.final(mac);
 }

@@ -15,14 +15,16 @@ namespace vorlane {
 // caller's cipher and device work: the caller fills the buffer it is given with the next piece
 // of the stream and submits it; the worker hashes the pieces in order. A few buffers circulate,
 // so the caller only waits when it runs that far ahead. The worker starts with the second
-// piece: a stream of one piece is hashed by finish() on the caller's thread.
+// piece: a stream of one piece is hashed by finish() on the caller's thread. A process that may
+// run on one core only hashes every piece on the caller's thread as it is submitted: a second
+// thread would only take turns with it.
 //
 // One producer thread (the caller); not copyable. The worker stops at finish() or destruction.
 class ConcurrentHmac
 {
 public:
     // Each buffer holds bufferSize bytes; they are allocated as they are first needed.
-    explicit ConcurrentHmac(qint64 bufferSize) : m_bufferSize(bufferSize) { }
+    explicit ConcurrentHmac(qint64 bufferSize);
     ~ConcurrentHmac();
     Q_DISABLE_COPY_MOVE(ConcurrentHmac)
 
@@ -49,6 +51,7 @@ private:
     void stop();
 
     const qint64 m_bufferSize;
+    const bool m_inline;
     HmacSha256 m_hmac;
     std::array<Piece, bufferCount> m_pieces;
     QSemaphore m_free {bufferCount};

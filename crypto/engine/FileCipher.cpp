@@ -257,6 +257,10 @@ private:
                 != HmacSha256::macSize
             || !m_hmac.finish(computed) || CRYPTO_memcmp(stored, computed, sizeof computed) != 0)
             return fail("HMAC verification failed");
+        // Nothing authenticates what follows the MAC: a file that goes on is not of the format.
+        char extra = 0;
+        if (m_input->read(&extra, 1) != 0)
+            return fail("Encrypted file has bytes after its HMAC");
         return true;
     }
 

@@ -59,7 +59,9 @@ void EmojiModel::loadTable()
 
 int EmojiModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_categories.size()) + 1;
+    if (parent.isValid())
+        return 0;
+    return m_categoriesShown ? int(m_categories.size()) + 1 : 1;
 }
 
 QVariant EmojiModel::data(const QModelIndex &index, int role) const
@@ -69,7 +71,7 @@ QVariant EmojiModel::data(const QModelIndex &index, int role) const
     const int row = index.row();
     if (row == 0)
         return m_searchName.isEmpty() ? QVariant() : QVariant(m_searchResults);
-    if (row > m_categories.size())
+    if (!m_categoriesShown || row > m_categories.size())
         return {};
     const Category &category = m_categories.at(row - 1);
     switch (role) {
@@ -97,10 +99,23 @@ void EmojiModel::setSearchName(const QString &searchName)
 {
     if (searchName == m_searchName)
         return;
+    const int categories = int(m_categories.size());
+    // The category rows go while a search is set and come back when it is cleared; the header
+    // keeps its value across each row announcement and changes on its own.
+    if (m_categoriesShown && !searchName.isEmpty() && categories > 0) {
+        beginRemoveRows({}, 1, categories);
+        m_categoriesShown = false;
+        endRemoveRows();
+    }
     m_searchName = searchName;
     m_searchResults = search();
     const QModelIndex header = index(0);
     emit dataChanged(header, header);
+    if (!m_categoriesShown && m_searchName.isEmpty()) {
+        beginInsertRows({}, 1, categories);
+        m_categoriesShown = true;
+        endInsertRows();
+    }
     emit searchNameChanged(m_searchName);
 }
 

@@ -10,12 +10,12 @@ namespace emoji {
 
 // The emoji table (":/emoji/emoji.json", read once) as rows for the emoji selector. Row 0 is
 // the header: while searchName is set it holds every entry one of whose names begins with it
-// (case-sensitive), in category and file order; while it is empty it holds nothing. Rows 1 to
-// N are the categories in the ascending order of their names, each with its EmojiItem values.
+// (case-sensitive), in category and file order, and it is the only row; while searchName is
+// empty it holds nothing and rows 1 to N follow, the categories in the ascending order of their
+// names, each with its EmojiItem values.
 //
-// The row count never changes (the table is fixed and a search only changes what row 0 holds),
-// so the model needs no row signals: a new search reaches views as dataChanged of row 0.
-// GUI thread only.
+// Views follow through the row signals: setting a search removes the category rows, clearing it
+// inserts them again, and each new search changes the data of row 0. GUI thread only.
 class EmojiModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -54,6 +54,7 @@ private:
     QList<Category> m_categories;
     QString m_searchName;
     QVariantList m_searchResults;
+    bool m_categoriesShown = true;
 };
 
 } // namespace emoji

@@ -15,6 +15,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QTimer>
 
 #include <memory>
@@ -251,11 +252,29 @@ void HttpRequestManager::complete(Request *request)
 
 QString HttpRequestManager::getRedirectLocation(const QString &url, int timeoutMs)
 {
+    QEventLoop loop;
+    QString location;
+    bool answered = false;
+    requestRedirectLocation(url, timeoutMs, &loop, [&](const QString &target) {
+        location = target;
+        answered = true;
+        loop.quit();
+    });
+    if (!answered)
+        loop.exec();
+    return location;
+}
+
+void HttpRequestManager::requestRedirectLocation(const QString &url, int timeoutMs,
+                                                 QObject *context,
+                                                 std::function<void(const QString &)> done)
+{
     const QUrl target(url);
     qCDebug(lcHttpRequestManager) << kRedirectLocationSignature << loggablePath(target);
     if (!isHttpUrl(target)) {
         qCWarning(lcHttpRequestManager) << kRedirectLocationSignature << "not an http(s) URL";
-        return {};
+        done({});
+        return;
     }
 
     QNetworkRequest outgoing(target);
@@ -263,23 +282,19 @@ QString HttpRequestManager::getRedirectLocation(const QString &url, int timeoutM
     outgoing.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                           QNetworkRequest::ManualRedirectPolicy);
     outgoing.setSslConfiguration(serverSslConfiguration());
-    const QPointer<QNetworkReply> reply = m_networkManager->head(outgoing);
-
-    QEventLoop loop;
-    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QNetworkReply *reply = m_networkManager->head(outgoing);
     QTimer::singleShot(timeoutMs, reply, [reply] { reply->abort(); });
-    if (reply->isRunning())
-        loop.exec();
-
-    QString location;
-    if (reply) {
-        location = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl().toString();
+    const QPointer<QObject> guard(context);
+    connect(reply, &QNetworkReply::finished, this, [reply, guard, done = std::move(done)] {
+        const QString location
+            = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl().toString();
         reply->deleteLater();
-    }
-    qCDebug(lcHttpRequestManager) << kRedirectLocationSignature << "redirect location:"
-                                  << (location.isEmpty() ? QString()
-                                                         : loggablePath(QUrl(location)));
-    return location;
+        qCDebug(lcHttpRequestManager)
+            << kRedirectLocationSignature << "redirect location:"
+            << (location.isEmpty() ? QString() : loggablePath(QUrl(location)));
+        if (guard)
+            done(location);
+    });
 }
 
 } // namespace dwel::network

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QNetworkAccessManager;
 class QNetworkReply;
 class QNetworkRequest;
@@ -27,7 +29,8 @@ struct AttemptOutcome;
 // once, not retried, with the error (ProtocolInvalidOperationError, reason, "qt").
 //
 // Lives on one thread; getRedirectLocation() blocks its caller but keeps that thread's
-// event loop running. Destroying the manager abandons the requests in flight.
+// event loop running, requestRedirectLocation() answers later. Destroying the manager abandons
+// the requests in flight.
 class HttpRequestManager : public RequestManager
 {
     Q_OBJECT
@@ -41,6 +44,10 @@ public:
     // location stays relative); empty when there is none, the URL is not http(s), or no
     // answer came within timeoutMs.
     QString getRedirectLocation(const QString &url, int timeoutMs);
+    // The same without waiting: done gets the target on this thread once the answer came or the
+    // time ran out (at once for a URL that is not http(s)), unless context is gone by then.
+    void requestRedirectLocation(const QString &url, int timeoutMs, QObject *context,
+                                 std::function<void(const QString &location)> done);
 
 signals:
     void appNeedUpdate(QString latestBuild, QString latestVersion, QString url,

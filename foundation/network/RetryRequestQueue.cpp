@@ -151,11 +151,11 @@ RetryRequestQueue::ItemPtr RetryRequestQueue::checkNext()
         return {};
     }
 
-    const int topPriority = m_items.first()->priority;
+    // The first entry that waits goes, the entries being in priority order: a lower priority
+    // waits while a higher one is waiting, not while the higher ones are all in flight, or a
+    // steady flow of ordinary traffic would hold the file transfers back for ever.
     for (qsizetype i = 0; i < m_items.size(); ++i) {
         const ItemPtr item = m_items.at(i);
-        if (item->priority < topPriority)
-            return {};
         if (item->pending)
             continue;
         if (item->attempts >= attemptLimit(*item)) {

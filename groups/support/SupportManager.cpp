@@ -4,10 +4,10 @@
 #include "database/DatabaseManager.h"
 #include "groups/GroupManager.h"
 #include "groups/NewGroupStructure.h"
+#include "messenger/messages/MessageContent.h"
 #include "messenger/messages/MessageManager.h"
-#include "messenger/parsing/MessageContent.h"
+#include "messenger/messages/SendMessageData.h"
 #include "messenger/parsing/Peer.h"
-#include "messenger/parsing/SendMessageData.h"
 #include "persistor/QProtobufPersistObject.h"
 #include "sync/SyncManager.h"
 
@@ -90,29 +90,25 @@ void SupportManager::onGroupsLoaded()
     const SyncManager *sync = m_groups->syncManager();
     if (!sync || !(sync->isMaster() || sync->isStandalone()))
         return;
-    if (m_creation != 0) {
+    // Only a request on its way holds a new creation back: one that stopped before it (keys
+    // missing or not to be made) is made again.
+    if (m_groups->isCreating(m_supportStructure.operationId())) {
         qCDebug(lcSupportManager) << "onGroupsLoaded"
                                   << "The support group is being created";
         return;
     }
     qCDebug(lcSupportManager) << "onGroupsLoaded"
                               << "Creating support group";
-    NewGroupStructure structure;
-    structure.setParticipants({supportPkHash()});
-    structure.setIsSupport(true);
-    structure.setName(QStringLiteral("Support desktop"));
-    m_creation = structure.operationId();
-    m_groups->createGroup(&structure);
+    m_supportStructure.setParticipants({supportPkHash()});
+    m_supportStructure.setIsSupport(true);
+    m_supportStructure.setName(QStringLiteral("Support desktop"));
+    m_groups->createGroup(&m_supportStructure);
     emit favoritesChatWanted();
 }
 
 void SupportManager::onGroupCreated(NewGroupStructure *group, bool success)
 {
-    if (!group || !group->isSupport())
-        return;
-    if (group->operationId() == m_creation)
-        m_creation = 0;
-    if (success)
+    if (group && group->isSupport() && success)
         adopt(group->uuid());
 }
 
@@ -147,7 +143,6 @@ void SupportManager::clear()
     if (m_supportGroup)
         m_supportGroup->deleteLater();
     m_supportGroup = new Peer(this);
-    m_creation = 0;
     emit supportGroupChanged();
 }
 

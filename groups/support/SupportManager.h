@@ -1,5 +1,6 @@
 #pragma once
 
+#include "groups/NewGroupStructure.h"
 #include "messenger/messages/SupportChatSource.h"
 #include "messenger/parsing/Peer.h"
 
@@ -9,7 +10,6 @@
 
 class AppSettings;
 class DatabaseManager;
-class NewGroupStructure;
 
 namespace vorlane {
 
@@ -18,10 +18,10 @@ class MessageManager;
 
 // The support chat: a group with the support account. The manager adopts the stored support
 // group, creates it on the main device when it is missing (one creation at a time: a load of the
-// groups while one is on its way starts no second one; a failed one is tried again at the next
-// load), shows it as supportGroup and posts the device description into it when that changed.
-// The managers and settings are not owned; settings may be null (nothing is remembered then).
-// GUI thread.
+// groups while its request is on its way starts no second one; one that failed or stopped before
+// its request is tried again at the next load), shows it as supportGroup and posts the device
+// description into it when that changed. The managers and settings are not owned; settings may be
+// null (nothing is remembered then). GUI thread.
 class SupportManager : public QObject, public SupportChatSource
 {
     Q_OBJECT
@@ -67,8 +67,8 @@ private:
     DatabaseManager *m_db;
     AppSettings *m_settings;
     MessageManager *m_messages;
-    // The operation id of the creation on its way; 0 when none is.
-    uint m_creation = 0;
+    // What the support group is created from; its operation id stays the same for every try.
+    NewGroupStructure m_supportStructure;
 };
 
 } // namespace vorlane

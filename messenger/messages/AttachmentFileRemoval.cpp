@@ -69,6 +69,16 @@ void removeStoredFiles(const QString &accountFolder, const Proto::Attachment &at
     const QString filesFolder = accountFolder + QStringLiteral("/files");
     const QString stored = attachment.encryptedPath();
     removeInside(accountFolder, stored);
+    // The plain copies the pipeline made before the encryption that would have removed them:
+    // the copy of the picked file, its compressed forms and whatever the record still names.
+    // A picked file outside the account folder is the user's and stays.
+    removeInside(accountFolder, attachment.decryptedPath());
+    const QString internal = attachment.internalFileName();
+    if (isSingleComponent(internal)) {
+        for (const QString &suffix :
+             {QString(), QStringLiteral("_compressed.jpg"), QStringLiteral("_compressed.mp4")})
+            removeInside(accountFolder, internal + suffix);
+    }
     if ((attachment.hasImage() || attachment.hasVideo()) && !stored.isEmpty()) {
         const QString encryptedPath = resolved(accountFolder, stored);
         removeDerivedFiles(filesFolder, encryptedPath);

@@ -1,11 +1,13 @@
 #include "messenger/messages/MessageManager.h"
 
 #include "api/NetworkManager.h"
+#include "attachments/FileManager.h"
 #include "attachments/media/VideoPreviewCreator.h"
 #include "attachments/media/VideoProcessor.h"
 #include "crypto/engine/CryptoEngine.h"
 #include "database/DatabaseManager.h"
 #include "messenger/messages/MessageManagerLogging.h"
+#include "messenger/messages/ReceiverKeyWait.h"
 #include "messenger/parsing/Base64Utils.h"
 #include "messenger/parsing/Peer.h"
 #include "persistor/QProtobufPersistObject.h"
@@ -40,40 +42,38 @@ QByteArray thumbnailOf(const QImage &image)
     return small.save(&buffer, "JPG", kThumbnailQuality) ? bytes : QByteArray();
 }
 
-// The kind sub-record by the file's suffix, filled from the file.
-void fillKind(Proto::Attachment *attachment, const QString &path)
+// The kind sub-record, filled from the file.
+void fillKind(Proto::Attachment *attachment, const QString &path, FileKind kind)
 {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    static const QStringList images {QStringLiteral("jpg"), QStringLiteral("jpeg"),
-                                     QStringLiteral("png"), QStringLiteral("gif"),
-                                     QStringLiteral("heic")};
-    static const QStringList videos {QStringLiteral("3gp"),  QStringLiteral("mp4"),
-                                     QStringLiteral("webm"), QStringLiteral("ts"),
-                                     QStringLiteral("mkv"),  QStringLiteral("mov")};
-    if (images.contains(suffix)) {
+    switch (kind) {
+    case FileKind::Image: {
         QImageReader reader(path);
         reader.setDecideFormatFromContent(true);
         const QImage image = reader.read();
-        Proto::AttachmentImage kind;
-        kind.setWidth(image.width());
-        kind.setHeight(image.height());
-        kind.setPreview(thumbnailOf(image));
-        attachment->setImage(kind);
-    } else if (videos.contains(suffix)) {
+        Proto::AttachmentImage record;
+        record.setWidth(image.width());
+        record.setHeight(image.height());
+        record.setPreview(thumbnailOf(image));
+        attachment->setImage(record);
+        break;
+    }
+    case FileKind::Video: {
         const QImage frame = VideoPreviewCreator().createPreview(path, QSize());
-        Proto::AttachmentVideo kind;
-        kind.setIsVideoMessage(false);
-        kind.setWidth(frame.width());
-        kind.setHeight(frame.height());
-        kind.setDuration(VideoProcessor::getDurationInSeconds(path));
-        kind.setPreview(thumbnailOf(frame));
-        attachment->setVideo(kind);
-    } else if (suffix == QLatin1String("contact")) {
-        Proto::AttachmentContact kind;
+        Proto::AttachmentVideo record;
+        record.setIsVideoMessage(false);
+        record.setWidth(frame.width());
+        record.setHeight(frame.height());
+        record.setDuration(VideoProcessor::getDurationInSeconds(path));
+        record.setPreview(thumbnailOf(frame));
+        attachment->setVideo(record);
+        break;
+    }
+    case FileKind::Contact: {
+        Proto::AttachmentContact record;
         QFile file(path);
         if (file.open(QIODevice::ReadOnly)) {
             const QJsonObject card = QJsonDocument::fromJson(file.readAll()).object();
-            kind.setContactName(card.value(QStringLiteral("name")).toString());
+            record.setContactName(card.value(QStringLiteral("name")).toString());
             const QString hash = card.value(QStringLiteral("hashes"))
                                      .toObject()
                                      .value(QStringLiteral("software_p2p"))
@@ -81,12 +81,51 @@ void fillKind(Proto::Attachment *attachment, const QString &path)
                                      .value(QStringLiteral("public_hash"))
                                      .toString();
             if (!hash.isEmpty())
-                kind.setPkHash(QString::fromLatin1(Utils::normalizeBase64Url(hash.toLatin1())));
+                record.setPkHash(QString::fromLatin1(Utils::normalizeBase64Url(hash.toLatin1())));
         }
-        attachment->setContact(kind);
-    } else {
-        attachment->setDocument(Proto::AttachmentDocument());
+        attachment->setContact(record);
+        break;
     }
+    case FileKind::Document:
+        attachment->setDocument(Proto::AttachmentDocument());
+        break;
+    case FileKind::None:
+        break;
+    }
+}
+
+bool isContactCard(const QString &path)
+{
+    return QFileInfo(path).suffix().compare(QLatin1String("contact"), Qt::CaseInsensitive) == 0;
+}
+
+// The kind by the file's suffix.
+FileKind kindOfName(const QString &path)
+{
+    switch (AttachmentPreview::typeOfName(QFileInfo(path).fileName())) {
+    case AttachmentPreview::Image:
+        return FileKind::Image;
+    case AttachmentPreview::Video:
+        return FileKind::Video;
+    default:
+        return isContactCard(path) ? FileKind::Contact : FileKind::Document;
+    }
+}
+
+// The kind by the type the picker gave the file.
+FileKind kindOfPreview(const AttachmentPreview &preview, const QString &path)
+{
+    switch (preview.type()) {
+    case AttachmentPreview::Image:
+        return FileKind::Image;
+    case AttachmentPreview::Video:
+        return FileKind::Video;
+    case AttachmentPreview::Document:
+        return isContactCard(path) ? FileKind::Contact : FileKind::Document;
+    case AttachmentPreview::Directory:
+        break;
+    }
+    return isContactCard(path) ? FileKind::Contact : FileKind::None;
 }
 
 QString messageTypeOf(const Proto::Attachment &attachment)
@@ -108,6 +147,40 @@ qulonglong MessageManager::sendFileMessage(const QString &path, QSharedPointer<P
                                            const QString &replyMessageId, bool silent, qlonglong id,
                                            int compressionQuality)
 {
+    return storeFileMessage(path, kindOfName(path), peer, replyMessageId, silent, id,
+                            compressionQuality);
+}
+
+qulonglong MessageManager::sendFileMessage(const AttachmentPreview &preview,
+                                           QSharedPointer<Peer> peer, const QString &replyMessageId,
+                                           bool silent, qlonglong id)
+{
+    const QString path = preview.localPath();
+    return storeFileMessage(path, kindOfPreview(preview, path), peer, replyMessageId, silent, id,
+                            int(preview.compressionQuality()));
+}
+
+void MessageManager::sendContactMessage(const QVariantList &contacts, const PeerData &receiver,
+                                        const QString &replyMessageId)
+{
+    qCDebug(lcMessageManager) << "sendContactMessage" << contacts;
+    for (const QVariant &contact : contacts) {
+        const auto peer = QSharedPointer<Peer>::create(receiver);
+        const QString path = m_files ? m_files->createContactFile(contact.toString()) : QString();
+        if (path.isEmpty()) {
+            qCWarning(lcMessageManager) << "sendContactMessage"
+                                        << "No card for" << contact.toString();
+            continue;
+        }
+        sendFileMessage(path, peer, replyMessageId, false, 0);
+    }
+}
+
+qulonglong MessageManager::storeFileMessage(const QString &path, FileKind kind,
+                                            const QSharedPointer<Peer> &peer,
+                                            const QString &replyMessageId, bool silent,
+                                            qlonglong id, int compressionQuality)
+{
     if (!peer)
         return 0;
     qCDebug(lcMessageManager) << "sendFileMessage" << peer->peerId();
@@ -127,7 +200,7 @@ qulonglong MessageManager::sendFileMessage(const QString &path, QSharedPointer<P
     attachment.setTime(id);
     attachment.setCompressionQuality(compressionQuality);
     qCDebug(lcMessageManager) << "sendFileMessage" << id << attachment.size();
-    fillKind(&attachment, path);
+    fillKind(&attachment, path, kind);
 
     Proto::Message message;
     message.setMessageId(id + 1);
@@ -151,8 +224,11 @@ qulonglong MessageManager::sendFileMessage(const QString &path, QSharedPointer<P
     message.setMessageType(messageTypeOf(attachment));
 
     const auto transaction = m_db->beginWritableTransaction();
-    bool ok = m_db->wattachments()->persist({QProtobufPersistObject::create(attachment)}, -1);
-    ok = ok && m_db->wmessages()->persist({QProtobufPersistObject::create(message)}, -1);
+    // Both rows or neither, also inside the composer's open transaction.
+    const bool ok = m_db->writeAtomically([&] {
+        return m_db->wattachments()->persist({QProtobufPersistObject::create(attachment)}, -1)
+            && m_db->wmessages()->persist({QProtobufPersistObject::create(message)}, -1);
+    });
     m_db->endWritableTransaction(transaction, ok);
     if (!ok) {
         qCWarning(lcMessageManager) << "sendFileMessage"
@@ -163,10 +239,58 @@ qulonglong MessageManager::sendFileMessage(const QString &path, QSharedPointer<P
     return qulonglong(id + 1);
 }
 
+bool MessageManager::storeForwardedCopy(const Proto::Attachment &source, qint64 messageId,
+                                        qint64 *attachmentId)
+{
+    const qint64 id = m_ids.next(LocalIds::Attachments, messageId);
+    Proto::Attachment copy;
+    copy.setAttachmentId(id);
+    copy.setRemoteAttachmentId(id);
+    copy.setMessageId(messageId);
+    copy.setFileName(source.fileName());
+    copy.setDecryptedPath(source.decryptedPath());
+    copy.setSize(source.size());
+    copy.setTime(messageId);
+    copy.setCompressionQuality(source.compressionQuality());
+    // From the copy stage on: the copy gets a file of its own, since the encryption stage removes
+    // the pipeline's copy it encrypted, which the source would otherwise share.
+    copy.setLoadingState(Proto::LoadingStateGadget::Copying);
+    if (source.hasImage()) {
+        Proto::AttachmentImage image;
+        image.setWidth(source.image().width());
+        image.setHeight(source.image().height());
+        image.setPreview(source.image().preview());
+        copy.setImage(image);
+    } else if (source.hasVideo()) {
+        Proto::AttachmentVideo video;
+        video.setIsVideoMessage(source.video().isVideoMessage());
+        video.setWidth(source.video().width());
+        video.setHeight(source.video().height());
+        video.setPreview(source.video().preview());
+        copy.setVideo(video);
+    } else if (source.hasContact()) {
+        Proto::AttachmentContact contact;
+        contact.setContactName(source.contact().contactName());
+        copy.setContact(contact);
+    } else if (source.hasDocument()) {
+        copy.setDocument(Proto::AttachmentDocument());
+    } else if (source.hasVoice()) {
+        Proto::AttachmentVoice voice;
+        voice.setDuration(source.voice().duration());
+        copy.setVoice(voice);
+    } else if (source.hasLocation()) {
+        copy.setLocation(Proto::AttachmentLocation());
+    }
+    if (!m_db->wattachments()->persist({QProtobufPersistObject::create(copy)}, -1))
+        return false;
+    *attachmentId = id;
+    return true;
+}
+
 void MessageManager::syncFileMessages()
 {
     qCDebug(lcMessageManager) << "syncFileMessages" << m_messageSyncInProgress;
-    while (!m_messageSyncInProgress && !m_waitingForKey && !m_retryTimer.isActive()) {
+    while (!m_messageSyncInProgress && !m_messageKeyWait->isWaiting() && !m_retryTimer.isActive()) {
         const QSharedPointer<Proto::Message> message = queueHead();
         if (!message)
             return;

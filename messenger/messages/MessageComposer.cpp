@@ -3,12 +3,12 @@
 #include "api/NetworkManager.h"
 #include "crypto/engine/CryptoEngine.h"
 #include "database/DatabaseManager.h"
+#include "messenger/messages/MessageContent.h"
 #include "messenger/messages/MessageManagerLogging.h"
 #include "messenger/messages/OwnKeyHashes.h"
+#include "messenger/messages/SendMessageData.h"
 #include "messenger/parsing/LinkUtils.h"
-#include "messenger/parsing/MessageContent.h"
 #include "messenger/parsing/Peer.h"
-#include "messenger/parsing/SendMessageData.h"
 #include "persistor/QProtobufPersistObject.h"
 
 #include "proto/attachment.qpb.h"
@@ -41,14 +41,14 @@ QList<quint64> MessageManager::sendMessage(SendMessageData *data)
     };
     const bool stored = data->systemType() != kDeviceInfoSystemType;
     for (const PeerData &receiver : data->receivers()) {
-        const Peer peer(receiver);
-        qCDebug(lcMessageManager) << "sendMessage" << peer.peerId();
+        const auto peer = QSharedPointer<Peer>::create(receiver);
+        qCDebug(lcMessageManager) << "sendMessage" << peer->peerId();
         const qint64 textId = nextId();
         ids.append(quint64(textId));
         const auto transaction = m_db->beginWritableTransaction();
         bool written = true;
         if (!content->text().isEmpty()) {
-            Proto::Message message = composedMessage(peer, textId, *data);
+            Proto::Message message = composedMessage(*peer, textId, *data);
             message.setReplyMessageId(content->replyMessageId().toLongLong());
             message.setText(content->text());
             message.setMessageType(QStringLiteral("text"));
@@ -57,14 +57,20 @@ QList<quint64> MessageManager::sendMessage(SendMessageData *data)
             if (stored)
                 written = storeComposed(message) && written;
         }
-        if (!content->attachments().isEmpty())
-            qCWarning(lcMessageManager) << "sendMessage"
-                                        << "File messages are not sent yet; attachments skipped:"
-                                        << content->attachments().size();
+        // One file message per picked file, each with ids of its own from the allocators.
+        for (AttachmentPreview preview : content->attachments()) {
+            preview.setCompressionQuality(
+                MediaCompressor::CompressionQuality(data->compressionQuality()));
+            if (const qulonglong fileId
+                = sendFileMessage(preview, peer, content->replyMessageId(), data->silent()))
+                ids.append(fileId);
+            else
+                written = false;
+        }
         for (const auto &entry : content->forwardMessageObjects()) {
             const qint64 id = nextId();
             const auto forwarded = QProtobufPersistObject::cast<Proto::Message>(entry);
-            Proto::Message message = composedMessage(peer, id, *data);
+            Proto::Message message = composedMessage(*peer, id, *data);
             if (!forwarded) {
                 // The message to forward is gone: a placeholder, and nothing after it.
                 message.setEditTime(0);
@@ -83,15 +89,19 @@ QList<quint64> MessageManager::sendMessage(SendMessageData *data)
             if (forwarded->attachmentId() != 0) {
                 const auto attachment = QProtobufPersistObject::cast<Proto::Attachment>(
                     m_db->wattachments()->loadById(forwarded->attachmentId()));
-                // An attachment uploaded before is shared; copying one that never was comes with
-                // the attachment pipeline.
-                if (attachment && !attachment->aesKey().isEmpty()) {
-                    message.setAttachmentId(forwarded->attachmentId());
-                    message.setAttachmentFileName(attachment->fileName());
-                } else {
+                if (!attachment) {
                     qCWarning(lcMessageManager) << "sendMessage"
-                                                << "Forwarded attachment not uploaded; sent "
+                                                << "Forwarded attachment not stored; sent "
                                                    "without it";
+                } else {
+                    // An attachment encrypted before is shared: its file is on the server or on
+                    // its way there. One that never was is copied and sent anew.
+                    qint64 attachmentId = forwarded->attachmentId();
+                    if (attachment->aesKey().isEmpty() && stored
+                        && !storeForwardedCopy(*attachment, id, &attachmentId))
+                        written = false;
+                    message.setAttachmentId(attachmentId);
+                    message.setAttachmentFileName(attachment->fileName());
                 }
             }
             if (stored)

@@ -25,6 +25,13 @@ namespace vorlane {
 using dwel::persistor::ConditionUtil;
 using dwel::persistor::QProtobufPersistObject;
 
+namespace {
+
+// The error code of a fetch answer when the server holds nothing newer than the id asked.
+constexpr int kNothingNewer = 404;
+
+} // namespace
+
 void MessageManager::getMessages(bool signaling, bool force)
 {
     bool &running = signaling ? m_signalMessagesFetchRunning : m_messagesFetchRunning;
@@ -56,6 +63,8 @@ void MessageManager::onFetchFinished(dwel::network::Request *request, bool signa
             emit getMessagesFinished();
         fetchAgainIfAsked(signaling);
     };
+    if (!signaling)
+        emit messagesFetchAnswered(request->errors().isEmpty());
     if (!request->errors().isEmpty()) {
         qCCritical(lcMessageManager)
             << "GetMessageRequest::onFinished:" << request->errorString(false);
@@ -64,6 +73,13 @@ void MessageManager::onFetchFinished(dwel::network::Request *request, bool signa
     }
     GetMessageResponse response;
     response.fromJson(m_net->api()->getJsonResponse(request, true));
+    if (response.errorCode() == kNothingNewer) {
+        // The server's usual answer when there is nothing newer: the run ends.
+        qCDebug(lcMessageManager) << "GetMessageRequest::onFinished:"
+                                  << "Nothing newer";
+        finish();
+        return;
+    }
     if (response.errorCode() != 0) {
         qCCritical(lcMessageManager) << "GetMessageRequest::onFinished:" << response.errorCode()
                                      << ":" << response.errorMessage();

@@ -12,6 +12,7 @@
 #include "messenger/messages/AutoRemoveMessagesMonitor.h"
 #include "messenger/messages/MessageManagerLogging.h"
 #include "messenger/messages/OwnKeyHashes.h"
+#include "messenger/messages/ReceiverKeyWait.h"
 #include "messenger/parsing/MessageParser.h"
 #include "sync/SyncManager.h"
 
@@ -29,7 +30,9 @@ MessageManager::MessageManager(Account *account, DatabaseManager *db, NetworkMan
       m_contacts(contacts),
       m_parser(new MessageParser(db, contacts, net->cryptoEngine(), this, &m_ids, this)),
       m_sync(sync), m_keyHashes(std::make_unique<OwnKeyHashes>(net->cryptoEngine(), account)),
-      m_clock(new NtpClock(NtpClock::defaultServer(), this))
+      m_clock(new NtpClock(NtpClock::defaultServer(), this)),
+      m_messageKeyWait(new ReceiverKeyWait(contacts, net->cryptoEngine(), this)),
+      m_signalKeyWait(new ReceiverKeyWait(contacts, net->cryptoEngine(), this))
 {
     seedLocalIds();
     m_autoRemove = new AutoRemoveMessagesMonitor(m_db, this);
@@ -54,6 +57,18 @@ MessageManager::MessageManager(Account *account, DatabaseManager *db, NetworkMan
             });
     m_signalRetryTimer.setSingleShot(true);
     connect(&m_signalRetryTimer, &QTimer::timeout, this, &MessageManager::syncSignalMessages);
+    connect(m_messageKeyWait, &ReceiverKeyWait::answered, this, [this](bool requestFailed) {
+        if (requestFailed)
+            scheduleRetry();
+        else
+            syncMessages();
+    });
+    connect(m_signalKeyWait, &ReceiverKeyWait::answered, this, [this](bool requestFailed) {
+        if (requestFailed)
+            scheduleSignalRetry();
+        else
+            syncSignalMessages();
+    });
 
     ApiClient *api = m_net->api();
     connect(api, &ApiClient::longPollMessageReceived, this,

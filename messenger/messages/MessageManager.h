@@ -1,8 +1,10 @@
 #pragma once
 
 #include "api/requests/MessageRequests.h"
+#include "messenger/messages/AttachmentPreview.h"
 #include "messenger/parsing/LocalIds.h"
 #include "messenger/parsing/MessageClock.h"
+#include "messenger/parsing/PeerData.h"
 #include "persistor/PersistableObject.h"
 
 #include "proto/attachment.qpb.h"
@@ -42,9 +44,13 @@ class NetworkManager;
 class OwnDeviceChanges;
 class OwnKeyHashes;
 class Peer;
+class ReceiverKeyWait;
 class SendMessageData;
 class SupportChatSource;
 class SyncManager;
+
+// The kind sub-record a file message's attachment gets.
+enum class FileKind { Image, Video, Contact, Document, None };
 
 // The message flow of one account: fetching what peers sent (on pushes and in the connection
 // sequence) and handing it to the parser, delivered marks and receipts, composing outgoing text
@@ -93,21 +99,38 @@ public:
     // Statuses.
     Q_INVOKABLE static MessageStatus stringToStatus(const QString &stringStatus);
     Q_INVOKABLE static QString statusToString(MessageStatus status);
-    Q_INVOKABLE void updateMessageStatus(const QString &id, MessageStatus newStatus);
+    // Raises the status of the message with local id id, or else of the incoming message of chat
+    // whose remote id is id (no chat: the local id only), and queues its receipt.
+    Q_INVOKABLE void updateMessageStatus(const QString &id, MessageStatus newStatus,
+                                         const vorlane::PeerData &chat = {});
 
     // Fetching.
     void getMessages(bool signaling, bool force);
     void
     processSignalMessages(const QList<QSharedPointer<dwel::persistor::PersistableObject>> &records);
 
-    // Composing and the text queue.
+    // Composing and the text queue. Per receiver, in one writable transaction: the text message,
+    // one file message per picked file, then the forwarded copies (a forwarded file that never
+    // went out is copied and sent anew). The ids of the text and file messages, per receiver.
     Q_INVOKABLE QList<quint64> sendMessage(vorlane::SendMessageData *data);
     // Stores a file message (attachment id, message id + 1) whose file the attachment pipeline
     // copies, encrypts and uploads; the file queue posts it once the upload wrote the file's
-    // uuid. Returns the message id, 0 when nothing was stored.
+    // uuid. The kind comes from the file's suffix. With id 0 both ids come from the allocators.
+    // Returns the message id, 0 when nothing was stored.
     Q_INVOKABLE qulonglong sendFileMessage(const QString &path, QSharedPointer<vorlane::Peer> peer,
                                            const QString &replyMessageId, bool silent = false,
                                            qlonglong id = 0, int compressionQuality = 0);
+    // The same for a picked file: the kind comes from the preview's type (a file named
+    // ".contact" is a contact card), the compression quality from the preview.
+    Q_INVOKABLE qulonglong sendFileMessage(const vorlane::AttachmentPreview &preview,
+                                           QSharedPointer<vorlane::Peer> peer,
+                                           const QString &replyMessageId, bool silent = false,
+                                           qlonglong id = 0);
+    // One contact card file message per key hash of contacts, written by the file manager; a
+    // hash whose card cannot be written sends nothing.
+    Q_INVOKABLE void sendContactMessage(const QVariantList &contacts,
+                                        const vorlane::PeerData &receiver,
+                                        const QString &replyMessageId);
     void syncMessages();
     void syncFileMessages();
     void syncSignalMessages();
@@ -120,7 +143,10 @@ public:
     Q_INVOKABLE void removeMessages(const QVariantList &messageIds, bool removeForRemote);
     // True when nothing was there to delete or the row went; file failures are ignored.
     bool removeAttachment(qint64 attachmentId);
-    Q_INVOKABLE void clearChat(const QString &pkHash, const QString &groupUuid,
+    // A one-to-one chat is its conversation with the user (ChatRows::conversationWith), so the
+    // favourites chat is only what the user sent to the user. True when the removal succeeded,
+    // also when there was nothing to remove.
+    Q_INVOKABLE bool clearChat(const QString &pkHash, const QString &groupUuid,
                                bool removeForRemote, bool removeChat = false);
     Q_INVOKABLE void clearGroupMessages(const QString &uuid);
     // The chat key hash of the message with this remote id; empty when none.
@@ -196,6 +222,9 @@ signals:
     void chatCallsRemovalWanted(const QString &peer);
     void getMessagesFinished();
     void getSignalingMessagesFinished();
+    // Each request of a message fetch ended: answered when the server's answer arrived (any
+    // update notice it carried is known by then), not when the request failed.
+    void messagesFetchAnswered(bool answered);
     void sendMessageError(qlonglong messageId, const QString &errorMessage);
     // The message of this attachment has just been handed to the network.
     void attachmentSent(qlonglong attachmentId);
@@ -229,14 +258,22 @@ private:
     void raiseMessageStatus(Proto::Message message, const QString &id, MessageStatus newStatus);
     // Stores message as the next outgoing record of the receiver; false when the write failed.
     bool storeComposed(const Proto::Message &message);
+    qulonglong storeFileMessage(const QString &path, FileKind kind,
+                                const QSharedPointer<Peer> &peer, const QString &replyMessageId,
+                                bool silent, qlonglong id, int compressionQuality);
+    // A copy of a forwarded attachment that never went out, for the forward with id messageId:
+    // its own record, from the copy stage on. False when it could not be stored.
+    bool storeForwardedCopy(const Proto::Attachment &source, qint64 messageId,
+                            qint64 *attachmentId);
     Proto::Message composedMessage(const Peer &peer, qint64 id, const SendMessageData &data) const;
     void addForwardFields(Proto::Message *message, const Proto::Message &forwarded,
                           bool showForwardSender) const;
 
     // The text queue.
     QSharedPointer<Proto::Message> queueHead() const;
-    // The stored message with this local id, or else with this remote id; null when none.
-    QSharedPointer<Proto::Message> findMessage(const QVariant &id) const;
+    // The stored message with this local id, or else the incoming one of chat with this remote
+    // id; null when none.
+    QSharedPointer<Proto::Message> findMessage(qint64 id, const PeerData &chat) const;
     // The message of the receipt's chat with the remote or local id id that the receipt's sender
     // may acknowledge; null when there is none.
     QSharedPointer<Proto::Message> receiptTarget(const Proto::SignalMessage &receipt,
@@ -261,7 +298,7 @@ private:
     void queueOwnDeviceRow(const Proto::SignalMessage &row);
 
     // The service-message queue: the oldest "sending" row is the head, one post in flight.
-    enum SealResult { SealDone, SealWait, SealFailed };
+    enum SealResult { SealDone, SealWait, SealFailed, SealGroupGone };
     QSharedPointer<Proto::SignalMessage> signalQueueHead() const;
     // True when the head may be sealed now; false while its receiver's key is being fetched. A
     // receiver without a key has its row marked "error" (true: the loop goes on).
@@ -304,14 +341,16 @@ private:
     // A push came while a fetch of the kind was in flight.
     bool m_signalMessagesFetchAgain = false;
     bool m_messagesFetchAgain = false;
-    // Set while the head waits for its receiver's key, so that triggers meanwhile ask once.
-    bool m_waitingForKey = false;
+    // The heads' waits for their receivers' keys; triggers meanwhile ask nothing.
+    ReceiverKeyWait *m_messageKeyWait;
     QTimer m_retryTimer;
     // The file head's wait for its upload.
     QMetaObject::Connection m_fileHeadWait;
     int m_retryDelayMs = kFirstRetryMs;
     bool m_signalSyncInProgress = false;
-    bool m_signalWaitingForKey = false;
+    ReceiverKeyWait *m_signalKeyWait;
+    // Set while the service head waits for its group's key to load.
+    bool m_signalWaitingForGroupKey = false;
     QTimer m_signalRetryTimer;
     int m_signalRetryDelayMs = kFirstRetryMs;
 };

@@ -2,6 +2,7 @@
 
 #include "app/account/Account.h"
 #include "app/notifications/INotificationManager.h"
+#include "contacts/ChatRows.h"
 #include "database/DatabaseManager.h"
 #include "messenger/messages/AttachmentFileRemoval.h"
 #include "messenger/messages/MessageManagerLogging.h"
@@ -16,12 +17,13 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 namespace vorlane {
 
 using dwel::persistor::Condition;
 using dwel::persistor::ConditionUtil;
 using dwel::persistor::QProtobufPersistObject;
-
 namespace {
 
 constexpr int kRemovalSystemType = 7;
@@ -31,19 +33,6 @@ constexpr int kRemoveChatSystemType = 120;
 Condition columnIs(const char *column, const QVariant &value)
 {
     return ConditionUtil::make(QString::fromLatin1(column), value, ConditionUtil::Equal);
-}
-
-// The rows of one chat: a group's by its uuid, a one-to-one chat's by either party outside
-// groups.
-Condition chatRows(const QString &pkHash, const QString &groupUuid)
-{
-    if (!groupUuid.isEmpty())
-        return columnIs("groupUuid", groupUuid);
-    const Condition sender = columnIs("senderPkHash", pkHash);
-    const Condition receiver = columnIs("receiverPkHash", pkHash);
-    const Condition party = ConditionUtil::unionAll({&receiver, &sender}, ConditionUtil::Or);
-    const Condition noGroup = columnIs("groupUuid", QStringLiteral(""));
-    return ConditionUtil::unionAll({&noGroup, &party}, ConditionUtil::And);
 }
 
 } // namespace
@@ -128,20 +117,47 @@ bool MessageManager::removeAttachment(qint64 attachmentId)
     return true;
 }
 
-void MessageManager::clearChat(const QString &pkHash, const QString &groupUuid,
+bool MessageManager::clearChat(const QString &pkHash, const QString &groupUuid,
                                bool removeForRemote, bool removeChat)
 {
     qCDebug(lcMessageManager) << "clearChat" << pkHash << groupUuid
                               << (removeForRemote ? "true" : "false")
                               << (removeChat ? "true" : "false");
-    if (pkHash.isEmpty() && groupUuid.isEmpty())
-        return; // no chat: the condition would name every one-to-one message
-    const Condition rows = chatRows(pkHash, groupUuid);
+    const Condition rows = groupUuid.isEmpty()
+        ? ChatRows::conversationWith(pkHash,
+                                     {QString::fromLatin1(m_keyHashes->selfPkHash(true)),
+                                      QString::fromLatin1(m_keyHashes->syncPkHash(true))})
+        : ChatRows::messagesOfChat({PeerData::PeerTypeGroup, groupUuid});
+    if (!rows.isValid()) {
+        qCWarning(lcMessageManager) << "clearChat"
+                                    << "No chat to clear" << pkHash << groupUuid;
+        return false; // the condition would name every one-to-one message
+    }
+    // The marker covers every stored message of the chat, also one whose time ran a little ahead
+    // of the clock: the server hands them over again at every start. As the peer's clearing, it
+    // reaches no further than kClearSkewMs past now, or one message dated far ahead would hide
+    // every later one.
+    const auto newest = m_db->wmessages()->load(
+        rows,
+        {dwel::persistor::OrderedColumn(QStringLiteral("time"),
+                                        dwel::persistor::OrderedColumn::Desc)},
+        1);
+    const auto newestMessage
+        = newest.isEmpty() ? nullptr : QProtobufPersistObject::cast<Proto::Message>(newest.first());
+    const qint64 current = getCurrentMSecs();
+    const qint64 clearedUpTo = std::clamp(newestMessage ? newestMessage->time() : current, current,
+                                          current + MessageParser::kClearSkewMs);
+    // Unsent service messages of the chat (receipts, edits, removals) still go out, and the
+    // removal markers keep removed messages away; the rest of its rows are done with.
+    const Condition done = ConditionUtil::makeIn(
+        QStringLiteral("status"),
+        QList<QString> {QStringLiteral("sending"), QStringLiteral("delete")}, ConditionUtil::NotIn);
     const auto transaction = m_db->beginWritableTransaction();
-    m_db->wsignalMessages()->remove(rows);
-    if (!m_db->wmessages()->remove(rows)) {
+    m_db->wsignalMessages()->remove(ConditionUtil::unionAll({&rows, &done}, ConditionUtil::And));
+    if (!m_db->wmessages()->remove(rows)
+        || !m_parser->markCleared(pkHash, groupUuid, clearedUpTo)) {
         m_db->endWritableTransaction(transaction, false);
-        return;
+        return false;
     }
     if (removeChat) {
         const QString key = groupUuid.isEmpty() ? pkHash : groupUuid;
@@ -149,7 +165,7 @@ void MessageManager::clearChat(const QString &pkHash, const QString &groupUuid,
             m_db->wchats()->loadByUnique(QStringLiteral("contactPkHash"), key));
         if (chat) {
             chat->setLmTime(0);
-            m_db->wchats()->persist({QProtobufPersistObject::create(*chat)});
+            m_db->wchats()->store({QProtobufPersistObject::create(*chat)});
         }
     }
     if (removeForRemote) {
@@ -165,7 +181,7 @@ void MessageManager::clearChat(const QString &pkHash, const QString &groupUuid,
         clear.setSystemType(removeChat ? kRemoveChatSystemType : kClearSystemType);
         if (!m_db->wsignalMessages()->persist({QProtobufPersistObject::create(clear)})) {
             m_db->endWritableTransaction(transaction, false);
-            return;
+            return false;
         }
     }
     m_db->endWritableTransaction(transaction, true);
@@ -174,6 +190,7 @@ void MessageManager::clearChat(const QString &pkHash, const QString &groupUuid,
         sendDeleteClearSelf(pkHash, groupUuid, removeChat);
     syncSignalMessages();
     emit chatCallsRemovalWanted(groupUuid.isEmpty() ? pkHash : groupUuid);
+    return true;
 }
 
 void MessageManager::clearGroupMessages(const QString &uuid)

@@ -3,10 +3,12 @@
 #include "api/NetworkManager.h"
 #include "app/notifications/INotificationManager.h"
 #include "contacts/ChatManager.h"
+#include "contacts/ChatRows.h"
 #include "crypto/engine/CryptoEngine.h"
 #include "database/DatabaseManager.h"
 #include "messenger/messages/MessageManagerLogging.h"
 #include "messenger/parsing/Peer.h"
+#include "persistor/ConditionUtil.h"
 #include "persistor/QProtobufPersistObject.h"
 
 #include <QDateTime>
@@ -41,18 +43,30 @@ QString MessageManager::statusToString(MessageStatus status)
     return QStringLiteral("persisted");
 }
 
-QSharedPointer<Proto::Message> MessageManager::findMessage(const QVariant &id) const
+QSharedPointer<Proto::Message> MessageManager::findMessage(qint64 id, const PeerData &chat) const
 {
-    auto object = m_db->wmessages()->loadById(id);
-    if (!object)
-        object = m_db->wmessages()->loadByUnique(QStringLiteral("remoteMessageId"), id);
-    return QProtobufPersistObject::cast<Proto::Message>(object);
+    if (const auto message
+        = QProtobufPersistObject::cast<Proto::Message>(m_db->wmessages()->loadById(id)))
+        return message;
+    if (chat.peerId.isEmpty() || chat.type == PeerData::PeerTypeUnkown)
+        return {};
+    // Remote ids are the senders' clocks: only the chat's own incoming message is meant.
+    using dwel::persistor::ConditionUtil;
+    const auto rows = ChatRows::messagesOfChat(chat);
+    const auto remote
+        = ConditionUtil::make(QStringLiteral("remoteMessageId"), id, ConditionUtil::Equal);
+    const auto incoming
+        = ConditionUtil::make(QStringLiteral("incoming"), true, ConditionUtil::Equal);
+    const auto found = m_db->wmessages()->load(
+        ConditionUtil::unionAll({&rows, &remote, &incoming}, ConditionUtil::And), {}, 1);
+    return found.isEmpty() ? nullptr : QProtobufPersistObject::cast<Proto::Message>(found.first());
 }
 
-void MessageManager::updateMessageStatus(const QString &id, MessageStatus newStatus)
+void MessageManager::updateMessageStatus(const QString &id, MessageStatus newStatus,
+                                         const PeerData &chat)
 {
     const qint64 n = id.toLongLong();
-    const auto message = findMessage(n);
+    const auto message = findMessage(n, chat);
     if (!message) {
         qCDebug(lcMessageManager) << "updateMessageStatus" << id;
         qCWarning(lcMessageManager) << "updateMessageStatus"

@@ -10,6 +10,8 @@
 #include "groups/GroupManager.h"
 #include "messenger/messages/MessageManagerLogging.h"
 #include "messenger/messages/OwnKeyHashes.h"
+#include "messenger/messages/PostOutcome.h"
+#include "messenger/messages/ReceiverKeyWait.h"
 #include "messenger/parsing/MessageParser.h"
 #include "messenger/parsing/MessageRequestJson.h"
 #include "persistor/ConditionUtil.h"
@@ -28,27 +30,6 @@ namespace vorlane {
 
 using dwel::persistor::ConditionUtil;
 using dwel::persistor::QProtobufPersistObject;
-
-namespace {
-
-constexpr int kForbidden = 403;
-// The error code of a refused post that means the session is gone: log in again.
-constexpr int kLoginAgainCode = 1102;
-// Error codes of a refused post to a group: no right to write there, and no such group.
-constexpr int kNoPermissionCode = 403;
-constexpr int kUnknownCode = 404;
-
-int errorCodeOfBody(const QByteArray &body)
-{
-    return QJsonDocument::fromJson(body)
-        .object()
-        .value(QStringLiteral("result"))
-        .toObject()
-        .value(QStringLiteral("errorCode"))
-        .toInt();
-}
-
-} // namespace
 
 QJsonObject MessageManager::messageToJson(const QSharedPointer<Proto::Message> &message)
 {
@@ -74,7 +55,7 @@ void MessageManager::syncMessages()
 {
     qCDebug(lcMessageManager) << "syncMessages" << m_messageSyncInProgress;
     // A pass that gives its head up runs the next one here rather than by recursion.
-    while (!m_messageSyncInProgress && !m_waitingForKey && !m_retryTimer.isActive()) {
+    while (!m_messageSyncInProgress && !m_messageKeyWait->isWaiting() && !m_retryTimer.isActive()) {
         const QSharedPointer<Proto::Message> message = queueHead();
         if (!message)
             return;
@@ -85,31 +66,18 @@ void MessageManager::syncMessages()
         qCDebug(lcMessageManager) << "syncMessages"
                                   << "groupUuid:" << message->groupUuid();
         const QByteArray receiver = message->receiverPkHash().toLatin1();
-        if (message->groupUuid().isEmpty() && !receiver.isEmpty()
-            && !m_net->cryptoEngine()->isHavePubkey(receiver)) {
-            if (m_contacts->getPubkeys({receiver})) {
-                m_waitingForKey = true;
-                auto saved = std::make_shared<QMetaObject::Connection>();
-                auto failed = std::make_shared<QMetaObject::Connection>();
-                const auto done = [this, saved, failed](bool ok) {
-                    disconnect(*saved);
-                    disconnect(*failed);
-                    m_waitingForKey = false;
-                    if (ok)
-                        syncMessages();
-                    else
-                        scheduleRetry();
-                };
-                *saved = connect(m_contacts, &ContactManager::pubKeysSaved, this,
-                                 [done] { done(true); });
-                *failed = connect(m_contacts, &ContactManager::pubkeyRequestError, this,
-                                  [done] { done(false); });
+        if (message->groupUuid().isEmpty() && !receiver.isEmpty()) {
+            switch (m_messageKeyWait->check(message->messageId(), receiver)) {
+            case ReceiverKeyWait::Ready:
+                break;
+            case ReceiverKeyWait::Waiting:
                 return;
+            case ReceiverKeyWait::Missing:
+                // The server has no key for the receiver (or gave one that is not the hash's):
+                // the message cannot be sealed and is never reported as sent.
+                failHead(message, QStringLiteral("The receiver's public key is not available"));
+                continue;
             }
-            // The server has no key for the receiver (or gave one that is not the hash's): the
-            // message cannot be sealed and is never reported as sent.
-            failHead(message, QStringLiteral("The receiver's public key is not available"));
-            continue;
         }
         const auto attachment = QProtobufPersistObject::cast<Proto::Attachment>(
             message->attachmentId() == 0 ? nullptr
@@ -245,51 +213,48 @@ void MessageManager::onPostFinished(dwel::network::Request *request,
     m_messageSyncInProgress = false;
     const auto *http = qobject_cast<dwel::network::HttpRequest *>(request);
     const QByteArray body = http ? http->responseContent() : QByteArray();
+    PostMessageResponse response;
     if (!request->errors().isEmpty()) {
-        const int code = request->errors().constLast().code;
         qCCritical(lcMessageManager)
             << "syncMessages PostMessageRequest::onFinished:" << request->errorString(false)
-            << code;
+            << request->errors().constLast().code;
         qCWarning(lcMessageManager).noquote() << QString::fromUtf8(body);
         emit sendMessageError(message->messageId(), request->errorString(true));
-        if (code == kForbidden && errorCodeOfBody(body) == kLoginAgainCode) {
-            // The session is gone, not the right to write: the message waits at the head for the
-            // new login, whose connection sequence starts the queue again.
-            m_net->api()->logIn();
-            return;
-        }
-        if (code == kForbidden) {
-            m_contacts->onAccessError(message->receiverPkHash());
-            markMessage(message, QStringLiteral("error"));
-            syncMessages();
-            return;
-        }
-        scheduleRetry();
-        return;
+    } else {
+        response.fromJson(m_net->api()->getJsonResponse(request, true));
     }
-    PostMessageResponse response;
-    response.fromJson(m_net->api()->getJsonResponse(request, true));
-    if (response.errorCode() == 0 && !response.isError()) {
+    const PostOutcome outcome = PostOutcomes::of(request, body, response);
+    if (request->errors().isEmpty() && outcome != PostOutcome::Accepted) {
+        qCCritical(lcMessageManager)
+            << "syncMessages PostMessageRequest::onFinished:" << response.errorCode() << ":"
+            << response.errorMessage();
+        qCWarning(lcMessageManager).noquote() << QString::fromUtf8(body);
+        emit sendMessageError(message->messageId(), response.errorMessage());
+    }
+    switch (outcome) {
+    case PostOutcome::Accepted:
         qCDebug(lcMessageManager) << "operator()"
                                   << "syncMessages" << message->messageId();
         m_retryDelayMs = kFirstRetryMs;
         markMessage(message, statusToString(MessageStatusSent));
         syncMessages();
         return;
-    }
-    qCCritical(lcMessageManager) << "syncMessages PostMessageRequest::onFinished:"
-                                 << response.errorCode() << ":" << response.errorMessage();
-    qCWarning(lcMessageManager).noquote() << QString::fromUtf8(body);
-    emit sendMessageError(message->messageId(), response.errorMessage());
-    if (!message->groupUuid().isEmpty()
-        && (response.errorCode() == kNoPermissionCode || response.errorCode() == kUnknownCode)) {
-        // No longer a member, or the group is gone: retrying cannot succeed and would hold up
-        // every message behind this one.
+    case PostOutcome::LogInAgain:
+        // The message waits at the head for the new login, whose connection sequence starts the
+        // queue again.
+        m_net->api()->logIn();
+        return;
+    case PostOutcome::Refused:
+        // Retrying cannot succeed and would hold up every message behind this one.
+        if (!request->errors().isEmpty()) // HTTP 403: the relation may have ended
+            m_contacts->onAccessError(message->receiverPkHash());
         markMessage(message, QStringLiteral("error"));
         syncMessages();
         return;
+    case PostOutcome::Retry:
+        scheduleRetry();
+        return;
     }
-    scheduleRetry();
 }
 
 bool MessageManager::groupPublicKeyMissing(const QString &groupUuid) const

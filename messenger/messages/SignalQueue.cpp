@@ -7,9 +7,12 @@
 #include "crypto/openssl/OpenSslPointers.h"
 #include "crypto/packet/MessagePacket.h"
 #include "database/DatabaseManager.h"
+#include "foundation/network/HttpRequest.h"
 #include "groups/GroupManager.h"
 #include "messenger/messages/MessageManagerLogging.h"
 #include "messenger/messages/OwnKeyHashes.h"
+#include "messenger/messages/PostOutcome.h"
+#include "messenger/messages/ReceiverKeyWait.h"
 #include "messenger/parsing/Base64Utils.h"
 #include "messenger/parsing/MessageParser.h"
 #include "messenger/parsing/SignalRequestJson.h"
@@ -50,7 +53,8 @@ void MessageManager::syncSignalMessages()
 {
     qCDebug(lcMessageManager) << "syncSignalMessages" << m_signalSyncInProgress;
     // A row given up runs the next pass here rather than by recursion.
-    while (!m_signalSyncInProgress && !m_signalWaitingForKey && !m_signalRetryTimer.isActive()) {
+    while (!m_signalSyncInProgress && !m_signalKeyWait->isWaiting() && !m_signalWaitingForGroupKey
+           && !m_signalRetryTimer.isActive()) {
         const auto row = signalQueueHead();
         if (!row)
             return;
@@ -65,26 +69,15 @@ bool MessageManager::receiverKeyReady(const QSharedPointer<Proto::SignalMessage>
 {
     const QByteArray receiver = row->receiverPkHash().toLatin1();
     if (!row->groupUuid().isEmpty() || receiver.isEmpty()
-        || m_keyHashes->isMyPkHash(row->receiverPkHash())
-        || m_net->cryptoEngine()->isHavePubkey(receiver))
+        || m_keyHashes->isMyPkHash(row->receiverPkHash()))
         return true;
-    if (m_contacts->getPubkeys({receiver})) {
-        m_signalWaitingForKey = true;
-        auto saved = std::make_shared<QMetaObject::Connection>();
-        auto failed = std::make_shared<QMetaObject::Connection>();
-        const auto done = [this, saved, failed](bool ok) {
-            disconnect(*saved);
-            disconnect(*failed);
-            m_signalWaitingForKey = false;
-            if (ok)
-                syncSignalMessages();
-            else
-                scheduleSignalRetry();
-        };
-        *saved = connect(m_contacts, &ContactManager::pubKeysSaved, this, [done] { done(true); });
-        *failed = connect(m_contacts, &ContactManager::pubkeyRequestError, this,
-                          [done] { done(false); });
+    switch (m_signalKeyWait->check(row->messageId(), receiver)) {
+    case ReceiverKeyWait::Ready:
+        return true;
+    case ReceiverKeyWait::Waiting:
         return false;
+    case ReceiverKeyWait::Missing:
+        break;
     }
     // No key exists for the receiver (or the one given is not the hash's): the row cannot be
     // sealed, and it must not count as sent.
@@ -123,6 +116,12 @@ bool MessageManager::postSignalMessage(const QSharedPointer<Proto::SignalMessage
             markSignalMessage(row, QStringLiteral("error"),
                               QStringLiteral("The service message cannot be sealed for its "
                                              "receiver"));
+            return false;
+        case SealGroupGone:
+            // Left or removed: the group comes back only by an invitation, and every later
+            // service message waits behind this row.
+            markSignalMessage(row, QStringLiteral("error"),
+                              QStringLiteral("The group is not stored"));
             return false;
         case SealDone:
             break;
@@ -177,23 +176,35 @@ MessageManager::SealResult MessageManager::signalReceiverCopy(const Proto::Signa
         if (!group) {
             qCCritical(lcMessageManager) << "syncSignalMessages"
                                          << "No group information to encrypt message";
-            return SealWait;
+            return SealGroupGone;
         }
         if (group->publicKey().isEmpty()) {
             qCWarning(lcMessageManager) << "syncSignalMessages"
                                         << "Group public key is empty for group" << groupUuid;
-            if (m_groups) {
-                auto connection = std::make_shared<QMetaObject::Connection>();
-                *connection = connect(m_groups, &GroupManager::groupLoaded, this,
-                                      [this, groupUuid, connection](const QString &uuid, bool ok) {
-                                          if (uuid != groupUuid)
-                                              return;
-                                          disconnect(*connection);
-                                          if (ok)
-                                              syncSignalMessages();
-                                      });
-                m_groups->loadGroups(false, groupUuid);
-            }
+            if (!m_groups)
+                return SealFailed;
+            // One load per row: a load that brings no key fails the row instead of being asked
+            // for again at every pass.
+            m_signalWaitingForGroupKey = true;
+            const qint64 waitingId = row.messageId();
+            auto connection = std::make_shared<QMetaObject::Connection>();
+            *connection
+                = connect(m_groups, &GroupManager::groupLoaded, this,
+                          [this, groupUuid, waitingId, connection](const QString &uuid, bool ok) {
+                              if (uuid != groupUuid)
+                                  return;
+                              disconnect(*connection);
+                              m_signalWaitingForGroupKey = false;
+                              const auto waiting
+                                  = QProtobufPersistObject::cast<Proto::SignalMessage>(
+                                      m_db->wsignalMessages()->loadById(waitingId));
+                              if (waiting && waiting->status() == signalSending
+                                  && (!ok || groupPublicKeyMissing(groupUuid)))
+                                  markSignalMessage(waiting, QStringLiteral("error"),
+                                                    QStringLiteral("The group has no public key"));
+                              syncSignalMessages();
+                          });
+            m_groups->loadGroups(false, groupUuid);
             return SealWait;
         }
         key = group->publicKey().toLocal8Bit();
@@ -208,28 +219,49 @@ void MessageManager::onSignalPostFinished(dwel::network::Request *request,
                                           QSharedPointer<Proto::SignalMessage> row)
 {
     m_signalSyncInProgress = false;
+    const auto *http = qobject_cast<dwel::network::HttpRequest *>(request);
+    const QByteArray body = http ? http->responseContent() : QByteArray();
+    PostMessageResponse response;
     if (!request->errors().isEmpty()) {
         qCCritical(lcMessageManager)
             << "syncSignalMessages PostSignalingMessageRequest::onFinished:"
             << request->errorString(false);
         emit sendMessageError(row->messageId(), request->errorString(true));
-        scheduleSignalRetry();
-        return;
+    } else {
+        response.fromJson(m_net->api()->getJsonResponse(request, true));
     }
-    PostMessageResponse response;
-    response.fromJson(m_net->api()->getJsonResponse(request, true));
-    if (response.errorCode() == 0 && !response.isError()) {
+    const PostOutcome outcome = PostOutcomes::of(request, body, response);
+    if (request->errors().isEmpty() && outcome != PostOutcome::Accepted) {
+        qCCritical(lcMessageManager)
+            << "syncSignalMessages PostSignalingMessageRequest::onFinished:" << response.errorCode()
+            << ":" << response.errorMessage();
+        emit sendMessageError(row->messageId(), response.errorMessage());
+    }
+    switch (outcome) {
+    case PostOutcome::Accepted:
         qCDebug(lcMessageManager) << "operator()"
                                   << "syncSignalMessages" << row->messageId();
         m_signalRetryDelayMs = kFirstRetryMs;
         markSignalMessage(row, QStringLiteral("sent"), {});
         syncSignalMessages();
         return;
+    case PostOutcome::LogInAgain:
+        // The row keeps its place; the new login's connection sequence starts the queue again.
+        m_net->api()->logIn();
+        return;
+    case PostOutcome::Refused:
+        // The receiver blocked the user, or the receiver is gone: retrying cannot succeed, and
+        // every later receipt, edit and removal waits behind this row.
+        qCWarning(lcMessageManager)
+            << "syncSignalMessages"
+            << "Giving up service message" << row->messageId() << "refused by the server";
+        markSignalMessage(row, QStringLiteral("error"), {});
+        syncSignalMessages();
+        return;
+    case PostOutcome::Retry:
+        scheduleSignalRetry();
+        return;
     }
-    qCCritical(lcMessageManager) << "syncSignalMessages PostSignalingMessageRequest::onFinished:"
-                                 << response.errorCode() << ":" << response.errorMessage();
-    emit sendMessageError(row->messageId(), response.errorMessage());
-    scheduleSignalRetry();
 }
 
 void MessageManager::scheduleSignalRetry()

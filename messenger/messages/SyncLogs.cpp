@@ -6,14 +6,13 @@
 #include "database/DatabaseManager.h"
 #include "groups/GroupManager.h"
 #include "groups/NewGroupStructure.h"
+#include "messenger/messages/MessageContent.h"
 #include "messenger/messages/MessageManagerLogging.h"
 #include "messenger/messages/MessageStatusWatcher.h"
 #include "messenger/messages/OwnKeyHashes.h"
+#include "messenger/messages/SendMessageData.h"
 #include "messenger/messages/SupportChatSource.h"
 #include "messenger/messages/SupportMessageText.h"
-#include "messenger/parsing/MessageContent.h"
-#include "messenger/parsing/Peer.h"
-#include "messenger/parsing/SendMessageData.h"
 #include "sync/SyncManager.h"
 
 #include <memory>
@@ -88,18 +87,15 @@ void MessageManager::doSendSyncLogs(const QString &groupUuid, const QString &mes
     SendMessageData data;
     auto *content = new MessageContent(&data);
     content->setText(SupportMessageText::compose(message));
-    data.setContent(content);
-    data.setReceivers({PeerData {PeerData::PeerTypeGroup, groupUuid}});
-    QList<quint64> ids = sendMessage(&data);
-    // The archive is the message's file part, stored as sendMessage stores an attachment.
-    if (archive.isEmpty()) {
+    // The archive is the message's file part.
+    if (archive.isEmpty())
         qCWarning(lcMessageManager) << "doSendSyncLogs"
                                     << "No log archive could be written; the text goes alone";
-    } else {
-        auto peer = QSharedPointer<Peer>::create(PeerData {PeerData::PeerTypeGroup, groupUuid});
-        if (const qulonglong fileId = sendFileMessage(archive, peer, QString(), false, 0))
-            ids.append(fileId);
-    }
+    else
+        content->setAttachments({AttachmentPreview(archive)});
+    data.setContent(content);
+    data.setReceivers({PeerData {PeerData::PeerTypeGroup, groupUuid}});
+    const QList<quint64> ids = sendMessage(&data);
     emit sendingSyncLogs(ids);
     if (ids.isEmpty())
         return;

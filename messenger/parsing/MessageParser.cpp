@@ -18,6 +18,8 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 
+#include <algorithm>
+#include <limits>
 #include <utility>
 
 using dwel::persistor::ConditionUtil;
@@ -30,6 +32,16 @@ namespace vorlane {
 namespace {
 
 constexpr int deviceNoticeType = 104;
+
+// The expiry time of a message sent at time that lives for interval seconds; -1 never, also for
+// an interval that would carry it past the largest time.
+qint64 expirationOf(qint64 time, qint64 interval)
+{
+    if (interval < 0
+        || interval > (std::numeric_limits<qint64>::max() - std::max<qint64>(time, 0)) / 1000)
+        return -1;
+    return time + 1000 * interval;
+}
 
 dwel::persistor::Condition remoteIdInChat(qint64 remoteId, const QString &groupUuid)
 {
@@ -169,18 +181,13 @@ qint64 MessageParser::parsePacket(const Parties &parties, const QByteArray &pack
                                  << "Message was removed:" << request.messageId;
         return 0;
     }
+    // The marker stays too: every start fetches the chat's items again.
     const auto clearings = m_markers.clearings(parties.groupUuid, parties.from);
-    if (!clearings.isEmpty()) {
-        const qint64 clearedUpTo
-            = QProtobufPersistObject::cast<Proto::SignalMessage>(clearings.first())->time();
-        if (clearedUpTo >= time) {
-            qCDebug(lcMessageParser) << "parseMessage"
-                                     << "Chat was cleared:" << request.messageId;
-            return 0;
-        }
+    if (!clearings.isEmpty()
+        && QProtobufPersistObject::cast<Proto::SignalMessage>(clearings.first())->time() >= time) {
         qCDebug(lcMessageParser) << "parseMessage"
-                                 << "Remove clear info" << clearedUpTo;
-        m_markers.remove(clearings);
+                                 << "Chat was cleared:" << request.messageId;
+        return 0;
     }
 
     Proto::Message message;
@@ -209,9 +216,9 @@ qint64 MessageParser::parsePacket(const Parties &parties, const QByteArray &pack
         message.setText(request.body);
     }
     message.setLinks(Utils::getUrlsFromText(message.text()).join(u' '));
-    message.setExpiration(request.expirationInterval == -1
-                              ? -1
-                              : message.time() + 1000 * qint64(request.expirationInterval));
+    // An edit changes the text, not how long the message lives.
+    if (!edit)
+        message.setExpiration(expirationOf(message.time(), request.expirationInterval));
 
     QList<QSharedPointer<Proto::Attachment>> attachments;
     if (request.documents && !request.documents->isEmpty()) {

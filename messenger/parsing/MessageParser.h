@@ -99,6 +99,11 @@ public:
     // a copy of one of them that the server hands over again (an overlapping fetch, the fetch
     // from the start after a restart) is not stored again. False when a write failed.
     bool markRemoved(const QList<QSharedPointer<Proto::Message>> &messages);
+    // Leaves the clearing marker of a chat the account clears (the group's when groupUuid is not
+    // empty), inside the caller's transaction, and removes the chat's earlier clearing and
+    // pending edit markers: the copies of its messages up to time that the server hands over
+    // again are not stored. False when a write failed.
+    bool markCleared(const QString &contactPkHash, const QString &groupUuid, qint64 time);
 
     // Logs a message document with its text, names, file names and keys replaced by
     // "..redacted..": the name and prefix in "messageparser" (debug), the document in the default

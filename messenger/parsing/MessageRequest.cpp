@@ -2,6 +2,8 @@
 
 #include "messenger/parsing/MessageTime.h"
 
+#include <limits>
+
 namespace vorlane {
 
 qint64 readJsonInt64(const QVariant &value)
@@ -12,6 +14,39 @@ qint64 readJsonInt64(const QVariant &value)
 }
 
 namespace {
+
+// Seconds from a JSON number or a decimal string; -1 (never) for anything else, a negative
+// number, or one too large for a time in milliseconds.
+qint64 readExpirationInterval(const QVariant &value)
+{
+    constexpr qint64 kNever = -1;
+    constexpr qint64 kLargest = std::numeric_limits<qint64>::max() / 1000;
+    bool ok = false;
+    qint64 seconds = kNever;
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+        seconds = value.toLongLong(&ok);
+        break;
+    case QMetaType::ULongLong:
+        ok = value.toULongLong() <= quint64(kLargest);
+        seconds = ok ? qint64(value.toULongLong()) : kNever;
+        break;
+    case QMetaType::Double: {
+        const double number = value.toDouble();
+        ok = number >= 0 && number <= double(kLargest);
+        seconds = ok ? qint64(number) : kNever;
+        break;
+    }
+    case QMetaType::QString:
+        seconds = value.toString().toLongLong(&ok, 10);
+        break;
+    default:
+        break;
+    }
+    return ok && seconds >= 0 && seconds <= kLargest ? seconds : kNever;
+}
 
 MessageRequest::Forward readForward(const QVariantMap &entity)
 {
@@ -35,9 +70,8 @@ MessageRequest MessageRequest::read(const QVariantMap &request)
     read.replyMessageId = readJsonInt64(request.value(QStringLiteral("replymessageid")));
     read.body = request.value(QStringLiteral("body")).toString();
     read.sendTime = MessageTime::parse(request.value(QStringLiteral("sendtime")).toString());
-    const auto expiration = request.constFind(QStringLiteral("expirationInterval"));
-    if (expiration != request.constEnd())
-        read.expirationInterval = int(readJsonInt64(*expiration));
+    read.expirationInterval
+        = readExpirationInterval(request.value(QStringLiteral("expirationInterval")));
     read.systemType = int(readJsonInt64(request.value(QStringLiteral("systemType"))));
     read.silent = request.value(QStringLiteral("silent")).toBool();
     read.missedCallSessionId = request.value(QStringLiteral("missedCallSessionId")).toString();

@@ -10,7 +10,8 @@ namespace vorlane {
 
 // The request object of a chat message document as the receiver reads it. Numbers are read from
 // JSON numbers and decimal strings alike; absent keys read as 0, empty text, false or an empty
-// list, "expirationInterval" as -1.
+// list, "expirationInterval" as -1, as does one that is null, no number, negative or too large
+// to be a time.
 struct MessageRequest
 {
     struct Forward
@@ -27,7 +28,7 @@ struct MessageRequest
     qint64 replyMessageId = 0;
     QString body;
     std::optional<qint64> sendTime; // none when absent or unparsable
-    int expirationInterval = -1;
+    qint64 expirationInterval = -1; // seconds after the send time; -1 never
     int systemType = 0;
     bool silent = false;
     QString missedCallSessionId;

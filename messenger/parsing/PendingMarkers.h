@@ -16,9 +16,10 @@ namespace vorlane {
 // The markers that service messages leave for chat messages that have not arrived yet: rows of
 // the writable signal messages table with the status "delete" (a removal), "edit" (an edit) or
 // "clear" (the chat cleared up to the row's time). The incoming message parser reads them here
-// and uses up edits and clearings; a removal marker stays, also for a message that was stored
-// when it was removed, since the server may hand the message over again. The service-message
-// intake stores them through the same table.
+// and uses up edits; removal and clearing markers stay, also for messages that were stored when
+// they were removed or cleared, since the server hands them over again at every start. A later
+// clearing of the chat replaces the earlier markers. The service-message intake stores them
+// through the same table.
 //
 // Key hashes are compared in their stored form on both sides, whichever Base64 alphabet a row or
 // a caller holds; an empty or undecodable hash matches no row. A chat is named by its group uuid,

@@ -210,7 +210,11 @@ Records MessageParser::parseSignalRequest(const GetMessageResponse::Message &ite
                                        << "Clearing from a non-member refused";
         return {};
     case SignalRequestJson::GroupChange:
-        storeGroupChange(parties, request, time);
+        if (fromAccount || isGroupMember(parties.groupUuid, parties.from))
+            storeGroupChange(parties, request, time);
+        else
+            qCWarning(lcMessageParser) << "parseSignalMessage"
+                                       << "Group change notice from a non-member refused";
         return {};
     case SignalRequestJson::DeviceInfo:
         return {};
@@ -272,6 +276,33 @@ bool MessageParser::markRemoved(const QList<QSharedPointer<Proto::Message>> &mes
     return true;
 }
 
+bool MessageParser::markCleared(const QString &contactPkHash, const QString &groupUuid, qint64 time)
+{
+    const QString contact = Utils::normalizePkHash(contactPkHash);
+    if (groupUuid.isEmpty() && contact.isEmpty())
+        return false;
+    // Markers up to the new one's time: a clearing covers them, a message they wait for is older.
+    dwel::persistor::Persistor::ObjectPtrVector superseded;
+    const auto upTo = [time](const dwel::persistor::PersistableObjectPtr &row) {
+        const auto marker = QProtobufPersistObject::cast<Proto::SignalMessage>(row);
+        return marker && marker->time() <= time;
+    };
+    for (const auto &row : m_markers.clearings(groupUuid, contact))
+        if (upTo(row))
+            superseded.append(row);
+    const Condition edits
+        = signalAnd(chatEqual(groupUuid), signalEqual("status", PendingMarkers::Edit));
+    for (const auto &row : m_database->wsignalMessages()->load(edits)) {
+        const auto marker = QProtobufPersistObject::cast<Proto::SignalMessage>(row);
+        if (upTo(row)
+            && isInChat(marker->senderPkHash(), marker->receiverPkHash(), groupUuid, contact))
+            superseded.append(row);
+    }
+    if (!superseded.isEmpty() && !m_database->wsignalMessages()->remove(superseded))
+        return false;
+    return m_markers.store(markerOf(PendingMarkers::Clearing, 0, contact, groupUuid, time));
+}
+
 bool MessageParser::removeStoredMessages(const QList<QSharedPointer<Proto::Message>> &rows)
 {
     dwel::persistor::Persistor::ObjectPtrVector messages;
@@ -302,7 +333,9 @@ void MessageParser::storeGroupChange(const Parties &parties, const QJsonObject &
               .object();
     const QString actor = body.value(QStringLiteral("actor")).toString();
     Proto::Message notice;
-    notice.setMessageId(m_ids->next(LocalIds::Messages, time));
+    // The sender's clock names the notice's time only: composing takes its ids from the same
+    // allocator as message times.
+    notice.setMessageId(m_ids->next(LocalIds::Messages, m_clock->currentMSecs()));
     notice.setRemoteMessageId(requestInteger(request, "messageid"));
     notice.setSenderPkHash(actor);
     notice.setReceiverPkHash(body.value(QStringLiteral("target")).toString());
@@ -399,7 +432,8 @@ void MessageParser::clearChat(const QString &contactPkHash, const QString &group
                 m_database->wchats()->loadByUnique(QStringLiteral("contactPkHash"), chatKey));
             if (chat) {
                 chat->setLmTime(0);
-                if (!m_database->wchats()->persist({QProtobufPersistObject::create(*chat)}))
+                // A chat deleted before is already at 0: unchanged is stored.
+                if (!m_database->wchats()->store({QProtobufPersistObject::create(*chat)}))
                     return false;
             }
         }

@@ -26,8 +26,7 @@ bool ApiTestSession::installSessionKey(const QByteArray &sessionKey, QString *er
 QByteArray runCryptoTool(const QStringList &arguments, const QByteArray &input, QString *error)
 {
     const auto result = PythonScript::run(
-        QStringList {QStringLiteral(VORLANE_TEST_SOURCE_DIR "/../server/crypto_tool.py")}
-            + arguments,
+        QStringList {QStringLiteral(VORLANE_TESTS_DIR "/server/crypto_tool.py")} + arguments,
         input);
     if (!result.ok) {
         *error = result.error;

@@ -21,7 +21,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kTimeoutMs = 20000;
+constexpr int kConnectivityTimeoutMs = 20000;
 
 QString cacheFile(const char *name)
 {
@@ -269,7 +269,7 @@ void ConnectivityTest::monitorErrorReaimsSameMonitor()
     QVERIFY(monitor);
     QSignalSpy errors(monitor, &dwel::network::UrlNetworkMonitor::error);
     // The first probe runs at once and is refused.
-    QTRY_VERIFY_WITH_TIMEOUT(errors.count() >= 1, kTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(errors.count() >= 1, kConnectivityTimeoutMs);
     QCOMPARE(client.networkMonitor(), monitor);
     QCOMPARE(client.findChildren<dwel::network::UrlNetworkMonitor *>().size(), 1);
     QVERIFY(log.matching(QStringLiteral("startNetworkMonitor")).size() >= 2);

@@ -24,7 +24,7 @@ QJsonObject object(const QByteArray &body)
     return QJsonDocument::fromJson(body).object();
 }
 
-QJsonObject json(const char *text)
+QJsonObject eventJson(const char *text)
 {
     return object(QByteArray(text));
 }
@@ -107,16 +107,16 @@ void EventChannelTest::pushesReachListeners_data()
 {
     QTest::addColumn<QJsonObject>("event");
 
-    QTest::newRow("message") << json(R"({"why":"message"})");
-    QTest::newRow("service message") << json(R"({"why":"signalmessage"})");
-    QTest::newRow("profile") << json(R"({"why":"profile_update","name":"Ada"})");
-    QTest::newRow("friend request") << json(R"({"why":"friend_request","id":7})");
-    QTest::newRow("blocks") << json(R"({"why":"blocks_list_update"})");
-    QTest::newRow("group") << json(R"({"why":"invite","groupudid":"G-1"})");
-    QTest::newRow("call") << json(R"({"why":"incoming","session":"S-1"})");
-    QTest::newRow("sync") << json(R"({"why":"syncStateChanged","state":2})");
+    QTest::newRow("message") << eventJson(R"({"why":"message"})");
+    QTest::newRow("service message") << eventJson(R"({"why":"signalmessage"})");
+    QTest::newRow("profile") << eventJson(R"({"why":"profile_update","name":"Ada"})");
+    QTest::newRow("friend request") << eventJson(R"({"why":"friend_request","id":7})");
+    QTest::newRow("blocks") << eventJson(R"({"why":"blocks_list_update"})");
+    QTest::newRow("group") << eventJson(R"({"why":"invite","groupudid":"G-1"})");
+    QTest::newRow("call") << eventJson(R"({"why":"incoming","session":"S-1"})");
+    QTest::newRow("sync") << eventJson(R"({"why":"syncStateChanged","state":2})");
     QTest::newRow("text with percent and unicode")
-        << json("{\"why\":\"profile\",\"name\":\"50% \xc3\xa9\"}");
+        << eventJson("{\"why\":\"profile\",\"name\":\"50% \xc3\xa9\"}");
 }
 
 void EventChannelTest::pushesReachListeners()
@@ -147,15 +147,15 @@ void EventChannelTest::replayedMessagesAreFiltered()
     const QString session = client.api()->channelSession();
     QSignalSpy spy(client.api(), &vorlane::ApiClient::longPollMessageReceived);
 
-    QCOMPARE(m_servers.publish(session, compact(json(R"({"why":"a"})"))) / 100, 2);
-    QCOMPARE(m_servers.publish(session, compact(json(R"({"why":"b"})"))) / 100, 2);
+    QCOMPARE(m_servers.publish(session, compact(eventJson(R"({"why":"a"})"))) / 100, 2);
+    QCOMPARE(m_servers.publish(session, compact(eventJson(R"({"why":"b"})"))) / 100, 2);
     QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 2, kDeliveryTimeoutMs);
 
     // A new subscription gets nchan's buffered messages again, oldest first.
     LogCapture log(LogCapture::PassOn);
     client.api()->startLongPoll();
     QTRY_VERIFY_WITH_TIMEOUT(client.api()->getWsConnected(), kDeliveryTimeoutMs);
-    QCOMPARE(m_servers.publish(session, compact(json(R"({"why":"c"})"))) / 100, 2);
+    QCOMPARE(m_servers.publish(session, compact(eventJson(R"({"why":"c"})"))) / 100, 2);
     QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 3, kDeliveryTimeoutMs);
     QTest::qWait(1000);
 
@@ -175,7 +175,7 @@ void EventChannelTest::newSessionIsANewChannel()
     const QString first = client.api()->channelSession();
     QSignalSpy spy(client.api(), &vorlane::ApiClient::longPollMessageReceived);
     LogCapture log(LogCapture::PassOn);
-    QCOMPARE(m_servers.publish(first, compact(json(R"({"why":"a"})"))) / 100, 2);
+    QCOMPARE(m_servers.publish(first, compact(eventJson(R"({"why":"a"})"))) / 100, 2);
     QTRY_VERIFY_WITH_TIMEOUT(log.contains(QStringLiteral("Received old message, ignoring")),
                              kDeliveryTimeoutMs);
 
@@ -184,7 +184,7 @@ void EventChannelTest::newSessionIsANewChannel()
     QTRY_VERIFY_WITH_TIMEOUT(client.api()->isLoggedIn() && client.api()->channelSession() != first,
                              kDeliveryTimeoutMs);
     QTRY_VERIFY_WITH_TIMEOUT(client.api()->getWsConnected(), kDeliveryTimeoutMs);
-    QCOMPARE(m_servers.publish(client.api()->channelSession(), compact(json(R"({"why":"b"})")))
+    QCOMPARE(m_servers.publish(client.api()->channelSession(), compact(eventJson(R"({"why":"b"})")))
                  / 100,
              2);
     QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, kDeliveryTimeoutMs);
@@ -200,11 +200,11 @@ void EventChannelTest::binaryFramesAreDropped()
     LogCapture log(LogCapture::PassOn);
 
     // nchan sends bodies of a non-text type as binary frames.
-    QCOMPARE(
-        m_servers.publish(session, compact(json(R"({"why":"binary"})")), "application/octet-stream")
-            / 100,
-        2);
-    QCOMPARE(m_servers.publish(session, compact(json(R"({"why":"text"})"))) / 100, 2);
+    QCOMPARE(m_servers.publish(session, compact(eventJson(R"({"why":"binary"})")),
+                               "application/octet-stream")
+                 / 100,
+             2);
+    QCOMPARE(m_servers.publish(session, compact(eventJson(R"({"why":"text"})"))) / 100, 2);
     QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, kDeliveryTimeoutMs);
     QCOMPARE(object(spy.at(0).at(0).toByteArray()).value(QStringLiteral("why")).toString(),
              QStringLiteral("text"));
@@ -256,7 +256,8 @@ void EventChannelTest::badInputKeepsChannelUp()
     LogCapture log(LogCapture::PassOn);
 
     QCOMPARE(m_servers.publish(session, body, "text/plain") / 100, 2);
-    QCOMPARE(m_servers.publish(session, compact(json(R"({"why":"after","marker":"m"})"))) / 100, 2);
+    QCOMPARE(
+        m_servers.publish(session, compact(eventJson(R"({"why":"after","marker":"m"})"))) / 100, 2);
     QTRY_VERIFY_WITH_TIMEOUT(hasMarker(spy, QStringLiteral("m")), kDeliveryTimeoutMs);
 
     QCOMPARE(spy.count(), 1);
@@ -307,9 +308,10 @@ void EventChannelTest::pausedServerAbortsAndReconnects()
                               client.api()->channelTimings().reconnectMs + kDeliveryTimeoutMs);
     QVERIFY(client.api()->getWsConnected());
     QVERIFY(client.manager()->isOnline());
-    QCOMPARE(m_servers.publish(client.api()->channelSession(), compact(json(R"({"why":"back"})")))
-                 / 100,
-             2);
+    QCOMPARE(
+        m_servers.publish(client.api()->channelSession(), compact(eventJson(R"({"why":"back"})")))
+            / 100,
+        2);
     QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, kDeliveryTimeoutMs);
 }
 
@@ -419,9 +421,10 @@ void EventChannelTest::tlsChannelTrustsOnlyItsRoot()
     QVERIFY2(client.connectChannel(&error), qPrintable(error));
     QCOMPARE(client.api()->longPollUrl(), m_servers.tlsUrl());
     QSignalSpy spy(client.api(), &vorlane::ApiClient::longPollMessageReceived);
-    QCOMPARE(m_servers.publish(client.api()->channelSession(), compact(json(R"({"why":"tls"})")))
-                 / 100,
-             2);
+    QCOMPARE(
+        m_servers.publish(client.api()->channelSession(), compact(eventJson(R"({"why":"tls"})")))
+            / 100,
+        2);
     QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, kDeliveryTimeoutMs);
 
     // Without that root the certificate is refused, never overridden...

@@ -17,7 +17,7 @@ namespace {
 
 const QString kActor = QStringLiteral("qI4ZPX7wYK0bd7QeJ2XkqvGMvbbq1hrdPYG4xgmM7sA=");
 const QString kTarget = QStringLiteral("BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBA=");
-const QString kGroup = QStringLiteral("{6f1c2a4e-8d0b-4c3a-9e7f-1a2b3c4d5e6f}");
+const QString kActionGroup = QStringLiteral("{6f1c2a4e-8d0b-4c3a-9e7f-1a2b3c4d5e6f}");
 
 } // namespace
 
@@ -49,7 +49,7 @@ void GroupActionTest::initTestCase()
     QString error;
     QVERIFY2(m_groupKey.create(&error), qPrintable(error));
     m_environment = std::make_shared<FakeGroupEnvironment>(&m_engine);
-    m_environment->storedKeys.insert(kGroup, m_groupKey.publicKeyText());
+    m_environment->storedKeys.insert(kActionGroup, m_groupKey.publicKeyText());
 }
 
 GroupActionSignalMessage GroupActionTest::message(GroupActionContent::Actions action) const
@@ -59,7 +59,7 @@ GroupActionSignalMessage GroupActionTest::message(GroupActionContent::Actions ac
     value.actor = kActor;
     value.actorName = QStringLiteral("Ann \"A\" <ann>");
     value.target = kTarget;
-    value.groupUuid = kGroup;
+    value.groupUuid = kActionGroup;
     value.invitation = QStringLiteral("aW52aXRhdGlvbg==");
     value.environment = m_environment;
     return value;
@@ -153,8 +153,8 @@ void GroupActionTest::noKeyGivesEmptyText_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<bool>("withEnvironment");
     QTest::newRow("group not stored") << QStringLiteral("{unknown}") << QString() << true;
-    QTest::newRow("text that is no key") << kGroup << QStringLiteral("bm8ga2V5") << true;
-    QTest::newRow("no environment") << kGroup << QString() << false;
+    QTest::newRow("text that is no key") << kActionGroup << QStringLiteral("bm8ga2V5") << true;
+    QTest::newRow("no environment") << kActionGroup << QString() << false;
 }
 
 void GroupActionTest::noKeyGivesEmptyText()

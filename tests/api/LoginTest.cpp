@@ -23,9 +23,9 @@ using vorlane::SyncStatus;
 
 namespace {
 
-constexpr int kTimeoutMs = 60000;
+constexpr int kLoginTimeoutMs = 60000;
 
-QJsonObject json(const char *text)
+QJsonObject loginJson(const char *text)
 {
     return QJsonDocument::fromJson(text).object();
 }
@@ -57,7 +57,7 @@ struct LoginClient
     {
         QSignalSpy loggedIn(api(), &ApiClient::loggedIn);
         api()->logIn();
-        return loggedIn.wait(kTimeoutMs);
+        return loggedIn.wait(kLoginTimeoutMs);
     }
     QString config(const QString &key) const { return account.config(key, {}).toString(); }
 };
@@ -119,19 +119,20 @@ void LoginTest::featureFlagsAreStored_data()
     QTest::addColumn<QStringList>("logged");
 
     const QString stored = u"stored before"_s;
-    QTest::newRow("both") << json(R"({"dashboard_layout_pc":"{\"default\":[{\"type\":\"news\"}]}",)"
-                                  R"("media_transcode_desktop":"{\"video\":{\"crf\":28}}"})")
+    QTest::newRow("both") << loginJson(
+        R"({"dashboard_layout_pc":"{\"default\":[{\"type\":\"news\"}]}",)"
+        R"("media_transcode_desktop":"{\"video\":{\"crf\":28}}"})")
                           << u"[{\"type\":\"news\"}]"_s << u"{\"video\":{\"crf\":28}}"_s
                           << QStringList();
-    QTest::newRow("neither") << json(R"({"other":"1"})") << QString() << stored
+    QTest::newRow("neither") << loginJson(R"({"other":"1"})") << QString() << stored
                              << QStringList {
                                     u"GetFeatureFlagsRequest no media_transcode_desktop field"_s,
                                     u"GetFeatureFlagsRequest no dashboard_layout_pc field"_s};
     QTest::newRow("layout not JSON")
-        << json(R"({"dashboard_layout_pc":"{not json","media_transcode_desktop":""})") << u"[]"_s
-        << QString() << QStringList();
+        << loginJson(R"({"dashboard_layout_pc":"{not json","media_transcode_desktop":""})")
+        << u"[]"_s << QString() << QStringList();
     QTest::newRow("layout without default")
-        << json(R"({"dashboard_layout_pc":"{\"other\":[1]}","media_transcode_desktop":"x"})")
+        << loginJson(R"({"dashboard_layout_pc":"{\"other\":[1]}","media_transcode_desktop":"x"})")
         << u"[]"_s << u"x"_s << QStringList();
 }
 
@@ -149,7 +150,7 @@ void LoginTest::featureFlagsAreStored()
     QSignalSpy announced(client.api(), &ApiClient::featureFlags);
     LogCapture log;
     QVERIFY(client.logIn());
-    QVERIFY(announced.wait(kTimeoutMs));
+    QVERIFY(announced.wait(kLoginTimeoutMs));
     QCOMPARE(announced.first().first().toMap(), flags.toVariantMap());
     QCOMPARE(client.config(u"dashboard.layout"_s),
              layout.isEmpty() ? client.account.defaultLayout() : layout);
@@ -179,7 +180,7 @@ void LoginTest::featureFlagsFollowOnlyLinkedLogins()
     QVERIFY(client.logIn());
     // The fetch is queued behind the listeners of loggedIn: none has gone out yet.
     QVERIFY(announced.isEmpty());
-    QCOMPARE(announced.wait(fetched ? kTimeoutMs : 3000), fetched);
+    QCOMPARE(announced.wait(fetched ? kLoginTimeoutMs : 3000), fetched);
 }
 
 void LoginTest::profileIsHandedOverByLinkingStatus_data()
@@ -199,14 +200,14 @@ void LoginTest::profileIsHandedOverByLinkingStatus()
     QVERIFY(client.logIn());
     const QString hash = QString::fromLatin1(client.api()->pkHash());
     m_server.control("PATCH", u"/users/"_s + hash,
-                     json(R"({"name":"Ann","organisation":"Acme","position":"Lead",)"
-                          R"("avatar":"avatar-1"})"));
+                     loginJson(R"({"name":"Ann","organisation":"Acme","position":"Lead",)"
+                               R"("avatar":"avatar-1"})"));
     client.status = status;
     QSignalSpy profiles(client.api(), &ApiClient::profileInfoReceived);
     QVERIFY(client.logIn());
     const QVariantList expected {u"Ann"_s, u"Acme"_s, u"Lead"_s, u"avatar-1"_s};
     if (status == SyncStatus::Completed) {
-        QVERIFY(profiles.wait(kTimeoutMs));
+        QVERIFY(profiles.wait(kLoginTimeoutMs));
         QCOMPARE(profiles.first(), expected);
     } else {
         QVERIFY(!profiles.wait(500));
@@ -224,9 +225,9 @@ void LoginTest::pushTokenFailuresAreRetried_data()
 {
     QTest::addColumn<QJsonObject>("fault");
     QTest::addColumn<int>("tokenErrors");
-    QTest::newRow("dropped connection") << json(R"({"kind":"drop"})") << 1;
-    QTest::newRow("server error") << json(R"({"kind":"status","status":503})") << 1;
-    QTest::newRow("refused") << json(R"({"kind":"error","error_code":500})") << 0;
+    QTest::newRow("dropped connection") << loginJson(R"({"kind":"drop"})") << 1;
+    QTest::newRow("server error") << loginJson(R"({"kind":"status","status":503})") << 1;
+    QTest::newRow("refused") << loginJson(R"({"kind":"error","error_code":500})") << 0;
 }
 
 void LoginTest::pushTokenFailuresAreRetried()
@@ -243,11 +244,11 @@ void LoginTest::pushTokenFailuresAreRetried()
     QSignalSpy loggedIn(client.api(), &ApiClient::loggedIn);
     client.api()->logIn();
     if (tokenErrors > 0) {
-        QVERIFY(errors.wait(kTimeoutMs));
+        QVERIFY(errors.wait(kLoginTimeoutMs));
         QVERIFY(!client.api()->isLoggedIn());
         m_server.control("DELETE", u"/faults"_s);
     }
-    QVERIFY(loggedIn.wait(kTimeoutMs));
+    QVERIFY(loggedIn.wait(kLoginTimeoutMs));
     QVERIFY(client.api()->isLoggedIn());
     QCOMPARE(loggedIn.size(), 1);
     QCOMPARE(errors.size(), tokenErrors);

@@ -29,14 +29,14 @@ QJsonObject json(const char *text)
     return QJsonDocument::fromJson(QByteArray(text)).object();
 }
 
-QString str(const char *text)
+QString serverText(const char *text)
 {
     return QString::fromLatin1(text);
 }
 const QString kPeerHash = QStringLiteral("qI4ZPX7wYK0bd7QeJ2XkqvGMvbbq1hrdPYG4xgmM7sA=");
 const QString kOtherHash = QStringLiteral("BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBA=");
 
-struct WireCase
+struct ServerCase
 {
     std::function<Request *()> make;
     QString method;
@@ -45,31 +45,32 @@ struct WireCase
     QJsonObject decrypted;
 };
 
-QList<WireCase> wireCases()
+QList<ServerCase> serverCases()
 {
     const QByteArray peer = kPeerHash.toLatin1();
     return {
-        {[] { return new GetMessageRequest(QString(), false); }, str("GET"), str("/api/message"),
-         str("query"), json(R"({"lastid":""})")},
-        {[] { return new GetMessageRequest(QStringLiteral("0000000000000042"), true); }, str("GET"),
-         str("/api/signalmessage"), str("query"), json(R"({"lastid":"0000000000000042"})")},
-        {[peer] { return new PostMessageRequest("\xfb\xff", {}, peer, false, {}); }, str("POST"),
-         str("/api/message"), str("form"),
+        {[] { return new GetMessageRequest(QString(), false); }, serverText("GET"),
+         serverText("/api/message"), serverText("query"), json(R"({"lastid":""})")},
+        {[] { return new GetMessageRequest(QStringLiteral("0000000000000042"), true); },
+         serverText("GET"), serverText("/api/signalmessage"), serverText("query"),
+         json(R"({"lastid":"0000000000000042"})")},
+        {[peer] { return new PostMessageRequest("\xfb\xff", {}, peer, false, {}); },
+         serverText("POST"), serverText("/api/message"), serverText("form"),
          QJsonObject {{QStringLiteral("message"), QStringLiteral("-_8=")},
                       {QStringLiteral("hash"), kPeerHash}}},
         {[] { return new PostMessageRequest("ab", "cd", "{6a1f}", true, QStringLiteral("17")); },
-         str("POST"), str("/api/signalmessage"), str("form"),
+         serverText("POST"), serverText("/api/signalmessage"), serverText("form"),
          json(R"({"message":"YWI=","sender_content":"Y2Q=","groupudid":"{6a1f}",)"
               R"("deduplication_id":"17"})")},
         {[peer] {
              return new GetPubkeyRequest({peer, kOtherHash.toLatin1()});
          },
-         str("GET"), str("/api/pubkey"), str("query"),
+         serverText("GET"), serverText("/api/pubkey"), serverText("query"),
          QJsonObject {{QStringLiteral("contacts"), QJsonArray {kPeerHash, kOtherHash}}}},
-        {[] { return new PostContactsRequest({}); }, str("POST"), str("/api/v3/contacts"),
-         str("json"), json(R"({"contacts":[]})")},
-        {[] { return new GetFeatureFlagsRequest(); }, str("GET"), str("/api/ff"), str("query"),
-         QJsonObject {}},
+        {[] { return new PostContactsRequest({}); }, serverText("POST"),
+         serverText("/api/v3/contacts"), serverText("json"), json(R"({"contacts":[]})")},
+        {[] { return new GetFeatureFlagsRequest(); }, serverText("GET"), serverText("/api/ff"),
+         serverText("query"), QJsonObject {}},
     };
 }
 
@@ -200,7 +201,7 @@ void ServerTest::loginRecoversAndKeepsKeys()
 void ServerTest::requestOnTheWire_data()
 {
     QTest::addColumn<int>("index");
-    const QList<WireCase> cases = wireCases();
+    const QList<ServerCase> cases = serverCases();
     for (int i = 0; i < cases.size(); ++i)
         QTest::addRow("%s %s #%d", qPrintable(cases[i].method), qPrintable(cases[i].path), i) << i;
 }
@@ -208,7 +209,7 @@ void ServerTest::requestOnTheWire_data()
 void ServerTest::requestOnTheWire()
 {
     QFETCH(int, index);
-    const WireCase wire = wireCases().at(index);
+    const ServerCase wire = serverCases().at(index);
     TestClient account;
     QString error;
     QVERIFY2(account.setUp(m_server.url(), &error), qPrintable(error));

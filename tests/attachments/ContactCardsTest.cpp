@@ -233,20 +233,6 @@ private slots:
         QVERIFY(load(60).hasContact());
     }
 
-    // Pasted images within one second each get a file of their own.
-    void pastedImages()
-    {
-        const QString first = m_files->saveImage(filled(Qt::blue));
-        const QString second = m_files->saveImage(filled(Qt::yellow));
-        QVERIFY(!first.isEmpty() && !second.isEmpty());
-        QVERIFY(first != second);
-        QVERIFY(QFileInfo(first).fileName().startsWith(QStringLiteral("image_")));
-        QCOMPARE(QFileInfo(first).absolutePath(), QFileInfo(folder()).absoluteFilePath());
-        QCOMPARE(QImage(first, "JPEG").size(), QSize(6, 4));
-        QVERIFY(QImage(first).pixelColor(1, 1).blue() > 200); // not replaced by the second
-        QCOMPARE(m_files->saveImage(QImage()), QString());
-    }
-
 private:
     QString folder() const { return m_account->path(QString()); }
 

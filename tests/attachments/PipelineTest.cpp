@@ -1,7 +1,8 @@
 // The first stages of the attachment pipeline over a real account database: a record stored in
 // Copying is copied into the account folder, encrypted and handed to the transfer stage; the
 // stored file opens with an independent oracle; failures end in Error, mark the carrying message
-// and leave the user's picked file and nothing partial behind; a reload resumes the failed stage.
+// and leave the user's picked file and nothing partial behind; a reload resumes the failed stage,
+// and a program stopped amid the encryption resumes it when it starts again.
 #include "app/account/Account.h"
 #include "attachments/AttachmentCryptor.h"
 #include "attachments/FileManager.h"
@@ -15,13 +16,17 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 
 #include <memory>
 
 using dwel::persistor::QProtobufPersistObject;
 using namespace vorlane;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -76,11 +81,14 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QByteArray, content);
         const QString picked = writePicked(name, content);
+        QSignalSpy copied(m_files.get(), &FileManager::pickedFileCopied);
         store(1000, picked);
         Proto::Attachment record;
         QVERIFY(waitForState(1000, Proto::LoadingStateGadget::Loading, &record));
 
         QVERIFY(QFileInfo::exists(picked)); // the user's file is never touched
+        QCOMPARE(copied.size(), 1); // but it may go now
+        QCOMPARE(copied.first().first().toString(), picked);
         QCOMPARE(readAll(picked), content);
         QCOMPARE(record.encryptedPath(),
                  folder() + QLatin1Char('/') + record.internalFileName()
@@ -111,9 +119,11 @@ private slots:
     void failedCopyAndReload()
     {
         const QString picked = pickedPath(QStringLiteral("later.bin"));
+        QSignalSpy copied(m_files.get(), &FileManager::pickedFileCopied);
         store(2000, picked);
         Proto::Attachment record;
         QVERIFY(waitForState(2000, Proto::LoadingStateGadget::Error, &record));
+        QCOMPARE(copied.size(), 0); // a retry reads the picked file again
         QCOMPARE(messageStatus(2001), QStringLiteral("error"));
         QVERIFY(!QFileInfo::exists(folder() + QLatin1Char('/') + record.internalFileName()));
 
@@ -121,6 +131,117 @@ private slots:
         QVERIFY(m_files->reloadAttachment(QStringLiteral("2000")));
         QCOMPARE(messageStatus(2001), QStringLiteral("persisted"));
         QVERIFY(waitForState(2000, Proto::LoadingStateGadget::Loading, &record));
+        QCOMPARE(copied.size(), 1);
+    }
+
+    // The stage a reload goes back to, read from the record and the files it still has. The
+    // files are named as the stages name them; "copy" is the copy of the picked file.
+    void reloadStages_data()
+    {
+        QTest::addColumn<int>("state"); // the state before the reload
+        QTest::addColumn<bool>("uuid");
+        QTest::addColumn<bool>("keys");
+        QTest::addColumn<QStringList>("files"); // of: "copy", "compressed", "encrypted", "picked"
+        QTest::addColumn<QString>("decrypted"); // the path the record names, of the same names
+        QTest::addColumn<int>("quality");
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<QString>("expectedDecrypted");
+        const int error = Proto::LoadingStateGadget::Error;
+        const int loading = Proto::LoadingStateGadget::Loading;
+        QTest::newRow("download failed") << error << true << true << QStringList {u"encrypted"_s}
+                                         << QString() << 0 << loading << QString();
+        QTest::newRow("downloaded file gone")
+            << int(Proto::LoadingStateGadget::Loaded) << true << true << QStringList {} << QString()
+            << 0 << loading << QString();
+        QTest::newRow("upload failed") << error << false << true << QStringList {u"encrypted"_s}
+                                       << QString() << 0 << loading << QString();
+        QTest::newRow("encryption of the compressed copy failed")
+            << error << false << false << QStringList {u"copy"_s, u"compressed"_s}
+            << u"compressed"_s << 0 << int(Proto::LoadingStateGadget::Encrypting)
+            << u"compressed"_s;
+        QTest::newRow("compression failed")
+            << error << false << false << QStringList {u"copy"_s} << QString() << 0
+            << int(Proto::LoadingStateGadget::Compression) << u"copy"_s;
+        QTest::newRow("compression failed, sent as it is")
+            << error << false << false << QStringList {u"copy"_s} << QString() << 1
+            << int(Proto::LoadingStateGadget::Encrypting) << u"copy"_s;
+        QTest::newRow("encrypted file gone before the upload")
+            << error << false << true << QStringList {u"copy"_s} << u"copy"_s << 0
+            << int(Proto::LoadingStateGadget::Compression) << u"copy"_s;
+        QTest::newRow("copy failed")
+            << error << false << false << QStringList {u"picked"_s} << u"picked"_s << 0
+            << int(Proto::LoadingStateGadget::Copying) << u"picked"_s;
+        QTest::newRow("paused") << int(Proto::LoadingStateGadget::ForcePaused) << true << true
+                                << QStringList {} << QString() << 0 << loading << QString();
+    }
+
+    void reloadStages()
+    {
+        QFETCH(int, state);
+        QFETCH(bool, uuid);
+        QFETCH(bool, keys);
+        QFETCH(QStringList, files);
+        QFETCH(QString, decrypted);
+        QFETCH(int, quality);
+        QFETCH(int, expected);
+        QFETCH(QString, expectedDecrypted);
+        const QString internalName = QStringLiteral("0f6a9a52-7c1e-4e0b-9d7a-3f1c2b4d5e61");
+        const QMap<QString, QString> paths {
+            {u"copy"_s, folder() + QLatin1Char('/') + internalName},
+            {u"compressed"_s, folder() + QLatin1Char('/') + internalName + u"_compressed.mp4"_s},
+            {u"encrypted"_s, folder() + QLatin1Char('/') + internalName + u".encrypt"_s},
+            {u"picked"_s, m_picked->filePath(u"picked.mp4"_s)},
+        };
+        for (const QString &file : std::as_const(files))
+            QVERIFY(writeFile(paths.value(file), QByteArray(2000, 'p')));
+        Proto::Attachment record;
+        record.setAttachmentId(6000);
+        record.setTime(6000);
+        record.setInternalFileName(internalName);
+        record.setVideo(Proto::AttachmentVideo());
+        record.mutVideo().setWidth(1920);
+        record.mutVideo().setHeight(1080);
+        record.mutVideo().setPreviewPath(folder() + u"/files/preview"_s);
+        record.setCompressionQuality(quality);
+        record.setBytesLoaded(1500);
+        record.setSize(2000);
+        record.setEncryptedPath(paths.value(u"encrypted"_s));
+        record.setDecryptedPath(paths.value(decrypted));
+        if (uuid)
+            record.setUuid(QStringLiteral("server-file"));
+        if (keys) {
+            record.setAesKey(QString::fromLatin1(QByteArray(32, 'k').toBase64()));
+            record.setIv(QString::fromLatin1(QByteArray(16, 'i').toBase64()));
+            record.setHmacKey(QString::fromLatin1(QByteArray(16, 'h').toBase64()));
+        }
+        record.setLoadingState(Proto::LoadingStateGadget::LoadingState(state));
+        persist(record);
+
+        QVERIFY(m_files->reloadAttachment(QStringLiteral("6000")));
+        const auto stored
+            = QProtobufPersistObject::cast<Proto::Attachment>(m_db->wattachments()->loadById(6000));
+        QCOMPARE(int(stored->loadingState()), expected);
+        QCOMPARE(stored->bytesLoaded(), qint64(0));
+        QCOMPARE(stored->decryptedPath(), paths.value(expectedDecrypted));
+        const bool upload = !uuid && expected == Proto::LoadingStateGadget::Loading;
+        // Only an upload keeps its encrypted file and keys; a download fetches a fresh file and
+        // leaves no old one behind, and a file encrypted again gets fresh keys.
+        QCOMPARE(stored->encryptedPath().isEmpty(), !upload);
+        QCOMPARE(QFileInfo::exists(paths.value(u"encrypted"_s)), upload);
+        QCOMPARE(stored->aesKey().isEmpty(), !(keys && (uuid || upload)));
+        QCOMPARE(stored->video().previewPath().isEmpty(), uuid);
+        // A transfer that runs is not reloaded.
+        if (expected == Proto::LoadingStateGadget::Loading)
+            QVERIFY(!m_files->reloadAttachment(QStringLiteral("6000")));
+        // The stages started by the reload end before the next row.
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                const auto now = QProtobufPersistObject::cast<Proto::Attachment>(
+                    m_db->wattachments()->loadById(6000));
+                return now->loadingState() == Proto::LoadingStateGadget::Loading
+                    || now->loadingState() == Proto::LoadingStateGadget::Error;
+            },
+            kStageTimeoutMs));
     }
 
     // Decryption under wrong keys leaves no file at the target, and a present target is never
@@ -144,7 +265,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(fresh));
         const QString present = writePicked(QStringLiteral("present"), QByteArray("keep"));
         QVERIFY(!m_cryptor->decryptToFile(3000, present));
-        QVERIFY(readAll(present) != QByteArray(5000, 's'));
+        QCOMPARE(readAll(present), QByteArray("keep"));
     }
 
     // A compressed video goes out encrypted; its uncompressed copy is deleted with it only once
@@ -187,6 +308,119 @@ private slots:
         QCOMPARE(readAll(target), QByteArray(1000, 'c'));
     }
 
+    // A program stopped after its encryption job ran but before the keys reached the record (a
+    // kill) finds the record in Encrypting when it starts again, with its plain copy: the file is
+    // encrypted afresh and goes out, and its message stays in the queue.
+    void stoppedBeforeTheKeysAreStored()
+    {
+        const QString copy = folder() + QStringLiteral("/0f6a9a52-7c1e-4e0b-9d7a-3f1c2b4d5e70");
+        const QByteArray content(4000, 'k');
+        QVERIFY(writeFile(copy, content));
+        m_files.reset();
+        m_cryptor.reset();
+        store(8000, copy, Proto::LoadingStateGadget::Encrypting);
+        QString encrypted;
+        {
+            // Its job ends while no event is handled, and the result dies with it.
+            AttachmentCryptor stopped(nullptr, m_db.get(), folder());
+            QThreadPool::globalInstance()->waitForDone();
+            encrypted = stopped.encryptedPathFor(storedRecord(8000));
+        }
+        QVERIFY(QFileInfo(encrypted).size() > 0); // the job ran
+        QCOMPARE(int(storedRecord(8000).loadingState()),
+                 int(Proto::LoadingStateGadget::Encrypting));
+        QCOMPARE(readAll(copy), content);
+
+        m_cryptor = std::make_unique<AttachmentCryptor>(nullptr, m_db.get(), folder());
+        m_files
+            = std::make_unique<FileManager>(m_account.get(), nullptr, m_db.get(), m_cryptor.get());
+        Proto::Attachment record;
+        QVERIFY(waitForState(8000, Proto::LoadingStateGadget::Loading, &record));
+        QCOMPARE(messageStatus(8001), QStringLiteral("persisted"));
+        QCOMPARE(record.encryptedPath(), encrypted);
+        QVERIFY(!QFileInfo::exists(copy));
+        const QString target = m_picked->filePath(QStringLiteral("sent"));
+        QVERIFY(m_cryptor->decryptToFile(8000, target));
+        QCOMPARE(readAll(target), content);
+    }
+
+    // A plain copy for the user lands in the Downloads folder under its shown name made safe,
+    // whatever a peer named the file: one entry of that folder, with the content, and nothing
+    // written anywhere else.
+    void saveFileNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("reserved characters") << u"a:b/c?.txt"_s << u"a_b_c_.txt"_s;
+        QTest::newRow("climbing") << u"../../etc/passwd"_s << u".._.._etc_passwd"_s;
+        QTest::newRow("parent") << u".."_s << u"_"_s;
+        QTest::newRow("empty") << QString() << u"_"_s;
+        QTest::newRow("absolute") << u"/tmp/owned"_s << u"_tmp_owned"_s;
+        QTest::newRow("backslashes") << u"..\\..\\x"_s << u".._.._x"_s;
+        QTest::newRow("two dots") << u"report.final.pdf"_s << u"report.final.pdf"_s;
+    }
+
+    void saveFileNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, saved);
+        const QString downloads = useDownloads();
+        const QByteArray content(3000, 'd');
+        storeEncrypted(7000, name, content);
+        QCOMPARE(m_files->saveFile(QStringLiteral("7000")), downloads + QLatin1Char('/') + saved);
+        QCOMPARE(QDir(downloads).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                 QStringList {saved});
+        QCOMPARE(readAll(downloads + QLatin1Char('/') + saved), content);
+        // Nothing beside the Downloads folder in the home folder, nothing in the root of the
+        // file system where "/tmp/owned" would have gone.
+        QCOMPARE(QDir(m_home->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList {u"Downloads"_s});
+        QVERIFY(!QFileInfo::exists(u"/tmp/owned"_s));
+    }
+
+    // Saving again finds the earlier copy by its digest; a foreign file of the same name is
+    // never touched, nor a link planted under that name written through.
+    void saveFileFindsItsCopy()
+    {
+        const QString downloads = useDownloads();
+        const QByteArray content(4000, 'c');
+        storeEncrypted(7100, u"report.final.pdf"_s, content);
+        const QString first = downloads + u"/report.final.pdf"_s;
+        const QString numbered = downloads + u"/report (1).final.pdf"_s;
+        QVERIFY(writeFile(first, "a foreign file"));
+        // A dangling link under the first numbered name would create a file where it points.
+        const QString pointedAt = m_home->filePath(u"pointed-at"_s);
+        QVERIFY(QFile::link(pointedAt, numbered));
+        const QString saved = downloads + u"/report (2).final.pdf"_s;
+        QSignalSpy savedSignal(m_files.get(), &FileManager::fileSaved);
+        QCOMPARE(m_files->saveFile(u"7100"_s), saved);
+        QCOMPARE(readAll(saved), content);
+        QCOMPARE(readAll(first), QByteArray("a foreign file"));
+        QVERIFY(!QFileInfo::exists(pointedAt));
+        QCOMPARE(storedRecord(7100).md5Hash(), FileManager::getFileHash(content));
+
+        // Again: the copy is found, not written once more.
+        QCOMPARE(m_files->saveFile(u"7100"_s), saved);
+        QCOMPARE(QDir(downloads).entryList(QDir::Files | QDir::System).size(), 3);
+        QCOMPARE(savedSignal.size(), 2);
+        // The copy under the name itself is found too, also while the record holds no digest.
+        QVERIFY(QFile::remove(first) && QFile::copy(saved, first));
+        Proto::Attachment record = storedRecord(7100);
+        record.setMd5Hash(QString());
+        persist(record);
+        QCOMPARE(m_files->saveFile(u"7100"_s), first);
+        QCOMPARE(storedRecord(7100).md5Hash(), FileManager::getFileHash(content));
+        // Unknown ids and files that do not decrypt save nothing.
+        QVERIFY(m_files->saveFile(u"7199"_s).isEmpty());
+        record = storedRecord(7100);
+        record.setFileName(u"other.pdf"_s);
+        record.setHmacKey(QString::fromLatin1(QByteArray(16, 'x').toBase64()));
+        persist(record);
+        QVERIFY(m_files->saveFile(u"7100"_s).isEmpty());
+        QVERIFY(!QFileInfo::exists(downloads + u"/other.pdf"_s));
+        QCOMPARE(savedSignal.size(), 3);
+    }
+
     void forwardedRecordsGetTheirOwnFiles()
     {
         Proto::Attachment first;
@@ -199,6 +433,36 @@ private slots:
 
 private:
     QString folder() const { return m_account->path(QString()); }
+
+    // A home folder of the test's own, so that the Downloads folder is one too.
+    QString useDownloads()
+    {
+        m_home = std::make_unique<QTemporaryDir>();
+        qputenv("HOME", QFile::encodeName(m_home->path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_picked->filePath(u"config"_s)));
+        const QString downloads
+            = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+        if (downloads != m_home->filePath(u"Downloads"_s) || !QDir().mkpath(downloads))
+            return {};
+        return downloads;
+    }
+
+    // An outgoing document with that shown name and content, encrypted by the stages.
+    void storeEncrypted(qint64 id, const QString &name, const QByteArray &content)
+    {
+        store(id, writePicked(QString::number(id), content));
+        Proto::Attachment record;
+        QVERIFY(waitForState(id, Proto::LoadingStateGadget::Loading, &record));
+        record.setFileName(name);
+        persist(record);
+    }
+
+    Proto::Attachment storedRecord(qint64 id) const
+    {
+        const auto record
+            = QProtobufPersistObject::cast<Proto::Attachment>(m_db->wattachments()->loadById(id));
+        return record ? *record : Proto::Attachment();
+    }
 
     // Picked files are named apart from their shown names, which may be hostile.
     QString pickedPath(const QString &name) const
@@ -234,15 +498,17 @@ private:
             transaction, m_db->wattachments()->persist({QProtobufPersistObject::create(record)}));
     }
 
-    // An outgoing document record in Copying and its message, as a sent file stores them.
-    void store(qint64 id, const QString &picked)
+    // An outgoing document record and its message, as a sent file stores them (in Copying, its
+    // path the picked file's) or as a later stage leaves them.
+    void store(qint64 id, const QString &picked,
+               Proto::LoadingStateGadget::LoadingState state = Proto::LoadingStateGadget::Copying)
     {
         Proto::Attachment record;
         record.setAttachmentId(id);
         record.setTime(id);
         record.setFileName(QFileInfo(picked).fileName());
         record.setDecryptedPath(picked);
-        record.setLoadingState(Proto::LoadingStateGadget::Copying);
+        record.setLoadingState(state);
         record.setDocument(Proto::AttachmentDocument());
         Proto::Message message;
         message.setMessageId(id + 1);
@@ -278,6 +544,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_root;
     std::unique_ptr<QTemporaryDir> m_picked;
+    std::unique_ptr<QTemporaryDir> m_home;
     std::unique_ptr<Account> m_account;
     std::unique_ptr<DatabaseManager> m_db;
     std::unique_ptr<AttachmentCryptor> m_cryptor;

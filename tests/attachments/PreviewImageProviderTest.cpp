@@ -20,7 +20,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-enum class Kind { Image, Video, Document };
+enum class PreviewKind { Image, Video, Document };
 
 // A picture of the size in two colours, so that stretching shows, stored as bytes of format.
 QByteArray picture(QSize size, const char *format)
@@ -37,18 +37,19 @@ QByteArray picture(QSize size, const char *format)
     return bytes;
 }
 
-dwel::persistor::PersistableObjectPtr record(qint64 id, Kind kind, const QByteArray &preview)
+dwel::persistor::PersistableObjectPtr previewRecord(qint64 id, PreviewKind kind,
+                                                    const QByteArray &preview)
 {
     Proto::Attachment attachment;
     attachment.setAttachmentId(id);
     attachment.setMessageId(id);
-    if (kind == Kind::Image) {
+    if (kind == PreviewKind::Image) {
         Proto::AttachmentImage image;
         image.setWidth(1920);
         image.setHeight(1440);
         image.setPreview(preview);
         attachment.setImage(image);
-    } else if (kind == Kind::Video) {
+    } else if (kind == PreviewKind::Video) {
         Proto::AttachmentVideo video;
         video.setWidth(1280);
         video.setHeight(720);
@@ -77,9 +78,11 @@ private slots:
         m_database = std::make_unique<DatabaseManager>(m_dir.filePath(u"vorlane.sqlite"_s));
         const auto transaction = m_database->beginWritableTransaction();
         QVERIFY(m_database->wattachments()->persist(
-            {record(1, Kind::Image, picture(QSize(96, 72), "JPG")),
-             record(2, Kind::Video, picture(QSize(64, 36), "PNG")), record(3, Kind::Document, {}),
-             record(4, Kind::Image, "no picture here"), record(5, Kind::Video, {})}));
+            {previewRecord(1, PreviewKind::Image, picture(QSize(96, 72), "JPG")),
+             previewRecord(2, PreviewKind::Video, picture(QSize(64, 36), "PNG")),
+             previewRecord(3, PreviewKind::Document, {}),
+             previewRecord(4, PreviewKind::Image, "no picture here"),
+             previewRecord(5, PreviewKind::Video, {})}));
         m_database->endWritableTransaction(transaction, true);
     }
 

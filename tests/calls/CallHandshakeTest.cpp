@@ -14,7 +14,7 @@ namespace message = vorlane::calls::CallSignalMessage;
 
 namespace {
 
-constexpr int kDeliveryTimeoutMs = 20000;
+constexpr int kHandshakeDeliveryTimeoutMs = 20000;
 
 } // namespace
 
@@ -33,6 +33,8 @@ private slots:
     void receiverAcceptsAndTurnsVideo();
     void localDescriptionsAndCandidatesPublished();
     void iceStates();
+    void lostConnection_data();
+    void lostConnection();
     void connectionEstablished();
     void contactReported();
     void userResetCall();
@@ -121,7 +123,7 @@ void CallHandshakeTest::initiatorAnswerHandshake()
         QCOMPARE(s.lastInitialize().mid(3), (QVariantList {true, 2}));
     else
         QCOMPARE(s.page->count(QStringLiteral("addAudioTrack")), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(s.published.types(), published, kDeliveryTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(s.published.types(), published, kHandshakeDeliveryTimeoutMs);
     if (!published.isEmpty())
         QCOMPARE(s.published.requests(QStringLiteral("contact"))
                      .first()
@@ -142,7 +144,7 @@ void CallHandshakeTest::receiverAcceptsAndTurnsVideo()
     QVERIFY(receiver.transport->isInProgress());
     receiver.call()->turnLocalVideo(false);
     receiver.call()->turnLocalVideo(true);
-    QTRY_COMPARE_WITH_TIMEOUT(receiver.published.requests().size(), 3, kDeliveryTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(receiver.published.requests().size(), 3, kHandshakeDeliveryTimeoutMs);
     const QList<QJsonObject> asks = receiver.published.requests(QStringLiteral("askRenegatiation"));
     QCOMPARE(asks.size(), 3);
     QCOMPARE(asks.at(0).value(QLatin1String("video")), QJsonValue(true));
@@ -163,7 +165,7 @@ void CallHandshakeTest::receiverAcceptsAndTurnsVideo()
     QVERIFY(!initiator.transport->isInProgress());
     initiator.transport->sendUserBusy(); // a marker: nothing was published before it
     QTRY_COMPARE_WITH_TIMEOUT(initiator.published.types(), QStringList {QStringLiteral("userBusy")},
-                              kDeliveryTimeoutMs);
+                              kHandshakeDeliveryTimeoutMs);
 }
 
 void CallHandshakeTest::localDescriptionsAndCandidatesPublished()
@@ -177,7 +179,7 @@ void CallHandshakeTest::localDescriptionsAndCandidatesPublished()
                                 0);
     s.call()->askForReconnection();
     s.call()->onLocalSdpReady(QStringLiteral("v=0\noffer two\n"), true);
-    QTRY_COMPARE_WITH_TIMEOUT(s.published.requests().size(), 3, kDeliveryTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(s.published.requests().size(), 3, kHandshakeDeliveryTimeoutMs);
     const QList<QJsonObject> requests = s.published.requests();
     QCOMPARE(requests.at(0).value(QLatin1String("sdp")).toString(),
              QStringLiteral("v=0\noffer one\n"));
@@ -218,7 +220,67 @@ void CallHandshakeTest::iceStates()
     s.call()->setIceState(WebRtcCall::IceChecking);
     s.call()->setIceState(WebRtcCall::IceConnected);
     QTRY_COMPARE_WITH_TIMEOUT(s.published.requests(QStringLiteral("contact")).size(), 2,
-                              kDeliveryTimeoutMs);
+                              kHandshakeDeliveryTimeoutMs);
+}
+
+// A connection that does not come back: 5 s after the disconnection a new generation, 30 s
+// later (still not connected) the call ends as a hang-up does. One that connects again in
+// either wait goes on. The timer's expiry is played by the test.
+void CallHandshakeTest::lostConnection_data()
+{
+    QTest::addColumn<QString>("connectsAgain"); // "never", "while waiting", "new generation"
+    QTest::newRow("never") << QStringLiteral("never");
+    QTest::newRow("while waiting") << QStringLiteral("while waiting");
+    QTest::newRow("in the new generation") << QStringLiteral("new generation");
+}
+
+void CallHandshakeTest::lostConnection()
+{
+    QFETCH(QString, connectsAgain);
+    SessionHarness s;
+    QVERIFY(openSession(s, true));
+    QSignalSpy ended(s.transport.get(), &CallTransport::callEnded);
+    QSignalSpy failed(s.transport.get(), &CallTransport::sessionError);
+    auto *ice = s.transport->findChild<QTimer *>(QStringLiteral("iceTimer"));
+    QVERIFY(ice);
+    const auto expire = [ice](int interval) {
+        QVERIFY(ice->isActive());
+        QCOMPARE(ice->interval(), interval);
+        ice->stop();
+        QMetaObject::invokeMethod(ice, "timeout");
+    };
+    s.call()->setIceState(WebRtcCall::IceConnected);
+    s.call()->setIceState(WebRtcCall::IceDisconnected);
+    QCOMPARE(s.transport->reconnectionState(), BaseCallTransport::WaitingForReconnect);
+    if (connectsAgain == QLatin1String("while waiting")) {
+        s.call()->setIceState(WebRtcCall::IceConnected);
+        QVERIFY(!ice->isActive());
+    } else {
+        expire(CallTransport::kWaitForReconnectMs);
+        QCOMPARE(s.transport->reconnectionState(), BaseCallTransport::Reconnecting);
+        QCOMPARE(s.transport->connectionId(), 2);
+        QCOMPARE(s.page->last(QStringLiteral("initializePeerConnection")).value(4).toInt(), 2);
+        if (connectsAgain == QLatin1String("new generation")) {
+            s.call()->setIceState(WebRtcCall::IceConnected);
+            QVERIFY(!ice->isActive());
+        } else {
+            expire(CallTransport::kReconnectingMs);
+        }
+    }
+    const bool lost = connectsAgain == QLatin1String("never");
+    if (lost) {
+        // The other side hears of it, and the call ends with its end, once.
+        QTRY_VERIFY_WITH_TIMEOUT(s.published.types().contains(QStringLiteral("endCall")),
+                                 kHandshakeDeliveryTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 3000);
+        QCOMPARE(ended.first().first().toBool(), false);
+    }
+    QTest::qWait(CallTransport::kEndDelayMs + 200);
+    QCOMPARE(ended.count(), lost ? 1 : 0);
+    QCOMPARE(s.published.types().contains(QStringLiteral("endCall")), lost);
+    QCOMPARE(failed.count(), 0);
+    if (!lost)
+        QCOMPARE(s.transport->reconnectionState(), BaseCallTransport::NotReconnecting);
 }
 
 void CallHandshakeTest::connectionEstablished()
@@ -237,7 +299,7 @@ void CallHandshakeTest::connectionEstablished()
     QCOMPARE(started.count(), 2);
     // Each callStarted of a receiver tells the initiator.
     QTRY_COMPARE_WITH_TIMEOUT(s.published.requests(QStringLiteral("startCall")).size(), 2,
-                              kDeliveryTimeoutMs);
+                              kHandshakeDeliveryTimeoutMs);
 
     QSignalSpy video(s.transport.get(),
                      qOverload<QString, bool>(&CallTransport::participantHasVideoChanged));
@@ -280,7 +342,7 @@ void CallHandshakeTest::userResetCall()
     s.transport->userResetCall();
     QCOMPARE(CallTransport::m_currentVoiceSession, QString());
     QTRY_COMPARE_WITH_TIMEOUT(s.published.types(), QStringList {QStringLiteral("endCall")},
-                              kDeliveryTimeoutMs);
+                              kHandshakeDeliveryTimeoutMs);
     QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 3000);
     QVERIFY(timer.elapsed() >= CallTransport::kEndDelayMs - 50);
     QCOMPARE(ended.first().first().toBool(), false);

@@ -5,21 +5,29 @@
 // The tables are written with plain literals.
 #undef QT_NO_CAST_FROM_ASCII
 #include "../messenger/messages/MessengerFixture.h"
+#include "CallTestSupport.h"
+#include "ChannelListener.h"
 
 #include "api/StandInServer.h"
 #include "calls/CallManager.h"
 #include "calls/CallReporter.h"
+#include "calls/CallTransport.h"
 #include "database/DatabaseManager.h"
 #include "persistor/QProtobufPersistObject.h"
 #include "proto/call.qpb.h"
 #include "proto/callreport.qpb.h"
+#include "proto/message.qpb.h"
 #include "support/EventServers.h"
 #include "support/TestMain.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUuid>
+
+#include <algorithm>
 
 using dwel::persistor::QProtobufPersistObject;
 using vorlane::CallManager;
@@ -230,6 +238,73 @@ private slots:
         QCOMPARE(m_fixture->messenger()->db()->calls()->loadCount(), 0);
     }
 
+    // A record ends once: the end a "reset" push gave a placed call stays when its transport
+    // ends later (the hang-up's callEnded a second).
+    void recordEndsOnce()
+    {
+        CallManager *calls = startMessenger();
+        QVERIFY(calls);
+        QVERIFY(enterState(calls, QStringLiteral("calling")));
+        const QString session = m_sessions.value("calling");
+        QVERIFY(calls->transport(session));
+        deliver(calls, {{"why", "reset"}, {"session", session}});
+        const auto first = storedCall(session);
+        QVERIFY(first && first->endTime() > 0);
+        const auto message = [this, &first] {
+            return QProtobufPersistObject::cast<Proto::Message>(
+                m_fixture->messenger()->db()->messages()->loadById(first->callId()));
+        };
+        QVERIFY(message());
+        QCOMPARE(message()->time(), first->endTime());
+        // The reset left the transport; it ends by itself a second later and is dropped then.
+        calls->transport(session)->userResetCall();
+        QTRY_VERIFY_WITH_TIMEOUT(!calls->transport(session), kWaitMs);
+        const auto second = storedCall(session);
+        QCOMPARE(second->endTime(), first->endTime());
+        QCOMPARE(second->duration(), first->duration());
+        QCOMPARE(message()->time(), first->endTime());
+    }
+
+    // A call that rings while another waits is answered "busy" by a transport of its own, which
+    // goes once its answer left, or after a bounded time when the signalling server is never
+    // reached.
+    void busyAnswer_data()
+    {
+        QTest::addColumn<bool>("reachable");
+        QTest::newRow("signalling reached") << true;
+        QTest::newRow("signalling never reached") << false;
+    }
+
+    void busyAnswer()
+    {
+        QFETCH(bool, reachable);
+        QVERIFY(startMessenger());
+        vorlane::Messenger *messenger = m_fixture->messenger();
+        TestCallEnvironment environment;
+        // Nothing listens on port 9.
+        environment.channel = reachable ? m_servers.url() : "http://127.0.0.1:9";
+        environment.server = m_servers.url();
+        CallManager calls(messenger->account(), messenger->db(), messenger->net());
+        calls.setEnvironment(&environment, nullptr);
+        // A channel of its own: nginx keeps what an earlier case published.
+        const QString second = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        ChannelListener listener;
+        QVERIFY(listener.listen(m_servers, second + "-receiver"));
+        deliver(&calls, {{"why", "incoming"}, {"session", "busy-first"}, {"yourpeer", kCaller}});
+        deliver(&calls, {{"why", "incoming"}, {"session", second}, {"yourpeer", kSecond}});
+        QCOMPARE(calls.waitingCall(), kCaller);
+        const QList<vorlane::calls::CallTransport *> made
+            = calls.findChildren<vorlane::calls::CallTransport *>();
+        QCOMPARE(made.size(), 1);
+        const QPointer<vorlane::calls::CallTransport> busy = made.first();
+        QTRY_VERIFY_WITH_TIMEOUT(!busy, CallManager::kDeadTransportLimitMs + kWaitMs);
+        if (reachable)
+            QTRY_COMPARE_WITH_TIMEOUT(listener.types(), QStringList {"userBusy"}, kWaitMs);
+        else
+            QCOMPARE(listener.types(), QStringList());
+        QVERIFY(!storedCall(second));
+    }
+
     // Records made in the same millisecond keep apart: each its own id, none overwritten.
     void recordIdsNeverCollide()
     {
@@ -358,11 +433,28 @@ private:
     {
         m_sessions.clear();
         m_fixture = std::make_unique<MessengerFixture>(m_servers);
-        if (!m_fixture->start())
+        if (!m_fixture->start() || !connectionFinished())
             return nullptr;
         controlCall(m_servers.serverUrl(), "DELETE", QStringLiteral("/requests"));
         m_reportsBefore = serverReportsAll().size();
         return m_fixture->messenger()->calls();
+    }
+
+    // The end of the start's connection sequence re-sends the reports of calls that no longer
+    // run: a case starts after it, or a call the case ended would be reported then or not by
+    // chance. The sequence loads the group calls in its last steps, the reports' check queued
+    // with it, so once the server has that request the check has run.
+    bool connectionFinished() const
+    {
+        const QString self = m_fixture->pkHash();
+        return QTest::qWaitFor(
+            [&] {
+                const QJsonArray loads = recordedRequests(m_servers, "/api/group/call", "GET");
+                return std::any_of(loads.begin(), loads.end(), [&](const QJsonValue &load) {
+                    return load["pk_hash"].toString() == self;
+                });
+            },
+            kWaitMs);
     }
 
     void deliver(CallManager *calls, const QJsonObject &object)

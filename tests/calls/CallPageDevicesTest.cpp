@@ -52,7 +52,7 @@ QHash<QString, QJsonObject> runDeviceScenarios(const QStringList &queries, QByte
                       << QStringLiteral("--use-fake-device-for-media-stream=device-count=2")
                       << QStringLiteral("--enable-logging=stderr") << QStringLiteral("--v=0")
                       << QStringLiteral("file://%1/page/devices_runner.html#%2")
-                             .arg(QStringLiteral(VORLANE_TEST_SOURCE_DIR), hash));
+                             .arg(QStringLiteral(VORLANE_TESTS_DIR "/calls"), hash));
     QHash<QString, QJsonObject> reports;
     // A browser that ends early or misses a report leaves it out: the log then tells why.
     [[maybe_unused]] const bool settled = QTest::qWaitFor(

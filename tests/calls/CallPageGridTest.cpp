@@ -31,7 +31,7 @@ constexpr double kArrow = 24;
 QString harnessUrl(const QString &query)
 {
     return QStringLiteral("file://%1/page/grid_harness.html?%2")
-        .arg(QStringLiteral(VORLANE_TEST_SOURCE_DIR), query);
+        .arg(QStringLiteral(VORLANE_TESTS_DIR "/calls"), query);
 }
 
 // The page's report: the grid shape, the page, the arrows and the visible tiles; empty, with the
@@ -172,7 +172,7 @@ private slots:
                           << QStringLiteral("--disable-features=WebRtcHideLocalIpsWithMdns")
                           << QStringLiteral("--allow-loopback-in-peer-connection")
                           << QStringLiteral("file://%1/page/call_pair_harness.html?report=%2")
-                                 .arg(QStringLiteral(VORLANE_TEST_SOURCE_DIR))
+                                 .arg(QStringLiteral(VORLANE_TESTS_DIR "/calls"))
                                  .arg(verdicts.port()));
         QVERIFY(browser.waitForStarted());
         const QString verdict
@@ -200,7 +200,7 @@ private slots:
         browser.start(QStandardPaths::findExecutable(QStringLiteral("chromium")),
                       headlesschromium::arguments(profile.path(), QSize(800, 600))
                           << QStringLiteral("file://%1/page/device_change_harness.html?report=%2")
-                                 .arg(QStringLiteral(VORLANE_TEST_SOURCE_DIR))
+                                 .arg(QStringLiteral(VORLANE_TESTS_DIR "/calls"))
                                  .arg(verdicts.port()));
         QVERIFY(browser.waitForStarted());
         const QString verdict = QStringLiteral(

@@ -13,7 +13,7 @@ namespace message = vorlane::calls::CallSignalMessage;
 
 namespace {
 
-constexpr int kDeliveryTimeoutMs = 20000;
+constexpr int kSessionDeliveryTimeoutMs = 20000;
 
 } // namespace
 
@@ -60,7 +60,7 @@ void CallSessionTest::pageReady()
                      {QStringLiteral("password"), QString()}}};
     QCOMPARE(s.lastInitialize(), (QVariantList {false, isInitiator, servers, !isInitiator, 1}));
     QTRY_VERIFY_WITH_TIMEOUT(s.page->count(QStringLiteral("subscriptionWebSocketConnected")) > 0,
-                             kDeliveryTimeoutMs);
+                             kSessionDeliveryTimeoutMs);
     s.transport.reset();
     QCOMPARE(CallTransport::m_currentVoiceSession, QString());
 }

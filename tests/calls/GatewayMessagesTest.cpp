@@ -19,7 +19,7 @@ using vorlane::calls::WebRtcCall;
 
 namespace {
 
-constexpr int kWaitMs = 10000;
+constexpr int kGatewayWaitMs = 10000;
 constexpr qint64 kRoom = 4711;
 constexpr qint64 kOwnFeed = 31;
 constexpr qint64 kFeed = 52;
@@ -64,7 +64,7 @@ public:
                 }
                 return false;
             },
-            kWaitMs);
+            kGatewayWaitMs);
         return came ? found : QJsonObject();
     }
     bool hasPending(const QString &janus) const
@@ -147,10 +147,13 @@ private slots:
     void ownHandleForgotten();
     void sessionForgotten_data();
     void sessionForgotten();
+    void sessionForgottenMeanwhile_data();
+    void sessionForgottenMeanwhile();
 
 private:
-    // Session, own handle and join, the room listing one other publisher (kFeed).
-    bool joinRoom(qint64 session, qint64 handle);
+    // Session, own handle and join, the room listing the other publishers (kFeed alone unless
+    // given).
+    bool joinRoom(qint64 session, qint64 handle, const QList<qint64> &publishers = {kFeed});
     // The page reports the own media connected, which starts the subscriptions.
     void connectMedia();
     // The next subscriber attach is answered with handle; returns the subscriber join that
@@ -161,6 +164,8 @@ private:
     // The page answers the feed's offer and sends a candidate of its connection: the
     // "start" and "trickle" the gateway then holds, in this order.
     QList<QJsonObject> feedRequests();
+    // The page sends a candidate of the own connection: the "trickle" the gateway then holds.
+    QJsonObject ownTrickle();
     // Nothing more is sent but keepalives.
     bool quiet() const;
 
@@ -195,7 +200,7 @@ void GatewayMessagesTest::cleanup()
     m_gateway.reset();
 }
 
-bool GatewayMessagesTest::joinRoom(qint64 session, qint64 handle)
+bool GatewayMessagesTest::joinRoom(qint64 session, qint64 handle, const QList<qint64> &publishers)
 {
     const QJsonObject create = m_gateway->take(QStringLiteral("create"));
     if (create.isEmpty())
@@ -210,16 +215,19 @@ bool GatewayMessagesTest::joinRoom(qint64 session, qint64 handle)
         || body(join).value(QLatin1String("ptype")).toString() != QLatin1String("publisher"))
         return false;
     m_gateway->answer(join, {{QStringLiteral("janus"), QStringLiteral("ack")}});
-    const QJsonObject publisher {{QStringLiteral("id"), kFeed},
-                                 {QStringLiteral("display"), QStringLiteral("other")}};
+    QJsonArray listed;
+    for (qint64 id : publishers)
+        listed.append(
+            QJsonObject {{QStringLiteral("id"), id},
+                         {QStringLiteral("display"), QStringLiteral("other %1").arg(id)}});
     m_gateway->answerEvent(join, handle,
                            {{QStringLiteral("videoroom"), QStringLiteral("joined")},
                             {QStringLiteral("room"), kRoom},
                             {QStringLiteral("id"), kOwnFeed},
-                            {QStringLiteral("publishers"), QJsonArray {publisher}}});
+                            {QStringLiteral("publishers"), listed}});
     return QTest::qWaitFor(
         [&] { return m_transport->isJoined() && m_transport->publisherHandleId() == handle; },
-        kWaitMs);
+        kGatewayWaitMs);
 }
 
 void GatewayMessagesTest::connectMedia()
@@ -259,7 +267,7 @@ bool GatewayMessagesTest::subscribeFeed(qint64 handle)
         [&] {
             return m_page->count(QStringLiteral("initializeSubscribePeerConnection")) == before + 1;
         },
-        kWaitMs);
+        kGatewayWaitMs);
 }
 
 QList<QJsonObject> GatewayMessagesTest::feedRequests()
@@ -273,6 +281,14 @@ QList<QJsonObject> GatewayMessagesTest::feedRequests()
         QStringLiteral("candidate:1 1 udp 2122260223 192.0.2.7 40000 typ host"), 0);
     return {m_gateway->take(QStringLiteral("message"), QStringLiteral("start")),
             m_gateway->take(QStringLiteral("trickle"))};
+}
+
+QJsonObject GatewayMessagesTest::ownTrickle()
+{
+    m_transport->webRtcCall()->onNewIceCandidate(
+        QStringLiteral("0"),
+        QStringLiteral("candidate:1 1 udp 2122260223 192.0.2.7 40000 typ host"), 0);
+    return m_gateway->take(QStringLiteral("trickle"));
 }
 
 bool GatewayMessagesTest::quiet() const
@@ -367,16 +383,12 @@ void GatewayMessagesTest::ownHandleForgotten()
     const QJsonObject feedAttach = m_gateway->take(QStringLiteral("attach"));
     QVERIFY(!feedAttach.isEmpty());
 
-    WebRtcCall *call = m_transport->webRtcCall();
     QJsonObject sent;
     if (request == QLatin1String("publish")) {
-        call->onLocalSdpReady(QStringLiteral("v=0\r\n"), false);
+        m_transport->webRtcCall()->onLocalSdpReady(QStringLiteral("v=0\r\n"), false);
         sent = m_gateway->take(QStringLiteral("message"), QStringLiteral("publish"));
     } else {
-        call->onNewIceCandidate(
-            QStringLiteral("0"),
-            QStringLiteral("candidate:1 1 udp 2122260223 192.0.2.7 40000 typ host"), 0);
-        sent = m_gateway->take(QStringLiteral("trickle"));
+        sent = ownTrickle();
     }
     QCOMPARE(handleOf(sent), handle);
     m_gateway->answerError(sent, 459);
@@ -394,7 +406,7 @@ void GatewayMessagesTest::ownHandleForgotten()
          {QStringLiteral("room"), kRoom},
          {QStringLiteral("id"), kOwnFeed},
          {QStringLiteral("publishers"), QJsonArray {QJsonObject {{QStringLiteral("id"), kFeed}}}}});
-    QTRY_VERIFY_WITH_TIMEOUT(m_transport->isJoined(), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(m_transport->isJoined(), kGatewayWaitMs);
     QCOMPARE(m_transport->publisherHandleId(), 2002);
     QCOMPARE(m_transport->gatewaySessionId(), 1001);
 
@@ -407,6 +419,14 @@ void GatewayMessagesTest::ownHandleForgotten()
     QCOMPARE(m_page->count(QStringLiteral("subscribeUnpublished")), 0);
     QCOMPARE(m_transport->publisherIds(), (QList<qint64> {kFeed}));
     QCOMPARE(left.count() + failed.count(), 0);
+
+    // The own connection made for the new handle carries the microphone once it connects, and
+    // the feed, subscribed already, is not subscribed again.
+    QCOMPARE(m_page->count(QStringLiteral("initializePeerConnection")), 2);
+    QCOMPARE(m_page->count(QStringLiteral("addAudioTrack")), 1);
+    connectMedia();
+    QCOMPARE(m_page->count(QStringLiteral("addAudioTrack")), 2);
+    QVERIFY(quiet());
 }
 
 void GatewayMessagesTest::sessionForgotten_data()
@@ -426,13 +446,10 @@ void GatewayMessagesTest::sessionForgotten()
     connectMedia();
     QVERIFY(subscribeFeed(3001));
     const QJsonObject start = feedRequests().first();
-    m_transport->webRtcCall()->onNewIceCandidate(
-        QStringLiteral("0"),
-        QStringLiteral("candidate:1 1 udp 2122260223 192.0.2.7 40000 typ host"), 0);
-    const QJsonObject ownTrickle = m_gateway->take(QStringLiteral("trickle"));
-    QCOMPARE(handleOf(ownTrickle), 2001);
-    m_gateway->answerError(feedFirst ? start : ownTrickle, 458);
-    m_gateway->answerError(feedFirst ? ownTrickle : start, 458);
+    const QJsonObject trickle = ownTrickle();
+    QCOMPARE(handleOf(trickle), 2001);
+    m_gateway->answerError(feedFirst ? start : trickle, 458);
+    m_gateway->answerError(feedFirst ? trickle : start, 458);
 
     // A new session, where the feed is re-learned from the join's list: the page closed the
     // feed's connection, and nothing is subscribed before the new own media is up.
@@ -451,6 +468,43 @@ void GatewayMessagesTest::sessionForgotten()
     QCOMPARE(m_page->count(QStringLiteral("addAudioTrack")), 2);
     QCOMPARE(handleOf(feedRequests().first()), 3002);
     QCOMPARE(failed.count() + ended.count(), 0);
+}
+
+void GatewayMessagesTest::sessionForgottenMeanwhile_data()
+{
+    QTest::addColumn<QString>("answered");
+    // The keepalive is what finds a lost session when nothing else is sent.
+    QTest::newRow("a keepalive") << "keepalive";
+    QTest::newRow("the own trickle") << "trickle";
+}
+
+// The gateway forgot the session while two others were in the room: the session is rebuilt,
+// and the one the new join no longer lists is reported gone, the other not.
+void GatewayMessagesTest::sessionForgottenMeanwhile()
+{
+    QFETCH(QString, answered);
+    constexpr qint64 kGone = 77;
+    QSignalSpy left(m_transport.get(), &ConferenceCallTransport::participantLeaved);
+    QSignalSpy failed(m_transport.get(), &ConferenceCallTransport::unrecoverableError);
+    QVERIFY(joinRoom(1001, 2001, {kFeed, kGone}));
+    QCOMPARE(m_transport->publisherIds(), (QList<qint64> {kFeed, kGone}));
+    QJsonObject sent;
+    if (answered == QLatin1String("keepalive")) {
+        m_transport->sendKeepAlive();
+        sent = m_gateway->take(QStringLiteral("keepalive"));
+    } else {
+        sent = ownTrickle();
+    }
+    QVERIFY(!sent.isEmpty());
+    m_gateway->answerError(sent, 458);
+
+    QVERIFY(joinRoom(1002, 2002, {kFeed}));
+    QCOMPARE(m_transport->gatewaySessionId(), 1002);
+    QCOMPARE(m_transport->publisherIds(), (QList<qint64> {kFeed}));
+    QCOMPARE(left.count(), 1);
+    QCOMPARE(left.first().first().toLongLong(), kGone);
+    QCOMPARE(failed.count(), 0);
+    QVERIFY(quiet());
 }
 
 VORLANE_TEST_MAIN(GatewayMessagesTest)

@@ -25,7 +25,7 @@ namespace {
 constexpr int kDeliveryTimeoutMs = 30000;
 // Starting Python with aiortc takes a while on a loaded machine.
 constexpr int kPeerStartTimeoutMs = 60000;
-const QString kReferencePeer = QStringLiteral(VORLANE_TEST_SOURCE_DIR "/reference_peer.py");
+const QString kReferencePeer = QStringLiteral(VORLANE_TESTS_DIR "/calls/reference_peer.py");
 
 // The contact list as the call manager would hand it over.
 class TestContactBook : public vorlane::calls::CallContactBook

@@ -16,6 +16,7 @@
 
 #include "support/TestMain.h"
 
+#include <QDateTime>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -415,6 +416,26 @@ private slots:
         QCOMPARE(chatOf(QStringLiteral("B"))->unreadCount(), 0);
         QCOMPARE(chatOf(QStringLiteral("A"))->unreadCount(), 1);
         QCOMPARE(m_chats->totalUnread(), 1);
+    }
+
+    // Chats made by other writers hold ids around the clock's now (a group's chat, a contact's,
+    // made in the same millisecond or ahead of the clock): the favourites chat takes one of its
+    // own and replaces none of them.
+    void favoritesTakesAFreeId()
+    {
+        const qint64 before = db()->chats()->loadCount();
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        constexpr int count = 3000;
+        const auto others = groupChats(now, count);
+        const auto transaction = db()->beginWritableTransaction();
+        db()->endWritableTransaction(transaction, db()->wchats()->persist(others));
+        QCOMPARE(db()->chats()->loadCount(), before + count);
+        m_chats->createFavorites();
+        QCOMPARE(db()->chats()->loadCount(), before + count + 1);
+        const auto favorites = QProtobufPersistObject::cast<Proto::Chat>(
+            db()->chats()->loadByUnique(QStringLiteral("contactPkHash"), TestHashes::own()));
+        QVERIFY(favorites);
+        QVERIFY(favorites->chatId() >= now + count);
     }
 
     void favorites()

@@ -1,5 +1,6 @@
 // The contact link format: the bytes other clients read, the forms a link may take, the malformed
-// links that must give no card, and which short links may be looked up at all.
+// links that must give no card, which short links may be looked up at all, and the check of a
+// clicked link that answers without blocking.
 #include "contacts/ContactLink.h"
 #include "contacts/ContactManager.h"
 #include "support/TestMain.h"
@@ -239,6 +240,67 @@ private slots:
         // The guard is released afterwards.
         resolver.resolve(QStringLiteral("https://l.vorlane.invalid/abc"));
         QCOMPARE(lookups, 2);
+    }
+
+    // The check answers at once unless it must look a short link up; a lookup answers later, and
+    // not at all once the asking object is gone.
+    void checksWithoutBlocking_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("looksUp");
+        QTest::addColumn<bool>("contact");
+        QTest::newRow("redirect address") << kFull + kCardAnn << "" << false << true;
+        QTest::newRow("bare link") << kBare + kCardAnn << "" << false << true;
+        QTest::newRow("stranger's https link") << "https://example.invalid/x"
+                                               << "" << false << false;
+        QTest::newRow("web link to the service") << "http://l.vorlane.invalid/abc"
+                                                 << "" << false << false;
+        QTest::newRow("mail address") << "mailto:ann@example.invalid"
+                                      << "" << false << false;
+        QTest::newRow("short link to a card")
+            << "https://l.vorlane.invalid/abc" << kBare + kCardAnn << true << true;
+        QTest::newRow("short link elsewhere") << "https://l.vorlane.invalid/abc"
+                                              << "https://example.invalid/" << true << false;
+        QTest::newRow("short link without target") << "https://l.vorlane.invalid/abc"
+                                                   << "" << true << false;
+    }
+
+    void checksWithoutBlocking()
+    {
+        QFETCH(QString, link);
+        QFETCH(QString, target);
+        QFETCH(bool, looksUp);
+        QFETCH(bool, contact);
+        QList<ShortLinkResolver::Done> pending;
+        ShortLinkResolver resolver(
+            ShortLinkResolver::builtInHosts(), [](const QString &, int) { return QString(); },
+            [&pending](const QString &, int timeoutMs, QObject *, ShortLinkResolver::Done done) {
+                QCOMPARE(timeoutMs, ShortLinkResolver::kTimeoutMs);
+                pending << done;
+            });
+        QObject context;
+        QList<QUrl> answers;
+        ContactLink::check(link, resolver, &context,
+                           [&answers](const QUrl &url) { answers << url; });
+        QCOMPARE(pending.size(), looksUp ? 1 : 0);
+        if (looksUp) {
+            QVERIFY(answers.isEmpty());
+            pending.takeFirst()(target);
+        }
+        QCOMPARE(answers.size(), 1);
+        QCOMPARE(answers.first().isEmpty(), !contact);
+        if (contact)
+            QVERIFY(ContactLink::isContactUrl(answers.first()));
+
+        // Asked again from an object that is gone before the lookup answers.
+        auto *gone = new QObject;
+        answers.clear();
+        ContactLink::check(link, resolver, gone, [&answers](const QUrl &url) { answers << url; });
+        delete gone;
+        for (const ShortLinkResolver::Done &done : std::as_const(pending))
+            done(target);
+        QCOMPARE(answers.size(), looksUp ? 0 : 1);
     }
 };
 

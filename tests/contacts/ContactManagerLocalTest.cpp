@@ -9,6 +9,7 @@
 #include "contacts/ChatManager.h"
 #include "contacts/ContactManager.h"
 #include "crypto/engine/CryptoEngine.h"
+#include "messenger/parsing/Peer.h"
 #include "persistor/QProtobufPersistObject.h"
 
 #include "proto/chat.qpb.h"
@@ -20,6 +21,7 @@
 #include "support/LogCapture.h"
 #include "support/TestMain.h"
 
+#include <QDateTime>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -99,6 +101,31 @@ private slots:
         m_contacts.reset();
         m_chats.reset();
         m_fixture.reset();
+    }
+
+    // Chats of groups hold ids around now: a contact's new chat, and its contact row, take ids
+    // above the stored ones instead of replacing one.
+    void contactChatTakesAFreeId()
+    {
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        constexpr int count = 3000;
+        const auto others = groupChats(now, count);
+        Proto::Contact first;
+        first.setContactId(now);
+        first.setPkHash(TestHashes::bob());
+        first.setName(u"Bob"_s);
+        const auto transaction = db()->beginWritableTransaction();
+        db()->endWritableTransaction(
+            transaction,
+            db()->wchats()->persist(others)
+                && db()->wcontacts()->persist({QProtobufPersistObject::create(first)}));
+        m_contacts->persistContactAndChat(card(TestHashes::alice(), u"Alice"_s), 0, false, false);
+        QCOMPARE(rows(u"SELECT count(*) FROM chats"_s), count + 1);
+        QCOMPARE(rows(u"SELECT count(*) FROM contacts"_s), 2);
+        QVERIFY(chat(TestHashes::alice()));
+        QVERIFY(chat(TestHashes::alice())->chatId() >= now + count);
+        QVERIFY(contact(TestHashes::alice())->contactId() > now);
+        QCOMPARE(contact(TestHashes::bob())->name(), u"Bob"_s);
     }
 
     void newContactIsRefreshedOnceAfterTheProfilesArrive()
@@ -195,6 +222,106 @@ private slots:
         QCOMPARE(contact(alice)->organization(), QStringLiteral("New"));
         QCOMPARE(contact(alice)->position(), QString());
         QCOMPARE(chat(alice)->name(), QStringLiteral("Other"));
+    }
+
+    // A row written beside the one that changes may already hold what is written (a group
+    // membership, the chat's name, the contact itself): that row is stored, and the change
+    // beside it is kept.
+    void unchangedRowsBesideAChange_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("adding a fellow group member") << u"member added"_s;
+        QTest::newRow("a message from a fellow member who is no contact") << u"member wrote"_s;
+        QTest::newRow("a card with a new organisation") << u"new organisation"_s;
+        QTest::newRow("an own-device update of the organisation") << u"own device"_s;
+        QTest::newRow("a card with another name") << u"new name"_s;
+    }
+
+    void unchangedRowsBesideAChange()
+    {
+        QFETCH(QString, what);
+        const QString alice = TestHashes::alice();
+        QVERIFY(m_fixture->storeMessage(makeMessage(10, alice, TestHashes::own(), 500, true,
+                                                    QStringLiteral("delivered"), u"hi"_s)));
+        Proto::GroupMember member;
+        member.setGroupMemberId(1);
+        member.setContactPkHash(alice);
+        member.setGroupUuid(QStringLiteral("{g1}"));
+        QVERIFY(db()->wgroupMembers()->persist({QProtobufPersistObject::create(member)}));
+        Proto::User user;
+        user.setUserId(1);
+        user.setPkHash(alice);
+        user.setName(u"Alice"_s);
+        user.setOrganisation(u"Org"_s);
+        QVERIFY(db()->wusers()->persist({QProtobufPersistObject::create(user)}));
+        LogCapture log;
+        QSignalSpy added(m_contacts.get(), &ContactManager::contactAdded);
+        if (what == QLatin1String("member added") || what == QLatin1String("member wrote")) {
+            // What adding by a link hands in, and what a message from an unknown sender does.
+            const int unread = what == QLatin1String("member wrote") ? 1 : 0;
+            m_contacts->persistContactAndChat(card(alice, u"Alice"_s, u"Org"_s), unread, false,
+                                              false);
+            QCOMPARE(added.size(), 1);
+            QVERIFY(contact(alice));
+            QVERIFY(contact(alice)->hasMessages());
+            QVERIFY(chat(alice));
+            QCOMPARE(chat(alice)->lmMessageId(), 10);
+            QCOMPARE(chat(alice)->unreadCount(), 1);
+            QVERIFY(!log.contains(QStringLiteral("Cannot store the contact")));
+            return;
+        }
+        m_contacts->persistContactAndChat(card(alice, u"Alice"_s, u"Org"_s), 0, false, false);
+        QVERIFY(contact(alice));
+        if (what == QLatin1String("new organisation")) {
+            m_contacts->persistContactAndChat(card(alice, u"Alice"_s, u"New org"_s), 0, false,
+                                              false);
+            QCOMPARE(contact(alice)->organization(), QStringLiteral("New org"));
+        } else if (what == QLatin1String("own device")) {
+            m_contacts->updateEditedFields(alice, true, true, false);
+            m_contacts->updateContactInfo(alice, u"Alice"_s, u"New org"_s, QString());
+            QCOMPARE(contact(alice)->organization(), QStringLiteral("New org"));
+            QCOMPARE(chat(alice)->name(), QStringLiteral("Alice"));
+        } else {
+            m_contacts->persistContactAndChat(card(alice, u"Ally"_s, u"Org"_s), 0, false, false);
+            QCOMPARE(chat(alice)->name(), QStringLiteral("Ally"));
+            QCOMPARE(contact(alice)->name(), QStringLiteral("Alice"));
+        }
+        QCOMPARE(rows(QStringLiteral("SELECT count(*) FROM contacts")), 1);
+        QCOMPARE(rows(QStringLiteral("SELECT count(*) FROM chats")), 1);
+    }
+
+    // The membership's time equals the new one already (the activity poll wrote it): the
+    // contact's time is raised all the same.
+    void lastSeenBesideAnUpToDateMembership()
+    {
+        const QString alice = TestHashes::alice();
+        m_contacts->persistContactAndChat(card(alice, u"Alice"_s), 0, false, false);
+        Proto::GroupMember member;
+        member.setGroupMemberId(1);
+        member.setContactPkHash(alice);
+        member.setGroupUuid(QStringLiteral("{g1}"));
+        member.setLastSeen(500);
+        QVERIFY(db()->wgroupMembers()->persist({QProtobufPersistObject::create(member)}));
+        m_contacts->updateLastSeen(alice, 500);
+        QCOMPARE(rows(QStringLiteral("SELECT lastSeen FROM contacts WHERE pkHash = ?"), {alice}),
+                 500);
+    }
+
+    // The chat's cache already names the newest message: the contact is still marked as one
+    // with messages.
+    void hasMessagesBesideAnUpToDateChat()
+    {
+        const QString alice = TestHashes::alice();
+        m_contacts->persistContactAndChat(card(alice, u"Alice"_s), 0, false, false);
+        QVERIFY(m_fixture->storeMessage(makeMessage(10, alice, TestHashes::own(), 500, true,
+                                                    QStringLiteral("delivered"), u"hi"_s)));
+        vorlane::Peer peer(vorlane::PeerData {vorlane::PeerData::PeerTypeUser, alice});
+        m_chats->updateLastMessage(&peer, false);
+        auto stored = contact(alice);
+        stored->setHasMessages(false);
+        QVERIFY(db()->wcontacts()->persist({QProtobufPersistObject::create(*stored)}, -1));
+        m_chats->updateLastMessage(&peer, false);
+        QVERIFY(contact(alice)->hasMessages());
     }
 
     void refusedCards_data()

@@ -5,10 +5,25 @@
 #include "messenger/parsing/Peer.h"
 #include "persistor/QProtobufPersistObject.h"
 
+#include "proto/chat.qpb.h"
+
 #include <QCryptographicHash>
 #include <QTest>
 
 using dwel::persistor::QProtobufPersistObject;
+
+dwel::persistor::Persistor::ObjectPtrVector groupChats(qint64 firstId, int count)
+{
+    dwel::persistor::Persistor::ObjectPtrVector chats;
+    for (int i = 0; i < count; ++i) {
+        Proto::Chat chat;
+        chat.setChatId(firstId + i);
+        chat.setContactPkHash(QStringLiteral("{group-%1}").arg(i));
+        chat.setGroupUuid(chat.contactPkHash());
+        chats.append(QProtobufPersistObject::create(chat));
+    }
+    return chats;
+}
 
 namespace {
 

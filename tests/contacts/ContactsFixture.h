@@ -3,6 +3,7 @@
 #include "contacts/BadgeSink.h"
 #include "contacts/ChatEnvironment.h"
 #include "database/DatabaseManager.h"
+#include "persistor/Persistor.h"
 
 #include "proto/message.qpb.h"
 
@@ -23,6 +24,9 @@ QString ownStandard();
 QString alice();
 QString bob();
 } // namespace TestHashes
+
+// count chats of groups with the ids firstId, firstId + 1, ..., ready to persist.
+dwel::persistor::Persistor::ObjectPtrVector groupChats(qint64 firstId, int count);
 
 // What the badge was set to, in order.
 class RecordingBadge : public vorlane::BadgeSink

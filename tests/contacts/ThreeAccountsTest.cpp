@@ -12,9 +12,9 @@
 #include "crypto/engine/CryptoEngine.h"
 #include "database/DatabaseManager.h"
 #include "groups/support/SupportManager.h"
+#include "messenger/messages/MessageContent.h"
 #include "messenger/messages/MessageManager.h"
-#include "messenger/parsing/MessageContent.h"
-#include "messenger/parsing/SendMessageData.h"
+#include "messenger/messages/SendMessageData.h"
 #include "persistor/QProtobufPersistObject.h"
 #include "support/EventServers.h"
 #include "support/LogCapture.h"
@@ -150,10 +150,10 @@ private slots:
         QCOMPARE(requestWith(b, aHash)->inviteMessage(), QStringLiteral("Hi Ann, it's Bob"));
 
         a->contacts()->replyToFriendRequest(bHash, QStringLiteral("accept"));
-        for (auto [m, other] : {std::pair {a, bHash}, std::pair {b, aHash}})
+        for (const auto &side : {std::pair {a, bHash}, std::pair {b, aHash}})
             QVERIFY(QTest::qWaitFor(
                 [&] {
-                    const auto request = requestWith(m, other);
+                    const auto request = requestWith(side.first, side.second);
                     return request && request->status() == QLatin1String("accepted");
                 },
                 kTimeoutMs));
@@ -299,6 +299,37 @@ private slots:
                     {{QStringLiteral("forged_pubkeys"), QJsonObject {}}});
     }
 
+    // The own key is at hand without a request; a hash the server's answer leaves out is not
+    // taken for one without a key: a later request asks for it again and gets it.
+    void ownAndOmittedHashes()
+    {
+        vorlane::Messenger *c = m_c->messenger();
+        ContactManager *contacts = c->contacts();
+        QSignalSpy saved(contacts, &ContactManager::pubKeysSaved);
+        QSignalSpy missing(contacts, &ContactManager::pubKeyNotExists);
+        QVERIFY(contacts->getPubkeys({c->net()->cryptoEngine()->pkHash()}));
+        QVERIFY(contacts->getPubkeys({m_c->pkHash().toLatin1()}));
+        QTest::qWait(500);
+        QVERIFY(saved.isEmpty());
+
+        const QString aHash = m_a->pkHash();
+        c->net()->cryptoEngine()->deletePubkeys();
+        QVERIFY(!c->net()->cryptoEngine()->isHavePubkey(aHash.toLatin1()));
+        controlCall(m_servers.serverUrl(), "POST", QStringLiteral("/config"),
+                    {{QStringLiteral("omitted_pubkeys"), QJsonArray {aHash}}});
+        QVERIFY(contacts->getPubkeys({aHash.toLatin1()}));
+        QVERIFY(saved.wait(kTimeoutMs));
+        QVERIFY(saved.takeFirst().first().value<QSet<QByteArray>>().isEmpty());
+        QVERIFY(missing.isEmpty());
+        controlCall(m_servers.serverUrl(), "POST", QStringLiteral("/config"),
+                    {{QStringLiteral("omitted_pubkeys"), QJsonArray {}}});
+        QVERIFY(contacts->getPubkeys({aHash.toLatin1()}));
+        QVERIFY(saved.wait(kTimeoutMs));
+        QCOMPARE(saved.takeFirst().first().value<QSet<QByteArray>>(),
+                 QSet<QByteArray> {aHash.toLatin1()});
+        QVERIFY(c->net()->cryptoEngine()->isHavePubkey(aHash.toLatin1()));
+    }
+
     void hostileProfilesNameNoFile_data()
     {
         QTest::addColumn<QString>("fingerprint");
@@ -408,6 +439,8 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return log.contains(QStringLiteral("Paging stopped")); },
                                 kTimeoutMs));
         QCOMPARE(log.matching(QStringLiteral("onBlockPage")).size(), 1);
+        // The server echoes the "from" asked: its repeated page adds nothing.
+        QCOMPARE(c->contacts()->blocklist().size(), ContactManager::kPageSize);
         // The friend list of the same server: one page, then it stops.
         log.clear();
         m_b->messenger()->contacts()->sendFriendRequest(m_c->pkHash(), QStringLiteral("hi"));

@@ -29,15 +29,15 @@ using vorlane::CryptoEngine;
 namespace {
 
 // The session key doubles as the data block's AES key (first 32 bytes) and HMAC key (first 16).
-const QByteArray sessionKey = pattern(40, 1);
+const QByteArray badSessionKey = pattern(40, 1);
 const QByteArray otherSessionKey = pattern(40, 2);
-const QByteArray aesKey = sessionKey.left(32);
-const QByteArray hmacKey = sessionKey.left(16);
+const QByteArray sessionAesKey = badSessionKey.left(32);
+const QByteArray sessionHmacKey = badSessionKey.left(16);
 const QByteArray fileKey = pattern(32, 3);
 const QByteArray fileIv = pattern(16, 4);
 const QByteArray fileHmacKey = pattern(16, 5);
 
-QJsonObject request(const QString &op, const QJsonObject &fields)
+QJsonObject badInputRequest(const QString &op, const QJsonObject &fields)
 {
     QJsonObject object = fields;
     object.insert(u"op"_s, op);
@@ -101,8 +101,8 @@ void BadInputTest::initTestCase()
         m_otherEngine.loadKeys(m_dir.filePath(u"user.key"_s), m_dir.filePath(u"userpub.key"_s)));
     m_ownPublic = readFile(m_dir.filePath(u"userpub.key"_s));
 
-    const QString key = CryptoOracle::hex(aesKey);
-    const QString macKey = CryptoOracle::hex(hmacKey);
+    const QString key = CryptoOracle::hex(sessionAesKey);
+    const QString macKey = CryptoOracle::hex(sessionHmacKey);
     const QString plain = CryptoOracle::hex(pattern(100, 6));
     const QString filePlain = CryptoOracle::hex(pattern(200000, 7));
     const QJsonObject fileKeys {{u"key"_s, CryptoOracle::hex(fileKey)},
@@ -112,40 +112,42 @@ void BadInputTest::initTestCase()
         QJsonObject fields = fileKeys;
         for (auto field = extra.begin(); field != extra.end(); ++field)
             fields.insert(field.key(), field.value());
-        return request(u"data_block"_s, fields);
+        return badInputRequest(u"data_block"_s, fields);
     };
     QString error;
-    const QJsonArray keys = CryptoOracle::run({request(u"keygen"_s, {})}, &error);
+    const QJsonArray keys = CryptoOracle::run({badInputRequest(u"keygen"_s, {})}, &error);
     QVERIFY2(!keys.isEmpty(), qPrintable(error));
     const QJsonArray answers = CryptoOracle::run(
-        {request(u"data_block"_s, {{u"key"_s, key}, {u"hmac_key"_s, macKey}, {u"plain"_s, plain}}),
-         request(u"data_block"_s,
-                 {{u"key"_s, key},
-                  {u"hmac_key"_s, macKey},
-                  {u"plain"_s, plain},
-                  {u"mac"_s, CryptoOracle::hex(pattern(32, 8))}}),
-         request(u"data_block"_s,
-                 {{u"key"_s, key},
-                  {u"hmac_key"_s, macKey},
-                  {u"plain"_s, plain},
-                  {u"length_field"_s, u"1000"_s}}),
-         request(u"data_block"_s,
-                 {{u"key"_s, key},
-                  {u"hmac_key"_s, macKey},
-                  {u"plain"_s, plain},
-                  {u"length_field"_s, u"18446744073709551615"_s}}),
+        {badInputRequest(u"data_block"_s,
+                         {{u"key"_s, key}, {u"hmac_key"_s, macKey}, {u"plain"_s, plain}}),
+         badInputRequest(u"data_block"_s,
+                         {{u"key"_s, key},
+                          {u"hmac_key"_s, macKey},
+                          {u"plain"_s, plain},
+                          {u"mac"_s, CryptoOracle::hex(pattern(32, 8))}}),
+         badInputRequest(u"data_block"_s,
+                         {{u"key"_s, key},
+                          {u"hmac_key"_s, macKey},
+                          {u"plain"_s, plain},
+                          {u"length_field"_s, u"1000"_s}}),
+         badInputRequest(u"data_block"_s,
+                         {{u"key"_s, key},
+                          {u"hmac_key"_s, macKey},
+                          {u"plain"_s, plain},
+                          {u"length_field"_s, u"18446744073709551615"_s}}),
          fileRequest({{u"plain"_s, filePlain}}),
          fileRequest(
              {{u"plain"_s, CryptoOracle::hex(pattern(100, 9))}, {u"length_field"_s, u"1000000"_s}}),
-         request(u"seal"_s,
-                 {{u"public_der"_s, CryptoOracle::hex(m_ownPublic)}, {u"plain"_s, plain}}),
-         request(u"seal"_s, {{u"public_der"_s, keys[0][u"public_der"_s]}, {u"plain"_s, plain}}),
-         request(u"wrap_key_material"_s,
-                 {{u"public_der"_s, CryptoOracle::hex(m_ownPublic)},
-                  {u"plain"_s, CryptoOracle::hex(sessionKey)}}),
-         request(u"wrap_key_material"_s,
-                 {{u"public_der"_s, CryptoOracle::hex(m_ownPublic)},
-                  {u"plain"_s, CryptoOracle::hex(otherSessionKey)}})},
+         badInputRequest(u"seal"_s,
+                         {{u"public_der"_s, CryptoOracle::hex(m_ownPublic)}, {u"plain"_s, plain}}),
+         badInputRequest(u"seal"_s,
+                         {{u"public_der"_s, keys[0][u"public_der"_s]}, {u"plain"_s, plain}}),
+         badInputRequest(u"wrap_key_material"_s,
+                         {{u"public_der"_s, CryptoOracle::hex(m_ownPublic)},
+                          {u"plain"_s, CryptoOracle::hex(badSessionKey)}}),
+         badInputRequest(u"wrap_key_material"_s,
+                         {{u"public_der"_s, CryptoOracle::hex(m_ownPublic)},
+                          {u"plain"_s, CryptoOracle::hex(otherSessionKey)}})},
         &error);
     QVERIFY2(!answers.isEmpty(), qPrintable(error));
     m_block = CryptoOracle::unhex(answers[0][u"block"_s]);
@@ -156,9 +158,9 @@ void BadInputTest::initTestCase()
     m_fileLongLength = CryptoOracle::unhex(answers[5][u"block"_s]);
     m_envelope = CryptoOracle::unhex(answers[6][u"envelope"_s]);
     m_foreignEnvelope = CryptoOracle::unhex(answers[7][u"envelope"_s]);
-    m_material.insert(sessionKey, answers[8].toObject());
+    m_material.insert(badSessionKey, answers[8].toObject());
     m_material.insert(otherSessionKey, answers[9].toObject());
-    installSessionKey(m_engine, sessionKey);
+    installSessionKey(m_engine, badSessionKey);
     installSessionKey(m_otherEngine, otherSessionKey);
     QCOMPARE(m_engine.decrypt(m_block), pattern(100, 6));
 }
@@ -189,8 +191,8 @@ void BadInputTest::dataBlocks()
 {
     QFETCH(QByteArray, block);
     QFETCH(bool, wrongKey);
-    const QByteArray key = wrongKey ? otherSessionKey.left(32) : aesKey;
-    const QByteArray macKey = wrongKey ? otherSessionKey.left(16) : hmacKey;
+    const QByteArray key = wrongKey ? otherSessionKey.left(32) : sessionAesKey;
+    const QByteArray macKey = wrongKey ? otherSessionKey.left(16) : sessionHmacKey;
 
     unsigned char *plain = reinterpret_cast<unsigned char *>(&plain);
     QCOMPARE(CryptoModule::symmetricDecrypt(raw(block), quint64(block.size()), raw(key), nullptr,

@@ -19,8 +19,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QByteArray aesKey = pattern(32, 1);
-const QByteArray hmacKey = pattern(16, 2);
+const QByteArray blockAesKey = pattern(32, 1);
+const QByteArray blockHmacKey = pattern(16, 2);
 const QByteArray ctrIv = pattern(16, 3);
 const QList<int> lengths = {0, 5, 16, 17, 100, 256, 65535, 65536};
 
@@ -29,12 +29,12 @@ QByteArray plainOfLength(int length)
     return pattern(length, quint32(1000 + length));
 }
 
-QByteArray moduleEncrypt(const QByteArray &plain, const QByteArray &macKey = hmacKey,
+QByteArray moduleEncrypt(const QByteArray &plain, const QByteArray &macKey = blockHmacKey,
                          const QByteArray &iv = QByteArray(16, 'x'))
 {
     unsigned char *block = nullptr;
-    const qint64 length = CryptoModule::symmetricEncrypt(raw(plain), quint64(plain.size()),
-                                                         raw(aesKey), raw(iv), raw(macKey), &block);
+    const qint64 length = CryptoModule::symmetricEncrypt(
+        raw(plain), quint64(plain.size()), raw(blockAesKey), raw(iv), raw(macKey), &block);
     return take(block, length);
 }
 
@@ -49,19 +49,20 @@ Opened moduleDecrypt(const QByteArray &block, const QByteArray &iv = QByteArray(
 {
     unsigned char *plain = nullptr;
     Opened opened;
-    opened.length = CryptoModule::symmetricDecrypt(raw(block), quint64(block.size()), raw(aesKey),
-                                                   raw(iv), raw(hmacKey), &plain);
+    opened.length = CryptoModule::symmetricDecrypt(
+        raw(block), quint64(block.size()), raw(blockAesKey), raw(iv), raw(blockHmacKey), &plain);
     opened.bufferOnFailure = opened.length < 0 && plain;
     opened.plain = take(plain, opened.length);
     return opened;
 }
 
-Opened signallingDecrypt(const QByteArray &block, const QByteArray &key = aesKey)
+Opened signallingDecrypt(const QByteArray &block, const QByteArray &key = blockAesKey)
 {
     unsigned char *plain = nullptr;
     Opened opened;
-    opened.length = SignalingEncryption::data_decrypt(
-        raw(block), int(block.size()), raw(key), vorlane::DataBlock::fixedIv, raw(hmacKey), &plain);
+    opened.length
+        = SignalingEncryption::data_decrypt(raw(block), int(block.size()), raw(key),
+                                            vorlane::DataBlock::fixedIv, raw(blockHmacKey), &plain);
     opened.bufferOnFailure = opened.length < 0 && plain;
     opened.plain = take(plain, opened.length);
     return opened;
@@ -95,14 +96,14 @@ void DataBlockTest::initTestCase()
     QJsonArray requests;
     for (int length : lengths)
         requests.append(QJsonObject {{u"op"_s, u"data_block"_s},
-                                     {u"key"_s, CryptoOracle::hex(aesKey)},
-                                     {u"hmac_key"_s, CryptoOracle::hex(hmacKey)},
+                                     {u"key"_s, CryptoOracle::hex(blockAesKey)},
+                                     {u"hmac_key"_s, CryptoOracle::hex(blockHmacKey)},
                                      {u"plain"_s, CryptoOracle::hex(plainOfLength(length))}});
     requests.append(QJsonObject {{u"op"_s, u"hmac"_s},
-                                 {u"key"_s, CryptoOracle::hex(hmacKey + "tail bytes")},
+                                 {u"key"_s, CryptoOracle::hex(blockHmacKey + "tail bytes")},
                                  {u"data"_s, CryptoOracle::hex(plainOfLength(1000))}});
     requests.append(QJsonObject {{u"op"_s, u"ctr"_s},
-                                 {u"key"_s, CryptoOracle::hex(aesKey)},
+                                 {u"key"_s, CryptoOracle::hex(blockAesKey)},
                                  {u"iv"_s, CryptoOracle::hex(ctrIv)},
                                  {u"data"_s, CryptoOracle::hex(plainOfLength(333))}});
     QString error;
@@ -134,9 +135,9 @@ void DataBlockTest::matchesOracle()
 
     QCOMPARE(moduleEncrypt(plain), expected);
     unsigned char *signalled = nullptr;
-    const int signalledLength
-        = SignalingEncryption::data_encrypt(raw(plain), int(plain.size()), raw(aesKey),
-                                            vorlane::DataBlock::fixedIv, raw(hmacKey), &signalled);
+    const int signalledLength = SignalingEncryption::data_encrypt(
+        raw(plain), int(plain.size()), raw(blockAesKey), vorlane::DataBlock::fixedIv,
+        raw(blockHmacKey), &signalled);
     QCOMPARE(take(signalled, signalledLength), expected);
 
     const Opened byModule = moduleDecrypt(expected);
@@ -150,23 +151,23 @@ void DataBlockTest::matchesOracle()
 void DataBlockTest::hmacKeyBeyondSixteenBytesIsIgnored()
 {
     const QByteArray plain = plainOfLength(100);
-    QCOMPARE(moduleEncrypt(plain, hmacKey + pattern(16, 7)),
-             moduleEncrypt(plain, hmacKey + pattern(16, 8)));
-    QCOMPARE(moduleEncrypt(plain, hmacKey + pattern(16, 7)), m_oracleBlocks.value(100));
+    QCOMPARE(moduleEncrypt(plain, blockHmacKey + pattern(16, 7)),
+             moduleEncrypt(plain, blockHmacKey + pattern(16, 8)));
+    QCOMPARE(moduleEncrypt(plain, blockHmacKey + pattern(16, 7)), m_oracleBlocks.value(100));
 }
 
 void DataBlockTest::ivArgumentIsIgnoredByTheModule()
 {
     const QByteArray plain = plainOfLength(17);
-    const QByteArray block = moduleEncrypt(plain, hmacKey, pattern(16, 9));
-    QCOMPARE(block, moduleEncrypt(plain, hmacKey, pattern(16, 10)));
+    const QByteArray block = moduleEncrypt(plain, blockHmacKey, pattern(16, 9));
+    QCOMPARE(block, moduleEncrypt(plain, blockHmacKey, pattern(16, 10)));
     QCOMPARE(moduleDecrypt(block, pattern(16, 11)).plain, plain);
 }
 
 void DataBlockTest::hmacMatchesOracle()
 {
     const QByteArray data = plainOfLength(1000);
-    const QByteArray key = hmacKey + "tail bytes";
+    const QByteArray key = blockHmacKey + "tail bytes";
     unsigned char mac[32];
     QCOMPARE(CryptoModule::hmacData(raw(data), quint64(data.size()), raw(key), mac), 0);
     QCOMPARE(QByteArray(reinterpret_cast<const char *>(mac), 32), m_oracleMac);
@@ -179,7 +180,7 @@ void DataBlockTest::counterModeMatchesOracle()
 {
     const QByteArray data = plainOfLength(333);
     unsigned char *encrypted = nullptr;
-    const int length = CryptoModule::gcm_encrypt(raw(data), int(data.size()), raw(aesKey),
+    const int length = CryptoModule::gcm_encrypt(raw(data), int(data.size()), raw(blockAesKey),
                                                  raw(ctrIv), &encrypted);
     const QByteArray ciphertext = take(encrypted, length);
     QCOMPARE(ciphertext, m_oracleCtr);
@@ -189,7 +190,7 @@ void DataBlockTest::counterModeMatchesOracle()
     changed[10] = char(changed[10] ^ 0x01);
     unsigned char *decrypted = nullptr;
     const int decryptedLength = CryptoModule::gcm_decrypt(raw(changed), int(changed.size()),
-                                                          raw(aesKey), raw(ctrIv), &decrypted);
+                                                          raw(blockAesKey), raw(ctrIv), &decrypted);
     QByteArray expected = data;
     expected[10] = char(expected[10] ^ 0x01);
     QCOMPARE(take(decrypted, decryptedLength), expected);
@@ -202,25 +203,25 @@ void DataBlockTest::signallingLogsTheFailedCheck_data()
     QTest::addColumn<QStringList>("lines");
 
     const QByteArray block = m_oracleBlocks.value(100);
-    QTest::newRow("16 bytes") << block.left(16) << aesKey
+    QTest::newRow("16 bytes") << block.left(16) << blockAesKey
                               << QStringList {u"data_decrypt enc_len <= 0"_s};
-    QTest::newRow("empty") << QByteArray() << aesKey
+    QTest::newRow("empty") << QByteArray() << blockAesKey
                            << QStringList {u"data_decrypt enc_len <= 0"_s};
     QTest::newRow("wrong key") << block << pattern(32, 77)
                                << QStringList {u"aesCbcDecrypt EVP_DecryptFinal_ex 0"_s,
                                                u"data_decrypt aesCbcDecrypt"_s};
     QTest::newRow("one byte short")
-        << block.chopped(1) << aesKey
+        << block.chopped(1) << blockAesKey
         << QStringList {u"data_decrypt enc_len != data_len_blocks_size + "
                         "DATABLOCKSIZE(HMAC_BYTES_SIZE)"_s};
     QByteArray macChanged = block;
     macChanged[block.size() - 40] = char(macChanged[block.size() - 40] ^ 0x20);
     QTest::newRow("MAC piece changed")
-        << macChanged << aesKey
+        << macChanged << blockAesKey
         << QStringList {u"data_decrypt hash_real[iter] != hash_read[iter]"_s};
     QByteArray paddingChanged = block;
     paddingChanged[block.size() - 1] = char(paddingChanged[block.size() - 1] ^ 0x20);
-    QTest::newRow("MAC padding changed") << paddingChanged << aesKey
+    QTest::newRow("MAC padding changed") << paddingChanged << blockAesKey
                                          << QStringList {u"aesCbcDecrypt EVP_DecryptFinal_ex 32"_s,
                                                          u"data_decrypt aesCbcDecrypt2"_s};
 }

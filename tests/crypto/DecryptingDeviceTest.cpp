@@ -1,13 +1,18 @@
 // The device that decrypts an encrypted file as it is read: files made by the independent
 // oracle read back whole and from any position (block edges, the last partial block, the end),
-// and files that do not authenticate or are cut short never open.
+// and files that do not authenticate, are cut short or go on past their HMAC never open, nor
+// decrypt into a buffer or a file.
 #include "crypto/engine/DecryptingFileDevice.h"
+
+#include "crypto/engine/FileCipher.h"
 
 #include "support/CryptoOracle.h"
 #include "support/TestBytes.h"
 #include "support/TestFiles.h"
 #include "support/TestMain.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -145,6 +150,24 @@ private slots:
         QVERIFY(!device.isOpen());
         QCOMPARE(device.size(), qint64(0));
         QVERIFY(device.read(100).isEmpty());
+
+        // The whole-file decryption refuses the same files, into memory and into a file.
+        QFile source(m_path);
+        QBuffer buffer;
+        QVERIFY(buffer.open(QIODevice::WriteOnly));
+        QVERIFY(!(
+            source.open(QIODevice::ReadOnly)
+            && vorlane::FileCipher::decrypt(&source, &buffer, keys.aesKey, keys.iv, keys.hmacKey)));
+        QVERIFY(buffer.data().isEmpty());
+        source.close();
+        const QString plainPath = m_dir->filePath(QStringLiteral("plain"));
+        QFile plain(plainPath);
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        QVERIFY(!(
+            source.open(QIODevice::ReadOnly)
+            && vorlane::FileCipher::decrypt(&source, &plain, keys.aesKey, keys.iv, keys.hmacKey)));
+        plain.close();
+        QCOMPARE(readFile(plainPath), QByteArray());
     }
 
     void isReadOnly()

@@ -28,24 +28,24 @@ QByteArray seal(const QByteArray &plain, EVP_PKEY *key)
     return take(envelope, qint64(length));
 }
 
-struct Opened
+struct OpenedEnvelope
 {
     bool ok = false;
     QByteArray plain;
 };
 
-Opened open(const QByteArray &envelope, EVP_PKEY *key)
+OpenedEnvelope open(const QByteArray &envelope, EVP_PKEY *key)
 {
     unsigned char *plain = nullptr;
     quint64 length = 0;
-    Opened opened;
+    OpenedEnvelope opened;
     opened.ok = CryptoModule::rsaUnpackAndDecrypt(raw(envelope), quint64(envelope.size()), key,
                                                   &plain, &length);
     opened.plain = take(plain, qint64(length));
     return opened;
 }
 
-QJsonObject request(const QString &op, const QJsonObject &fields)
+QJsonObject envelopeRequest(const QString &op, const QJsonObject &fields)
 {
     QJsonObject object = fields;
     object.insert(u"op"_s, op);
@@ -99,7 +99,8 @@ void EnvelopeSignatureTest::initTestCase()
 
     QString error;
     const QJsonArray keys = CryptoOracle::run(
-        {request(u"keygen"_s, {}), request(u"keygen"_s, {{u"bits"_s, 1024}})}, &error);
+        {envelopeRequest(u"keygen"_s, {}), envelopeRequest(u"keygen"_s, {{u"bits"_s, 1024}})},
+        &error);
     QVERIFY2(!keys.isEmpty(), qPrintable(error));
     m_foreign = TestKeyPair::fromDer(CryptoOracle::unhex(keys[0][u"private_der"_s]),
                                      CryptoOracle::unhex(keys[0][u"public_der"_s]));
@@ -121,26 +122,26 @@ void EnvelopeSignatureTest::initTestCase()
 
     QJsonArray requests;
     for (const QByteArray &plain : m_plains) {
-        requests.append(request(u"seal"_s,
-                                {{u"public_der"_s, CryptoOracle::hex(m_own.publicDer)},
-                                 {u"plain"_s, CryptoOracle::hex(plain)}}));
+        requests.append(envelopeRequest(u"seal"_s,
+                                        {{u"public_der"_s, CryptoOracle::hex(m_own.publicDer)},
+                                         {u"plain"_s, CryptoOracle::hex(plain)}}));
         const QByteArray envelope = seal(plain, m_own.publicKey.get());
         m_ownEnvelopes.append(envelope);
-        requests.append(request(u"open"_s,
-                                {{u"private_der"_s, CryptoOracle::hex(m_own.privateDer)},
-                                 {u"envelope"_s, CryptoOracle::hex(envelope)}}));
+        requests.append(envelopeRequest(u"open"_s,
+                                        {{u"private_der"_s, CryptoOracle::hex(m_own.privateDer)},
+                                         {u"envelope"_s, CryptoOracle::hex(envelope)}}));
     }
-    requests.append(request(u"sign"_s,
-                            {{u"private_der"_s, CryptoOracle::hex(m_foreign.privateDer)},
-                             {u"data"_s, CryptoOracle::hex(m_signedData)}}));
+    requests.append(envelopeRequest(u"sign"_s,
+                                    {{u"private_der"_s, CryptoOracle::hex(m_foreign.privateDer)},
+                                     {u"data"_s, CryptoOracle::hex(m_signedData)}}));
     for (const QByteArray &data : {m_signedData, changedData})
-        requests.append(request(u"verify"_s,
-                                {{u"public_der"_s, CryptoOracle::hex(m_own.publicDer)},
-                                 {u"data"_s, CryptoOracle::hex(data)},
-                                 {u"signature"_s, CryptoOracle::hex(ourSignature)}}));
-    requests.append(request(u"seal"_s,
-                            {{u"public_der"_s, CryptoOracle::hex(m_foreign.publicDer)},
-                             {u"plain"_s, CryptoOracle::hex(pattern(50, 6))}}));
+        requests.append(envelopeRequest(u"verify"_s,
+                                        {{u"public_der"_s, CryptoOracle::hex(m_own.publicDer)},
+                                         {u"data"_s, CryptoOracle::hex(data)},
+                                         {u"signature"_s, CryptoOracle::hex(ourSignature)}}));
+    requests.append(envelopeRequest(u"seal"_s,
+                                    {{u"public_der"_s, CryptoOracle::hex(m_foreign.publicDer)},
+                                     {u"plain"_s, CryptoOracle::hex(pattern(50, 6))}}));
     const QJsonArray answers = CryptoOracle::run(requests, &error);
     QVERIFY2(!answers.isEmpty(), qPrintable(error));
     int next = 0;
@@ -167,7 +168,7 @@ void EnvelopeSignatureTest::sealedByOracleOpensHere_data()
 void EnvelopeSignatureTest::sealedByOracleOpensHere()
 {
     QFETCH(int, index);
-    const Opened opened = open(m_oracleEnvelopes[index], m_own.privateKey.get());
+    const OpenedEnvelope opened = open(m_oracleEnvelopes[index], m_own.privateKey.get());
     QVERIFY(opened.ok);
     QCOMPARE(opened.plain, m_plains[index]);
 }
@@ -202,7 +203,7 @@ void EnvelopeSignatureTest::everyEnvelopeIsFresh()
 
 void EnvelopeSignatureTest::emptyPlaintextIsRefusedOnOpening()
 {
-    const Opened opened = open(m_ownEnvelopes[0], m_own.privateKey.get());
+    const OpenedEnvelope opened = open(m_ownEnvelopes[0], m_own.privateKey.get());
     QVERIFY(!opened.ok);
     QVERIFY(opened.plain.isEmpty());
 }

@@ -17,8 +17,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <sched.h>
 
 #include <sys/stat.h>
 
@@ -161,22 +165,45 @@ void FileEncryptionTest::opensslFileDecryptsHere()
     QVERIFY(readFile(output.fileName()) == m_plain);
 }
 
+// Sizes around the reads and the HMAC's pieces (four reads each), also with the process on one
+// core, where the HMAC runs on the caller's thread.
 void FileEncryptionTest::sizesAtBufferBoundaries_data()
 {
     QTest::addColumn<int>("size");
     QTest::addColumn<int>("encryptedSize");
-    QTest::newRow("empty") << 0 << 80;
-    QTest::newRow("1 byte") << 1 << 80;
-    QTest::newRow("65535 bytes") << 65535 << 65600;
-    QTest::newRow("65536 bytes") << 65536 << 65616;
-    QTest::newRow("65537 bytes") << 65537 << 65616;
-    QTest::newRow("131071 bytes") << 131071 << 131136;
+    QTest::addColumn<bool>("oneCore");
+    for (const bool oneCore : {false, true}) {
+        const char *const cores = oneCore ? "one core, " : "";
+        QTest::addRow("%sempty", cores) << 0 << 80 << oneCore;
+        QTest::addRow("%s1 byte", cores) << 1 << 80 << oneCore;
+        QTest::addRow("%s65535 bytes", cores) << 65535 << 65600 << oneCore;
+        QTest::addRow("%s65536 bytes", cores) << 65536 << 65616 << oneCore;
+        QTest::addRow("%s65537 bytes", cores) << 65537 << 65616 << oneCore;
+        QTest::addRow("%s131071 bytes", cores) << 131071 << 131136 << oneCore;
+        QTest::addRow("%sthree pieces and a byte", cores) << 786421 << 786496 << oneCore;
+    }
 }
 
 void FileEncryptionTest::sizesAtBufferBoundaries()
 {
     QFETCH(int, size);
     QFETCH(int, encryptedSize);
+    QFETCH(bool, oneCore);
+    cpu_set_t cores;
+    QCOMPARE(sched_getaffinity(0, sizeof cores, &cores), 0);
+    const auto restore = qScopeGuard([&cores] { sched_setaffinity(0, sizeof cores, &cores); });
+    if (oneCore) {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+            if (CPU_ISSET(cpu, &cores)) {
+                CPU_SET(cpu, &one);
+                break;
+            }
+        }
+        QCOMPARE(sched_setaffinity(0, sizeof one, &one), 0);
+        QCOMPARE(QThread::idealThreadCount(), 1);
+    }
     const QByteArray plain = pattern(size, quint32(size));
     CryptoEngine::FileKeys keys;
     const QByteArray encrypted = encryptBytes(m_dir.path(), plain, &keys);

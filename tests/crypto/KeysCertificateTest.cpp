@@ -36,7 +36,7 @@ mode_t modeOf(const QString &path)
                                                                      : mode_t(-1);
 }
 
-QJsonObject request(const QString &op, const QJsonObject &fields)
+QJsonObject certificateRequest(const QString &op, const QJsonObject &fields)
 {
     QJsonObject object = fields;
     object.insert(u"op"_s, op);
@@ -121,11 +121,12 @@ void KeysCertificateTest::initTestCase()
         CryptoRoutines::getCertificateFromByteArray(readFile(m_account + u"/user.crt"_s)));
     const X509SigPtr signature(CryptoRoutines::getSignature(certificate.get()));
     const QJsonArray answers = CryptoOracle::run(
-        {request(u"key_numbers"_s,
-                 {{u"private_der"_s, CryptoOracle::hex(readFile(m_account + u"/user.key"_s))}}),
-         request(u"certificate"_s,
-                 {{u"der"_s, CryptoOracle::hex(readFile(m_account + u"/user.crt"_s))}}),
-         request(
+        {certificateRequest(
+             u"key_numbers"_s,
+             {{u"private_der"_s, CryptoOracle::hex(readFile(m_account + u"/user.key"_s))}}),
+         certificateRequest(u"certificate"_s,
+                            {{u"der"_s, CryptoOracle::hex(readFile(m_account + u"/user.crt"_s))}}),
+         certificateRequest(
              u"digest_info"_s,
              {{u"der"_s, CryptoOracle::hex(CryptoRoutines::getSignatureDer(signature.get()))}})},
         &error);

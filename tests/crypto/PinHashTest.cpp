@@ -71,9 +71,17 @@ private slots:
         QVERIFY(PinHash::check(QStringLiteral("0000"), second));
     }
 
+    // Both counts in use, each recomputed by Python's PBKDF2 from the stored salt and count.
+    void digestMatchesPythonPbkdf2_data()
+    {
+        QTest::addColumn<int>("iterations");
+        QTest::newRow("PIN") << PinHash::kIterations;
+        QTest::newRow("hiding password") << PinHash::kHidePasswordIterations;
+    }
     void digestMatchesPythonPbkdf2()
     {
-        const QString stored = PinHash::make(QStringLiteral("4321é"));
+        QFETCH(int, iterations);
+        const QString stored = PinHash::make(QStringLiteral("4321é"), iterations);
         const auto result = PythonScript::run(
             {QStringLiteral("-c"),
              QStringLiteral("import sys, hashlib, base64\n"
@@ -85,8 +93,49 @@ private slots:
             stored.toLatin1());
         QVERIFY2(result.ok, qPrintable(result.error));
         QCOMPARE(result.output.trimmed(),
-                 QByteArray("pbkdf2-sha256 ") + QByteArray::number(PinHash::kIterations)
-                     + " 16 True");
+                 QByteArray("pbkdf2-sha256 ") + QByteArray::number(iterations) + " 16 True");
+    }
+
+    // A value in the stored form checks as check() does; a value in the clear matches exactly
+    // (no trimming, no case folding) and asks to be stored hashed, where the clear form allows
+    // it: a PIN only as four digits, the hiding password as any text.
+    void verify_data()
+    {
+        using PinHash::ClearForm;
+        using PinHash::Verdict;
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("clearForm");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("verdict");
+        const QString hashed = PinHash::make(QStringLiteral("2580"));
+        const int digits = int(ClearForm::FourDigits);
+        const int text = int(ClearForm::AnyText);
+        QTest::newRow("hashed, right") << hashed << digits << "2580" << int(Verdict::Right);
+        QTest::newRow("hashed, wrong") << hashed << text << "2581" << int(Verdict::Wrong);
+        QTest::newRow("plain PIN, right")
+            << "0042" << digits << "0042" << int(Verdict::RightInClear);
+        QTest::newRow("plain PIN, wrong") << "0042" << digits << "0043" << int(Verdict::Wrong);
+        QTest::newRow("plain PIN of five digits")
+            << "00421" << digits << "00421" << int(Verdict::Wrong);
+        QTest::newRow("plain text as a PIN") << "abcd" << digits << "abcd" << int(Verdict::Wrong);
+        QTest::newRow("plain password, right")
+            << "Hide me" << text << "Hide me" << int(Verdict::RightInClear);
+        QTest::newRow("plain password, other case")
+            << "Hide me" << text << "hide me" << int(Verdict::Wrong);
+        QTest::newRow("plain password, trailing space")
+            << "Hide me" << text << "Hide me " << int(Verdict::Wrong);
+        QTest::newRow("plain password, non-latin")
+            << "пароль" << text << "пароль" << int(Verdict::RightInClear);
+        QTest::newRow("nothing stored") << "" << text << "" << int(Verdict::Wrong);
+        QTest::newRow("nothing typed") << "Hide me" << text << "" << int(Verdict::Wrong);
+    }
+    void verify()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, clearForm);
+        QFETCH(QString, typed);
+        QFETCH(int, verdict);
+        QCOMPARE(int(PinHash::verify(typed, stored, PinHash::ClearForm(clearForm))), verdict);
     }
 };
 

@@ -12,7 +12,7 @@ namespace {
 QJsonObject ask(const QJsonObject &request)
 {
     const auto result
-        = PythonScript::run({QStringLiteral(VORLANE_TEST_SOURCE_DIR "/sqlite_oracle.py")},
+        = PythonScript::run({QStringLiteral(VORLANE_TESTS_DIR "/database/sqlite_oracle.py")},
                             QJsonDocument(request).toJson(QJsonDocument::Compact));
     if (!result.ok) {
         QTest::qFail(qPrintable(QStringLiteral("sqlite oracle failed: ") + result.error), __FILE__,
@@ -29,7 +29,7 @@ bool runFixture(const QString &db, const QString &name)
     return ask({{QStringLiteral("op"), QStringLiteral("script")},
                 {QStringLiteral("db"), db},
                 {QStringLiteral("file"),
-                 QStringLiteral(VORLANE_TEST_SOURCE_DIR "/fixtures/") + name}})
+                 QStringLiteral(VORLANE_TESTS_DIR "/database/fixtures/") + name}})
         .value(QStringLiteral("ok"))
         .toBool();
 }

@@ -333,8 +333,8 @@ void MigrationStepsTest::usersFromContacts()
     };
     QVERIFY(step(11, hooks));
 
-    QCOMPARE(values(u"SELECT isFriend FROM groupMember"_s), QList<QVariant>({1}));
-    QCOMPARE(values(u"SELECT lastSeen FROM groupMember"_s), QList<QVariant>({1700}));
+    QCOMPARE(values(u"SELECT isFriend FROM groupMember"_s), QVariantList {1});
+    QCOMPARE(values(u"SELECT lastSeen FROM groupMember"_s), QVariantList {1700});
 
     DatabaseManager db(m_path);
     QHash<QString, QSharedPointer<Proto::User>> users;

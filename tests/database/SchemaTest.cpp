@@ -477,7 +477,7 @@ Proto::Contact contact(qint64 id, const QString &pkHash)
     return c;
 }
 
-Proto::Message message(qint64 id, qint64 remoteId, const QString &sender)
+Proto::Message schemaMessage(qint64 id, qint64 remoteId, const QString &sender)
 {
     Proto::Message m;
     m.setMessageId(id);
@@ -512,11 +512,11 @@ void SchemaTest::uniqueConstraints_data()
         << int(DatabaseManager::PersistorContacts) << Objects {object(contact(1, u"hashA"_s))}
         << Objects {object(contact(2, u"hashB"_s))} << true;
     QTest::newRow("message with a stored remote id from the same sender")
-        << int(DatabaseManager::PersistorMessages) << Objects {object(message(1, 77, u"s"_s))}
-        << Objects {object(message(2, 77, u"s"_s))} << false;
+        << int(DatabaseManager::PersistorMessages) << Objects {object(schemaMessage(1, 77, u"s"_s))}
+        << Objects {object(schemaMessage(2, 77, u"s"_s))} << false;
     QTest::newRow("message with the same remote id from another sender")
-        << int(DatabaseManager::PersistorMessages) << Objects {object(message(1, 77, u"s"_s))}
-        << Objects {object(message(2, 77, u"t"_s))} << true;
+        << int(DatabaseManager::PersistorMessages) << Objects {object(schemaMessage(1, 77, u"s"_s))}
+        << Objects {object(schemaMessage(2, 77, u"t"_s))} << true;
     QTest::newRow("friend request in the same direction")
         << int(DatabaseManager::PersistorFriendRequests)
         << Objects {object(request(1, u"a"_s, u"b"_s))}
@@ -563,9 +563,9 @@ void SchemaTest::fullTextFields()
 
     QTemporaryDir dir;
     DatabaseManager manager(dir.filePath(QStringLiteral("vorlane.sqlite")));
-    Proto::Message record = message(1, 1, QStringLiteral("s"));
+    Proto::Message record = schemaMessage(1, 1, QStringLiteral("s"));
     record.setProperty(field.toLatin1().constData(), QStringLiteral("zebrafinch"));
-    Proto::Message other = message(2, 2, QStringLiteral("s"));
+    Proto::Message other = schemaMessage(2, 2, QStringLiteral("s"));
     other.setText(QStringLiteral("unrelated words"));
     QVERIFY(manager.wmessages()->persist({object(record), object(other)}));
 

@@ -19,6 +19,48 @@ using emojitest::itemsIn;
 
 namespace {
 
+// Checks what a view relies on through each row announcement of a model: the row count moves by
+// the rows announced, and the header (row 0) keeps its value across the announcement. (Qt's
+// model tester would also ask for text in the display role, which the header does not give.)
+class AnnouncementCheck : public QObject
+{
+public:
+    explicit AnnouncementCheck(QAbstractItemModel *model) : m_model(model)
+    {
+        const auto before = [this](const QModelIndex &, int first, int last) {
+            m_count = m_model->rowCount();
+            m_header = header();
+            m_moved = last - first + 1;
+        };
+        connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this, before);
+        connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, before);
+        connect(model, &QAbstractItemModel::rowsInserted, this, [this] { after(m_moved); });
+        connect(model, &QAbstractItemModel::rowsRemoved, this, [this] { after(-m_moved); });
+    }
+
+    QStringList faults() const { return m_faults; }
+
+private:
+    QVariant header() const { return m_model->index(0, 0).data(EmojiModel::EmojiRole); }
+
+    void after(int moved)
+    {
+        if (m_model->rowCount() != m_count + moved)
+            m_faults.append(QStringLiteral("%1 rows after %2 and %3")
+                                .arg(m_model->rowCount())
+                                .arg(m_count)
+                                .arg(moved));
+        if (header() != m_header)
+            m_faults.append(QStringLiteral("the header changed with the rows"));
+    }
+
+    QAbstractItemModel *m_model;
+    int m_count = 0;
+    int m_moved = 0;
+    QVariant m_header;
+    QStringList m_faults;
+};
+
 const QStringList kCategories {
     QStringLiteral("Activities"),
     QStringLiteral("Animals & Nature"),
@@ -148,34 +190,81 @@ private slots:
         QVERIFY(!model.data(QModelIndex(), EmojiModel::EmojiRole).isValid());
         QVERIFY(!model.data(model.index(kCategories.size() + 1), EmojiModel::EmojiRole).isValid());
 
-        // A search changes what the header holds, never the rows.
+        // While a search is set the header is the only row, holding the results in every role.
         model.setSearchName(QStringLiteral("grin"));
+        QCOMPARE(model.rowCount(), 1);
+        QCOMPARE(model.index(0).data(EmojiModel::CategoryNameRole).toList().size(), 7);
+        QVERIFY(!model.index(1).isValid());
+        model.setSearchName(QString());
         QCOMPARE(model.rowCount(), kCategories.size() + 1);
         QCOMPARE(categoryNames(model).mid(1), kCategories);
-        QVERIFY(!itemsIn(model.index(7).data(EmojiModel::EmojiRole)).isEmpty());
-        QCOMPARE(model.index(0).data(EmojiModel::CategoryNameRole).toList().size(), 7);
     }
 
-    void searchTellsViewsOfTheHeader()
+    // Views learn of a search through the row signals alone: the category rows leave when a
+    // search is set and return when it is cleared; each new search changes row 0. Every
+    // announcement is checked on the model and through the selector's proxy.
+    void searchTellsViews_data()
     {
-        EmojiModel model;
-        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
-        QSignalSpy searched(&model, &EmojiModel::searchNameChanged);
-        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
-        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
-        model.setSearchName(QStringLiteral("cat"));
-        model.setSearchName(QStringLiteral("cat"));
-        model.setProperty("searchName", QString());
+        QTest::addColumn<QStringList>("searches");
+        QTest::addColumn<QStringList>("events");
+        QTest::newRow("set") << QStringList {QStringLiteral("cat")}
+                             << QStringList {QStringLiteral("removed 1-9"),
+                                             QStringLiteral("data 0")};
+        QTest::newRow("same again")
+            << QStringList {QStringLiteral("cat"), QStringLiteral("cat")}
+            << QStringList {QStringLiteral("removed 1-9"), QStringLiteral("data 0")};
+        QTest::newRow("another search")
+            << QStringList {QStringLiteral("cat"), QStringLiteral("dog")}
+            << QStringList {QStringLiteral("removed 1-9"), QStringLiteral("data 0"),
+                            QStringLiteral("data 0")};
+        QTest::newRow("cleared") << QStringList {QStringLiteral("cat"), QString()}
+                                 << QStringList {QStringLiteral("removed 1-9"),
+                                                 QStringLiteral("data 0"), QStringLiteral("data 0"),
+                                                 QStringLiteral("inserted 1-9")};
+        QTest::newRow("nothing found")
+            << QStringList {QStringLiteral("zzzz")}
+            << QStringList {QStringLiteral("removed 1-9"), QStringLiteral("data 0")};
+    }
 
-        QCOMPARE(searched.count(), 2);
-        QCOMPARE(searched.at(0).at(0).toString(), QStringLiteral("cat"));
-        QCOMPARE(changed.count(), 2);
-        for (const QList<QVariant> &arguments : changed) {
-            QCOMPARE(arguments.at(0).toModelIndex(), model.index(0));
-            QCOMPARE(arguments.at(1).toModelIndex(), model.index(0));
-        }
-        QCOMPARE(reset.count() + removed.count(), 0);
-        QVERIFY(!model.index(0).data(EmojiModel::EmojiRole).isValid());
+    void searchTellsViews()
+    {
+        QFETCH(QStringList, searches);
+        QFETCH(QStringList, events);
+        EmojiModel model;
+        emoji::EmojiSortFilterProxyModel proxy;
+        proxy.setSourceModel(&model);
+        AnnouncementCheck modelCheck(&model);
+        AnnouncementCheck proxyCheck(&proxy);
+        QStringList seen;
+        connect(&model, &QAbstractItemModel::rowsRemoved, this,
+                [&](const QModelIndex &, int first, int last) {
+                    seen.append(QStringLiteral("removed %1-%2").arg(first).arg(last));
+                });
+        connect(&model, &QAbstractItemModel::rowsInserted, this,
+                [&](const QModelIndex &, int first, int last) {
+                    seen.append(QStringLiteral("inserted %1-%2").arg(first).arg(last));
+                });
+        connect(&model, &QAbstractItemModel::dataChanged, this,
+                [&](const QModelIndex &from, const QModelIndex &to) {
+                    seen.append(QStringLiteral("data %1").arg(from.row()));
+                    QCOMPARE(to, from);
+                });
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        for (const QString &text : searches)
+            model.setSearchName(text);
+        QCOMPARE(seen, events);
+        QCOMPARE(reset.count(), 0);
+        QCOMPARE(modelCheck.faults(), QStringList {});
+        QCOMPARE(proxyCheck.faults(), QStringList {});
+
+        const bool searching = !searches.last().isEmpty();
+        QCOMPARE(proxy.rowCount(), searching ? 1 : kCategories.size() + 1);
+        QCOMPARE(proxy.mapToSource(proxy.index(0, 0)).row(), 0);
+        if (searching)
+            QCOMPARE(proxy.index(0, 0).data(EmojiModel::EmojiRole),
+                     model.index(0).data(EmojiModel::EmojiRole));
+        else
+            QCOMPARE(categoryNames(proxy), QStringList {QString()} + kSelectorOrder);
     }
 
     void searchByNamePrefix_data()
@@ -263,8 +352,9 @@ private slots:
         QCOMPARE(categoryNames(proxy), QStringList {QString()} + kSelectorOrder);
         QCOMPARE(proxy.mapToSource(proxy.index(0, 0)).row(), 0);
 
-        // The header changes with a search and stays first.
+        // The header changes with a search and stays first, alone while the search is set.
         model.setSearchName(QStringLiteral("grin"));
+        QCOMPARE(proxy.rowCount(), 1);
         QCOMPARE(proxy.mapToSource(proxy.index(0, 0)).row(), 0);
         QCOMPARE(proxy.index(0, 0).data(EmojiModel::EmojiRole).toList().size(), 7);
         model.setSearchName(QString());

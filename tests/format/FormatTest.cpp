@@ -1,9 +1,16 @@
 // The Format texts at a fixed moment: last-seen texts by elapsed time, call durations, day
-// headings and file URLs.
+// headings, the times of a message in a time zone away from UTC, and file URLs.
 #include "format/Format.h"
 #include "support/TestMain.h"
 
+#include <QCoreApplication>
+#include <QHash>
+#include <QScopeGuard>
 #include <QTest>
+#include <QTranslator>
+
+#include <ctime>
+#include <limits>
 
 namespace {
 
@@ -13,6 +20,28 @@ QString textOf(const char *id)
 {
     return qtTrId(id);
 }
+
+// English texts with their placeholders for the ids of the chat list's previews, installed while
+// a test runs (the test has no translation files).
+class PreviewTexts : public QTranslator
+{
+public:
+    PreviewTexts() { QCoreApplication::installTranslator(this); }
+    ~PreviewTexts() override { QCoreApplication::removeTranslator(this); }
+
+    bool isEmpty() const override { return false; }
+    QString translate(const char *, const char *id, const char *, int) const override
+    {
+        static const QHash<QByteArray, QString> texts {
+            {"FriendRequest.Message.Accepted", QStringLiteral("%@ added to contacts")},
+            {"GroupMemberChangeInfo.invite", QStringLiteral("%@ added %@")},
+            {"GroupMemberChangeInfo.remove", QStringLiteral("%@ removed %@")},
+            {"GroupMemberChangeInfo.leave", QStringLiteral("%@ left the group")},
+            {"GroupMemberChangeInfo.transferOwnership", QStringLiteral("%@ is now a group owner")},
+        };
+        return texts.value(QByteArray(id));
+    }
+};
 
 } // namespace
 
@@ -31,7 +60,7 @@ private slots:
         QTest::newRow("30 s") << ago(30000) << textOf("ChatNavigationTitleView.Online");
         QTest::newRow("one minute") << ago(60000) << textOf("ChatNavigationTitleView.Online");
         QTest::newRow("future") << kNow.addSecs(600) << textOf("ChatNavigationTitleView.Online");
-        QTest::newRow("invalid") << QDateTime() << textOf("ChatNavigationTitleView.Online");
+        QTest::newRow("invalid") << QDateTime() << textOf("LastSeenLabel.LongTimeAgo");
         QTest::newRow("90 s") << ago(90000) << textOf("LastSeenLabel.Minutes").arg(2);
         QTest::newRow("3599.9 s") << ago(3599900) << textOf("LastSeenLabel.Minutes").arg(60);
         QTest::newRow("one hour") << ago(3600000) << textOf("LastSeenLabel.Hours").arg(1);
@@ -66,6 +95,13 @@ private slots:
         QTest::newRow("3661") << 3661 << QStringLiteral("01:01:01");
         QTest::newRow("90000") << 90000 << QStringLiteral("25:00:00");
         QTest::newRow("360000") << 360000 << QStringLiteral("100:00:00");
+        // Seconds before a start (a clock set back) count as none.
+        QTest::newRow("-5") << -5 << QStringLiteral("00:00:00");
+        QTest::newRow("-3661") << -3661 << QStringLiteral("00:00:00");
+        QTest::newRow("lowest int")
+            << std::numeric_limits<int>::min() << QStringLiteral("00:00:00");
+        QTest::newRow("highest int")
+            << std::numeric_limits<int>::max() << QStringLiteral("596523:14:07");
     }
 
     void duration()
@@ -73,6 +109,127 @@ private slots:
         QFETCH(int, seconds);
         QFETCH(QString, expected);
         QCOMPARE(Format::instance()->getBeautifullDurationFromSeconds(seconds), expected);
+    }
+
+    // Local time (the tests run in UTC) at noon on Friday 15 March 2024.
+    void receivingTimeOrDate_data()
+    {
+        QTest::addColumn<QDateTime>("time");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("today") << kNow.addSecs(-3600) << QStringLiteral("11:00");
+        QTest::newRow("midnight") << QDateTime(QDate(2024, 3, 15), QTime(0, 0), Qt::UTC)
+                                  << QStringLiteral("00:00");
+        QTest::newRow("ahead of now") << kNow.addSecs(7200) << QStringLiteral("14:00");
+        QTest::newRow("just before midnight")
+            << QDateTime(QDate(2024, 3, 14), QTime(23, 59), Qt::UTC)
+            << textOf("NaturalFormatter.Yesterday");
+        QTest::newRow("yesterday morning") << QDateTime(QDate(2024, 3, 14), QTime(0, 0), Qt::UTC)
+                                           << textOf("NaturalFormatter.Yesterday");
+        QTest::newRow("Wednesday")
+            << QDateTime(QDate(2024, 3, 13), QTime(23, 0), Qt::UTC) << QStringLiteral("Wed");
+        QTest::newRow("Saturday before")
+            << QDateTime(QDate(2024, 3, 9), QTime(0, 0), Qt::UTC) << QStringLiteral("Sat");
+        QTest::newRow("Friday a week ago")
+            << QDateTime(QDate(2024, 3, 8), QTime(23, 59), Qt::UTC) << QStringLiteral("08.03.2024");
+        QTest::newRow("two weeks ago") << kNow.addDays(-14) << QStringLiteral("01.03.2024");
+    }
+
+    void receivingTimeOrDate()
+    {
+        QFETCH(QDateTime, time);
+        QFETCH(QString, expected);
+        QCOMPARE(Format::messageReceivingTimeOrDateAt(time.toMSecsSinceEpoch(), kNow), expected);
+    }
+
+    void displayDuration_data()
+    {
+        QTest::addColumn<qint64>("milliseconds");
+        QTest::addColumn<QString>("expected");
+        const QString h = textOf("CallDuration.Hourse");
+        const QString min = textOf("CallDuration.Minutes");
+        const QString sec = textOf("CallDuration.Seconds");
+        QTest::newRow("none") << qint64(0) << QStringLiteral("0 ") + sec;
+        QTest::newRow("5.9 s") << qint64(5900) << QStringLiteral("5 ") + sec;
+        QTest::newRow("65 s") << qint64(65000) << QStringLiteral("1 %1 05 %2").arg(min, sec);
+        QTest::newRow("1 h 2 min 5 s")
+            << qint64(3725000) << QStringLiteral("1 %1 02 %2 05 %3").arg(h, min, sec);
+        QTest::newRow("1 h 5 s") << qint64(3605000) << QStringLiteral("1 %1 5 %2").arg(h, sec);
+    }
+
+    void displayDuration()
+    {
+        QFETCH(qint64, milliseconds);
+        QFETCH(QString, expected);
+        QCOMPARE(Format::instance()->displayDuration(milliseconds), expected);
+    }
+
+    // Every kind the chat list tells apart, the names put in from the left, once each, never
+    // read as patterns (a name holding "%@" or "$&" shows as typed).
+    void chatPreview_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("incoming");
+        QTest::addColumn<QString>("expected");
+        const QString ann = QStringLiteral("Ann %@ $&");
+        const QString bob = QStringLiteral("Bob");
+        const auto bracket = [](const char *id) {
+            return u'<' + qtTrId(id) + u'>';
+        };
+        QTest::newRow("text") << "text"
+                              << "<b>hi</b> %@" << true << "<b>hi</b> %@";
+        QTest::newRow("friend accepted") << "friend_request_accepted"
+                                         << "" << true << "Ann %@ $& added to contacts";
+        QTest::newRow("invite") << "group_member_change"
+                                << "invite" << true << "Ann %@ $& added Bob";
+        QTest::newRow("remove") << "group_member_change"
+                                << "remove" << false << "Ann %@ $& removed Bob";
+        QTest::newRow("leave") << "group_member_change"
+                               << "leave" << true << "Ann %@ $& left the group";
+        QTest::newRow("transfer") << "group_member_change"
+                                  << "transfer_ownership" << true << "Bob is now a group owner";
+        QTest::newRow("other change") << "group_member_change"
+                                      << "rename" << true << "<>";
+        QTest::newRow("screenshot received")
+            << "screenshot"
+            << "" << true << u'<' + ann + u' ' + qtTrId("Message.madeScreenshot") + u'>';
+        QTest::newRow("screenshot sent")
+            << "screenshot"
+            << "" << false << bracket("ChatViewController.ScreenshotMessage");
+        QTest::newRow("image") << "image"
+                               << "" << true << bracket("ReplyView.Photo");
+        QTest::newRow("document") << "document"
+                                  << "" << true << bracket("ReplyView.Document");
+        QTest::newRow("video") << "video"
+                               << "" << true << bracket("ReplyView.Video");
+        QTest::newRow("contact") << "contact"
+                                 << "" << true << bracket("ReplyView.Contact");
+        QTest::newRow("audio") << "audio"
+                               << "" << true << bracket("ReplyView.Audio");
+        QTest::newRow("location") << "location"
+                                  << "" << true << bracket("ReplyView.Location");
+        QTest::newRow("voice") << "voice"
+                               << "" << true << bracket("ReplyView.VoiceMessage");
+        QTest::newRow("unknown") << "unknown"
+                                 << "" << true << bracket("ReplyView.Unsupported");
+        QTest::newRow("call") << "call"
+                              << "" << true << bracket("ReplyView.Call");
+        QTest::newRow("conference") << "conference"
+                                    << "" << true << bracket("CallType.ConferenceEnded");
+        QTest::newRow("a kind not known") << "sticker"
+                                          << "" << true << "<>";
+    }
+
+    void chatPreview()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, text);
+        QFETCH(bool, incoming);
+        QFETCH(QString, expected);
+        const PreviewTexts texts;
+        QCOMPARE(Format::instance()->chatPreview(type, text, incoming, QStringLiteral("Ann %@ $&"),
+                                                 QStringLiteral("Bob")),
+                 expected);
     }
 
     void dateSection_data()
@@ -91,6 +248,51 @@ private slots:
         QFETCH(QString, expected);
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
         QCOMPARE(Format::messageDateSectionOn(date, kNow.date()), expected);
+    }
+
+    // Pacific/Kiritimati is UTC+14 all year: a message's local day and clock differ from UTC's.
+    void messageTimes_data()
+    {
+        QTest::addColumn<QDateTime>("time");
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<QString>("clock");
+        QTest::addColumn<QString>("stamp");
+        QTest::addColumn<QString>("expiry");
+        // 10:30 UTC on 14 March is 00:30 on 15 March there, the day of kNow (02:00 on 16 March
+        // there): the expiry shows its date.
+        QTest::newRow("past midnight, local")
+            << QDateTime(QDate(2024, 3, 14), QTime(10, 30, 9), Qt::UTC) << QDate(2024, 3, 15)
+            << QStringLiteral("00:30") << QStringLiteral("[15.03.24, 00:30:09]")
+            << QStringLiteral("15.03.24 00:30");
+        QTest::newRow("today there")
+            << QDateTime(QDate(2024, 3, 15), QTime(11, 0), Qt::UTC) << QDate(2024, 3, 16)
+            << QStringLiteral("01:00") << QStringLiteral("[16.03.24, 01:00:00]")
+            << QStringLiteral("01:00");
+        QTest::newRow("invalid") << QDateTime() << QDate() << QString() << QString() << QString();
+    }
+
+    void messageTimes()
+    {
+        QFETCH(QDateTime, time);
+        QFETCH(QDate, day);
+        QFETCH(QString, clock);
+        QFETCH(QString, stamp);
+        QFETCH(QString, expiry);
+        const QByteArray previous = qgetenv("TZ");
+        qputenv("TZ", "Pacific/Kiritimati");
+        tzset();
+        const auto restore = qScopeGuard([&previous] {
+            qputenv("TZ", previous);
+            tzset();
+        });
+        QCOMPARE(Format::messageDay(time), day);
+        QCOMPARE(Format::instance()->messageClock(time), clock);
+        QCOMPARE(Format::instance()->messageTimeStamp(time), stamp);
+        QCOMPARE(Format::expireTimeAt(time, kNow), expiry);
+        // The heading of a message read on its local day is "Today".
+        if (time.isValid() && day == Format::messageDay(kNow))
+            QCOMPARE(Format::messageDateSectionOn(day, Format::messageDay(kNow)),
+                     textOf("NaturalFormatter.Today"));
     }
 
     void urlToPath_data()

@@ -17,7 +17,7 @@
 // by bench/format, not here.)
 namespace {
 
-const QString kLinkColor = QStringLiteral("#2a5");
+const QString kHostileLinkColor = QStringLiteral("#2a5");
 
 struct Rendered
 {
@@ -25,7 +25,7 @@ struct Rendered
     QString plainText;
 };
 
-Rendered render(const QString &markup)
+Rendered renderMarkup(const QString &markup)
 {
     QTextDocument document;
     document.setHtml(markup);
@@ -115,13 +115,13 @@ private slots:
         for (const QString &term : terms) {
             parser.setHighlightedText(term);
             qsizetype shownOpenings = 0;
-            for (const QVariant &block : parser.parse(text, kLinkColor)) {
+            for (const QVariant &block : parser.parse(text, kHostileLinkColor)) {
                 const QString markup = block.toMap().value(QStringLiteral("text")).toString();
                 const QString problem = markupcheck::problemIn(markup);
                 QVERIFY2(problem.isEmpty(), qPrintable(term + u' ' + problem));
                 if (large)
                     continue;
-                const Rendered rendered = render(markup);
+                const Rendered rendered = renderMarkup(markup);
                 QStringList written = markupcheck::anchorAddresses(markup);
                 written.removeDuplicates();
                 QStringList read = rendered.anchors;
@@ -143,12 +143,12 @@ private slots:
     {
         MarkdownParser parser;
         const QString typed = QStringLiteral("example.com/it's/<b>x");
-        const QString markup = parser.parse(typed, kLinkColor)
+        const QString markup = parser.parse(typed, kHostileLinkColor)
                                    .first()
                                    .toMap()
                                    .value(QStringLiteral("text"))
                                    .toString();
-        const Rendered rendered = render(markup);
+        const Rendered rendered = renderMarkup(markup);
         QCOMPARE(rendered.plainText, typed);
         QCOMPARE(rendered.anchors.size(), 1);
         QCOMPARE(QUrl::fromUserInput(rendered.anchors.first()).path(QUrl::FullyDecoded),

@@ -187,10 +187,28 @@ private slots:
         QTest::newRow("not in code")
             << QStringLiteral("x") << QStringLiteral("x `x`")
             << mark(QStringLiteral("x")) + u' ' + code(QStringLiteral("x"));
-        QTest::newRow("invalid pattern")
-            << QStringLiteral("(") << QStringLiteral("a (b") << QStringLiteral("a (b");
-        QTest::newRow("pattern characters keep their meaning")
-            << QStringLiteral("a.c") << QStringLiteral("abc") << mark(QStringLiteral("abc"));
+        // The typed text is matched as written, never as a pattern.
+        QTest::newRow("lone parenthesis")
+            << QStringLiteral("(") << QStringLiteral("a (b")
+            << QStringLiteral("a ") + mark(QStringLiteral("(")) + u'b';
+        QTest::newRow("dot is a dot") << QStringLiteral("3.5") << QStringLiteral("345 3.5")
+                                      << QStringLiteral("345 ") + mark(QStringLiteral("3.5"));
+        QTest::newRow("a.c is no pattern")
+            << QStringLiteral("a.c") << QStringLiteral("abc") << QStringLiteral("abc");
+        QTest::newRow("plus signs")
+            << QStringLiteral("c++") << QStringLiteral("cc c++ c")
+            << QStringLiteral("cc ") + mark(QStringLiteral("c++")) + QStringLiteral(" c");
+        QTest::newRow("alternation is text")
+            << QStringLiteral("a|b") << QStringLiteral("a b a|b")
+            << QStringLiteral("a b ") + mark(QStringLiteral("a|b"));
+        QTest::newRow("backslash and group")
+            << QStringLiteral("\\1(x)") << QStringLiteral("x \\1(x)")
+            << QStringLiteral("x ") + mark(QStringLiteral("\\1(x)"));
+        QTest::newRow("word start still counts")
+            << QStringLiteral("c++") << QStringLiteral("abc++") << QStringLiteral("abc++");
+        QTest::newRow("nested repeats do not backtrack")
+            << QStringLiteral("(a+)+$") << QStringLiteral("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa!")
+            << QStringLiteral("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa!");
     }
 
     void highlight()

@@ -1,13 +1,15 @@
 #include "GroupFixture.h"
 
+#include "contacts/ContactManager.h"
 #include "database/DatabaseManager.h"
 #include "groups/GroupManager.h"
+#include "messenger/messages/MessageContent.h"
 #include "messenger/messages/MessageManager.h"
-#include "messenger/parsing/MessageContent.h"
-#include "messenger/parsing/SendMessageData.h"
+#include "messenger/messages/SendMessageData.h"
 #include "persistor/QProtobufPersistObject.h"
 
 #include "proto/chat.qpb.h"
+#include "proto/friendrequest.qpb.h"
 #include "proto/group.qpb.h"
 #include "proto/message.qpb.h"
 
@@ -53,6 +55,43 @@ QMap<QString, QString> members(const MessengerFixture &fixture, const QString &u
         if (const auto member = QProtobufPersistObject::cast<Proto::GroupMember>(row))
             roles.insert(member->contactPkHash(), member->role());
     return roles;
+}
+
+QSharedPointer<Proto::GroupMember> member(const MessengerFixture &fixture, const QString &uuid,
+                                          const QString &pkHash)
+{
+    const auto rows
+        = fixture.messenger()->db()->groupMembers()->loadByField(QStringLiteral("groupUuid"), uuid);
+    for (const auto &row : rows)
+        if (const auto stored = QProtobufPersistObject::cast<Proto::GroupMember>(row))
+            if (stored->contactPkHash() == pkHash)
+                return stored;
+    return {};
+}
+
+QString friendRequestStatus(const MessengerFixture &fixture, const QString &pkHash)
+{
+    for (const auto &row : fixture.messenger()->db()->friendRequests()->load())
+        if (const auto request = QProtobufPersistObject::cast<Proto::FriendRequest>(row))
+            if (request->inviterPkHash() == pkHash || request->receiverPkHash() == pkHash)
+                return request->status();
+    return {};
+}
+
+bool befriend(const MessengerFixture &from, const MessengerFixture &to)
+{
+    from.messenger()->contacts()->sendFriendRequest(to.pkHash(), QStringLiteral("hello"));
+    if (!QTest::qWaitFor(
+            [&] { return friendRequestStatus(to, from.pkHash()) == QLatin1String("pending"); },
+            30000))
+        return false;
+    to.messenger()->contacts()->replyToFriendRequest(from.pkHash(), QStringLiteral("accept"));
+    return QTest::qWaitFor(
+        [&] {
+            return friendRequestStatus(to, from.pkHash()) == QLatin1String("accepted")
+                && friendRequestStatus(from, to.pkHash()) == QLatin1String("accepted");
+        },
+        30000);
 }
 
 QStringList texts(const MessengerFixture &fixture, const QString &uuid)

@@ -19,6 +19,14 @@ QSharedPointer<Proto::Group> group(const MessengerFixture &fixture, const QStrin
 QString chatName(const MessengerFixture &fixture, const QString &uuid);
 // role per member key hash of the group's stored member rows.
 QMap<QString, QString> members(const MessengerFixture &fixture, const QString &uuid);
+// The stored member row of pkHash in the group; null when there is none.
+QSharedPointer<Proto::GroupMember> member(const MessengerFixture &fixture, const QString &uuid,
+                                          const QString &pkHash);
+// The status of the stored friend request between the account and pkHash; empty when none.
+QString friendRequestStatus(const MessengerFixture &fixture, const QString &pkHash);
+// Makes the two accounts friends: a request from one, accepted by the other. False when it did
+// not come to that in time.
+bool befriend(const MessengerFixture &from, const MessengerFixture &to);
 // The texts of the group's stored messages, in their order, without the member-change notices.
 QStringList texts(const MessengerFixture &fixture, const QString &uuid);
 // Sends a text message to the group, or with a user's key hash as peer to that user.

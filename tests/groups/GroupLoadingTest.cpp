@@ -22,7 +22,9 @@
 #include "proto/chat.qpb.h"
 #include "proto/group.qpb.h"
 
+#include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -66,8 +68,13 @@ private slots:
     {
         QString error;
         QVERIFY2(m_servers.start(&error), qPrintable(error));
-        m_support = createServerUser(m_servers).value(QStringLiteral("pk_hash")).toString();
+        const QJsonObject support = createServerUser(m_servers);
+        m_support = support.value(QStringLiteral("pk_hash")).toString();
+        m_supportKey = QByteArray::fromBase64(
+            support.value(QStringLiteral("public_key")).toString().toLatin1(),
+            QByteArray::Base64UrlEncoding);
         QVERIFY(!m_support.isEmpty());
+        QVERIFY(!m_supportKey.isEmpty());
         m_defaultSupport = vorlane::SupportManager::supportPkHash();
     }
 
@@ -164,21 +171,30 @@ private slots:
     }
 
     // The main device creates the support group once, however many loads of the groups come
-    // while the creation is on its way; a creation the server refused is made again.
+    // while the creation is on its way; a creation the server refused, or one that never sent
+    // its request because the support account's key was not to be had, is made again. One
+    // waiting for the key goes out once when the key comes with another answer first.
     void supportCreatedOnce_data()
     {
         QTest::addColumn<bool>("firstRefused");
+        QTest::addColumn<bool>("firstKeyless");
+        QTest::addColumn<bool>("keyFromAProfile");
         QTest::addColumn<int>("creations");
-        QTest::newRow("two quick loads") << false << 1;
-        QTest::newRow("the first creation refused") << true << 2;
+        QTest::newRow("two quick loads") << false << false << false << 1;
+        QTest::newRow("the first creation refused") << true << false << false << 2;
+        QTest::newRow("the first without the account's key") << false << true << false << 1;
+        QTest::newRow("the key filed from a profile while it is asked")
+            << false << false << true << 1;
     }
 
     void supportCreatedOnce()
     {
         QFETCH(bool, firstRefused);
+        QFETCH(bool, firstKeyless);
+        QFETCH(bool, keyFromAProfile);
         QFETCH(int, creations);
         // A support account the server knows; the build's own is unknown there.
-        vorlane::SupportManager::setSupportPkHash(m_support);
+        vorlane::SupportManager::setSupportPkHash(firstKeyless ? m_defaultSupport : m_support);
         if (firstRefused)
             controlCall(m_servers.serverUrl(), "POST", QStringLiteral("/faults"),
                         {{QStringLiteral("kind"), QStringLiteral("error")},
@@ -191,10 +207,42 @@ private slots:
         vorlane::SupportManager *support = a.messenger()->support();
         if (firstRefused) {
             QSignalSpy created(groups, &GroupManager::groupCreated);
+            // Read when the refusal comes: a load right after it may already make the group
+            // again before the wait below looks.
+            QString groupAtRefusal = QStringLiteral("unset");
+            const auto connection = connect(groups, &GroupManager::groupCreated, this, [&] {
+                if (created.size() == 1)
+                    groupAtRefusal = support->supportGroup()->peerId();
+            });
             emit groups->groupsLoaded();
             QVERIFY(QTest::qWaitFor([&] { return !created.isEmpty(); }, kTimeoutMs));
+            disconnect(connection);
             QCOMPARE(created.first().at(1).toBool(), false);
+            QCOMPARE(groupAtRefusal, QString());
+        }
+        if (firstKeyless) {
+            // The server has no key for this support account: the creation waits and ends
+            // without a word.
+            emit groups->groupsLoaded();
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    return requestsOf(QStringLiteral("/api/pubkey"), QStringLiteral("GET"),
+                                      a.pkHash())
+                        > 0;
+                },
+                kTimeoutMs));
+            QTest::qWait(500);
             QVERIFY(support->supportGroup()->peerId().isEmpty());
+            QCOMPARE(groupPosts(a.pkHash()), 0);
+            vorlane::SupportManager::setSupportPkHash(m_support);
+        }
+        if (keyFromAProfile) {
+            // The creation waits for the key it asked; a profile answer files the key before
+            // that answer comes, and a load makes the creation at once.
+            emit groups->groupsLoaded();
+            QVERIFY(!a.messenger()->net()->cryptoEngine()->isHavePubkey(m_support.toLatin1()));
+            a.messenger()->net()->cryptoEngine()->savePubkey(m_support.toLatin1(), m_supportKey);
+            emit groups->groupsLoaded();
         }
         emit groups->groupsLoaded();
         emit groups->groupsLoaded();
@@ -220,6 +268,69 @@ private slots:
         QVERIFY(support->supportGroup() != old.data());
         QVERIFY(support->supportGroup()->peerId().isEmpty());
         QTRY_VERIFY(old.isNull());
+    }
+
+    // The keys of a creation are kept while the server may hold the group. One whose request
+    // never got through is dropped by the next full load, which finds no record of it; one still
+    // on its way is not, and its group is stored when the answer comes.
+    void keptKeysOfACreation_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("created");
+        QTest::newRow("refused before the server") << QStringLiteral("status") << false;
+        QTest::newRow("on its way during a load") << QStringLiteral("delay") << true;
+    }
+
+    void keptKeysOfACreation()
+    {
+        QFETCH(QString, fault);
+        QFETCH(bool, created);
+        MessengerFixture a(m_servers);
+        MessengerFixture b(m_servers);
+        QVERIFY(a.start() && b.start());
+        GroupManager *groups = a.messenger()->groups();
+        vorlane::ContactManager *contacts = a.messenger()->contacts();
+        QSignalSpy saved(contacts, &vorlane::ContactManager::pubKeysSaved);
+        QVERIFY(contacts->getPubkeys({b.pkHash().toLatin1()}));
+        QVERIFY(QTest::qWaitFor([&] { return !saved.isEmpty(); }, kTimeoutMs));
+        controlCall(m_servers.serverUrl(), "POST", QStringLiteral("/faults"),
+                    {{QStringLiteral("kind"), fault},
+                     {QStringLiteral("status"), 503},
+                     {QStringLiteral("delay_ms"), created ? 4000 : 0},
+                     {QStringLiteral("path"), QStringLiteral("/api/group")},
+                     {QStringLiteral("method"), QStringLiteral("POST")},
+                     {QStringLiteral("count"), created ? 1 : -1}});
+        const QString kept = a.messenger()->account()->path(QStringLiteral("pending_groups.json"));
+        const auto keptKeys = [&] {
+            QFile file(kept);
+            return file.open(QIODevice::ReadOnly)
+                ? int(QJsonDocument::fromJson(file.readAll()).array().size())
+                : 0;
+        };
+        NewGroupStructure structure;
+        structure.setName(QStringLiteral("Kept"));
+        structure.setParticipants({b.pkHash()});
+        QSignalSpy answered(groups, &GroupManager::groupCreated);
+        groups->createGroup(&structure);
+        QCOMPARE(keptKeys(), 1);
+        if (!created) {
+            QVERIFY(QTest::qWaitFor([&] { return !answered.isEmpty(); }, kTimeoutMs));
+            QCOMPARE(answered.first().at(1).toBool(), false);
+            controlCall(m_servers.serverUrl(), "DELETE", QStringLiteral("/faults"));
+        }
+        QSignalSpy loaded(groups, &GroupManager::groupsLoaded);
+        groups->loadGroups(false);
+        QVERIFY(QTest::qWaitFor([&] { return !loaded.isEmpty(); }, kTimeoutMs));
+        if (!created)
+            QTRY_COMPARE_WITH_TIMEOUT(keptKeys(), 0, kTimeoutMs);
+        if (created) {
+            QCOMPARE(keptKeys(), 1);
+            QVERIFY(QTest::qWaitFor([&] { return !answered.isEmpty(); }, kTimeoutMs));
+            QVERIFY(answered.first().at(1).toBool());
+            QCOMPARE(keptKeys(), 0);
+        }
+        const auto stored = a.messenger()->db()->groups()->load({}, {}, -1, -1);
+        QCOMPARE(stored.size(), created ? 1 : 0);
     }
 
     // The members a group's answer names without a stored profile get their profiles loaded.
@@ -271,6 +382,7 @@ private:
 
     EventServers m_servers;
     QString m_support;
+    QByteArray m_supportKey;
     QString m_defaultSupport;
 };
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kTimeoutMs = 90000;
+constexpr int kRemovalTimeoutMs = 90000;
 
 } // namespace
 
@@ -72,27 +72,28 @@ private slots:
         const QString name = QString::fromLatin1(QTest::currentDataTag());
         const QString uuid = GroupRows::createGroup(a, {bHash, c.pkHash()}, name);
         QVERIFY(!uuid.isEmpty());
-        QVERIFY(QTest::qWaitFor([&] { return !GroupRows::group(c, uuid).isNull(); }, kTimeoutMs));
+        QVERIFY(QTest::qWaitFor([&] { return !GroupRows::group(c, uuid).isNull(); },
+                                kRemovalTimeoutMs));
         const QString text = name + QStringLiteral(": removed later");
         GroupRows::send(c, uuid, text);
         QVERIFY(QTest::qWaitFor([&] { return GroupRows::status(c, text) == QLatin1String("sent"); },
-                                kTimeoutMs));
+                                kRemovalTimeoutMs));
         // What B missed while it was away comes with its login's own fetch.
         if (offlineAtCreation)
             QVERIFY(b.start());
 
         for (MessengerFixture *member : {&a, &b}) {
             QVERIFY(QTest::qWaitFor([&] { return GroupRows::texts(*member, uuid).contains(text); },
-                                    kTimeoutMs));
+                                    kRemovalTimeoutMs));
             // Received, however late its group came: delivered, and never sent on as the
             // receiver's own.
             QVERIFY(QTest::qWaitFor(
                 [&] { return GroupRows::status(*member, text) == QLatin1String("delivered"); },
-                kTimeoutMs));
+                kRemovalTimeoutMs));
             // The member list comes from the server's record of the group, without a request
             // of the test.
             QVERIFY2(QTest::qWaitFor([&] { return GroupRows::members(*member, uuid).size() == 3; },
-                                     kTimeoutMs),
+                                     kRemovalTimeoutMs),
                      qPrintable(QStringList(GroupRows::members(*member, uuid).keys())
                                     .join(QStringLiteral(", "))));
             QCOMPARE(GroupRows::members(*member, uuid).value(a.pkHash()), QStringLiteral("owner"));
@@ -102,11 +103,13 @@ private slots:
         c.messenger()->messages()->removeMessages({GroupRows::messageId(c, text)}, true);
         const QList<QPair<const char *, MessengerFixture *>> everyone {
             {"C", &c}, {"A", &a}, {"B", &b}};
-        for (const auto &[who, member] : everyone)
+        for (const auto &[who, member] : everyone) {
+            MessengerFixture *const fixture = member;
             QVERIFY2(
-                QTest::qWaitFor([&] { return !GroupRows::texts(*member, uuid).contains(text); },
-                                kTimeoutMs),
+                QTest::qWaitFor([&] { return !GroupRows::texts(*fixture, uuid).contains(text); },
+                                kRemovalTimeoutMs),
                 who);
+        }
     }
 
 private:

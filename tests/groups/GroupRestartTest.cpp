@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kTimeoutMs = 60000;
+constexpr int kRestartTimeoutMs = 60000;
 const QString kKey = QStringLiteral("GroupRestart");
 
 // The public key DER openssl derives from a private key DER.
@@ -26,7 +26,7 @@ QByteArray publicOf(const QByteArray &privateDer)
                    QStringLiteral("-pubout"), QStringLiteral("-outform"), QStringLiteral("DER")});
     process.write(privateDer);
     process.closeWriteChannel();
-    process.waitForFinished(kTimeoutMs);
+    process.waitForFinished(kRestartTimeoutMs);
     return process.exitCode() == 0 ? process.readAllStandardOutput() : QByteArray();
 }
 
@@ -77,10 +77,11 @@ private slots:
                                                   kKey, m_servers.url());
         const int listsBefore = answeredInviteLists();
         QVERIFY(first->start() && first->waitListening());
-        QVERIFY(QTest::qWaitFor([&] { return loggedIn(*first, &self); }, kTimeoutMs));
+        QVERIFY(QTest::qWaitFor([&] { return loggedIn(*first, &self); }, kRestartTimeoutMs));
         // The login's own group load is over before the group exists, or it would store the
         // group before the creation's answer.
-        QVERIFY(QTest::qWaitFor([&] { return answeredInviteLists() > listsBefore; }, kTimeoutMs));
+        QVERIFY(QTest::qWaitFor([&] { return answeredInviteLists() > listsBefore; },
+                                kRestartTimeoutMs));
         // The server makes the group at once and answers much later.
         controlCall(m_servers.serverUrl(), "POST", QStringLiteral("/faults"),
                     {{QStringLiteral("kind"), QStringLiteral("late")},
@@ -111,7 +112,7 @@ private slots:
                         uuid = group.toObject().value(QStringLiteral("uuid")).toString();
                 return !uuid.isEmpty();
             },
-            kTimeoutMs));
+            kRestartTimeoutMs));
         QVERIFY(storedGroups(*first).isEmpty());
         QVERIFY(first->kill());
         first.reset();
@@ -119,8 +120,9 @@ private slots:
 
         ProgramRun again(QStringLiteral(VORLANE_TEST_PROGRAM), home.path(), kKey, m_servers.url());
         QVERIFY(again.start() && again.waitListening());
-        QVERIFY2(QTest::qWaitFor([&] { return storedGroups(again).size() == 1; }, kTimeoutMs),
-                 qPrintable(again.log().right(3000)));
+        QVERIFY2(
+            QTest::qWaitFor([&] { return storedGroups(again).size() == 1; }, kRestartTimeoutMs),
+            qPrintable(again.log().right(3000)));
         const QJsonObject group = storedGroups(again).first().toObject();
         QCOMPARE(group.value(QStringLiteral("uuid")).toString(), uuid);
         QCOMPARE(group.value(QStringLiteral("name")).toString(), QStringLiteral("Survivor"));
@@ -140,7 +142,7 @@ private slots:
                     || QFile(again.accountFolder() + QStringLiteral("/pending_groups.json")).size()
                     <= 2;
             },
-            kTimeoutMs));
+            kRestartTimeoutMs));
         QVERIFY(again.stop());
     }
 

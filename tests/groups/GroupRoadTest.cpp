@@ -1,11 +1,15 @@
 // Three accounts in one group, each a whole messenger of the test's process against the
 // stand-in server behind nginx with nchan: creation, messages to every member, renaming, removal
-// and ownership transfer, each reaching the others through the server's pushes.
+// and ownership transfer, each reaching the others through the server's pushes; and a member
+// added later.
 #include "GroupFixture.h"
 
+#include "api/NetworkManager.h"
 #include "api/StandInServer.h"
+#include "crypto/engine/CryptoEngine.h"
 #include "groups/GroupManager.h"
 #include "messenger/messages/MessageManager.h"
+#include "messenger/parsing/GroupPermissions.h"
 #include "support/EventServers.h"
 #include "support/TestMain.h"
 
@@ -13,11 +17,22 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 #include <memory>
 
 namespace {
 
 constexpr int kRoadTimeoutMs = 30000;
+
+using namespace vorlane::GroupPermissions;
+// The stand-in server's rights of an owner and of an invited member.
+constexpr int kOwnerRights = PermissionRemoveMember | PermissionInviteMember
+    | PermissionChangeGroupInfo | PermissionSendMessage | PermissionLeaveGroup
+    | PermissionDeleteGroup | PermissionDeleteOthersMessageForAll
+    | PermissionDeleteSelfMessageForAll | PermissionClearChatForAll;
+constexpr int kMemberRights = PermissionInviteMember | PermissionSendMessage | PermissionLeaveGroup
+    | PermissionDeleteSelfMessageForAll;
 
 } // namespace
 
@@ -30,15 +45,40 @@ private slots:
     {
         QString error;
         QVERIFY2(m_servers.start(&error), qPrintable(error));
-        for (int i = 0; i < 3; ++i) {
+        // The alphabets differ only in "+", "/" and "-", "_": at least one hash holds one, so
+        // that a hash kept as the server wrote it shows.
+        const auto differs = [this] {
+            return std::any_of(m_accounts.begin(), m_accounts.end(), [](const auto &account) {
+                return account->pkHash().contains(u'-') || account->pkHash().contains(u'_');
+            });
+        };
+        for (int made = 0; m_accounts.size() < 3 || (!differs() && made < 12); ++made) {
+            if (m_accounts.size() == 3)
+                m_accounts.pop_back();
             m_accounts.push_back(std::make_unique<MessengerFixture>(m_servers));
             QVERIFY(m_accounts.back()->isValid());
             QVERIFY(m_accounts.back()->start());
         }
+        QVERIFY(differs());
+        // A is a friend of B and of C, who are none of each other.
+        QVERIFY(GroupRows::befriend(*m_accounts.at(1), *m_accounts.at(0)));
+        QVERIFY(GroupRows::befriend(*m_accounts.at(2), *m_accounts.at(0)));
+    }
+
+    // The server may write members' key hashes in the standard alphabet: they are stored in the
+    // one form, so roles, friends and the account's own rights are found under it.
+    void threeAccounts_data()
+    {
+        QTest::addColumn<QString>("groupHashes");
+        QTest::newRow("hashes as stored") << QStringLiteral("url");
+        QTest::newRow("hashes in the standard alphabet") << QStringLiteral("standard");
     }
 
     void threeAccounts()
     {
+        QFETCH(QString, groupHashes);
+        controlCall(m_servers.serverUrl(), "POST", QStringLiteral("/config"),
+                    {{QStringLiteral("group_hashes"), groupHashes}});
         MessengerFixture &a = *m_accounts.at(0);
         MessengerFixture &b = *m_accounts.at(1);
         MessengerFixture &c = *m_accounts.at(2);
@@ -58,6 +98,16 @@ private slots:
                                     kRoadTimeoutMs));
             QCOMPARE(GroupRows::members(*member, uuid).value(a.pkHash()), QStringLiteral("owner"));
             QCOMPARE(GroupRows::members(*member, uuid).value(c.pkHash()), QStringLiteral("member"));
+            QCOMPARE(GroupRows::members(*member, uuid).value(b.pkHash()), QStringLiteral("member"));
+            // Friends: A with each, and everyone with itself.
+            for (MessengerFixture *other : {&a, &b, &c}) {
+                const auto row = GroupRows::member(*member, uuid, other->pkHash());
+                QVERIFY(row);
+                const bool friends = other == member || other == &a || member == &a;
+                QVERIFY2(row->isFriend() == friends, qPrintable(other->pkHash()));
+            }
+            const auto own = GroupRows::member(*member, uuid, member->pkHash());
+            QCOMPARE(own->permissions(), member == &a ? kOwnerRights : kMemberRights);
         }
 
         // Each member's message reaches every member once, the sender holding its own once.
@@ -96,22 +146,29 @@ private slots:
                                 kRoadTimeoutMs));
         // What C still sends to the group is refused by the server: it fails at once instead of
         // being retried ahead of everything C sends later.
-        GroupRows::send(c, uuid, QStringLiteral("refused"));
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                return GroupRows::status(c, QStringLiteral("refused")) == QLatin1String("error");
-            },
-            kRoadTimeoutMs));
+        // Texts looked up by status name their row: the rows before are stored too.
+        const QString refused = QStringLiteral("refused, ") + groupHashes;
+        GroupRows::send(c, uuid, refused);
+        QVERIFY(
+            QTest::qWaitFor([&] { return GroupRows::status(c, refused) == QLatin1String("error"); },
+                            kRoadTimeoutMs));
         c.messenger()->groups()->loadGroups(false);
         QVERIFY(
             QTest::qWaitFor([&] { return GroupRows::group(c, uuid).isNull(); }, kRoadTimeoutMs));
         // With the group gone, a message to it fails and the queue goes on.
-        GroupRows::send(c, uuid, QStringLiteral("no group"));
-        GroupRows::send(c, a.pkHash(), QStringLiteral("c to a"));
+        const QString noGroup = QStringLiteral("no group, ") + groupHashes;
+        const QString toA = QStringLiteral("c to a, ") + groupHashes;
+        GroupRows::send(c, uuid, noGroup);
+        GroupRows::send(c, a.pkHash(), toA);
+        // Sent, or already further when A's receipt came first.
         QVERIFY(QTest::qWaitFor(
-            [&] { return GroupRows::status(c, QStringLiteral("c to a")) == QLatin1String("sent"); },
+            [&] {
+                const QString status = GroupRows::status(c, toA);
+                return !status.isEmpty() && status != QLatin1String("persisted")
+                    && status != QLatin1String("error");
+            },
             kRoadTimeoutMs));
-        QCOMPARE(GroupRows::status(c, QStringLiteral("no group")), QStringLiteral("error"));
+        QCOMPARE(GroupRows::status(c, noGroup), QStringLiteral("error"));
 
         // The ownership goes to B, at A and at B.
         a.messenger()->groups()->transferOwnership(uuid, b.pkHash());
@@ -133,6 +190,39 @@ private slots:
         c.messenger()->messages()->getMessages(false, true);
         QTest::qWait(1500);
         QCOMPARE(GroupRows::texts(c, uuid).size(), beforeAtC);
+    }
+
+    // A member is added to a group: an account whose key the owner does not hold yet has it
+    // fetched first, then gets the invitation, the group and its key; the owner's member list
+    // holds it, and its messages reach the others.
+    void addedMember()
+    {
+        controlCall(m_servers.serverUrl(), "POST", QStringLiteral("/config"),
+                    {{QStringLiteral("group_hashes"), QStringLiteral("url")}});
+        MessengerFixture &a = *m_accounts.at(0);
+        MessengerFixture &b = *m_accounts.at(1);
+        MessengerFixture d(m_servers);
+        QVERIFY(d.isValid() && d.start());
+        QVERIFY(!a.messenger()->net()->cryptoEngine()->isHavePubkey(d.pkHash().toLatin1()));
+        const QString uuid = GroupRows::createGroup(a, {b.pkHash()}, QStringLiteral("Grown"));
+        QVERIFY(!uuid.isEmpty());
+        QVERIFY(
+            QTest::qWaitFor([&] { return !GroupRows::group(b, uuid).isNull(); }, kRoadTimeoutMs));
+
+        a.messenger()->groups()->addGroupMembers(uuid, {d.pkHash()});
+        QVERIFY(
+            QTest::qWaitFor([&] { return !GroupRows::group(d, uuid).isNull(); }, kRoadTimeoutMs));
+        QCOMPARE(GroupRows::group(d, uuid)->publicKey(), GroupRows::group(a, uuid)->publicKey());
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return GroupRows::members(a, uuid).value(d.pkHash()) == QLatin1String("member");
+            },
+            kRoadTimeoutMs));
+        GroupRows::send(d, uuid, QStringLiteral("from d"));
+        for (MessengerFixture *member : {&a, &b})
+            QVERIFY(QTest::qWaitFor(
+                [&] { return GroupRows::texts(*member, uuid).contains(QStringLiteral("from d")); },
+                kRoadTimeoutMs));
     }
 
 private:

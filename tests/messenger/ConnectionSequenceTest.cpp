@@ -17,7 +17,7 @@ using Steps = QList<ConnectionSequence::Step>;
 
 namespace {
 
-constexpr int kTimeoutMs = 30000;
+constexpr int kSequenceTimeoutMs = 30000;
 
 // One client and its sequence; the link status, and whether the account's history may be loaded
 // (a completed link or an account of the desktop's own), are the test's to set.
@@ -185,13 +185,13 @@ private slots:
         QCOMPARE(fixture.steps(), (Steps {Step::LoadGroups, Step::FetchMessages}));
 
         QVERIFY(m_servers.stopNginx());
-        QTRY_VERIFY_WITH_TIMEOUT(!fixture.api()->getWsConnected(), kTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!fixture.api()->getWsConnected(), kSequenceTimeoutMs);
         fixture.sequence()->messagesFetched();
         QCOMPARE(fixture.steps(), (Steps {Step::LoadGroups, Step::FetchMessages}));
 
         QSignalSpy reconnected(fixture.api(), &vorlane::ApiClient::wsReconnected);
         QVERIFY(m_servers.startNginx());
-        QTRY_COMPARE_WITH_TIMEOUT(reconnected.count(), 1, kTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(reconnected.count(), 1, kSequenceTimeoutMs);
         QCOMPARE(fixture.steps(),
                  (Steps {Step::LoadGroups, Step::FetchMessages, Step::LoadGroups}));
         fixture.sequence()->groupsLoaded();

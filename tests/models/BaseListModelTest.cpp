@@ -26,6 +26,27 @@ public:
     QHash<int, QByteArray> roleNames() const override { return {}; }
 };
 
+// The base with one role: the message id of the record a row shows.
+class IdListModel : public BaseListModel
+{
+public:
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::UserRole)
+            return {};
+        const auto message = recordAs<Proto::Message>(index);
+        return message ? QVariant(message->messageId()) : QVariant();
+    }
+    QHash<int, QByteArray> roleNames() const override { return {{Qt::UserRole, "messageId"}}; }
+    QList<qint64> ids() const
+    {
+        QList<qint64> shown;
+        for (int row = 0; row < rowCount(); ++row)
+            shown.append(data(index(row, 0), Qt::UserRole).toLongLong());
+        return shown;
+    }
+};
+
 PersistableObjectPtrVector someRecords(int count)
 {
     PersistableObjectPtrVector result;
@@ -103,6 +124,90 @@ private slots:
         QCOMPARE(seenInserted, inserted);
         QCOMPARE(model.rowCount(), finalRows);
         QCOMPARE(counted.count(), removed.isEmpty() && inserted.isEmpty() ? 0 : 1);
+    }
+
+    // A page fetched onto a full window: while the rows it pushes out are being removed, and
+    // until its own rows are announced, the window already holds the new records (in front for
+    // a prepend, behind for an append), so the rows still shown must read past them. A view
+    // reads its neighbours as rows are announced (Qt's model tester checks the same), sees the
+    // rows it had, then the insertion brings the new ones.
+    void fetchReadsPastTheNewRows_data()
+    {
+        QTest::addColumn<bool>("backward");
+        QTest::addColumn<int>("grownBy");
+        QTest::newRow("prepend to a full window") << true << 0;
+        QTest::newRow("prepend to a window grown by insertions") << true << 10;
+        QTest::newRow("append to a full window") << false << 0;
+        QTest::newRow("append to a window grown by insertions") << false << 10;
+    }
+
+    void fetchReadsPastTheNewRows()
+    {
+        QFETCH(bool, backward);
+        QFETCH(int, grownBy);
+        ModelTestDatabase db;
+        QVERIFY(db.isOpen());
+        QVERIFY(storeChat(db, 300));
+        IdListModel model;
+        model.setPersistor(db.db()->messages());
+        DbPageModel *page = model.dbPageModel();
+        page->setOrderedColumns({dwel::persistor::OrderedColumn(QStringLiteral("time")),
+                                 dwel::persistor::OrderedColumn(QStringLiteral("messageId"))});
+        page->getRows({}, 1150);
+        QCOMPARE(model.rowCount(), 60);
+        // Records between the window's rows make it grow past its range.
+        QList<Proto::Message> between;
+        for (int i = 0; i < grownBy; ++i)
+            between.append(message(5000 + i, 1700000000000 + (140 + i) * 1000LL + 500, keyHash(1),
+                                   ModelTestDatabase::kOwnKeyHash, QStringLiteral("m")));
+        if (!between.isEmpty())
+            QVERIFY(db.store(DatabaseManager::PersistorMessages, records(between)));
+        QCOMPARE(model.rowCount(), 60 + grownBy);
+        const QList<qint64> before = model.ids();
+
+        // floor(60 * 0.34) = 20 new records; 40 of the window stay.
+        const int added = 20;
+        const int kept = 40;
+        const int gone = before.size() - kept;
+        const QList<qint64> stay = backward ? before.mid(0, kept) : before.mid(gone);
+        const Range removedRows = backward ? Range {kept, before.size() - 1} : Range {0, gone - 1};
+        const int firstKept = backward ? 0 : gone;
+
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QStringList seen;
+        QList<QList<qint64>> read;
+        connect(&model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+                [&](const QModelIndex &, int first, int last) {
+                    seen.append(QStringLiteral("removing %1-%2").arg(first).arg(last));
+                    read.append(model.ids().mid(firstKept, kept));
+                });
+        connect(&model, &QAbstractItemModel::rowsRemoved, this, [&] {
+            seen.append(QStringLiteral("removed"));
+            read.append(model.ids());
+        });
+        connect(&model, &QAbstractItemModel::rowsAboutToBeInserted, this,
+                [&](const QModelIndex &, int first, int last) {
+                    seen.append(QStringLiteral("inserting %1-%2").arg(first).arg(last));
+                    read.append(model.ids());
+                });
+        page->fetchMore(backward ? DbPageModel::BACKWARD : DbPageModel::FORWARD, 0.34);
+        const Range insertedRows = backward ? Range {0, added - 1} : Range {kept, kept + added - 1};
+        QCOMPARE(
+            seen,
+            (QStringList {
+                QStringLiteral("removing %1-%2").arg(removedRows.first).arg(removedRows.second),
+                QStringLiteral("removed"),
+                QStringLiteral("inserting %1-%2")
+                    .arg(insertedRows.first)
+                    .arg(insertedRows.second)}));
+        QCOMPARE(read, (QList<QList<qint64>> {stay, stay, stay}));
+        QCOMPARE(model.rowCount(), 60);
+        QCOMPARE(model.ids().mid(backward ? added : 0, kept), stay);
+        if (backward)
+            QVERIFY(model.ids().first() < before.first());
+        else
+            QVERIFY(model.ids().last() > before.last());
     }
 
     void scrollPosition()
@@ -198,6 +303,72 @@ private slots:
         const int stopped = batches;
         QTest::qWait(400);
         QCOMPARE(batches, stopped);
+    }
+
+    void requestGetMessageStaysInItsChat_data()
+    {
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<qint64>("found");
+        QTest::newRow("local id of the chat") << QStringLiteral("1100") << 1100LL;
+        // 5000 is a server id of both chats.
+        QTest::newRow("server id shared with another chat") << QStringLiteral("5000") << 1020LL;
+        QTest::newRow("server id of the chat alone") << QStringLiteral("5001") << 1040LL;
+        QTest::newRow("local id of the other chat") << QStringLiteral("900") << -1LL;
+        QTest::newRow("server id of the other chat alone") << QStringLiteral("5002") << -1LL;
+        QTest::newRow("unknown") << QStringLiteral("99999") << -1LL;
+        QTest::newRow("zero") << QStringLiteral("0") << -1LL;
+        QTest::newRow("no number") << QStringLiteral("abc") << -1LL;
+    }
+
+    void requestGetMessageStaysInItsChat()
+    {
+        QFETCH(QString, asked);
+        QFETCH(qint64, found);
+        ModelTestDatabase db;
+        QVERIFY(db.isOpen());
+        // The other chat's messages have the lower ids, so a lookup over every chat meets them
+        // first.
+        QList<Proto::Message> messages;
+        for (int i = 0; i < 3; ++i) {
+            auto record = message(900 + i, 1800000000000 + i * 1000LL, keyHash(2),
+                                  ModelTestDatabase::kOwnKeyHash, QStringLiteral("other"));
+            record.setRemoteMessageId(i == 0 ? 5000 : 5002 + i - 1);
+            messages.append(record);
+        }
+        for (int i = 0; i < 300; ++i) {
+            auto record
+                = message(1000 + i, 1700000000000 + i * 1000LL,
+                          i % 2 ? keyHash(1) : ModelTestDatabase::kOwnKeyHash,
+                          i % 2 ? ModelTestDatabase::kOwnKeyHash : keyHash(1), QStringLiteral("m"));
+            if (i == 20)
+                record.setRemoteMessageId(5000);
+            if (i == 40)
+                record.setRemoteMessageId(5001);
+            messages.append(record);
+        }
+        QVERIFY(db.store(DatabaseManager::PersistorMessages, records(messages)));
+
+        vorlane::Peer peer(vorlane::PeerData {vorlane::PeerData::PeerTypeUser, keyHash(1)});
+        MessageListModel model;
+        // Before the chat's first query nothing is looked up.
+        QCOMPARE(model.requestGetMessage(asked), -1);
+        model.setEnvironment(&db);
+        model.setPeer(&peer);
+        model.setPersistor(db.db()->messages());
+
+        const int row = model.requestGetMessage(asked);
+        if (found < 0) {
+            QCOMPARE(row, -1);
+        } else {
+            QVERIFY(row >= 0);
+            QCOMPARE(model.data(model.index(row, 0), MessageListModel::MessageIdRole).toLongLong(),
+                     found);
+        }
+        for (int shown = 0; shown < model.rowCount(); ++shown) {
+            const qint64 id
+                = model.data(model.index(shown, 0), MessageListModel::MessageIdRole).toLongLong();
+            QVERIFY2(id >= 1000 && id < 1300, qPrintable(QString::number(id)));
+        }
     }
 
 private:

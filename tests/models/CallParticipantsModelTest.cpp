@@ -18,13 +18,7 @@ using namespace ModelRecords;
 namespace {
 
 const QString kSession = QStringLiteral("session-1");
-const QString kGroup = QStringLiteral("{aaaaaaaa-2222-3333-4444-555555555555}");
-
-QString standardAlphabet(const QString &urlSafe)
-{
-    return QString::fromLatin1(
-        QByteArray::fromBase64(urlSafe.toLatin1(), QByteArray::Base64UrlEncoding).toBase64());
-}
+const QString kCallGroup = QStringLiteral("{aaaaaaaa-2222-3333-4444-555555555555}");
 
 struct CallFixture
 {
@@ -33,14 +27,14 @@ struct CallFixture
         Proto::Call call;
         call.setCallId(1);
         call.setSessionId(kSession);
-        call.setGroupUuid(kGroup);
+        call.setGroupUuid(kCallGroup);
         call.setContactPkHash(QStringLiteral(""));
         call.setChatName(QStringLiteral(""));
         QList<Proto::GroupMember> members;
         for (int n : {1, 2}) {
             Proto::GroupMember member;
             member.setGroupMemberId(n);
-            member.setGroupUuid(kGroup);
+            member.setGroupUuid(kCallGroup);
             member.setContactPkHash(keyHash(n));
             member.setRole(QStringLiteral("member"));
             members.append(member);

@@ -8,6 +8,7 @@
 #include "persistor/QProtobufPersistObject.h"
 #include "support/TestMain.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 using dwel::persistor::QProtobufPersistObject;
@@ -16,12 +17,6 @@ using namespace ModelRecords;
 namespace {
 
 enum Change { Mute, Rename, MarkUnread, OtherChat, Remove, RemoveAndReinsert, Reinsert };
-
-QString standardAlphabet(const QString &urlSafe)
-{
-    return QString::fromLatin1(
-        QByteArray::fromBase64(urlSafe.toLatin1(), QByteArray::Base64UrlEncoding).toBase64());
-}
 
 // A chat keyed as the interface keys it, over a stored record.
 struct ChatFixture
@@ -140,6 +135,33 @@ private slots:
         QCOMPARE(f.info.name(), name);
     }
 
+    // The favourites chat with no stored name reads the default one, and says so when it loads.
+    void favouritesDefaultName()
+    {
+        InfoTestEnvironment env;
+        Proto::Chat favourites = chat(11, keyHash(2), QStringLiteral(""), 0);
+        favourites.setPinPass(QStringLiteral(""));
+        favourites.setDraft(QStringLiteral(""));
+        favourites.setFavorites(true);
+        QVERIFY(env.store(DatabaseManager::PersistorChats, records<Proto::Chat>({favourites})));
+        ChatInfo info;
+        info.setEnvironment(&env, &env);
+        QSignalSpy names(&info, &ChatInfo::nameChanged);
+        info.setPkHash(keyHash(2));
+        QTRY_VERIFY(info.valid());
+        QCOMPARE(info.name(), qtTrId("Chat.Favorite"));
+        QCOMPARE(names.count(), 1);
+        QCOMPARE(names.first().first().toString(), qtTrId("Chat.Favorite"));
+        // A stored text id is shown translated too; renaming shows the new name.
+        favourites.setName(QStringLiteral("Chat.Favorite"));
+        env.db()->chats()->emitUpdated(records<Proto::Chat>({favourites}));
+        QCOMPARE(names.count(), 1);
+        favourites.setName(QStringLiteral("Notes"));
+        env.db()->chats()->emitUpdated(records<Proto::Chat>({favourites}));
+        QCOMPARE(info.name(), QStringLiteral("Notes"));
+        QCOMPARE(names.count(), 2);
+    }
+
     void firstOfBatchApplies()
     {
         ChatFixture f;
@@ -213,6 +235,47 @@ private slots:
         QVERIFY(!f.info.pinPass().contains(QStringLiteral("1111")));
         QCOMPARE(f.info.checkPinPass(typed), matches);
         QVERIFY(!f.info.checkPinPass(QStringLiteral("1111")));
+    }
+
+    // A PIN earlier data kept in the clear: exactly four digits are taken as the PIN, accepted
+    // once and then kept hashed; a wrong entry leaves the record as it was; anything else in the
+    // clear guards nothing.
+    void plainPin_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("matches");
+        QTest::newRow("right") << "0407"
+                               << "0407" << true;
+        QTest::newRow("wrong") << "0407"
+                               << "0408" << false;
+        QTest::newRow("prefix") << "0407"
+                                << "040" << false;
+        QTest::newRow("five digits") << "04071"
+                                     << "04071" << false;
+        QTest::newRow("letters") << "abcd"
+                                 << "abcd" << false;
+    }
+    void plainPin()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        QFETCH(bool, matches);
+        ChatFixture f;
+        Proto::Chat plain = f.stored;
+        plain.setPinPass(stored);
+        QVERIFY(f.env.store(DatabaseManager::PersistorChats, records<Proto::Chat>({plain})));
+        QTRY_COMPARE(f.info.pinPass(), stored);
+        QCOMPARE(f.info.checkPinPass(typed), matches);
+        if (!matches) {
+            QTest::qWait(50);
+            QCOMPARE(f.storedChat().pinPass(), stored);
+            return;
+        }
+        QTRY_VERIFY(PinHash::isHashed(f.storedChat().pinPass()));
+        QTRY_COMPARE(f.info.pinPass(), f.storedChat().pinPass());
+        QVERIFY(f.info.checkPinPass(typed));
+        QVERIFY(!f.info.checkPinPass(QStringLiteral("0408")));
     }
 
     void samePinStoresDifferentHashes()

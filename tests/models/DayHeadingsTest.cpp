@@ -1,5 +1,5 @@
-// Day headings and "Today" of the message list follow the UTC date of the message time, also in
-// time zones far from UTC where the local date differs around midnight.
+// Day headings and "Today" of the message list follow the local date of the message time, the
+// day its clock time is read in, also in time zones far from UTC where the UTC date differs.
 #include "ModelRecords.h"
 #include "ModelTestDatabase.h"
 
@@ -19,14 +19,14 @@ class DayHeadingsTest : public QObject
     Q_OBJECT
 
 private slots:
-    void followUtcDate_data()
+    void followLocalDate_data()
     {
         QTest::addColumn<QByteArray>("zone");
         QTest::newRow("UTC+14") << QByteArray("Pacific/Kiritimati");
         QTest::newRow("UTC-11") << QByteArray("Pacific/Pago_Pago");
     }
 
-    void followUtcDate()
+    void followLocalDate()
     {
         QFETCH(QByteArray, zone);
         const QByteArray previous = qgetenv("TZ");
@@ -41,9 +41,11 @@ private slots:
         QVERIFY(db.isOpen());
         const QString peerKey = keyHash(1);
         const QString own = ModelTestDatabase::kOwnKeyHash;
-        const QDateTime now = QDateTime::currentDateTimeUtc();
-        const QDateTime todayStart(now.date(), QTime(0, 0), Qt::UTC);
-        const QDateTime lateEvening(QDate(2023, 6, 10), QTime(23, 30), Qt::UTC);
+        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime todayStart(now.date(), QTime(0, 0));
+        // 23:30 and 00:30 local time lie on one UTC day in both zones.
+        const QDateTime lateEvening(QDate(2023, 6, 10), QTime(23, 30));
+        QCOMPARE(lateEvening.toUTC().date(), lateEvening.addSecs(3600).toUTC().date());
         const QList<Proto::Message> messages {
             // newest first in the list: ids by row
             message(1, lateEvening.toMSecsSinceEpoch(), peerKey, own, QStringLiteral("23:30")),

@@ -1,6 +1,7 @@
 // The global message search against SQLite's own FTS5 on the same file: a generated database of
-// messages in Latin, Cyrillic and Arabic script, with hidden chats and PIN-protected contacts and
-// groups, and a table of typed queries whose quotes and operators must stay plain text.
+// messages in Latin, Cyrillic and Arabic script, with hidden chats, PIN-protected contacts and
+// groups and a favourites chat with a PIN, and a table of typed queries whose quotes and
+// operators must stay plain text.
 #include "ModelRecords.h"
 #include "ModelTestDatabase.h"
 
@@ -20,7 +21,7 @@ using Table = DatabaseManager::PersistorId;
 namespace {
 
 constexpr qint64 kStart = 1700000000000;
-const QString kOwn = ModelTestDatabase::kOwnKeyHash;
+const QString kSearchOwn = ModelTestDatabase::kOwnKeyHash;
 
 const QStringList &words()
 {
@@ -65,9 +66,10 @@ private slots:
             const bool incoming = random.bounded(2) == 1;
             const bool inGroup = random.bounded(5) == 0;
             Proto::Message m = message(
-                10000 + i, kStart + random.bounded(1000) * 1000, incoming ? keyOf(peer) : kOwn,
-                inGroup ? QStringLiteral("") : (incoming ? kOwn : keyOf(peer)), text.join(u' '),
-                inGroup ? QStringLiteral("{group-%1}").arg(peer % 3) : QString());
+                10000 + i, kStart + random.bounded(1000) * 1000,
+                incoming ? keyOf(peer) : kSearchOwn,
+                inGroup ? QStringLiteral("") : (incoming ? kSearchOwn : keyOf(peer)),
+                text.join(u' '), inGroup ? QStringLiteral("{group-%1}").arg(peer % 3) : QString());
             m.setMessageType(types.at(random.bounded(int(types.size()))));
             if (random.bounded(4) == 0)
                 m.setAttachmentFileName(QStringLiteral("planning report.pdf"));
@@ -75,6 +77,11 @@ private slots:
                 m.setLinks(QStringLiteral("https://plan.example/встреча"));
             messages.append(m);
         }
+        // Notes to self in the favourites chat, which has a PIN: between the account's hashes.
+        for (int i = 0; i < 30; ++i)
+            messages.append(message(11000 + i, kStart + random.bounded(1000) * 1000, kSearchOwn,
+                                    i % 2 ? kSearchOwn : ModelTestDatabase::kSyncKeyHash,
+                                    words().at(random.bounded(int(words().size())))));
         QVERIFY(m_db->store(Table::PersistorMessages, records(messages)));
 
         Proto::Chat hidden = chat(1, keyOf(1), QStringLiteral("hidden"), kStart);
@@ -83,8 +90,12 @@ private slots:
             = chat(2, QStringLiteral("{group-1}"), QStringLiteral("hg"), kStart);
         hiddenGroup.setGroupUuid(QStringLiteral("{group-1}"));
         hiddenGroup.setHidden(true);
-        QVERIFY(
-            m_db->store(Table::PersistorChats, records(QList<Proto::Chat> {hidden, hiddenGroup})));
+        Proto::Chat favourites
+            = chat(3, ModelTestDatabase::kSyncKeyHash, QStringLiteral("favourites"), 0);
+        favourites.setFavorites(true);
+        favourites.setPinPass(QStringLiteral("pin-hash"));
+        QVERIFY(m_db->store(Table::PersistorChats,
+                            records(QList<Proto::Chat> {hidden, hiddenGroup, favourites})));
         Proto::Contact locked = contact(1, keyOf(2), QStringLiteral("locked"), kStart);
         locked.setPinPass(QStringLiteral("pin-hash"));
         QVERIFY(m_db->store(Table::PersistorContacts, records(QList<Proto::Contact> {locked})));
@@ -104,6 +115,8 @@ private slots:
         QTest::newRow("prefix") << QStringLiteral("pla") << none;
         QTest::newRow("whole word") << QStringLiteral("lunch") << none;
         QTest::newRow("several words") << QStringLiteral("plan lunch") << none;
+        QTest::newRow("an earlier word is whole") << QStringLiteral("pla lunch") << none;
+        QTest::newRow("the last word a prefix") << QStringLiteral("lunch pla") << none;
         QTest::newRow("upper case") << QStringLiteral("PLAN") << none;
         QTest::newRow("quotes") << QStringLiteral("\"quoted\"") << none;
         QTest::newRow("unbalanced quote") << QStringLiteral("\"plan") << none;
@@ -146,12 +159,16 @@ private slots:
 
         const QJsonObject request {
             {QStringLiteral("db"), m_db->path()},
+            {QStringLiteral("own"),
+             QJsonArray {ModelTestDatabase::kOwnKeyHash, ModelTestDatabase::kSyncKeyHash}},
+            // The favourites chat stored above carries a PIN.
+            {QStringLiteral("lockedFavourites"), true},
             {QStringLiteral("queries"),
              QJsonArray {
                  QJsonObject {{QStringLiteral("text"), text},
                               {QStringLiteral("types"), QJsonArray::fromStringList(types)}}}}};
         const auto result
-            = PythonScript::run({QStringLiteral(VORLANE_TEST_SOURCE_DIR "/fts_search_oracle.py")},
+            = PythonScript::run({QStringLiteral(VORLANE_TESTS_DIR "/models/fts_search_oracle.py")},
                                 QJsonDocument(request).toJson());
         QVERIFY2(result.ok, qPrintable(result.error));
         QStringList expected;

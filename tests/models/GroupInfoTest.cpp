@@ -3,6 +3,7 @@
 #include "InfoTestEnvironment.h"
 #include "ModelRecords.h"
 
+#include "crypto/engine/PinHash.h"
 #include "models/GroupInfo.h"
 #include "persistor/QProtobufPersistObject.h"
 #include "support/TestMain.h"
@@ -17,11 +18,11 @@ namespace {
 const QString kUuid = QStringLiteral("{6f1c2a52-7d7e-4f5e-9a43-0c1d2e3f4a5b}");
 const QString kOtherUuid = QStringLiteral("{00000000-7d7e-4f5e-9a43-0c1d2e3f4a5b}");
 
-enum Change {
-    Rename,
-    Mute,
-    Remove,
-    RemoveAndReinsert,
+enum GroupChange {
+    GroupRename,
+    GroupMute,
+    GroupRemove,
+    GroupRemoveAndReinsert,
     MemberJoins,
     MemberOfOtherGroupJoins,
     MemberRoleChanges,
@@ -84,18 +85,18 @@ private slots:
         // Every applied row announces the avatar and the support flag again.
         const QStringList applied {QStringLiteral("avatarChanged"),
                                    QStringLiteral("isSupportChanged")};
-        QTest::newRow("renamed") << int(Rename)
+        QTest::newRow("renamed") << int(GroupRename)
                                  << (QStringList(applied) << QStringLiteral("displayNameChanged")
                                                           << QStringLiteral("nameChanged"))
                                  << true << "Crew" << 2;
-        QTest::newRow("muted") << int(Mute)
+        QTest::newRow("muted") << int(GroupMute)
                                << (QStringList(applied) << QStringLiteral("mutedChanged")) << true
                                << "Team" << 2;
-        QTest::newRow("removed") << int(Remove) << QStringList {QStringLiteral("validChanged")}
+        QTest::newRow("removed") << int(GroupRemove) << QStringList {QStringLiteral("validChanged")}
                                  << false << "Team" << 2;
         QTest::newRow("removed and stored again")
-            << int(RemoveAndReinsert) << (QStringList(applied) << QStringLiteral("validChanged"))
-            << true << "Team" << 2;
+            << int(GroupRemoveAndReinsert)
+            << (QStringList(applied) << QStringLiteral("validChanged")) << true << "Team" << 2;
         QTest::newRow("a member joins")
             << int(MemberJoins) << QStringList {QStringLiteral("membersCountChanged")} << true
             << "Team" << 3;
@@ -123,19 +124,19 @@ private slots:
         Proto::Group changed = f.stored;
         const auto groups = DatabaseManager::PersistorGroups;
         const auto members_ = DatabaseManager::PersistorGroupMembers;
-        switch (Change(change)) {
-        case Rename:
+        switch (GroupChange(change)) {
+        case GroupRename:
             changed.setName(QStringLiteral("Crew"));
             QVERIFY(f.env.store(groups, records<Proto::Group>({changed})));
             break;
-        case Mute:
+        case GroupMute:
             changed.setMuted(true);
             QVERIFY(f.env.store(groups, records<Proto::Group>({changed})));
             break;
-        case Remove:
+        case GroupRemove:
             QVERIFY(f.env.remove(groups, records<Proto::Group>({f.stored})));
             break;
-        case RemoveAndReinsert:
+        case GroupRemoveAndReinsert:
             QVERIFY(f.env.remove(groups, records<Proto::Group>({f.stored})));
             QVERIFY(f.env.store(groups, records<Proto::Group>({f.stored})));
             break;
@@ -196,6 +197,14 @@ private slots:
         f.info.updatePinPass(QString());
         QTRY_VERIFY(f.info.pinPass().isEmpty());
         QVERIFY(!f.info.checkPinPass(QString()));
+        // A PIN kept in the clear by earlier data is accepted and then stored hashed.
+        Proto::Group plain = f.stored;
+        plain.setPinPass(QStringLiteral("4455"));
+        QVERIFY(f.env.store(DatabaseManager::PersistorGroups, records<Proto::Group>({plain})));
+        QTRY_COMPARE(f.info.pinPass(), QStringLiteral("4455"));
+        QVERIFY(f.info.checkPinPass(QStringLiteral("4455")));
+        QTRY_VERIFY(PinHash::isHashed(
+            f.stored_<Proto::Group>(DatabaseManager::PersistorGroups, "uuid").pinPass()));
     }
 
     void supportAvatarAndColor()

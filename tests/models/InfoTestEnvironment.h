@@ -44,6 +44,20 @@ public:
     {
         sentAvatars.append(avatar);
     }
+    bool reloadAttachment(qint64 attachmentId) override
+    {
+        reloadedAttachments.append(attachmentId);
+        return reloadChanges;
+    }
+    bool transferError(qint64 attachmentId, int *errorCode, QString *category) const override
+    {
+        const auto found = transferErrors.constFind(attachmentId);
+        if (found == transferErrors.constEnd())
+            return false;
+        *errorCode = found->first;
+        *category = found->second;
+        return true;
+    }
 
     static inline const QString kSupportKeyHash
         = QStringLiteral("c3VwcG9ydC1hY2NvdW50LWtleS1oYXNoLTAxMjM0NTY=");
@@ -54,6 +68,9 @@ public:
     QStringList editedAvatarsCleared;
     QList<QJsonObject> sentContacts;
     QList<QJsonObject> sentAvatars;
+    QList<qint64> reloadedAttachments;
+    bool reloadChanges = true;
+    QMap<qint64, QPair<int, QString>> transferErrors; // what transferError answers
 
 private:
     std::unique_ptr<InfoEvents> m_events = std::make_unique<InfoEvents>();

@@ -386,6 +386,21 @@ private:
     QString m_text = QStringLiteral("plan");
 };
 
+// The scenario's event, or one every model answers: its resets to either end, which run its
+// last query again.
+bool applyEvent(Scenario &cases, ModelTestDatabase &db, BaseListModel *model, const QString &event)
+{
+    if (event == u"reset to end") {
+        model->resetToEnd();
+        return true;
+    }
+    if (event == u"reset to beginning") {
+        model->resetToBeginning();
+        return true;
+    }
+    return cases.apply(db, model, event);
+}
+
 std::unique_ptr<Scenario> makeScenario(const QString &name)
 {
     if (name == u"messages")
@@ -531,6 +546,25 @@ private slots:
         QTest::newRow("group members: friends, last seen, key hash; not own, not main device")
             << QStringLiteral("group members") << QStringList {} << QByteArray("groupMemberId")
             << ids({1, 3, 6, 2});
+        // The resets run the model's own query again, not the whole table.
+        QTest::newRow("group members: reset to the end keeps the group and leaves out own")
+            << QStringLiteral("group members") << QStringList {QStringLiteral("reset to end")}
+            << QByteArray("groupMemberId") << ids({1, 3, 6, 2});
+        QTest::newRow("group members: reset to the beginning likewise")
+            << QStringLiteral("group members") << QStringList {QStringLiteral("reset to beginning")}
+            << QByteArray("groupMemberId") << ids({1, 3, 6, 2});
+        QTest::newRow("media: a window of five around the message")
+            << QStringLiteral("media") << QStringList {} << QByteArray("messageId")
+            << ids({804, 807, 806, 809, 808});
+        QTest::newRow("media: reset to the beginning keeps the chat and the kinds")
+            << QStringLiteral("media") << QStringList {QStringLiteral("reset to beginning")}
+            << QByteArray("messageId") << ids({801, 800, 803, 802, 805});
+        QTest::newRow("media: reset to the end likewise")
+            << QStringLiteral("media") << QStringList {QStringLiteral("reset to end")}
+            << QByteArray("messageId") << ids({806, 809, 808, 811, 810});
+        QTest::newRow("calls: reset keeps the hidden chat out")
+            << calls << QStringList {QStringLiteral("hide chat"), QStringLiteral("reset to end")}
+            << QByteArray("callId") << ids({6, 3, 1});
         QTest::newRow("calls: ended, newest first, session on ties")
             << calls << QStringList {} << QByteArray("callId") << ids({6, 4, 3, 2, 1});
         QTest::newRow("calls: missed") << calls << QStringList {QStringLiteral("missed")}
@@ -574,12 +608,17 @@ private slots:
         QVERIFY(cases->seed(db));
         const auto model = cases->make(db);
         for (const QString &event : events)
-            QVERIFY2(cases->apply(db, model.get(), event), qPrintable(event));
+            QVERIFY2(applyEvent(*cases, db, model.get(), event), qPrintable(event));
         const int roleNumber = model->roleNames().key(role, -1);
         QVERIFY(roleNumber >= 0);
         QStringList shown;
-        for (int row = 0; row < model->rowCount(); ++row)
-            shown.append(model->data(model->index(row, 0), roleNumber).toString());
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QVariant value = model->data(model->index(row, 0), roleNumber);
+            // A key hash reaches a document as text, the own row's too.
+            if (role == "pkHash")
+                QCOMPARE(value.metaType(), QMetaType::fromType<QString>());
+            shown.append(value.toString());
+        }
         QCOMPARE(shown, expected);
     }
 
@@ -600,7 +639,7 @@ private slots:
         QVERIFY(model->rowCount() > 0);
 
         for (const QString &event : events) {
-            QVERIFY2(cases->apply(db, model.get(), event), qPrintable(event));
+            QVERIFY2(applyEvent(*cases, db, model.get(), event), qPrintable(event));
             const auto fresh = ChangeRecorder::readAll(model.get(), cases->volatileRoles());
             QString difference = recorder.differenceFrom(fresh);
             QVERIFY2(difference.isEmpty(),

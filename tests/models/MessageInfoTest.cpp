@@ -15,18 +15,21 @@ namespace {
 constexpr qint64 kLocalId = 100;
 constexpr qint64 kRemoteId = kLocalId + 1000000; // as ModelRecords makes it
 
-enum Change { EditText, MarkRead, SenderInOtherAlphabet, EditOther, Remove, RemoveAndReinsert };
+enum MessageChange {
+    EditText,
+    MarkRead,
+    SenderInOtherAlphabet,
+    EditOther,
+    MessageRemove,
+    MessageRemoveAndReinsert,
+    SameServerIdElsewhere,
+    KeyAsAnotherLocalId,
+};
 
 Proto::Message storedMessage()
 {
     return message(kLocalId, 1700000000000, keyHash(1), ModelTestDatabase::kOwnKeyHash,
                    QStringLiteral("hello  there"));
-}
-
-QString standardAlphabet(const QString &urlSafe)
-{
-    return QString::fromLatin1(
-        QByteArray::fromBase64(urlSafe.toLatin1(), QByteArray::Base64UrlEncoding).toBase64());
 }
 
 } // namespace
@@ -75,11 +78,17 @@ private slots:
                 << key << int(SenderInOtherAlphabet) << derived << true << "hello  there";
             QTest::addRow("%s: another message", by)
                 << key << int(EditOther) << QStringList() << true << "hello  there";
-            QTest::addRow("%s: removed", by) << key << int(Remove) << reset << false << "";
+            QTest::addRow("%s: removed", by) << key << int(MessageRemove) << reset << false << "";
             // A removal leaves the object without a key: the message stored again is not
             // picked up.
             QTest::addRow("%s: removed and stored again", by)
-                << key << int(RemoveAndReinsert) << reset << false << "";
+                << key << int(MessageRemoveAndReinsert) << reset << false << "";
+            // Once the message is found the object follows it alone: server ids repeat across
+            // chats, and the key's number may be another message's local id.
+            QTest::addRow("%s: same server id in another chat", by)
+                << key << int(SameServerIdElsewhere) << QStringList() << true << "hello  there";
+            QTest::addRow("%s: the key as another message's local id", by)
+                << key << int(KeyAsAnotherLocalId) << QStringList() << true << "hello  there";
         }
     }
     void followsRecordChanges()
@@ -103,7 +112,7 @@ private slots:
 
         Proto::Message changed = stored;
         const auto table = DatabaseManager::PersistorMessages;
-        switch (Change(change)) {
+        switch (MessageChange(change)) {
         case EditText:
             changed.setText(QStringLiteral("edited"));
             QVERIFY(env.store(table, records<Proto::Message>({changed})));
@@ -125,18 +134,55 @@ private slots:
             QVERIFY(env.store(table, records<Proto::Message>({other})));
             break;
         }
-        case Remove:
+        case MessageRemove:
             QVERIFY(env.remove(table, records<Proto::Message>({stored})));
             break;
-        case RemoveAndReinsert:
+        case MessageRemoveAndReinsert:
             QVERIFY(env.remove(table, records<Proto::Message>({stored})));
             QVERIFY(env.store(table, records<Proto::Message>({stored})));
             break;
+        case SameServerIdElsewhere: {
+            Proto::Message other = message(kLocalId + 2, 1700000000002, keyHash(3),
+                                           ModelTestDatabase::kOwnKeyHash, QStringLiteral("x"));
+            other.setRemoteMessageId(kRemoteId);
+            QVERIFY(env.store(table, records<Proto::Message>({other})));
+            other.setText(QStringLiteral("y"));
+            QVERIFY(env.store(table, records<Proto::Message>({other})));
+            QVERIFY(env.remove(table, records<Proto::Message>({other})));
+            break;
+        }
+        case KeyAsAnotherLocalId: {
+            Proto::Message other = message(kRemoteId, 1700000000003, keyHash(2),
+                                           ModelTestDatabase::kOwnKeyHash, QStringLiteral("x"));
+            QVERIFY(env.store(table, records<Proto::Message>({other})));
+            other.setText(QStringLiteral("y"));
+            QVERIFY(env.store(table, records<Proto::Message>({other})));
+            QVERIFY(env.remove(table, records<Proto::Message>({other})));
+            break;
+        }
         }
         QCOMPARE(log.emitted(), expected);
         QCOMPARE(info.valid(), valid);
         QCOMPARE(info.text(), text);
         QCOMPARE(log.count("messageIdChanged"), 0);
+    }
+
+    // A number that is one message's local id and another's server id names the first.
+    void localIdBeforeServerId()
+    {
+        InfoTestEnvironment env;
+        Proto::Message elsewhere = message(7, 1700000000000, keyHash(2),
+                                           ModelTestDatabase::kOwnKeyHash, QStringLiteral("other"));
+        elsewhere.setRemoteMessageId(kLocalId);
+        QVERIFY(env.store(DatabaseManager::PersistorMessages,
+                          records<Proto::Message>({elsewhere, storedMessage()})));
+        MessageInfo info;
+        info.setEnvironment(&env, &env);
+        info.setMessageId(QString::number(kLocalId));
+        QCOMPARE(info.text(), QStringLiteral("hello  there"));
+        info.setMessageId(QString::number(kRemoteId));
+        QCOMPARE(info.text(), QStringLiteral("hello  there"));
+        QCOMPARE(info.messageId(), QString::number(kLocalId));
     }
 
     void keyWithoutMessage_data()

@@ -69,4 +69,10 @@ QString keyHash(int n)
             .toBase64(QByteArray::Base64UrlEncoding));
 }
 
+QString standardAlphabet(const QString &urlSafe)
+{
+    return QString::fromLatin1(
+        QByteArray::fromBase64(urlSafe.toLatin1(), QByteArray::Base64UrlEncoding).toBase64());
+}
+
 } // namespace ModelRecords

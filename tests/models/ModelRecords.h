@@ -31,4 +31,7 @@ dwel::persistor::PersistableObjectPtrVector records(const QList<T> &values)
 // A key hash made from a number, 44 characters of URL-safe Base64.
 QString keyHash(int n);
 
+// The same key in standard Base64, the form some stored records carry.
+QString standardAlphabet(const QString &urlSafe);
+
 } // namespace ModelRecords

@@ -115,6 +115,13 @@ public:
             m.setMessageType(i % 3 == 0 ? QStringLiteral("video") : QStringLiteral("image"));
             messages.append(m);
         }
+        // Outside the strip: another chat's images before and after it, a text of the chat.
+        Proto::Message before = message(850, kStart - 100, keyHash(5), kOwn, QStringLiteral(""));
+        before.setMessageType(QStringLiteral("image"));
+        Proto::Message after = message(851, kStart + 900, kOwn, keyHash(5), QStringLiteral(""));
+        after.setMessageType(QStringLiteral("image"));
+        messages << before << after
+                 << message(852, kStart + 950, m_peerKey, kOwn, QStringLiteral("words"));
         return db.store(Table::PersistorMessages, records(messages));
     }
 
@@ -172,6 +179,13 @@ Proto::GroupMember member(qint64 id, const QString &key, bool isFriend, qint64 l
     return m;
 }
 
+Proto::GroupMember otherGroupsMember()
+{
+    Proto::GroupMember m = member(9, keyHash(9), true, kStart + 99);
+    m.setGroupUuid(QStringLiteral("{7a1c0000-0000-4000-8000-00000000000b}"));
+    return m;
+}
+
 class MembersScenario : public Scenario
 {
 public:
@@ -183,7 +197,7 @@ public:
                 member(1, keyHash(1), true, kStart + 10), member(2, keyHash(2), false, kStart + 11),
                 member(3, keyHash(3), true, kStart + 9), member(4, kOwn, true, kStart + 50),
                 member(5, ModelTestDatabase::kSyncKeyHash, true, kStart + 50),
-                member(6, keyHash(6), false, kStart + 11)}));
+                member(6, keyHash(6), false, kStart + 11), otherGroupsMember()}));
     }
 
     std::unique_ptr<BaseListModel> make(ModelTestDatabase &db) override

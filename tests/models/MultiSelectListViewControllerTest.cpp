@@ -86,6 +86,68 @@ private slots:
         QCOMPARE(controller.checkedCount(), 0);
     }
 
+    // Models give ids as integers or strings, QML as doubles or strings: one row whatever the
+    // form, and every function of the controller and the view's comparison agree.
+    void idFormsNameOneRow_data()
+    {
+        QTest::addColumn<QVariant>("checkedId");
+        QTest::addColumn<QVariant>("askedId");
+        QTest::addColumn<bool>("same");
+
+        QTest::newRow("int, string") << QVariant(5) << QVariant(QStringLiteral("5")) << true;
+        QTest::newRow("int, double") << QVariant(5) << QVariant(5.0) << true;
+        QTest::newRow("string, double") << QVariant(QStringLiteral("5")) << QVariant(5.0) << true;
+        QTest::newRow("double, string") << QVariant(5.0) << QVariant(QStringLiteral("5")) << true;
+        QTest::newRow("uint, int") << QVariant(5u) << QVariant(5) << true;
+        QTest::newRow("fraction, its text")
+            << QVariant(5.5) << QVariant(QStringLiteral("5.5")) << true;
+        QTest::newRow("negative, its text")
+            << QVariant(-3) << QVariant(QStringLiteral("-3")) << true;
+        QTest::newRow("long id, double")
+            << QVariant(qint64(1700000000123)) << QVariant(1700000000123.0) << true;
+        QTest::newRow("long id, string") << QVariant(qint64(9007199254740993))
+                                         << QVariant(QStringLiteral("9007199254740993")) << true;
+        QTest::newRow("pkHash") << QVariant(QStringLiteral("aB-_c"))
+                                << QVariant(QStringLiteral("aB-_c")) << true;
+
+        QTest::newRow("other number") << QVariant(5) << QVariant(6.0) << false;
+        QTest::newRow("fraction") << QVariant(5) << QVariant(5.5) << false;
+        QTest::newRow("leading zero") << QVariant(5) << QVariant(QStringLiteral("05")) << false;
+        QTest::newRow("fraction text") << QVariant(5) << QVariant(QStringLiteral("5.0")) << false;
+        QTest::newRow("case") << QVariant(QStringLiteral("ab")) << QVariant(QStringLiteral("AB"))
+                              << false;
+        QTest::newRow("empty, zero") << QVariant(QString()) << QVariant(0) << false;
+        QTest::newRow("undefined, zero") << QVariant() << QVariant(0) << false;
+    }
+
+    void idFormsNameOneRow()
+    {
+        QFETCH(QVariant, checkedId);
+        QFETCH(QVariant, askedId);
+        QFETCH(bool, same);
+
+        MultiSelectListViewController controller;
+        QCOMPARE(controller.sameId(checkedId, askedId), same);
+        QCOMPARE(controller.sameId(askedId, checkedId), same);
+
+        controller.checkedChanged(QStringLiteral("other"), true);
+        controller.checkedChanged(checkedId, true, dataOf(QStringLiteral("first")));
+        QCOMPARE(controller.isChecked(askedId), same);
+        QCOMPARE(controller.indexOf(askedId), same ? 1 : -1);
+
+        controller.checkedChanged(askedId, true, dataOf(QStringLiteral("second")));
+        QCOMPARE(controller.checkedCount(), same ? 2 : 3);
+        // The id stays in the form it was first checked in, with its first data.
+        QCOMPARE(controller.checkedIndexes().at(1), checkedId);
+        QCOMPARE(controller.checkedData().at(1), QVariant(dataOf(QStringLiteral("first"))));
+
+        controller.checkedChanged(askedId, false);
+        QCOMPARE(controller.isChecked(checkedId), !same);
+        QCOMPARE(controller.checkedIndexes(),
+                 same ? QVariantList {QStringLiteral("other")}
+                      : (QVariantList {QStringLiteral("other"), checkedId}));
+    }
+
     void clearingAlwaysAnnouncesZero()
     {
         MultiSelectListViewController controller;

@@ -24,13 +24,7 @@ namespace {
 
 const QString kGroup = QStringLiteral("{11111111-2222-3333-4444-555555555555}");
 
-enum Step { Update, UpdateOther, Remove, RemoveAndReinsert };
-
-QString standardAlphabet(const QString &urlSafe)
-{
-    return QString::fromLatin1(
-        QByteArray::fromBase64(urlSafe.toLatin1(), QByteArray::Base64UrlEncoding).toBase64());
-}
+enum Step { Update, UpdateOther, RecordRemove, RecordRemoveAndReinsert };
 
 Proto::GroupMember membership(qint64 id, const QString &pkHash, int permissions)
 {
@@ -127,10 +121,11 @@ private slots:
             << int(Update) << QStringList {QStringLiteral("permissionsChanged")} << true << 24;
         QTest::newRow("another member") << int(UpdateOther) << QStringList() << true << 8;
         // Removal keeps role and permissions readable.
-        QTest::newRow("removed") << int(Remove) << QStringList {QStringLiteral("validChanged")}
-                                 << false << 8;
+        QTest::newRow("removed") << int(RecordRemove)
+                                 << QStringList {QStringLiteral("validChanged")} << false << 8;
         QTest::newRow("removed and stored again")
-            << int(RemoveAndReinsert) << QStringList {QStringLiteral("validChanged")} << true << 8;
+            << int(RecordRemoveAndReinsert) << QStringList {QStringLiteral("validChanged")} << true
+            << 8;
     }
     void groupMember()
     {
@@ -158,10 +153,10 @@ private slots:
         case UpdateOther:
             QVERIFY(env.store(table, records<Proto::GroupMember>({membership(2, keyHash(2), 1)})));
             break;
-        case Remove:
+        case RecordRemove:
             QVERIFY(env.remove(table, records<Proto::GroupMember>({stored})));
             break;
-        case RemoveAndReinsert:
+        case RecordRemoveAndReinsert:
             QVERIFY(env.remove(table, records<Proto::GroupMember>({stored})));
             QVERIFY(env.store(table, records<Proto::GroupMember>({stored})));
             break;
@@ -203,10 +198,10 @@ private slots:
                                     << QStringList {QStringLiteral("stateChanged")} << true << 0.0;
         QTest::newRow("another attachment")
             << int(UpdateOther) << qint64(1000) << QStringList() << true << 0.0;
-        QTest::newRow("removed") << int(Remove) << qint64(1000)
+        QTest::newRow("removed") << int(RecordRemove) << qint64(1000)
                                  << QStringList {QStringLiteral("validChanged")} << false << 0.0;
         QTest::newRow("removed and stored again")
-            << int(RemoveAndReinsert) << qint64(1000)
+            << int(RecordRemoveAndReinsert) << qint64(1000)
             << QStringList {QStringLiteral("validChanged")} << true << 0.0;
     }
     void attachment()
@@ -239,10 +234,10 @@ private slots:
                               records<Proto::Attachment>(
                                   {::attachment(71, 10, 5, Proto::LoadingStateGadget::Loading)})));
             break;
-        case Remove:
+        case RecordRemove:
             QVERIFY(env.remove(table, records<Proto::Attachment>({stored})));
             break;
-        case RemoveAndReinsert:
+        case RecordRemoveAndReinsert:
             QVERIFY(env.remove(table, records<Proto::Attachment>({stored})));
             QVERIFY(env.store(table, records<Proto::Attachment>({stored})));
             break;
@@ -271,21 +266,83 @@ private slots:
         emit env.infoEvents()->attachmentError(80, 404, QStringLiteral("http"));
         QCOMPARE(info.errorCode(), 404);
         QCOMPARE(info.errorCategory(), QStringLiteral("http"));
-        // A retry while loading writes nothing and keeps the error.
+        // A retry goes through the pipeline's one reload, which picks the stage and writes the
+        // record itself: the object writes nothing. A retry the pipeline refuses (a transfer
+        // still running) keeps the error.
+        env.reloadChanges = false;
         info.reloadAttachment();
+        QCOMPARE(env.reloadedAttachments, QList<qint64>({80}));
         QCOMPARE(info.errorCode(), 404);
-        // A retry of a failed transfer starts over from its first byte, without its file.
-        Proto::Attachment failed
-            = ::attachment(80, 100, 40, Proto::LoadingStateGadget::LoadingState(6));
-        QVERIFY(env.store(table, records<Proto::Attachment>({failed})));
-        QCOMPARE(info.state(), AttachmentInfo::Error);
+        emit env.infoEvents()->attachmentError(80, 500, QStringLiteral("http"));
+        QCOMPARE(info.errorCode(), 404); // no longer waiting
+        env.reloadChanges = true;
         info.reloadAttachment();
+        QCOMPARE(env.reloadedAttachments, QList<qint64>({80, 80}));
         QCOMPARE(info.errorCode(), 0);
-        QTRY_COMPARE(info.state(), AttachmentInfo::Loading);
+        emit env.infoEvents()->attachmentError(80, 503, QStringLiteral("http"));
+        QCOMPARE(info.errorCode(), 503);
+    }
+
+    // A transfer that ends in Error without a retry waiting for it (a first automatic
+    // download) gives the queue's reason too: to an object that follows the record into Error,
+    // and to one made after it. A record in Error the queue knows nothing of has no reason.
+    void firstFailureHasAReason()
+    {
+        InfoTestEnvironment env;
+        const auto table = DatabaseManager::PersistorAttachments;
+        const Proto::Attachment loading
+            = ::attachment(90, 100, 40, Proto::LoadingStateGadget::Loading);
+        QVERIFY(env.store(table, records<Proto::Attachment>({loading})));
+        AttachmentInfo following;
+        following.setEnvironment(&env, &env);
+        following.setAttachmentId(QStringLiteral("90"));
+        QCOMPARE(following.errorCode(), 0);
+        QSignalSpy errorChanged(&following, &AttachmentInfo::errorChanged);
+
+        env.transferErrors.insert(90, {404, QStringLiteral("http")});
+        Proto::Attachment failed = loading;
+        failed.setLoadingState(Proto::LoadingStateGadget::Error);
+        failed.setBytesLoaded(0);
+        QVERIFY(env.store(table, records<Proto::Attachment>({failed})));
+        QTRY_COMPARE(following.state(), AttachmentInfo::Error);
+        QCOMPARE(following.errorCode(), 404);
+        QCOMPARE(following.errorCategory(), QStringLiteral("http"));
+        QCOMPARE(errorChanged.size(), 1);
+
+        AttachmentInfo later;
+        later.setEnvironment(&env, &env);
+        later.setAttachmentId(QStringLiteral("90"));
+        QCOMPARE(later.errorCode(), 404);
+        QCOMPARE(later.errorCategory(), QStringLiteral("http"));
+
+        Proto::Attachment unknown = ::attachment(91, 100, 0, Proto::LoadingStateGadget::Error);
+        QVERIFY(env.store(table, records<Proto::Attachment>({unknown})));
+        AttachmentInfo none;
+        none.setEnvironment(&env, &env);
+        none.setAttachmentId(QStringLiteral("91"));
+        QCOMPARE(none.state(), AttachmentInfo::Error);
+        QCOMPARE(none.errorCode(), 0);
+        QVERIFY(none.errorCategory().isEmpty());
+    }
+
+    // The kinds take the same reload: a video's retry is the pipeline's too.
+    void videoReloadIsThePipelines()
+    {
+        InfoTestEnvironment env;
+        Proto::Attachment video
+            = ::attachment(82, 100, 40, Proto::LoadingStateGadget::LoadingState(6));
+        video.mutVideo().setPreviewPath(QStringLiteral("/old/preview"));
+        QVERIFY(
+            env.store(DatabaseManager::PersistorAttachments, records<Proto::Attachment>({video})));
+        VideoAttachmentInfo info;
+        info.setEnvironment(&env, &env);
+        info.setAttachmentId(QStringLiteral("82"));
+        QTRY_VERIFY(info.valid());
+        info.reloadAttachment();
+        QCOMPARE(env.reloadedAttachments, QList<qint64>({82}));
         const auto stored = QProtobufPersistObject::cast<Proto::Attachment>(
-            env.db()->attachments()->loadById(80));
-        QCOMPARE(stored->bytesLoaded(), 0);
-        QCOMPARE(stored->decryptedPath(), QString());
+            env.db()->attachments()->loadById(82));
+        QCOMPARE(int(stored->loadingState()), 6);
     }
 
     void attachmentKindsWithoutSubRecord()
@@ -340,11 +397,12 @@ private slots:
                                   << true << int(FriendRequestInfo::Accepted);
         QTest::newRow("another contact's request")
             << int(UpdateOther) << QStringList() << true << int(FriendRequestInfo::Pending);
-        QTest::newRow("removed") << int(
-            Remove) << QStringList {QStringLiteral("statusChanged"), QStringLiteral("validChanged")}
+        QTest::newRow("removed") << int(RecordRemove)
+                                 << QStringList {QStringLiteral("statusChanged"),
+                                                 QStringLiteral("validChanged")}
                                  << false << int(FriendRequestInfo::Unknown);
         QTest::newRow("removed and stored again")
-            << int(RemoveAndReinsert)
+            << int(RecordRemoveAndReinsert)
             << QStringList {QStringLiteral("statusChanged"), QStringLiteral("validChanged")} << true
             << int(FriendRequestInfo::Pending);
     }
@@ -381,10 +439,10 @@ private slots:
                 records<Proto::FriendRequest>({request(
                     61, keyHash(2), ModelTestDatabase::kOwnKeyHash, QStringLiteral("accepted"))})));
             break;
-        case Remove:
+        case RecordRemove:
             QVERIFY(env.remove(table, records<Proto::FriendRequest>({stored})));
             break;
-        case RemoveAndReinsert:
+        case RecordRemoveAndReinsert:
             QVERIFY(env.remove(table, records<Proto::FriendRequest>({stored})));
             QVERIFY(env.store(table, records<Proto::FriendRequest>({stored})));
             break;
@@ -424,10 +482,11 @@ private slots:
             << true << "1700000090000";
         QTest::newRow("another call")
             << int(UpdateOther) << QStringList() << true << "1700000060000";
-        QTest::newRow("removed") << int(Remove) << QStringList {QStringLiteral("validChanged")}
-                                 << false << "1700000060000";
+        QTest::newRow("removed") << int(RecordRemove)
+                                 << QStringList {QStringLiteral("validChanged")} << false
+                                 << "1700000060000";
         QTest::newRow("removed and stored again")
-            << int(RemoveAndReinsert) << QStringList {QStringLiteral("validChanged")} << true
+            << int(RecordRemoveAndReinsert) << QStringList {QStringLiteral("validChanged")} << true
             << "1700000060000";
     }
     void call()
@@ -458,10 +517,10 @@ private slots:
             QVERIFY(
                 env.store(table, records<Proto::Call>({::call(51, QStringLiteral("session-b"))})));
             break;
-        case Remove:
+        case RecordRemove:
             QVERIFY(env.remove(table, records<Proto::Call>({stored})));
             break;
-        case RemoveAndReinsert:
+        case RecordRemoveAndReinsert:
             QVERIFY(env.remove(table, records<Proto::Call>({stored})));
             QVERIFY(env.store(table, records<Proto::Call>({stored})));
             break;

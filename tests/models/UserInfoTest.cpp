@@ -3,6 +3,7 @@
 #include "InfoTestEnvironment.h"
 #include "ModelRecords.h"
 
+#include "crypto/engine/PinHash.h"
 #include "models/UserInfo.h"
 #include "persistor/QProtobufPersistObject.h"
 #include "support/TestMain.h"
@@ -16,7 +17,7 @@ using namespace ModelRecords;
 
 namespace {
 
-enum Change {
+enum UserChange {
     PublicRename,
     PublicRenameOfEditedName,
     ContactRenameEdited,
@@ -45,12 +46,6 @@ Proto::Contact contactRow(bool nameEdited)
     c.setPosition(QStringLiteral(""));
     c.setHidePass(QStringLiteral(""));
     return c;
-}
-
-QString standardAlphabet(const QString &urlSafe)
-{
-    return QString::fromLatin1(
-        QByteArray::fromBase64(urlSafe.toLatin1(), QByteArray::Base64UrlEncoding).toBase64());
 }
 
 struct UserFixture
@@ -118,9 +113,10 @@ private slots:
                 << QStringLiteral("displayNameChanged") << QStringLiteral("nameChanged"))
             << "Nickname"
             << "Ann";
-        // A removed contact row is only logged: the object keeps its values and stays valid.
-        QTest::newRow("contact removed") << false << int(ContactRemoved) << QStringList() << "Ann"
-                                         << "Ann";
+        // A removed contact row makes the object invalid; its values stay.
+        QTest::newRow("contact removed")
+            << false << int(ContactRemoved) << QStringList {QStringLiteral("validChanged")} << "Ann"
+            << "Ann";
         QTest::newRow("PIN set on the row")
             << false << int(ContactPinSet)
             << (QStringList(contactApplied) << QStringLiteral("pinPassChanged")) << "Ann"
@@ -143,7 +139,7 @@ private slots:
                  nameEdited ? QStringLiteral("My name for Ann") : QStringLiteral("Ann"));
         SignalLog log(&f.info);
         Proto::Contact row = contactRow(nameEdited);
-        switch (Change(change)) {
+        switch (UserChange(change)) {
         case PublicRename:
         case PublicRenameOfEditedName:
             // The person's own profile arrives under the other alphabet's form of the key.
@@ -178,7 +174,39 @@ private slots:
         QCOMPARE(log.emitted(), expected);
         QCOMPARE(f.info.name(), name);
         QCOMPARE(f.info.userName(), userName);
+        QCOMPARE(f.info.valid(), change != ContactRemoved);
+    }
+
+    // A removed contact row makes its person's object invalid (the page closes) and no other;
+    // the row stored again makes it valid again.
+    void validFollowsTheContactRow()
+    {
+        UserFixture f;
+        QVERIFY(f.ok);
+        UserInfo other;
+        other.setEnvironment(&f.env, &f.env);
+        QVERIFY(f.env.store(
+            DatabaseManager::PersistorContacts,
+            records<Proto::Contact>({contact(6, keyHash(2), QStringLiteral("Bob"), 0)})));
+        other.setPkHash(keyHash(2));
+        UserInfo own;
+        own.setEnvironment(&f.env, &f.env);
+        own.setPkHash(ModelTestDatabase::kOwnKeyHash);
+        QVERIFY(other.valid() && own.valid() && f.info.valid());
+
+        QVERIFY(f.env.remove(DatabaseManager::PersistorContacts,
+                             records<Proto::Contact>({contactRow(false)})));
+        QVERIFY(!f.info.valid());
+        QVERIFY(other.valid());
+        QVERIFY(own.valid());
+        QCOMPARE(f.info.displayName(), QStringLiteral("Ann"));
+
+        QVERIFY(f.env.store(DatabaseManager::PersistorContacts,
+                            records<Proto::Contact>({contactRow(false)})));
         QVERIFY(f.info.valid());
+        QVERIFY(f.env.remove(DatabaseManager::PersistorContacts,
+                             records<Proto::Contact>({contactRow(false)})));
+        QVERIFY(!f.info.valid());
     }
 
     void keyIsKeptUrlSafe()
@@ -293,6 +321,13 @@ private slots:
         f.info.updatePinPass(QString());
         QTRY_VERIFY(f.info.pinPass().isEmpty());
         QVERIFY(!f.info.checkPinPass(QString()));
+        // A PIN kept in the clear by earlier data is accepted and then stored hashed.
+        Proto::Contact plain = f.storedContact();
+        plain.setPinPass(QStringLiteral("2468"));
+        QVERIFY(f.env.store(DatabaseManager::PersistorContacts, records<Proto::Contact>({plain})));
+        QTRY_COMPARE(f.info.pinPass(), QStringLiteral("2468"));
+        QVERIFY(f.info.checkPinPass(QStringLiteral("2468")));
+        QTRY_VERIFY(PinHash::isHashed(f.storedContact().pinPass()));
         f.info.updateHidden(true);
         QTRY_VERIFY(f.info.hidden());
         QVERIFY(f.storedChat().hidden());
@@ -350,21 +385,17 @@ private slots:
             gone.setPkHash(keyHash(1));
             gone.notifyClients();
         }
-        // The own profile goes to the server and at once to the other devices, as the card of
-        // the account's identity (the main device's key hash on this linked desktop).
+        // The own profile goes to the server at once, and to no device: they read it there.
         UserInfo own;
         own.setEnvironment(&f.env, &f.env);
         own.setPkHash(ModelTestDatabase::kOwnKeyHashStandard);
         own.setName(QStringLiteral("Me"));
         own.notifyClients();
         QCOMPARE(f.env.publishedProfiles.size(), 1);
-        QCOMPARE(f.env.sentContacts.size(), 2);
-        const QJsonObject card = f.env.sentContacts.last();
-        QCOMPARE(card.value(QStringLiteral("pkHash")).toString(), ModelTestDatabase::kSyncKeyHash);
-        QCOMPARE(card.value(QStringLiteral("name")).toString(), QStringLiteral("Me"));
-        QVERIFY(card.contains(QStringLiteral("organization")));
+        QCOMPARE(f.env.sentContacts.size(), 1);
         QTest::qWait(200);
-        QCOMPARE(f.env.sentContacts.size(), 2);
+        QCOMPARE(f.env.sentContacts.size(), 1);
+        QCOMPARE(f.env.sentAvatars.size(), 0);
     }
 };
 

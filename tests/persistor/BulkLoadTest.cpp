@@ -29,7 +29,7 @@ QSharedPointer<Persistor> textTable(const PersistorDatabasePtr &database, const 
                                              MessageTable::indexes());
 }
 
-PersistableObjectPtr record(qint64 id, const QString &text, const QString &links = {})
+PersistableObjectPtr textRecord(qint64 id, const QString &text, const QString &links = {})
 {
     Proto::Message message = MessageTable::message(id, text);
     message.setLinks(links);
@@ -87,7 +87,7 @@ private slots:
         QVERIFY(during.contains(u"idx_messages_uniqueKey"_s));
         QVERIFY(m_persistor->ftsTable().isNull());
         // The unique key still refuses a second record with the same remote id and sender.
-        QVERIFY(m_persistor->persist({record(1, u"first"_s)}));
+        QVERIFY(m_persistor->persist({textRecord(1, u"first"_s)}));
         Proto::Message twin = MessageTable::message(2, u"twin"_s);
         twin.setRemoteMessageId(MessageTable::message(1).remoteMessageId());
         QVERIFY(!m_persistor->persist({MessageTable::object(twin)}));
@@ -106,23 +106,44 @@ private slots:
     }
 
     // New, changed, removed and untouched rows, and the entries of another persistor on the
-    // same index: afterwards every entry is what the row-by-row upkeep writes.
+    // same index: afterwards every entry is what the row-by-row upkeep writes, whether the
+    // catch-up ran at once or step by step in slices of two rows (the first slice, open below,
+    // and the last, open above, taking the removed rows' entries too).
+    void refreshCatchesUp_data()
+    {
+        QTest::addColumn<int>("sliceRows");
+        QTest::newRow("at once") << 0;
+        QTest::newRow("slices of two") << 2;
+        QTest::newRow("slices of one") << 1;
+    }
+
     void refreshCatchesUp()
     {
+        QFETCH(int, sliceRows);
         const QSharedPointer<Persistor> other = textTable(m_database, u"others"_s);
         other->setFtsTable(m_index);
-        QVERIFY(other->persist({record(7, u"elsewhere"_s)}));
-        QVERIFY(m_persistor->persist(
-            {record(1, u"untouched"_s), record(2, u"old words"_s), record(3, u"going away"_s)}));
+        QVERIFY(other->persist({textRecord(7, u"elsewhere"_s)}));
+        QVERIFY(m_persistor->persist({textRecord(1, u"untouched"_s), textRecord(2, u"old words"_s),
+                                      textRecord(3, u"going away"_s)}));
         const qint64 untouchedEntry = entryId(m_persistor, 1);
         const qint64 otherEntry = entryId(other, 7);
         {
             BulkLoad load({BulkLoad::Table {m_persistor.data(), {}}});
             QVERIFY(load.begin());
-            QVERIFY(m_persistor->persist({record(2, u"new words"_s, u"https://example.org"_s),
-                                          record(4, u"fresh"_s), record(5, QString())}));
+            QVERIFY(m_persistor->persist({textRecord(2, u"new words"_s, u"https://example.org"_s),
+                                          textRecord(4, u"fresh"_s), textRecord(5, QString())}));
             QVERIFY(m_persistor->removeById(3));
-            QVERIFY(load.finish());
+            int steps = 0;
+            QVERIFY(sliceRows == 0 ? load.finish()
+                                   : load.finish(
+                                       [&steps](const std::function<bool()> &step) {
+                                           ++steps;
+                                           return step();
+                                       },
+                                       sliceRows));
+            // The rows 1, 2, 4 and 5 in slices, beside the indexes and the set-up steps.
+            if (sliceRows > 0)
+                QVERIFY(steps > 4 / sliceRows + 1);
         }
         for (qint64 id : {1, 2, 4, 5}) {
             const PersistableObjectPtr stored = m_persistor->loadById(id);
@@ -130,7 +151,7 @@ private slots:
             QCOMPARE(m_index->relRecord(stored, m_persistor.data()).value(u"hash"_s).toByteArray(),
                      m_index->hash(stored, m_persistor.data()));
         }
-        QVERIFY(m_index->relRecord(record(3, QString()), m_persistor.data()).isEmpty());
+        QVERIFY(m_index->relRecord(textRecord(3, QString()), m_persistor.data()).isEmpty());
         QCOMPARE(entryId(m_persistor, 1), untouchedEntry);
         QCOMPARE(entryId(other, 7), otherEntry);
         QCOMPARE(searchIds(u"words"_s), QList<qint64> {2});
@@ -156,7 +177,7 @@ private slots:
         {
             BulkLoad load({BulkLoad::Table {plain.data(), {}}});
             QVERIFY(load.begin());
-            QVERIFY(plain->persist({record(1, u"plain text"_s, u"https://example.org"_s)}));
+            QVERIFY(plain->persist({textRecord(1, u"plain text"_s, u"https://example.org"_s)}));
             QVERIFY(load.finish());
         }
         QCOMPARE(MessageTable::ids(plain->load(plain->makeMatchCondition(u"example"_s))),

@@ -15,6 +15,8 @@
 
 #include <sqlite3.h>
 
+#include <thread>
+
 using namespace dwel::persistor;
 
 // The connection: start-up, flags and paths, SQL text, the transaction depth with its savepoints,
@@ -46,6 +48,7 @@ private slots:
     void suppressedChangesAreDropped();
     void closeFinalisesLiveStatements();
     void lastConnectionLeavesSqliteInitialised();
+    void runOfHoldsLetsWaitingWriterIn();
 
 private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
@@ -435,6 +438,30 @@ void DatabaseTest::lastConnectionLeavesSqliteInitialised()
     // sqlite3_config() is refused while the library is initialised; other users of SQLite in the
     // process must not find it shut down under them.
     QCOMPARE(sqlite3_config(SQLITE_CONFIG_LOG, nullptr, nullptr), SQLITE_MISUSE);
+}
+
+// A writer of another thread that waits for a hold begins before the holder's next hold: a run of
+// holds (the steps of an import) keeps it waiting for one of them only.
+void DatabaseTest::runOfHoldsLetsWaitingWriterIn()
+{
+    const PersistorDatabasePtr database = openDatabase(QStringLiteral("holds.sqlite"));
+    QVERIFY(database);
+    QVERIFY(database->execStr(QStringLiteral("CREATE TABLE t(v INTEGER);")));
+    database->holdWrites();
+    std::thread writer([&database] {
+        const auto transaction = database->beginWriteTransaction();
+        database->execStr(QStringLiteral("INSERT INTO t VALUES (1);"));
+        database->endWriteTransaction(transaction, true);
+    });
+    QTRY_COMPARE(database->waitingWriters(), 1);
+    QCOMPARE(database->execAndGetInt("SELECT count(*) FROM t;"), 0);
+    database->releaseWrites();
+    database->holdWrites();
+    // The next step begins after the writer's COMMIT.
+    QCOMPARE(database->transactionDepth(), 0);
+    QCOMPARE(database->execAndGetInt("SELECT count(*) FROM t;"), 1);
+    database->releaseWrites();
+    writer.join();
 }
 
 VORLANE_TEST_MAIN(DatabaseTest)

@@ -292,7 +292,12 @@ void FtsTest::search_data()
 
     QTest::newRow("prefix") << u"hel"_s << u"\"hel\"*"_s << QList<qint64> {1, 2};
     QTest::newRow("several terms")
-        << u"hello  wor"_s << u"\"hello\"* \"wor\"*"_s << QList<qint64> {1};
+        << u"hello  wor"_s << u"\"hello\" \"wor\"*"_s << QList<qint64> {1};
+    // Only the last word is a prefix: a word typed before it is whole.
+    QTest::newRow("earlier word whole")
+        << u"hel there"_s << u"\"hel\" \"there\"*"_s << QList<qint64> {};
+    QTest::newRow("last word a prefix")
+        << u"hello the"_s << u"\"hello\" \"the\"*"_s << QList<qint64> {2};
     QTest::newRow("other field") << u"report"_s << u"\"report\"*"_s << QList<qint64> {4};
     QTest::newRow("case") << u"HELLO"_s << u"\"HELLO\"*"_s << QList<qint64> {1, 2};
     QTest::newRow("cyrillic") << u"прив"_s << u"\"прив\"*"_s << QList<qint64> {3};
@@ -301,10 +306,10 @@ void FtsTest::search_data()
     QTest::newRow("blank") << u"  \t "_s << QString() << QList<qint64> {};
     QTest::newRow("lone quote") << u"\""_s << u"\"\"\"\"*"_s << QList<qint64> {};
     QTest::newRow("quoted phrase")
-        << u"\"hello world\""_s << u"\"\"\"hello\"* \"world\"\"\"*"_s << QList<qint64> {1};
+        << u"\"hello world\""_s << u"\"\"\"hello\" \"world\"\"\"*"_s << QList<qint64> {1};
     QTest::newRow("parenthesis") << u"(hello"_s << u"\"(hello\"*"_s << QList<qint64> {1, 2};
     QTest::newRow("operators are words")
-        << u"hello AND OR NOT NEAR"_s << u"\"hello\"* \"AND\"* \"OR\"* \"NOT\"* \"NEAR\"*"_s
+        << u"hello AND OR NOT NEAR"_s << u"\"hello\" \"AND\" \"OR\" \"NOT\" \"NEAR\"*"_s
         << QList<qint64> {};
     QTest::newRow("column prefix is text")
         << u"links:secret"_s << u"\"links:secret\"*"_s << QList<qint64> {6};

@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <SQLiteCpp/Database.h>
+#include <sqlite3.h>
+
 #include <algorithm>
 
 using namespace dwel::persistor;
@@ -148,12 +151,18 @@ private slots:
     void fetchMore();
     void fetchMoreOnEmptyWindowReloads();
     void equalKeysAtEdgeAreNoMore();
+    void anchorOutsideFilterLeavesWindowAtItsEnd();
+    void endsKeptUntilSomethingChanges_data();
+    void endsKeptUntilSomethingChanges();
+    void emptyTextInOrderedColumn();
     void idleWindowIgnoresChanges();
 
     void liveUpdates_data();
     void liveUpdates();
     void batchInsertAnnouncesRuns();
     void replaceWithNewIdInPlace();
+    void refilterInPlace_data();
+    void refilterInPlace();
 
     void hooksJudgeLoadsAndPages();
     void hooksSeeChanges();
@@ -362,6 +371,76 @@ void PageModelTest::fetchMoreOnEmptyWindowReloads()
     QCOMPARE(MessageTable::ids(model->rangeRecords()), range(1, 3));
 }
 
+// An id whose record the filter leaves out anchors nothing: the window starts at the set's end.
+void PageModelTest::anchorOutsideFilterLeavesWindowAtItsEnd()
+{
+    fill(20);
+    auto model = makeModel(5);
+    QList<QVariant> evenIds;
+    for (qint64 id = 2; id <= 20; id += 2)
+        evenIds.append(id);
+    const Condition even
+        = ConditionUtil::makeIn(QStringLiteral("messageId"), evenIds, ConditionUtil::In);
+    model->getRows(even, 11);
+    QCOMPARE(MessageTable::ids(model->rangeRecords()), QList<qint64>({2, 4, 6, 8, 10}));
+    model->getRows(even, 12);
+    QCOMPARE(MessageTable::ids(model->rangeRecords()).contains(12), true);
+}
+
+// A window laid anew reads the ends of the set again only when the database changed (on its own
+// connection or another, with no change signal heard) or the filter did.
+void PageModelTest::endsKeptUntilSomethingChanges_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<qint64>("lastAfter");
+    QTest::newRow("nothing") << QString() << qint64(20);
+    QTest::newRow("own connection") << QStringLiteral("own") << qint64(21);
+    QTest::newRow("other connection") << QStringLiteral("other") << qint64(21);
+    QTest::newRow("filter") << QStringLiteral("filter") << qint64(19);
+}
+
+void PageModelTest::endsKeptUntilSomethingChanges()
+{
+    QFETCH(QString, change);
+    QFETCH(qint64, lastAfter);
+    fill(20);
+    DbPageModel model(5, m_persistor);
+    model.setOrderedColumns(
+        {OrderedColumn(QStringLiteral("time")), OrderedColumn(QStringLiteral("messageId"))});
+    int statements = 0;
+    sqlite3_trace_v2(
+        m_database->connection()->getHandle(), SQLITE_TRACE_STMT,
+        [](unsigned, void *count, void *, void *) {
+            ++*static_cast<int *>(count);
+            return 0;
+        },
+        &statements);
+    model.getRows({}, 10);
+    const int first = statements;
+    const QList<qint64> window = MessageTable::ids(model.rangeRecords());
+    QCOMPARE(MessageTable::record(model.lastRecord()).messageId(), 20);
+
+    Condition filter;
+    m_database->setSuppressChanges(true);
+    if (change == QLatin1String("own")) {
+        QVERIFY(m_persistor->persist({MessageTable::object(record(21, 210))}));
+    } else if (change == QLatin1String("other")) {
+        const PersistorDatabasePtr other = PersistorDatabase::createDatabase(m_database->path());
+        const auto writer = MessageTable::create(other);
+        QVERIFY(writer->persist({MessageTable::object(record(21, 210))}));
+    } else if (change == QLatin1String("filter")) {
+        filter = Condition(QStringLiteral("messageId"), QStringLiteral("<"), 20, Condition::Bind);
+    }
+    statements = 0;
+    model.getRows(filter, 10);
+    QCOMPARE(MessageTable::record(model.lastRecord()).messageId(), lastAfter);
+    QCOMPARE(MessageTable::ids(model.rangeRecords()), window);
+    // The two reads of the ends are the ones left out.
+    if (change.isEmpty())
+        QCOMPARE(statements, first - 2);
+    sqlite3_trace_v2(m_database->connection()->getHandle(), 0, nullptr, nullptr);
+}
+
 void PageModelTest::equalKeysAtEdgeAreNoMore()
 {
     // Ordered by time only: records 3 and 4 share the time of the window's last row.
@@ -373,6 +452,24 @@ void PageModelTest::equalKeysAtEdgeAreNoMore()
     model.getRows();
     QCOMPARE(model.rowCount(), 3);
     QCOMPARE(model.canFetchMoreForwards(), false);
+}
+
+// An empty text reads back as a null string, which is stored as "": the window's bounds built
+// from such a row still take it and its equals.
+void PageModelTest::emptyTextInOrderedColumn()
+{
+    QVERIFY(m_persistor->persist({MessageTable::object(record(1, 10, QString())),
+                                  MessageTable::object(record(2, 10, QString())),
+                                  MessageTable::object(record(3, 10, u"sent"_s))}));
+    for (const bool reversed : {false, true}) {
+        DbPageModel model(10, m_persistor);
+        model.setOrderedColumns({OrderedColumn(QStringLiteral("status"), OrderedColumn::Desc),
+                                 OrderedColumn(QStringLiteral("messageId"))});
+        model.getRows({}, {}, reversed);
+        QList<qint64> ids = MessageTable::ids(model.rangeRecords());
+        std::sort(ids.begin(), ids.end());
+        QCOMPARE(ids, range(1, 3));
+    }
 }
 
 void PageModelTest::idleWindowIgnoresChanges()
@@ -539,6 +636,87 @@ void PageModelTest::replaceWithNewIdInPlace()
     QCOMPARE(index, -1);
     QVERIFY(model->recordById(500, index));
     QCOMPARE(index, 4);
+}
+
+// Ids 1..100 without the given ones, as a filter on messageId (0 keeps the list non-empty).
+static Condition without(const QList<qint64> &ids)
+{
+    QList<QVariant> values {0};
+    for (const qint64 id : ids)
+        values.append(id);
+    return ConditionUtil::makeIn(QStringLiteral("messageId"), values, ConditionUtil::NotIn);
+}
+
+void PageModelTest::refilterInPlace_data()
+{
+    QTest::addColumn<QList<qint64>>("excludedBefore");
+    QTest::addColumn<QList<qint64>>("excludedAfter");
+    QTest::addColumn<qint64>("first");
+    QTest::addColumn<qint64>("last");
+    QTest::addColumn<int>("windowSize");
+    QTest::addColumn<bool>("reloaded");
+
+    // Loaded around 41: 11..70 without exclusions.
+    QTest::newRow("same filter") << QList<qint64> {} << QList<qint64> {} << qint64(11) << qint64(70)
+                                 << 60 << false;
+    QTest::newRow("rows leave, topped up at the end")
+        << QList<qint64> {} << QList<qint64> {20, 21, 30} << qint64(11) << qint64(73) << 60
+        << false;
+    // Around 41 with 20..29 left out the window is 1..19, 30..70.
+    QTest::newRow("rows enter at their places")
+        << range(20, 29) << QList<qint64> {} << qint64(1) << qint64(70) << 70 << false;
+    QTest::newRow("only beyond the window")
+        << range(1, 10) << QList<qint64> {} << qint64(11) << qint64(70) << 60 << false;
+    QTest::newRow("too many enter: loaded again around the first row")
+        << range(20, 90) << QList<qint64> {} << qint64(1) << qint64(60) << 60 << true;
+    QTest::newRow("every row leaves")
+        << QList<qint64> {} << range(1, 80) << qint64(81) << qint64(100) << 20 << true;
+}
+
+void PageModelTest::refilterInPlace()
+{
+    QFETCH(QList<qint64>, excludedBefore);
+    QFETCH(QList<qint64>, excludedAfter);
+    QFETCH(qint64, first);
+    QFETCH(qint64, last);
+    QFETCH(int, windowSize);
+    QFETCH(bool, reloaded);
+    fill(100);
+    auto model = makeModel(60);
+    model->getRows(without(excludedBefore), 41);
+    Mirror mirror(model.data());
+    mirror.rows = model->rangeRecords();
+    QSignalSpy rows(model.data(), &DbPageModel::sendRows);
+    QSignalSpy inserted(model.data(), &DbPageModel::insertRow);
+    QSignalSpy removed(model.data(), &DbPageModel::rowRemoved);
+
+    model->refilter(without(excludedAfter));
+    const QList<qint64> ids = MessageTable::ids(model->rangeRecords());
+    QCOMPARE(MessageTable::ids(mirror.rows), ids);
+    QCOMPARE(ids.size(), windowSize);
+    QCOMPARE(ids.first(), first);
+    QCOMPARE(ids.last(), last);
+    QList<qint64> expected;
+    for (qint64 id = first; id <= last; ++id)
+        if (!excludedAfter.contains(id))
+            expected.append(id);
+    if (!reloaded)
+        QCOMPARE(ids, expected);
+    int resets = 0;
+    for (const auto &arguments : rows)
+        resets += arguments.at(0).value<Model::InsertMode>() == Model::RESET ? 1 : 0;
+    QCOMPARE(resets, reloaded ? 1 : 0);
+    if (excludedBefore == excludedAfter)
+        QCOMPARE(rows.count() + inserted.count() + removed.count(), 0);
+    // The flags tell what the new filter holds beyond the window.
+    const auto passesBetween = [&](qint64 from, qint64 to) {
+        for (qint64 id = from; id <= to; ++id)
+            if (!excludedAfter.contains(id))
+                return true;
+        return false;
+    };
+    QCOMPARE(model->canFetchMoreBackwards(), passesBetween(1, first - 1));
+    QCOMPARE(model->canFetchMoreForwards(), passesBetween(last + 1, 100));
 }
 
 // What a subclass overrides: the loads and pages it may refuse, each with what it was offered,

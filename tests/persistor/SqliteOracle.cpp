@@ -20,7 +20,7 @@ QJsonValue paramValue(const QVariant &value)
 QJsonValue run(const QJsonObject &request)
 {
     const PythonScript::Result result
-        = PythonScript::run({QStringLiteral(VORLANE_TEST_SOURCE_DIR "/sqlite_oracle.py")},
+        = PythonScript::run({QStringLiteral(VORLANE_TESTS_DIR "/persistor/sqlite_oracle.py")},
                             QJsonDocument(request).toJson(QJsonDocument::Compact));
     if (!result.ok) {
         QTest::qFail(qPrintable(QStringLiteral("sqlite oracle: ") + result.error), __FILE__,

@@ -31,6 +31,7 @@ private slots:
     void cleanup();
 
     void persistInsertsUpdatesAndSkips();
+    void storeCountsUnchangedRowsAsStored();
     void persistAnnouncesInsertedBeforeUpdated();
     void emptyLists();
     void invalidRecordsAreSkippedAndReported();
@@ -144,6 +145,32 @@ void WritesTest::persistInsertsUpdatesAndSkips()
     QVERIFY(result);
     QCOMPARE(updated.count(), 2);
     QCOMPARE(updated.at(1).at(1).toInt(), -1);
+}
+
+// store and storeFields answer whether the records are in the table as given: a row that already
+// holds a record is stored, a failed record is not, whatever else the call wrote.
+void WritesTest::storeCountsUnchangedRowsAsStored()
+{
+    QSignalSpy updated(m_persistor.data(), &Persistor::updated);
+    QVERIFY(m_persistor->store({object(1)}));
+    QVERIFY(!m_persistor->persist({object(1)}));
+    QVERIFY(m_persistor->store({object(1)}));
+    QVERIFY(m_persistor->store({}));
+    QVERIFY(!m_persistor->updateFields({object(1)}, {QStringLiteral("status")}));
+    QVERIFY(m_persistor->storeFields({object(1)}, {QStringLiteral("status")}));
+    QCOMPARE(updated.count(), 0);
+    QVERIFY(m_persistor->storeFields({object(1, QStringLiteral("changed"))},
+                                     {QStringLiteral("text")}, 3));
+    QCOMPARE(updated.count(), 1);
+    QCOMPARE(updated.at(0).at(1).toInt(), 3);
+
+    LogCapture log;
+    QVERIFY(!m_persistor->store({object(1), Persistor::ObjectPtr()}));
+    Proto::Message clash = MessageTable::message(2);
+    clash.setRemoteMessageId(MessageTable::message(1).remoteMessageId());
+    QVERIFY(!m_persistor->store({object(clash)}));
+    QVERIFY(!m_persistor->storeFields({object(1)}, {QStringLiteral("colour")}));
+    QCOMPARE(storedIds(), QList<qint64> {1});
 }
 
 void WritesTest::persistAnnouncesInsertedBeforeUpdated()

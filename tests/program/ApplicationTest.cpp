@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QLocale>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QSignalSpy>
@@ -73,8 +75,8 @@ private slots:
     void translationOfAnUnknownIdIsTheId()
     {
         QFETCH(QString, language);
-        QCOMPARE(Application::instance()->translate(language, QStringLiteral("Chat.Favorite")),
-                 QStringLiteral("Chat.Favorite"));
+        QCOMPARE(Application::instance()->translate(language, QStringLiteral("Test.NoSuchId")),
+                 QStringLiteral("Test.NoSuchId"));
     }
 
     void invitationLanguageSignalsChanges()
@@ -95,6 +97,14 @@ private slots:
         QCOMPARE(spy.count(), 1);
         application->settings()->setLanguage(QStringLiteral("ru"));
         QCOMPARE(spy.count(), 1);
+        QCOMPARE(qtTrId("CallWindow.HangUp"), QStringLiteral("Завершить"));
+        // Arabic mirrors the interface; back in English it reads left to right again.
+        application->settings()->setLanguage(QStringLiteral("ar"));
+        QCOMPARE(QGuiApplication::layoutDirection(), Qt::RightToLeft);
+        QCOMPARE(QLocale().name(), QStringLiteral("ar_EG"));
+        application->settings()->setLanguage(QStringLiteral("en"));
+        QCOMPARE(QGuiApplication::layoutDirection(), Qt::LeftToRight);
+        QCOMPARE(qtTrId("CallWindow.HangUp"), QStringLiteral("Hang up"));
     }
 
     // The singletons reach the documents under their names, and the engine never owns them:

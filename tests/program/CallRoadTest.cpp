@@ -4,7 +4,7 @@
 // report "connected". The media permissions go through the window's own decision (no fake
 // permission UI). Hanging up closes both windows; the history records at both ends and the call
 // report at the server tell the same call.
-#include "ProgramInstance.h"
+#include "CallInstance.h"
 #include "api/StandInServer.h"
 #include "calls/HeadlessChromium.h"
 #include "support/EventServers.h"
@@ -19,74 +19,11 @@
 #include <QJsonDocument>
 #include <QTest>
 
-// QtTest cuts long failure messages: the logs go to the test's output on their own.
-#define VERIFY_WITH_LOGS(condition, logs) \
-    do { \
-        if (!(condition)) { \
-            qWarning().noquote() << (logs); \
-            QFAIL(#condition); \
-        } \
-    } while (false)
-
 namespace {
 
 constexpr int kRingTimeoutMs = 30000;
 constexpr int kConnectTimeoutMs = 90000;
 constexpr int kEndTimeoutMs = 30000;
-constexpr int kIceConnected = 2;
-
-// The web engine of the test build: fake media devices, no GPU, no sandbox (the offscreen
-// platform, root on CI), shared memory in files, and no traffic of its own.
-const QString kChromiumFlags = QStringLiteral(
-    "--use-fake-device-for-media-stream --disable-gpu --no-sandbox --disable-dev-shm-usage "
-    "--disable-background-networking --disable-component-update --disable-sync "
-    "--no-first-run --disable-features=WebRtcHideLocalIpsWithMdns "
-    "--allow-loopback-in-peer-connection");
-
-QJsonObject cmd(const char *name, const QJsonObject &arguments = {})
-{
-    QJsonObject command = arguments;
-    command.insert(QStringLiteral("cmd"), QLatin1String(name));
-    return command;
-}
-
-class CallInstance : public ProgramInstance
-{
-public:
-    CallInstance(const QString &key, const QString &server) : ProgramInstance(key, server)
-    {
-        run().setEnvironment(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), kChromiumFlags);
-        run().setEnvironment(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
-        // Under AddressSanitizer: the web engine's Chromium deletes objects of its own through a
-        // pointer of another size when a web view goes (the call window at the end of every
-        // call); that check stays on for the programs without a web view.
-        const QString sanitizer = qEnvironmentVariable("ASAN_OPTIONS");
-        if (!sanitizer.isEmpty())
-            run().setEnvironment(QStringLiteral("ASAN_OPTIONS"),
-                                 sanitizer + QStringLiteral(":new_delete_type_mismatch=0"));
-    }
-
-    QJsonObject state() const { return command(cmd("callState")); }
-
-    // The call's lines of the program's log (the page's console among them; the pings left
-    // out) and the end of its standard error (the web engine's own log).
-    QByteArray logs(const char *name)
-    {
-        QStringList lines;
-        for (const QString &line : run().log().split(QLatin1Char('\n')))
-            if (line.contains(QLatin1String("[Calls."))
-                || line.contains(QLatin1String("[CallWindow]")))
-                if (!line.contains(QLatin1String("onPingTimeout"))
-                    && !line.contains(QLatin1String("pong")))
-                    lines.append(line.left(400));
-        return QByteArray("\n== ") + name + " call log ends:\n"
-            + lines.mid(lines.size() - 120).join(QLatin1Char('\n')).toUtf8() + "\n== " + name
-            + " stderr ends:\n" + m_errors.append(run().errors()).right(3000);
-    }
-
-private:
-    QByteArray m_errors;
-};
 
 // The share of a half of the picture (0 left, 1 right) that shows the fake camera's green
 // frame: the own tile on the left, the peer's on the right in a one-to-one call.
@@ -126,12 +63,13 @@ private slots:
 
     void callConnectsAndEnds()
     {
-        CallInstance a(QStringLiteral("CallA"), m_servers.url());
-        CallInstance b(QStringLiteral("CallB"), m_servers.url());
+        const QString flags = kCallChromiumFlags + QLatin1Char(' ') + kLoopbackPeersFlag;
+        CallInstance a(QStringLiteral("CallA"), m_servers.url(), flags);
+        CallInstance b(QStringLiteral("CallB"), m_servers.url(), flags);
         VERIFY_WITH_LOGS(a.startAndLogIn(), a.logs("A"));
         VERIFY_WITH_LOGS(b.startAndLogIn(), b.logs("B"));
 
-        QVERIFY(a.command(cmd("call", {{QStringLiteral("to"), b.pkHash()}}))
+        QVERIFY(a.command(callCommand("call", {{QStringLiteral("to"), b.pkHash()}}))
                     .value(QStringLiteral("ok"))
                     .toBool());
         // A's window opens for the ringing call and loads the page; B rings.
@@ -152,12 +90,8 @@ private slots:
         const QString session = a.state().value(QStringLiteral("sessionId")).toString();
         QVERIFY(!session.isEmpty());
 
-        QVERIFY(b.command(cmd("pickUp")).value(QStringLiteral("ok")).toBool());
-        const auto connected = [](const QJsonObject &state) {
-            return state.value(QStringLiteral("connectionState")).toString()
-                == QLatin1String("connected")
-                && state.value(QStringLiteral("bridgeIceState")).toInt() == kIceConnected;
-        };
+        QVERIFY(b.command(callCommand("pickUp")).value(QStringLiteral("ok")).toBool());
+        const auto connected = &CallInstance::isConnected;
         const bool bothConnected = QTest::qWaitFor(
             [&] { return connected(a.state()) && connected(b.state()); }, kConnectTimeoutMs);
         VERIFY_WITH_LOGS(bothConnected, (a.logs("A") + b.logs("B")));
@@ -174,7 +108,7 @@ private slots:
         // The callee's window, with both tiles and the fake camera's picture once both cameras
         // are on (a renegotiation each way).
         for (CallInstance *instance : {&a, &b})
-            QVERIFY(instance->command(cmd("camera", {{QStringLiteral("on"), true}}))
+            QVERIFY(instance->command(callCommand("camera", {{QStringLiteral("on"), true}}))
                         .value(QStringLiteral("ok"))
                         .toBool());
         // Beside the test program, never in the working folder (a run by hand from the sources
@@ -184,7 +118,7 @@ private slots:
         QTest::qWait(4000);
         QVERIFY(connected(a.state()) && connected(b.state()));
         const QJsonObject grab
-            = b.command(cmd("grabCallWindow", {{QStringLiteral("path"), picture}}));
+            = b.command(callCommand("grabCallWindow", {{QStringLiteral("path"), picture}}));
         QVERIFY2(grab.value(QStringLiteral("ok")).toBool(),
                  qPrintable(grab.value(QStringLiteral("error")).toString()));
         const QImage image(picture);
@@ -194,12 +128,8 @@ private slots:
         QVERIFY2(cameraShare(image, 1) > 0.2, qPrintable(picture));
         qInfo().noquote() << "The call window's picture:" << picture;
 
-        QVERIFY(a.command(cmd("hangUp")).value(QStringLiteral("ok")).toBool());
-        const auto ended = [](const QJsonObject &state) {
-            return state.value(QStringLiteral("active")).toString().isEmpty()
-                && state.value(QStringLiteral("waiting")).toString().isEmpty()
-                && !state.value(QStringLiteral("window")).toBool();
-        };
+        QVERIFY(a.command(callCommand("hangUp")).value(QStringLiteral("ok")).toBool());
+        const auto ended = &CallInstance::isIdle;
         QVERIFY2(
             QTest::qWaitFor([&] { return ended(a.state()) && ended(b.state()); }, kEndTimeoutMs),
             (a.logs("A") + b.logs("B")).constData());
@@ -209,8 +139,8 @@ private slots:
         QJsonObject records[2];
         for (int side = 0; side < 2; ++side) {
             CallInstance &instance = side == 0 ? a : b;
-            const QJsonObject record
-                = instance.command(cmd("callRecord", {{QStringLiteral("sessionId"), session}}));
+            const QJsonObject record = instance.command(
+                callCommand("callRecord", {{QStringLiteral("sessionId"), session}}));
             // No answer at all: the program is gone, and its log says why.
             VERIFY_WITH_LOGS(record.value(QStringLiteral("ok")).toBool(),
                              record.value(QStringLiteral("error")).toString().toUtf8()
@@ -272,7 +202,8 @@ private slots:
         QVERIFY(qAbs(reportEnd - recordEnd) < 5000);
         QVERIFY(QTest::qWaitFor(
             [&] {
-                return !a.command(cmd("callRecord", {{QStringLiteral("sessionId"), session}}))
+                return !a.command(
+                             callCommand("callRecord", {{QStringLiteral("sessionId"), session}}))
                             .value(QStringLiteral("reportStored"))
                             .toBool();
             },

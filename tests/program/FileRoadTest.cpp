@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kDeliveryTimeoutMs = 120000;
+constexpr int kFileDeliveryTimeoutMs = 120000;
 constexpr int kLoaded = 4;
 constexpr int kError = 6;
 const QString kMediaPrefix = QStringLiteral("/api/v3/media/attachments/*");
@@ -202,7 +202,7 @@ private slots:
                         return false;
                 return true;
             },
-            kDeliveryTimeoutMs);
+            kFileDeliveryTimeoutMs);
         QVERIFY2(delivered, delivered ? "" : explain(*m_a, *m_b));
         QCOMPARE(received.size(), paths.size());
         for (const QJsonObject &message : received) {
@@ -240,42 +240,55 @@ private slots:
                                                {QStringLiteral("text"), QStringLiteral("after")}});
         QVERIFY(text.value(QStringLiteral("ok")).toBool());
         QVERIFY(QTest::qWaitFor([&] { return incomingTexts(*m_b).size() > before; },
-                                kDeliveryTimeoutMs));
+                                kFileDeliveryTimeoutMs));
         const QJsonObject failed = attachmentOf(
             *m_a, {{QStringLiteral("messageId"), answer.value(QStringLiteral("messageId"))}});
         QCOMPARE(failed.value(QStringLiteral("state")).toInt(), kError);
         QCOMPARE(failed.value(QStringLiteral("status")).toString(), QStringLiteral("error"));
     }
 
+    // A fault that hits one request is got past; one that hits every request ends the
+    // download in Error (the digest check included: a body whose ETag differs is never taken).
     void downloadFaults_data()
     {
         QTest::addColumn<QJsonObject>("rule");
-        QTest::newRow("cut mid-body") << QJsonObject {
-            {QStringLiteral("kind"), QStringLiteral("cut")}, {QStringLiteral("size"), 100000}};
+        QTest::addColumn<bool>("everyRequest");
+        QTest::newRow("cut mid-body")
+            << QJsonObject {{QStringLiteral("kind"), QStringLiteral("cut")},
+                            {QStringLiteral("size"), 100000}}
+            << false;
         QTest::newRow("404") << QJsonObject {{QStringLiteral("kind"), QStringLiteral("status")},
-                                             {QStringLiteral("status"), 404}};
+                                             {QStringLiteral("status"), 404}}
+                             << false;
         QTest::newRow("500") << QJsonObject {{QStringLiteral("kind"), QStringLiteral("status")},
                                              {QStringLiteral("status"), 500},
-                                             {QStringLiteral("count"), -1}};
-        QTest::newRow("connection dropped") << QJsonObject {
-            {QStringLiteral("kind"), QStringLiteral("drop")}, {QStringLiteral("count"), -1}};
-        QTest::newRow("wrong ETag") << QJsonObject {
-            {QStringLiteral("kind"), QStringLiteral("bad_etag")}, {QStringLiteral("count"), -1}};
+                                             {QStringLiteral("count"), -1}}
+                             << true;
+        QTest::newRow("connection dropped")
+            << QJsonObject {{QStringLiteral("kind"), QStringLiteral("drop")},
+                            {QStringLiteral("count"), -1}}
+            << true;
+        QTest::newRow("wrong ETag")
+            << QJsonObject {{QStringLiteral("kind"), QStringLiteral("bad_etag")},
+                            {QStringLiteral("count"), -1}}
+            << true;
         // Slow but steady: the whole file arrives, never a short one.
-        QTest::newRow("trickle") << QJsonObject {
-            {QStringLiteral("kind"), QStringLiteral("trickle")},
-            {QStringLiteral("size"), 16384},
-            {QStringLiteral("delay_ms"), 40}};
+        QTest::newRow("trickle") << QJsonObject {{QStringLiteral("kind"),
+                                                  QStringLiteral("trickle")},
+                                                 {QStringLiteral("size"), 16384},
+                                                 {QStringLiteral("delay_ms"), 40}}
+                                 << false;
         // Held without a byte until the request layer gives the attempt up (its 30 s limit).
         QTest::newRow("never answers")
-            << QJsonObject {{QStringLiteral("kind"), QStringLiteral("hang")}};
+            << QJsonObject {{QStringLiteral("kind"), QStringLiteral("hang")}} << false;
     }
 
-    // A download that fails ends in Error with no partial file; a reload then brings the whole
-    // file.
+    // A download that keeps failing ends in Error with no partial file; a reload then brings
+    // the whole file.
     void downloadFaults()
     {
         QFETCH(QJsonObject, rule);
+        QFETCH(bool, everyRequest);
         const QString path = writeRandomFile(m_files.filePath(QStringLiteral("fault.bin")), 300000);
         const QString expected = sha256Of(path);
         rule.insert(QStringLiteral("path"), kMediaPrefix);
@@ -298,8 +311,9 @@ private slots:
                 state = attachmentOf(*m_b, message).value(QStringLiteral("state")).toInt();
                 return state == kError || state == kLoaded;
             },
-            kDeliveryTimeoutMs);
+            kFileDeliveryTimeoutMs);
         QVERIFY2(ended, ended ? "" : explain(*m_a, *m_b));
+        QCOMPARE(state, everyRequest ? kError : kLoaded);
         const QString target = m_files.filePath(QStringLiteral("fault-decrypted"));
         if (state == kLoaded) {
             // The request layer's retry got past the fault: the file must be whole.
@@ -308,6 +322,9 @@ private slots:
         } else {
             const QJsonObject record = attachmentOf(*m_b, message);
             QVERIFY(record.value(QStringLiteral("encryptedPath")).toString().isEmpty());
+            // The first download's Error has a reason for the interface, as a retry's has.
+            QVERIFY2(record.value(QStringLiteral("errorCode")).toInt() != 0,
+                     QJsonDocument(record).toJson().constData());
             QVERIFY2(downloadFiles(m_b->run().accountFolder()).size() == filesBefore,
                      "a failed download left a file behind");
         }
@@ -324,7 +341,7 @@ private slots:
                 return attachmentOf(*m_b, message).value(QStringLiteral("state")).toInt()
                     == kLoaded;
             },
-            kDeliveryTimeoutMs));
+            kFileDeliveryTimeoutMs));
         QCOMPARE(attachmentOf(*m_b, message, target).value(QStringLiteral("sha256")).toString(),
                  expected);
         QFile::remove(target);
@@ -352,7 +369,7 @@ private slots:
             {QStringLiteral("messageId"), answer.value(QStringLiteral("messageId"))}};
         QVERIFY(QTest::qWaitFor(
             [&] { return attachmentOf(*m_a, sent).value(QStringLiteral("state")).toInt() == 1; },
-            kDeliveryTimeoutMs));
+            kFileDeliveryTimeoutMs));
         QTest::qWait(1000);
         QVERIFY(m_a->run().kill());
         clearFaults();
@@ -365,7 +382,7 @@ private slots:
                     && attachmentOf(*m_b, received.first()).value(QStringLiteral("state")).toInt()
                     == kLoaded;
             },
-            kDeliveryTimeoutMs);
+            kFileDeliveryTimeoutMs);
         QVERIFY2(delivered, delivered ? "" : explain(*m_a, *m_b));
         // Later copies of the message would have arrived by now with the first.
         QTest::qWait(2000);
@@ -375,6 +392,78 @@ private slots:
             attachmentOf(*m_b, received.first(), target).value(QStringLiteral("sha256")).toString(),
             expected);
         QFile::remove(target);
+    }
+
+    // A receiver killed while it downloads continues its partial file after its restart: the
+    // request asks for the rest with a range, and the file is whole.
+    void killDuringDownload()
+    {
+        const QString path
+            = writeRandomFile(m_files.filePath(QStringLiteral("downloaded.bin")), qint64(8) << 20);
+        const QString expected = sha256Of(path);
+        // The first download trickles, so that the kill lands in it.
+        controlCall(m_servers.serverUrl(), "POST", QStringLiteral("/faults"),
+                    QJsonObject {{QStringLiteral("kind"), QStringLiteral("trickle")},
+                                 {QStringLiteral("path"), kMediaPrefix},
+                                 {QStringLiteral("method"), QStringLiteral("GET")},
+                                 {QStringLiteral("size"), 65536},
+                                 {QStringLiteral("delay_ms"), 100}});
+        const int before = incomingFileMessages(*m_b).size();
+        QVERIFY(fileCommand(*m_a, QStringLiteral("sendFile"),
+                            {{QStringLiteral("to"), m_b->pkHash()}, {QStringLiteral("path"), path}})
+                    .value(QStringLiteral("ok"))
+                    .toBool());
+        QJsonObject message;
+        qint64 loadedAtKill = 0;
+        const bool downloading = QTest::qWaitFor(
+            [&] {
+                const auto received = incomingFileMessages(*m_b);
+                if (received.size() <= before)
+                    return false;
+                message = received.last();
+                const QJsonObject record = attachmentOf(*m_b, message);
+                loadedAtKill = record.value(QStringLiteral("bytesLoaded")).toString().toLongLong();
+                return record.value(QStringLiteral("state")).toInt() == 1 && loadedAtKill > 0;
+            },
+            kFileDeliveryTimeoutMs);
+        QVERIFY2(downloading, downloading ? "" : explain(*m_a, *m_b));
+        const QString uuid = attachmentOf(*m_b, message).value(QStringLiteral("uuid")).toString();
+        QVERIFY(m_b->run().kill());
+        clearFaults();
+        QVERIFY2(m_b->startAndLogIn(), qPrintable(m_b->run().log().right(3000)));
+        const bool loaded = QTest::qWaitFor(
+            [&] {
+                return attachmentOf(*m_b, message).value(QStringLiteral("state")).toInt()
+                    == kLoaded;
+            },
+            kFileDeliveryTimeoutMs);
+        QVERIFY2(loaded, loaded ? "" : explain(*m_a, *m_b));
+        const QString target = m_files.filePath(QStringLiteral("downloaded-decrypted"));
+        QCOMPARE(attachmentOf(*m_b, message, target).value(QStringLiteral("sha256")).toString(),
+                 expected);
+        QFile::remove(target);
+
+        // After the kill the download went on from the partial file, not from the start.
+        const QJsonArray downloads
+            = controlCall(m_servers.serverUrl(), "GET",
+                          QStringLiteral("/requests?method=GET&path=%1")
+                              .arg(QStringLiteral("/api/v3/media/attachments/") + uuid))
+                  .object()
+                  .value(QStringLiteral("requests"))
+                  .toArray();
+        QVERIFY(downloads.size() >= 2);
+        qint64 resumedFrom = -1;
+        const QJsonObject headers
+            = downloads.last().toObject().value(QStringLiteral("headers")).toObject();
+        for (auto it = headers.constBegin(); it != headers.constEnd(); ++it)
+            if (it.key().compare(QLatin1String("Range"), Qt::CaseInsensitive) == 0)
+                resumedFrom = it.value()
+                                  .toString()
+                                  .section(QLatin1Char('='), 1)
+                                  .section(QLatin1Char('-'), 0, 0)
+                                  .toLongLong();
+        QVERIFY2(resumedFrom > 0, QJsonDocument(headers).toJson().constData());
+        QCOMPARE(downloads.last().toObject().value(QStringLiteral("status")).toInt(), 206);
     }
 
     void cleanupTestCase()

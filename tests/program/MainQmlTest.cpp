@@ -1,73 +1,34 @@
-// Main.qml on fakes: the Qt Quick test runner registers a fake application, messenger and
-// settings through the program's own registration and loads the window from the module; the
+// Documents of the module outside the rig (the main window's tests are tests/qml/main): the
+// Qt Quick test runner registers empty singletons through the program's own registration; the
 // text formatting and list control types are the real ones (qml/tst_FormatTypes.qml).
 #include "format/MarkdownParser.h"
+#include "program/InterfaceLanguage.h"
 #include "program/QmlTypes.h"
 #include "program/QmlUtils.h"
+#include "support/QuickTestGate.h"
 #include "support/TestMain.h"
 
 #include <QQmlEngine>
-#include <QtQuickTest>
+
+#include <memory>
 
 namespace {
 
-class FakeApp : public QObject
-{
-    Q_OBJECT
-    Q_PROPERTY(bool quitting MEMBER m_quitting NOTIFY quittingChanged)
-
-signals:
-    void quittingChanged();
-
-private:
-    bool m_quitting = false;
-};
-
-class FakeMessenger : public QObject
-{
-    Q_OBJECT
-    Q_PROPERTY(ConnectionState connectionState MEMBER m_state NOTIFY connectionStateChanged)
-
-public:
-    enum ConnectionState { Disconnected, Connecting, Connected, LoginFailed };
-    Q_ENUM(ConnectionState)
-
-    Q_INVOKABLE QString myPkHash(bool urlEncoded = false) const
-    {
-        return urlEncoded ? QStringLiteral("url-hash") : QStringLiteral("hash");
-    }
-
-signals:
-    void connectionStateChanged();
-
-private:
-    ConnectionState m_state = Connected;
-};
-
-class FakeSettings : public QObject
-{
-    Q_OBJECT
-    Q_PROPERTY(int appWindowGeometryX MEMBER m_x NOTIFY geometryChanged)
-    Q_PROPERTY(int appWindowGeometryY MEMBER m_y NOTIFY geometryChanged)
-    Q_PROPERTY(int appWindowGeometryWidth MEMBER m_width NOTIFY geometryChanged)
-    Q_PROPERTY(int appWindowGeometryHeight MEMBER m_height NOTIFY geometryChanged)
-
-signals:
-    void geometryChanged();
-
-private:
-    int m_x = 0;
-    int m_y = 0;
-    int m_width = 0;
-    int m_height = 0;
-};
-
-// Registers the fakes once, when the runner's first engine exists.
+// Registers the singletons once, when the runner's first engine exists.
 class Setup : public QObject
 {
     Q_OBJECT
 
 public slots:
+    // The documents' texts are ids; the English file gives them their texts.
+    void applicationAvailable()
+    {
+        m_language = std::make_unique<InterfaceLanguage>(QStringLiteral(":/translations"));
+        m_language->load(QStringLiteral("en"));
+    }
+
+    void cleanupTestCase() { m_language.reset(); }
+
     void qmlEngineAvailable(QQmlEngine *engine)
     {
         engine->addImportPath(QStringLiteral("qrc:/"));
@@ -79,10 +40,11 @@ public slots:
     }
 
 private:
+    std::unique_ptr<InterfaceLanguage> m_language;
     bool m_registered = false;
-    FakeApp m_app;
-    FakeMessenger m_messenger;
-    FakeSettings m_settings;
+    QObject m_app;
+    QObject m_messenger;
+    QObject m_settings;
     QObject m_notificationQueue;
     QObject m_sleepManager;
     MarkdownParser m_markdownParser;
@@ -91,8 +53,7 @@ private:
 int runMainQmlTest(int argc, char **argv)
 {
     Setup setup;
-    return quick_test_main_with_setup(argc, argv, "MainQmlTest", VORLANE_TEST_SOURCE_DIR "/qml",
-                                      &setup);
+    return quicktestgate::run(argc, argv, "MainQmlTest", VORLANE_TESTS_DIR "/program/qml", &setup);
 }
 
 [[maybe_unused]] const bool registered = testmain::add("MainQmlTest", runMainQmlTest);

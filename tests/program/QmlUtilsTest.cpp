@@ -67,7 +67,7 @@ private slots:
         QTest::newRow("59 s ago") << now.addSecs(-59) << true;
         QTest::newRow("61 s ago") << now.addSecs(-61) << false;
         QTest::newRow("future") << now.addSecs(3600) << true;
-        QTest::newRow("invalid") << QDateTime() << true;
+        QTest::newRow("invalid") << QDateTime() << false;
     }
 
     void online()
@@ -77,10 +77,52 @@ private slots:
         QCOMPARE(QmlUtils::instance()->isOnline(seen), online);
     }
 
-    void noSystemSettingsPane()
+    // Type and id come back as given, an empty id too; a number of no known type gives the
+    // unknown type.
+    void peerData()
     {
-        QVERIFY(!QmlUtils::instance()->openSystemSettings(QStringLiteral("notifications")));
+        using vorlane::PeerData;
+        const auto group = QmlUtils::instance()->createPeerData(2, QStringLiteral("g-1"));
+        QCOMPARE(group, (PeerData {PeerData::PeerTypeGroup, QStringLiteral("g-1")}));
+        const auto user = QmlUtils::instance()->createPeerData(1, QStringLiteral("a-b_c="));
+        QCOMPARE(user, (PeerData {PeerData::PeerTypeUser, QStringLiteral("a-b_c=")}));
+        const auto odd = QmlUtils::instance()->createPeerData(7, QString());
+        QCOMPARE(odd.type, PeerData::PeerTypeUnkown);
+        QVERIFY(odd.peerId.isEmpty());
+    }
+
+    // The panes themselves are the platform helper's (its test); a section it has no command
+    // for opens nothing, whatever is installed.
+    void unknownSettingsPane()
+    {
+        QVERIFY(!QmlUtils::instance()->openSystemSettings(QStringLiteral("general")));
         QVERIFY(!QmlUtils::instance()->openSystemSettings());
+    }
+
+    void serverAddresses_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("https with a port") << QStringLiteral("https://127.0.0.1:8443") << true;
+        QTest::newRow("https with a path") << QStringLiteral("https://proxy.example/list") << true;
+        QTest::newRow("http") << QStringLiteral("http://server.example") << true;
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("no scheme") << QStringLiteral("server.example") << false;
+        QTest::newRow("no host") << QStringLiteral("https://") << false;
+        QTest::newRow("file") << QStringLiteral("file:///etc/passwd") << false;
+        QTest::newRow("websocket") << QStringLiteral("wss://server.example") << false;
+        QTest::newRow("javascript") << QStringLiteral("javascript:alert(1)") << false;
+        QTest::newRow("user information")
+            << QStringLiteral("https://user:secret@server.example") << false;
+        QTest::newRow("space before") << QStringLiteral(" https://server.example") << false;
+        QTest::newRow("space inside") << QStringLiteral("https://serv er.example") << false;
+    }
+
+    void serverAddresses()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, taken);
+        QCOMPARE(QmlUtils::instance()->isServerAddress(address), taken);
     }
 };
 

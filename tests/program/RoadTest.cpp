@@ -10,8 +10,10 @@
 #include "support/PythonScript.h"
 #include "support/TestMain.h"
 
+#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QProcess>
 #include <QSet>
 #include <QTest>
 
@@ -317,7 +319,180 @@ private slots:
         QCOMPARE(withDirection(b.messages(), true).size(), count - 1);
     }
 
+    // What the peer cleared for both sides, what the user removed for itself and what it
+    // cleared for itself stays gone after a restart, when every item is fetched again from the
+    // start; later messages arrive.
+    void clearedStaysCleared()
+    {
+        Instance a(QStringLiteral("ClearA"), m_servers.url());
+        Instance b(QStringLiteral("ClearB"), m_servers.url());
+        QVERIFY2(a.startAndLogIn(), qPrintable(a.run().log().right(3000)));
+        QVERIFY2(b.startAndLogIn(), qPrintable(b.run().log().right(3000)));
+        const auto textsAtB = [&] {
+            QStringList texts;
+            for (const QJsonObject &message : withDirection(b.messages(), true))
+                texts.append(message.value(QStringLiteral("text")).toString());
+            return texts;
+        };
+        const auto sendAndWait = [&](const QString &text) {
+            QVERIFY(!a.send(b.pkHash(), {text, QString()}).isEmpty());
+            QVERIFY2(QTest::qWaitFor([&] { return textsAtB().contains(text); }, kDeliveryTimeoutMs),
+                     qPrintable(b.run().log().right(3000)));
+        };
+        const auto idAtB = [&](const QString &text) {
+            for (const QJsonObject &message : withDirection(b.messages(), true))
+                if (message.value(QStringLiteral("text")).toString() == text)
+                    return message.value(QStringLiteral("messageId")).toString();
+            return QString();
+        };
+        const auto clear = [](const Instance &instance, const QString &peer, bool forEveryone) {
+            return instance
+                .command({{QStringLiteral("cmd"), QStringLiteral("clear")},
+                          {QStringLiteral("to"), peer},
+                          {QStringLiteral("forEveryone"), forEveryone}})
+                .value(QStringLiteral("ok"))
+                .toBool();
+        };
+
+        sendAndWait(QStringLiteral("one"));
+        sendAndWait(QStringLiteral("two"));
+        QVERIFY(clear(a, b.pkHash(), true));
+        QVERIFY2(QTest::qWaitFor([&] { return textsAtB().isEmpty(); }, kDeliveryTimeoutMs),
+                 qPrintable(b.run().log().right(3000)));
+        sendAndWait(QStringLiteral("three"));
+        QVERIFY(b.command({{QStringLiteral("cmd"), QStringLiteral("removeLocal")},
+                           {QStringLiteral("id"), idAtB(QStringLiteral("three"))}})
+                    .value(QStringLiteral("ok"))
+                    .toBool());
+        QVERIFY(textsAtB().isEmpty());
+        sendAndWait(QStringLiteral("four"));
+        QVERIFY(clear(b, a.pkHash(), false));
+        QVERIFY(textsAtB().isEmpty());
+        sendAndWait(QStringLiteral("five"));
+
+        QVERIFY(b.run().stop());
+        QVERIFY2(b.startAndLogIn(), qPrintable(b.run().log().right(3000)));
+        // Items are read in the server's order: once the last one is in, the rest was read.
+        sendAndWait(QStringLiteral("six"));
+        QCOMPARE(textsAtB(), (QStringList {QStringLiteral("five"), QStringLiteral("six")}));
+    }
+
+    // Refusals stop neither queue. B blocks A: A's read receipt to B is refused for good, and
+    // A's edit of a message to C, queued behind it, reaches C. A's message to an account the
+    // server no longer knows is refused for good, and A's message to B after it reaches B.
+    void refusalsDoNotHoldTheQueues()
+    {
+        Instance a(QStringLiteral("RefusedA"), m_servers.url());
+        Instance b(QStringLiteral("RefusedB"), m_servers.url());
+        Instance c(QStringLiteral("RefusedC"), m_servers.url());
+        QVERIFY2(a.startAndLogIn(), qPrintable(a.run().log().right(3000)));
+        QVERIFY2(b.startAndLogIn(), qPrintable(b.run().log().right(3000)));
+        QVERIFY2(c.startAndLogIn(), qPrintable(c.run().log().right(3000)));
+        const auto textsOf = [](const Instance &instance, bool incoming) {
+            QStringList texts;
+            for (const QJsonObject &message : withDirection(instance.messages(), incoming))
+                texts.append(message.value(QStringLiteral("text")).toString());
+            return texts;
+        };
+        const auto statusAtA = [&](const QString &id) {
+            for (const QJsonObject &message : withDirection(a.messages(), false))
+                if (message.value(QStringLiteral("messageId")).toString() == id)
+                    return message.value(QStringLiteral("status")).toString();
+            return QString();
+        };
+
+        // An account whose key the server still hands out but which it no longer knows.
+        const QString vanished = vanishedAccount();
+        QVERIFY(!vanished.isEmpty());
+        const QString lost = a.send(vanished, {QStringLiteral("to nobody"), QString()});
+        QVERIFY(!a.send(b.pkHash(), {QStringLiteral("after nobody"), QString()}).isEmpty());
+        QVERIFY2(QTest::qWaitFor(
+                     [&] { return textsOf(b, true).contains(QStringLiteral("after nobody")); },
+                     kDeliveryTimeoutMs),
+                 qPrintable(a.run().log().right(3000)));
+        QCOMPARE(statusAtA(lost), QStringLiteral("error"));
+
+        QVERIFY(!b.send(a.pkHash(), {QStringLiteral("from b"), QString()}).isEmpty());
+        const QString toC = a.send(c.pkHash(), {QStringLiteral("to c"), QString()});
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return textsOf(a, true).contains(QStringLiteral("from b"))
+                    && textsOf(c, true).contains(QStringLiteral("to c"));
+            },
+            kDeliveryTimeoutMs));
+        const int since = lastSeq();
+        QVERIFY(b.command({{QStringLiteral("cmd"), QStringLiteral("block")},
+                           {QStringLiteral("hash"), a.pkHash()}})
+                    .value(QStringLiteral("ok"))
+                    .toBool());
+        controlCall(m_servers.serverUrl(), "GET",
+                    QStringLiteral("/requests?path=/api/block&method=POST&min_count=1&timeout_ms="
+                                   "20000&since=%1")
+                        .arg(since));
+        QString fromB;
+        for (const QJsonObject &message : withDirection(a.messages(), true))
+            if (message.value(QStringLiteral("text")).toString() == QLatin1String("from b"))
+                fromB = message.value(QStringLiteral("messageId")).toString();
+        QVERIFY(a.command({{QStringLiteral("cmd"), QStringLiteral("read")},
+                           {QStringLiteral("id"), fromB}})
+                    .value(QStringLiteral("ok"))
+                    .toBool());
+        QVERIFY(a.command({{QStringLiteral("cmd"), QStringLiteral("edit")},
+                           {QStringLiteral("id"), toC},
+                           {QStringLiteral("text"), QStringLiteral("edited for c")}})
+                    .value(QStringLiteral("ok"))
+                    .toBool());
+        QVERIFY2(QTest::qWaitFor(
+                     [&] { return textsOf(c, true).contains(QStringLiteral("edited for c")); },
+                     kDeliveryTimeoutMs),
+                 qPrintable(a.run().log().right(6000)));
+        const QJsonArray rows = a.command({{QStringLiteral("cmd"), QStringLiteral("signals")}})
+                                    .value(QStringLiteral("rows"))
+                                    .toArray();
+        QVERIFY(std::any_of(rows.begin(), rows.end(), [](const QJsonValue &row) {
+            return row.toObject().value(QStringLiteral("status")).toString()
+                == QLatin1String("error");
+        }));
+        QVERIFY(std::none_of(rows.begin(), rows.end(), [](const QJsonValue &row) {
+            return row.toObject().value(QStringLiteral("status")).toString()
+                == QLatin1String("sending");
+        }));
+    }
+
 private:
+    // The key hash of a fresh key pair the server hands out as that hash's key, with no account
+    // behind it: a post to it is refused as to an unknown user.
+    QString vanishedAccount()
+    {
+        QProcess openssl;
+        openssl.start(QStringLiteral("/bin/sh"),
+                      {QStringLiteral("-c"),
+                       QStringLiteral("openssl genrsa 2048 2>/dev/null | openssl rsa -pubout "
+                                      "-outform DER 2>/dev/null")});
+        if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0)
+            return {};
+        const QByteArray der = openssl.readAllStandardOutput();
+        const QString hash
+            = QString::fromLatin1(QCryptographicHash::hash(der, QCryptographicHash::Sha256)
+                                      .toBase64(QByteArray::Base64UrlEncoding));
+        controlCall(
+            m_servers.serverUrl(), "POST", QStringLiteral("/config"),
+            {{QStringLiteral("forged_pubkeys"),
+              QJsonObject {
+                  {hash, QString::fromLatin1(der.toBase64(QByteArray::Base64UrlEncoding))}}}});
+        return hash;
+    }
+
+    int lastSeq() const
+    {
+        const QJsonArray all
+            = controlCall(m_servers.serverUrl(), "GET", QStringLiteral("/requests"))
+                  .object()
+                  .value(QStringLiteral("requests"))
+                  .toArray();
+        return all.isEmpty() ? 0 : all.last().toObject().value(QStringLiteral("seq")).toInt();
+    }
+
     // A post fails one way or another on about one in five: 5xx, a dropped connection, an answer
     // cut after the server stored the message, a slow answer.
     void addPostFaults()
@@ -375,7 +550,7 @@ private:
                                 {QStringLiteral("receiver_hash"), b.pkHash()},
                                 {QStringLiteral("sender_hash"), a.pkHash()}};
         const PythonScript::Result result
-            = PythonScript::run({QStringLiteral(VORLANE_TEST_SOURCE_DIR "/inbox_oracle.py")},
+            = PythonScript::run({QStringLiteral(VORLANE_TESTS_DIR "/program/inbox_oracle.py")},
                                 QJsonDocument(spec).toJson());
         QVERIFY2(result.ok, qPrintable(result.error));
         const QJsonObject record = QJsonDocument::fromJson(result.output).object();

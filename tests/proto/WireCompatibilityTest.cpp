@@ -78,7 +78,7 @@ void WireCompatibilityTest::initTestCase()
     m_types = schema.first()[u"messages"].toObject().keys();
     QCOMPARE(m_types.size(), 21);
 
-    QFile file(QStringLiteral(VORLANE_TEST_SOURCE_DIR "/wire_cases.json"));
+    QFile file(QStringLiteral(VORLANE_TESTS_DIR "/proto/wire_cases.json"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QJsonObject cases = QJsonDocument::fromJson(file.readAll()).object();
     QJsonArray recordCases = cases[u"records"].toArray();

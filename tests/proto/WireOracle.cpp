@@ -9,7 +9,7 @@ namespace WireOracle {
 QJsonArray run(const QJsonArray &requests, QString *error)
 {
     const PythonScript::Result result
-        = PythonScript::run({QStringLiteral(VORLANE_TEST_SOURCE_DIR "/wire_oracle.py"),
+        = PythonScript::run({QStringLiteral(VORLANE_TESTS_DIR "/proto/wire_oracle.py"),
                              QStringLiteral(VORLANE_PROTO_PYTHON_DIR)},
                             QJsonDocument(requests).toJson(QJsonDocument::Compact));
     if (!result.ok) {

@@ -55,7 +55,8 @@ class PeopleTest(ServerTestCase):
                                          "unblockAll": False})
         self.server.control("POST", "/config", {"stuck_paging": True})
         first = self.a.ok("GET", "/api/block", {"from": 0, "limit": 2})
-        self.assertEqual(self.a.ok("GET", "/api/block", {"from": 2, "limit": 2}), first)
+        self.assertEqual(self.a.ok("GET", "/api/block", {"from": 2, "limit": 2}),
+                         dict(first, **{"from": 2}))
         self.a.ok("POST", "/api/friend", {"fingerprint": self.b.pk_hash, "message": "m"})
         listing = {"from": "2999-01-01T00:00:00.000Z", "limit": 100,
                    "status": ["pending"], "direction": "any"}
@@ -66,6 +67,11 @@ class PeopleTest(ServerTestCase):
         self.server.control("POST", "/config", {"forged_pubkeys": {self.a.pk_hash: forged}})
         got = self.b.ok("GET", "/api/pubkey", {"contacts": [self.a.pk_hash]})
         self.assertEqual(got["pubkeys"], [{"hash": self.a.pk_hash, "pubkey": forged}])
+
+    def test_omitted_public_key(self):
+        self.server.control("POST", "/config", {"omitted_pubkeys": [self.a.pk_hash]})
+        got = self.b.ok("GET", "/api/pubkey", {"contacts": [self.a.pk_hash, self.b.pk_hash]})
+        self.assertEqual(got["pubkeys"], [{"hash": self.b.pk_hash, "pubkey": b64(self.b.public_der)}])
 
     def test_feature_flags(self):
         flags = {"dashboard_layout_pc": json.dumps({"default": [{"id": "w"}]}),
@@ -275,6 +281,31 @@ class GroupsTest(ServerTestCase):
         self.b.ok("DELETE", "/api/invite", {"groupudid": group, "contacts": [self.b.pk_hash],
                                             "messages": {self.b.pk_hash: self.action("leave b")}})
         self.assertEqual(self.signals(self.owner)[-1], "leave b")
+
+    def test_standard_group_hashes(self):
+        def outbox(client):
+            return self.server.control("GET", "/outbox/%s?drain=1" % client.pk_hash)["events"]
+        self.server.control("POST", "/config", {"group_hashes": "standard"})
+        group = self.create([self.b])
+        std = {c.pk_hash: c.pk_hash_standard for c in (self.owner, self.b, self.c)}
+        info = self.b.ok("GET", "/api/v2/group", {"group_uuid": group})
+        self.assertEqual({m["peer_hash"] for m in info["members"]},
+                         {std[self.owner.pk_hash], std[self.b.pk_hash]})
+        self.assertEqual(self.invites(self.b)[0]["inviter"], std[self.owner.pk_hash])
+        invite = [e for e in outbox(self.b) if e.get("why") == "invite"][-1]
+        self.assertEqual(invite["inviter"], std[self.owner.pk_hash])
+        self.owner.ok("POST", "/api/invite", {"groupudid": group, "contacts": [
+            {"hash": self.c.pk_hash, "invitation": "inv-c", "message": ""}]})
+        self.assertIn({"why": "update", "groupudid": group, "invited": [std[self.c.pk_hash]]},
+                      outbox(self.b))
+        self.owner.ok("DELETE", "/api/invite", {"groupudid": group, "contacts": [self.c.pk_hash],
+                                                "messages": {}})
+        self.assertIn({"why": "update", "groupudid": group, "excluded": [std[self.c.pk_hash]]},
+                      outbox(self.b))
+        moved = self.owner.ok("PUT", "/api/invite", {"group_uuid": group, "action": "transfer_ownership",
+                                                     "peer_hash": self.b.pk_hash, "message": ""})
+        self.assertEqual((moved["old_owner"], moved["new_owner"]),
+                         (std[self.owner.pk_hash], std[self.b.pk_hash]))
 
     def test_ownership_transfer_and_owner_leaving(self):
         group = self.create([self.b])

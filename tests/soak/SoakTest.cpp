@@ -252,7 +252,7 @@ private slots:
                                   << "stays:" << m_users[i]->home();
             }
         QVERIFY2(problems.isEmpty(), qPrintable(problems.mid(0, 20).join(QLatin1Char('\n'))));
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(VORLANE_SANITIZED)
         // AddressSanitizer holds freed memory back for its checks: the figure tells nothing there.
         QVERIFY2(grownPids.isEmpty(), "resident memory grew with the work");
 #endif

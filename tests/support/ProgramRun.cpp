@@ -1,5 +1,6 @@
 #include "support/ProgramRun.h"
 
+#include "support/ProcessSignal.h"
 #include "support/TestFiles.h"
 
 #include <QDebug>
@@ -8,8 +9,6 @@
 #include <QJsonDocument>
 #include <QLocalSocket>
 #include <QTest>
-
-#include <signal.h>
 
 ProgramRun::ProgramRun(const QString &program, const QString &home, const QString &key,
                        const QString &server)
@@ -83,7 +82,7 @@ bool ProgramRun::waitListening()
 
 bool ProgramRun::stop(int signal)
 {
-    ::kill(pid_t(m_process.processId()), signal);
+    signalProcess(m_process.processId(), signal);
     if (finish() && m_process.exitCode() == 0)
         return true;
     qWarning().noquote() << "exit code" << m_process.exitCode() << "\n"
@@ -94,15 +93,18 @@ bool ProgramRun::stop(int signal)
 
 bool ProgramRun::kill()
 {
-    ::kill(pid_t(m_process.processId()), SIGKILL);
-    return m_process.waitForFinished(kStartTimeoutMs)
-        && m_process.exitStatus() == QProcess::CrashExit;
+    signalProcess(m_process.processId(), SIGKILL);
+    return waitEnded() && m_process.exitStatus() == QProcess::CrashExit;
 }
 
 bool ProgramRun::finish()
 {
-    return m_process.waitForFinished(kStartTimeoutMs)
-        && m_process.exitStatus() == QProcess::NormalExit;
+    return waitEnded() && m_process.exitStatus() == QProcess::NormalExit;
+}
+
+bool ProgramRun::waitEnded()
+{
+    return m_process.state() == QProcess::NotRunning || m_process.waitForFinished(kStartTimeoutMs);
 }
 
 QString ProgramRun::accountFolder() const

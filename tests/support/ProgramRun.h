@@ -37,9 +37,12 @@ public:
     // Waits until the program's single-instance server answers.
     bool waitListening();
     // Stops the program with signal; true when it then ended with exit code 0. Its standard
-    // error and the end of its log are printed when not.
+    // error and the end of its log are printed when not. A program that has already ended is
+    // sent nothing.
     bool stop(int signal = SIGTERM);
+    // True when the program ended by SIGKILL (sent only while it runs).
     bool kill();
+    // Waits for the end; true when the program exited normally.
     bool finish();
     // The only account folder of the data root; empty when there is none or several.
     QString accountFolder() const;
@@ -49,6 +52,9 @@ public:
     QJsonObject control(const QJsonObject &command, int timeoutMs = 30000) const;
 
 private:
+    // True once the program is not running, also when it had ended before.
+    bool waitEnded();
+
     QString m_home;
     QString m_key;
     QString m_controlPath;

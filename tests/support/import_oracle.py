@@ -113,13 +113,16 @@ def main():
         if r["is_root_user"]:
             me = h
             continue
-        if h == (me or "") or r["sync_state"] in DROPPED:
+        if not h or h == me or r["sync_state"] in DROPPED:
             excluded.add(u)
             continue
         names[u] = r["name"] or ""
         kept.setdefault(h, r["name"] or "Unknown contact")
-    stored = {r["pkHash"]: r["name"] for r in rows(acc, "SELECT pkHash, name FROM contacts")}
+    stored_rows = rows(acc, "SELECT pkHash, name FROM contacts")
+    stored = {r["pkHash"]: r["name"] for r in stored_rows}
     check("contacts", stored, kept)
+    # Every row its own key hash: a dictionary would fold repeated ones into one.
+    check("contact rows", len(stored_rows), len(kept))
 
     links = {}
     bad_chats = set()

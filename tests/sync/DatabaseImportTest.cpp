@@ -20,11 +20,13 @@
 #include "proto/contact.qpb.h"
 #include "proto/message.qpb.h"
 #include "support/LogCapture.h"
+#include "support/ProcessSignal.h"
 #include "support/PythonScript.h"
 #include "support/TestMain.h"
 #include <QProcess>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -38,10 +40,10 @@ using vorlane::SyncManager;
 
 namespace {
 
-const QString kNowhere = QStringLiteral("http://127.0.0.1:9");
-const QString kUserPassword = QStringLiteral("main device password");
-const QString kFileUuid = QStringLiteral("5d0c7a4e-2b1f-4c3d-8e9f-0a1b2c3d4e5f");
-const QString kSupport = QStringLiteral(VORLANE_TEST_SOURCE_DIR "/../support/");
+const QString kImportNowhere = QStringLiteral("http://127.0.0.1:9");
+const QString kImportPassword = QStringLiteral("main device password");
+const QString kImportFileUuid = QStringLiteral("5d0c7a4e-2b1f-4c3d-8e9f-0a1b2c3d4e5f");
+const QString kSupport = QStringLiteral(VORLANE_TESTS_DIR "/support/");
 
 // Where the import keeps the account database until it ends.
 QString importBackup(const QString &databasePath)
@@ -88,7 +90,7 @@ private slots:
         QTemporaryDir work;
         const QString fixture = work.filePath(QStringLiteral("main.sqlite"));
         QVERIFY(writeFixture(fixture, {}));
-        LinkingFixture desktop(kNowhere);
+        LinkingFixture desktop(kImportNowhere);
         QVERIFY(desktop.isValid());
         SyncManager *sync = desktop.sync();
         QSignalSpy completed(sync, &SyncManager::syncCompleted);
@@ -177,7 +179,7 @@ private slots:
         QTemporaryDir work;
         const QString fixture = work.filePath(QStringLiteral("main.sqlite"));
         QVERIFY(writeFixture(fixture, {QStringLiteral("--drop"), drop}));
-        LinkingFixture desktop(kNowhere);
+        LinkingFixture desktop(kImportNowhere);
         QVERIFY(desktop.isValid());
         DatabaseManager *db = desktop.messenger()->db();
         // Something of the account's own that the import must not lose.
@@ -206,8 +208,8 @@ private slots:
         }
     }
 
-    // A write of the account's own while an import runs waits for it, and survives the undo of
-    // an import that fails.
+    // A write of the account's own while an import runs waits for one step of it only, not for
+    // its end; an import that fails is put back whole, and what was written meanwhile with it.
     void writerDuringImport()
     {
         QTemporaryDir work;
@@ -215,23 +217,23 @@ private slots:
         QVERIFY(writeFixture(fixture,
                              {QStringLiteral("--messages"), QStringLiteral("20000"),
                               QStringLiteral("--drop"), QStringLiteral("Calls.end_time")}));
-        LinkingFixture desktop(kNowhere);
+        LinkingFixture desktop(kImportNowhere);
         QVERIFY(desktop.isValid());
         DatabaseManager *db = desktop.messenger()->db();
         QString error;
         const QString archive = m_main.makeSnapshot(
             work.filePath(QStringLiteral("snapshot.zip")),
-            {QStringLiteral("--password=") + kUserPassword,
-             QStringLiteral("--general-password=") + kUserPassword,
+            {QStringLiteral("--password=") + kImportPassword,
+             QStringLiteral("--general-password=") + kImportPassword,
              QStringLiteral("--archive=none"), QStringLiteral("--database=") + fixture},
             &error);
         QVERIFY2(!archive.isEmpty(), qPrintable(error));
-        QVERIFY(desktop.placeSnapshot(archive, kFileUuid));
+        QVERIFY(desktop.placeSnapshot(archive, kImportFileUuid));
         SyncManager *sync = desktop.sync();
         // The messenger's queued start-up calls write too: left to the wait below, they would
         // block on the running import, and the backup would come and go unseen.
         QCoreApplication::processEvents();
-        sync->testExtract(kFileUuid);
+        sync->testExtract(kImportFileUuid);
         QCOMPARE(sync->status(), SyncManager::Importing);
         const QString backup = importBackup(db->databasePath());
         QVERIFY(QTest::qWaitFor([&backup] { return QFile::exists(backup); }, 20000));
@@ -240,9 +242,64 @@ private slots:
         QProtobufPersistObject::cast<Proto::Call>(call)->setCallId(42);
         QProtobufPersistObject::cast<Proto::Call>(call)->setSessionId(QStringLiteral("own call"));
         QVERIFY(db->wcalls()->persist({call}, -1));
-        QVERIFY(!QFile::exists(backup)); // the write came after the import's end
+        QVERIFY(QFile::exists(backup)); // the write came while the import ran
+        QCOMPARE(sync->status(), SyncManager::Importing);
         QTRY_COMPARE_WITH_TIMEOUT(sync->status(), SyncManager::Error, 20000);
-        QVERIFY(db->calls()->loadByUnique(QStringLiteral("sessionId"), QStringLiteral("own call")));
+        QVERIFY(
+            !db->calls()->loadByUnique(QStringLiteral("sessionId"), QStringLiteral("own call")));
+    }
+
+    // A login while the import runs (a reconnection) leaves the linking alone: no reset, the
+    // import ends Finished with what it brought and the key files the next start loads.
+    void loginDuringImport()
+    {
+        QTemporaryDir work;
+        const QString fixture = work.filePath(QStringLiteral("main.sqlite"));
+        QVERIFY(writeFixture(fixture, {}));
+        LinkingFixture desktop(kImportNowhere);
+        QVERIFY(desktop.isValid());
+        SyncManager *sync = desktop.sync();
+        QVERIFY(startImport(desktop, work, fixture));
+        {
+            LogCapture log(LogCapture::PassOn);
+            // Nothing runs between: the import's end is queued behind this login.
+            sync->onLoggedIn();
+            QCOMPARE(sync->status(), SyncManager::Importing);
+            QVERIFY(!log.contains(QStringLiteral("Clear interrupted sync data")));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(sync->status(), SyncManager::Finished, 60000);
+        QVERIFY(!desktop.account()->syncPkHash().isEmpty());
+        QCOMPARE(desktop.account()->userName(), QStringLiteral("Main User"));
+        QVERIFY(desktop.messenger()->db()->contacts()->loadCount() > 0);
+        QVERIFY(QFile::exists(QDir(sync->syncFolder()).filePath(QStringLiteral("private"))));
+    }
+
+    // A reset while the import runs (a cancel, the sync removed): the import's end finds the
+    // device unlinked, is refused, and nothing of the main device's account stays.
+    void resetDuringImport()
+    {
+        QTemporaryDir work;
+        const QString fixture = work.filePath(QStringLiteral("main.sqlite"));
+        QVERIFY(writeFixture(fixture, {}));
+        LinkingFixture desktop(kImportNowhere);
+        QVERIFY(desktop.isValid());
+        SyncManager *sync = desktop.sync();
+        DatabaseManager *db = desktop.messenger()->db();
+        QVERIFY(startImport(desktop, work, fixture));
+        LogCapture log(LogCapture::PassOn);
+        sync->clearSlaveData();
+        QCOMPARE(sync->status(), SyncManager::NotReady);
+        QTRY_VERIFY_WITH_TIMEOUT(log.contains(QStringLiteral("its result is refused"))
+                                     || sync->status() != SyncManager::NotReady,
+                                 60000);
+        QCOMPARE(sync->status(), SyncManager::NotReady);
+        QVERIFY(desktop.account()->syncPkHash().isEmpty());
+        QVERIFY(desktop.account()->syncId().isEmpty());
+        QCOMPARE(desktop.account()->userName(), QStringLiteral("My contact"));
+        QCOMPARE(db->contacts()->loadCount(), 0);
+        QCOMPARE(db->chats()->loadCount(), 0);
+        QCOMPARE(db->messages()->loadCount(), 0);
+        QCOMPARE(QDir(sync->syncFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
     // A process killed during the import: its next start finds the account database as before
@@ -255,7 +312,7 @@ private slots:
         const auto open = [&account] {
             return std::make_unique<vorlane::Messenger>(
                 account.get(), nullptr, std::make_unique<notifications::NotificationManagerDummy>(),
-                std::make_unique<ServerOverrideAccount>(account.get(), kNowhere));
+                std::make_unique<ServerOverrideAccount>(account.get(), kImportNowhere));
         };
         QByteArray before;
         QString databasePath;
@@ -276,8 +333,8 @@ private slots:
         QString error;
         const QString archive = m_main.makeSnapshot(
             work.filePath(QStringLiteral("snapshot.zip")),
-            {QStringLiteral("--password=") + kUserPassword,
-             QStringLiteral("--general-password=") + kUserPassword,
+            {QStringLiteral("--password=") + kImportPassword,
+             QStringLiteral("--general-password=") + kImportPassword,
              QStringLiteral("--archive=none"), QStringLiteral("--database=") + fixture},
             &error);
         QVERIFY2(!archive.isEmpty(), qPrintable(error));
@@ -290,7 +347,7 @@ private slots:
         const QString backup = importBackup(databasePath);
         QVERIFY(QTest::qWaitFor([&backup] { return QFile::exists(backup); }, 20000));
         QTest::qWait(300);
-        ::kill(pid_t(child.processId()), SIGKILL);
+        QVERIFY(signalProcess(child.processId(), SIGKILL));
         QVERIFY(child.waitForFinished());
         QVERIFY2(!child.readAll().contains("ended"), "the import ended before the kill");
         QVERIFY(QFile::exists(backup));
@@ -322,22 +379,30 @@ private:
     // Hands the fixture to the desktop as its snapshot's database and waits for the import.
     bool runImport(LinkingFixture &desktop, QTemporaryDir &work, const QString &fixture) const
     {
+        SyncManager *sync = desktop.sync();
+        return startImport(desktop, work, fixture)
+            && QTest::qWaitFor([sync] { return sync->status() != SyncManager::Importing; }, 60000);
+    }
+
+    // Hands the fixture to the desktop as its snapshot's database; true once the import runs.
+    bool startImport(LinkingFixture &desktop, QTemporaryDir &work, const QString &fixture) const
+    {
         QString error;
         const QString archive = m_main.makeSnapshot(
             work.filePath(QStringLiteral("snapshot.zip")),
-            {QStringLiteral("--password=") + kUserPassword,
-             QStringLiteral("--general-password=") + kUserPassword,
+            {QStringLiteral("--password=") + kImportPassword,
+             QStringLiteral("--general-password=") + kImportPassword,
              QStringLiteral("--archive=none"), QStringLiteral("--database=") + fixture},
             &error);
-        if (archive.isEmpty() || !desktop.placeSnapshot(archive, kFileUuid)) {
+        if (archive.isEmpty() || !desktop.placeSnapshot(archive, kImportFileUuid)) {
             qWarning() << "no snapshot" << error;
             return false;
         }
+        // The messenger's queued start-up calls run first (they write too).
+        QCoreApplication::processEvents();
         SyncManager *sync = desktop.sync();
-        sync->testExtract(kFileUuid);
-        if (sync->status() != SyncManager::Importing)
-            return false;
-        return QTest::qWaitFor([sync] { return sync->status() != SyncManager::Importing; }, 60000);
+        sync->testExtract(kImportFileUuid);
+        return sync->status() == SyncManager::Importing;
     }
 
     MainDevice m_main;

@@ -77,7 +77,7 @@ QString makeMainDeviceSnapshot(const QString &privateKeyPath, const QString &cer
 {
     const QString iv = QString::fromLatin1(
         reinterpret_cast<const char *>(vorlane::DataBlock::fixedIv), vorlane::aesIvSize);
-    QStringList arguments = {QStringLiteral(VORLANE_TEST_SOURCE_DIR "/../support/make_snapshot.py"),
+    QStringList arguments = {QStringLiteral(VORLANE_TESTS_DIR "/support/make_snapshot.py"),
                              QStringLiteral("--out"),
                              outPath,
                              QStringLiteral("--iv"),

@@ -20,9 +20,7 @@ using vorlane::SyncManager;
 namespace {
 
 constexpr int kStepTimeoutMs = 30000;
-// Beyond the password timer's 100 ms.
-constexpr int kPasswordSettleMs = 400;
-const QString kUserPassword = QStringLiteral("main device password");
+const QString kLinkingPassword = QStringLiteral("main device password");
 
 } // namespace
 
@@ -224,11 +222,9 @@ private:
     // timer of its own, which may fire after the id came) is in place.
     static bool linkShown(SyncManager *sync)
     {
-        if (!QTest::qWaitFor([sync] { return sync->status() == SyncManager::Ready; },
-                             kStepTimeoutMs))
-            return false;
-        QTest::qWait(kPasswordSettleMs);
-        return !sync->syncLink().isEmpty();
+        return QTest::qWaitFor(
+            [sync] { return sync->status() == SyncManager::Ready && !sync->syncLink().isEmpty(); },
+            kStepTimeoutMs);
     }
 
     void mainReports(const QString &syncId, const QString &state)
@@ -243,12 +239,13 @@ private:
     {
         QTemporaryDir work;
         QString error;
-        const QString archive = m_main.makeSnapshot(
-            work.filePath(QStringLiteral("snapshot.zip")),
-            {QStringLiteral("--password=") + kUserPassword,
-             QStringLiteral("--general-password=") + kUserPassword, QStringLiteral("--archive=aes"),
-             QStringLiteral("--archive-password=") + archivePassword},
-            &error);
+        const QString archive
+            = m_main.makeSnapshot(work.filePath(QStringLiteral("snapshot.zip")),
+                                  {QStringLiteral("--password=") + kLinkingPassword,
+                                   QStringLiteral("--general-password=") + kLinkingPassword,
+                                   QStringLiteral("--archive=aes"),
+                                   QStringLiteral("--archive-password=") + archivePassword},
+                                  &error);
         if (archive.isEmpty()) {
             qWarning() << error;
             return false;

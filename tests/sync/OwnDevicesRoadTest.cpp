@@ -1,8 +1,9 @@
 // Two running test builds of one account against the stand-in server behind nginx with nchan: a
 // main desktop and a desktop linked to it through a snapshot of the main one's keys. A contact
 // added, the own profile, the favourites chat's name and the friend-request text changed on
-// either reach the other; no change comes back to the device it started on, none is applied
-// twice, and neither device posts more than its own changes.
+// either reach the other (the own profile through the server's profile, the others as own-device
+// posts); no change comes back to the device it started on, none is applied twice, and neither
+// device posts more than its own changes.
 #include "LinkingFixture.h"
 
 #include "api/StandInServer.h"
@@ -21,13 +22,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kStepTimeoutMs = 120000;
-constexpr int kPasswordSettleMs = 400;
+constexpr int kRoadStepTimeoutMs = 120000;
 // Long enough for an echo to make its round through the server and the other device.
 constexpr int kEchoWaitMs = 5000;
-const QString kPassword = u"main device password"_s;
+const QString kRoadPassword = u"main device password"_s;
 
-// The own-device writers' system types of the four changes each device makes.
+// The own-device writers' system types of the rows each device writes: the contact added (added,
+// then updated when its profile arrives), the favourites chat's name and the friend-request
+// text. The own profile writes none.
 const QStringList kChangesMade {u"10001 sent"_s, u"10002 sent"_s, u"10010 sent"_s, u"10011 sent"_s};
 
 class Device : public ProgramInstance
@@ -107,8 +109,13 @@ private slots:
         main.run().addArgument(u"master"_s);
         QVERIFY(main.startAndLogIn());
         QVERIFY(main.call(u"sync"_s).value(u"master"_s).toBool());
+        // The documents see the role too.
+        QVERIFY(main.call(u"rootContext"_s).value(u"isMaster"_s).toBool());
         Device desktop(u"VorlaneOwnLinked"_s, m_servers.url());
         QVERIFY(desktop.startAndLogIn());
+        const QJsonObject linkedContext = desktop.call(u"rootContext"_s);
+        QVERIFY(linkedContext.value(u"ok"_s).toBool());
+        QVERIFY(!linkedContext.value(u"isMaster"_s).toBool());
         link(main, desktop);
         if (QTest::currentTestFailed())
             return;
@@ -119,9 +126,11 @@ private slots:
         const QString second = newUser(u"Contact desktop"_s);
 
         main.change(first, u"main"_s);
-        QVERIFY(QTest::qWaitFor([&] { return desktop.holds(first, u"main"_s); }, kStepTimeoutMs));
+        QVERIFY(
+            QTest::qWaitFor([&] { return desktop.holds(first, u"main"_s); }, kRoadStepTimeoutMs));
         desktop.change(second, u"desktop"_s);
-        QVERIFY(QTest::qWaitFor([&] { return main.holds(second, u"desktop"_s); }, kStepTimeoutMs));
+        QVERIFY(
+            QTest::qWaitFor([&] { return main.holds(second, u"desktop"_s); }, kRoadStepTimeoutMs));
 
         // Nothing comes back: the last change of each kind stands on both, each device wrote
         // its own four rows only, and the account's inbox holds those eight and no more.
@@ -142,22 +151,35 @@ private:
     // Links desktop to main as the main device's hand-over would: the snapshot of main's keys.
     void link(Device &main, const Device &desktop)
     {
-        QVERIFY(QTest::qWaitFor([&] { return desktop.syncStatus() == SyncManager::Ready; },
-                                kStepTimeoutMs));
-        QTest::qWait(kPasswordSettleMs);
-        const QJsonObject sync = desktop.call(u"sync"_s);
+        // The link is complete once the password drawn at the login is in place.
+        QJsonObject sync;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                sync = desktop.call(u"sync"_s);
+                return sync[u"status"_s].toInt() == SyncManager::Ready
+                    && !sync[u"syncLink"_s].toString().isEmpty();
+            },
+            kRoadStepTimeoutMs));
         const QString syncId = sync[u"syncId"_s].toString();
         controlCall(m_servers.serverUrl(), "POST", u"/syncs/%1/state"_s.arg(syncId),
                     {{u"state"_s, u"mobile_uploading"_s}});
-        QVERIFY(QTest::qWaitFor([&] { return desktop.syncStatus() == SyncManager::Uploading; },
-                                kStepTimeoutMs));
+        // The push arrived: the status went through Uploading (a login of the desktop meanwhile
+        // takes it back to its link, which a look at the status alone could miss).
+        QJsonObject after;
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         after = desktop.call(u"sync"_s);
+                         return after[u"passed"_s].toArray().contains(int(SyncManager::Uploading));
+                     },
+                     kRoadStepTimeoutMs),
+                 QJsonDocument(after).toJson().constData());
         QTemporaryDir work;
         QString error;
         const QString folder = main.run().accountFolder();
         const QString archive = makeMainDeviceSnapshot(
             folder + u"/user.key"_s, folder + u"/user.crt"_s, work.filePath(u"snapshot.zip"_s),
-            {u"--password="_s + kPassword, u"--general-password="_s + kPassword, u"--archive=aes"_s,
-             u"--archive-password="_s + sync[u"syncPass"_s].toString()},
+            {u"--password="_s + kRoadPassword, u"--general-password="_s + kRoadPassword,
+             u"--archive=aes"_s, u"--archive-password="_s + sync[u"syncPass"_s].toString()},
             &error);
         QVERIFY2(!archive.isEmpty(), qPrintable(error));
         QVERIFY(controlCall(m_servers.serverUrl(), "POST", u"/syncs/%1/snapshot"_s.arg(syncId),
@@ -166,14 +188,14 @@ private:
                     .object()
                     .contains(u"file_uuid"_s));
         QVERIFY(QTest::qWaitFor([&] { return desktop.syncStatus() == SyncManager::Completed; },
-                                kStepTimeoutMs));
+                                kRoadStepTimeoutMs));
         QVERIFY(QTest::qWaitFor(
             [&] {
                 const QJsonObject state = desktop.call(u"state"_s);
                 return state[u"loggedIn"_s].toBool() && state[u"wsConnected"_s].toBool()
                     && desktop.call(u"sync"_s)[u"identity"_s].toString() == main.pkHash();
             },
-            kStepTimeoutMs));
+            kRoadStepTimeoutMs));
     }
 
     QString newUser(const QString &name)

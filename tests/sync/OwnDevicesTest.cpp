@@ -34,8 +34,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kStepTimeoutMs = 90000;
-constexpr int kPasswordSettleMs = 400;
+constexpr int kDevicesStepTimeoutMs = 90000;
 const QString kPassword = u"main device password"_s;
 const QString kContact = u"AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8="_s;
 const QString kForgedContact = u"HxwdGhsYGRYXFBUSExAREA8ODQwLCgkIBwYFBAMCAQA="_s;
@@ -85,22 +84,24 @@ private slots:
         main.start();
         QVERIFY(
             QTest::qWaitFor([&] { return main.connectionState() == vorlane::Messenger::Connected; },
-                            kStepTimeoutMs * 2));
+                            kDevicesStepTimeoutMs * 2));
         const QString mainHash = QString::fromLatin1(main.selfPkHash(true));
 
         LinkingFixture linked(m_servers.url());
         QVERIFY(linked.isValid());
         SyncManager *sync = linked.sync();
         QVERIFY(linked.start());
-        QVERIFY(QTest::qWaitFor([sync] { return sync->status() == SyncManager::Ready; },
-                                kStepTimeoutMs));
-        QTest::qWait(kPasswordSettleMs);
+        // The link is complete once the password drawn at the login is in place.
+        QVERIFY(QTest::qWaitFor(
+            [sync] { return sync->status() == SyncManager::Ready && !sync->syncLink().isEmpty(); },
+            kDevicesStepTimeoutMs));
         controlCall(m_servers.serverUrl(), "POST", u"/syncs/%1/state"_s.arg(sync->getSyncId()),
                     {{u"state"_s, u"mobile_uploading"_s}});
-        QTRY_COMPARE_WITH_TIMEOUT(sync->status(), SyncManager::Uploading, kStepTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(sync->status(), SyncManager::Uploading, kDevicesStepTimeoutMs);
         QVERIFY(handSnapshot(sync->getSyncId(), sync->getSyncPass(), mainHash));
         // The import of the snapshot's database completes the linking by itself.
-        QTRY_COMPARE_WITH_TIMEOUT(sync->status(), SyncManager::Completed, kStepTimeoutMs * 2);
+        QTRY_COMPARE_WITH_TIMEOUT(sync->status(), SyncManager::Completed,
+                                  kDevicesStepTimeoutMs * 2);
         vorlane::Messenger *desktop = linked.messenger();
         QVERIFY(desktop->isMyPkHash(mainHash));
         main.chats()->createFavorites();
@@ -132,7 +133,7 @@ private slots:
         main.chats()->updateFavoritesName(u"Kept for later"_s);
 
         QTRY_COMPARE_WITH_TIMEOUT(favoritesName(desktop, mainHash), u"Kept for later"_s,
-                                  kStepTimeoutMs);
+                                  kDevicesStepTimeoutMs);
         QCOMPARE(contactName(desktop, Utils::normalizePkHash(kContact)), u"Ann"_s);
         QCOMPARE(linked.account()->userName(), u"Main user"_s);
         QVERIFY(!desktop->db()->contacts()->loadByUnique(u"pkHash"_s,

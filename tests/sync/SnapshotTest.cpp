@@ -17,7 +17,7 @@ using vorlane::SyncManager;
 namespace {
 
 // Nothing listens there: the messenger never gets online.
-const QString kNowhere = QStringLiteral("http://127.0.0.1:9");
+const QString kSnapshotNowhere = QStringLiteral("http://127.0.0.1:9");
 const QString kSyncPass = QStringLiteral("k3Y!~(pass)*'with_odd-chars.&=%");
 const QString kUserPassword = QStringLiteral("main device password");
 const QString kFileUuid = QStringLiteral("0b5e3c1e-1f2a-4d3b-9c4e-5f6a7b8c9d0e");
@@ -153,7 +153,7 @@ private slots:
         const QString archive
             = m_main.makeSnapshot(work.filePath(QStringLiteral("snapshot.zip")), tool, &error);
         QVERIFY2(!archive.isEmpty(), qPrintable(error));
-        LinkingFixture desktop(kNowhere);
+        LinkingFixture desktop(kSnapshotNowhere);
         QVERIFY(desktop.isValid());
         SyncManager *sync = desktop.sync();
         QSignalSpy passwordChanged(sync, &SyncManager::syncPassChanged);
@@ -238,7 +238,7 @@ private slots:
                 + database,
             &error);
         QVERIFY2(!archive.isEmpty(), qPrintable(error));
-        LinkingFixture desktop(kNowhere);
+        LinkingFixture desktop(kSnapshotNowhere);
         QVERIFY(desktop.isValid());
         SyncManager *sync = desktop.sync();
         QVERIFY(desktop.placeSnapshot(archive, kFileUuid));
@@ -247,6 +247,104 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(int(sync->status()), status, 20000);
         QCOMPARE(plainFiles(sync->syncFolder()), files);
         QCOMPARE(desktop.account()->syncPkHash().isEmpty(), status != SyncManager::Finished);
+    }
+
+    // A password prompt left unanswered: the snapshot database and key files stay while the
+    // prompt is up, also over a login, and go at the next start, or at a login once the linking
+    // went back to its link.
+    void abandonedPrompt_data()
+    {
+        QTest::addColumn<QString>("then");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("login at the prompt") << "login" << int(SyncManager::Verifying) << true;
+        QTest::newRow("next start") << "restart" << int(SyncManager::Null) << false;
+        QTest::newRow("login after the main device started over")
+            << "uploading, login" << int(SyncManager::Null) << false;
+    }
+
+    void abandonedPrompt()
+    {
+        QFETCH(QString, then);
+        QFETCH(int, status);
+        QFETCH(bool, kept);
+        QTemporaryDir work;
+        QString error;
+        const QString archive
+            = m_main.makeSnapshot(work.filePath(QStringLiteral("snapshot.zip")),
+                                  {QStringLiteral("--password=") + kUserPassword,
+                                   QStringLiteral("--mode=2"), QStringLiteral("--archive=none")},
+                                  &error);
+        QVERIFY2(!archive.isEmpty(), qPrintable(error));
+        LinkingFixture desktop(kSnapshotNowhere);
+        QVERIFY(desktop.isValid());
+        QVERIFY(desktop.placeSnapshot(archive, kFileUuid));
+        desktop.sync()->testExtract(kFileUuid);
+        QCOMPARE(desktop.sync()->status(), SyncManager::Verifying);
+        const QString folder = desktop.sync()->syncFolder();
+        const QStringList prompt = {QStringLiteral("database_snapshot.sqlite3"),
+                                    QStringLiteral("main.cr"), QStringLiteral("up2p.cr")};
+        QCOMPARE(plainFiles(folder), prompt);
+
+        if (then == QLatin1String("restart")) {
+            desktop.restart();
+            QVERIFY(desktop.isValid());
+        } else {
+            if (then.startsWith(QLatin1String("uploading"))) {
+                desktop.sync()->onLongPollMessageReceived(
+                    R"({"why":"syncStateChanged","state":"mobile_uploading"})");
+                QCOMPARE(desktop.sync()->status(), SyncManager::Uploading);
+                QCOMPARE(plainFiles(folder), prompt);
+            }
+            desktop.sync()->onLoggedIn();
+        }
+        QCOMPARE(int(desktop.sync()->status()), status);
+        QCOMPARE(plainFiles(folder), kept ? prompt : QStringList());
+    }
+
+    // One snapshot at a time: a new one announced while the last is checked or imported is
+    // refused, and the linking goes on with the first.
+    void secondSnapshotRefused_data()
+    {
+        QTest::addColumn<QStringList>("tool");
+        QTest::addColumn<int>("status");
+        QTest::newRow("at the password prompt")
+            << QStringList {QStringLiteral("--password=") + kUserPassword,
+                            QStringLiteral("--mode=2"), QStringLiteral("--archive=none")}
+            << int(SyncManager::Verifying);
+        QTest::newRow("while importing")
+            << QStringList {QStringLiteral("--password=") + kUserPassword,
+                            QStringLiteral("--general-password=") + kUserPassword,
+                            QStringLiteral("--archive=none")}
+            << int(SyncManager::Importing);
+    }
+
+    void secondSnapshotRefused()
+    {
+        QFETCH(QStringList, tool);
+        QFETCH(int, status);
+        QTemporaryDir work;
+        QString error;
+        const QString archive
+            = m_main.makeSnapshot(work.filePath(QStringLiteral("snapshot.zip")), tool, &error);
+        QVERIFY2(!archive.isEmpty(), qPrintable(error));
+        LinkingFixture desktop(kSnapshotNowhere);
+        QVERIFY(desktop.isValid());
+        SyncManager *sync = desktop.sync();
+        QVERIFY(desktop.placeSnapshot(archive, kFileUuid));
+        sync->testExtract(kFileUuid);
+        QCOMPARE(int(sync->status()), status);
+        QSignalSpy uuidChanged(sync, &SyncManager::fileUuidChanged);
+        sync->onLongPollMessageReceived(
+            R"({"why":"syncFileReceived","file_uuid":"6f1d2c3b-4a5e-4f60-8a7b-9c0d1e2f3a4b"})");
+        QCOMPARE(int(sync->status()), status);
+        QCOMPARE(uuidChanged.count(), 0);
+        if (status == SyncManager::Verifying)
+            QVERIFY(sync->verifyPassword(kUserPassword));
+        QTRY_COMPARE_WITH_TIMEOUT(sync->status(), SyncManager::Finished, 20000);
+        QVERIFY(
+            !QFile::exists(QDir(sync->syncFolder())
+                               .filePath(QStringLiteral("6f1d2c3b-4a5e-4f60-8a7b-9c0d1e2f3a4b"))));
     }
 
     // A file uuid names a file of the sync folder only when it is one plain component.
@@ -262,7 +360,7 @@ private slots:
     void hostileFileUuid()
     {
         QFETCH(QString, fileUuid);
-        LinkingFixture desktop(kNowhere);
+        LinkingFixture desktop(kSnapshotNowhere);
         QVERIFY(desktop.isValid());
         SyncManager *sync = desktop.sync();
         QSignalSpy uuidChanged(sync, &SyncManager::fileUuidChanged);

@@ -92,7 +92,9 @@ private slots:
         QCOMPARE(manager.account(0)->id(), QStringLiteral("1700000000001"));
         QCOMPARE(manager.account(1)->id(), QStringLiteral("1700000000002"));
         QCOMPARE(manager.account(0)->name(), QStringLiteral("account1700000000001"));
-        QCOMPARE(log.messages(QtCriticalMsg, QStringLiteral("account")).size(), 3);
+        // Folders without an account are passed over without a word.
+        QCOMPARE(log.messages(QtCriticalMsg, QStringLiteral("account")), QStringList());
+        QCOMPARE(log.messages(QtWarningMsg, QStringLiteral("accountmanager")), QStringList());
         QCOMPARE(manager.indexOf(QStringLiteral("1700000000002")), 1);
         QCOMPARE(manager.indexOf(QStringLiteral("1700000000003")), -1);
     }

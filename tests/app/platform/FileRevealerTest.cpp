@@ -12,8 +12,8 @@
 
 namespace {
 
-const QString kName = QStringLiteral("org.freedesktop.FileManager1");
-const QString kPath = QStringLiteral("/org/freedesktop/FileManager1");
+const QString kFileManagerName = QStringLiteral("org.freedesktop.FileManager1");
+const QString kFileManagerPath = QStringLiteral("/org/freedesktop/FileManager1");
 
 } // namespace
 
@@ -26,13 +26,16 @@ private slots:
     {
         QString error;
         QVERIFY2(m_bus.start(&error), qPrintable(error));
-        QVERIFY2(m_bus.startMock({kName, kPath, kName}, kName, &error), qPrintable(error));
-        QVERIFY(m_bus.addMethod(kName, kPath, kName, QStringLiteral("ShowItems"),
-                                QStringLiteral("ass"), QString(), QStringLiteral("pass")));
+        QVERIFY2(m_bus.startMock({kFileManagerName, kFileManagerPath, kFileManagerName},
+                                 kFileManagerName, &error),
+                 qPrintable(error));
+        QVERIFY(m_bus.addMethod(kFileManagerName, kFileManagerPath, kFileManagerName,
+                                QStringLiteral("ShowItems"), QStringLiteral("ass"), QString(),
+                                QStringLiteral("pass")));
         QVERIFY(m_dir.isValid());
     }
 
-    void init() { m_bus.clearCalls(kName, kPath); }
+    void init() { m_bus.clearCalls(kFileManagerName, kFileManagerPath); }
 
     // The file is named by its canonical file URL, its special characters encoded.
     void revealsAnExistingFile()
@@ -50,7 +53,7 @@ private slots:
         QVERIFY(settled.wait(30000));
         QCOMPARE(settled.first().first().toBool(), true);
         const QList<QVariantList> calls
-            = m_bus.methodCalls(kName, kPath, QStringLiteral("ShowItems"));
+            = m_bus.methodCalls(kFileManagerName, kFileManagerPath, QStringLiteral("ShowItems"));
         QCOMPARE(calls.size(), 1);
         const QStringList uris = calls.first().at(0).toStringList();
         QCOMPARE(uris.size(), 1);
@@ -75,7 +78,8 @@ private slots:
         FileRevealer revealer(m_bus.connection(), nullptr);
         QVERIFY(!revealer.showInFolder(path));
         QTest::qWait(100);
-        QVERIFY(m_bus.methodCalls(kName, kPath, QStringLiteral("ShowItems")).isEmpty());
+        QVERIFY(m_bus.methodCalls(kFileManagerName, kFileManagerPath, QStringLiteral("ShowItems"))
+                    .isEmpty());
     }
 
     void missingServiceIsOnlyAWarning()
@@ -84,7 +88,7 @@ private slots:
         QFile f(file);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.close();
-        m_bus.stopMock(kName);
+        m_bus.stopMock(kFileManagerName);
         FileRevealer revealer(m_bus.connection(), nullptr);
         QSignalSpy settled(&revealer, &FileRevealer::revealSettled);
         QVERIFY(revealer.showInFolder(file));

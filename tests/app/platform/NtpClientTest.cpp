@@ -110,8 +110,8 @@ void NtpClientTest::queryScriptedServer()
 
     PythonServer server;
     QString error;
-    const QByteArray port
-        = server.start(QStringLiteral(VORLANE_TEST_SOURCE_DIR "/ntp_fake.py"), arguments, &error);
+    const QByteArray port = server.start(
+        QStringLiteral(VORLANE_TESTS_DIR "/app/platform/ntp_fake.py"), arguments, &error);
     QVERIFY2(!port.isEmpty(), qPrintable(error));
 
     // The fake answers only a well-formed client request, so a right answer also checks it.

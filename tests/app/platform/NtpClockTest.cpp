@@ -1,5 +1,6 @@
 #include "app/platform/NtpClock.h"
 
+#include "support/LogCapture.h"
 #include "support/PythonServer.h"
 #include "support/TestMain.h"
 
@@ -38,7 +39,7 @@ private:
     {
         QString error;
         const QByteArray port
-            = server.start(u"" VORLANE_TEST_SOURCE_DIR "/ntp_fake.py"_s,
+            = server.start(u"" VORLANE_TESTS_DIR "/app/platform/ntp_fake.py"_s,
                            {u"--log"_s, m_log, mode, u"3913056000"_s, u"0"_s}, &error);
         if (port.isEmpty())
             qWarning("%s", qPrintable(error));
@@ -82,6 +83,7 @@ void NtpClockTest::onlyOneSynchronisationRunsAndFailuresBackOff()
     NtpClock clock(startFake(u"silent"_s, server));
     clock.setPauses(10, 60000);
     QSignalSpy done(&clock, &NtpClock::synchronized);
+    LogCapture log;
 
     for (int i = 0; i < 20; ++i) {
         clock.syncTime();
@@ -92,6 +94,11 @@ void NtpClockTest::onlyOneSynchronisationRunsAndFailuresBackOff()
     QCOMPARE(done.count(), 1);
     QVERIFY(!done.first().first().toBool());
     QVERIFY(!clock.isSynchronized());
+    // No answer, no offset: the log does not make one up from a zero time.
+    const QStringList lines = log.messages(QtInfoMsg, u"ntpclock"_s);
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().contains(u"no offset is known"_s), qPrintable(lines.first()));
+    QVERIFY(!lines.first().contains(u"difference"_s));
     QTRY_COMPARE_WITH_TIMEOUT(requestsIn(m_log), NtpClock::kAttempts, 30000);
 
     // Inside the back-off nothing more is asked, however often the time is read.

@@ -1,16 +1,14 @@
-#include "app/platform/Clipboard.h"
 #include "app/platform/DragAndDrop.h"
 #include "app/platform/DragFileProvider.h"
 #include "app/platform/Permissions.h"
+#include "app/platform/SystemSettings.h"
+#include "support/TestFiles.h"
 #include "support/TestMain.h"
 
-#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QImage>
-#include <QMimeData>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,39 +16,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-enum class Holding { TextAndUrls, WebLink, LocalThenWeb, WebThenLocal, ImageOnly, Nothing };
-
-void fill(QClipboard *clipboard, Holding holding)
-{
-    auto *data = new QMimeData;
-    const QUrl local = QUrl::fromLocalFile(QStringLiteral("/tmp/report.pdf"));
-    const QUrl web(QStringLiteral("https://example.org/page"));
-    switch (holding) {
-    case Holding::TextAndUrls:
-        data->setText(QStringLiteral("plain words"));
-        data->setUrls({local});
-        break;
-    case Holding::WebLink:
-        data->setUrls({web});
-        break;
-    case Holding::LocalThenWeb:
-        data->setUrls({local, web});
-        break;
-    case Holding::WebThenLocal:
-        data->setUrls({web, local});
-        break;
-    case Holding::ImageOnly: {
-        QImage image(4, 4, QImage::Format_RGB32);
-        image.fill(Qt::red);
-        data->setImageData(image);
-        break;
-    }
-    case Holding::Nothing:
-        break;
-    }
-    clipboard->setMimeData(data, QClipboard::Clipboard);
-}
 
 class FakeDecryptor : public core::DragFileProvider
 {
@@ -69,107 +34,51 @@ public:
 
 } // namespace
 
-Q_DECLARE_METATYPE(Holding)
-
 class PlatformHelpersTest : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void clipboardReads_data();
-    void clipboardReads();
-    void clipboardImageIsSavedOnEveryRead();
-    void clipboardWrites();
-    void permissionsAreGrantedAtOnce();
+    void permissionsAnswerAtOnce_data();
+    void permissionsAnswerAtOnce();
     void dragFileNames_data();
     void dragFileNames();
     void dragCopyIsPrivateAndReused();
     void dragFailedDecryptionLeavesNoFile();
-
-private:
-    QTemporaryDir m_folder;
+    void dragCopyGoesWhenTheDragEnds();
+    void settingsPanes_data();
+    void settingsPanes();
 };
 
-void PlatformHelpersTest::clipboardReads_data()
+void PlatformHelpersTest::permissionsAnswerAtOnce_data()
 {
-    QTest::addColumn<Holding>("holding");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("urlCount");
-
-    QTest::newRow("text and urls") << Holding::TextAndUrls << u"plain words"_s << 1;
-    QTest::newRow("web link only") << Holding::WebLink << u"https://example.org/page"_s << 0;
-    QTest::newRow("local file then web link") << Holding::LocalThenWeb << u""_s << 2;
-    QTest::newRow("web link then local file")
-        << Holding::WebThenLocal << u"https://example.org/page"_s << 0;
-    QTest::newRow("nothing") << Holding::Nothing << u""_s << 0;
+    QTest::addColumn<bool>("granted");
+    QTest::newRow("granted, as on every Linux desktop") << true;
+    QTest::newRow("refused by the test's hook") << false;
 }
 
-void PlatformHelpersTest::clipboardReads()
+void PlatformHelpersTest::permissionsAnswerAtOnce()
 {
-    QFETCH(Holding, holding);
-    QFETCH(QString, text);
-    QFETCH(int, urlCount);
-    QClipboard *system = QGuiApplication::clipboard();
-    int saves = 0;
-    Clipboard clipboard(system, [&saves](const QImage &) {
-        ++saves;
-        return QString();
-    });
-    fill(system, holding);
-    QCOMPARE(clipboard.text(), text);
-    QCOMPARE(clipboard.urls().size(), urlCount);
-    QCOMPARE(saves, 0);
-}
-
-void PlatformHelpersTest::clipboardImageIsSavedOnEveryRead()
-{
-    QClipboard *system = QGuiApplication::clipboard();
-    int saves = 0;
-    bool failing = false;
-    const QString path = m_folder.filePath(QStringLiteral("image_test.jpg"));
-    Clipboard clipboard(system, [&](const QImage &image) {
-        ++saves;
-        if (failing || image.isNull())
-            return QString();
-        return image.save(path, "JPG") ? path : QString();
-    });
-    fill(system, Holding::ImageOnly);
-    QCOMPARE(clipboard.urls(), QList<QUrl> {QUrl::fromLocalFile(path)});
-    QCOMPARE(clipboard.urls(), QList<QUrl> {QUrl::fromLocalFile(path)});
-    QCOMPARE(saves, 2);
-    QVERIFY(QFileInfo(path).size() > 0);
-    QCOMPARE(clipboard.text(), QString());
-
-    failing = true;
-    QVERIFY(clipboard.urls().isEmpty());
-}
-
-void PlatformHelpersTest::clipboardWrites()
-{
-    Clipboard clipboard(QGuiApplication::clipboard(), {});
-    clipboard.setText(QStringLiteral("copied"));
-    QCOMPARE(clipboard.text(), QStringLiteral("copied"));
-    const QList<QUrl> files {QUrl::fromLocalFile(QStringLiteral("/tmp/a.txt")),
-                             QUrl::fromLocalFile(QStringLiteral("/tmp/b.txt"))};
-    clipboard.setUrls(files);
-    QCOMPARE(clipboard.urls(), files);
-    clipboard.setUrls({});
-    QVERIFY(clipboard.urls().isEmpty());
-}
-
-void PlatformHelpersTest::permissionsAreGrantedAtOnce()
-{
+    QFETCH(bool, granted);
     Permissions permissions;
+    QVERIFY(permissions.granted());
+    QSignalSpy changes(&permissions, &Permissions::grantedChanged);
+    permissions.setGranted(granted);
+    permissions.setGranted(granted);
+    QCOMPARE(changes.count(), granted ? 0 : 1);
     QSignalSpy micGranted(&permissions, &Permissions::microphonePermissionGranted);
     QSignalSpy micDenied(&permissions, &Permissions::microphonePermissionDenied);
     QSignalSpy camGranted(&permissions, &Permissions::cameraPermissionGranted);
     QSignalSpy camDenied(&permissions, &Permissions::cameraPermissionDenied);
     permissions.checkMicrophonePermission();
-    QCOMPARE(micGranted.count(), 1); // before the call returned
-    QCOMPARE(camGranted.count(), 0);
+    // Answered before the call returned.
+    QCOMPARE(micGranted.count(), granted ? 1 : 0);
+    QCOMPARE(micDenied.count(), granted ? 0 : 1);
+    QCOMPARE(camGranted.count() + camDenied.count(), 0);
     permissions.checkCameraPermission();
-    QCOMPARE(camGranted.count(), 1);
-    QCOMPARE(micDenied.count() + camDenied.count(), 0);
+    QCOMPARE(camGranted.count(), granted ? 1 : 0);
+    QCOMPARE(camDenied.count(), granted ? 0 : 1);
+    QCOMPARE(micGranted.count() + micDenied.count(), 1);
 }
 
 void PlatformHelpersTest::dragFileNames_data()
@@ -246,6 +155,88 @@ void PlatformHelpersTest::dragFailedDecryptionLeavesNoFile()
     const QString path = dnd.prepareFile(QStringLiteral("9"), QStringLiteral("a.txt"));
     QVERIFY(!path.isEmpty());
     QCOMPARE(decryptor.calls, 2);
+}
+
+// The plain copy lives only as long as its drag: once exec returns (at once on the offscreen
+// platform) it is gone, and only files of the drag folder are ever removed.
+void PlatformHelpersTest::dragCopyGoesWhenTheDragEnds()
+{
+    FakeDecryptor decryptor;
+    core::DragAndDrop dnd;
+    dnd.setFileProvider(&decryptor);
+    const QString copy = dnd.prepareFile(QStringLiteral("11"), QStringLiteral("a.txt"));
+    QVERIFY(QFileInfo::exists(copy));
+    dnd.startDrag(QStringLiteral("11"), QStringLiteral("a.txt"));
+    QCOMPARE(decryptor.calls, 1); // the prepared copy served the drag
+    QVERIFY(!QFileInfo::exists(copy));
+    QVERIFY(!QFileInfo::exists(QFileInfo(copy).absolutePath()));
+
+    dnd.startDrag(QStringLiteral("12"), QStringLiteral("b.txt"));
+    QCOMPARE(decryptor.calls, 2);
+    const QString folder = QFileInfo(QFileInfo(copy).absolutePath()).absolutePath();
+    QVERIFY(QDir(folder).isEmpty());
+
+    QTemporaryDir elsewhere;
+    const QString foreign = elsewhere.filePath(QStringLiteral("a.txt"));
+    QVERIFY(writeFile(foreign, "keep"));
+    dnd.removeFile(foreign);
+    dnd.removeFile(folder + QStringLiteral("/../") + QFileInfo(elsewhere.path()).fileName()
+                   + QStringLiteral("/a.txt"));
+    QVERIFY(QFileInfo::exists(foreign));
+}
+
+void PlatformHelpersTest::settingsPanes_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QStringList>("installed"); // programs placed on PATH
+    QTest::addColumn<QString>("started"); // "program arguments", empty: nothing starts
+
+    const QString gnome = u"gnome-control-center"_s;
+    const QString kde = u"systemsettings"_s;
+    QTest::newRow("notifications on GNOME") << u"notifications"_s << QStringList {gnome, kde}
+                                            << u"gnome-control-center notifications"_s;
+    QTest::newRow("notifications on KDE")
+        << u"notifications"_s << QStringList {kde} << u"systemsettings kcm_notifications"_s;
+    QTest::newRow("microphone on GNOME")
+        << u"security_microphone"_s << QStringList {gnome} << u"gnome-control-center microphone"_s;
+    QTest::newRow("microphone with pavucontrol only")
+        << u"security_microphone"_s << QStringList {u"pavucontrol"_s} << u"pavucontrol --tab=4"_s;
+    QTest::newRow("camera on GNOME")
+        << u"security_camera"_s << QStringList {gnome} << u"gnome-control-center camera"_s;
+    QTest::newRow("camera without a pane")
+        << u"security_camera"_s << QStringList {kde} << QString();
+    QTest::newRow("nothing installed") << u"notifications"_s << QStringList() << QString();
+    QTest::newRow("unknown section") << u"general"_s << QStringList {gnome, kde} << QString();
+    QTest::newRow("no section") << QString() << QStringList {gnome, kde} << QString();
+}
+
+// The first installed command of the section starts, with its own arguments, found on PATH.
+void PlatformHelpersTest::settingsPanes()
+{
+    QFETCH(QString, section);
+    QFETCH(QStringList, installed);
+    QFETCH(QString, started);
+
+    QTemporaryDir bin;
+    const QString record = bin.filePath(u"started.txt"_s);
+    for (const QString &program : installed) {
+        const QString path = bin.filePath(program);
+        QVERIFY(writeFile(path, "#!/bin/sh\necho \"${0##*/} $*\" >> '" + record.toUtf8() + "'\n"));
+        QVERIFY(
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toUtf8());
+    const bool opened = core::openSystemSettings(section);
+    qputenv("PATH", path);
+
+    QCOMPARE(opened, !started.isEmpty());
+    if (started.isEmpty()) {
+        QTest::qWait(200);
+        QVERIFY(!QFileInfo::exists(record));
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(QString::fromUtf8(readFile(record)), started + u'\n', 10000);
 }
 
 VORLANE_GUI_TEST_MAIN(PlatformHelpersTest)

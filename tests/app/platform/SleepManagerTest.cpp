@@ -9,8 +9,8 @@
 
 namespace {
 
-const QString kName = QStringLiteral("org.freedesktop.ScreenSaver");
-const QString kPath = QStringLiteral("/org/freedesktop/ScreenSaver");
+const QString kScreenSaverName = QStringLiteral("org.freedesktop.ScreenSaver");
+const QString kScreenSaverPath = QStringLiteral("/org/freedesktop/ScreenSaver");
 
 } // namespace
 
@@ -28,7 +28,7 @@ private slots:
 private:
     QList<QVariantList> calls(const QString &method) const
     {
-        return m_bus.methodCalls(kName, kPath, method);
+        return m_bus.methodCalls(kScreenSaverName, kScreenSaverPath, method);
     }
 
     DbusTestBus m_bus;
@@ -38,18 +38,21 @@ void SleepManagerTest::initTestCase()
 {
     QString error;
     QVERIFY2(m_bus.start(&error), qPrintable(error));
-    QVERIFY2(m_bus.startMock({kName, kPath, kName}, kName, &error), qPrintable(error));
-    QVERIFY(m_bus.addMethod(kName, kPath, kName, QStringLiteral("Inhibit"), QStringLiteral("ss"),
-                            QStringLiteral("u"),
+    QVERIFY2(m_bus.startMock({kScreenSaverName, kScreenSaverPath, kScreenSaverName},
+                             kScreenSaverName, &error),
+             qPrintable(error));
+    QVERIFY(m_bus.addMethod(kScreenSaverName, kScreenSaverPath, kScreenSaverName,
+                            QStringLiteral("Inhibit"), QStringLiteral("ss"), QStringLiteral("u"),
                             QStringLiteral("self.cookie = getattr(self, 'cookie', 100) + 1\n"
                                            "ret = self.cookie")));
-    QVERIFY(m_bus.addMethod(kName, kPath, kName, QStringLiteral("UnInhibit"), QStringLiteral("u"),
-                            QString(), QStringLiteral("pass")));
+    QVERIFY(m_bus.addMethod(kScreenSaverName, kScreenSaverPath, kScreenSaverName,
+                            QStringLiteral("UnInhibit"), QStringLiteral("u"), QString(),
+                            QStringLiteral("pass")));
 }
 
 void SleepManagerTest::init()
 {
-    m_bus.clearCalls(kName, kPath);
+    m_bus.clearCalls(kScreenSaverName, kScreenSaverPath);
 }
 
 void SleepManagerTest::inhibitsOnceAndReleasesItsCookie()

@@ -22,7 +22,7 @@ QMetaProperty propertyNamed(const char *name)
 }
 
 // The value under a dotted path of the settings file as Python's json module reads it.
-QByteArray pythonValue(const QString &path, const QString &key)
+QByteArray pythonSetting(const QString &path, const QString &key)
 {
     const auto result
         = PythonScript::run({QStringLiteral("-c"),
@@ -138,16 +138,18 @@ void addSettingRows()
             << setting.defaultValue << setting.changed << setting.onDisk;
 }
 
-// A spy on the change signal of every property of the settings.
+// A spy on the change signal of every stored property of the settings (the read-only ones
+// are worked out from them).
 struct AllSignals
 {
     explicit AllSignals(AppSettings *settings)
     {
         const QMetaObject &meta = AppSettings::staticMetaObject;
         for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i)
-            spies.emplace_back(
-                meta.property(i).name(),
-                std::make_unique<QSignalSpy>(settings, meta.property(i).notifySignal()));
+            if (meta.property(i).isWritable())
+                spies.emplace_back(
+                    meta.property(i).name(),
+                    std::make_unique<QSignalSpy>(settings, meta.property(i).notifySignal()));
     }
 
     // The properties whose signal went out, with the values they carried.
@@ -207,13 +209,15 @@ private slots:
         QCOMPARE(meta.read(&settings), changed);
     }
 
-    // The table above holds every property of the settings once, each under a key of its own.
+    // The table above holds every stored property of the settings once, each under a key of
+    // its own.
     void tableCoversEveryProperty()
     {
         const QMetaObject &meta = AppSettings::staticMetaObject;
         QStringList declared;
         for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i)
-            declared.append(QString::fromLatin1(meta.property(i).name()));
+            if (meta.property(i).isWritable())
+                declared.append(QString::fromLatin1(meta.property(i).name()));
         QStringList listed;
         QSet<QString> keys;
         for (const Setting &setting : settingTable()) {
@@ -304,9 +308,9 @@ private slots:
             settings.setNotificationEnable(false);
             settings.setNotificationsShowPermissionWarning(true);
         }
-        QCOMPARE(pythonValue(path, QStringLiteral("notification")),
+        QCOMPARE(pythonSetting(path, QStringLiteral("notification")),
                  QByteArray(R"({"enable": false})"));
-        QCOMPARE(pythonValue(path, QStringLiteral("notifications")),
+        QCOMPARE(pythonSetting(path, QStringLiteral("notifications")),
                  QByteArray(R"({"showPermissionWarning": true})"));
     }
 

@@ -19,7 +19,7 @@ QStringList texts(std::initializer_list<const char *> items)
     return list;
 }
 
-QVariantMap row(const ObjectModel &model, int i)
+QVariantMap modelRow(const ObjectModel &model, int i)
 {
     return model.data(model.index(i), ObjectModel::ObjectRole).toMap();
 }
@@ -28,7 +28,7 @@ QStringList column(const ObjectModel &model, const QString &member)
 {
     QStringList values;
     for (int i = 0; i < model.rowCount(); ++i)
-        values.append(row(model, i).value(member).toString());
+        values.append(modelRow(model, i).value(member).toString());
     return values;
 }
 

@@ -29,7 +29,7 @@ using dwel::persistor::QProtobufPersistObject;
 
 namespace {
 
-class FakeSettings : public core::UpdateSettings
+class FakeUpdateSettings : public core::UpdateSettings
 {
 public:
     bool autoUpdate() const override { return m_autoUpdate; }
@@ -58,7 +58,7 @@ struct Fixture
 
     QTemporaryDir root;
     dwel::persistor::PersistorDatabasePtr database;
-    FakeSettings settings;
+    FakeUpdateSettings settings;
 };
 
 Proto::AppVersion row(qint64 id, qint64 build, bool extracted)
@@ -140,6 +140,7 @@ private slots:
     void downloadedBuildIsTheOneMarked();
     void readyPackageSurvivesARestart();
     void cancelEndsInUpdateAvailable();
+    void downloadWithoutARowFails();
     void sizeQuery_data();
     void sizeQuery();
     void loaderFailures_data();
@@ -165,14 +166,14 @@ private:
 void UpdaterTest::initTestCase()
 {
     const PythonScript::Result made
-        = PythonScript::run({u"" VORLANE_TEST_SOURCE_DIR "/make_packages.py"_s, m_served.path(),
-                             m_outside.filePath(u"abs-escaped.txt"_s)});
+        = PythonScript::run({u"" VORLANE_TESTS_DIR "/app/updater/make_packages.py"_s,
+                             m_served.path(), m_outside.filePath(u"abs-escaped.txt"_s)});
     QVERIFY2(made.ok, qPrintable(made.error));
     m_digests = QJsonDocument::fromJson(made.output).object();
     QVERIFY(m_digests.contains(u"good.zip"_s));
     QString error;
-    m_port = m_server.start(u"" VORLANE_TEST_SOURCE_DIR "/update_server.py"_s, {m_served.path()},
-                            &error);
+    m_port = m_server.start(u"" VORLANE_TESTS_DIR "/app/updater/update_server.py"_s,
+                            {m_served.path()}, &error);
     QVERIFY2(!m_port.isEmpty(), qPrintable(error));
 }
 
@@ -416,13 +417,35 @@ void UpdaterTest::cancelEndsInUpdateAvailable()
     announce(*updater, 300, url(u"/slow/good.zip"_s), m_digests.value(u"good.zip"_s).toString());
     updater->startLoading();
     QVERIFY(progress.wait(30000));
+    QSignalSpy errors(updater.get(), &ApplicationUpdater::loadingError);
     updater->cancelLoading();
     QCOMPARE(updater->status(), ApplicationUpdater::UpdateAvailable);
+    // A cancel is no failure: the mandatory flow would take an error for one.
+    QCOMPARE(errors.count(), 0);
+    for (const QList<QVariant> &change : statuses)
+        QVERIFY(change.first().value<ApplicationUpdater::UpdateStatus>()
+                != ApplicationUpdater::DownloadingError);
     QVERIFY(!QFile::exists(updater->updateFilePath()));
     QTest::qWait(1500); // the rest of the slow answer never arrives
     QCOMPARE(updater->status(), ApplicationUpdater::UpdateAvailable);
     QVERIFY(!rows(*updater).first().loaded());
     QVERIFY(!fixture.settings.readyToUpdate());
+}
+
+// A download of a build that has no stored row (none was ever announced) fails instead of
+// staying in Downloading.
+void UpdaterTest::downloadWithoutARowFails()
+{
+    Fixture fixture;
+    auto updater = fixture.makeUpdater();
+    QSignalSpy errors(updater.get(), &ApplicationUpdater::loadingError);
+    updater->setUpdateUrl(url(u"/files/good.zip"_s));
+    updater->startLoading();
+    QCOMPARE(updater->status(), ApplicationUpdater::Downloading);
+    QTRY_VERIFY_WITH_TIMEOUT(isFinal(updater->status()), 60000);
+    QCOMPARE(updater->status(), ApplicationUpdater::DownloadingError);
+    QCOMPARE(errors.count(), 1);
+    QVERIFY(rows(*updater).isEmpty());
 }
 
 void UpdaterTest::sizeQuery_data()

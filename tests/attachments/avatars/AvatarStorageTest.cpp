@@ -9,8 +9,10 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -54,6 +56,8 @@ private slots:
     void baseImagesAreCapped_data();
     void baseImagesAreCapped();
     void cropIsClippedToCircle();
+    void savesReportWhetherTheyStored_data();
+    void savesReportWhetherTheyStored();
     void scaledCopyIsMadeOnceAndDroppedBySave();
     void revertGoesBackToPublicCopy();
     void bytesAreStoredWithoutSignal();
@@ -259,6 +263,56 @@ void AvatarStorageTest::cropIsClippedToCircle()
     QCOMPARE(stored.pixelColor(39, 39).alpha(), 0);
     QCOMPARE(stored.pixelColor(10, 20), QColor(Qt::blue)); // source x 40
     QCOMPARE(stored.pixelColor(30, 20), QColor(Qt::red)); // source x 60
+}
+
+void AvatarStorageTest::savesReportWhetherTheyStored_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("crop");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<QColor>("afterwards");
+    QTest::newRow("crop") << u"blue.png"_s << true << QSize(20, 20) << true << QColor(Qt::blue);
+    QTest::newRow("crop of a missing file")
+        << u"missing.png"_s << true << QSize(20, 20) << false << QColor(Qt::red);
+    QTest::newRow("crop of a file that is no picture")
+        << u"text.png"_s << true << QSize(20, 20) << false << QColor(Qt::red);
+    QTest::newRow("crop of no area")
+        << u"blue.png"_s << true << QSize(0, 20) << false << QColor(Qt::red);
+    QTest::newRow("file") << u"blue.png"_s << false << QSize() << true << QColor(Qt::blue);
+    QTest::newRow("file that is no picture")
+        << u"text.png"_s << false << QSize() << false << QColor(Qt::red);
+    QTest::newRow("removal") << QString() << false << QSize() << true << QColor();
+}
+
+// A failed save answers false and leaves the stored picture as it was.
+void AvatarStorageTest::savesReportWhetherTheyStored()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, crop);
+    QFETCH(QSize, size);
+    QFETCH(bool, stored);
+    QFETCH(QColor, afterwards);
+    m_storage->saveImage(u"abcd"_s, writeImage(m_dir->filePath(u"red.png"_s), {40, 40}, Qt::red),
+                         false, false);
+    writeImage(m_dir->filePath(u"blue.png"_s), {40, 40}, Qt::blue);
+    QFile text(m_dir->filePath(u"text.png"_s));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("not a picture");
+    text.close();
+    const QString path = file.isEmpty() ? QString() : m_dir->filePath(file);
+
+    if (!crop && !stored)
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(u"Failed to load image"_s));
+    const bool result = crop ? m_storage->saveImage(u"abcd"_s, path, QPoint(10, 10), size)
+                             : m_storage->saveImage(u"abcd"_s, path, false, false);
+    QCOMPARE(result, stored);
+    const QString kept = m_storage->getImagePath(u"abcd"_s);
+    QCOMPARE(kept.isEmpty(), !afterwards.isValid());
+    if (afterwards.isValid()) {
+        const QImage image(kept);
+        QCOMPARE(image.pixelColor(image.width() / 2, image.height() / 2), afterwards);
+    }
 }
 
 void AvatarStorageTest::scaledCopyIsMadeOnceAndDroppedBySave()

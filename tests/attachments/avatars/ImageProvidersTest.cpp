@@ -24,6 +24,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QQuickTextureFactory>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -108,6 +109,7 @@ private slots:
     void cleanup();
     void avatarUrls_data();
     void avatarUrls();
+    void avatarsWithoutAStore();
     void chatImagesFromEightThreadsWhileWriting();
     void chatImagesOnceTheDatabaseOpens();
     void refusedFilesAreNotShownNorCached_data();
@@ -219,6 +221,9 @@ void ImageProvidersTest::avatarUrls()
     storage.saveImage(key, red, false, false);
     storage.saveImage(key, blue, true, false);
     AvatarImageProvider provider(&storage);
+    // A drawn picture is an expected case: it reports no missing file.
+    if (what == u"drawn"_s)
+        QTest::failOnWarning(QRegularExpression(u"."_s));
 
     QSize reported(-7, -7);
     const QImage image = provider.requestImage(id, &reported, requested);
@@ -234,6 +239,21 @@ void ImageProvidersTest::avatarUrls()
         QCOMPARE(reported, expected);
         QVERIFY(showsQuadrants(image, what == u"public"_s ? QColor(Qt::magenta) : QColor(Qt::red)));
     }
+}
+
+void ImageProvidersTest::avatarsWithoutAStore()
+{
+    AvatarImageProvider provider(nullptr);
+    QSize reported;
+    const QImage support = provider.requestImage(u"support"_s, &reported, QSize(40, 40));
+    QCOMPARE(support.size(), QSize(40, 40));
+    QCOMPARE(support.pixelColor(20, 6).rgb(), QColor(0x1D, 0x1D, 0x1F).rgb());
+    const QImage favorites = provider.requestImage(u"favorites?q=1"_s, &reported, QSize(40, 40));
+    QCOMPARE(favorites.pixelColor(20, 6).rgb(), QColor(0x1D, 0x1D, 0x1F).rgb());
+    const QImage other = provider.requestImage(
+        u"q83vEjRWeJASNFZ4kBI0Vniq_-3vASNFZ4mrze8BI0U=?q=2"_s, &reported, QSize(30, 30));
+    QCOMPARE(other.size(), QSize(30, 30));
+    QCOMPARE(other.pixelColor(15, 15).alpha(), 0);
 }
 
 void ImageProvidersTest::chatImagesFromEightThreadsWhileWriting()

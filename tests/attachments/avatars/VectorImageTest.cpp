@@ -58,6 +58,7 @@ private slots:
     void initTestCase();
     void recolouring_data();
     void recolouring();
+    void nodesWithoutColourKeepThePicture();
     void statusFollowsSource();
     void paintsAtTwiceTheRatio();
     void drawsInWindow();
@@ -109,6 +110,21 @@ void VectorImageTest::recolouring()
     QCOMPARE(image.pixelColor(14, 5), stroke);
     QCOMPARE(image.pixelColor(16, 18), rect);
     QCOMPARE(image.pixelColor(16, 13), QColor(Qt::white)); // nothing drawn there
+}
+
+// Nodes named after the picture loaded, and no colour: the picture keeps its own colours.
+void VectorImageTest::nodesWithoutColourKeepThePicture()
+{
+    TestVectorImage item;
+    item.setSource(m_url);
+    item.setColoredNodes({u"path/stroke"_s, u"path/fill"_s});
+    QCOMPARE(item.status(), VectorImage::Ready);
+    const QImage image = paintAt(item, 1);
+    QCOMPARE(image.pixelColor(5, 10), QColor(Qt::red));
+    QCOMPARE(image.pixelColor(14, 5), QColor(Qt::blue));
+    item.setColor(u"#ffff00"_s);
+    item.setColor(QString());
+    QCOMPARE(paintAt(item, 1).pixelColor(5, 10), QColor(Qt::red));
 }
 
 void VectorImageTest::statusFollowsSource()

@@ -87,6 +87,31 @@ private slots:
         QVERIFY(parsed == expected);
     }
 
+    // What the pipeline applies: the defaults without a text, and no file size limit of 0 or
+    // below, which would refuse every file.
+    void inForce_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<CompressionParameters>("expected");
+        QTest::newRow("nothing stored") << QString() << CompressionParameters();
+        CompressionParameters unlimited = zeros();
+        unlimited.maxFileSizeInMBytes = 2048;
+        QTest::newRow("empty object") << QStringLiteral("{}") << unlimited;
+        QTest::newRow("negative limit")
+            << QStringLiteral(R"({"fileSizeLimitMB": -5})") << unlimited;
+        CompressionParameters small = zeros();
+        small.maxFileSizeInMBytes = 100;
+        QTest::newRow("a limit of its own")
+            << QStringLiteral(R"({"fileSizeLimitMB": 100})") << small;
+    }
+
+    void inForce()
+    {
+        QFETCH(QString, text);
+        QFETCH(CompressionParameters, expected);
+        QVERIFY(vorlane::compressionParametersInForce(text) == expected);
+    }
+
     void gadgetProperties()
     {
         const CompressionParameters p;

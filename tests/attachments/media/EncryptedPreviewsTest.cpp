@@ -1,12 +1,15 @@
 // What shows stored attachments without their plaintext on disk: the "encryptedVideoPreview"
 // provider with its encrypted cache per size (keys and IVs of its own, written only for a picture
-// that decoded) and the media viewer's full-size images.
+// that decoded), its creator, which holds no decrypted copy of a video in memory, and the media
+// viewer's full-size images.
 #include "StoredAttachments.h"
 
 #include "attachments/avatars/PreviewCache.h"
 #include "attachments/media/EncryptedVideoPreviewImageProvider.h"
 #include "attachments/media/MediaViewerImageProvider.h"
+#include "attachments/media/VideoPreviewCreator.h"
 #include "crypto/engine/FileCipher.h"
+#include "database/DatabaseReader.h"
 #include "support/MediaTools.h"
 #include "support/TestFiles.h"
 #include "support/TestMain.h"
@@ -22,6 +25,16 @@
 
 #include <memory>
 
+// AddressSanitizer holds freed memory back for its checks, so resident figures tell nothing under
+// it. GCC names it by a macro, Clang by a feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define VORLANE_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VORLANE_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 using namespace Qt::StringLiterals;
 using vorlane::PreviewCache;
 using vorlane::quick::EncryptedVideoPreviewImageProvider;
@@ -31,7 +44,7 @@ namespace {
 
 constexpr int kResponseTimeoutMs = 60000;
 
-QImage request(QQuickAsyncImageProvider &provider, const QString &id, const QSize &size)
+QImage requestPreview(QQuickAsyncImageProvider &provider, const QString &id, const QSize &size)
 {
     const std::unique_ptr<QQuickImageResponse> response(provider.requestImageResponse(id, size));
     QSignalSpy finished(response.get(), &QQuickImageResponse::finished);
@@ -41,7 +54,7 @@ QImage request(QQuickAsyncImageProvider &provider, const QString &id, const QSiz
     return factory ? factory->image() : QImage();
 }
 
-QStringList filesIn(const QString &folder)
+QStringList previewFilesIn(const QString &folder)
 {
     QStringList files;
     QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
@@ -50,7 +63,7 @@ QStringList filesIn(const QString &folder)
     return files;
 }
 
-QByteArray png(const QSize &size, const QColor &colour)
+QByteArray solidPng(const QSize &size, const QColor &colour)
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(colour);
@@ -59,6 +72,25 @@ QByteArray png(const QSize &size, const QColor &colour)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
+}
+
+// A line of /proc/self/status, KiB; -1 when it cannot be read.
+qint64 statusKiB(const QByteArray &name)
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(name + ':'))
+            return line.mid(name.size() + 1).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
+// Starts the process's peak resident memory (VmHWM) again from what is resident now.
+bool resetPeakResident()
+{
+    QFile clearRefs(u"/proc/self/clear_refs"_s);
+    return clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
 }
 
 vorlane::FileKeys keysOf(const Proto::Attachment &record)
@@ -99,19 +131,19 @@ private slots:
         const Proto::Attachment record = m_store->add(10, m_video, true);
         EncryptedVideoPreviewImageProvider provider(m_store->decryptor(), m_store->filesFolder());
 
-        QCOMPARE(request(provider, u"10"_s, QSize(-1, -1)).size(), QSize(320, 240));
-        QCOMPARE(request(provider, u"10"_s, QSize(300, 200)).size(), QSize(300, 200));
+        QCOMPARE(requestPreview(provider, u"10"_s, QSize(-1, -1)).size(), QSize(320, 240));
+        QCOMPARE(requestPreview(provider, u"10"_s, QSize(300, 200)).size(), QSize(300, 200));
         const QString full = PreviewCache::previewPath(m_store->filesFolder(),
                                                        record.internalFileName(), QSize(-1, -1));
         const QString sized = PreviewCache::previewPath(m_store->filesFolder(),
                                                         record.internalFileName(), QSize(300, 200));
-        QCOMPARE(filesIn(m_store->filesFolder()).size(), 2);
+        QCOMPARE(previewFilesIn(m_store->filesFolder()).size(), 2);
         QVERIFY(QFile::exists(full));
         QVERIFY(QFile::exists(sized));
 
         QVERIFY(QFile::remove(record.encryptedPath()));
-        QCOMPARE(request(provider, u"10"_s, QSize(300, 200)).size(), QSize(300, 200));
-        QCOMPARE(request(provider, u"10"_s, QSize(-1, -1)).size(), QSize(320, 240));
+        QCOMPARE(requestPreview(provider, u"10"_s, QSize(300, 200)).size(), QSize(300, 200));
+        QCOMPARE(requestPreview(provider, u"10"_s, QSize(-1, -1)).size(), QSize(320, 240));
     }
 
     // Two attachments never share the cache's key and IV with each other nor with their own
@@ -122,8 +154,8 @@ private slots:
         const Proto::Attachment second = m_store->add(22, m_video, true);
         EncryptedVideoPreviewImageProvider provider(m_store->decryptor(), m_store->filesFolder());
         const QSize size(64, 48);
-        QCOMPARE(request(provider, u"21"_s, size).size(), size);
-        QCOMPARE(request(provider, u"22"_s, size).size(), size);
+        QCOMPARE(requestPreview(provider, u"21"_s, size).size(), size);
+        QCOMPARE(requestPreview(provider, u"22"_s, size).size(), size);
 
         QList<QByteArray> ivs;
         for (const Proto::Attachment &record : {first, second}) {
@@ -195,9 +227,9 @@ private slots:
             : fault == u"not a number"_s         ? u"x30"_s
                                                  : u"30"_s;
         EncryptedVideoPreviewImageProvider provider(m_store->decryptor(), m_store->filesFolder());
-        QVERIFY(request(provider, id, size).isNull());
-        QVERIFY(request(provider, id, size).isNull());
-        QVERIFY(filesIn(m_store->filesFolder()).isEmpty());
+        QVERIFY(requestPreview(provider, id, size).isNull());
+        QVERIFY(requestPreview(provider, id, size).isNull());
+        QVERIFY(previewFilesIn(m_store->filesFolder()).isEmpty());
     }
 
     // A file that failed once is tried again when it changed (downloaded anew).
@@ -205,14 +237,46 @@ private slots:
     {
         Proto::Attachment record = m_store->add(40, QByteArray("no video"), true);
         EncryptedVideoPreviewImageProvider provider(m_store->decryptor(), m_store->filesFolder());
-        QVERIFY(request(provider, u"40"_s, QSize(32, 24)).isNull());
+        QVERIFY(requestPreview(provider, u"40"_s, QSize(32, 24)).isNull());
         const Proto::Attachment good = m_store->add(41, m_video, true);
         record.setEncryptedPath(good.encryptedPath());
         record.setAesKey(good.aesKey());
         record.setIv(good.iv());
         record.setHmacKey(good.hmacKey());
         m_store->persist(record);
-        QCOMPARE(request(provider, u"40"_s, QSize(32, 24)).size(), QSize(32, 24));
+        QCOMPARE(requestPreview(provider, u"40"_s, QSize(32, 24)).size(), QSize(32, 24));
+    }
+
+    // The creator decodes a stored video as the decrypting device reads it, never from a whole
+    // decrypted copy: the preview of a video of 128 MiB (a clip followed by an MP4 "free" box
+    // the decoder skips) leaves the process's peak memory far below the video's size.
+    void videoIsNotHeldInMemory()
+    {
+        constexpr qint64 kPadding = qint64(128) << 20;
+        QByteArray video = m_video;
+        const quint32 boxSize = quint32(kPadding + 8);
+        for (int shift = 24; shift >= 0; shift -= 8)
+            video.append(char((boxSize >> shift) & 0xff));
+        video.append("free");
+        video.append(QByteArray(kPadding, '\0'));
+        m_store->add(60, video, true);
+        video = QByteArray();
+
+        DatabaseReader reader(m_store->decryptor()->databasePath());
+        const vorlane::VideoPreviewCreator creator(&reader, m_store->decryptor(),
+                                                   m_store->filesFolder(), nullptr);
+        if (!resetPeakResident())
+            QSKIP("the peak resident memory cannot be reset here");
+        const qint64 before = statusKiB("VmRSS");
+        const QImage preview = creator.createEncryptedPreview(u"60"_s, QSize(-1, -1));
+        const qint64 grown = statusKiB("VmHWM") - before;
+        QCOMPARE(preview.size(), QSize(320, 240));
+#if !defined(VORLANE_ADDRESS_SANITIZER)
+        QVERIFY2(before > 0 && grown < kPadding / 1024 / 4,
+                 qPrintable(u"grew by %1 KiB"_s.arg(grown)));
+#else
+        Q_UNUSED(grown)
+#endif
     }
 
     void viewerImages_data()
@@ -234,7 +298,7 @@ private slots:
         QFETCH(QString, id);
         QFETCH(QSize, requested);
         QFETCH(QSize, expected);
-        const QByteArray picture = png(QSize(120, 90), Qt::darkCyan);
+        const QByteArray picture = solidPng(QSize(120, 90), Qt::darkCyan);
         m_store->add(50, picture, false);
         QVERIFY(QFile::remove(m_store->add(51, picture, false).encryptedPath()));
         m_store->add(52, QByteArray("not an image"), false);
@@ -244,11 +308,11 @@ private slots:
         QVERIFY(writeFile(tampered.encryptedPath(), file));
 
         MediaViewerImageProvider provider(m_store->decryptor());
-        const QImage image = request(provider, id, requested);
+        const QImage image = requestPreview(provider, id, requested);
         QCOMPARE(image.size(), expected);
         if (!image.isNull())
             QCOMPARE(image.pixelColor(60, 45), QColor(Qt::darkCyan));
-        QVERIFY(filesIn(m_store->filesFolder()).isEmpty()); // nothing decrypted on disk
+        QVERIFY(previewFilesIn(m_store->filesFolder()).isEmpty()); // nothing decrypted on disk
     }
 
 private:

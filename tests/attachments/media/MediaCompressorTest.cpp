@@ -201,6 +201,16 @@ private slots:
         QTest::newRow("video compression off")
             << int(Kind::Video) << QSize(1920, 1080)
             << uR"({"image": {"isCompressionEnabled": true, "maxSide": 1280}})"_s << QSize();
+        // A side the server's text leaves out or sets to 0 or below limits nothing.
+        QTest::newRow("image side missing")
+            << int(Kind::Image) << QSize(1281, 960)
+            << uR"({"image": {"isCompressionEnabled": true}})"_s << QSize();
+        QTest::newRow("image side zero")
+            << int(Kind::Image) << QSize(1281, 960)
+            << uR"({"image": {"isCompressionEnabled": true, "maxSide": 0}})"_s << QSize();
+        QTest::newRow("video side negative")
+            << int(Kind::Video) << QSize(1920, 1080)
+            << uR"({"video": {"isCompressionEnabled": true, "maxSide": -1}})"_s << QSize();
         QTest::newRow("neither image nor video")
             << int(Kind::Document) << QSize(4000, 4000) << defaults << QSize();
     }
@@ -308,6 +318,35 @@ private slots:
         QVERIFY(m_queue.moves.isEmpty());
         QCOMPARE(m_queue.find(7)->loadingState(), LoadingStateGadget::Compression);
         QVERIFY(!QFile::exists(path(u"long-video_compressed.mp4"_s)));
+    }
+
+    // An image job runs to its end whatever happens meanwhile: when no record takes its output,
+    // the plain file it wrote goes.
+    void droppedOutputIsRemoved_data()
+    {
+        QTest::addColumn<bool>("cancelled");
+        QTest::newRow("cancelled") << true;
+        QTest::newRow("record removed") << false;
+    }
+
+    void droppedOutputIsRemoved()
+    {
+        QFETCH(bool, cancelled);
+        const QString copy = path(u"dropped"_s);
+        QVERIFY(noise(QSize(2000, 2000)).save(copy, "PNG"));
+        m_queue.records = {record(1, 100, Kind::Image, QSize(2000, 2000), copy)};
+        const auto stage = compressor();
+        stage->compress();
+        QVERIFY(!noJobRuns(*stage));
+        if (cancelled)
+            emit stage->cancel(u"1"_s);
+        else
+            m_queue.records.clear();
+        QTRY_VERIFY_WITH_TIMEOUT(noJobRuns(*stage), jobTimeoutMs);
+        QCoreApplication::processEvents();
+        QVERIFY(m_queue.moves.isEmpty());
+        QVERIFY(!QFile::exists(path(u"dropped_compressed.jpg"_s)));
+        QVERIFY(QFile::exists(copy)); // the copy is the pipeline's to remove
     }
 
     void destructionStopsRunningJobs()

@@ -6,6 +6,7 @@
 #include "support/TestFiles.h"
 #include "support/TestMain.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QSemaphore>
@@ -57,6 +58,26 @@ double meanDifference(const QImage &a, const QImage &b)
 
 } // namespace
 
+// Bytes in memory as a device that counts what is read of it.
+class ReadCountingBuffer : public QBuffer
+{
+public:
+    explicit ReadCountingBuffer(const QByteArray &bytes)
+    {
+        setData(bytes);
+        open(QIODevice::ReadOnly);
+    }
+    qint64 bytesRead = 0;
+
+protected:
+    qint64 readData(char *data, qint64 length) override
+    {
+        const qint64 read = QBuffer::readData(data, length);
+        bytesRead += qMax<qint64>(0, read);
+        return read;
+    }
+};
+
 class VideoProcessorTest : public QObject
 {
     Q_OBJECT
@@ -82,6 +103,9 @@ private slots:
                                        aac, &error),
                  qPrintable(error));
         QVERIFY2(MediaTools::makeVideo(fixture(u"wide.mp4"_s), 1366, 768, 0.4, {}, {}, &error),
+                 qPrintable(error));
+        QVERIFY2(MediaTools::makeVideo(fixture(u"long.mp4"_s), 640, 360, 8, {},
+                                       {u"-preset"_s, u"ultrafast"_s}, &error),
                  qPrintable(error));
         // ffmpeg 5.1 turns the "rotate" tag into a display matrix when it copies the stream.
         QVERIFY2(MediaTools::makeVideo(fixture(u"upright.mp4"_s), 640, 360, 0.4, {}, {}, &error),
@@ -283,6 +307,8 @@ private slots:
         const QImage fromMemory = processor.getPreview(bytes, QSize());
         QCOMPARE(fromFile.size(), size);
         QCOMPARE(fromMemory, fromFile);
+        ReadCountingBuffer device(bytes);
+        QCOMPARE(processor.getPreview(&device, QSize()), fromFile);
 
         // ffmpeg turns the first picture upright by the same display matrix.
         const QString reference = output(source + u".png"_s);
@@ -292,6 +318,20 @@ private slots:
         QCOMPARE(expected.size(), size);
         QVERIFY2(meanDifference(fromFile, expected) < 4,
                  qPrintable(QString::number(meanDifference(fromFile, expected))));
+    }
+
+    // A preview from a device reads the start of a long video, never the whole of it: a device
+    // that decrypts as it is read then holds no copy of the video.
+    void previewFromDeviceReadsLittle()
+    {
+        const QByteArray bytes = readFile(fixture(u"long.mp4"_s));
+        ReadCountingBuffer device(bytes);
+        VideoProcessor processor;
+        QCOMPARE(processor.getPreview(&device, QSize()).size(), QSize(640, 360));
+        QVERIFY2(device.bytesRead < bytes.size() / 4,
+                 qPrintable(u"%1 of %2"_s.arg(device.bytesRead).arg(bytes.size())));
+        QBuffer unopened;
+        QVERIFY(processor.getPreview(&unopened, QSize()).isNull());
     }
 
     void previewFailures_data()

@@ -25,16 +25,16 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-enum Backend { Json, Ini };
+enum FileBackend { JsonFile, IniFile };
 
 const QString jsonCategory = u"dwel.config.JsonConfig"_s;
 const QString iniCategory = u"dwel.config.IniConfig"_s;
 // Planted in every bad file: it must never reach the log.
 const QByteArray secret = "hunter2";
 
-std::unique_ptr<Config> openConfig(Backend backend, const QString &path)
+std::unique_ptr<Config> openConfig(FileBackend backend, const QString &path)
 {
-    if (backend == Json)
+    if (backend == JsonFile)
         return std::make_unique<JsonConfig>(path);
     return std::make_unique<IniConfig>(path);
 }
@@ -85,29 +85,31 @@ void ConfigFilesTest::badFileIsLeftAlone_data()
     QTest::addColumn<QString>("warning");
     QTest::addColumn<bool>("empty"); // nothing of the file can be read
 
-    QTest::newRow("json: malformed") << int(Json) << QByteArray(R"({"password": "hunter2", "a": )")
-                                     << false << u"load: cannot parse"_s << true;
+    QTest::newRow("json: malformed")
+        << int(JsonFile) << QByteArray(R"({"password": "hunter2", "a": )") << false
+        << u"load: cannot parse"_s << true;
     QTest::newRow("json: trailing garbage")
-        << int(Json) << QByteArray(R"({"password": "hunter2"} hunter2)") << false
+        << int(JsonFile) << QByteArray(R"({"password": "hunter2"} hunter2)") << false
         << u"load: cannot parse"_s << true;
     QTest::newRow("json: empty file")
-        << int(Json) << QByteArray("") << false << u"load: cannot parse"_s << true;
-    QTest::newRow("json: top level is an array")
-        << int(Json) << QByteArray(R"(["hunter2"])") << false << u"holds no JSON object"_s << true;
+        << int(JsonFile) << QByteArray("") << false << u"load: cannot parse"_s << true;
+    QTest::newRow("json: top level is an array") << int(JsonFile) << QByteArray(R"(["hunter2"])")
+                                                 << false << u"holds no JSON object"_s << true;
     QTest::newRow("json: top level is a text")
-        << int(Json) << QByteArray(R"("hunter2")") << false << u"load: cannot parse"_s << true;
+        << int(JsonFile) << QByteArray(R"("hunter2")") << false << u"load: cannot parse"_s << true;
     QTest::newRow("json: directory at the path")
-        << int(Json) << QByteArray() << false << u"load: cannot open"_s << true;
+        << int(JsonFile) << QByteArray() << false << u"load: cannot open"_s << true;
     QTest::newRow("json: no read permission")
-        << int(Json) << QByteArray(R"({"password": "hunter2"})") << true << u"load: cannot open"_s
-        << true;
+        << int(JsonFile) << QByteArray(R"({"password": "hunter2"})") << true
+        << u"load: cannot open"_s << true;
     // QSettings reads what it can of a malformed INI file.
-    QTest::newRow("ini: malformed") << int(Ini) << QByteArray("[hunter2\npassword=hunter2\n")
+    QTest::newRow("ini: malformed") << int(IniFile) << QByteArray("[hunter2\npassword=hunter2\n")
                                     << false << u"IniConfig: cannot read"_s << false;
     QTest::newRow("ini: directory at the path")
-        << int(Ini) << QByteArray() << false << u"IniConfig: cannot read"_s << true;
-    QTest::newRow("ini: no read permission") << int(Ini) << QByteArray("[user]\npassword=hunter2\n")
-                                             << true << u"IniConfig: cannot read"_s << true;
+        << int(IniFile) << QByteArray() << false << u"IniConfig: cannot read"_s << true;
+    QTest::newRow("ini: no read permission")
+        << int(IniFile) << QByteArray("[user]\npassword=hunter2\n") << true
+        << u"IniConfig: cannot read"_s << true;
 }
 
 // A file that cannot be loaded is logged (never its content), reads as empty
@@ -124,7 +126,7 @@ void ConfigFilesTest::badFileIsLeftAlone()
         QSKIP("root reads files without permissions");
 
     QTemporaryDir dir;
-    const QString path = dir.filePath(backend == Json ? u"bad.json"_s : u"bad.ini"_s);
+    const QString path = dir.filePath(backend == JsonFile ? u"bad.json"_s : u"bad.ini"_s);
     if (content.isNull()) {
         QVERIFY(QDir().mkdir(path));
         QVERIFY(writeFile(QDir(path).filePath(u"inside"_s), secret));
@@ -134,12 +136,12 @@ void ConfigFilesTest::badFileIsLeftAlone()
             QVERIFY(QFile::setPermissions(path, {}));
     }
     const QByteArray before = snapshot(path);
-    const QString category = backend == Json ? jsonCategory : iniCategory;
+    const QString category = backend == JsonFile ? jsonCategory : iniCategory;
     const QVariant fallback = u"<default>"_s;
 
     {
         LogCapture log;
-        const std::unique_ptr<Config> config = openConfig(Backend(backend), path);
+        const std::unique_ptr<Config> config = openConfig(FileBackend(backend), path);
         const QStringList warnings = log.messages(QtWarningMsg, category);
         QCOMPARE(warnings.size(), 1);
         QVERIFY2(warnings.first().contains(warning), qPrintable(warnings.first()));
@@ -149,7 +151,7 @@ void ConfigFilesTest::badFileIsLeftAlone()
         if (empty) {
             QCOMPARE(config->value(u"password"_s, fallback), fallback);
             QCOMPARE(config->value(u"user.password"_s, fallback), fallback);
-            if (backend == Json)
+            if (backend == JsonFile)
                 QCOMPARE(config->value(QString()), QVariant(QVariantMap()));
         }
         config->setValue(u"missing"_s, QVariant()); // no change
@@ -161,7 +163,7 @@ void ConfigFilesTest::badFileIsLeftAlone()
     const bool replaceable = !content.isNull() && !unreadable;
     {
         LogCapture log;
-        const std::unique_ptr<Config> config = openConfig(Backend(backend), path);
+        const std::unique_ptr<Config> config = openConfig(FileBackend(backend), path);
         config->setValue(u"fresh.key"_s, u"value"_s);
         config->sync();
         if (!replaceable) {
@@ -175,7 +177,7 @@ void ConfigFilesTest::badFileIsLeftAlone()
         QCOMPARE(snapshot(path), before);
         return;
     }
-    if (backend == Json) {
+    if (backend == JsonFile) {
         const JsonOracle::Result python = JsonOracle::dump(path);
         QVERIFY2(python.ok, qPrintable(python.error));
         QCOMPARE(python.output, uR"({"fresh":{"key":"value"}})"_s);

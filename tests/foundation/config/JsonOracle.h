@@ -19,7 +19,9 @@ struct Result
 inline Result run(const QStringList &arguments, const QByteArray &input = {})
 {
     const PythonScript::Result script = PythonScript::run(
-        QStringList {QStringLiteral(VORLANE_TEST_SOURCE_DIR "/json_oracle.py")} + arguments, input);
+        QStringList {QStringLiteral(VORLANE_TESTS_DIR "/foundation/config/json_oracle.py")}
+            + arguments,
+        input);
     Result result;
     result.ok = script.ok;
     result.output = QString::fromUtf8(script.output).trimmed();

@@ -81,6 +81,7 @@ private slots:
     void redirectLocation_data();
     void redirectLocation();
     void redirectLocationGivesUp();
+    void redirectLocationLater();
     void logsHoldNoQueryOrSession();
 
 private:
@@ -604,6 +605,32 @@ void HttpRequestManagerTest::redirectLocationGivesUp()
     QCOMPARE(m_manager->getRedirectLocation(m_server.url(QStringLiteral("/hang")).toString(), 500),
              QString());
     QVERIFY(clock.elapsed() >= 450);
+}
+
+// The answer comes through the event loop, never inside the call, and not to a context that is
+// gone by then.
+void HttpRequestManagerTest::redirectLocationLater()
+{
+    const QString target
+        = m_server.url(QStringLiteral("/status/302?location=https://x.invalid/next")).toString();
+    QObject context;
+    QStringList answers;
+    m_manager->requestRedirectLocation(
+        target, 10000, &context, [&answers](const QString &location) { answers << location; });
+    QVERIFY(answers.isEmpty());
+    QTRY_COMPARE(answers, QStringList {QStringLiteral("https://x.invalid/next")});
+
+    auto *gone = new QObject;
+    bool late = false;
+    m_manager->requestRedirectLocation(target, 10000, gone,
+                                       [&late](const QString &) { late = true; });
+    delete gone;
+    // A later request on the same server answers after the dropped one would have.
+    answers.clear();
+    m_manager->requestRedirectLocation(
+        target, 10000, &context, [&answers](const QString &location) { answers << location; });
+    QTRY_COMPARE(answers.size(), 1);
+    QVERIFY(!late);
 }
 
 void HttpRequestManagerTest::logsHoldNoQueryOrSession()

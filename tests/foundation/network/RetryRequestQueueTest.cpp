@@ -19,7 +19,7 @@ using dwel::network::RetryRequestQueue;
 
 namespace {
 
-constexpr int kWaitMs = 10000;
+constexpr int kQueueWaitMs = 10000;
 
 // A manager whose sending only records what the queue handed out, in order.
 class RecordingManager : public RequestManager
@@ -117,6 +117,7 @@ private slots:
     void handOutOrder();
     void inFlightLimit_data();
     void inFlightLimit();
+    void lowerPrioritiesUseFreePlaces();
     void readyGating_data();
     void readyGating();
     void offlineHoldsEverything();
@@ -216,6 +217,36 @@ void RetryRequestQueueTest::inFlightLimit()
     // A place that frees up goes to the waiting request.
     QVERIFY(f.endAttempt(f.manager.sent.first(), RequestQueue::Completed));
     QVERIFY(f.manager.sent.contains(waiting));
+}
+
+// Higher priorities that are in flight leave the free places to lower ones; one that waits
+// goes before them, and the last place is never a file transfer's.
+void RetryRequestQueueTest::lowerPrioritiesUseFreePlaces()
+{
+    Fixture f;
+    f.queue.setMaxPending(4);
+    f.goOnline();
+    Request *urgent = f.add(10000);
+    Request *ordinary = f.add(100);
+    Request *file = f.add(0);
+    const auto sent = [&f] {
+        QList<Request *> requests;
+        for (const auto &request : std::as_const(f.manager.sent))
+            requests.append(request.data());
+        return requests;
+    };
+    QCOMPARE(sent(), QList<Request *>({urgent, ordinary, file}));
+    Request *filler = f.add(100); // the last place
+    QCOMPARE(sent().last(), filler);
+
+    Request *secondFile = f.add(0);
+    Request *waiting = f.add(100);
+    QVERIFY(f.endAttempt(urgent, RequestQueue::Completed));
+    QCOMPARE(sent().last(), waiting);
+    QVERIFY(f.endAttempt(ordinary, RequestQueue::Completed));
+    QVERIFY(!sent().contains(secondFile));
+    QVERIFY(f.endAttempt(filler, RequestQueue::Completed));
+    QCOMPARE(sent().last(), secondFile);
 }
 
 void RetryRequestQueueTest::readyGating_data()
@@ -346,7 +377,7 @@ void RetryRequestQueueTest::retriesCountOwnAttempts()
     QVERIFY(!f.endAttempt(a, RequestQueue::Failed));
     QVERIFY(!f.endAttempt(b, RequestQueue::Failed));
     QCOMPARE(f.queue.count(), 2);
-    QTRY_COMPARE_WITH_TIMEOUT(f.manager.sent.size(), 4, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(f.manager.sent.size(), 4, kQueueWaitMs);
 
     // A's second failure uses up its own attempts.
     QVERIFY(f.endAttempt(a, RequestQueue::Failed));
@@ -396,7 +427,7 @@ void RetryRequestQueueTest::backOff()
         QCOMPARE(request->status(), Request::Queued);
         // The pause exactly: bounded, rounded down.
         QCOMPARE(f.queue.failPause(), pauses.at(i));
-        QTRY_COMPARE_WITH_TIMEOUT(f.manager.sent.size(), i + 2, kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(f.manager.sent.size(), i + 2, kQueueWaitMs);
         // Timers may fire a little early; never much.
         QVERIFY2(clock.elapsed() >= pauses.at(i) * 9 / 10,
                  qPrintable(QStringLiteral("pause %1: %2 ms").arg(i).arg(clock.elapsed())));
@@ -414,7 +445,7 @@ void RetryRequestQueueTest::completedAttemptResetsBackOff()
     f.goOnline();
     Request *first = f.add(100);
     QVERIFY(!f.endAttempt(first, RequestQueue::Failed));
-    QTRY_COMPARE_WITH_TIMEOUT(f.manager.sent.size(), 2, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(f.manager.sent.size(), 2, kQueueWaitMs);
     QVERIFY(f.endAttempt(first, RequestQueue::Completed));
 
     Request *second = f.add(100);
@@ -449,7 +480,7 @@ void RetryRequestQueueTest::timeLimit()
     Request *request = f.add(100, 3, requestTimeout);
     QSignalSpy abortSpy(request, &Request::requestAbort);
     if (aborted) {
-        QVERIFY(abortSpy.wait(kWaitMs));
+        QVERIFY(abortSpy.wait(kQueueWaitMs));
         QVERIFY(!request->isAborted());
     } else {
         QTest::qWait(1500);
@@ -480,7 +511,7 @@ void RetryRequestQueueTest::progressRestartsTimeLimit()
     QVERIFY(reports > 10);
     QCOMPARE(abortSpy.count(), 0);
 
-    QVERIFY(abortSpy.wait(kWaitMs));
+    QVERIFY(abortSpy.wait(kQueueWaitMs));
 }
 
 void RetryRequestQueueTest::unansweredAbortEndsRequest()
@@ -495,7 +526,7 @@ void RetryRequestQueueTest::unansweredAbortEndsRequest()
     QCOMPARE(f.manager.sent, QList<QPointer<Request>> {silent});
 
     // Nobody answers the abort: the queue ends the request itself and frees its place.
-    QTRY_COMPARE_WITH_TIMEOUT(watch.finishedCount, 1, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(watch.finishedCount, 1, kQueueWaitMs);
     QCOMPARE(watch.status, Request::Finished);
     QCOMPARE(watch.errors,
              (QList<Error> {{408, QStringLiteral("Request timed out"), QByteArray("qt")}}));

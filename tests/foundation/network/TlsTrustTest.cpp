@@ -23,7 +23,7 @@ using dwel::network::UrlNetworkMonitor;
 
 namespace {
 
-constexpr int kWaitMs = 30000;
+constexpr int kTlsWaitMs = 30000;
 
 } // namespace
 
@@ -113,7 +113,7 @@ void TlsTrustTest::managerTrust()
     LogCapture log(LogCapture::PassOn);
     auto *request = new HttpRequest;
     request->setMethod("GET")->setUrl(m_servers.url(server, QStringLiteral("/api/version")));
-    const RequestResult result = runRequest(manager, request, false, kWaitMs);
+    const RequestResult result = runRequest(manager, request, false, kTlsWaitMs);
     QCOMPARE(result.finishedCount, 1);
     QCOMPARE(result.errorCodes(), errors);
     QCOMPARE(result.statusCode, statusCode);
@@ -138,7 +138,7 @@ void TlsTrustTest::refusedHandshakeIsRetried()
     request->setMethod("GET")->setUrl(
         m_servers.url(QStringLiteral("foreign"), QStringLiteral("/")));
     request->setMaxAttempts(2);
-    const RequestResult result = runRequest(manager, request, true, kWaitMs);
+    const RequestResult result = runRequest(manager, request, true, kTlsWaitMs);
     QCOMPARE(result.finishedCount, 1);
     QCOMPARE(result.errorCodes(), QStringLiteral("6/qt"));
     QCOMPARE(log.lines().filter(QStringLiteral("SslHandshakeFailedError")).size(), 4);
@@ -151,7 +151,7 @@ void TlsTrustTest::processDefaultStaysAsItIs()
     auto *request = new HttpRequest;
     request->setMethod("GET")->setUrl(
         m_servers.url(QStringLiteral("good"), QStringLiteral("/api/version")));
-    QCOMPARE(runRequest(manager, request, false, kWaitMs).statusCode, 200);
+    QCOMPARE(runRequest(manager, request, false, kTlsWaitMs).statusCode, 200);
 
     const QList<QSslCertificate> root = QSslCertificate::fromData(m_servers.rootCaPem());
     QCOMPARE(root.size(), 1);
@@ -162,7 +162,7 @@ void TlsTrustTest::processDefaultStaysAsItIs()
     QNetworkReply *reply = plain.get(
         QNetworkRequest(m_servers.url(QStringLiteral("good"), QStringLiteral("/api/version"))));
     QSignalSpy finished(reply, &QNetworkReply::finished);
-    QVERIFY(finished.wait(kWaitMs));
+    QVERIFY(finished.wait(kTlsWaitMs));
     QCOMPARE(reply->error(), QNetworkReply::SslHandshakeFailedError);
     reply->deleteLater();
 }
@@ -194,7 +194,7 @@ void TlsTrustTest::monitorTrust()
     QSignalSpy statusSpy(&monitor, &NetworkMonitor::statusChanged);
     QSignalSpy errorSpy(&monitor, &UrlNetworkMonitor::error);
     monitor.start();
-    QTRY_VERIFY_WITH_TIMEOUT(statusSpy.count() + errorSpy.count() > 0, kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(statusSpy.count() + errorSpy.count() > 0, kTlsWaitMs);
     monitor.stop();
     QCOMPARE(static_cast<int>(monitor.status()), status);
     QCOMPARE(log.contains(QStringLiteral("NetworkMonitor QSslError:")), tlsErrorLogged);

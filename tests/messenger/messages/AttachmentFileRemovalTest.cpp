@@ -111,6 +111,40 @@ private slots:
         }
     }
 
+    // A file that never went out (its message removed while it was being copied, compressed or
+    // encrypted, or after one of them failed) leaves no plain copy: the copy, its compressed
+    // forms and the file the record names go; the picked file outside the account folder and
+    // other names beginning alike stay.
+    void plainCopiesGo_data()
+    {
+        QTest::addColumn<QString>("decrypted");
+        QTest::newRow("in compression") << u"@account/5b3c"_s;
+        QTest::newRow("compressed, encryption failed") << u"@account/5b3c_compressed.mp4"_s;
+        QTest::newRow("compression failed") << QString();
+        QTest::newRow("still being copied") << u"@root/picked.mp4"_s;
+    }
+
+    void plainCopiesGo()
+    {
+        QFETCH(QString, decrypted);
+        decrypted.replace(u"@account"_s, m_account).replace(u"@root"_s, m_root->path());
+        const QStringList plain {m_account + u"/5b3c"_s, m_account + u"/5b3c_compressed.mp4"_s,
+                                 m_account + u"/5b3c_compressed.jpg"_s};
+        const QStringList kept {m_root->filePath(u"picked.mp4"_s), m_account + u"/5b3c.other"_s,
+                                m_account + u"/5b3c0"_s};
+        for (const QString &path : plain + kept)
+            touch(path);
+        Proto::Attachment attachment;
+        attachment.setInternalFileName(u"5b3c"_s);
+        attachment.setDecryptedPath(decrypted);
+        attachment.setVideo(Proto::AttachmentVideo());
+        removeStoredFiles(m_account, attachment);
+        for (const QString &path : plain)
+            QVERIFY2(!QFile::exists(path), qPrintable(path));
+        for (const QString &path : kept + m_survivors)
+            QVERIFY2(QFile::exists(path), qPrintable(path));
+    }
+
     // A document keeps no derived files: only its encrypted file goes, even when other names
     // share its base name.
     void documentTakesOnlyItsFile()

@@ -32,7 +32,7 @@ const QString kAnn = u"ann"_s;
 const QString kMe = u"me"_s;
 const QString kTeam = u"team-uuid"_s;
 
-Proto::Message storedMessage(qint64 id, const QString &sender, const QString &group = {})
+Proto::Message storedChatMessage(qint64 id, const QString &sender, const QString &group = {})
 {
     Proto::Message message;
     message.setMessageId(id);
@@ -64,8 +64,8 @@ private slots:
         chat.setLmMessageId(10);
         chat.setLmTime(10);
         persist(m_db->wchats(), chat);
-        persist(m_db->wmessages(), storedMessage(10, kAnn));
-        persist(m_db->wmessages(), storedMessage(11, kMe));
+        persist(m_db->wmessages(), storedChatMessage(10, kAnn));
+        persist(m_db->wmessages(), storedChatMessage(11, kMe));
         m_peer.setPeerId(kAnn);
         m_peer.setType(PeerData::PeerTypeUser);
     }
@@ -224,7 +224,7 @@ private slots:
         persist(m_db->wgroups(), team);
         QStringList ids;
         for (int i = 0; i < senders.size(); ++i) {
-            persist(m_db->wmessages(), storedMessage(100 + i, senders.at(i), group));
+            persist(m_db->wmessages(), storedChatMessage(100 + i, senders.at(i), group));
             ids.append(QString::number(100 + i));
         }
         MessageForwarding forwarding(m_db.get());

@@ -4,6 +4,7 @@
 #include "MessengerFixture.h"
 
 #include "api/StandInServer.h"
+#include "app/updater/ApplicationUpdater.h"
 #include "database/DatabaseManager.h"
 #include "messenger/messages/MessageManager.h"
 #include "support/EventServers.h"
@@ -12,6 +13,7 @@
 
 #include <QJsonArray>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using vorlane::MessageManager;
@@ -40,8 +42,8 @@ private slots:
     }
 
     // The server answers "nothing newer" with an error code: the run ends with its finished
-    // signal. Answered with an empty batch and the same last id, the run ends silently and the
-    // sequence would wait.
+    // signal, and no critical line. Answered with an empty batch and the same last id, the run ends
+    // silently and the sequence would wait.
     void nothingNewer_data()
     {
         QTest::addColumn<QString>("answer");
@@ -76,11 +78,14 @@ private slots:
                        signaling ? &MessageManager::getSignalingMessagesFinished
                                  : &MessageManager::getMessagesFinished);
         const int before = answeredFetches(signaling);
+        LogCapture log(LogCapture::PassOn);
         messages->getMessages(signaling, true);
         QVERIFY(
             QTest::qWaitFor([&] { return answeredFetches(signaling) > before; }, kAnswerTimeoutMs));
         QTest::qWait(300);
         QCOMPARE(spy.count(), finished);
+        // The usual answer is no failure.
+        QCOMPARE(log.messages(QtCriticalMsg, QStringLiteral("messagemanager")), QStringList());
     }
 
     // A failing answer is logged, stores nothing and still ends the run with the finished
@@ -115,6 +120,44 @@ private slots:
         QVERIFY(finished.wait(kAnswerTimeoutMs));
         QVERIFY(log.contains(QStringLiteral("GetMessageRequest::onFinished:")));
         QCOMPARE(fixture.messenger()->db()->messages()->loadCount(), 0);
+    }
+
+    // The updater's check is a fetch: it counts as answered once the server's answer arrived,
+    // never for a fetch that failed, and a new check forgets the last answer.
+    void versionCheckAnswer_data()
+    {
+        QTest::addColumn<bool>("serverFails");
+        QTest::newRow("answered") << false;
+        QTest::newRow("server error") << true;
+    }
+
+    void versionCheckAnswer()
+    {
+        QFETCH(bool, serverFails);
+        QTemporaryDir root;
+        auto database = dwel::persistor::PersistorDatabase::createDatabase(
+            root.filePath(QStringLiteral("app.sqlite")));
+        QVERIFY(database->open());
+        core::ApplicationUpdater updater(database, nullptr, root.path());
+        MessengerFixture fixture(m_servers);
+        QVERIFY(fixture.start());
+        fixture.messenger()->setUpdater(&updater);
+        updater.setVersionCheckAnswered(true);
+        if (serverFails)
+            controlCall(m_servers.serverUrl(), "POST", QStringLiteral("/faults"),
+                        {{QStringLiteral("kind"), QStringLiteral("status")},
+                         {QStringLiteral("path"), QStringLiteral("/api/message")},
+                         {QStringLiteral("method"), QStringLiteral("GET")},
+                         {QStringLiteral("status"), 500},
+                         {QStringLiteral("count"), -1}});
+        QTest::qWait(300); // the login's own fetches end first
+        QSignalSpy answers(fixture.messenger()->messages(), &MessageManager::messagesFetchAnswered);
+        emit updater.checkLatestVersion();
+        QVERIFY(!updater.versionCheckAnswered());
+        QVERIFY(answers.wait(kAnswerTimeoutMs));
+        QCOMPARE(answers.first().first().toBool(), !serverFails);
+        QCOMPARE(updater.versionCheckAnswered(), !serverFails);
+        fixture.messenger()->setUpdater(nullptr);
     }
 
     // Items that do not open for this account (garbage, sealed for another account) are logged

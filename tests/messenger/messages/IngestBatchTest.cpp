@@ -35,7 +35,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QByteArray kPeer = QByteArrayLiteral("AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8=");
+const QByteArray kBatchPeer = QByteArrayLiteral("AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8=");
 constexpr qint64 kFirstTime = 1700000000000;
 
 } // namespace
@@ -116,7 +116,7 @@ QList<vorlane::GetMessageResponse::Message> IngestBatchTest::items(int count)
         message.setText(u"Item %1 about kestrel"_s.arg(i));
         vorlane::GetMessageResponse::Message item;
         item.type = u"message"_s;
-        item.from = kPeer;
+        item.from = kBatchPeer;
         item.message = m_net->cryptoEngine()->rsaEncryptAndPack(
             vorlane::MessageRequestJson::packMessage(message, nullptr, {}, i),
             m_net->cryptoEngine()->pkHash());
@@ -149,7 +149,7 @@ void IngestBatchTest::batchIsMarkedDeliveredAndSeenOnce()
 
     QCOMPARE(contactUpdates.count(), 1);
     const auto contact = QProtobufPersistObject::cast<Proto::Contact>(
-        m_db->wcontacts()->loadByUnique(u"pkHash"_s, QString::fromLatin1(kPeer)));
+        m_db->wcontacts()->loadByUnique(u"pkHash"_s, QString::fromLatin1(kBatchPeer)));
     QVERIFY(contact);
     QCOMPARE(contact->lastSeen(), kFirstTime + count - 1);
     QCOMPARE(m_db->wcontacts()->loadCount(
@@ -172,7 +172,7 @@ void IngestBatchTest::eachItemKeepsItsOwnEnvelope()
     batch[2].groupudid = u"{group-not-stored}"_s;
     batch[3].message = QByteArray(300, 'x');
     batch.append(items(6).mid(4));
-    batch.last().from = kPeer;
+    batch.last().from = kBatchPeer;
     m_messages->processMessages(batch, false);
 
     QStringList texts;

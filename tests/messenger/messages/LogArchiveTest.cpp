@@ -17,7 +17,7 @@ using vorlane::LogArchive::write;
 
 namespace {
 
-void writeFile(const QString &path, const QByteArray &content)
+void writeDataFile(const QString &path, const QByteArray &content)
 {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -52,15 +52,15 @@ private slots:
         QTemporaryDir root;
         QVERIFY(QDir(root.path()).mkpath(u"logs"_s));
         const QString logs = root.filePath(u"logs"_s);
-        writeFile(logs + u"/vorlane.log"_s, "line one\nline two\n");
-        writeFile(logs + u"/vorlane.log.1"_s, "older\n");
-        writeFile(logs + u"/appsettings.json"_s, "{\"token\": \"push-token-secret\"}");
-        writeFile(logs + u"/core.dump"_s, "secret");
-        writeFile(root.filePath(u"user.key"_s), "private key");
+        writeDataFile(logs + u"/vorlane.log"_s, "line one\nline two\n");
+        writeDataFile(logs + u"/vorlane.log.1"_s, "older\n");
+        writeDataFile(logs + u"/appsettings.json"_s, "{\"token\": \"push-token-secret\"}");
+        writeDataFile(logs + u"/core.dump"_s, "secret");
+        writeDataFile(root.filePath(u"user.key"_s), "private key");
         QVERIFY(QFile::link(root.filePath(u"user.key"_s), logs + u"/key.log"_s));
 
         const QString archive = root.filePath(u"log.zip"_s);
-        writeFile(archive, "an older archive");
+        writeDataFile(archive, "an older archive");
         QCOMPARE(write(logs, archive), archive);
         const QJsonObject read = readArchive(archive);
         QCOMPARE(read.keys(), (QStringList {u"vorlane.log"_s, u"vorlane.log.1"_s}));
@@ -77,7 +77,7 @@ private slots:
         const QString archive = root.filePath(u"log.zip"_s);
         QCOMPARE(write(root.filePath(u"no-logs"_s), archive), QString());
         QVERIFY(QDir(root.path()).mkpath(u"logs"_s));
-        writeFile(root.filePath(u"logs/vorlane.log"_s), "line\n");
+        writeDataFile(root.filePath(u"logs/vorlane.log"_s), "line\n");
         QCOMPARE(write(root.filePath(u"logs"_s), root.filePath(u"missing/dir/log.zip"_s)),
                  QString());
         QCOMPARE(write(root.filePath(u"logs"_s), archive), archive);

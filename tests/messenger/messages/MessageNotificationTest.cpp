@@ -29,9 +29,9 @@ namespace {
 
 const QString kName = QStringLiteral("org.freedesktop.Notifications");
 const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
-const QString kMe = QStringLiteral("me");
-const QString kAnn = QStringLiteral("ann");
-const QString kGroup = QStringLiteral("team-uuid");
+const QString kNotifiedMe = QStringLiteral("me");
+const QString kNotifiedAnn = QStringLiteral("ann");
+const QString kTeamGroup = QStringLiteral("team-uuid");
 // Waiting this long for a notification that must not come.
 constexpr int kQuietMs = 300;
 
@@ -41,7 +41,7 @@ public:
     AppSettings *settings() const override { return m_settings; }
     DatabaseManager *database() const override { return m_db; }
     notifications::INotificationManager *notifications() const override { return m_back; }
-    bool isMyPkHash(const QString &pkHash) const override { return pkHash == kMe; }
+    bool isMyPkHash(const QString &pkHash) const override { return pkHash == kNotifiedMe; }
     QString activeChat() const override { return m_activeChat; }
     bool hasActiveWindow() const override { return m_activeWindow; }
     QString avatarPath(const QString &) const override { return {}; }
@@ -91,12 +91,12 @@ private slots:
 
         Proto::Contact ann;
         ann.setContactId(1);
-        ann.setPkHash(kAnn);
+        ann.setPkHash(kNotifiedAnn);
         ann.setName(QStringLiteral("Ann"));
         persist(m_db->wcontacts(), ann);
         Proto::Group team;
         team.setGroupId(1);
-        team.setUuid(kGroup);
+        team.setUuid(kTeamGroup);
         team.setName(QStringLiteral("Team"));
         persist(m_db->wgroups(), team);
     }
@@ -179,30 +179,30 @@ private slots:
         }
         if (has("hiddenGroup")) {
             auto team = *QProtobufPersistObject::cast<Proto::Group>(
-                m_db->groups()->loadByUnique(QStringLiteral("uuid"), kGroup));
+                m_db->groups()->loadByUnique(QStringLiteral("uuid"), kTeamGroup));
             team.setHidden(true);
             persist(m_db->wgroups(), team);
         }
         if (has("muted")) {
             Proto::Chat chat;
             chat.setChatId(5);
-            chat.setContactPkHash(kAnn);
+            chat.setContactPkHash(kNotifiedAnn);
             chat.setMuted(true);
             persist(m_db->wchats(), chat);
         }
         if (has("openActive") || has("openBehind")) {
-            m_env.m_activeChat = group ? kGroup : kAnn;
+            m_env.m_activeChat = group ? kTeamGroup : kNotifiedAnn;
             m_env.m_activeWindow = has("openActive");
         }
         Proto::Message message = incoming(100, type, text);
         if (group)
-            message.setGroupUuid(kGroup);
+            message.setGroupUuid(kTeamGroup);
         if (has("own"))
-            message.setSenderPkHash(kMe);
+            message.setSenderPkHash(kNotifiedMe);
         if (has("read"))
             message.setStatus(QStringLiteral("read"));
         if (has("toMe"))
-            message.setReceiverPkHash(kMe);
+            message.setReceiverPkHash(kNotifiedMe);
         persist(m_db->wmessages(), message);
 
         if (summary.isEmpty()) {
@@ -265,7 +265,7 @@ private slots:
         QFETCH(QString, summary);
         QFETCH(QString, body);
         m_settings->setNotificationEnable(enabled);
-        m_friendRequests->createAndSendNotification(kAnn, QStringLiteral("7"), status,
+        m_friendRequests->createAndSendNotification(kNotifiedAnn, QStringLiteral("7"), status,
                                                     QStringLiteral("Ann"));
         if (summary.isEmpty()) {
             QTest::qWait(kQuietMs);
@@ -287,7 +287,7 @@ private:
     Proto::Contact contact() const
     {
         return *QProtobufPersistObject::cast<Proto::Contact>(
-            m_db->contacts()->loadByUnique(QStringLiteral("pkHash"), kAnn));
+            m_db->contacts()->loadByUnique(QStringLiteral("pkHash"), kNotifiedAnn));
     }
 
     static Proto::Message incoming(qint64 id, const QString &type, const QString &text)
@@ -297,8 +297,8 @@ private:
         message.setRemoteMessageId(id);
         message.setTime(id);
         message.setIncoming(true);
-        message.setSenderPkHash(kAnn);
-        message.setReceiverPkHash(kMe);
+        message.setSenderPkHash(kNotifiedAnn);
+        message.setReceiverPkHash(kNotifiedMe);
         message.setMessageType(type);
         message.setText(text);
         message.setStatus(QStringLiteral("delivered"));

@@ -27,7 +27,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kDrainTimeoutMs = 60000;
+constexpr int kOwnDrainTimeoutMs = 60000;
 const QString kPeer = u"AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8="_s;
 
 } // namespace
@@ -130,7 +130,7 @@ private slots:
             QVERIFY(row->time() >= start && row->time() <= messages->getCurrentMSecs());
 
         QVERIFY(QTest::qWaitFor([&] { return signalRow(added.first())->status() == u"sent"; },
-                                kDrainTimeoutMs));
+                                kOwnDrainTimeoutMs));
         // The server files the post under the account as its own devices' (outgoing) copy.
         const QJsonArray inbox = ownInbox();
         QVERIFY(inbox.size() > inboxBefore);

@@ -7,10 +7,10 @@
 
 #include "app/account/Account.h"
 #include "database/DatabaseManager.h"
+#include "messenger/messages/MessageContent.h"
 #include "messenger/messages/MessageManager.h"
-#include "messenger/parsing/MessageContent.h"
+#include "messenger/messages/SendMessageData.h"
 #include "messenger/parsing/Peer.h"
-#include "messenger/parsing/SendMessageData.h"
 #include "persistor/ConditionUtil.h"
 #include "persistor/QProtobufPersistObject.h"
 #include "support/EventServers.h"
@@ -30,10 +30,10 @@ using dwel::persistor::QProtobufPersistObject;
 
 namespace {
 
-constexpr int kTimeoutMs = 90000;
-constexpr int kLoaded = 4;
+constexpr int kRemovalTimeoutMs = 90000;
+constexpr int kFileLoaded = 4;
 
-bool writeFile(const QString &path)
+bool writeTestFile(const QString &path)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
@@ -88,9 +88,9 @@ private slots:
             [&] {
                 received = receivedMessage(sentId);
                 attachment = received ? attachmentOf(received->attachmentId()) : nullptr;
-                return attachment && attachment->loadingState() == kLoaded;
+                return attachment && attachment->loadingState() == kFileLoaded;
             },
-            kTimeoutMs);
+            kRemovalTimeoutMs);
         QVERIFY2(loaded, "the picture did not arrive");
         const QString account = m_user->messenger()->account()->path(QString());
         const QString encrypted = attachment->encryptedPath();
@@ -103,7 +103,7 @@ private slots:
         // download whose names begin alike, and the same names outside the account folder.
         const QString cache = account + QStringLiteral("/files/") + internal;
         const QString outside = QFileInfo(account).absolutePath() + QStringLiteral("/outside");
-        QVERIFY(writeFile(cache + QStringLiteral("/preview-96")));
+        QVERIFY(writeTestFile(cache + QStringLiteral("/preview-96")));
         const QStringList decoys {
             account + QStringLiteral("/files/") + internal + QStringLiteral("-other/preview"),
             account + QLatin1Char('/') + internal + QStringLiteral(".other"),
@@ -111,7 +111,7 @@ private slots:
             outside + QStringLiteral("/files/") + internal + QStringLiteral("/preview-96"),
         };
         for (const QString &decoy : decoys)
-            QVERIFY(writeFile(decoy));
+            QVERIFY(writeTestFile(decoy));
         qint64 copyId = 0;
         if (forwardedCopy)
             copyId = forwardToPeer(received);
@@ -121,7 +121,7 @@ private slots:
             peerMessages->removeMessages({QString::number(sentId)}, true);
         else
             peerMessages->clearChat(m_user->pkHash(), QString(), true, how == u"delete");
-        QVERIFY2(QTest::qWaitFor([&] { return !receivedMessage(sentId); }, kTimeoutMs),
+        QVERIFY2(QTest::qWaitFor([&] { return !receivedMessage(sentId); }, kRemovalTimeoutMs),
                  "the peer's removal did not arrive");
 
         for (const QString &decoy : decoys)

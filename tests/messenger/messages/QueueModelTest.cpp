@@ -7,11 +7,12 @@
 
 #include "api/StandInServer.h"
 #include "database/DatabaseManager.h"
+#include "messenger/messages/MessageContent.h"
 #include "messenger/messages/MessageManager.h"
-#include "messenger/parsing/MessageContent.h"
-#include "messenger/parsing/SendMessageData.h"
+#include "messenger/messages/SendMessageData.h"
 #include "persistor/QProtobufPersistObject.h"
 #include "support/EventServers.h"
+#include "support/LogCapture.h"
 #include "support/TestMain.h"
 
 #include "proto/attachment.qpb.h"
@@ -30,7 +31,7 @@ using vorlane::MessageManager;
 
 namespace {
 
-constexpr int kDrainTimeoutMs = 120000;
+constexpr int kModelDrainTimeoutMs = 120000;
 
 // The level of a stored status, "error" above every other: it is final.
 int rank(const QString &status)
@@ -134,7 +135,7 @@ private slots:
                              return m.status() == QLatin1String("persisted");
                          });
                      },
-                     kDrainTimeoutMs),
+                     kModelDrainTimeoutMs),
                  "the queue did not drain");
         observe();
 
@@ -179,16 +180,23 @@ private slots:
     // A post refused with HTTP 403 marks its message "error" and the queue goes on; a 403 whose
     // error code is 1102 means the session is gone: the client logs in again and the message is
     // posted after the new login.
+    // A well-formed post the server refuses with an error code (an account that is gone) is as
+    // final as a 403; the server's own trouble (a 5xx code) is retried.
     void forbiddenPosts_data()
     {
+        QTest::addColumn<int>("status");
         QTest::addColumn<int>("errorCode");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("forbidden") << 403 << "error";
-        QTest::newRow("log in again") << 1102 << "sent";
+        QTest::newRow("forbidden") << 403 << 403 << "error";
+        QTest::newRow("log in again") << 403 << 1102 << "sent";
+        QTest::newRow("unknown user") << 200 << 404 << "error";
+        QTest::newRow("log in again, as an error code") << 200 << 1102 << "sent";
+        QTest::newRow("server trouble") << 200 << 500 << "sent";
     }
 
     void forbiddenPosts()
     {
+        QFETCH(int, status);
         QFETCH(int, errorCode);
         QFETCH(QString, expected);
         MessengerFixture fixture(m_servers);
@@ -205,7 +213,7 @@ private slots:
                     {{QStringLiteral("kind"), QStringLiteral("raw")},
                      {QStringLiteral("path"), QStringLiteral("/api/message")},
                      {QStringLiteral("method"), QStringLiteral("POST")},
-                     {QStringLiteral("status"), 403},
+                     {QStringLiteral("status"), status},
                      {QStringLiteral("content_type"), QStringLiteral("application/json")},
                      {QStringLiteral("body"),
                       QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact))},
@@ -219,8 +227,82 @@ private slots:
                 return stored.value(qint64(first.first())).status() == expected
                     && stored.value(qint64(second.first())).status() == QLatin1String("sent");
             },
-            kDrainTimeoutMs));
+            kModelDrainTimeoutMs));
         QCOMPARE(recordedCount(QStringLiteral("/api/v3/auth")) > logins, errorCode == 1102);
+    }
+
+    // A receipt may raise a message while its post is out (the answer comes late) or waits for
+    // its retry (the answer was cut after the server stored the message): the post's end never
+    // lowers "delivered" or "read" to "sent", and a raised message is not posted again.
+    void sentNeverLowersAReceipt_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("late answer, delivered") << "late" << false;
+        QTest::newRow("late answer, read") << "late" << true;
+        QTest::newRow("cut answer, delivered") << "cut" << false;
+        QTest::newRow("cut answer, read") << "cut" << true;
+    }
+
+    void sentNeverLowersAReceipt()
+    {
+        QFETCH(QString, fault);
+        QFETCH(bool, read);
+        MessengerFixture fixture(m_servers);
+        QVERIFY(fixture.isValid());
+        QVERIFY(fixture.start());
+        const QString peer
+            = createServerUser(m_servers).value(QStringLiteral("pk_hash")).toString();
+        QJsonObject rule {{QStringLiteral("kind"), fault},
+                          {QStringLiteral("path"), QStringLiteral("/api/message")},
+                          {QStringLiteral("method"), QStringLiteral("POST")},
+                          {QStringLiteral("count"), 1}};
+        if (fault == QLatin1String("late"))
+            rule.insert(QStringLiteral("delay_ms"), 3000);
+        else
+            rule.insert(QStringLiteral("size"), 10);
+        controlCall(m_servers.serverUrl(), "POST", QStringLiteral("/faults"), rule);
+        LogCapture log;
+        const qint64 id = qint64(send(fixture.messenger(), peer, QStringLiteral("raised")).first());
+        QVERIFY(QTest::qWaitFor(
+            [&] { return serverInbox(m_servers, peer, QStringLiteral("message")).size() == 1; },
+            kModelDrainTimeoutMs));
+        // The cut answer has arrived: the retry waits (or the request layer's own retry has had
+        // the message stored as sent already).
+        if (fault == QLatin1String("cut"))
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    return log.contains(
+                               QStringLiteral("syncMessages PostMessageRequest::onFinished:"))
+                        || storedMessages(fixture.messenger()).value(id).status()
+                        != QLatin1String("persisted");
+                },
+                kModelDrainTimeoutMs));
+        const QString raised = read ? QStringLiteral("read") : QStringLiteral("delivered");
+        Proto::SignalMessage receipt;
+        receipt.setSenderPkHash(peer);
+        receipt.setReceiverPkHash(fixture.pkHash());
+        receipt.setIncoming(true);
+        if (read)
+            receipt.setReadMessageId(QString::number(id));
+        else
+            receipt.setDeliverMessageId(QString::number(id));
+        fixture.messenger()->messages()->processSignalMessages(
+            {QProtobufPersistObject::create(receipt)});
+        QCOMPARE(storedMessages(fixture.messenger()).value(id).status(), raised);
+
+        // The queue is one post at a time: once a later message is sent, the first one's post
+        // has ended.
+        const qint64 later
+            = qint64(send(fixture.messenger(), peer, QStringLiteral("later")).first());
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return storedMessages(fixture.messenger()).value(later).status()
+                    == QLatin1String("sent");
+            },
+            kModelDrainTimeoutMs));
+        QCOMPARE(storedMessages(fixture.messenger()).value(id).status(), raised);
+        QCOMPARE(serverInbox(m_servers, peer, QStringLiteral("message")).size(), 2);
     }
 
     // Ids the last run made ahead of the clock (a burst counted up, a clock set back since):
@@ -295,7 +377,7 @@ private slots:
                 return storedMessages(fixture.messenger()).value(qint64(composed.first())).status()
                     == QLatin1String("sent");
             },
-            kDrainTimeoutMs));
+            kModelDrainTimeoutMs));
         QTest::qWait(500);
         QStringList posted;
         for (const QJsonValue &value : recordedPosts(firstSeq))

@@ -19,7 +19,7 @@ using vorlane::MessageManager;
 namespace {
 
 constexpr qint64 kId = 1700000000123;
-const QString kPeer = QStringLiteral("AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8=");
+const QString kReceiptPeer = QStringLiteral("AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8=");
 const QString kStranger = QStringLiteral("HxwdGhsYGRYXFBUSExAREA8ODQwLCgkIBwYFBAMCAQA=");
 
 // Stored as the writers of messages store them: without an expiry time (0 would be one).
@@ -83,18 +83,18 @@ private slots:
         message.setRemoteMessageId(id);
         message.setTime(id);
         message.setIncoming(incoming);
-        message.setSenderPkHash(incoming ? kPeer : self);
-        message.setReceiverPkHash(incoming ? self : kPeer);
+        message.setSenderPkHash(incoming ? kReceiptPeer : self);
+        message.setReceiverPkHash(incoming ? self : kReceiptPeer);
         message.setStatus(status);
         store(messenger->db(), message);
 
         Proto::SignalMessage receipt;
-        receipt.setSenderPkHash(from == QLatin1String("peer")       ? kPeer
+        receipt.setSenderPkHash(from == QLatin1String("peer")       ? kReceiptPeer
                                     : from == QLatin1String("self") ? self
                                                                     : kStranger);
         // The chat the receipt is about, as the intake names it: the peer for the user's own
         // devices, the user for anyone else.
-        receipt.setReceiverPkHash(from == QLatin1String("self") ? kPeer : self);
+        receipt.setReceiverPkHash(from == QLatin1String("self") ? kReceiptPeer : self);
         if (read)
             receipt.setReadMessageId(QString::number(id));
         else
@@ -114,7 +114,7 @@ private slots:
         message.setRemoteMessageId(id + 5);
         message.setTime(id);
         message.setIncoming(true);
-        message.setSenderPkHash(kPeer);
+        message.setSenderPkHash(kReceiptPeer);
         message.setReceiverPkHash(self);
         message.setStatus(QStringLiteral("persisted"));
         store(messenger->db(), message);
@@ -126,6 +126,56 @@ private slots:
         messages->updateMessageStatus(QString::number(id), MessageManager::MessageStatusRead);
         QCOMPARE(statusOf(messenger->db(), id), QStringLiteral("read"));
         QTRY_COMPARE(messenger->db()->signalMessages()->loadCount(), receiptsBefore + 1);
+    }
+
+    // A remote id is the sender's clock: two peers' messages can share one. Asked for by remote
+    // id, only the message of the chat named is read, and without a chat neither.
+    void remoteIdsWithinTheirChat_data()
+    {
+        QTest::addColumn<int>("chat"); // 0 none, 1 the peer's, 2 the stranger's
+        QTest::addColumn<QString>("peerStatus");
+        QTest::addColumn<QString>("strangerStatus");
+        QTest::newRow("no chat") << 0 << "delivered"
+                                 << "delivered";
+        QTest::newRow("the peer's chat") << 1 << "read"
+                                         << "delivered";
+        QTest::newRow("the stranger's chat") << 2 << "delivered"
+                                             << "read";
+    }
+
+    void remoteIdsWithinTheirChat()
+    {
+        QFETCH(int, chat);
+        QFETCH(QString, peerStatus);
+        QFETCH(QString, strangerStatus);
+        vorlane::Messenger *messenger = m_fixture->messenger();
+        const QString self = QString::fromLatin1(messenger->selfPkHash(true));
+        // A remote id no local id has, one per row.
+        const qint64 remoteId = 500 + (m_nextId - kId);
+        const auto incoming = [&](const QString &sender) {
+            const qint64 id = m_nextId++;
+            Proto::Message message;
+            message.setMessageId(id);
+            message.setRemoteMessageId(remoteId);
+            message.setTime(id);
+            message.setIncoming(true);
+            message.setSenderPkHash(sender);
+            message.setReceiverPkHash(self);
+            message.setStatus(QStringLiteral("delivered"));
+            store(messenger->db(), message);
+            return id;
+        };
+        const qint64 fromPeer = incoming(kReceiptPeer);
+        const qint64 fromStranger = incoming(kStranger);
+        const vorlane::PeerData chats[] = {
+            {},
+            {vorlane::PeerData::PeerTypeUser, kReceiptPeer},
+            {vorlane::PeerData::PeerTypeUser, kStranger},
+        };
+        messenger->messages()->updateMessageStatus(QString::number(remoteId),
+                                                   MessageManager::MessageStatusRead, chats[chat]);
+        QCOMPARE(statusOf(messenger->db(), fromPeer), peerStatus);
+        QCOMPARE(statusOf(messenger->db(), fromStranger), strangerStatus);
     }
 
 private:

@@ -5,6 +5,7 @@
 #include "app/account/Account.h"
 #include "database/DatabaseManager.h"
 #include "messenger/messages/MessageManager.h"
+#include "messenger/parsing/MessageParser.h"
 #include "persistor/ConditionUtil.h"
 #include "persistor/QProtobufPersistObject.h"
 #include "support/EventServers.h"
@@ -15,6 +16,7 @@
 #include "proto/chat.qpb.h"
 #include "proto/message.qpb.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -157,6 +159,95 @@ private slots:
         const auto queued = signalRowsAfter(mark, systemType);
         QCOMPARE(queued.size(), 1);
         QCOMPARE(queued.first().receiverPkHash(), m_peer);
+    }
+
+    // A one-to-one chat is cleared by its conversation with the user: the favourites chat (the
+    // user's own key hash) loses only what the user sent to the user, another chat only what
+    // went between the user and that peer, whichever Base64 alphabet a row holds.
+    void clearChatByConversation_data()
+    {
+        QTest::addColumn<bool>("favourites");
+        QTest::newRow("peer") << false;
+        QTest::newRow("favourites") << true;
+    }
+    void clearChatByConversation()
+    {
+        QFETCH(bool, favourites);
+        const QString own = m_fixture->pkHash();
+        const QString ownStandard = QString::fromLatin1(
+            QByteArray::fromBase64(own.toLatin1(), QByteArray::Base64UrlEncoding).toBase64());
+        const QString other = QStringLiteral("b3RoZXItcGVlci1rZXktaGFzaC1mb3ItY2xlYXJzLTA=");
+        const auto row = [&](const QString &sender, const QString &receiver) {
+            Proto::Message m = message(nextId(), sender != own, QString());
+            m.setSenderPkHash(sender);
+            m.setReceiverPkHash(receiver);
+            store(m);
+            return m.messageId();
+        };
+        const qint64 toPeer = row(own, m_peer);
+        const qint64 fromPeer = row(m_peer, own);
+        const qint64 toSelf = row(own, own);
+        const qint64 toSelfStandard = row(ownStandard, own);
+        const qint64 fromOther = row(other, own);
+        const qint64 toOther = row(own, other);
+
+        QVERIFY(messages()->clearChat(favourites ? own : m_peer, QString(), false));
+        const QList<qint64> gone = favourites ? QList<qint64> {toSelf, toSelfStandard}
+                                              : QList<qint64> {toPeer, fromPeer};
+        for (const qint64 id : {toPeer, fromPeer, toSelf, toSelfStandard, fromOther, toOther})
+            QVERIFY2(bool(db()->messages()->loadById(id)) != gone.contains(id),
+                     qPrintable(QString::number(id)));
+        // Nothing names no chat: no row goes.
+        QVERIFY(!messages()->clearChat(QString(), QString(), false));
+        QVERIFY(db()->messages()->loadById(fromOther));
+        // The clearing markers left here are not the next test's.
+        QVERIFY(db()->wsignalMessages()->remove(ConditionUtil::make(
+            QStringLiteral("status"), QStringLiteral("clear"), ConditionUtil::Equal)));
+    }
+
+    // A local clear keeps what is still to go out (receipts, edits) and the removal markers that
+    // keep removed messages away, drops the chat's applied service rows, and leaves a clearing
+    // marker no further ahead than the parser's skew, whatever the time of a stored message.
+    void clearKeepsWhatIsStillToGo()
+    {
+        const auto row = [&](const QString &status, int systemType, bool incoming) {
+            Proto::SignalMessage signal;
+            signal.setMessageId(nextId());
+            signal.setTime(signal.messageId());
+            signal.setRemoteMessageId(signal.messageId() + 1);
+            signal.setSenderPkHash(incoming ? m_peer : m_fixture->pkHash());
+            signal.setReceiverPkHash(incoming ? m_fixture->pkHash() : m_peer);
+            signal.setStatus(status);
+            signal.setSystemType(systemType);
+            signal.setIncoming(incoming);
+            if (systemType == 0)
+                signal.setReadMessageId(QString::number(signal.remoteMessageId()));
+            const auto transaction = db()->beginWritableTransaction();
+            db()->endWritableTransaction(
+                transaction,
+                db()->wsignalMessages()->persist({QProtobufPersistObject::create(signal)}));
+            return signal.messageId();
+        };
+        const QList<qint64> kept {row(QStringLiteral("sending"), 0, false),
+                                  row(QStringLiteral("sending"), 6, false),
+                                  row(QStringLiteral("delete"), 7, true)};
+        const qint64 applied = row(QStringLiteral("delivered"), 0, true);
+        Proto::Message ahead = message(nextId(), true, QString());
+        ahead.setTime(QDateTime(QDate(9999, 1, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch());
+        store(ahead);
+
+        messages()->clearChat(m_peer, QString(), false, false);
+        // The queue may have posted the receipt and the edit since: the rows stay all the same.
+        for (const qint64 id : kept)
+            QVERIFY2(db()->signalMessages()->loadById(id), qPrintable(QString::number(id)));
+        QVERIFY(!db()->signalMessages()->loadById(applied));
+        QVERIFY(!db()->messages()->loadById(ahead.messageId()));
+        const auto markers = db()->signalMessages()->load(ConditionUtil::make(
+            QStringLiteral("status"), QStringLiteral("clear"), ConditionUtil::Equal));
+        QCOMPARE(markers.size(), 1);
+        const auto marker = QProtobufPersistObject::cast<Proto::SignalMessage>(markers.first());
+        QVERIFY(marker->time()
+                <= messages()->getCurrentMSecs() + vorlane::MessageParser::kClearSkewMs);
     }
 
     // Only the user's own messages are edited; the edit carries the full new text and its links

@@ -1,17 +1,27 @@
 // The service-message queue against the stand-in server behind nginx: the oldest "sending" row
 // goes first, one post at a time, each marked "sent" only once its post succeeded; a receiver
 // without a key is an error that does not stop the queue; a failed post keeps its place and is
-// posted again with the same deduplication id; own-device rows go to the own key hash only.
+// posted again with the same deduplication id; own-device rows go to the own key hash only; a
+// refused post and a row of a group that is gone are errors that do not stop the queue either.
+// Both queues ask for a receiver's key a bounded number of times.
 #include "MessengerFixture.h"
 
+#include "api/NetworkManager.h"
 #include "api/StandInServer.h"
+#include "contacts/ContactManager.h"
+#include "crypto/engine/CryptoEngine.h"
 #include "database/DatabaseManager.h"
+#include "messenger/messages/MessageContent.h"
 #include "messenger/messages/MessageManager.h"
+#include "messenger/messages/ReceiverKeyWait.h"
+#include "messenger/messages/SendMessageData.h"
 #include "messenger/parsing/Base64Utils.h"
 #include "persistor/QProtobufPersistObject.h"
 #include "support/EventServers.h"
+#include "support/LogCapture.h"
 #include "support/TestMain.h"
 
+#include "proto/group.qpb.h"
 #include "proto/message.qpb.h"
 
 #include <QJsonArray>
@@ -116,6 +126,78 @@ private slots:
         QVERIFY(!params.value(QStringLiteral("sender_content")).toString().isEmpty());
     }
 
+    // Both queues' wait for a receiver's key: an answer that leaves the key out gives the head
+    // up after a few asks and the next goes (no loop of asks), and an answer to another ask
+    // that comes first neither ends the wait nor asks again.
+    void receiverKeyAsks_data()
+    {
+        QTest::addColumn<bool>("textQueue");
+        QTest::addColumn<bool>("keyLeftOut");
+        QTest::newRow("service row, key left out") << false << true;
+        QTest::newRow("text, key left out") << true << true;
+        QTest::newRow("service row, another answer first") << false << false;
+        QTest::newRow("text, another answer first") << true << false;
+    }
+
+    void receiverKeyAsks()
+    {
+        QFETCH(bool, textQueue);
+        QFETCH(bool, keyLeftOut);
+        const QString receiver
+            = createServerUser(m_servers).value(QStringLiteral("pk_hash")).toString();
+        // A text to a user who is no contact yet stores the contact, which asks for the key too.
+        const int othersAsks = textQueue ? 1 : 0;
+        if (keyLeftOut) {
+            controlCall(m_servers.serverUrl(), "POST", QStringLiteral("/config"),
+                        {{QStringLiteral("omitted_pubkeys"), QJsonArray {receiver}}});
+        } else {
+            // The asks for the receiver's key are answered late, after an ask of another's.
+            controlCall(m_servers.serverUrl(), "POST", QStringLiteral("/faults"),
+                        {{QStringLiteral("kind"), QStringLiteral("delay")},
+                         {QStringLiteral("path"), QStringLiteral("/api/pubkey")},
+                         {QStringLiteral("delay_ms"), 3000},
+                         {QStringLiteral("count"), othersAsks + 1}});
+        }
+        const qint64 base = m_nextId;
+        m_nextId += 100;
+        qint64 waiting = base + 1;
+        qint64 next = base + 2;
+        if (textQueue) {
+            waiting = sendText(receiver, QStringLiteral("waits for the key"));
+            next = sendText(m_peer, QStringLiteral("goes after it"));
+        } else {
+            store({receiptRow(waiting, receiver, false), receiptRow(next, m_peer, false)});
+            m_fixture->messenger()->messages()->syncSignalMessages();
+        }
+        const auto status = [&](qint64 id) {
+            return textQueue ? textStatusOf(id) : statusOf(id);
+        };
+        if (!keyLeftOut) {
+            QVERIFY(QTest::qWaitFor([&] { return keyAsks(receiver) == othersAsks + 1; },
+                                    kDrainTimeoutMs));
+            const QString other
+                = createServerUser(m_servers).value(QStringLiteral("pk_hash")).toString();
+            QVERIFY(m_fixture->messenger()->contacts()->getPubkeys({other.toLatin1()}));
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    return m_fixture->messenger()->net()->cryptoEngine()->isHavePubkey(
+                        other.toLatin1());
+                },
+                kDrainTimeoutMs));
+        }
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return status(waiting) == QLatin1String(keyLeftOut ? "error" : "sent")
+                    && status(next) == QLatin1String("sent");
+            },
+            kDrainTimeoutMs));
+        const int asks = keyAsks(receiver) - othersAsks;
+        QVERIFY2(keyLeftOut ? asks <= vorlane::ReceiverKeyWait::kAnswers : asks == 1,
+                 qPrintable(QString::number(asks)));
+        controlCall(m_servers.serverUrl(), "POST", QStringLiteral("/config"),
+                    {{QStringLiteral("omitted_pubkeys"), QJsonArray {}}});
+    }
+
     // A post that fails keeps the row "sending"; the retry carries the same deduplication id and
     // the server holds the service message once.
     void failedPostIsRetried_data()
@@ -155,6 +237,109 @@ private slots:
         QCOMPARE(peerInbox(), inboxBefore + 1);
     }
 
+    // A refusal is final: the row is an error and the rows behind it go; "log in again" keeps
+    // the row for the new login; the server's own trouble is retried.
+    void refusedPosts_data()
+    {
+        QTest::addColumn<QJsonObject>("fault");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("login");
+        QTest::newRow("the receiver blocked the user")
+            << QJsonObject {{QStringLiteral("kind"), QStringLiteral("status")},
+                            {QStringLiteral("status"), 403}}
+            << "error" << false;
+        QTest::newRow("unknown user")
+            << QJsonObject {{QStringLiteral("kind"), QStringLiteral("error")},
+                            {QStringLiteral("error_code"), 404}}
+            << "error" << false;
+        const QJsonObject gone {
+            {QStringLiteral("request"), QStringLiteral("/api/signalmessage")},
+            {QStringLiteral("result"),
+             QJsonObject {{QStringLiteral("errorCode"), 1102},
+                          {QStringLiteral("errorMessage"), QStringLiteral("session")}}}};
+        QTest::newRow("session gone")
+            << QJsonObject {{QStringLiteral("kind"), QStringLiteral("raw")},
+                            {QStringLiteral("status"), 403},
+                            {QStringLiteral("content_type"), QStringLiteral("application/json")},
+                            {QStringLiteral("body"),
+                             QString::fromUtf8(QJsonDocument(gone).toJson(QJsonDocument::Compact))}}
+            << "sent" << true;
+        QTest::newRow("server trouble")
+            << QJsonObject {{QStringLiteral("kind"), QStringLiteral("error")},
+                            {QStringLiteral("error_code"), 503}}
+            << "sent" << false;
+    }
+
+    void refusedPosts()
+    {
+        QFETCH(QJsonObject, fault);
+        QFETCH(QString, expected);
+        QFETCH(bool, login);
+        fault.insert(QStringLiteral("path"), QStringLiteral("/api/signalmessage"));
+        fault.insert(QStringLiteral("method"), QStringLiteral("POST"));
+        fault.insert(QStringLiteral("count"), 1);
+        controlCall(m_servers.serverUrl(), "POST", QStringLiteral("/faults"), fault);
+        const int logins
+            = int(recordedRequests(m_servers, QStringLiteral("/api/v3/auth"), {}, m_since).size());
+        const qint64 base = m_nextId;
+        m_nextId += 100;
+        store({receiptRow(base + 1, m_peer, true), receiptRow(base + 2, m_peer, false)});
+        m_fixture->messenger()->messages()->syncSignalMessages();
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return statusOf(base + 1) == expected
+                    && statusOf(base + 2) == QLatin1String("sent");
+            },
+            kDrainTimeoutMs));
+        QCOMPARE(
+            int(recordedRequests(m_servers, QStringLiteral("/api/v3/auth"), {}, m_since).size())
+                > logins,
+            login);
+    }
+
+    // The rows of a group that is no longer stored (left, removed) or that a reload leaves
+    // without a key fail with a log line instead of holding up every later service message; the
+    // group is asked for once.
+    void rowsOfAGroupThatIsGone_data()
+    {
+        QTest::addColumn<bool>("storedWithoutKey");
+        QTest::newRow("group not stored") << false;
+        QTest::newRow("group stored without a key") << true;
+    }
+
+    void rowsOfAGroupThatIsGone()
+    {
+        QFETCH(bool, storedWithoutKey);
+        const QString uuid = QStringLiteral("{%1}").arg(m_nextId);
+        if (storedWithoutKey) {
+            Proto::Group group;
+            group.setGroupId(m_nextId);
+            group.setUuid(uuid);
+            group.setName(QStringLiteral("gone"));
+            DatabaseManager *db = m_fixture->messenger()->db();
+            const auto transaction = db->beginWritableTransaction();
+            db->endWritableTransaction(
+                transaction, db->wgroups()->persist({QProtobufPersistObject::create(group)}));
+        }
+        const qint64 base = m_nextId;
+        m_nextId += 100;
+        Proto::SignalMessage groupRow = receiptRow(base + 1, QString(), true);
+        groupRow.setGroupUuid(uuid);
+        LogCapture log;
+        store({groupRow, receiptRow(base + 2, m_peer, false)});
+        m_fixture->messenger()->messages()->syncSignalMessages();
+        m_fixture->messenger()->messages()->syncSignalMessages();
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return statusOf(base + 1) == QLatin1String("error")
+                    && statusOf(base + 2) == QLatin1String("sent");
+            },
+            kDrainTimeoutMs));
+        QVERIFY(log.contains(QStringLiteral("Giving up service message")));
+        QCOMPARE(recordedRequests(m_servers, QStringLiteral("/api/v2/invite"), {}, m_since).size(),
+                 storedWithoutKey ? 1 : 0);
+    }
+
 private:
     void store(const QList<Proto::SignalMessage> &rows)
     {
@@ -171,6 +356,40 @@ private:
         const auto row = QProtobufPersistObject::cast<Proto::SignalMessage>(
             m_fixture->messenger()->db()->wsignalMessages()->loadById(id));
         return row ? row->status() : QString();
+    }
+
+    qint64 sendText(const QString &to, const QString &text) const
+    {
+        vorlane::SendMessageData data;
+        auto *content = new vorlane::MessageContent(&data);
+        content->setText(text);
+        data.setContent(content);
+        data.setReceivers({vorlane::PeerData {vorlane::PeerData::PeerTypeUser, to}});
+        const QList<quint64> ids = m_fixture->messenger()->messages()->sendMessage(&data);
+        return ids.isEmpty() ? 0 : qint64(ids.first());
+    }
+
+    QString textStatusOf(qint64 id) const
+    {
+        const auto message = QProtobufPersistObject::cast<Proto::Message>(
+            m_fixture->messenger()->db()->wmessages()->loadById(id));
+        return message ? message->status() : QString();
+    }
+
+    // The key requests since the case began that name the hash.
+    int keyAsks(const QString &hash) const
+    {
+        int asks = 0;
+        for (const QJsonValue &request :
+             recordedRequests(m_servers, QStringLiteral("/api/pubkey"), {}, m_since))
+            for (const QJsonValue &asked : request.toObject()
+                                               .value(QStringLiteral("decrypted"))
+                                               .toObject()
+                                               .value(QStringLiteral("contacts"))
+                                               .toArray())
+                if (Utils::isSameBase64(asked.toString(), hash))
+                    ++asks;
+        return asks;
     }
 
     QJsonArray signalPosts() const

@@ -69,7 +69,7 @@ QList<Proto::Message> messagesOf(const MessengerFixture &fixture, const QString 
 }
 
 // {name: content} of a zip archive as Python's zipfile reads it.
-QJsonObject readArchive(const QString &path)
+QJsonObject readSyncArchive(const QString &path)
 {
     const auto result = PythonScript::run(
         {QStringLiteral("-c"),
@@ -340,7 +340,7 @@ private:
         const QString target = out.filePath(QStringLiteral("log.zip"));
         QVERIFY(m_support->messenger()->attachmentCryptor()->decryptToFile(archive->attachmentId(),
                                                                            target));
-        const QJsonObject files = readArchive(target);
+        const QJsonObject files = readSyncArchive(target);
         QCOMPARE(files.keys(), QStringList {QStringLiteral("vorlane.log")});
         QCOMPARE(files.value(QStringLiteral("vorlane.log")).toString().toUtf8(), kLogLines);
     }

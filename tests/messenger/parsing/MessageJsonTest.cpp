@@ -23,30 +23,30 @@ namespace Json = vorlane::MessageRequestJson;
 
 namespace {
 
-const qint64 sendTime
+const qint64 jsonSendTime
     = QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59, 999), Qt::UTC).toMSecsSinceEpoch();
 
-QJsonObject fixture(const QString &name)
+QJsonObject messageFixture(const QString &name)
 {
-    const QByteArray fixtures
-        = readFile(QStringLiteral(VORLANE_TEST_SOURCE_DIR "/fixtures/composed_requests.json"));
+    const QByteArray fixtures = readFile(
+        QStringLiteral(VORLANE_TESTS_DIR "/messenger/parsing/fixtures/composed_requests.json"));
     return QJsonDocument::fromJson(fixtures).object().value(name).toObject();
 }
 
-Proto::Message message(const QString &text)
+Proto::Message textMessage(const QString &text)
 {
     Proto::Message m;
-    m.setMessageId(sendTime);
-    m.setRemoteMessageId(sendTime);
-    m.setTime(sendTime);
+    m.setMessageId(jsonSendTime);
+    m.setRemoteMessageId(jsonSendTime);
+    m.setTime(jsonSendTime);
     m.setText(text);
     return m;
 }
 
-Proto::Attachment attachment(const QString &fileName)
+Proto::Attachment namedAttachment(const QString &fileName)
 {
     Proto::Attachment a;
-    a.setAttachmentId(sendTime - 1);
+    a.setAttachmentId(jsonSendTime - 1);
     a.setUuid(u"file-uuid"_s);
     a.setFileName(fileName);
     a.setSize(123456);
@@ -74,18 +74,20 @@ private slots:
     void refusedTimes_data();
     void refusedTimes();
     void readDefaults();
+    void expirationIntervals_data();
+    void expirationIntervals();
 };
 
 void MessageJsonTest::requests_data()
 {
     QTest::addColumn<Proto::Message>("record");
-    QTest::newRow("text") << message(u"hello kestrel.com"_s);
-    Proto::Message reply = message(u"yes"_s);
+    QTest::newRow("text") << textMessage(u"hello kestrel.com"_s);
+    Proto::Message reply = textMessage(u"yes"_s);
     reply.setReplyMessageId(1709251100000);
     reply.setSilent(true);
     reply.setSystemType(1);
     QTest::newRow("reply, silent, system type") << reply;
-    Proto::Message forward = message(u"fwd"_s);
+    Proto::Message forward = textMessage(u"fwd"_s);
     forward.setForwardMessageId(77);
     forward.setForwardFingerprint(u"fromHash"_s);
     forward.setForwardOriginalFingerprint(u"authorHash"_s);
@@ -101,7 +103,7 @@ void MessageJsonTest::requests()
 {
     QFETCH(Proto::Message, record);
     const QJsonObject composed = Json::messageRequest(record);
-    QCOMPARE(composed, fixture(QString::fromLatin1(QTest::currentDataTag())));
+    QCOMPARE(composed, messageFixture(QString::fromLatin1(QTest::currentDataTag())));
 
     // Read back as a receiver reads it.
     const vorlane::MessageRequest read = vorlane::MessageRequest::read(composed.toVariantMap());
@@ -132,23 +134,23 @@ void MessageJsonTest::documents_data()
 {
     QTest::addColumn<Proto::Attachment>("record");
     QTest::addColumn<QString>("kind");
-    Proto::Attachment image = attachment(u"p.jpg"_s);
+    Proto::Attachment image = namedAttachment(u"p.jpg"_s);
     image.mutImage().setWidth(1920);
     image.mutImage().setHeight(1080);
     QTest::newRow("image") << image << u"image"_s;
-    Proto::Attachment video = attachment(u"v.mp4"_s);
+    Proto::Attachment video = namedAttachment(u"v.mp4"_s);
     video.mutVideo().setWidth(640);
     video.mutVideo().setHeight(360);
     video.mutVideo().setIsVideoMessage(true);
     video.mutVideo().setDuration(42);
     QTest::newRow("video") << video << u"video"_s;
-    Proto::Attachment voice = attachment(u"n.m4a"_s);
+    Proto::Attachment voice = namedAttachment(u"n.m4a"_s);
     voice.mutVoice().setDuration(9);
     QTest::newRow("voice") << voice << u"voice"_s;
-    Proto::Attachment contact = attachment(u"ann.contact"_s);
+    Proto::Attachment contact = namedAttachment(u"ann.contact"_s);
     contact.mutContact().setContactName(u"Ann"_s);
     QTest::newRow("contact") << contact << u"contact"_s;
-    Proto::Attachment document = attachment(u"r.pdf"_s);
+    Proto::Attachment document = namedAttachment(u"r.pdf"_s);
     document.mutDocument().setFileName(u"r.pdf"_s);
     QTest::newRow("document") << document << u"document"_s;
 }
@@ -158,7 +160,7 @@ void MessageJsonTest::documents()
     QFETCH(Proto::Attachment, record);
     QFETCH(QString, kind);
     const QJsonObject entry = Json::documentEntry(record);
-    QCOMPARE(entry, fixture(QString::fromLatin1(QTest::currentDataTag())));
+    QCOMPARE(entry, messageFixture(QString::fromLatin1(QTest::currentDataTag())));
 
     // Read back: the kind, and the entry's values in the receiver's record.
     const QVariantMap request {{u"documents"_s, QVariantList {entry.toVariantMap()}}};
@@ -181,10 +183,10 @@ void MessageJsonTest::documents()
 
 void MessageJsonTest::packedMessage()
 {
-    Proto::Attachment image = attachment(u"p.jpg"_s);
+    Proto::Attachment image = namedAttachment(u"p.jpg"_s);
     image.mutImage().setWidth(1920);
     const QByteArray packed
-        = Json::packMessage(message(QString()), &image, QByteArray("preview bytes"), 7);
+        = Json::packMessage(textMessage(QString()), &image, QByteArray("preview bytes"), 7);
     const MessagePacket packet(packed);
     QVERIFY(packet.isValid());
     QCOMPARE(packet.chunks(), QList<QByteArray> {QByteArray("preview bytes")});
@@ -195,10 +197,11 @@ void MessageJsonTest::packedMessage()
     QCOMPARE(request.value(u"body"_s), QJsonValue(QString()));
 
     // Other kinds carry no chunk; a message without attachment no "documents".
-    Proto::Attachment document = attachment(u"r.pdf"_s);
-    QVERIFY(
-        MessagePacket(Json::packMessage(message(QString()), &document, "x", 0)).chunks().isEmpty());
-    const MessagePacket text(Json::packMessage(message(u"hi"_s), nullptr, {}, 0));
+    Proto::Attachment document = namedAttachment(u"r.pdf"_s);
+    QVERIFY(MessagePacket(Json::packMessage(textMessage(QString()), &document, "x", 0))
+                .chunks()
+                .isEmpty());
+    const MessagePacket text(Json::packMessage(textMessage(u"hi"_s), nullptr, {}, 0));
     QVERIFY(!text.document().object().value(u"request"_s).toObject().contains(u"documents"_s));
     QVERIFY(!text.document().object().value(u"request"_s).toObject().contains(u"forwardEntity"_s));
     QVERIFY(!text.document().object().value(u"request"_s).toObject().contains(u"systemType"_s));
@@ -207,7 +210,7 @@ void MessageJsonTest::packedMessage()
 void MessageJsonTest::nothingToSend()
 {
     LogCapture log;
-    QCOMPARE(Json::packMessage(message(QString()), nullptr, {}, 0), QByteArray());
+    QCOMPARE(Json::packMessage(textMessage(QString()), nullptr, {}, 0), QByteArray());
     QCOMPARE(log.messages(QtWarningMsg, u"messagerequestjson"_s).size(), 1);
 }
 
@@ -215,7 +218,7 @@ void MessageJsonTest::times_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<qint64>("msecs");
-    QTest::newRow("leap day") << u"2024-02-29 23:59:59.999"_s << sendTime;
+    QTest::newRow("leap day") << u"2024-02-29 23:59:59.999"_s << jsonSendTime;
     QTest::newRow("epoch") << u"1970-01-01 00:00:00.000"_s << qint64(0);
     QTest::newRow("afternoon, 24-hour clock")
         << u"2023-07-01 13:05:09.007"_s << qint64(1688216709007);
@@ -270,6 +273,35 @@ void MessageJsonTest::readDefaults()
     QCOMPARE(numbers.replyMessageId, 12);
     QCOMPARE(numbers.expirationInterval, 30);
     QCOMPARE(numbers.systemType, 6);
+}
+
+// Only a number of seconds is an interval: whatever else a peer writes never expires at once,
+// and a large one is not cut to 32 bits.
+void MessageJsonTest::expirationIntervals_data()
+{
+    QTest::addColumn<QJsonValue>("value");
+    QTest::addColumn<qint64>("interval");
+    QTest::newRow("number") << QJsonValue(30) << qint64(30);
+    QTest::newRow("decimal text") << QJsonValue(u"45"_s) << qint64(45);
+    QTest::newRow("zero") << QJsonValue(0) << qint64(0);
+    QTest::newRow("past 32 bits") << QJsonValue(qint64(1) << 33) << (qint64(1) << 33);
+    QTest::newRow("text past 32 bits") << QJsonValue(u"4294967296"_s) << qint64(4294967296);
+    QTest::newRow("never") << QJsonValue(-1) << qint64(-1);
+    QTest::newRow("other negative") << QJsonValue(-30) << qint64(-1);
+    QTest::newRow("null") << QJsonValue(QJsonValue::Null) << qint64(-1);
+    QTest::newRow("word") << QJsonValue(u"soon"_s) << qint64(-1);
+    QTest::newRow("empty text") << QJsonValue(u""_s) << qint64(-1);
+    QTest::newRow("true") << QJsonValue(true) << qint64(-1);
+    QTest::newRow("list") << QJsonValue(QJsonArray {30}) << qint64(-1);
+    QTest::newRow("beyond any time") << QJsonValue(1e300) << qint64(-1);
+}
+
+void MessageJsonTest::expirationIntervals()
+{
+    QFETCH(QJsonValue, value);
+    QFETCH(qint64, interval);
+    const QJsonObject request {{u"expirationInterval"_s, value}};
+    QCOMPARE(vorlane::MessageRequest::read(request.toVariantMap()).expirationInterval, interval);
 }
 
 VORLANE_TEST_MAIN(MessageJsonTest)

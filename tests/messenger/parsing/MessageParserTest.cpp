@@ -177,6 +177,18 @@ void MessageParserTest::replyForwardAndExpiry()
     const Proto::Message m = f.messages().value(0);
     QCOMPARE(m.replyMessageId(), 17);
     QCOMPARE(m.expiration(), sendTime + 60000);
+    // An interval no time can reach never expires; one past 32 bits is kept whole.
+    QJsonObject far = textRequest(56, u"far"_s);
+    far.insert(u"expirationInterval"_s, u"9223372036854775"_s);
+    QJsonObject wide = textRequest(57, u"wide"_s);
+    wide.insert(u"expirationInterval"_s, qint64(1) << 32);
+    QVERIFY(f.parser->parseMessage(f.sealedItem(far), false) > 0);
+    QVERIFY(f.parser->parseMessage(f.sealedItem(wide), false) > 0);
+    QMap<qint64, qint64> expiries;
+    for (const Proto::Message &stored : f.messages())
+        expiries.insert(stored.remoteMessageId(), stored.expiration());
+    QCOMPARE(expiries.value(56), -1);
+    QCOMPARE(expiries.value(57), sendTime + (qint64(1) << 32) * 1000);
     QVERIFY(m.silent());
     QCOMPARE(m.forwardMessageId(), 91);
     QCOMPARE(m.forwardFingerprint(), u"fwd"_s);
@@ -477,7 +489,7 @@ void MessageParserTest::editOfStoredMessage()
     QCOMPARE(m.text(), u"second heron.org"_s);
     QCOMPARE(m.links(), u"heron.org"_s);
     QCOMPARE(m.editTime(), QDateTime(QDate(2024, 3, 1), QTime(10, 0), Qt::UTC).toMSecsSinceEpoch());
-    QCOMPARE(m.expiration(), -1); // the edit's own interval
+    QCOMPARE(m.expiration(), sendTime + 30000); // the edit's own interval does not count
     QCOMPARE(m.time(), sendTime);
     QCOMPARE(m.messageType(), u"text"_s);
     QCOMPARE(m.systemType(), 0);
@@ -546,7 +558,8 @@ void MessageParserTest::clearing()
     const qint64 result = f.parser->parseMessage(f.sealedItem(textRequest(61, u"x"_s)), false);
     QCOMPARE(result > 0, stored);
     QCOMPARE(f.messages().size(), stored ? 1 : 0);
-    QCOMPARE(f.markers().size(), stored ? 1 : 3);
+    // The markers stay either way: every start fetches the chat's items again.
+    QCOMPARE(f.markers().size(), 3);
 }
 
 void MessageParserTest::duplicatesAndCollidingIds()

@@ -23,9 +23,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kStranger = u"HxwdGhsYGRYXFBUSExAREA8ODQwLCgkIBwYFBAMCAQA="_s;
+const QString kOwnIntakeStranger = u"HxwdGhsYGRYXFBUSExAREA8ODQwLCgkIBwYFBAMCAQA="_s;
 const QString kOtherPeer = u"AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8="_s;
-const QString kGroup = u"{group}"_s;
+const QString kOwnGroup = u"{group}"_s;
 // A linked desktop of the account: its own key hash, which no other device learns.
 const QString kOtherDevice = u"EBESExQVFhcYGRobHB0eHwABAgMEBQYHCAkKCwwNDg8="_s;
 
@@ -81,10 +81,10 @@ vorlane::GetMessageResponse::Message ownDeviceItem(ParserFixture &f, const QJson
     const QString from = sender == OwnDevice ? f.hashes().sync
         : sender == ThisDevice               ? f.hashes().own
         : sender == OtherDevice              ? kOtherDevice
-                                             : kStranger;
+                                             : kOwnIntakeStranger;
     if (sender == ContactMarkedOutgoing) {
         Proto::Contact contact;
-        contact.setPkHash(ParserFixture::stored(kStranger));
+        contact.setPkHash(ParserFixture::stored(kOwnIntakeStranger));
         contact.setName(u"Stranger"_s);
         f.db->wcontacts()->persist({QProtobufPersistObject::create(contact)});
     }
@@ -360,7 +360,7 @@ private slots:
         const auto call = [](bool incoming, bool conference, qint64 end) {
             return QJsonObject {
                 {u"type"_s, u"call"_s},    {u"messageId"_s, 70},
-                {u"callId"_s, u"S1"_s},    {u"peer"_s, conference ? kGroup : u"PEER"_s},
+                {u"callId"_s, u"S1"_s},    {u"peer"_s, conference ? kOwnGroup : u"PEER"_s},
                 {u"startTime"_s, 1000},    {u"endTime"_s, end},
                 {u"incoming"_s, incoming}, {u"conference"_s, conference}};
         };

@@ -15,7 +15,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString script = QStringLiteral(VORLANE_TEST_SOURCE_DIR "/message_items.py");
+const QString script = QStringLiteral(VORLANE_TESTS_DIR "/messenger/parsing/message_items.py");
 
 template<typename T>
 QList<T> all(const dwel::persistor::PersistorPtr &persistor)

@@ -14,6 +14,7 @@
 #include "support/LogCapture.h"
 #include "support/TestMain.h"
 
+#include <QJsonDocument>
 #include <QTest>
 
 using dwel::persistor::QProtobufPersistObject;
@@ -24,7 +25,7 @@ namespace {
 // Key hashes of people who hold no key of the test: a contact of another chat, a stranger and
 // a second group member.
 const QString kOther = u"AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8="_s;
-const QString kStranger = u"HxwdGhsYGRYXFBUSExAREA8ODQwLCgkIBwYFBAMCAQA="_s;
+const QString kIntakeStranger = u"HxwdGhsYGRYXFBUSExAREA8ODQwLCgkIBwYFBAMCAQA="_s;
 const QString kMember = u"ICEiIyQlJicoKSorLC0uLzAxMjM0NTY3ODk6Ozw9Pj8="_s;
 
 constexpr qint64 kPeerId = 100;
@@ -80,7 +81,7 @@ const Proto::Message *byId(const QList<Proto::Message> &messages, qint64 id)
 }
 
 template<typename Record>
-void persist(const dwel::persistor::PersistorPtr &persistor, const Record &record)
+void persistRecord(const dwel::persistor::PersistorPtr &persistor, const Record &record)
 {
     QVERIFY(persistor->persist({QProtobufPersistObject::create(record)}));
 }
@@ -177,7 +178,7 @@ private slots:
         Proto::Message mine = storedMessage(kOwnId, f.hashes().own, {}, kGroup);
         mine.setIncoming(false);
         mine.setStatus(u"sent"_s);
-        persist(f.db->wmessages(), mine);
+        persistRecord(f.db->wmessages(), mine);
 
         LogCapture log;
         const auto item
@@ -201,20 +202,24 @@ private slots:
         QTest::addColumn<QString>("sender");
         QTest::addColumn<bool>("group");
         QTest::addColumn<QList<qint64>>("removed");
+        QTest::addColumn<qint64>("chatTime");
 
         for (const int t : {8, 120}) {
             const char *name = t == 8 ? "clear" : "delete";
             QTest::addRow("%s by the partner: only that chat", name)
-                << t << u"peer"_s << false << QList<qint64> {kPeerId};
+                << t << u"peer"_s << false << QList<qint64> {kPeerId} << kTime;
             QTest::addRow("%s by a stranger: only the stranger's (empty) chat", name)
-                << t << u"stranger"_s << false << QList<qint64> {};
+                << t << u"stranger"_s << false << QList<qint64> {} << kTime;
             QTest::addRow("%s of the group by a member", name)
-                << t << u"member"_s << true << QList<qint64> {kGroupId};
+                << t << u"member"_s << true << QList<qint64> {kGroupId} << kTime;
             QTest::addRow("%s of the group by a non-member", name)
-                << t << u"nonmember"_s << true << QList<qint64> {};
+                << t << u"nonmember"_s << true << QList<qint64> {} << kTime;
             QTest::addRow("%s by the user's own device", name)
-                << t << u"own"_s << false << QList<qint64> {kPeerId};
+                << t << u"own"_s << false << QList<qint64> {kPeerId} << kTime;
         }
+        // The chat's last-message time is 0 already: leaving it so is no failure.
+        QTest::newRow("delete of a chat deleted before")
+            << 120 << u"peer"_s << false << QList<qint64> {kPeerId} << qint64(0);
     }
 
     void clearing()
@@ -223,14 +228,15 @@ private slots:
         QFETCH(QString, sender);
         QFETCH(bool, group);
         QFETCH(QList<qint64>, removed);
+        QFETCH(qint64, chatTime);
         ParserFixture f;
         QVERIFY(f.isValid());
         storeChats(f);
         Proto::Chat chat;
         chat.setChatId(1);
         chat.setContactPkHash(group ? kGroup : ParserFixture::stored(f.hashes().peer));
-        chat.setLmTime(kTime);
-        persist(f.db->wchats(), chat);
+        chat.setLmTime(chatTime);
+        persistRecord(f.db->wchats(), chat);
 
         const auto item = itemFrom(
             f, sender, changeRequest(systemType, 0, u"2023-11-14 22:13:00.000"_s), group);
@@ -243,7 +249,7 @@ private slots:
         const auto storedChat = QProtobufPersistObject::cast<Proto::Chat>(
             f.db->chats()->loadByUnique(u"contactPkHash"_s, chat.contactPkHash()));
         QVERIFY(storedChat);
-        QCOMPARE(storedChat->lmTime(), systemType == 120 && !removed.isEmpty() ? 0 : kTime);
+        QCOMPARE(storedChat->lmTime(), systemType == 120 && !removed.isEmpty() ? 0 : chatTime);
     }
 
     // The user's other device clears or deletes a chat; the same document from anyone else is
@@ -274,7 +280,7 @@ private slots:
         const QJsonObject document {
             {u"type"_s, type}, {u"peer"_s, group ? kGroup : f.hashes().peer}, {u"time"_s, kTime}};
         const QJsonObject spec {{u"key"_s, u"sync"_s}, {u"document"_s, document}};
-        const auto item = ParserFixture::item(fromAccount ? f.hashes().sync : kStranger,
+        const auto item = ParserFixture::item(fromAccount ? f.hashes().sync : kIntakeStranger,
                                               f.seal({spec}).value(0));
         QVERIFY(f.parser->parseSignalMessage(item).isEmpty());
         const QList<Proto::Message> after = f.messages();
@@ -292,8 +298,8 @@ private slots:
         const QString own = f.hashes().own;
         const qint64 now = f.clock.now;
         const qint64 skew = vorlane::MessageParser::kClearSkewMs;
-        persist(f.db->wmessages(), storedMessage(1, peer, own, {}, now));
-        persist(f.db->wmessages(), storedMessage(2, peer, own, {}, now + skew + 1));
+        persistRecord(f.db->wmessages(), storedMessage(1, peer, own, {}, now));
+        persistRecord(f.db->wmessages(), storedMessage(2, peer, own, {}, now + skew + 1));
 
         const qint64 yearAhead = now + 365LL * 24 * 3600 * 1000;
         const auto item
@@ -317,6 +323,118 @@ private slots:
                 textRequest(77, u"later"_s, vorlane::MessageTime::format(now + skew + 1000)), peer),
             false);
         QVERIFY(stored > 0);
+    }
+
+    // A group change notice keeps the sender's time in its own field; its id comes from the
+    // clock, so a sender's clock never moves the ids (and with them the times) of what the user
+    // writes next. Only members and the user's own devices write such notices.
+    void groupChangeNotice_data()
+    {
+        QTest::addColumn<QString>("sender");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("member") << u"member"_s << true;
+        QTest::newRow("own device") << u"own"_s << true;
+        QTest::newRow("non-member") << u"nonmember"_s << false;
+    }
+
+    void groupChangeNotice()
+    {
+        QFETCH(QString, sender);
+        QFETCH(bool, stored);
+        ParserFixture f;
+        QVERIFY(f.isValid());
+        storeChats(f);
+        const QString farAhead = u"9999-12-31 23:59:59.000"_s;
+        const QJsonObject body {
+            {u"action"_s, u"invite"_s}, {u"actor"_s, f.hashes().peer}, {u"target"_s, kMember}};
+        const QJsonObject request {
+            {u"requestType"_s, u"message"_s},
+            {u"messageid"_s, u"42"_s},
+            {u"sendtime"_s, farAhead},
+            {u"systemType"_s, 9},
+            {u"body"_s, QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact))}};
+        LogCapture log;
+        // The account's own copy of a group item is sealed for the account.
+        const auto item = sender == u"own"_s
+            ? f.sealedItem(request, f.hashes().own, kGroup, true, {}, u"own"_s)
+            : itemFrom(f, sender, request, true);
+        QVERIFY(f.parser->parseSignalMessage(item).isEmpty());
+        QList<Proto::Message> notices;
+        for (const Proto::Message &m : f.messages())
+            if (m.systemType() == 9)
+                notices.append(m);
+        QCOMPARE(notices.size(), stored ? 1 : 0);
+        if (stored) {
+            QCOMPARE(notices.first().time(), *vorlane::MessageTime::parse(farAhead));
+            QCOMPARE(notices.first().text(), u"invite"_s);
+            QVERIFY(notices.first().messageId() < f.clock.now + 1000);
+        } else {
+            QVERIFY(log.contains(u"Group change notice from a non-member refused"_s));
+        }
+        // What the user composes next takes an id (and a time) near the clock.
+        QVERIFY(f.ids.next(vorlane::LocalIds::Messages, f.clock.now) < f.clock.now + 1000);
+    }
+
+    // A clearing marker outlives the newer messages of its chat: every start fetches the items
+    // again, and a copy of a cleared message after a newer one stays away.
+    void clearingMarkerStays()
+    {
+        ParserFixture f;
+        QVERIFY(f.isValid());
+        const QString peer = f.hashes().peer;
+        const qint64 cleared = f.clock.now - 30000;
+        f.parser->parseSignalMessage(
+            f.sealedItem(changeRequest(8, 0, vorlane::MessageTime::format(cleared)), peer));
+        const auto textAt = [&](qint64 id, qint64 time) {
+            return f.parser->parseMessage(
+                f.sealedItem(textRequest(id, u"text"_s, vorlane::MessageTime::format(time)), peer),
+                false);
+        };
+        QCOMPARE(textAt(1, cleared - 5000), 0);
+        QVERIFY(textAt(2, cleared + 5000) > 0);
+        QCOMPARE(textAt(1, cleared - 5000), 0);
+        QCOMPARE(textAt(3, cleared), 0);
+        QCOMPARE(f.messages().size(), 1);
+        int markers = 0;
+        for (const Proto::SignalMessage &marker : f.markers())
+            markers += marker.status() == u"clear"_s ? 1 : 0;
+        QCOMPARE(markers, 1);
+    }
+
+    // The account's own clearing leaves a marker that the chat's items fetched again respect;
+    // it replaces the chat's earlier clearing and pending edit markers, and no other chat's.
+    void ownClearingMarker()
+    {
+        ParserFixture f;
+        QVERIFY(f.isValid());
+        const QString peer = f.hashes().peer;
+        const qint64 now = f.clock.now;
+        f.parser->parseSignalMessage(
+            f.sealedItem(changeRequest(8, 0, vorlane::MessageTime::format(now - 60000)), peer));
+        f.parser->parseSignalMessage(
+            f.sealedItem(changeRequest(6, 555, vorlane::MessageTime::format(now - 50000)), peer));
+        f.parser->parseSignalMessage(
+            f.sealedItem(changeRequest(6, 556, vorlane::MessageTime::format(now - 50000)), kOther));
+        QCOMPARE(f.markers().size(), 3);
+        QVERIFY(f.parser->markCleared(peer, {}, now));
+        QStringList left;
+        for (const Proto::SignalMessage &marker : f.markers())
+            left.append(marker.status() + u' ' + QString::number(marker.time()));
+        left.sort();
+        QCOMPARE(left,
+                 (QStringList {u"clear "_s + QString::number(now),
+                               u"edit "_s + QString::number(now - 50000)}));
+        QCOMPARE(
+            f.parser->parseMessage(
+                f.sealedItem(textRequest(7, u"old"_s, vorlane::MessageTime::format(now)), peer),
+                false),
+            0);
+        QVERIFY(
+            f.parser->parseMessage(
+                f.sealedItem(textRequest(8, u"new"_s, vorlane::MessageTime::format(now + 1)), peer),
+                false)
+            > 0);
+        QVERIFY(!f.parser->markCleared(u"not a hash"_s, {}, now));
     }
 
     void receipts_data()
@@ -430,16 +548,16 @@ private:
     {
         const QString peer = f.hashes().peer;
         const QString own = f.hashes().own;
-        persist(f.db->wmessages(), storedMessage(kPeerId, peer, own, {}));
-        persist(f.db->wmessages(), storedMessage(kOtherId, kOther, own, {}));
-        persist(f.db->wmessages(), storedMessage(kGroupId, peer, own, kGroup));
+        persistRecord(f.db->wmessages(), storedMessage(kPeerId, peer, own, {}));
+        persistRecord(f.db->wmessages(), storedMessage(kOtherId, kOther, own, {}));
+        persistRecord(f.db->wmessages(), storedMessage(kGroupId, peer, own, kGroup));
         qint64 memberId = 1;
         for (const QString &member : {peer, kMember}) {
             Proto::GroupMember m;
             m.setGroupMemberId(memberId++);
             m.setGroupUuid(kGroup);
             m.setContactPkHash(ParserFixture::stored(member));
-            persist(f.db->wgroupMembers(), m);
+            persistRecord(f.db->wgroupMembers(), m);
         }
     }
 
@@ -458,7 +576,7 @@ private:
             return f.sealedItem(request, group ? f.hashes().own : peer, groupUuid, true, {}, key);
         const QString from = sender == u"peer"_s || sender == u"member"_s ? peer
             : sender == u"othermember"_s                                  ? kMember
-                                                                          : kStranger;
+                                                                          : kIntakeStranger;
         return f.sealedItem(request, from, groupUuid, false, {}, key);
     }
 };

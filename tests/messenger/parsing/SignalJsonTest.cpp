@@ -14,7 +14,7 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-namespace Json = vorlane::SignalRequestJson;
+namespace SignalJson = vorlane::SignalRequestJson;
 
 namespace {
 
@@ -24,8 +24,8 @@ const qint64 now = rowTime + 1;
 
 QJsonObject fixture(const QString &name)
 {
-    const QByteArray fixtures
-        = readFile(QStringLiteral(VORLANE_TEST_SOURCE_DIR "/fixtures/signal_requests.json"));
+    const QByteArray fixtures = readFile(
+        QStringLiteral(VORLANE_TESTS_DIR "/messenger/parsing/fixtures/signal_requests.json"));
     return QJsonDocument::fromJson(fixtures).object().value(name).toObject();
 }
 
@@ -127,7 +127,7 @@ private slots:
         QFETCH(QString, fixture);
         const QJsonObject expected = ::fixture(fixture);
         QVERIFY2(!expected.isEmpty(), qPrintable(fixture));
-        const QJsonObject written = Json::document(row, 7, now);
+        const QJsonObject written = SignalJson::document(row, 7, now);
         QCOMPARE(QJsonDocument(written).toJson(QJsonDocument::Compact),
                  QJsonDocument(expected).toJson(QJsonDocument::Compact));
 
@@ -158,9 +158,9 @@ private slots:
     {
         QFETCH(int, systemType);
         QFETCH(bool, ownDevice);
-        QCOMPARE(Json::isOwnDeviceType(systemType), ownDevice);
+        QCOMPARE(SignalJson::isOwnDeviceType(systemType), ownDevice);
         // Own-device bodies carry no request wrapper.
-        QCOMPARE(Json::document(row(systemType), 1, now).contains(u"request"_s), !ownDevice);
+        QCOMPARE(SignalJson::document(row(systemType), 1, now).contains(u"request"_s), !ownDevice);
     }
 };
 

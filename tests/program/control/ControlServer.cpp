@@ -1,5 +1,6 @@
 #include "ControlServer.h"
 #include "CallCommands.h"
+#include "InputCommands.h"
 #include "OwnDeviceCommands.h"
 #include "SignalCommands.h"
 
@@ -11,10 +12,11 @@
 #include "groups/GroupManager.h"
 #include "groups/NewGroupStructure.h"
 #include "messenger/Messenger.h"
+#include "messenger/messages/MessageContent.h"
 #include "messenger/messages/MessageManager.h"
-#include "messenger/parsing/MessageContent.h"
+#include "messenger/messages/SendMessageData.h"
 #include "messenger/parsing/Peer.h"
-#include "messenger/parsing/SendMessageData.h"
+#include "models/AttachmentInfo.h"
 #include "persistor/ConditionUtil.h"
 #include "persistor/QProtobufPersistObject.h"
 #include "program/Application.h"
@@ -29,6 +31,8 @@
 #include <QJsonDocument>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
 
 namespace {
 
@@ -72,7 +76,14 @@ QJsonObject attachmentCommand(vorlane::Messenger *messenger, const QJsonObject &
                         {QStringLiteral("aesKey"), record->aesKey()},
                         {QStringLiteral("iv"), record->iv()},
                         {QStringLiteral("hmacKey"), record->hmacKey()},
+                        {QStringLiteral("bytesLoaded"), QString::number(record->bytesLoaded())},
                         {QStringLiteral("status"), message->status()}};
+    // The reason of an Error as the interface's attachment object gives it.
+    AttachmentInfo info;
+    info.setEnvironment(messenger, messenger);
+    info.setAttachmentId(QString::number(record->attachmentId()));
+    answer.insert(QStringLiteral("errorCode"), info.errorCode());
+    answer.insert(QStringLiteral("errorCategory"), info.errorCategory());
     const QString target = arguments.value(QStringLiteral("target")).toString();
     if (target.isEmpty())
         return answer;
@@ -160,6 +171,14 @@ ControlServer::ControlServer(Application *application, QObject *parent)
     m_commands.insert(signalCommands(m_application->messenger()));
     m_commands.insert(callCommands(m_application->messenger()));
     m_commands.insert(ownDeviceCommands(m_application->messenger()));
+    // What the documents find in the engine's root context: {"isMaster"}.
+    m_commands.insert(QStringLiteral("rootContext"), [this](const QJsonObject &) {
+        const QQmlContext *context = m_application->engine()->rootContext();
+        return QJsonObject {{QStringLiteral("ok"), true},
+                            {QStringLiteral("isMaster"),
+                             context->contextProperty(QStringLiteral("isMaster")).toBool()}};
+    });
+    m_commands.insert(inputCommands(m_application->engine()));
     connect(m_server, &QLocalServer::newConnection, this, &ControlServer::onConnection);
 }
 
@@ -236,7 +255,8 @@ QHash<QString, ControlServer::Command> ControlServer::commands()
              return sendFileCommand(messenger, arguments);
          }},
         // The attachment of a stored message: {"messageId", "target": path for its decrypted
-        // content (optional)}; answers the record and, with a target, the content's SHA-256.
+        // content (optional)}; answers the record, the reason its attachment object gives for an
+        // Error and, with a target, the content's SHA-256.
         {QStringLiteral("attachment"),
          [messenger](const QJsonObject &arguments) {
              return attachmentCommand(messenger, arguments);

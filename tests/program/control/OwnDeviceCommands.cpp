@@ -16,6 +16,8 @@
 
 #include <QJsonArray>
 
+#include <memory>
+
 using dwel::persistor::QProtobufPersistObject;
 
 namespace {
@@ -42,6 +44,7 @@ QJsonObject syncState(vorlane::Messenger *messenger)
             {QStringLiteral("master"), sync->isMaster()},
             {QStringLiteral("syncId"), sync->getSyncId()},
             {QStringLiteral("syncPass"), sync->getSyncPass()},
+            {QStringLiteral("syncLink"), sync->syncLink()},
             {QStringLiteral("identity"), messenger->myPkHash(true)}};
 }
 
@@ -88,11 +91,20 @@ QJsonObject ownDeviceState(vorlane::Messenger *messenger)
 
 QHash<QString, ControlServer::Command> ownDeviceCommands(vorlane::Messenger *messenger)
 {
+    // Every status the linking went through since the seam opened: a test waits for a step
+    // however briefly it lasted.
+    auto passed = std::make_shared<QJsonArray>();
+    vorlane::SyncManager *sync = messenger->sync();
+    QObject::connect(sync, &vorlane::SyncManager::statusChanged, sync,
+                     [passed, sync] { passed->append(int(sync->status())); });
     return {
-        // The device's role and linking: {"status", "master", "syncId", "syncPass", "identity"}.
+        // The device's role and linking: {"status", "passed" (the statuses gone through),
+        // "master", "syncId", "syncPass", "syncLink", "identity"}.
         {QStringLiteral("sync"),
-         [messenger](const QJsonObject &) {
-             return syncState(messenger);
+         [messenger, passed](const QJsonObject &) {
+             QJsonObject state = syncState(messenger);
+             state.insert(QStringLiteral("passed"), *passed);
+             return state;
          }},
         // Adds a contact by its link, as the contact page does: {"pkHash", "name"}.
         {QStringLiteral("addContact"),

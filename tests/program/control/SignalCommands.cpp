@@ -1,5 +1,6 @@
 #include "SignalCommands.h"
 
+#include "contacts/ContactManager.h"
 #include "database/DatabaseManager.h"
 #include "messenger/Messenger.h"
 #include "messenger/messages/MessageManager.h"
@@ -98,6 +99,30 @@ QHash<QString, ControlServer::Command> signalCommands(vorlane::Messenger *messen
                  row.setGroupUuid(message->groupUuid());
              }
              return answer(queue(messenger, row, message, true));
+         }},
+        // {"id": local id}: removed for the user only, as the chat page's "delete for me" does.
+        {QStringLiteral("removeLocal"),
+         [messenger](const QJsonObject &args) {
+             if (!messageOf(messenger, args))
+                 return answer(false, "no message with that id");
+             messenger->messages()->removeMessages({args.value(QStringLiteral("id")).toString()},
+                                                   false);
+             return answer(true);
+         }},
+        // {"to": key hash or "group": uuid, "forEveryone", "removeChat"}: the chat page's clear.
+        {QStringLiteral("clear"),
+         [messenger](const QJsonObject &args) {
+             messenger->messages()->clearChat(args.value(QStringLiteral("to")).toString(),
+                                              args.value(QStringLiteral("group")).toString(),
+                                              args.value(QStringLiteral("forEveryone")).toBool(),
+                                              args.value(QStringLiteral("removeChat")).toBool());
+             return answer(true);
+         }},
+        // {"hash"}: the user blocks that account.
+        {QStringLiteral("block"),
+         [messenger](const QJsonObject &args) {
+             messenger->contacts()->blockUser(args.value(QStringLiteral("hash")).toString());
+             return answer(true);
          }},
         // The service-message rows: {"rows": [{"id", "systemType", "status"}]}.
         {QStringLiteral("signals"),

@@ -99,6 +99,8 @@ def setup(app, state, faults, recorder):
                 raise ControlError("nothing_newer must be error or empty")
             if key == "invite_from" and value not in ("exclusive", "inclusive"):
                 raise ControlError("invite_from must be exclusive or inclusive")
+            if key == "group_hashes" and value not in ("url", "standard"):
+                raise ControlError("group_hashes must be url or standard")
         state.config.update(spec)
         return reply(state.config)
 

@@ -16,6 +16,17 @@ from .routes import api, as_hash
 from .state import MEMBER_PERMISSIONS, OWNER_PERMISSIONS, Conference, iso, parse_iso
 
 
+def _hash_out(ctx, pk_hash):
+    """A member's key hash in the alphabet the config "group_hashes" asks for."""
+    if ctx.state.config["group_hashes"] == "standard":
+        return crypto.b64_std(crypto.unb64_url(pk_hash))
+    return pk_hash
+
+
+def _record_out(ctx, record):
+    return dict(record, inviter=_hash_out(ctx, record["inviter"]))
+
+
 def _group(ctx, groupudid, need=None):
     group = ctx.state.groups.get(groupudid)
     if group is None or group.deleted:
@@ -61,18 +72,21 @@ def _announce_invites(ctx, group, new_members):
                              "invitation": record["invitation"], "public_key": group.public_key,
                              "permissions": record["permissions"], "role": record["role"],
                              "time_updated": record["time_updated"], "is_support": group.is_support,
-                             "inviter": ctx.me})
+                             "inviter": _hash_out(ctx, ctx.me)})
     for member in group.active_members():
         if member.pk_hash not in new_members:
             state.push(member.pk_hash, {"why": "update", "groupudid": group.uuid,
-                                        "invited": list(new_members)})
+                                        "invited": [_hash_out(ctx, h) for h in new_members]})
 
 
 # ---------------------------------------------------------------- groups
 
 @api("GET", "/api/v2/group", keys=("group_uuid",))
 async def get_group(ctx):
-    return _group(ctx, ctx.params.str("group_uuid")).info()
+    info = _group(ctx, ctx.params.str("group_uuid")).info()
+    for member in info["members"]:
+        member["peer_hash"] = _hash_out(ctx, member["peer_hash"])
+    return info
 
 
 @api("POST", "/api/group", keys=("name", "contacts", "public", "issupport", "self_invitation"))
@@ -205,13 +219,13 @@ async def get_invite(ctx):
         group = ctx.state.groups.get(p.str("group_uuid"))
         if group is None or ctx.me not in group.members:
             raise fail(404, "unknown group")
-        return {"groups": [group.invite_record(ctx.me)]}
+        return {"groups": [_record_out(ctx, group.invite_record(ctx.me))]}
     since = p.time("from", optional=True)
     limit = p.int("limit")
     mine = sorted(((g, g.members[ctx.me]) for g in ctx.state.groups.values() if ctx.me in g.members),
                   key=lambda gm: gm[1].time_updated)
     inclusive = ctx.state.config["invite_from"] == "inclusive"
-    records = [g.invite_record(ctx.me) for g, m in mine
+    records = [_record_out(ctx, g.invite_record(ctx.me)) for g, m in mine
                if m.time_updated > since or (inclusive and m.time_updated == since)]
     return {"groups": records[:max(limit, 0)]}
 
@@ -274,7 +288,8 @@ async def delete_invite(ctx):
     for target in dict.fromkeys(targets):
         ctx.state.remove_member(group, target)
     for pk_hash in remaining:
-        ctx.state.push(pk_hash, {"why": "update", "groupudid": group.uuid, "excluded": list(targets)})
+        ctx.state.push(pk_hash, {"why": "update", "groupudid": group.uuid,
+                                 "excluded": [_hash_out(ctx, h) for h in targets]})
     return {}
 
 
@@ -297,7 +312,8 @@ async def put_invite(ctx):
     now = ctx.state.now()
     old.role, old.permissions, old.time_updated = "member", list(MEMBER_PERMISSIONS), now
     new.role, new.permissions, new.time_updated = "owner", list(OWNER_PERMISSIONS), ctx.state.now()
-    result = {"group_uuid": group.uuid, "old_owner": ctx.me, "new_owner": peer,
+    result = {"group_uuid": group.uuid, "old_owner": _hash_out(ctx, ctx.me),
+              "new_owner": _hash_out(ctx, peer),
               "old_owner_permissions": list(old.permissions),
               "new_owner_permissions": list(new.permissions)}
     for member in group.active_members():

@@ -21,9 +21,9 @@ async def get_block(ctx):
     limit = ctx.params.int("limit")
     if start < 0 or limit < 0:
         raise bad("from and limit must not be negative")
-    if ctx.state.config["stuck_paging"]:
-        start = 0
-    return {"from": start, "limit": limit, "records": ctx.user.blocks[start:start + limit]}
+    # A stuck server answers the first page for every one, and echoes the "from" asked.
+    first = 0 if ctx.state.config["stuck_paging"] else start
+    return {"from": start, "limit": limit, "records": ctx.user.blocks[first:first + limit]}
 
 
 @api("POST", "/api/block", keys=("block", "unblock", "unblockAll"))
@@ -116,7 +116,10 @@ async def friend_list(ctx):
 async def get_pubkey(ctx):
     out = []
     forged = ctx.state.config["forged_pubkeys"]
+    omitted = ctx.state.config["omitted_pubkeys"]
     for pk_hash in ctx.params.hash_list("contacts"):
+        if pk_hash in omitted:
+            continue
         user = ctx.state.users.get(pk_hash)
         if pk_hash in forged:
             out.append({"hash": pk_hash, "pubkey": forged[pk_hash]})

@@ -41,8 +41,14 @@ DEFAULT_CONFIG = {
     # Key hash -> URL-safe Base64 DER that GET /api/pubkey answers for it instead of the user's
     # key (a server that files a wrong key under a hash).
     "forged_pubkeys": {},
-    # The friend list and the block list answer their first page whatever is asked, for ever.
+    # Key hashes that GET /api/pubkey leaves out of its answer (a server that says nothing of them).
+    "omitted_pubkeys": [],
+    # The friend list and the block list answer their first page whatever is asked, for ever (the
+    # block list with the "from" asked).
     "stuck_paging": False,
+    # How group answers and pushes write members' key hashes (peer_hash, inviter, invited,
+    # excluded, old and new owner): "url" (URL-safe, the stored form) or "standard".
+    "group_hashes": "url",
 }
 
 

@@ -1,0 +1,60 @@
+#include "messenger/messages/AttachmentPreview.h"
+
+#include "attachments/media/VideoProcessor.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace vorlane {
+
+AttachmentPreview::AttachmentPreview(const QString &path) : m_path(path)
+{
+    const QFileInfo info(localPath());
+    m_size = info.size();
+    m_name = info.fileName();
+    if (path.startsWith(QLatin1String("file:///var")) && info.exists()) {
+        const QString copy = QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
+                                 .absoluteFilePath(info.fileName());
+        if (QFile::copy(info.absoluteFilePath(), copy))
+            m_path = QStringLiteral("file:///") + QFileInfo(copy).absoluteFilePath();
+    }
+    if (info.isDir()) {
+        m_type = Directory;
+        return;
+    }
+    m_type = typeOfName(m_name);
+    if (m_type == Video)
+        m_duration = VideoProcessor::getDurationInSeconds(info.absoluteFilePath());
+}
+
+QString AttachmentPreview::localPath() const
+{
+    // A text without a scheme (the support archive's path) is a local path as it stands.
+    const QUrl url(m_path, QUrl::TolerantMode);
+    return QDir::toNativeSeparators(
+        url.isLocalFile() ? url.toLocalFile() : (url.scheme().isEmpty() ? m_path : QString()));
+}
+
+AttachmentPreview::AttachmentType AttachmentPreview::typeOfName(const QString &fileName)
+{
+    const int dot = fileName.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return Document;
+    const QString suffix = fileName.mid(dot + 1).toLower();
+    static const QStringList images {QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                     QStringLiteral("png"), QStringLiteral("gif"),
+                                     QStringLiteral("heic")};
+    static const QStringList videos {QStringLiteral("3gp"),  QStringLiteral("mp4"),
+                                     QStringLiteral("webm"), QStringLiteral("ts"),
+                                     QStringLiteral("mkv"),  QStringLiteral("mov")};
+    if (images.contains(suffix))
+        return Image;
+    if (videos.contains(suffix))
+        return Video;
+    return Document;
+}
+
+} // namespace vorlane

@@ -1,0 +1,901 @@
+import QtQuick
+import QtQuick.Controls as QQC
+import QtQuick.Layouts
+import dwel.vorlane
+
+// The contact list, in four modes: the contacts tab of the main window (browse and search, open
+// a chat, the friend requests tab, the context menu of a contact) and three pickers other
+// screens embed: the contacts of a new group, the contact cards to send and the new members of a
+// group or a call. The search text filters every list of the page; typed exactly, the hiding
+// password also reveals the hidden contacts. The order of the list follows the stored choice
+// until the page's own sort menu makes one. In the pickers the checks keep the order they were
+// made in. The keyboard reaches everything: Down goes from the search field into the list, the
+// arrows move in it, Return opens the chat (or runs Next or Done in a picker), Space checks a
+// row of a picker and the menu key opens a contact's menu.
+Page {
+    id: page
+
+    enum Mode {
+        ModeView,
+        ModeCreateGroup,
+        ModeSendContacts,
+        ModeSelectGroupMembers
+    }
+    enum RequestType {
+        Incoming,
+        Outgoing,
+        Rejected
+    }
+
+    property int mode: ContactsPage.Mode.ModeView
+    // Handed on by Next; a new one every time.
+    property var newGroupStructure: null
+    // Key hashes left out of the list, in the member picker only.
+    property var excludeContacts: []
+    property bool popupView: page.mode === ContactsPage.Mode.ModeSendContacts
+                             || page.mode === ContactsPage.Mode.ModeSelectGroupMembers
+    readonly property bool hasSelectedItems: listView.hasSelectedItems
+    readonly property int selectedCount: listView.selectedCount
+    property color searchFieldBackgroundColor: Theme.surfaceLowerColor
+    readonly property alias contactsModel: contactListModel
+    property bool rightSort: true
+    property bool showDone: true
+    property bool showClose: false
+    readonly property int listContentHeight: listView.contentHeight
+    // The tab bar and the friend requests tab belong to the contacts tab alone.
+    readonly property bool requestsAvailable: page.mode === ContactsPage.Mode.ModeView
+    readonly property bool isSelectionMode: page.mode === ContactsPage.Mode.ModeCreateGroup
+                                            || page.mode === ContactsPage.Mode.ModeSelectGroupMembers
+    readonly property bool isRequestsVisible: page.requestsAvailable && stack.currentIndex === 1
+    readonly property bool isIncomingRequestsVisible: page.isRequestsVisible
+                                                      && requestsTabBar.currentIndex === ContactsPage.RequestType.Incoming
+    readonly property bool isOutgoingRequestsVisible: page.isRequestsVisible
+                                                      && requestsTabBar.currentIndex === ContactsPage.RequestType.Outgoing
+    readonly property bool isRejectedRequestsVisible: page.isRequestsVisible
+                                                      && requestsTabBar.currentIndex === ContactsPage.RequestType.Rejected
+    // The sub-tab whose button was clicked last.
+    property int prevRequestTab: ContactsPage.RequestType.Incoming
+    readonly property alias searchText: search.text
+
+    // The checked key hashes, in the order they were checked.
+    signal contactsSelected(var contacts)
+    signal close
+
+    function nextButtonAction(): void {
+        page.newGroupStructure = Messenger.groups.makeNewGroupStructure()
+        page.newGroupStructure.participants = listView.getCheckedIndexes()
+        changeView("NewGroupInfoPage.qml", {
+                       "newGroupStructure": page.newGroupStructure,
+                       "pageChain": "newchat"
+                   })
+    }
+    function doneButtonAction(): void {
+        page.contactsSelected(listView.getCheckedIndexes())
+    }
+    function openContactsPage(index: int): void {
+        tabBar.setCurrentIndex(index)
+    }
+    function openRequetsPage(index: int): void {
+        requestsTabBar.setCurrentIndex(index)
+    }
+    // A second click on the shown sub-tab (or any on the Requests tab) takes its list back to its
+    // start; the first click on another sub-tab only selects it.
+    function scrollRequestsToTop(requestType: int): void {
+        if (page.prevRequestTab !== requestType) {
+            page.prevRequestTab = requestType
+            return
+        }
+        if (page.isIncomingRequestsVisible)
+            page.__resetList(newRequestListModel, newRequestListView)
+        else if (page.isOutgoingRequestsVisible)
+            page.__resetList(outgoingRequestModel, outgoingRequestListView)
+        else if (page.isRejectedRequestsVisible)
+            page.__resetList(rejectedRequestModel, rejectedRequestListView)
+    }
+    function scrollToTop(): void {
+        if (page.isRequestsVisible) {
+            page.openContactsPage(0)
+            return
+        }
+        page.__resetList(contactListModel, listView)
+    }
+    function __resetList(model: var, view: var): void {
+        model.resetToBeginning()
+        view.positionViewAtBeginning()
+    }
+    function __applyMode(): void {
+        switch (page.mode) {
+        case ContactsPage.Mode.ModeView:
+            listView.mode = MultiSelectListView.ViewMode.ModeView
+            break
+        case ContactsPage.Mode.ModeCreateGroup:
+        case ContactsPage.Mode.ModeSendContacts:
+        case ContactsPage.Mode.ModeSelectGroupMembers:
+            listView.mode = MultiSelectListView.ViewMode.ModeMultiSelect
+            break
+        default:
+            console.error("Unprocessed ContactsPage.Mode value: " + page.mode)
+        }
+    }
+    function __returnAction(): void {
+        console.info("return", page.mode)
+        if (page.mode === ContactsPage.Mode.ModeCreateGroup)
+            page.nextButtonAction()
+        else if (page.mode === ContactsPage.Mode.ModeSelectGroupMembers)
+            page.doneButtonAction()
+    }
+    // A left click on a row of the contacts tab, or Return on it.
+    function __openRow(row: var): void {
+        if (Messenger.activeChat === row.pkHash)
+            return
+        if ((row.contact.pinPass ?? "") !== "")
+            showPinPopup(row.user, row.doOpenChat)
+        else
+            row.doOpenChat()
+    }
+    function __openMenu(row: var, x: real, y: real): void {
+        const point = row.mapToItem(mainWindow.contentItem, x, y)
+        contactContextMenu.openId(row.user, row.contact.hidden === true, point)
+    }
+
+    objectName: "contactsPage"
+    // Return acts in the pickers alone; the contacts tab takes no focus, which on the window's
+    // stack of tabs it would keep while another tab is shown, above the window's shortcuts.
+    focus: page.mode === ContactsPage.Mode.ModeCreateGroup
+           || page.mode === ContactsPage.Mode.ModeSelectGroupMembers
+    //% "Contacts"
+    title: qsTrId("ContactListViewController.Title")
+    showBackButton: false
+    showBeta: !page.showBackButton && page.mode === ContactsPage.Mode.ModeView
+    headerTopPadding: page.popupView ? px(16) : px(18)
+    headerBottomPadding: page.popupView ? px(16) : px(18)
+
+    onModeChanged: page.__applyMode()
+    onIsIncomingRequestsVisibleChanged: {
+        if (page.isIncomingRequestsVisible)
+            Messenger.contacts.hideFriendRequestNotifications("pending")
+    }
+    onIsOutgoingRequestsVisibleChanged: {
+        if (page.isOutgoingRequestsVisible)
+            Messenger.contacts.hideFriendRequestNotifications("rejected")
+    }
+    Component.onCompleted: {
+        page.__applyMode()
+        contactListModel.sortOrder = Qt.binding(() => AppSettings.contactsSortOrder)
+    }
+    StackLayout.onIsCurrentItemChanged: {
+        if (StackLayout.isCurrentItem && page.mode === ContactsPage.Mode.ModeView)
+            page.openContactsPage(0)
+    }
+    Keys.onReturnPressed: page.__returnAction()
+    Keys.onEnterPressed: page.__returnAction()
+
+    leftItems: [
+        ContactsSortButton {
+            id: sortLeftButton
+
+            objectName: "sortLeftButton"
+            anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+            model: contactListModel
+            menu: sortingMenu
+            visible: !page.rightSort && !page.isRequestsVisible
+        }
+    ]
+    rightItems: [
+        ContactsSortButton {
+            id: sortRightButton
+
+            objectName: "sortRightButton"
+            anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+            model: contactListModel
+            menu: sortingMenu
+            visible: page.rightSort && !page.isRequestsVisible
+        },
+        ToolButton {
+            id: addContactButton
+
+            objectName: "addContactButton"
+            anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+            visible: page.mode === ContactsPage.Mode.ModeView
+            icon.source: Theme.image("Icon/24/line/add_contact")
+            onClicked: {
+                const point = addContactButton.mapToItem(mainWindow.contentItem,
+                                                         addContactButton.pressX,
+                                                         addContactButton.pressY)
+                addContactMenu.popup(point.x, point.y)
+            }
+        },
+        TextButton {
+            id: nextButton
+
+            objectName: "nextButton"
+            anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+            visible: page.mode === ContactsPage.Mode.ModeCreateGroup
+            //% "Next"
+            text: qsTrId("button.next")
+            onClicked: page.nextButtonAction()
+        },
+        TextButton {
+            id: doneButton
+
+            objectName: "doneButton"
+            anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+            visible: page.mode === ContactsPage.Mode.ModeSelectGroupMembers && page.showDone
+            //% "Done"
+            text: qsTrId("done")
+            onClicked: page.doneButtonAction()
+        },
+        ToolButton {
+            id: closeButton
+
+            objectName: "closeButton"
+            anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+            visible: page.mode === ContactsPage.Mode.ModeSendContacts || page.showClose
+            highlighted: false
+            icon.source: Theme.image("Icon/24/line/Close")
+            onClicked: page.close()
+        }
+    ]
+
+    ContactListModel {
+        id: contactListModel
+
+        objectName: "contactListModel"
+        persistor: Messenger.db.contacts
+        showMyContact: page.mode === ContactsPage.Mode.ModeSendContacts
+        nameFilter: search.text
+        excludeContacts: page.mode === ContactsPage.Mode.ModeSelectGroupMembers ? page.excludeContacts : []
+        showHidden: AppSettings.hasHidePassword && AppSettings.checkHidePassword(search.text)
+        scrollPosition: listView.visibleArea.yPosition + listView.visibleArea.heightRatio / 2
+    }
+    FriendRequestListModel {
+        id: newRequestListModel
+
+        objectName: "newRequestListModel"
+        persistor: Messenger.db.friendRequests
+        status: "incoming"
+        nameFilter: search.text
+        scrollPosition: newRequestListView.visibleArea.yPosition
+                        + newRequestListView.visibleArea.heightRatio / 2
+    }
+    FriendRequestListModel {
+        id: outgoingRequestModel
+
+        objectName: "outgoingRequestModel"
+        persistor: Messenger.db.friendRequests
+        status: "outgoing"
+        nameFilter: search.text
+        scrollPosition: outgoingRequestListView.visibleArea.yPosition
+                        + outgoingRequestListView.visibleArea.heightRatio / 2
+    }
+    FriendRequestListModel {
+        id: rejectedRequestModel
+
+        objectName: "rejectedRequestModel"
+        persistor: Messenger.db.friendRequests
+        status: "rejected"
+        nameFilter: search.text
+        scrollPosition: rejectedRequestListView.visibleArea.yPosition
+                        + rejectedRequestListView.visibleArea.heightRatio / 2
+    }
+
+    ContactsSortMenu {
+        id: sortingMenu
+
+        objectName: "contactsSortMenu"
+        model: contactListModel
+    }
+    PopupMenu {
+        id: addContactMenu
+
+        objectName: "addContactMenu"
+
+        MenuItem {
+            id: addContactByLinkItem
+
+            objectName: "addContactByLinkItem"
+            icon.source: Theme.image("Icon/16/line/add-user")
+            font: Theme.regularBodyFont
+            color: Theme.textPrimaryColor
+            //% "Import contact"
+            text: qsTrId("AppMainController.Alert.Title.ContactImportURL")
+            onClicked: {
+                pushPopup("./contacts/AddContactPopup.qml")
+                addContactMenu.close()
+            }
+        }
+    }
+    PopupMenu {
+        id: contactContextMenu
+
+        property UserInfo user: null
+        readonly property bool havePin: contactContextMenu.user !== null && contactContextMenu.user.pinPass !== ""
+        property bool isUserHidden: false
+
+        function openId(u: var, hidden: bool, pos: point): void {
+            contactContextMenu.user = u
+            contactContextMenu.isUserHidden = hidden
+            contactContextMenu.popup(pos.x, pos.y)
+        }
+        function setUserHidden(value: bool): void {
+            updateChatHidden(contactContextMenu.user, value)
+        }
+
+        objectName: "contactContextMenu"
+
+        MenuItem {
+            id: togglePinItem
+
+            objectName: "togglePinItem"
+            icon.source: Theme.image("Icon/16/line/" + (contactContextMenu.havePin ? "Unlock" : "Lock"))
+            font: Theme.regularBodyFont
+            text: contactContextMenu.havePin
+                  //% "Clear PIN"
+                  ? qsTrId("ContactsTab.ContactsPage.PopupMenu.ClearPIN")
+                  //% "Set a PIN"
+                  : qsTrId("ContactsTab.ContactsPage.PopupMenu.SetPIN")
+            onClicked: showPinPopup(contactContextMenu.user, undefined)
+        }
+        MenuItem {
+            id: toggleHideChatItem
+
+            objectName: "toggleHideChatItem"
+            icon.source: Theme.image("Icon/16/line/" + (contactContextMenu.isUserHidden ? "Show" : "Hide"))
+            font: Theme.regularBodyFont
+            text: contactContextMenu.isUserHidden
+                  //% "Show"
+                  ? qsTrId("ContactsTab.ContactsPage.PopupMenu.ShowChat")
+                  //% "Hide"
+                  : qsTrId("ContactsTab.ContactsPage.PopupMenu.HideChat")
+            onClicked: {
+                if (contactContextMenu.isUserHidden)
+                    contactContextMenu.setUserHidden(false)
+                else
+                    showHidePopup(contactContextMenu.user)
+            }
+        }
+        MenuItem {
+            id: deleteContactAndChatItem
+
+            objectName: "deleteContactAndChatItem"
+            danger: true
+            icon.source: Theme.image("Icon/16/line/trash")
+            font: Theme.regularBodyFont
+            //% "Delete contact and chat"
+            text: qsTrId("ContactsTab.ContactPage.DeleteContactClearChat")
+            onClicked: showDeleteContactAndChatPopup(contactContextMenu.user.pkHash, true)
+        }
+    }
+
+    // The empty state of one request list: an optional icon over an optional title and a hint.
+    component RequestsPlaceholder: Column {
+        property bool showIcon: true
+        property alias title: placeholderTitle.text
+        property alias hint: placeholderHint.text
+
+        spacing: px(8)
+
+        ColorizedImage {
+            id: placeholderIcon
+
+            objectName: "requestsPlaceholderIcon"
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: parent.showIcon
+            source: Theme.image("Icon/32/fill/tabbar_contacts")
+            color: Theme.textPrimaryColor
+        }
+        Label {
+            id: placeholderTitle
+
+            objectName: "requestsPlaceholderTitle"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            font: Theme.boldTitle3Font
+            color: Theme.textPrimaryColor
+            visible: placeholderTitle.text !== ""
+        }
+        Label {
+            id: placeholderHint
+
+            objectName: "requestsPlaceholderHint"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            font: Theme.regularTitle3Font
+            color: Theme.textSecondaryColor
+        }
+    }
+    // The Requests tab's text with the bubble of the requests waiting.
+    component RequestsTabContent: Item {
+        id: tabContent
+
+        property bool checked: false
+
+        implicitWidth: requestsRow.implicitWidth
+        implicitHeight: requestsRow.implicitHeight
+
+        Row {
+            id: requestsRow
+
+            anchors.centerIn: parent
+            spacing: px(6)
+
+            Label {
+                objectName: "requestsTabLabel"
+                anchors.verticalCenter: parent.verticalCenter
+                font: tabContent.checked ? Theme.boldFoornoteFont : Theme.regularFootnoteFont
+                color: Theme.textPrimaryColor
+                //% "Requests"
+                text: qsTrId("FriendRequestList.TabName.Requests")
+            }
+            Rectangle {
+                objectName: "requestsBubble"
+                anchors.verticalCenter: parent.verticalCenter
+                width: countLabel.implicitWidth < px(16) ? px(16) : countLabel.implicitWidth + px(6)
+                height: px(16)
+                radius: px(8)
+                color: Theme.textErrorColor
+                visible: Messenger.contacts.newRequestsCount !== 0
+
+                Label {
+                    id: countLabel
+
+                    objectName: "requestsCount"
+                    anchors.centerIn: parent
+                    font: Theme.regularFootnoteFont
+                    color: Theme.textAlwaysWhiteColor
+                    text: Messenger.contacts.newRequestsCount
+                }
+            }
+        }
+    }
+
+    // One request list of the requests tab; its rows mark their requests seen while shown.
+    component RequestList: ListView {
+        id: requestList
+
+        property bool rowsShown: false
+        property bool placeholderIcon: true
+        property string placeholderTitle: ""
+        property string placeholderHint: ""
+
+        spacing: px(8)
+        clip: true
+        QQC.ScrollBar.vertical: AutoHideScrollBar {
+        }
+        delegate: Component {
+            FriendRequestDelegate {
+                width: ListView.view ? ListView.view.width : 0
+                height: px(136)
+                wasShown: requestList.rowsShown
+            }
+        }
+
+        RequestsPlaceholder {
+            objectName: "requestsPlaceholder"
+            anchors.centerIn: parent
+            width: parent.width
+            visible: requestList.count === 0
+            showIcon: requestList.placeholderIcon
+            title: requestList.placeholderTitle
+            hint: requestList.placeholderHint
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        HorizontalLine {
+            Layout.fillWidth: true
+            visible: !page.popupView
+        }
+        Item {
+            objectName: "searchPane"
+            Layout.fillWidth: true
+            Layout.preferredHeight: px(52)
+
+            SearchField {
+                id: search
+
+                objectName: "searchField"
+                anchors.fill: parent
+                anchors.leftMargin: px(16)
+                anchors.rightMargin: px(16)
+                anchors.topMargin: px(8)
+                anchors.bottomMargin: page.popupView ? px(12) : px(8)
+                backgroundColor: page.searchFieldBackgroundColor
+
+                Keys.onEscapePressed: {
+                    search.clear()
+                    search.focus = false
+                    focusToRightPane()
+                }
+                Keys.onDownPressed: {
+                    const list = stack.currentIndex === 0 ? listView : requestsTabBar
+                    list.forceActiveFocus()
+                }
+            }
+        }
+        HorizontalLine {
+            Layout.fillWidth: true
+            visible: !page.popupView
+        }
+        SelectedParticipantsFlow {
+            id: selectedParticipants
+
+            objectName: "selectedParticipants"
+            Layout.fillWidth: true
+            Layout.margins: px(8)
+            Layout.leftMargin: px(16)
+            Layout.rightMargin: px(16)
+            listView: listView
+            visible: page.mode === ContactsPage.Mode.ModeCreateGroup
+                     && selectedParticipants.participantsCount > 0
+        }
+        HorizontalLine {
+            Layout.fillWidth: true
+            visible: selectedParticipants.visible
+        }
+        TabBar {
+            id: tabBar
+
+            objectName: "contactsTabBar"
+            Layout.fillWidth: true
+            Layout.preferredHeight: px(36)
+            Layout.topMargin: px(8)
+            Layout.leftMargin: px(16)
+            Layout.rightMargin: px(16)
+            visible: page.requestsAvailable
+
+            onCurrentIndexChanged: search.clear()
+
+            TabButton {
+                id: contactsTabButton
+
+                objectName: "contactsTabButton"
+                //% "Contacts"
+                text: qsTrId("contacts.title")
+            }
+            TabButton {
+                id: requestsTabButton
+
+                objectName: "requestsTabButton"
+
+                onClicked: page.scrollRequestsToTop(page.prevRequestTab)
+
+                contentItem: RequestsTabContent {
+                    checked: requestsTabButton.checked
+                }
+            }
+        }
+        Item {
+            Layout.fillWidth: true
+            Layout.preferredHeight: px(8)
+        }
+        StackLayout {
+            id: stack
+
+            objectName: "contactsStack"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            currentIndex: page.requestsAvailable ? tabBar.currentIndex : 0
+
+            Item {
+                objectName: "contactsTab"
+
+                MultiSelectListView {
+                    id: listView
+
+                    objectName: "contactsList"
+                    anchors.fill: parent
+                    mirrored: true
+                    clip: true
+                    idFieldName: "pkHash"
+                    splitterLeftPadding: page.popupView ? px(16) : px(68)
+                    splitterRightPadding: page.popupView ? px(16) : 0
+                    model: contactListModel
+                    itemDelegate: contactRow
+                    keyNavigationEnabled: true
+                    currentIndex: -1
+                    highlightFollowsCurrentItem: true
+                    section.property: contactListModel.showHidden
+                                      ? "hidden"
+                                      : contactListModel.sortOrder === ContactListModel.ByName ? "name" : ""
+                    section.criteria: contactListModel.showHidden ? ViewSection.FullString : ViewSection.FirstCharacter
+                    section.delegate: Component {
+                        ContactsSectionDelegate {
+                            model: contactListModel
+                        }
+                    }
+                    QQC.ScrollBar.vertical: AutoHideScrollBar {
+                        rightPadding: px(4)
+                    }
+
+                    onActiveFocusChanged: {
+                        if (listView.activeFocus && listView.currentIndex < 0 && listView.count > 0)
+                            listView.currentIndex = 0
+                    }
+                    Keys.onUpPressed: event => {
+                        if (listView.currentIndex <= 0)
+                            search.forceActiveFocus()
+                        else
+                            event.accepted = false
+                    }
+                    Keys.onReturnPressed: event => {
+                        const row = listView.currentItem ? listView.currentItem.content : null
+                        if (page.mode === ContactsPage.Mode.ModeView && row)
+                            page.__openRow(row)
+                        else
+                            event.accepted = false
+                    }
+                    Keys.onEnterPressed: event => {
+                        const row = listView.currentItem ? listView.currentItem.content : null
+                        if (page.mode === ContactsPage.Mode.ModeView && row)
+                            page.__openRow(row)
+                        else
+                            event.accepted = false
+                    }
+                    Keys.onSpacePressed: event => {
+                        if (listView.mode === MultiSelectListView.ViewMode.ModeMultiSelect && listView.currentItem)
+                            listView.currentItem.click()
+                        else
+                            event.accepted = false
+                    }
+                    Keys.onMenuPressed: {
+                        const row = listView.currentItem ? listView.currentItem.content : null
+                        if (row)
+                            page.__openMenu(row, row.width / 2, row.height / 2)
+                    }
+                }
+                Placeholder {
+                    id: placeholder
+
+                    objectName: "contactsPlaceholder"
+                    anchors.centerIn: parent
+                    visible: listView.count === 0
+                    source: Theme.image("Illustration/Contacts")
+                    labelFont: Theme.boldBodyFont
+                    label: search.text === ""
+                           //% "You don't have any contacts yet"
+                           ? qsTrId("ContactsTab.EmptyContactsListPlaceholder")
+                           //% "No matches found for this"
+                           : qsTrId("ContactListViewController.Cap.TitleInSearch")
+                }
+            }
+
+            Item {
+                id: requestsTab
+
+                objectName: "requestsTab"
+
+                ColumnLayout {
+                    anchors.fill: parent
+                    spacing: 0
+
+                    Flickable {
+                        id: tabsFlickable
+
+                        objectName: "tabsFlickable"
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: requestsTabBar.height
+                        contentWidth: requestsTabBar.width
+                        contentHeight: requestsTabBar.height
+                        flickableDirection: Flickable.HorizontalFlick
+                        boundsBehavior: Flickable.StopAtBounds
+                        clip: true
+
+                        QQC.TabBar {
+                            id: requestsTabBar
+
+                            objectName: "requestsTabBar"
+                            width: Math.max(requestsTabBar.implicitWidth, tabsFlickable.width)
+                            leftPadding: px(16)
+                            rightPadding: px(16)
+                            spacing: 0
+                            background: null
+
+                            onCurrentIndexChanged: {
+                                if (requestsTabBar.currentIndex === 0)
+                                    tabsFlickable.contentX = 0
+                                else if (requestsTabBar.currentIndex === 2)
+                                    tabsFlickable.contentX = Math.max(0, tabsFlickable.contentWidth - tabsFlickable.width)
+                            }
+
+                            SearchTabButton {
+                                id: incomingTabButton
+
+                                objectName: "incomingTabButton"
+                                tabbar: requestsTabBar
+                                index: ContactsPage.RequestType.Incoming
+                                //% "Incoming"
+                                text: qsTrId("UserRequestList.Tab.Pending")
+                                // Room for the dot at the leading end while requests wait.
+                                textLeftPadding: !incomingTabButton.LayoutMirroring.enabled
+                                                      && Messenger.contacts.newRequestsCount !== 0 ? px(24) : px(12)
+                                textRightPadding: incomingTabButton.LayoutMirroring.enabled
+                                                       && Messenger.contacts.newRequestsCount !== 0 ? px(24) : px(12)
+                                onClicked: page.scrollRequestsToTop(ContactsPage.RequestType.Incoming)
+
+                                Rectangle {
+                                    objectName: "incomingDot"
+                                    anchors.left: parent.left
+                                    anchors.leftMargin: px(12)
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    width: px(6)
+                                    height: px(6)
+                                    radius: px(3)
+                                    color: Theme.textErrorColor
+                                    visible: Messenger.contacts.newRequestsCount !== 0
+                                }
+                            }
+                            SearchTabButton {
+                                objectName: "outgoingTabButton"
+                                tabbar: requestsTabBar
+                                index: ContactsPage.RequestType.Outgoing
+                                //% "Outgoing"
+                                text: qsTrId("UserRequestList.Tab.Outgoing")
+                                onClicked: page.scrollRequestsToTop(ContactsPage.RequestType.Outgoing)
+                            }
+                            SearchTabButton {
+                                objectName: "rejectedTabButton"
+                                tabbar: requestsTabBar
+                                index: ContactsPage.RequestType.Rejected
+                                //% "Declined"
+                                text: qsTrId("UserRequestList.Tab.Rejected")
+                                onClicked: page.scrollRequestsToTop(ContactsPage.RequestType.Rejected)
+                            }
+                        }
+
+                        MouseArea {
+                            anchors.fill: parent
+                            acceptedButtons: Qt.NoButton
+                            onWheel: wheel => tabsFlickable.flick(5 * wheel.angleDelta.y, 0)
+                        }
+                    }
+                    HorizontalLine {
+                        Layout.fillWidth: true
+                    }
+                    Item {
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: px(8)
+                    }
+                    StackLayout {
+                        id: requestsStackLayout
+
+                        objectName: "requestsStackLayout"
+                        Layout.fillWidth: true
+                        Layout.fillHeight: true
+                        Layout.leftMargin: px(16)
+                        Layout.rightMargin: px(16)
+                        currentIndex: requestsTabBar.currentIndex
+
+                        ColumnLayout {
+                            id: incomingRequestsTab
+
+                            spacing: px(16)
+
+                            RequestList {
+                                id: newRequestListView
+
+                                objectName: "newRequestListView"
+                                Layout.fillWidth: true
+                                Layout.fillHeight: true
+                                model: newRequestListModel
+                                rowsShown: page.isIncomingRequestsVisible
+                                placeholderIcon: false
+                                //% "You have no contact requests yet. Once you receive them, they'll appear here"
+                                placeholderHint: qsTrId("FriendRequestList.Placeholder.Pending.Message")
+                            }
+                        }
+                        RequestList {
+                            id: outgoingRequestListView
+
+                            objectName: "outgoingRequestListView"
+                            model: outgoingRequestModel
+                            rowsShown: page.isOutgoingRequestsVisible
+                            //% "No sent requests"
+                            placeholderTitle: qsTrId("FriendRequestList.Placeholder.Outgoing.Title")
+                            //% "After you send a contact request, it will appear here"
+                            placeholderHint: qsTrId("FriendRequestList.Placeholder.Outgoing.Message")
+                        }
+                        ColumnLayout {
+                            id: rejectedRequestsTab
+
+                            spacing: px(16)
+
+                            Label {
+                                objectName: "rejectedTip"
+                                Layout.fillWidth: true
+                                horizontalAlignment: Text.AlignHCenter
+                                wrapMode: Text.Wrap
+                                font: Theme.regularTitle3Font
+                                color: Theme.textSecondaryColor
+                                visible: rejectedRequestListView.count > 0
+                                //% "Here you can find the requests you've declined"
+                                text: qsTrId("FriendRequestList.Rejected.Tip")
+                            }
+                            RequestList {
+                                id: rejectedRequestListView
+
+                                objectName: "rejectedRequestListView"
+                                Layout.fillWidth: true
+                                Layout.fillHeight: true
+                                model: rejectedRequestModel
+                                rowsShown: page.isRequestsVisible
+                                //% "No declined requests"
+                                placeholderTitle: qsTrId("FriendRequestList.Placeholder.Rejected.Title")
+                                //% "After you decline a request, it will appear here"
+                                placeholderHint: qsTrId("FriendRequestList.Placeholder.Rejected.Message")
+                            }
+                        }
+                    }
+                }
+            }
+        }
+        Button {
+            objectName: "sendContactsButton"
+            Layout.fillWidth: true
+            Layout.leftMargin: px(16)
+            Layout.rightMargin: px(16)
+            Layout.topMargin: px(12)
+            Layout.bottomMargin: px(16)
+            highlighted: true
+            visible: page.mode === ContactsPage.Mode.ModeSendContacts
+            enabled: listView.hasSelectedItems
+            //% "Send"
+            text: qsTrId("send.send")
+            onClicked: page.doneButtonAction()
+        }
+    }
+
+    Component {
+        id: contactRow
+
+        ContactItemDelegate {
+            id: row
+
+            // Opens the chat: the hidden contact's revealing search text goes, so that the
+            // hidden contacts leave the list again.
+            function doOpenChat(): void {
+                if (row.pkHash === "") {
+                    console.warn("contact empty at index:", row.contact ? row.contact.index : -1)
+                    console.warn("contacts count:", listView.count)
+                    return
+                }
+                openChat(row.pkHash, PeerData.PeerTypeUser)
+                if (row.user.valid && row.user.hidden)
+                    search.clear()
+            }
+
+            contact: model
+            visible: row.pkHash !== ""
+            implicitHeight: row.visible ? px(52) : 0
+            leftPadding: 0
+            rightPadding: 0
+            isCurrentItem: {
+                const current = page.rightPaneStackView ? page.rightPaneStackView.currentItem : null
+                return !!current && !!current.peer && current.peer.peerId === row.pkHash
+            }
+            isSelectionMode: page.isSelectionMode
+            enabled: row.canSelect
+
+            // The row the keyboard is on.
+            highlighted: listView.activeFocus && listView.currentItem !== null
+                         && listView.currentItem.content === row
+
+            onClicked: page.__openRow(row)
+
+            MouseArea {
+                property point pressPoint: Qt.point(0, 0)
+
+                anchors.fill: parent
+                acceptedButtons: Qt.RightButton
+                onPressed: mouse => pressPoint = Qt.point(mouse.x, mouse.y)
+                onPositionChanged: mouse => pressPoint = Qt.point(mouse.x, mouse.y)
+                onClicked: page.__openMenu(row, pressPoint.x, pressPoint.y)
+            }
+        }
+    }
+}

@@ -1,0 +1,83 @@
+.pragma library
+
+// Fills the placeholders of a translated text in one pass: each "%@" takes the next value of
+// args in order, "%1" to "%99" the value at that number (Qt's rule: up to two digits). A
+// placeholder without a value stays as it is, and a value is never read as a pattern, so a "$&"
+// or a "%1" inside a value is shown as typed. args may also be one value.
+function fill(template, args) {
+    const values = Array.isArray(args) ? args : [args]
+    const text = String(template)
+    let out = ""
+    let next = 0
+    let i = 0
+    while (i < text.length) {
+        const c = text.charAt(i)
+        if (c !== "%" || i + 1 >= text.length) {
+            out += c
+            i += 1
+            continue
+        }
+        const d = text.charAt(i + 1)
+        if (d === "@") {
+            out += next < values.length ? String(values[next]) : "%@"
+            next += 1
+            i += 2
+            continue
+        }
+        let digits = 0
+        while (digits < 2 && i + 1 + digits < text.length
+               && "0123456789".indexOf(text.charAt(i + 1 + digits)) >= 0)
+            digits += 1
+        const number = digits > 0 ? parseInt(text.substr(i + 1, digits), 10) : 0
+        if (number >= 1 && number <= values.length) {
+            out += String(values[number - 1])
+            i += 1 + digits
+            continue
+        }
+        out += c
+        i += 1
+    }
+    return out
+}
+
+// The initials of a name: the first character of each of the first maxLength pieces between
+// spaces (U+0020), upper-cased and joined. A piece left empty by a leading or a doubled space
+// adds nothing but still counts. A character is a whole code point, so an emoji or another
+// character beyond the first plane is never cut in half.
+function initials(name, maxLength = 2) {
+    const pieces = String(name ?? "").split(" ").slice(0, Math.max(0, maxLength))
+    let out = ""
+    for (const piece of pieces) {
+        const first = piece.codePointAt(0)
+        if (first !== undefined)
+            out += String.fromCodePoint(first).toUpperCase()
+    }
+    return out
+}
+
+// The string form of each URL of a list (a list of URLs from C++ included), in order; nothing is
+// filtered or converted, so a local file stays a file URL.
+function urlsToStringPaths(urls) {
+    return Array.from(urls ?? [], url => String(url))
+}
+
+// A size in bytes as the interface writes it: whole bytes below 1 KB, otherwise KB, MB or GB of
+// 1024 with one decimal, dropped when it is 0 ("1.5 MB", "80 MB"). A negative or missing size
+// counts as 0.
+function formatFileSize(bytes) {
+    let value = Math.max(0, Number(bytes) || 0)
+    if (value < 1024)
+        return Math.floor(value) + " B"
+    const units = ["KB", "MB", "GB"]
+    let unit = -1
+    while (value >= 1024 && unit < units.length - 1) {
+        value /= 1024
+        unit += 1
+    }
+    let rounded = Math.round(value * 10) / 10
+    if (rounded >= 1024 && unit < units.length - 1) {
+        rounded = Math.round(rounded / 1024 * 10) / 10
+        unit += 1
+    }
+    return (rounded % 1 === 0 ? rounded.toFixed(0) : rounded.toFixed(1)) + " " + units[unit]
+}

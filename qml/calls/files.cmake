@@ -1,0 +1,5 @@
+# The call list, the call window's controls and the call pages.
+# One document per line; the path is relative to this folder.
+vorlane_qml_files(calls
+    CallsPage.qml
+)

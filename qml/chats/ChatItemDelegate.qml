@@ -1,0 +1,463 @@
+import QtQuick
+import QtQuick.Layouts
+import dwel.vorlane
+
+// The row of one chat in the chat list: the avatar with its badges (online, a running group
+// call, not a friend yet), the name with the mute mark, the status of the user's last message,
+// its time, in a group the sender of the last message, a preview of the last message or of the
+// draft (or the call line for a call), and the unread count. Every text of a peer is shown as
+// typed, and starts at the row's start side (the right one in a mirrored layout).
+BaseChatItemDelegate {
+    id: root
+
+    readonly property var lmTime: root.chat ? root.chat.lmTime : 0
+    readonly property string lmStatus: root.chat ? root.chat.lmStatus : "sent"
+    readonly property bool hasDraft: root.chat ? root.chat.hasDraft : false
+    readonly property string draftText: root.chat ? root.chat.draftText : ""
+    // Untyped: the lint knows no array methods on a string list.
+    readonly property var __activeGroupCalls: Messenger.calls.activeGroupCalls
+    readonly property bool isGroupCall: root.isGroupChat && root.__activeGroupCalls.indexOf(root.groupUuid) >= 0
+    readonly property bool isWaitingCall: root.isGroupCall && Messenger.calls.waitingCall === root.groupUuid
+    readonly property bool isActiveCall: root.isGroupCall && Messenger.calls.activeCall === root.groupUuid
+    readonly property bool isOutgoingGroupCall: root.isWaitingCall && Messenger.calls.isOutgoingGroupCall
+    readonly property string lastMessageType: messageInfo.valid ? messageInfo.messageType : ""
+    readonly property bool showCallLine: root.lastMessageType === "call" || root.lastMessageType === "conference"
+    readonly property bool showSender: root.isGroupChat && !root.hasDraft
+                                       && root.lastMessageType !== "group_member_change"
+                                       && root.lastMessageType !== "conference"
+    readonly property color highlightColor: Theme.alpha(Theme.surfaceDimmerAccentColor, 0.3)
+
+    // The sender line of a group chat.
+    readonly property string groupChatSenderName: {
+        if (root.isPinProtected)
+            return ""
+        if (!root.lmIncoming)
+            //% "You"
+            return qsTrId("ChatsTab.Chat.GroupChatSender.CurrentUser")
+        if (!messageInfo.valid)
+            return ""
+        if (userInfo.isSupport || (root.chat && root.chat.isSupport))
+            return qsTrId("ChatListViewController.SupportNameVorlane")
+        if (!userInfo.valid)
+            //% "Unknown contact"
+            return qsTrId("AppMainController.UnknownContact")
+        return userInfo.name
+    }
+
+    // The preview of the last message, plain text.
+    function shortMessageString(): string {
+        if (!messageInfo.valid)
+            return ""
+        return Format.chatPreview(messageInfo.messageType, messageInfo.text, messageInfo.incoming,
+                                  userInfo.displayName, receiverInfo.displayName)
+    }
+
+    implicitHeight: px(72)
+
+    background: Rectangle {
+        objectName: "rowBackground"
+        color: root.isCurrentItem ? root.highlightColor : "transparent"
+        border.width: root.keyFocused ? px(1) : 0
+        border.color: Theme.textAccentColor
+    }
+
+    // The row's content is a child of the delegate: ids inside a content item, whose creation is
+    // deferred, would make it immediate.
+    Item {
+        anchors.fill: parent
+
+        RowLayout {
+            anchors.fill: parent
+            anchors.topMargin: px(8)
+            anchors.bottomMargin: px(8)
+            anchors.leftMargin: px(16)
+            anchors.rightMargin: px(16)
+            spacing: px(12)
+
+            Avatar {
+                objectName: "chatAvatar"
+                Layout.preferredWidth: px(56)
+                Layout.preferredHeight: px(56)
+                Layout.alignment: Qt.AlignVCenter
+                color: root.avatarColor
+                name: root.name
+                source: root.avatarUrl
+
+                // The online dot.
+                Item {
+                    objectName: "lastSeenBadge"
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    anchors.rightMargin: px(2)
+                    anchors.bottomMargin: px(2)
+                    width: px(12)
+                    height: px(12)
+                    visible: root.isOnline && !root.isFavorites
+
+                    BadgeRing {
+                        anchors.fill: parent
+                    }
+                    Rectangle {
+                        anchors.centerIn: parent
+                        width: px(8)
+                        height: px(8)
+                        radius: width / 2
+                        color: Theme.textAccentColor
+                    }
+                }
+
+                // A group call runs in the group.
+                Item {
+                    objectName: "groupCallBadge"
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    anchors.rightMargin: -px(2)
+                    anchors.bottomMargin: -px(2)
+                    width: px(24)
+                    height: px(24)
+                    visible: root.isGroupCall && !root.isFavorites
+
+                    BadgeRing {
+                        anchors.fill: parent
+                    }
+                    Rectangle {
+                        objectName: "groupCallCircle"
+                        anchors.centerIn: parent
+                        width: px(20)
+                        height: px(20)
+                        radius: width / 2
+                        color: root.isActiveCall || root.isOutgoingGroupCall ? Theme.textAccentColor
+                                                                             : Theme.textSuccessColor
+
+                        VectorImage {
+                            objectName: "groupCallPhone"
+                            anchors.centerIn: parent
+                            width: px(12)
+                            height: px(12)
+                            visible: root.isWaitingCall && !root.isOutgoingGroupCall
+                            source: Theme.image("Icon/24/fill/phone_bold")
+                            color: String(Theme.textAlwaysWhiteColor)
+                        }
+                        CallBars {
+                            objectName: "groupCallBars"
+                            anchors.centerIn: parent
+                            width: px(12)
+                            height: px(12)
+                            visible: !(root.isWaitingCall && !root.isOutgoingGroupCall)
+                            running: parent.parent.visible && visible
+                        }
+                    }
+                }
+
+                // Not a friend yet.
+                Item {
+                    objectName: "notFriendBadge"
+                    anchors.right: parent.right
+                    anchors.top: parent.top
+                    anchors.rightMargin: -px(2)
+                    anchors.topMargin: -px(2)
+                    width: px(24)
+                    height: px(24)
+                    visible: root.user.valid && !root.isFavorites && !root.user.isSupport
+                             && (!root.friend.valid || !root.friend.isFriend)
+
+                    BadgeRing {
+                        anchors.fill: parent
+                    }
+                    Rectangle {
+                        anchors.centerIn: parent
+                        width: px(20)
+                        height: px(20)
+                        radius: width / 2
+                        color: Theme.textSecondaryColor
+
+                        VectorImage {
+                            anchors.centerIn: parent
+                            width: px(12)
+                            height: px(12)
+                            source: Theme.image("Icon/12/fill/not_added")
+                            coloredNodes: ["path/stroke"]
+                            color: String(Theme.textPrimaryColor)
+                        }
+                    }
+                }
+            }
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                spacing: 0
+
+                // The name line is as high as a line of the title font: a name in a script of a
+                // taller fallback font would otherwise push the preview out of the row.
+                RowLayout {
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: nameMetrics.height
+                    spacing: px(4)
+
+                    UserNameLabel {
+                        objectName: "chatName"
+                        Layout.fillWidth: true
+                        Layout.fillHeight: true
+                        verticalAlignment: Text.AlignVCenter
+                        text: root.name
+                        font: Theme.boldTitle3Font
+                        color: Theme.textPrimaryColor
+                        horizontalAlignment: Text.AlignLeft
+                        elide: Text.ElideRight
+                        extraBadgeSource: root.muted ? Theme.image("Icon/12/fill/mute") : ""
+                        extraBadgeColor: Theme.textPrimaryColor
+                    }
+                    ColorizedImage {
+                        objectName: "statusImage"
+                        Layout.preferredWidth: px(12)
+                        Layout.preferredHeight: px(12)
+                        visible: root.chat !== undefined && root.chat !== null && !root.lmIncoming
+                                 && root.lastMessageType !== "conference" && root.lastMessageType !== "call"
+                                 && source !== ""
+                        source: messageStatusToIcon(messageInfo.status)
+                        color: root.lmStatus === "read" ? Theme.textAccentColor
+                                                        : root.lmStatus === "error" ? Theme.textErrorColor
+                                                                                    : Theme.textSecondaryColor
+                    }
+                    Label {
+                        objectName: "chatTime"
+                        visible: root.lastMessageId !== "0" && root.lastMessageId !== ""
+                        text: Format.messageReceivingTimeOrDate(root.lmTime)
+                        font: Theme.regularBodyFont
+                        color: Theme.textSecondaryColor
+                    }
+                }
+
+                // One line of the body font, whatever script the sender's name is in.
+                Label {
+                    objectName: "groupChatSender"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: bodyMetrics.height
+                    verticalAlignment: Text.AlignVCenter
+                    visible: root.showSender
+                    text: root.groupChatSenderName
+                    font: Theme.regularBodyFont
+                    color: Theme.textPrimaryColor
+                    horizontalAlignment: Text.AlignLeft
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
+
+                // Anchored rather than laid out: a row layout here at times put the count before
+                // a wrapped preview.
+                Item {
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    implicitHeight: Math.max(previewText.visible ? previewText.implicitHeight : 0,
+                                             callRow.visible ? callRow.implicitHeight + px(9) : 0,
+                                             unreadCount.visible ? unreadCount.implicitHeight : 0)
+
+                    Label {
+                        id: previewText
+
+                        objectName: "messageText"
+                        anchors.top: parent.top
+                        anchors.left: parent.left
+                        anchors.right: unreadCount.visible ? unreadCount.left : parent.right
+                        anchors.rightMargin: unreadCount.visible ? px(4) : 0
+                        visible: !root.showCallLine
+                        // The draft's prefix is the only markup; everything else is escaped.
+                        textFormat: root.hasDraft && !root.isPinProtected ? Text.StyledText : Text.PlainText
+                        text: {
+                            if (root.isPinProtected)
+                                return ""
+                            if (root.hasDraft)
+                                //% "Draft"
+                                return "<font color=\"" + Theme.textErrorColor + "\">"
+                                        + Format.htmlEscaped(qsTrId("Chat.Draft") + ": ") + "</font>"
+                                        + Format.htmlEscaped(root.draftText)
+                            return root.shortMessageString()
+                        }
+                        font: Theme.regularBodyFont
+                        color: root.lastMessageType === "friend_request_accepted" && !root.hasDraft
+                               ? Theme.textAccentColor : Theme.textSecondaryColor
+                        wrapMode: Text.Wrap
+                        horizontalAlignment: Text.AlignLeft
+                        elide: Text.ElideRight
+                        maximumLineCount: root.showSender ? 1 : 2
+                        // Lines of the body font's height: a preview in a script of a taller
+                        // fallback font stays in the row.
+                        lineHeightMode: Text.FixedHeight
+                        lineHeight: bodyMetrics.height
+                    }
+
+                    RowLayout {
+                        id: callRow
+
+                        objectName: "callMessageLayout"
+                        anchors.top: parent.top
+                        anchors.topMargin: px(9)
+                        anchors.left: parent.left
+                        anchors.right: unreadCount.visible ? unreadCount.left : parent.right
+                        anchors.rightMargin: unreadCount.visible ? px(4) : 0
+                        visible: root.showCallLine
+                        spacing: px(4)
+
+                        ColorizedImage {
+                            objectName: "callIcon"
+                            source: Theme.image(callLine.icon)
+                            color: callLine.iconColor
+                        }
+                        Label {
+                            objectName: "callText"
+                            Layout.fillWidth: true
+                            text: callLine.text
+                            font: Theme.regularBodyFont
+                            color: callLine.textColor
+                            horizontalAlignment: Text.AlignLeft
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                        }
+                    }
+
+                    NumberBubble {
+                        id: unreadCount
+
+                        objectName: "unreadCount"
+                        anchors.bottom: parent.bottom
+                        anchors.right: parent.right
+                        number: root.unreadCount
+                        visible: root.lmIncoming && root.unreadCount > 0
+                    }
+                }
+            }
+        }
+
+        HorizontalLine {
+            anchors.bottom: parent.bottom
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.leftMargin: px(80)
+        }
+    }
+
+    // Outside the content item, whose creation is deferred.
+    FontMetrics {
+        id: nameMetrics
+
+        font: Theme.boldTitle3Font
+    }
+    FontMetrics {
+        id: bodyMetrics
+
+        font: Theme.regularBodyFont
+    }
+
+    MessageInfo {
+        id: messageInfo
+
+        messageId: root.lastMessageId
+    }
+    UserInfo {
+        id: userInfo
+
+        pkHash: messageInfo.valid ? messageInfo.senderPkHash : ""
+    }
+    UserInfo {
+        id: receiverInfo
+
+        pkHash: messageInfo.valid && root.lastMessageType === "group_member_change"
+                ? messageInfo.receiverPkHash : ""
+    }
+    CallInfo {
+        id: callInfo
+
+        callId: root.showCallLine ? root.lastMessageId : ""
+    }
+
+    // What the call line shows for the last call.
+    QtObject {
+        id: callLine
+
+        readonly property bool group: callInfo.groupUuid !== ""
+        readonly property bool connected: callInfo.voiceStartedAt !== "0" && callInfo.voiceStartedAt !== ""
+        readonly property string duration: Format.displayDuration(Number(callInfo.duration))
+        readonly property string icon: group ? "Icon/16/fill/group_call"
+                                             : connected ? (callInfo.incoming ? "Icon/16/line/incoming"
+                                                                              : "Icon/16/line/outgoing")
+                                                         : (callInfo.incoming ? "Icon/16/line/missed"
+                                                                              : "Icon/16/line/no answer")
+        readonly property color iconColor: group ? Theme.textSecondaryColor
+                                                 : connected ? Theme.textAccentColor
+                                                             : callInfo.incoming ? Theme.textErrorColor
+                                                                                 : Theme.textSecondaryColor
+        readonly property color textColor: !group && !connected && callInfo.incoming ? Theme.textErrorColor
+                                                                                     : Theme.textSecondaryColor
+        readonly property string text: {
+            if (group)
+                //% "Conference (%@)"
+                return Utils.fill(qsTrId("CallTypeWithDuration.Conference"), duration)
+            if (connected)
+                return callInfo.incoming
+                        //% "Incoming (%@)"
+                        ? Utils.fill(qsTrId("CallTypeWithDuration.Incoming"), duration)
+                        //% "Outgoing (%@)"
+                        : Utils.fill(qsTrId("CallTypeWithDuration.Outgoing"), duration)
+            return callInfo.incoming
+                    //% "Missed"
+                    ? qsTrId("CallType.Missed")
+                    //% "Cancelled"
+                    : qsTrId("CallType.Cancelled")
+        }
+    }
+
+    // The ring around a badge: the window's background, covered by the row's highlight while the
+    // row is current, so that it matches the row's background.
+    component BadgeRing: Item {
+        Rectangle {
+            anchors.fill: parent
+            radius: width / 2
+            color: Theme.surfaceBgColor
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: width / 2
+            color: root.isCurrentItem ? root.highlightColor : "transparent"
+        }
+    }
+
+    // Three white bars moving against each other.
+    component CallBars: Item {
+        id: bars
+
+        property bool running: false
+        property real middle: px(10)
+
+        SequentialAnimation on middle {
+            running: bars.running
+            loops: Animation.Infinite
+
+            NumberAnimation {
+                from: px(10)
+                to: px(6)
+                duration: 300
+            }
+            NumberAnimation {
+                from: px(6)
+                to: px(10)
+                duration: 300
+            }
+        }
+
+        Repeater {
+            model: 3
+
+            Rectangle {
+                required property int index
+
+                x: [px(1), (bars.width - width) / 2, px(9)][index]
+                anchors.verticalCenter: parent.verticalCenter
+                width: px(2)
+                height: index === 1 ? bars.middle : px(6) + (px(10) - bars.middle)
+                radius: px(2)
+                color: Theme.textAlwaysWhiteColor
+            }
+        }
+    }
+}

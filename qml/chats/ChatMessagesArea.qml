@@ -1,0 +1,510 @@
+import QtQuick
+import Qt.labs.qmlmodels
+import dwel.vorlane
+
+// The message list of a conversation, newest message at the bottom, one item per message kind,
+// with what floats over it: the fast scroll button, the day of the topmost message while the
+// user scrolls, and the placeholder of an empty chat. The list stays transparent until its first
+// positioning is done: at the first unread message as the topmost row, at the newest message
+// when nothing is unread, or at once when all content fits. It brings a message into view with a
+// highlight, keeps the messages to return to after following quotes, and collects the texts
+// selected across messages for copying. Ctrl+Down and Ctrl+Up go to the newest and the oldest
+// message.
+Item {
+    id: root
+
+    // The page's message list model (a MessageListModel, or a stand-in with its members).
+    property var model: null
+    property var peer: null
+    property var groupInfo: null
+    property var chatInfo: null
+    property var contact
+    property string senderName: ""
+    property bool isFavorites: false
+    property bool selectionEnabled: false
+    // The message menu; null until the page has one.
+    property var contextMenu: null
+    // The in-chat search text while the search bar is loaded, else "".
+    property string highlightedText: ""
+    // How long the scroll shortcuts stay disabled after one ran, in ms.
+    property int shortcutInterval: 1000
+    // How long the day label stays after the user stopped moving the list, in ms.
+    property int dateLabelInterval: 2000
+
+    readonly property alias listView: list
+    readonly property alias fastScrollButton: fastScroll
+    readonly property alias dateLabel: topMessageSection
+    readonly property alias rangeLoaded: list.rangeLoaded
+
+    function requestShowMessage(messageId: string, fromMessageId = "0",
+                                reason = ChatPage.RequestShowMessageReason.Reply,
+                                positionMode = ListView.Center): bool {
+        return list.requestShowMessage(messageId, fromMessageId, reason, positionMode)
+    }
+    function resetToBeginning(): void {
+        list.resetToBeginning()
+    }
+    function resetToEnd(): void {
+        list.resetToEnd()
+    }
+
+    function __onFirstUnreadIndex(): void {
+        const index = root.model.firstUnreadMessageIndex
+        console.log("firstUnreadMessageIndex:", index, "chat:", root.peer ? root.peer.peerId : "")
+        if (index === -1) {
+            list.finalizeLoading()
+        } else if (index >= 0) {
+            fastScroll.scrollToUnread = true
+            list.firstUnreadRow = index
+            list.currentIndex = index
+        }
+    }
+
+    function __fastScrollClicked(): void {
+        const replies = fastScroll.replies.slice()
+        if (replies.length > 0) {
+            const top = list.itemAt(0, list.contentY)
+            if (top && Number(top.messageId) >= Number(replies[replies.length - 1]))
+                replies.pop()
+            const entry = replies.length > 0 ? replies.pop() : ""
+            fastScroll.replies = replies
+            list.requestShowMessage(entry, "0", ChatPage.RequestShowMessageReason.FastScroll, ListView.End)
+        } else if (fastScroll.scrollToUnread && list.currentIndex !== root.model.firstUnreadMessageIndex) {
+            list.requestShowMessage(root.model.firstUnreadMessageId, "0",
+                                    ChatPage.RequestShowMessageReason.FastScroll, ListView.End)
+            fastScroll.scrollToUnread = false
+        } else {
+            list.resetToBeginning()
+            if (root.peer)
+                Messenger.chats.readAllMessagesInChat(root.peer.peerId, root.peer.type)
+        }
+    }
+
+    Component.onCompleted: {
+        if (root.model && root.model.firstUnreadMessageIndex !== undefined
+                && root.model.firstUnreadMessageIndex !== -2)
+            root.__onFirstUnreadIndex()
+    }
+
+    Connections {
+        target: root.model
+
+        function onFirstUnreadMessageIdChanged() {
+            console.log("firstUnreadMessageId:", root.model.firstUnreadMessageId, "chat:",
+                        root.peer ? root.peer.peerId : "")
+        }
+        function onFirstUnreadMessageIndexChanged() {
+            root.__onFirstUnreadIndex()
+        }
+    }
+
+    ListView {
+        id: list
+
+        readonly property alias groupInfo: root.groupInfo
+        property bool rangeLoaded: false
+        // The row the first positioning holds at the top edge (the one just older than the first
+        // unread message); -3 until the model reports it. The view moves its current row by
+        // itself (to the first row once there are rows), so the reported row is kept here.
+        property int firstUnreadRow: -3
+        property real prevHeight: list.height
+        property bool wasAtBeginning: true
+        property var topMessage: null
+        // Local message id to its selected text, for copying.
+        property var selectedMessages: ({})
+        readonly property bool __contentTaller: list.contentHeight > list.height
+
+        signal moveOutside(int px, int py, int pressedY, bool dir)
+        signal clearSelection
+
+        function finalizeLoading(): void {
+            if (list.rangeLoaded)
+                return
+            list.rangeLoaded = true
+            list.__updateRange()
+            list.returnToBounds()
+        }
+
+        // The range holds the current row while the first positioning runs on a content taller
+        // than the list. Set here rather than bound: moving the range changes the content height.
+        function __updateRange(): void {
+            list.highlightRangeMode = !list.rangeLoaded && list.firstUnreadRow >= 0 && list.__contentTaller
+                    ? ListView.StrictlyEnforceRange : ListView.NoHighlightRange
+        }
+
+        function __checkLoaded(): void {
+            if (list.rangeLoaded || list.contentHeight === 0 || list.firstUnreadRow === -3)
+                return
+            if (list.firstUnreadRow < 0 || list.contentHeight <= list.height)
+                list.finalizeLoading()
+        }
+
+        function resetToBeginning(): void {
+            root.model.autoScroll = false
+            root.model.resetToBeginning()
+            // The new page first, then the move.
+            list.forceLayout()
+            list.positionViewAtBeginning()
+            list.forceLayout()
+            list.positionViewAtBeginning()
+            root.model.autoScroll = true
+        }
+
+        function resetToEnd(): void {
+            root.model.autoScroll = false
+            root.model.resetToEnd()
+            list.forceLayout()
+            // The rows' heights are estimated until they are made: the second move lands on the
+            // measured top.
+            list.positionViewAtEnd()
+            list.forceLayout()
+            list.positionViewAtEnd()
+            root.model.autoScroll = true
+        }
+
+        function requestShowMessage(messageId: string, fromMessageId = "0",
+                                    reason = ChatPage.RequestShowMessageReason.Reply,
+                                    positionMode = ListView.Center): bool {
+            // A jump ends the first positioning: the list shows where it jumped to.
+            list.finalizeLoading()
+            root.model.autoScroll = false
+            const index = messageId !== "" ? root.model.requestGetMessage(messageId) : -1
+            const found = index >= 0
+            if (found) {
+                list.forceLayout()
+                list.positionViewAtIndex(index, positionMode)
+                const item = list.itemAtIndex(index)
+                if (item && typeof item.highlight === "function")
+                    item.highlight()
+            }
+            if (reason === ChatPage.RequestShowMessageReason.Reply)
+                fastScroll.replies = fastScroll.replies.concat([fromMessageId !== "" ? String(fromMessageId) : "0"])
+            root.model.autoScroll = true
+            return found
+        }
+
+        function messageTextSelected(key: string, msg: string): void {
+            const selected = Object.assign({}, list.selectedMessages)
+            if (msg.trim() !== "")
+                selected[key] = msg
+            else if (key in selected)
+                delete selected[key]
+            list.selectedMessages = selected
+        }
+
+        function copyPressed(): void {
+            if (root.contextMenu && root.contextMenu.multipleSelectedMessages)
+                root.contextMenu.copySelected()
+        }
+
+        objectName: "chatMessagesArea"
+        anchors.fill: parent
+        model: root.model
+        verticalLayoutDirection: ListView.BottomToTop
+        spacing: px(5)
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        keyNavigationEnabled: false
+        currentIndex: -1
+        highlightRangeMode: ListView.NoHighlightRange
+        preferredHighlightBegin: list.height
+        preferredHighlightEnd: list.height
+        highlightMoveDuration: 1
+        highlightMoveVelocity: -1
+        opacity: list.rangeLoaded ? 1 : 0
+        ScrollBar.vertical: AutoHideScrollBar {}
+
+        onContentYChanged: {
+            if (root.contextMenu)
+                root.contextMenu.close()
+            if (list.__contentTaller) {
+                const item = list.itemAt(list.width / 2, list.contentY + topMessageSection.height + px(4))
+                if (item)
+                    list.topMessage = item
+            } else {
+                list.topMessage = null
+            }
+            if (list.height !== list.prevHeight)
+                list.prevHeight = list.height
+            else
+                list.wasAtBeginning = list.atYEnd
+            const current = list.currentItem
+            if (!list.rangeLoaded && list.firstUnreadRow >= 0 && current
+                    && Math.abs(list.contentY - (current.y + current.height)) < 1)
+                list.finalizeLoading()
+        }
+        onContentHeightChanged: {
+            list.__updateRange()
+            list.__checkLoaded()
+        }
+        onCurrentIndexChanged: {
+            list.__updateRange()
+            list.__checkLoaded()
+        }
+        onHeightChanged: {
+            list.__updateRange()
+            if (list.wasAtBeginning && list.rangeLoaded)
+                list.positionViewAtBeginning()
+        }
+
+        delegate: DelegateChooser {
+            role: "messageType"
+
+            DelegateChoice {
+                roleValue: "text"
+
+                TextMessage {
+                    id: textItem
+
+                    required property var model
+
+                    message: textItem.model
+                    contact: root.contact
+                    contextMenu: root.contextMenu
+                    canShowContextMenu: !root.selectionEnabled
+                    highlightedText: root.highlightedText
+                    listView: list
+                    onShowRepliedMessage: id => list.requestShowMessage(id, textItem.messageId)
+                    onSelectedTextChanged: list.messageTextSelected(
+                                               textItem.messageId,
+                                               textItem.selectedText !== ""
+                                               ? Utils.fill("%1 %2\n%3", [textItem.userName, textItem.messageTime,
+                                                                          textItem.selectedText])
+                                               : "")
+                }
+            }
+            DelegateChoice {
+                roleValue: "conference"
+
+                ConferenceCallMessage {
+                    required property var model
+
+                    message: model
+                    listView: list
+                }
+            }
+            DelegateChoice {
+                roleValue: "call"
+
+                CallMessage {
+                    required property var model
+
+                    message: model
+                    contextMenu: root.contextMenu
+                    canShowContextMenu: !root.selectionEnabled
+                    listView: list
+                }
+            }
+            DelegateChoice {
+                roleValue: "contact"
+
+                ContactMessage {
+                    required property var model
+
+                    message: model
+                    contact: root.contact
+                    senderName: root.senderName
+                    contextMenu: root.contextMenu
+                    canShowContextMenu: !root.selectionEnabled
+                    listView: list
+                    onShowRepliedMessage: id => list.requestShowMessage(id)
+                }
+            }
+            DelegateChoice {
+                roleValue: "document"
+
+                DocumentMessage {
+                    required property var model
+
+                    message: model
+                    contact: root.contact
+                    senderName: root.senderName
+                    contextMenu: root.contextMenu
+                    canShowContextMenu: !root.selectionEnabled
+                    listView: list
+                    onShowRepliedMessage: id => list.requestShowMessage(id)
+                }
+            }
+            DelegateChoice {
+                roleValue: "image"
+
+                ImageMessage {
+                    required property var model
+
+                    message: model
+                    contact: root.contact
+                    senderName: root.senderName
+                    contextMenu: root.contextMenu
+                    canShowContextMenu: !root.selectionEnabled
+                    listView: list
+                    peer: root.peer
+                    onShowRepliedMessage: id => list.requestShowMessage(id)
+                }
+            }
+            DelegateChoice {
+                roleValue: "location"
+
+                MapMessage {
+                    required property var model
+
+                    message: model
+                    contextMenu: root.contextMenu
+                    listView: list
+                }
+            }
+            DelegateChoice {
+                roleValue: "video"
+
+                VideoMessage {
+                    required property var model
+
+                    message: model
+                    contact: root.contact
+                    senderName: root.senderName
+                    contextMenu: root.contextMenu
+                    canShowContextMenu: !root.selectionEnabled
+                    listView: list
+                    peer: root.peer
+                    onShowRepliedMessage: id => list.requestShowMessage(id)
+                }
+            }
+            DelegateChoice {
+                roleValue: "voice"
+
+                VoiceMessage {
+                    required property var model
+
+                    message: model
+                    contact: root.contact
+                    senderName: root.senderName
+                    contextMenu: root.contextMenu
+                    canShowContextMenu: !root.selectionEnabled
+                    listView: list
+                    onShowRepliedMessage: id => list.requestShowMessage(id)
+                }
+            }
+            DelegateChoice {
+                roleValue: "screenshot"
+
+                ScreenshotMessage {
+                    required property var model
+
+                    message: model
+                    listView: list
+                }
+            }
+            DelegateChoice {
+                roleValue: "friend_request_accepted"
+
+                FriendAcceptedMessage {
+                    required property var model
+
+                    message: model
+                    listView: list
+                }
+            }
+            DelegateChoice {
+                roleValue: "group_member_change"
+
+                GroupMemberChangeMessage {
+                    required property var model
+
+                    message: model
+                    listView: list
+                }
+            }
+            // Every other kind, "audio" and "unknown" among them.
+            DelegateChoice {
+                UnsupportedMessage {
+                    required property var model
+
+                    message: model
+                    contact: root.contact
+                    senderName: root.senderName
+                    listView: list
+                    onShowRepliedMessage: id => list.requestShowMessage(id)
+                }
+            }
+        }
+    }
+
+    EmptyChatPlaceholder {
+        objectName: "emptyChatPlaceholder"
+        width: list.width
+        messagesListView: list
+        isFavorites: root.isFavorites
+    }
+
+    FloatingDateLabel {
+        id: topMessageSection
+
+        property bool movingActive: false
+
+        objectName: "topMessageSection"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.top: parent.top
+        anchors.topMargin: px(4)
+        listView: list
+        visible: Boolean(list.topMessage) && list.__contentTaller && topMessageSection.movingActive
+                 && (list.topMessage.dateSection === ""
+                     || list.contentY > list.topMessage.y + topMessageSection.height + px(24))
+        text: list.topMessage && list.topMessage.message ? String(list.topMessage.message.messageDate ?? "") : ""
+
+        Connections {
+            target: list
+
+            function onMovementStarted() {
+                dateLabelTimer.stop()
+                topMessageSection.movingActive = true
+            }
+            function onMovementEnded() {
+                dateLabelTimer.start()
+            }
+        }
+
+        Timer {
+            id: dateLabelTimer
+
+            interval: root.dateLabelInterval
+            onTriggered: topMessageSection.movingActive = false
+        }
+    }
+
+    FastScrollButton {
+        id: fastScroll
+
+        objectName: "fastScrollButton"
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.rightMargin: px(12)
+        anchors.bottomMargin: px(12)
+        visible: !list.atYEnd && list.count > 0
+        opacity: fastScroll.visible ? 1 : 0
+        unreadCount: root.chatInfo && root.chatInfo.valid ? root.chatInfo.unreadCount : 0
+        onClicked: root.__fastScrollClicked()
+    }
+
+    Timer {
+        id: shortcutTimer
+
+        interval: root.shortcutInterval
+    }
+
+    Shortcut {
+        sequence: "Ctrl+Down"
+        enabled: root.visible && !shortcutTimer.running
+        onActivated: {
+            shortcutTimer.start()
+            list.resetToBeginning()
+        }
+    }
+
+    Shortcut {
+        sequence: "Ctrl+Up"
+        enabled: root.visible && !shortcutTimer.running
+        onActivated: {
+            shortcutTimer.start()
+            list.resetToEnd()
+        }
+    }
+}

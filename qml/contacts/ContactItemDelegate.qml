@@ -1,0 +1,126 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import dwel.vorlane
+
+// One contact of a list: the avatar, the name and, for a friend, the online state or the time
+// last seen. In a list that picks group members (isSelectionMode) only friends may be picked: a
+// contact who is not one reads "Not added as a contact" and canSelect is false, which the list's
+// owner binds to the row's enabled. The person is looked up by the record's key hash; an empty
+// one gives an invalid person, shown as "Unknown contact". The row has no pressed or hover look;
+// highlighted marks the row a keyboard is on.
+T.ItemDelegate {
+    id: control
+
+    // The list's model object of the row.
+    property var contact
+    readonly property string pkHash: control.contact ? (control.contact.pkHash ?? "") : ""
+    readonly property string name: userInfo.valid
+                                   ? userInfo.displayName
+                                   //% "Unknown contact"
+                                   : qsTrId("AppMainController.UnknownContact")
+    // The avatar's colour number; an unknown person takes the first.
+    readonly property int avatarColor: userInfo.valid ? userInfo.color : 0
+    readonly property string avatarUrl: userInfo.valid ? userInfo.avatar : ""
+    property bool isCurrentItem: false
+    property int avatarLeftPadding: px(16)
+    property bool isSelectionMode: false
+    readonly property bool isFriend: friendInfo.valid && friendInfo.isFriend
+    readonly property bool canSelect: !control.isSelectionMode || control.isFriend
+    property alias user: userInfo
+    property alias friend: friendInfo
+
+    height: px(52)
+    padding: 0
+    leftPadding: px(16)
+    rightPadding: px(16)
+
+    Component.onCompleted: {
+        console.debug("avatarColor", control.avatarColor)
+        console.debug("avatarUrl", control.avatarUrl)
+        console.debug("contact.lastSeen", control.contact ? control.contact.lastSeen : 0)
+        if (control.contact && control.pkHash === "") {
+            console.warn("contact empty at index:", control.contact.index)
+            console.warn("contactId:", control.contact.contactId)
+            console.warn("name:", control.contact.name)
+        }
+    }
+
+    UserInfo {
+        id: userInfo
+
+        pkHash: control.pkHash
+    }
+    FriendRequestInfo {
+        id: friendInfo
+
+        pkHash: control.pkHash
+    }
+
+    background: Rectangle {
+        objectName: "contactRowBackground"
+        color: control.isCurrentItem ? Theme.alpha(Theme.surfaceDimmerAccentColor, 0.3)
+                                     : control.highlighted ? Theme.surfaceActionStatusHoverColor
+                                                           : "transparent"
+    }
+
+    contentItem: RowLayout {
+        spacing: px(12)
+
+        Avatar {
+            objectName: "contactAvatar"
+            Layout.preferredWidth: px(40)
+            Layout.preferredHeight: px(40)
+            Layout.leftMargin: control.avatarLeftPadding
+            Layout.alignment: Qt.AlignVCenter
+            color: control.avatarColor
+            name: control.name
+            source: control.avatarUrl
+        }
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            Column {
+                anchors.verticalCenter: parent.verticalCenter
+                width: parent.width
+                spacing: px(2)
+
+                UserNameLabel {
+                    objectName: "contactName"
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.rightMargin: px(24)
+                    wrapMode: Text.NoWrap
+                    elide: Text.ElideRight
+                    clip: true
+                    font: Theme.boldBodyFont
+                    color: Theme.textPrimaryColor
+                    text: control.name
+                }
+                LastSeenLabel {
+                    objectName: "contactLastSeen"
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.rightMargin: px(24)
+                    elide: Text.ElideRight
+                    lastSeen: control.contact ? control.contact.lastSeen : 0
+                    visible: control.isFriend
+                }
+                Label {
+                    objectName: "notAContact"
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.rightMargin: px(24)
+                    wrapMode: Text.NoWrap
+                    elide: Text.ElideRight
+                    font: Theme.regularFootnoteFont
+                    color: Theme.textSecondaryColor
+                    //% "Not added as a contact"
+                    text: qsTrId("GroupChatSettingsViewController.ListView.Section.Users")
+                    visible: control.isSelectionMode && !control.isFriend
+                }
+            }
+        }
+    }
+}

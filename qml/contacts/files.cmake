@@ -1,0 +1,15 @@
+# Contacts and friend requests, the contact and own profile pages.
+# One document per line; the path is relative to this folder.
+vorlane_qml_files(contacts
+    AddContactPopup.qml
+    ContactEditPopup.qml
+    ContactItemDelegate.qml
+    ContactsPlaceholderPage.qml
+    ContactsSectionDelegate.qml
+    ContactsSortButton.qml
+    ContactsSortMenu.qml
+    DeleteContactAndChatPopup.qml
+    FriendRequestDelegate.qml
+    SameContactAdditionWarningPopup.qml
+    TextLimit.js
+)

@@ -1,0 +1,41 @@
+import QtQuick
+import dwel.vorlane
+
+// One line saying that a contact is online or when they were last seen, refreshed as time
+// passes: every second while online (so "online" turns into minutes within a second), else
+// every minute, the finest step of the texts. A moment that is unset, 0 or not a date-time is
+// not online.
+Label {
+    id: root
+
+    // The last-seen moment (a date-time); 0 or unset when there is none.
+    property var lastSeen: undefined
+    readonly property bool isOnline: QmlUtils.isOnline(root.__moment(root.lastSeen))
+
+    // Anything but a date-time reaches the helpers as an invalid one.
+    function __moment(value: var): var {
+        return value instanceof Date ? value : new Date(NaN)
+    }
+
+    // Through qsTr, which leaves the translated text as it is, so that the text is taken again
+    // in the new language when the interface retranslates.
+    text: qsTr(Format.dateToOnline(root.__moment(root.lastSeen)))
+    color: root.isOnline ? Theme.textAccentColor : Theme.textSecondaryColor
+    font: Theme.regularFootnoteFont
+
+    onIsOnlineChanged: {
+        if (root.isOnline)
+            lastSeenTimer.restart()
+    }
+
+    Timer {
+        id: lastSeenTimer
+
+        objectName: "lastSeenTimer"
+        running: true
+        repeat: true
+        interval: root.isOnline ? 1000 : 60000
+        // Everything bound to lastSeen is computed again against the current time.
+        onTriggered: root.lastSeenChanged()
+    }
+}

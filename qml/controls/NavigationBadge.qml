@@ -1,0 +1,12 @@
+import QtQuick
+import dwel.vorlane
+
+// The count on a navigation tab: its right edge at the right of the 42-wide square centred in
+// the button, its top at the button's top.
+NumberBubble {
+    anchors.right: parent.horizontalCenter
+    anchors.rightMargin: -parent.implicitWidth / 2
+    maxNumber: 999
+    backgroundColor: Theme.textErrorColor
+    font: Theme.regularFootnoteFont
+}

@@ -1,0 +1,34 @@
+import QtQuick
+import QtQuick.Templates as T
+import dwel.vorlane
+
+// A row of tabs on one rounded surface; each tab takes an equal share of the width.
+T.TabBar {
+    id: control
+
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                            contentWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                             contentHeight + topPadding + bottomPadding)
+    padding: px(2)
+    spacing: px(2)
+
+    contentItem: ListView {
+        model: control.contentModel
+        currentIndex: control.currentIndex
+        spacing: control.spacing
+        orientation: ListView.Horizontal
+        boundsBehavior: Flickable.StopAtBounds
+        flickableDirection: Flickable.AutoFlickIfNeeded
+        interactive: false
+        highlightMoveDuration: 0
+        // A right-to-left list places its content left of its own origin.
+        clip: true
+    }
+
+    background: Rectangle {
+        objectName: "tabBarBackground"
+        radius: px(9)
+        color: Theme.surfaceLowerColor
+    }
+}

@@ -1,0 +1,38 @@
+import QtQuick
+import QtQuick.Templates as T
+import dwel.vorlane
+
+// One tab of a TabBar: its text in the footnote font, bold while the tab is the current one,
+// which also lies on a faint surface. A tab may bring its own content instead of the text.
+T.TabButton {
+    id: control
+
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                            implicitContentWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                             implicitContentHeight + topPadding + bottomPadding)
+    padding: px(6)
+    font: control.checked ? Theme.boldFoornoteFont : Theme.regularFootnoteFont
+    // Return and Enter choose a focused tab as Space does.
+    Keys.onReturnPressed: control.clicked()
+    Keys.onEnterPressed: control.clicked()
+
+    contentItem: Label {
+        objectName: "tabButtonText"
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+        font: control.font
+        color: Theme.textPrimaryColor
+        text: control.text
+    }
+
+    background: Rectangle {
+        objectName: "tabButtonBackground"
+        radius: px(7)
+        color: Theme.alpha(Theme.surfaceUpper1Color, 0.18)
+        visible: control.checked
+        border.width: control.visualFocus ? px(1) : 0
+        border.color: Theme.textAccentColor
+    }
+}

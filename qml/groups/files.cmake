@@ -1,0 +1,5 @@
+# Group pages: creation, members and settings.
+# One document per line; the path is relative to this folder.
+vorlane_qml_files(groups
+    GroupPage.qml
+)

@@ -1,0 +1,4 @@
+import dwel.vorlane
+
+// Stands in for the location item until it is built: the not-supported notice.
+UnsupportedMessage {}

@@ -1,0 +1,348 @@
+#include "InputCommands.h"
+
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QJsonArray>
+#include <QKeySequence>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQuickTest/quicktest.h>
+
+namespace {
+
+constexpr int kDefaultWaitMs = 5000;
+
+QJsonObject inputFailure(const QString &error)
+{
+    return {{QStringLiteral("ok"), false}, {QStringLiteral("error"), error}};
+}
+
+QList<QQuickWindow *> quickWindows()
+{
+    QList<QQuickWindow *> windows;
+    for (QWindow *window : QGuiApplication::topLevelWindows())
+        if (auto *quick = qobject_cast<QQuickWindow *>(window))
+            windows.append(quick);
+    return windows;
+}
+
+QQuickWindow *windowNamed(const QString &name)
+{
+    for (QQuickWindow *window : quickWindows())
+        if (window->objectName() == name || window->title() == name)
+            return window;
+    return nullptr;
+}
+
+QQuickItem *findIn(QQuickItem *item, const QString &name)
+{
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem *child : item->childItems())
+        if (QQuickItem *found = findIn(child, name))
+            return found;
+    return nullptr;
+}
+
+// A visible window's item before a hidden one's.
+QQuickItem *itemNamed(const QString &name)
+{
+    QQuickItem *hidden = nullptr;
+    for (QQuickWindow *window : quickWindows()) {
+        QQuickItem *root = window->contentItem()->parentItem() ? window->contentItem()->parentItem()
+                                                               : window->contentItem();
+        if (QQuickItem *found = findIn(root, name)) {
+            if (window->isVisible() && found->isVisible())
+                return found;
+            hidden = hidden ? hidden : found;
+        }
+    }
+    return hidden;
+}
+
+QRectF windowRect(const QQuickItem *item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+QJsonObject itemJson(const QQuickItem *item)
+{
+    const QRectF rect = windowRect(item);
+    return {{QStringLiteral("ok"), true},
+            {QStringLiteral("visible"), item->isVisible()},
+            {QStringLiteral("enabled"), item->isEnabled()},
+            {QStringLiteral("activeFocus"), item->hasActiveFocus()},
+            {QStringLiteral("x"), rect.x()},
+            {QStringLiteral("y"), rect.y()},
+            {QStringLiteral("width"), rect.width()},
+            {QStringLiteral("height"), rect.height()},
+            {QStringLiteral("text"), item->property("text").toString()},
+            {QStringLiteral("window"), item->window() ? item->window()->title() : QString()}};
+}
+
+bool parseModifiers(const QString &text, Qt::KeyboardModifiers *modifiers)
+{
+    *modifiers = Qt::NoModifier;
+    if (text.isEmpty())
+        return true;
+    // A modifier alone is no key sequence: a key is added and taken away again.
+    const QKeySequence sequence = QKeySequence::fromString(text + QStringLiteral("+A"));
+    if (sequence.isEmpty() || sequence[0].key() != Qt::Key_A)
+        return false;
+    *modifiers = sequence[0].keyboardModifiers();
+    return true;
+}
+
+bool parseButton(const QString &text, Qt::MouseButton *button)
+{
+    static const QHash<QString, Qt::MouseButton> buttons {
+        {QString(), Qt::LeftButton},
+        {QStringLiteral("left"), Qt::LeftButton},
+        {QStringLiteral("right"), Qt::RightButton},
+        {QStringLiteral("middle"), Qt::MiddleButton}};
+    const auto found = buttons.constFind(text);
+    if (found == buttons.constEnd())
+        return false;
+    *button = *found;
+    return true;
+}
+
+QQuickWindow *targetWindow(const QJsonObject &arguments)
+{
+    const QString name = arguments.value(QStringLiteral("window")).toString();
+    if (!name.isEmpty())
+        return windowNamed(name);
+    if (auto *focused = qobject_cast<QQuickWindow *>(QGuiApplication::focusWindow()))
+        return focused;
+    for (QQuickWindow *window : quickWindows())
+        if (window->isVisible())
+            return window;
+    return nullptr;
+}
+
+QJsonObject clickCommand(const QJsonObject &arguments)
+{
+    Qt::MouseButton button = Qt::LeftButton;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    if (!parseButton(arguments.value(QStringLiteral("button")).toString(), &button))
+        return inputFailure(QStringLiteral("unknown button"));
+    if (!parseModifiers(arguments.value(QStringLiteral("modifiers")).toString(), &modifiers))
+        return inputFailure(QStringLiteral("unknown modifiers"));
+    QQuickWindow *window = nullptr;
+    QQuickItem *item = nullptr;
+    QPoint point;
+    const QString name = arguments.value(QStringLiteral("objectName")).toString();
+    if (!name.isEmpty()) {
+        item = itemNamed(name);
+        if (!item)
+            return inputFailure(QStringLiteral("no item named ") + name);
+        if (!item->isVisible() || !item->window() || !item->window()->isVisible())
+            return inputFailure(name + QStringLiteral(" is not shown"));
+        window = item->window();
+        point = windowRect(item).center().toPoint();
+    } else {
+        window = targetWindow(arguments);
+        point = QPoint(arguments.value(QStringLiteral("x")).toInt(),
+                       arguments.value(QStringLiteral("y")).toInt());
+    }
+    if (!window)
+        return inputFailure(QStringLiteral("no window to click in"));
+    // A person's click first activates the window it lands in (the window manager does it for
+    // a click the X server sees; these events do not pass through it).
+    if (!window->isActive()) {
+        window->requestActivate();
+        if (!QTest::qWaitForWindowActive(window, kDefaultWaitMs))
+            return inputFailure(QStringLiteral("the window did not become active: ")
+                                + window->title());
+    }
+    // A window just shown is laid out once it has its size and no item waits for its polish:
+    // the item's place is read after that, and must lie in the window.
+    if (item) {
+        if (!QTest::qWaitForWindowExposed(window, kDefaultWaitMs))
+            return inputFailure(QStringLiteral("the window is not exposed: ") + window->title());
+        const bool laidOut = QTest::qWaitFor(
+            [&] {
+                return window->contentItem()->size() == QSizeF(window->size())
+                    && !QQuickTest::qIsPolishScheduled(window)
+                    && QRectF(QPointF(), window->size()).contains(windowRect(item).center());
+            },
+            kDefaultWaitMs);
+        if (!laidOut)
+            return inputFailure(name + QStringLiteral(" is not laid out in its window"));
+        point = windowRect(item).center().toPoint();
+    }
+    if (arguments.value(QStringLiteral("count")).toInt(1) >= 2)
+        QTest::mouseDClick(window, button, modifiers, point);
+    else
+        QTest::mouseClick(window, button, modifiers, point);
+    return {{QStringLiteral("ok"), true},
+            {QStringLiteral("x"), point.x()},
+            {QStringLiteral("y"), point.y()},
+            {QStringLiteral("window"), window->title()}};
+}
+
+// Each character goes as the text of a key event, as an input method would deliver it, so any
+// script is typed; a Latin letter or digit also carries its key.
+QJsonObject typeCommand(const QJsonObject &arguments)
+{
+    QQuickWindow *window = targetWindow(arguments);
+    if (!window)
+        return inputFailure(QStringLiteral("no window has the keyboard focus"));
+    const QString text = arguments.value(QStringLiteral("text")).toString();
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(i, length);
+        const char32_t codePoint = character.toUcs4().value(0);
+        const Qt::Key key = codePoint < 0x80 && QChar(codePoint).isLetterOrNumber()
+            ? Qt::Key(QChar(codePoint).toUpper().unicode())
+            : Qt::Key_unknown;
+        QTest::sendKeyEvent(QTest::Press, window, key, character, Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, window, key, character, Qt::NoModifier);
+        i += length;
+    }
+    return {{QStringLiteral("ok"), true}, {QStringLiteral("window"), window->title()}};
+}
+
+QJsonObject keyCommand(const QJsonObject &arguments)
+{
+    QQuickWindow *window = targetWindow(arguments);
+    if (!window)
+        return inputFailure(QStringLiteral("no window has the keyboard focus"));
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    if (!parseModifiers(arguments.value(QStringLiteral("modifiers")).toString(), &modifiers))
+        return inputFailure(QStringLiteral("unknown modifiers"));
+    const QKeySequence sequence
+        = QKeySequence::fromString(arguments.value(QStringLiteral("key")).toString());
+    if (sequence.count() != 1 || sequence[0].key() == Qt::Key_unknown)
+        return inputFailure(QStringLiteral("unknown key"));
+    QTest::keyClick(window, sequence[0].key(), modifiers | sequence[0].keyboardModifiers());
+    return {{QStringLiteral("ok"), true}, {QStringLiteral("window"), window->title()}};
+}
+
+QJsonObject grabCommand(const QJsonObject &arguments)
+{
+    QQuickWindow *window = targetWindow(arguments);
+    if (!window)
+        return inputFailure(QStringLiteral("no window to grab"));
+    const QString path = arguments.value(QStringLiteral("path")).toString();
+    const QImage image = window->grabWindow();
+    if (image.isNull() || !image.save(path, "PNG"))
+        return inputFailure(QStringLiteral("the window was not saved to ") + path);
+    return {{QStringLiteral("ok"), true},
+            {QStringLiteral("width"), image.width()},
+            {QStringLiteral("height"), image.height()},
+            {QStringLiteral("window"), window->title()}};
+}
+
+QJsonObject waitForCommand(const QJsonObject &arguments)
+{
+    const QString name = arguments.value(QStringLiteral("objectName")).toString();
+    const QByteArray property = arguments.value(QStringLiteral("property")).toString().toUtf8();
+    const QVariant wanted = arguments.value(QStringLiteral("value")).toVariant();
+    QVariant value;
+    const bool reached = QTest::qWaitFor(
+        [&] {
+            QQuickItem *item = itemNamed(name);
+            value = item ? item->property(property.constData()) : QVariant();
+            return value.isValid() && value.toString() == wanted.toString();
+        },
+        arguments.value(QStringLiteral("timeoutMs")).toInt(kDefaultWaitMs));
+    if (!reached)
+        return inputFailure(QStringLiteral("%1.%2 is \"%3\"")
+                                .arg(name, QString::fromUtf8(property), value.toString()));
+    return {{QStringLiteral("ok"), true},
+            {QStringLiteral("value"), QJsonValue::fromVariant(value)}};
+}
+
+QJsonObject windowsCommand()
+{
+    QJsonArray list;
+    for (QQuickWindow *window : quickWindows()) {
+        const QRect geometry = window->geometry();
+        list.append(QJsonObject {{QStringLiteral("title"), window->title()},
+                                 {QStringLiteral("objectName"), window->objectName()},
+                                 {QStringLiteral("visible"), window->isVisible()},
+                                 {QStringLiteral("active"), window->isActive()},
+                                 {QStringLiteral("x"), geometry.x()},
+                                 {QStringLiteral("y"), geometry.y()},
+                                 {QStringLiteral("width"), geometry.width()},
+                                 {QStringLiteral("height"), geometry.height()}});
+    }
+    return {{QStringLiteral("ok"), true}, {QStringLiteral("windows"), list}};
+}
+
+// Moves and sizes a window as its user would; the window manager may adjust the request.
+QJsonObject geometryCommand(const QJsonObject &arguments)
+{
+    QQuickWindow *window = targetWindow(arguments);
+    if (!window)
+        return inputFailure(QStringLiteral("no window to place"));
+    const QRect wanted(arguments.value(QStringLiteral("x")).toInt(),
+                       arguments.value(QStringLiteral("y")).toInt(),
+                       arguments.value(QStringLiteral("width")).toInt(),
+                       arguments.value(QStringLiteral("height")).toInt());
+    window->setGeometry(wanted);
+    const bool placed
+        = QTest::qWaitFor([&] { return window->geometry() == wanted; }, kDefaultWaitMs);
+    const QRect geometry = window->geometry();
+    return {{QStringLiteral("ok"), true},
+            {QStringLiteral("placed"), placed},
+            {QStringLiteral("x"), geometry.x()},
+            {QStringLiteral("y"), geometry.y()},
+            {QStringLiteral("width"), geometry.width()},
+            {QStringLiteral("height"), geometry.height()}};
+}
+
+// A close request, as the window's close button makes it; answered before the window acts.
+QJsonObject closeCommand(const QJsonObject &arguments)
+{
+    QQuickWindow *window = targetWindow(arguments);
+    if (!window)
+        return inputFailure(QStringLiteral("no window to close"));
+    QMetaObject::invokeMethod(window, &QWindow::close, Qt::QueuedConnection);
+    return {{QStringLiteral("ok"), true}, {QStringLiteral("window"), window->title()}};
+}
+
+QJsonObject openCommand(QQmlEngine *engine, const QJsonObject &arguments)
+{
+    QQmlComponent component(engine, QUrl(arguments.value(QStringLiteral("url")).toString()));
+    QObject *object = component.create();
+    if (!object)
+        return inputFailure(component.errorString());
+    QJSEngine::setObjectOwnership(object, QJSEngine::JavaScriptOwnership);
+    object->setParent(engine);
+    return {{QStringLiteral("ok"), true}};
+}
+
+} // namespace
+
+QHash<QString, ControlServer::Command> inputCommands(QQmlEngine *engine)
+{
+    return {
+        {QStringLiteral("item"),
+         [](const QJsonObject &arguments) {
+             const QString name = arguments.value(QStringLiteral("objectName")).toString();
+             const QQuickItem *item = itemNamed(name);
+             return item ? itemJson(item) : inputFailure(QStringLiteral("no item named ") + name);
+         }},
+        {QStringLiteral("click"), clickCommand},
+        {QStringLiteral("type"), typeCommand},
+        {QStringLiteral("key"), keyCommand},
+        {QStringLiteral("grab"), grabCommand},
+        {QStringLiteral("waitFor"), waitForCommand},
+        {QStringLiteral("geometry"), geometryCommand},
+        {QStringLiteral("close"), closeCommand},
+        {QStringLiteral("windows"),
+         [](const QJsonObject &) {
+             return windowsCommand();
+         }},
+        {QStringLiteral("open"),
+         [engine](const QJsonObject &arguments) {
+             return openCommand(engine, arguments);
+         }},
+    };
+}

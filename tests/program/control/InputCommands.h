@@ -1,0 +1,21 @@
+#pragma once
+
+#include "ControlServer.h"
+
+class QQmlEngine;
+
+// Control commands that drive the interface as a person would, through the real windows: the
+// events are QTest's on the top-level QQuickWindow, so popups and menus in windows of their own
+// are reached the same way. Items are found by objectName in every top-level window.
+// - item {objectName}: visible, enabled, x, y, width, height (window coordinates), text,
+//   window (its title);
+// - click {objectName} or {x, y, window}, button ("left", "right", "middle"), modifiers (as in
+//   QKeySequence: "Ctrl+Shift"), count (2 for a double click);
+// - type {text}: key events carrying the text, to the window with the keyboard focus;
+// - key {key, modifiers}: one key by its QKeySequence name ("Tab", "Return", "Ctrl+A");
+// - grab {path, window}: the focused top-level window, or the named one, as a PNG file;
+// - waitFor {objectName, property, value, timeoutMs}: until the item's property reads value;
+// - windows: the top-level windows with title, objectName, visible, active and geometry;
+// - open {url}: a document the test brings, created in the program's engine (its own window).
+// A window is named by objectName or title.
+QHash<QString, ControlServer::Command> inputCommands(QQmlEngine *engine);

@@ -1,0 +1,655 @@
+#pragma once
+
+#include "FakeObject.h"
+
+#include "contacts/ContactManager.h"
+#include "contacts/LinkChecker.h"
+#include "groups/NewGroupStructure.h"
+#include "messenger/messages/MessageManager.h"
+#include "messenger/parsing/Peer.h"
+#include "messenger/parsing/PeerData.h"
+#include "persistor/PersistableObject.h"
+
+#include <QPoint>
+#include <QSize>
+#include <QStringList>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <functional>
+#include <utility>
+
+// The managers of the fake messenger: the properties the documents read, settable, and the
+// calls they make, journalled. A screen that uses more of a manager adds it here, as the real
+// manager has it (name, argument and result types).
+
+class FakeAccount : public FakeObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString dashboardLayout MEMBER m_dashboardLayout NOTIFY dashboardLayoutChanged)
+    Q_PROPERTY(QString friendRequestTemplate MEMBER m_friendRequestTemplate NOTIFY
+                   friendRequestTemplateChanged)
+    Q_PROPERTY(QString shortContactLink MEMBER m_shortContactLink NOTIFY shortContactLinkChanged)
+    Q_PROPERTY(int onboardingHQ MEMBER m_onboardingHQ NOTIFY onboardingHQChanged)
+    // What config() answers, by key ("user.name" ...).
+    Q_PROPERTY(QVariantMap configValues MEMBER m_configValues NOTIFY configValuesChanged)
+    Q_PROPERTY(QString networkProviderAddress MEMBER m_networkProviderAddress NOTIFY
+                   networkProviderAddressChanged)
+    Q_PROPERTY(QString networkDefaultAddress MEMBER m_networkDefaultAddress NOTIFY
+                   networkDefaultAddressChanged)
+
+public:
+    FakeAccount(Journal *journal, QObject *parent)
+        : FakeObject(QStringLiteral("account"), journal, parent)
+    { }
+
+    Q_INVOKABLE QVariant config(const QString &key, const QVariant &defaultValue = {}) const
+    {
+        return m_configValues.value(key, defaultValue);
+    }
+
+signals:
+    void dashboardLayoutChanged(const QString &layout);
+    void friendRequestTemplateChanged();
+    void shortContactLinkChanged();
+    void onboardingHQChanged();
+    void configValuesChanged();
+    void networkProviderAddressChanged();
+    void networkDefaultAddressChanged();
+
+private:
+    QVariantMap m_configValues;
+    QString m_dashboardLayout;
+    QString m_friendRequestTemplate;
+    QString m_shortContactLink;
+    int m_onboardingHQ = 0;
+    QString m_networkProviderAddress;
+    QString m_networkDefaultAddress;
+};
+
+// The link check answers the links of contactLinks as contact links (the link itself as their
+// contact URL) and every other link as none; while holdLinkChecks is set, the answers wait for
+// answerLinkChecks().
+class FakeContacts : public FakeObject, public vorlane::LinkChecker
+{
+    Q_OBJECT
+    Q_INTERFACES(vorlane::LinkChecker)
+    Q_PROPERTY(QString selfContactLink MEMBER m_selfContactLink NOTIFY selfContactLinkChanged)
+    Q_PROPERTY(QStringList blocklist MEMBER m_blocklist NOTIFY blocklistChanged)
+    Q_PROPERTY(int newRequestsCount MEMBER m_newRequestsCount NOTIFY newRequestsCountChanged)
+    // What linkInfo() reads from any link (the card's fields: pkHash, name...), and the answers
+    // about its key hash.
+    Q_PROPERTY(QVariantMap linkCard MEMBER m_linkCard NOTIFY linkCardChanged)
+    Q_PROPERTY(bool linkIsMine MEMBER m_linkIsMine NOTIFY linkIsMineChanged)
+    Q_PROPERTY(bool linkIsNew MEMBER m_linkIsNew NOTIFY linkIsNewChanged)
+    Q_PROPERTY(QStringList contactLinks MEMBER m_contactLinks NOTIFY contactLinksChanged)
+    Q_PROPERTY(bool holdLinkChecks MEMBER m_holdLinkChecks NOTIFY holdLinkChecksChanged)
+
+public:
+    FakeContacts(Journal *journal, QObject *parent)
+        : FakeObject(QStringLiteral("contacts"), journal, parent)
+    { }
+
+    Q_INVOKABLE void copyContactLinkAsync(const QString &fingerprint)
+    {
+        journal("copyContactLinkAsync", {fingerprint});
+    }
+    Q_INVOKABLE void blockUser(const QString &pkHash) { journal("blockUser", {pkHash}); }
+    Q_INVOKABLE void unblockUser(const QString &pkHash) { journal("unblockUser", {pkHash}); }
+    Q_INVOKABLE void loadProfile(const QString &pkHash) { journal("loadProfile", {pkHash}); }
+    Q_INVOKABLE QVariantMap linkInfo(const QString &link)
+    {
+        journal("linkInfo", {link});
+        return m_linkCard;
+    }
+    Q_INVOKABLE bool isMyContact(const QString &pkHash) const
+    {
+        journal("isMyContact", {pkHash});
+        return m_linkIsMine;
+    }
+    // The real manager's check.
+    Q_INVOKABLE static bool validatePkHash(const QString &pkHash)
+    {
+        return vorlane::ContactManager::validatePkHash(pkHash);
+    }
+    Q_INVOKABLE bool isNewContact(const QString &pkHash)
+    {
+        journal("isNewContact", {pkHash});
+        return m_linkIsNew;
+    }
+    Q_INVOKABLE void replyToFriendRequest(const QString &pkHash, const QString &action)
+    {
+        journal("replyToFriendRequest", {pkHash, action});
+    }
+    Q_INVOKABLE void aboutToRejectRequest(const QString &pkHash, bool reject)
+    {
+        journal("aboutToRejectRequest", {pkHash, reject});
+    }
+
+    void checkLink(const QString &link, QObject *context, Answer answer) override
+    {
+        journal("checkLink", {link});
+        const QUrl url = m_contactLinks.contains(link) ? QUrl(link) : QUrl();
+        if (!m_holdLinkChecks) {
+            answer(url);
+            return;
+        }
+        m_heldLinkChecks << [context = QPointer<QObject>(context), answer, url] {
+            if (context)
+                answer(url);
+        };
+    }
+    Q_INVOKABLE void answerLinkChecks()
+    {
+        const auto held = std::exchange(m_heldLinkChecks, {});
+        for (const auto &answer : held)
+            answer();
+    }
+    Q_INVOKABLE void sendFriendRequest(const QString &pkHash, const QString &message = QString())
+    {
+        journal("sendFriendRequest", {pkHash, message});
+    }
+    Q_INVOKABLE void hideFriendRequestNotifications(const QString &status)
+    {
+        journal("hideFriendRequestNotifications", {status});
+    }
+    Q_INVOKABLE void updateEditedAvatar(const QString &pkHash, bool avatarEdited)
+    {
+        journal("updateEditedAvatar", {pkHash, avatarEdited});
+    }
+
+signals:
+    void linkCardChanged();
+    void linkIsMineChanged();
+    void linkIsNewChanged();
+    void contactAdded(const QString &pkHash);
+    void contactLinksChanged();
+    void holdLinkChecksChanged();
+    void selfContactLinkChanged();
+    void blocklistChanged();
+    void newRequestsCountChanged(int count);
+    void contactLinkCopied(const QString &fingerprint);
+
+private:
+    QString m_selfContactLink;
+    QStringList m_blocklist;
+    int m_newRequestsCount = 0;
+    QVariantMap m_linkCard;
+    bool m_linkIsMine = false;
+    bool m_linkIsNew = true;
+    QStringList m_contactLinks;
+    bool m_holdLinkChecks = false;
+    QList<std::function<void()>> m_heldLinkChecks;
+};
+
+class FakeChats : public FakeObject
+{
+    Q_OBJECT
+    Q_PROPERTY(qint64 totalUnread MEMBER m_totalUnread NOTIFY totalUnreadChanged)
+    Q_PROPERTY(QString favoritesAvatar MEMBER m_favoritesAvatar NOTIFY favoritesAvatarChanged)
+
+public:
+    FakeChats(Journal *journal, QObject *parent)
+        : FakeObject(QStringLiteral("chats"), journal, parent)
+    { }
+
+    Q_INVOKABLE void readAllMessagesInChat(const QString &peerId, int type)
+    {
+        journal("readAllMessagesInChat", {peerId, type});
+    }
+    Q_INVOKABLE void createFavorites() { journal("createFavorites"); }
+    Q_INVOKABLE void updateFavoritesName(const QString &name)
+    {
+        journal("updateFavoritesName", {name});
+    }
+
+signals:
+    void totalUnreadChanged();
+    void favoritesAvatarChanged();
+
+private:
+    qint64 m_totalUnread = 0;
+    QString m_favoritesAvatar;
+};
+
+class FakeAvatarStorage : public FakeObject
+{
+    Q_OBJECT
+    // The stored picture's path by avatar id; an id not listed has none.
+    Q_PROPERTY(QVariantMap imagePaths MEMBER m_imagePaths NOTIFY imagePathsChanged)
+    // What saveImage() answers.
+    Q_PROPERTY(bool saveResult MEMBER m_saveResult NOTIFY saveResultChanged)
+
+public:
+    FakeAvatarStorage(Journal *journal, QObject *parent)
+        : FakeObject(QStringLiteral("avatarStorage"), journal, parent)
+    { }
+
+    Q_INVOKABLE QString getImagePath(const QString &id) const
+    {
+        journal("getImagePath", {id});
+        return m_imagePaths.value(id).toString();
+    }
+    Q_INVOKABLE bool saveImage(const QString &id, const QString &path, const QPoint &topLeft,
+                               const QSize &size)
+    {
+        journal("saveImage", {id, path, topLeft, size});
+        return m_saveResult;
+    }
+    Q_INVOKABLE bool saveImage(const QString &id, const QString &path, bool isPublic = false,
+                               bool sendUpdate = false)
+    {
+        journal("saveImage", {id, path, isPublic, sendUpdate});
+        return m_saveResult;
+    }
+    Q_INVOKABLE void uploadImage(const QString &id) { journal("uploadImage", {id}); }
+
+signals:
+    void imagePathsChanged();
+    void saveResultChanged();
+
+private:
+    QVariantMap m_imagePaths;
+    bool m_saveResult = true;
+};
+
+// findChatByMessageId() answers foundChat; clearChat() answers clearChatResult.
+class FakeMessages : public FakeObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString foundChat MEMBER m_foundChat NOTIFY foundChatChanged)
+    Q_PROPERTY(bool clearChatResult MEMBER m_clearChatResult NOTIFY clearChatResultChanged)
+
+public:
+    FakeMessages(Journal *journal, QObject *parent)
+        : FakeObject(QStringLiteral("messages"), journal, parent)
+    { }
+
+    // The ids of the stored copies; the fake stores none.
+    Q_INVOKABLE QList<quint64> sendMessage(QObject *data)
+    {
+        journal("sendMessage", {QVariant::fromValue(data)});
+        return {};
+    }
+    Q_INVOKABLE void editMessage(const QString &messageId, const QString &text)
+    {
+        journal("editMessage", {messageId, text});
+    }
+    Q_INVOKABLE void sendContactMessage(const QVariantList &contacts,
+                                        const vorlane::PeerData &peerData,
+                                        const QString &replyMessageId)
+    {
+        journal("sendContactMessage", {QVariant(contacts), peerData.peerId, replyMessageId});
+    }
+    Q_INVOKABLE void removeMessages(const QVariantList &messageIds, bool removeForRemote)
+    {
+        journal("removeMessages", {QVariant(messageIds), removeForRemote});
+    }
+    Q_INVOKABLE bool clearChat(const QString &pkHash, const QString &groupUuid,
+                               bool removeForRemote, bool removeChat = false)
+    {
+        journal("clearChat", {pkHash, groupUuid, removeForRemote, removeChat});
+        return m_clearChatResult;
+    }
+    Q_INVOKABLE void sendFriendRequestTemplateUpdate(const QString &text)
+    {
+        journal("sendFriendRequestTemplateUpdate", {text});
+    }
+    Q_INVOKABLE void updateMessageStatus(const QString &id,
+                                         vorlane::MessageManager::MessageStatus newStatus)
+    {
+        journal("updateMessageStatus", {id, int(newStatus)});
+    }
+    // The real manager's conversion.
+    Q_INVOKABLE static vorlane::MessageManager::MessageStatus stringToStatus(const QString &status)
+    {
+        return vorlane::MessageManager::stringToStatus(status);
+    }
+    Q_INVOKABLE QString findChatByMessageId(const QString &messageId) const
+    {
+        journal("findChatByMessageId", {messageId});
+        return m_foundChat;
+    }
+
+signals:
+    void foundChatChanged();
+    void clearChatResultChanged();
+
+private:
+    QString m_foundChat;
+    bool m_clearChatResult = true;
+};
+
+class FakeGroups : public FakeObject
+{
+    Q_OBJECT
+
+public:
+    FakeGroups(Journal *journal, QObject *parent)
+        : FakeObject(QStringLiteral("groups"), journal, parent)
+    { }
+
+    Q_INVOKABLE void createGroup(QObject *structure)
+    {
+        journal("createGroup", {QVariant::fromValue(structure)});
+    }
+    Q_INVOKABLE void getGroupInfo(const QString &uuid) { journal("getGroupInfo", {uuid}); }
+    Q_INVOKABLE void removeGroup(const QString &uuid) { journal("removeGroup", {uuid}); }
+    Q_INVOKABLE void removeGroupMember(const QString &uuid, const QString &pkHash)
+    {
+        journal("removeGroupMember", {uuid, pkHash});
+    }
+    // A new structure owned by the caller, as the real manager's.
+    Q_INVOKABLE NewGroupStructure *makeNewGroupStructure()
+    {
+        journal("makeNewGroupStructure");
+        return new NewGroupStructure;
+    }
+};
+
+class FakeFiles : public FakeObject
+{
+    Q_OBJECT
+
+public:
+    FakeFiles(Journal *journal, QObject *parent)
+        : FakeObject(QStringLiteral("files"), journal, parent)
+    { }
+
+    Q_INVOKABLE bool reloadAttachment(const QString &attachmentId)
+    {
+        journal("reloadAttachment", {attachmentId});
+        return true;
+    }
+};
+
+class FakeCalls : public FakeObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString activeCall MEMBER m_activeCall NOTIFY activeCallChanged)
+    Q_PROPERTY(QString waitingCall MEMBER m_waitingCall NOTIFY waitingCallChanged)
+    Q_PROPERTY(
+        QStringList activeGroupCalls MEMBER m_activeGroupCalls NOTIFY activeGroupCallsChanged)
+    Q_PROPERTY(
+        bool isOutgoingGroupCall MEMBER m_isOutgoingGroupCall NOTIFY isOutgoingGroupCallChanged)
+
+public:
+    FakeCalls(Journal *journal, QObject *parent)
+        : FakeObject(QStringLiteral("calls"), journal, parent)
+    { }
+
+    Q_INVOKABLE void makeDirectCall(const QString &receiverPkHash)
+    {
+        journal("makeDirectCall", {receiverPkHash});
+    }
+    Q_INVOKABLE void hangActiveCall(const QString &sessionId)
+    {
+        journal("hangActiveCall", {sessionId});
+    }
+    Q_INVOKABLE void pickActiveCall() { journal("pickActiveCall"); }
+
+signals:
+    void activeCallChanged();
+    void waitingCallChanged();
+    void activeGroupCallsChanged();
+    void isOutgoingGroupCallChanged();
+    // As the call manager has them; a test emits them to drive a document.
+    void activeCallWithPeer(vorlane::Peer *peer, QString sessionId);
+    void activeCallStarted(vorlane::Peer *peer, QString sessionId);
+    void transportReady(QObject *webRtc);
+
+private:
+    QString m_activeCall;
+    QString m_waitingCall;
+    QStringList m_activeGroupCalls;
+    bool m_isOutgoingGroupCall = false;
+};
+
+class FakeApi : public FakeObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool wsConnected MEMBER m_wsConnected NOTIFY wsConnectedChanged)
+    Q_PROPERTY(bool wsOffline MEMBER m_wsOffline NOTIFY wsOfflineChanged)
+    Q_PROPERTY(bool wsReconnectHack MEMBER m_wsReconnectHack NOTIFY wsReconnectHackChanged)
+    // What uuidV5() answers.
+    Q_PROPERTY(QString uuid MEMBER m_uuid NOTIFY uuidChanged)
+
+public:
+    FakeApi(Journal *journal, QObject *parent) : FakeObject(QStringLiteral("api"), journal, parent)
+    { }
+
+    Q_INVOKABLE void updateFeatureFlags() { journal("updateFeatureFlags"); }
+    Q_INVOKABLE void updateProxySelector() { journal("updateProxySelector"); }
+    Q_INVOKABLE QString uuidV5(const QString &fingerprint = QString()) const
+    {
+        journal("uuidV5", {fingerprint});
+        return m_uuid;
+    }
+
+signals:
+    void wsConnectedChanged();
+    void wsOfflineChanged();
+    void wsReconnectHackChanged();
+    // As the API client has them; a test emits them.
+    void loginStarted();
+    void loggedIn();
+    void uuidChanged();
+
+private:
+    bool m_wsConnected = true;
+    bool m_wsOffline = false;
+    bool m_wsReconnectHack = false;
+    QString m_uuid = QStringLiteral("6BA7B810-9DAD-51D1-80B4-00C04FD430C8");
+};
+
+class FakeNet : public FakeObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool online MEMBER m_online NOTIFY onlineChanged)
+    Q_PROPERTY(bool ready MEMBER m_ready NOTIFY readyChanged)
+    Q_PROPERTY(FakeApi *api READ api CONSTANT)
+
+public:
+    FakeNet(Journal *journal, QObject *parent)
+        : FakeObject(QStringLiteral("net"), journal, parent), m_api(new FakeApi(journal, this))
+    { }
+
+    FakeApi *api() const { return m_api; }
+
+signals:
+    void onlineChanged();
+    void readyChanged();
+
+private:
+    bool m_online = true;
+    bool m_ready = true;
+    FakeApi *m_api;
+};
+
+class FakeSync : public FakeObject
+{
+    Q_OBJECT
+    Q_PROPERTY(int status MEMBER m_status NOTIFY statusChanged)
+    Q_PROPERTY(QString syncLink MEMBER m_syncLink NOTIFY syncLinkChanged)
+    Q_PROPERTY(bool haveLoginError MEMBER m_haveLoginError NOTIFY haveLoginErrorChanged)
+
+public:
+    FakeSync(Journal *journal, QObject *parent)
+        : FakeObject(QStringLiteral("sync"), journal, parent)
+    { }
+
+    Q_INVOKABLE void cancelSync() { journal("cancelSync"); }
+    Q_INVOKABLE void deleteSync(const QString &syncId = QString(), bool isForce = false)
+    {
+        journal("deleteSync", {syncId, isForce});
+    }
+
+signals:
+    void statusChanged();
+    void syncLinkChanged();
+    void haveLoginErrorChanged();
+
+private:
+    int m_status = 0;
+    QString m_syncLink;
+    bool m_haveLoginError = false;
+};
+
+// The support group starts as the empty peer, as the real manager's does.
+class FakeSupport : public FakeObject
+{
+    Q_OBJECT
+    Q_PROPERTY(vorlane::Peer *supportGroup MEMBER m_supportGroup NOTIFY supportGroupChanged)
+    Q_PROPERTY(QString supportPkHash MEMBER m_supportPkHash NOTIFY supportPkHashChanged)
+
+public:
+    FakeSupport(Journal *journal, QObject *parent)
+        : FakeObject(QStringLiteral("support"), journal, parent),
+          m_supportGroup(new vorlane::Peer(this))
+    { }
+
+    Q_INVOKABLE qulonglong sendLogsToSupport()
+    {
+        journal("sendLogsToSupport");
+        return 0;
+    }
+
+signals:
+    void supportGroupChanged();
+    void supportPkHashChanged();
+
+private:
+    vorlane::Peer *m_supportGroup;
+    QString m_supportPkHash;
+};
+
+// The avatar store: saves answer saveResult and store nothing.
+class FakeForwarding : public FakeObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QStringList messageIds MEMBER m_messageIds NOTIFY messageIdsChanged)
+    Q_PROPERTY(QString chatHash MEMBER m_chatHash NOTIFY chatHashChanged)
+    Q_PROPERTY(int messagesCount MEMBER m_messagesCount NOTIFY messagesCountChanged)
+    Q_PROPERTY(QList<dwel::persistor::PersistableObjectPtr> messageObjects MEMBER m_messageObjects
+                   NOTIFY messageObjectsChanged)
+    Q_PROPERTY(QList<vorlane::PeerData> receivers MEMBER m_receivers NOTIFY receiversChanged)
+    // What senderInfoString() and messageText() answer.
+    Q_PROPERTY(QString senderInfo MEMBER m_senderInfo NOTIFY senderInfoChanged)
+    Q_PROPERTY(QString previewText MEMBER m_previewText NOTIFY previewTextChanged)
+
+public:
+    FakeForwarding(Journal *journal, QObject *parent)
+        : FakeObject(QStringLiteral("forwarding"), journal, parent)
+    { }
+
+    Q_INVOKABLE void selectMessages(const QStringList &messageIds, bool selectReceivers = true)
+    {
+        journal("selectMessages", {messageIds, selectReceivers});
+    }
+    Q_INVOKABLE void selectReceivers(const QList<vorlane::PeerData> &receivers)
+    {
+        QVariantList ids;
+        for (const auto &receiver : receivers)
+            ids.append(receiver.peerId);
+        journal("selectReceivers", {ids});
+    }
+    Q_INVOKABLE QString senderInfoString() const { return m_senderInfo; }
+    Q_INVOKABLE QString messageText() const { return m_previewText; }
+    Q_INVOKABLE void reset() { journal("reset"); }
+    // A receiver value for a test.
+    Q_INVOKABLE static QVariant peerData(int type, const QString &peerId)
+    {
+        return QVariant::fromValue(vorlane::PeerData {vorlane::PeerData::PeerType(type), peerId});
+    }
+    Q_INVOKABLE void setReceiverIds(const QStringList &peerIds, int type)
+    {
+        m_receivers.clear();
+        for (const auto &id : peerIds)
+            m_receivers.append(vorlane::PeerData {vorlane::PeerData::PeerType(type), id});
+        emit receiversChanged();
+    }
+
+signals:
+    void messageIdsChanged();
+    void chatHashChanged();
+    void messagesCountChanged();
+    void messageObjectsChanged();
+    void receiversChanged();
+    void senderInfoChanged();
+    void previewTextChanged();
+    void needReceiversSelection();
+
+private:
+    QStringList m_messageIds;
+    QString m_chatHash;
+    int m_messagesCount = 0;
+    QList<dwel::persistor::PersistableObjectPtr> m_messageObjects;
+    QList<vorlane::PeerData> m_receivers;
+    QString m_senderInfo;
+    QString m_previewText;
+};
+
+// The desktop notification back-end; permissionStatus as notifications::PermissionStatus
+// (Undefined 0, Denied 1, Granted 2).
+class FakeNotifications : public FakeObject
+{
+    Q_OBJECT
+    Q_PROPERTY(int permissionStatus MEMBER m_permissionStatus NOTIFY permissionStatusChanged)
+
+public:
+    FakeNotifications(Journal *journal, QObject *parent)
+        : FakeObject(QStringLiteral("notifications"), journal, parent)
+    { }
+
+    Q_INVOKABLE void removeById(const QString &id) { journal("removeById", {id}); }
+
+signals:
+    void permissionStatusChanged();
+
+private:
+    int m_permissionStatus = 2;
+};
+
+class FakeSleepManager : public FakeObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool enabled MEMBER m_enabled NOTIFY enabledChanged)
+
+public:
+    FakeSleepManager(Journal *journal, QObject *parent = nullptr)
+        : FakeObject(QStringLiteral("sleepManager"), journal, parent)
+    { }
+
+signals:
+    void enabledChanged();
+
+private:
+    bool m_enabled = false;
+};
+
+// The CallPage singleton: the call window's host.
+class FakeCallPage : public FakeObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QUrl pageUrl MEMBER m_pageUrl CONSTANT)
+
+public:
+    FakeCallPage(Journal *journal, QObject *parent = nullptr)
+        : FakeObject(QStringLiteral("callPage"), journal, parent)
+    { }
+
+    Q_INVOKABLE bool mayUseMedia(const QUrl &securityOrigin) const
+    {
+        journal("mayUseMedia", {securityOrigin});
+        return securityOrigin == m_pageUrl.adjusted(QUrl::RemovePath);
+    }
+    Q_INVOKABLE void consoleMessage(int level, const QString &message, int line,
+                                    const QString &sourceId) const
+    {
+        journal("consoleMessage", {level, message, line, sourceId});
+    }
+    Q_INVOKABLE void log(const QString &line) const { journal("log", {line}); }
+
+private:
+    QUrl m_pageUrl = QUrl(QStringLiteral("qrc:/webrtc.html"));
+};

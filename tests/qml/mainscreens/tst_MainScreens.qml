@@ -1,0 +1,92 @@
+import QtQuick
+import QtTest
+import dwel.vorlane
+import vorlane.test
+
+// The main window on the fakes under Xvfb, at its smallest size: each tab with its stub, the
+// connection banner and the undo toast, in English and Arabic, dark and light. Saved as
+// <screens>/MainScreens/<tab>-<language>-<theme>.png and checked by LayoutCheck; right to left
+// the navigation bar runs the other way.
+TestCase {
+    id: testCase
+
+    property var window: null
+    readonly property var tabs: ["contactsButton", "chatsButton", "centralButton", "callsButton",
+        "settingsButton"]
+
+    name: "MainScreens"
+
+    function item(name: string): var {
+        return findChild(testCase.window.contentItem, name)
+    }
+
+    function initTestCase() {
+        Rig.reset()
+        Messenger.sync.status = SyncManager.Completed
+        Messenger.contacts.newRequestsCount = 3
+        Messenger.chats.totalUnread = 1200
+        Messenger.notifications.permissionStatus = 1
+        const component = Qt.createComponent("qrc:/dwel/vorlane/Main.qml")
+        verify(component.status === Component.Ready, component.errorString())
+        testCase.window = component.createObject(null)
+        testCase.window.width = 747
+        testCase.window.height = 520
+        tryVerify(() => testCase.window.visible)
+        waitForRendering(testCase.window.contentItem)
+    }
+
+    function cleanupTestCase() {
+        testCase.window.destroy()
+        Rig.setLanguage("en")
+        Theme.changeTheme("dark")
+    }
+
+    // The window's layout at its minimum size, with the banner and a toast over the tab page.
+    function test_tabs() {
+        const action = createTemporaryQmlObject("import dwel.vorlane; CancellableAction {}", testCase)
+        testCase.window.addCancellableAction(action)
+        // The toast holds its first second through all the pictures.
+        item("cancellableActionLoader").item.timer.interval = 3600000
+        Messenger.net.ready = false
+        Messenger.net.api.wsConnected = false
+        tryCompare(item("connectionStatus"), "opacity", 1, 2000)
+        for (const language of ["en", "ar"]) {
+            for (const theme of ["dark", "light"]) {
+                Rig.setLanguage(language)
+                Theme.changeTheme(theme)
+                for (const tab of testCase.tabs) {
+                    mouseClick(item(tab))
+                    tryCompare(item("rightPane"), "busy", false)
+                    waitForRendering(testCase.window.contentItem)
+                    const shot = tab + "-" + language + "-" + theme
+                    const path = Rig.saveScreenshot(testCase.window, "MainScreens", shot)
+                    verify(path !== "", shot)
+                    const faults = LayoutCheck.check(testCase.window, {
+                                                         "apart": ["navigationBar", "connectionStatus",
+                                                             "cancellableActionLoader",
+                                                             "splitViewRight"],
+                                                         "geometry": {
+                                                             "splitViewLeft": {
+                                                                 "x": language === "ar" ? 447 : 0,
+                                                                 "width": 300,
+                                                                 "height": 520
+                                                             },
+                                                             "navigationBar": {
+                                                                 "y": 468,
+                                                                 "height": 52
+                                                             },
+                                                             "cancellableActionLoader": {
+                                                                 "width": 284
+                                                             }
+                                                         }
+                                                     })
+                    verify(faults.length === 0, path + ":\n" + faults.join("\n"))
+                }
+                const contacts = item("contactsButton").mapToItem(null, 0, 0).x
+                const settings = item("settingsButton").mapToItem(null, 0, 0).x
+                verify(language === "ar" ? contacts > settings : contacts < settings, language)
+            }
+        }
+        action.execute()
+    }
+}

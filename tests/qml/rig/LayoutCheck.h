@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+#include <QRectF>
+#include <QStringList>
+#include <QVariantMap>
+
+class QQuickItem;
+class QQuickWindow;
+
+// Numeric checks of a laid-out window, the LayoutCheck singleton of vorlane.test. check() walks
+// every visible item of the window (the content and the overlay of popups) and answers one
+// line per fault, none when the layout holds:
+// - the part of an item that its clipping ancestors leave visible lies inside the window;
+// - a visible text with an elide mode is not truncated, unless its objectName is in
+//   "allowTruncated";
+// - no two items named in "apart" (objectNames) overlap, unless one contains the other;
+// - each item named in "geometry" ({name: {x, y, width, height}}, window coordinates, any of
+//   the four) lies there within "tolerance" pixels (1 by default).
+// A name in "apart" or "geometry" that no visible item has is a fault too. GUI thread.
+class LayoutCheck : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    // target: a window, or an item of the window to check.
+    Q_INVOKABLE QStringList check(QObject *target, const QVariantMap &expectations = {}) const;
+
+    // The item's rectangle in window coordinates.
+    static QRectF windowRect(const QQuickItem *item);
+    // A short name for fault lines: the objectName, else the type, with its parent's.
+    static QString describe(const QQuickItem *item);
+};

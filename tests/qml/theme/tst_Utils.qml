@@ -1,0 +1,183 @@
+import QtQuick
+import QtTest
+import dwel.vorlane
+
+// The module's script library: placeholders of translated texts filled in one pass, the
+// initials of a name and the string forms of URLs.
+TestCase {
+    name: "Utils"
+
+    function test_fill_data() {
+        return [{
+                "tag": "%@ in order",
+                "template": "%@ invited %@",
+                "args": ["Ann", "Bob"],
+                "text": "Ann invited Bob"
+            }, {
+                "tag": "numbered, repeated and out of order",
+                "template": "%2, %1 and %2",
+                "args": ["a", "b"],
+                "text": "b, a and b"
+            }, {
+                "tag": "one value without an array",
+                "template": "Block %@?",
+                "args": "Ann",
+                "text": "Block Ann?"
+            }, {
+                "tag": "replacement patterns in a value stay as typed",
+                "template": "Hello %@!",
+                "args": ["$& $' $` $$ $1"],
+                "text": "Hello $& $' $` $$ $1!"
+            }, {
+                "tag": "placeholders in a value are not filled again",
+                "template": "%1 and %2",
+                "args": ["%2 %@", "x"],
+                "text": "%2 %@ and x"
+            }, {
+                "tag": "a placeholder without a value stays",
+                "template": "%@ %@ %3",
+                "args": ["only"],
+                "text": "only %@ %3"
+            }, {
+                "tag": "two digits",
+                "template": "%10 %1",
+                "args": ["1", "2", "3", "4", "5", "6", "7", "8", "9", "ten"],
+                "text": "ten 1"
+            }, {
+                "tag": "a number beyond the values is text",
+                "template": "%12 items",
+                "args": ["one"],
+                "text": "%12 items"
+            }, {
+                "tag": "percent signs that are no placeholder",
+                "template": "100% %0 %x %",
+                "args": ["v"],
+                "text": "100% %0 %x %"
+            }, {
+                "tag": "numbers and other values as text",
+                "template": "%@ of %@",
+                "args": [3, 7],
+                "text": "3 of 7"
+            }, {
+                "tag": "Arabic text around a value",
+                "template": "مرحبا %@",
+                "args": ["Ann"],
+                "text": "مرحبا Ann"
+            }]
+    }
+
+    function test_fill(data) {
+        compare(Utils.fill(data.template, data.args), data.text)
+    }
+
+    function test_initials_data() {
+        return [{
+                "tag": "Cyrillic",
+                "name": "Анна Ли",
+                "initials": "АЛ"
+            }, {
+                "tag": "emoji first: a surrogate pair stays whole",
+                "name": "😀 smile",
+                "initials": "😀S"
+            }, {
+                "tag": "emoji as the second word",
+                "name": "ann 🎉",
+                "initials": "A🎉"
+            }, {
+                "tag": "a letter beyond the first plane is upper-cased",
+                "name": "𐐨𐐩 x",
+                "initials": "𐐀X"
+            }, {
+                "tag": "empty",
+                "name": "",
+                "initials": ""
+            }, {
+                "tag": "one word",
+                "name": "anna",
+                "initials": "A"
+            }, {
+                "tag": "three words take the first two",
+                "name": "ann bea cy",
+                "initials": "AB"
+            }, {
+                "tag": "a leading space counts as a word",
+                "name": " ann bea",
+                "initials": "A"
+            }, {
+                "tag": "a doubled space counts as a word",
+                "name": "ann  bea",
+                "initials": "A"
+            }, {
+                "tag": "only spaces split",
+                "name": "ann\tbea",
+                "initials": "A"
+            }, {
+                "tag": "Arabic",
+                "name": "ليلى حسن",
+                "initials": "لح"
+            }, {
+                "tag": "markup is a character like any other",
+                "name": "<b>x</b>",
+                "initials": "<"
+            }, {
+                "tag": "no name",
+                "name": undefined,
+                "initials": ""
+            }]
+    }
+
+    function test_initials(data) {
+        compare(Utils.initials(data.name), data.initials)
+    }
+
+    function test_initialsMaxLength_data() {
+        return [{
+                "tag": "three",
+                "maxLength": 3,
+                "initials": "ABC"
+            }, {
+                "tag": "one",
+                "maxLength": 1,
+                "initials": "A"
+            }, {
+                "tag": "none",
+                "maxLength": 0,
+                "initials": ""
+            }]
+    }
+
+    function test_initialsMaxLength(data) {
+        compare(Utils.initials("ann bea cy dee", data.maxLength), data.initials)
+    }
+
+    function test_urlsToStringPaths() {
+        const urls = [Qt.url("file:///tmp/a%20b.txt"), Qt.url("https://example.org/x?y=1"),
+                      "file:///tmp/c"]
+        // Qt's string form: a space decoded, a "#" in a name kept encoded; QUrl reads both back.
+        compare(Utils.urlsToStringPaths(urls.concat([Qt.url("file:///tmp/d%23e")])),
+                ["file:///tmp/a b.txt", "https://example.org/x?y=1", "file:///tmp/c",
+                 "file:///tmp/d%23e"])
+        compare(Utils.urlsToStringPaths([]), [])
+        compare(Utils.urlsToStringPaths(undefined), [])
+    }
+
+    function test_formatFileSize_data() {
+        return [
+            {"tag": "nothing", "bytes": 0, "text": "0 B"},
+            {"tag": "unknown size", "bytes": -1, "text": "0 B"},
+            {"tag": "bytes", "bytes": 1023, "text": "1023 B"},
+            {"tag": "one kilobyte", "bytes": 1024, "text": "1 KB"},
+            {"tag": "one decimal", "bytes": 1536, "text": "1.5 KB"},
+            {"tag": "rounded to one decimal", "bytes": 1024 * 1024 * 1.04, "text": "1 MB"},
+            {"tag": "megabytes", "bytes": 1.5 * 1024 * 1024, "text": "1.5 MB"},
+            {"tag": "whole megabytes", "bytes": 80 * 1024 * 1024, "text": "80 MB"},
+            {"tag": "rounds up to the next unit", "bytes": 1024 * 1024 - 1, "text": "1 MB"},
+            {"tag": "gigabytes", "bytes": 2.25 * 1024 * 1024 * 1024, "text": "2.3 GB"},
+            {"tag": "no unit above gigabytes", "bytes": 5 * 1024 * 1024 * 1024 * 1024, "text": "5120 GB"}
+        ]
+    }
+
+    function test_formatFileSize(data) {
+        compare(Utils.formatFileSize(data.bytes), data.text)
+    }
+}
