@@ -502,21 +502,33 @@ TestHost {
 
         function test_groupRefreshOncePerInterval() {
             fill({})
-            const often = {
-                "groupRefreshInterval": 150
-            }
-            makeRow(fullRow, groupChat({}), often)
+            makeRow(fullRow, groupChat({}))
             tryVerify(() => host.row.group.valid)
             compare(Journal.count("groups", "getGroupInfo"), 1)
             // Rows of the same group come and go as the list scrolls.
-            makeRow(searchRow, groupChat({}), often)
-            makeRow(fullRow, groupChat({}), often)
+            makeRow(searchRow, groupChat({}))
+            makeRow(fullRow, groupChat({}))
             compare(Journal.count("groups", "getGroupInfo"), 1)
-            wait(200)
-            makeRow(fullRow, groupChat({}), often)
+            GroupRefresh.reset()
+            makeRow(fullRow, groupChat({}))
             tryCompare(host.row.group, "valid", true)
             compare(Journal.count("groups", "getGroupInfo"), 2)
             compare(Journal.last("groups", "getGroupInfo").arguments, [Fixture.groupUuid(3)])
+        }
+
+        function test_groupRefreshDue_data() {
+            // Asked at 1000 with a 60 s interval, then asked again at "now".
+            return [
+                {"tag": "within the interval", "now": 60999, "due": false},
+                {"tag": "at its end", "now": 61000, "due": true},
+                {"tag": "the clock went back", "now": 999, "due": true},
+                {"tag": "another group", "now": 1000, "due": true, "other": true}
+            ]
+        }
+        function test_groupRefreshDue(data) {
+            GroupRefresh.reset()
+            verify(GroupRefresh.due("g", 1000, 60000))
+            compare(GroupRefresh.due(data.other ? "h" : "g", data.now, 60000), data.due)
         }
     }
 }

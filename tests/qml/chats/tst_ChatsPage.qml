@@ -77,7 +77,8 @@ TestHost {
             id: page
 
             rightPaneStackView: host.pane
-            searchDelay: 30
+            // Long enough that keystrokes typed in a row never straddle it, even under sanitizers.
+            searchDelay: 600
         }
         Item {}
     }

@@ -76,6 +76,14 @@ TestHost {
             waitForRendering(dashboard.item)
         }
 
+        // The QR picture is made again whenever its frame's size settles: shoot it once drawn.
+        function prepare(language: string, theme: string): void {
+            const qr = findChild(profile.item, "qrImage")
+            tryVerify(() => qr.status === Image.Ready && qr.paintedWidth > 0
+                      && qr.sourceSize.width === Math.ceil(qr.width))
+            waitForRendering(profile.item)
+        }
+
         function test_home() {
             const shots = shoot("home", (language, theme) => ({
                                     "apart": ["myContactCard", "friendRequestsCard", "inviteCard",

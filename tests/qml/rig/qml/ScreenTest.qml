@@ -16,6 +16,8 @@ TestCase {
     property var themes: ["dark", "light"]
     // The pictures saved by the latest shoot(), by "<language>-<theme>".
     property var shots: ({})
+    // How long, in ms, a layout fault may take to go away before it fails the shot.
+    property int settleTime: 3000
 
     function prepare(language: string, theme: string): void {
     }
@@ -39,11 +41,21 @@ TestCase {
                 Rig.setLanguage(language)
                 applyTheme(theme)
                 prepare(language, theme)
-                const path = Rig.saveScreenshot(window, screen.name, name + "-" + language + "-" + theme)
-                verify(path !== "", "the window was not saved: " + name)
-                const wanted = typeof expectations === "function" ? expectations(language, theme)
-                                                                    : (expectations ?? {})
-                const faults = LayoutCheck.check(window, wanted)
+                // A busy machine can shoot a frame in which rows are still being laid out: a
+                // fault must last a while to count, and the picture kept is the checked one.
+                const deadline = Date.now() + settleTime
+                let path = ""
+                let faults = []
+                do {
+                    if (faults.length > 0)
+                        wait(50)
+                    path = Rig.saveScreenshot(window, screen.name, name + "-" + language + "-" + theme)
+                    verify(path !== "", "the window was not saved: " + name)
+                    // Expectations may read the laid-out geometry: asked after each picture.
+                    const wanted = typeof expectations === "function" ? expectations(language, theme)
+                                                                        : (expectations ?? {})
+                    faults = LayoutCheck.check(window, wanted)
+                } while (faults.length > 0 && Date.now() < deadline)
                 verify(faults.length === 0, path + ":\n" + faults.join("\n"))
                 taken[language + "-" + theme] = path
             }
