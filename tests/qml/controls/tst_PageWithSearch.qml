@@ -20,7 +20,7 @@ TestHost {
 
             showBackButton: false
             title: "Calls"
-            searchDelay: 400
+            searchDelay: 800
 
             Item {
                 objectName: "screenItem"

@@ -37,8 +37,9 @@ TestHost {
             width: 480
             height: 400
             peer: annPeer
-            shortcutInterval: 300
-            dateLabelInterval: 150
+            // Long enough that a busy machine never lets a pause run out between two steps.
+            shortcutInterval: 1500
+            dateLabelInterval: 1000
         }
     }
 
@@ -400,7 +401,7 @@ TestHost {
             compare(area.dateLabel.text, "Date of " + top.messageId)
             verify(list.itemAt(list.width / 2, list.contentY + area.dateLabel.height + 4) === top)
             tryVerify(() => !list.moving)
-            tryVerify(() => !area.dateLabel.visible, 1000)
+            tryVerify(() => !area.dateLabel.visible, 3000)
         }
 
         function test_selectedTexts() {

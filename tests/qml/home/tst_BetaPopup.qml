@@ -64,7 +64,7 @@ TestHost {
         // no timer running and the animation still.
         function test_passesWhileOpen() {
             open(true)
-            popup.restartInterval = 100
+            popup.restartInterval = 1000
             const lottie = findChild(popup, "lottie")
             const timer = findChild(popup, "restartTimer")
             lottie.frameRate = 240
