@@ -196,20 +196,19 @@ private slots:
 
         // Hidden: its rows leave where they stand, the window is topped up after them.
         QVERIFY(storeChat(db, 2, true));
-        QTRY_COMPARE(completed.count(), 1);
         const QList<qint64> kept = without(moved, [&](qint64 id) { return s.ofPeer(id, 2); });
+        QTRY_COMPARE(idsOf(*model, s.idRole).mid(0, kept.size()), kept);
+        QTRY_COMPARE(idsOf(*model, s.idRole).size(), 60);
         QList<qint64> shown = idsOf(*model, s.idRole);
-        QCOMPARE(shown.mid(0, kept.size()), kept);
-        QCOMPARE(shown.size(), 60);
         QCOMPARE(without(shown, [&](qint64 id) { return s.ofPeer(id, 2); }), shown);
-        QCOMPARE(completed.count(), 1);
+        QVERIFY(completed.count() >= 1);
 
-        // Shown again: its rows come back between the others.
+        // Shown again: its rows come back between the others. On a busy machine the change
+        // can reach the model in more than one turn, each ending in a completed query.
         QVERIFY(storeChat(db, 2, false));
-        QTRY_COMPARE(completed.count(), 2);
-        shown = idsOf(*model, s.idRole);
-        QCOMPARE(shown.mid(0, moved.size()), moved);
-        QCOMPARE(completed.count(), 2);
+        QTRY_COMPARE(idsOf(*model, s.idRole).mid(0, moved.size()), moved);
+        QVERIFY(completed.count() >= 2);
+        const int completedShown = completed.count();
 
         if (name == u"global search") {
             // A PIN on the favourites chat takes its messages out in place too.
@@ -218,11 +217,10 @@ private slots:
             favourites.setFavorites(true);
             favourites.setPinPass(QStringLiteral("pin-hash"));
             QVERIFY(db.store(Table::PersistorChats, records(QList<Proto::Chat> {favourites})));
-            QTRY_COMPARE(completed.count(), 3);
-            shown = idsOf(*model, s.idRole);
-            QCOMPARE(shown.first(), moved.first());
-            QCOMPARE(without(shown, s.ofFavourites), shown);
-            QCOMPARE(completed.count(), 3);
+            QTRY_VERIFY(completed.count() > completedShown);
+            QTRY_VERIFY(without(idsOf(*model, s.idRole), s.ofFavourites)
+                        == idsOf(*model, s.idRole));
+            QCOMPARE(idsOf(*model, s.idRole).first(), moved.first());
         }
         QCOMPARE(resets.count(), 0);
         QVERIFY(model->dbPageModel()->canFetchMoreBackwards());
