@@ -181,8 +181,19 @@ TestHost {
             tryVerify(() => first.opacity > 0.3, 1000)
             verify(first.opacity > second.opacity)
             verify(second.opacity >= third.opacity)
-            tryVerify(() => first.opacity > 0.95, 1000)
-            tryVerify(() => first.opacity < 0.05, 1000, "and fades out again")
+            // Followed frame by frame: a busy machine can poll past the top and the bottom.
+            let peaked = false
+            let low = 1
+            const follow = () => {
+                if (first.opacity > 0.95)
+                    peaked = true
+                else if (peaked)
+                    low = Math.min(low, first.opacity)
+            }
+            first.opacityChanged.connect(follow)
+            tryVerify(() => peaked, 3000, "it shows fully")
+            tryVerify(() => low < 0.05, 3000, "and fades out again")
+            first.opacityChanged.disconnect(follow)
             compare(second.x - first.x, 8)
         }
 
