@@ -39,10 +39,22 @@ Item {
         root.close()
     }
 
+    // The width of a button of this footer in wide mode: paddings, icon, spacing and text.
+    function __wideButtonWidth(textWidth: real): real {
+        return px(8) + px(24) + px(8) + textWidth + px(12)
+    }
+
+    // Measured from the texts, not from the laid-out buttons, whose sizes lag a change by a
+    // frame: the free space between the counter and the delete button in wide mode.
+    function __wideFreeSpace(): real {
+        return root.width - px(16) - root.__wideButtonWidth(cancelMetrics.advanceWidth) - counterMetrics.advanceWidth
+                - root.__wideButtonWidth(deleteMetrics.advanceWidth) - root.__wideButtonWidth(copyMetrics.advanceWidth)
+                - root.__wideButtonWidth(forwardMetrics.advanceWidth) - px(16)
+    }
+
     function updateWideView(): void {
         if (root.wideView) {
-            const free = deleteButton.x - (counter.x + counter.width)
-            if (free + px(52) < px(68)) {
+            if (root.__wideFreeSpace() + px(52) < px(68)) {
                 root.wideViewWidth = Math.floor(root.width)
                 root.wideView = false
             }
@@ -57,10 +69,40 @@ Item {
 
     onWidthChanged: root.updateWideView()
     Component.onCompleted: {
-        const total = px(52) + cancelButton.implicitWidth + counter.implicitWidth + deleteButton.implicitWidth
-                + copyButton.implicitWidth + forwardButton.implicitWidth
+        const total = px(52) + root.width - root.__wideFreeSpace()
         root.wideView = total < root.width
         root.wideViewWidth = total
+    }
+
+    TextMetrics {
+        id: cancelMetrics
+
+        font: Theme.regularBodyFont
+        text: cancelButton.text
+    }
+    TextMetrics {
+        id: counterMetrics
+
+        font: Theme.boldBodyFont
+        text: Utils.fill(qsTrId("ChatPage.MultiSelect.MessageCount"), [root.selectedMessages ? root.selectedMessages.length : 0])
+    }
+    TextMetrics {
+        id: deleteMetrics
+
+        font: Theme.regularBodyFont
+        text: qsTrId("button.delete")
+    }
+    TextMetrics {
+        id: copyMetrics
+
+        font: Theme.regularBodyFont
+        text: qsTrId("ChatViewController.Copy")
+    }
+    TextMetrics {
+        id: forwardMetrics
+
+        font: Theme.regularBodyFont
+        text: qsTrId("ChatViewController.Share")
     }
 
     TextButton {
