@@ -296,6 +296,8 @@ TestHost {
             shot = "search"
             openPage()
             shoot("search", {})
+            // Closed as leaving the page closes it: the search text's marking ends with it.
+            page.leavePage()
         }
 
         function test_forwardPopup() {
