@@ -97,6 +97,91 @@ TestHost {
             pageList.shown = []
         }
 
+        // The matches of a fixture chat for texts with punctuation and an operator word are the
+        // rows that python's sqlite3 FTS5 finds for the quoted terms (the last one a prefix), in
+        // time order, the larger id first at equal times; another chat's message never shows.
+        function test_matchesAgainstTheOracle_data() {
+            return [{
+                    "tag": "e-mail",
+                    "text": "e-mail"
+                }, {
+                    "tag": "don't",
+                    "text": "don't"
+                }, {
+                    "tag": "AND",
+                    "text": "AND"
+                }, {
+                    "tag": "hello.",
+                    "text": "hello."
+                }]
+        }
+
+        function test_matchesAgainstTheOracle(data) {
+            const texts = [[1, "send me an e-mail", 1], [2, "email me", 2], [3, "I don't know", 3],
+                           [4, "don t worry", 4], [5, "AND then", 5], [6, "sand and stone", 6],
+                           [7, "hello. world", 7], [8, "hello there", 8], [10, "hello again", 9],
+                           [11, "hello twin, mail and don't", 9]]
+            const rows = texts.map(([id, text, minute]) => ({
+                                                               "messageId": id,
+                                                               "remoteMessageId": 5000 + id,
+                                                               "senderPkHash": host.ann,
+                                                               "receiverPkHash": host.own,
+                                                               "incoming": true,
+                                                               "time": host.noon + minute * 60000,
+                                                               "text": text,
+                                                               "messageType": "text",
+                                                               "status": "read",
+                                                               "editTime": -1,
+                                                               "expiration": -1
+                                                           }))
+            rows.push({
+                          "messageId": 30,
+                          "remoteMessageId": 5030,
+                          "senderPkHash": "Ym9iLWtleS1oYXNoLWZvci10aGUtc2VhcmNoLXRlc3Q=",
+                          "receiverPkHash": host.own,
+                          "incoming": true,
+                          "time": host.noon,
+                          "text": "hello e-mail and don't",
+                          "messageType": "text",
+                          "status": "read",
+                          "editTime": -1,
+                          "expiration": -1
+                      })
+            verify(Records.store("users", {
+                                     "userId": 1,
+                                     "pkHash": host.ann,
+                                     "name": "Ann"
+                                 }), Records.error)
+            verify(Records.store("messages", rows), Records.error)
+            open()
+            search(data.text)
+            const found = []
+            for (let i = 0; i < bar.searchListView.count; ++i)
+                found.push(Number(Rig.modelData(bar.messageSearchModel, i, "messageId")))
+            const oracle = Rig.runPython("import json, sqlite3, sys\n"
+                                         + "d = json.load(sys.stdin)\n"
+                                         + "db = sqlite3.connect(':memory:')\n"
+                                         + "db.execute('CREATE VIRTUAL TABLE t USING fts5(text, tokenize=unicode61)')\n"
+                                         + "db.execute('CREATE TABLE m (id INTEGER, time INTEGER, chat TEXT)')\n"
+                                         + "for id, text, time, chat in d['rows']:\n"
+                                         + "    db.execute('INSERT INTO t (rowid, text) VALUES (?, ?)', (id, text))\n"
+                                         + "    db.execute('INSERT INTO m VALUES (?, ?, ?)', (id, time, chat))\n"
+                                         + "terms = ['\"' + w.replace('\"', '\"\"') + '\"' for w in d['query'].split()]\n"
+                                         + "terms[-1] += '*'\n"
+                                         + "q = ' '.join(terms)\n"
+                                         + "ids = [r[0] for r in db.execute('SELECT m.id FROM m JOIN t ON t.rowid = m.id "
+                                         + "WHERE t MATCH ? AND m.chat = ? ORDER BY m.time ASC, m.id DESC', (q, 'ann'))]\n"
+                                         + "print(json.dumps(ids))\n",
+                                         JSON.stringify({
+                                                            "query": data.text,
+                                                            "rows": rows.map(r => [r.messageId, r.text, r.time,
+                                                                                   r.senderPkHash === host.ann ? "ann" : "bob"])
+                                                        }))
+            verify(oracle.startsWith("["), oracle)
+            compare(found, JSON.parse(oracle))
+            verify(found.length > 0, data.text)
+        }
+
         function test_availableRows() {
             compare(MessageActionRules.availableResultCount(300, 56), 6)
             compare(MessageActionRules.availableResultCount(1000, 56), 7)
