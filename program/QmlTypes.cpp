@@ -49,6 +49,7 @@
 #include "models/GroupMemberInfo.h"
 #include "models/GroupMemberListModel.h"
 #include "models/MediaMessageListModel.h"
+#include "models/MessageActionRules.h"
 #include "models/MessageInfo.h"
 #include "models/MessageListModel.h"
 #include "models/MessageSearchListModel.h"
@@ -162,6 +163,7 @@ void qmlRegisterTypes(const QmlSingletons &singletons)
     qmlRegisterType<LinkOpener>(kModule, 1, 0, "LinkOpener");
     registerSingleton("EmojiMarkup", emoji::EmojiMarkup::instance());
     registerSingleton("ComposerRules", ComposerRules::instance());
+    registerSingleton("MessageActionRules", MessageActionRules::instance());
     registerSingleton("QrSvg", QrSvg::instance());
     registerSingleton("DashboardLayout", DashboardLayout::instance());
     qmlRegisterType<NewGroupStructure>(kModule, 1, 0, "NewGroupStructure");

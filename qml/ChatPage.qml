@@ -56,7 +56,7 @@ Page {
 
     // The in-chat search bar: an item with show(), hide(), opened and searchText, given peer,
     // groupInfo, messagesListView and availableHeight. Nothing opens while it is null.
-    property Component searchBarComponent: null
+    property Component searchBarComponent: messageSearchComponent
     // The file drop area over the page: an item with the signal attachmentsDropped(files).
     property Component dropAreaComponent: null
 
@@ -70,6 +70,9 @@ Page {
     readonly property alias chatMessagesArea: messagesArea.listView
     readonly property alias searchBar: searchLoader
     readonly property alias dropArea: dropLoader
+    readonly property alias messageMenu: messageMenu
+    readonly property alias selectionFooter: selectionFooter
+    readonly property alias deleteMessageAlert: deleteMessageAlert
 
     // The loaded search bar, of whatever type the slot is given.
     readonly property var __searchItem: searchLoader.item
@@ -96,6 +99,40 @@ Page {
             Messenger.forwarding.reset()
         if (root.__searchItem)
             root.__searchItem.hide()
+    }
+
+    // Opens the removal dialog for records with messageId and senderPkHash; for everybody only
+    // where the chat and the user's group permissions allow it.
+    function confirmRemoval(records: var, endsSelection: bool): void {
+        deleteMessageAlert.messageIds = records.map(record => String(record.messageId))
+        deleteMessageAlert.canDeleteForAll = MessageActionRules.canDeleteForAll(
+                    records.map(record => Messenger.isMyPkHash(String(record.senderPkHash ?? ""))),
+                    group.valid, groupMemberInfo.canDeleteSelfMessageForAll,
+                    groupMemberInfo.canDeleteOthersMessageForAll, root.isFavorites)
+        deleteMessageAlert.endsSelection = endsSelection
+        deleteMessageAlert.open()
+    }
+
+    function copySelectedTexts(): void {
+        const selected = messagesArea.listView.selectedMessages
+        clipboard.text = Object.keys(selected).length === 1 ? messageMenu.selectedText
+                                                             : MessageActionRules.joinedTexts(selected)
+        messagesArea.listView.clearSelection()
+        //% "Copied"
+        showSnackbar(qsTrId("alert.copied"))
+    }
+
+    function endSelection(): void {
+        root.selectionEnabled = false
+        root.messageField.forceActiveFocus()
+    }
+
+    function __updateSelectionFooter(): void {
+        const data = messagesArea.listView.getCheckedData()
+        selectionFooter.selectedMessages = messagesArea.listView.getCheckedIndexes().map(id => String(id))
+        selectionFooter.selectedMessagesData = data
+        selectionFooter.canCopy = MessageActionRules.selectionCanCopy(data)
+        selectionFooter.canForward = MessageActionRules.selectionCanForward(data)
     }
 
     function openPeerInformation(): void {
@@ -143,7 +180,7 @@ Page {
 
     Keys.onEscapePressed: event => {
         if (root.selectionEnabled) {
-            root.selectionEnabled = false
+            root.endSelection()
             event.accepted = true
         } else {
             event.accepted = false
@@ -298,6 +335,7 @@ Page {
                 senderName: root.name
                 isFavorites: root.isFavorites
                 selectionEnabled: root.selectionEnabled
+                contextMenu: messageMenu
                 highlightedText: root.__searchItem ? String(root.__searchItem.searchText ?? "") : ""
             }
 
@@ -305,6 +343,19 @@ Page {
                 id: emojiLoader
 
                 textField: footer.textField
+            }
+
+            // Over the bottom of the list, just above the quote bar, while a forward waits here.
+            ForwardSenderVisibilityMenu {
+                id: senderVisibility
+
+                objectName: "forwardSenderVisibilityMenu"
+                anchors.left: parent.left
+                anchors.leftMargin: px(16)
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: px(12)
+                z: 2
+                visible: sender.hasForward
             }
         }
 
@@ -321,6 +372,7 @@ Page {
             reply: root.replyMessageId !== ""
             quoteMessageId: root.editMessageId !== "" ? root.editMessageId : root.replyMessageId
             forward: sender.hasForward
+            showSender: senderVisibility.showSender
             onClose: sender.closeQuote()
         }
 
@@ -366,6 +418,64 @@ Page {
             requestRejectedIncoming: root.requestRejectedIncoming
             requestRejectedSent: root.requestRejectedSent
         }
+
+        MessageSelectionFooter {
+            id: selectionFooter
+
+            objectName: "selectionFooter"
+            visible: root.selectionEnabled
+            onClose: root.endSelection()
+            onRemove: records => root.confirmRemoval(records, true)
+        }
+    }
+
+    Connections {
+        target: messagesArea.listView
+
+        function onSelectedCountChanged() {
+            root.__updateSelectionFooter()
+        }
+    }
+
+    ChatMessageMenu {
+        id: messageMenu
+
+        objectName: "messageMenu"
+        selectedMessages: messagesArea.listView.selectedMessages
+        onCopySelected: root.copySelectedTexts()
+        onCopy: message => {
+                    clipboard.text = String(message.text ?? "")
+                    showSnackbar(qsTrId("alert.copied"))
+                }
+        onReply: message => sender.startReply(String(message.messageId))
+        onEdit: message => sender.startEdit(String(message.messageId), String(message.text ?? ""))
+        onForward: message => sender.forward(String(message.messageId))
+        onSelect: message => {
+                      root.selectionEnabled = true
+                      messagesArea.listView.setChecked(String(message.messageId), true)
+                  }
+        onRemove: message => root.confirmRemoval([message], false)
+        onSaveFile: attachmentId => Messenger.files.saveFile(attachmentId)
+    }
+
+    DeleteMessageDialog {
+        id: deleteMessageAlert
+
+        // Whether an acceptance of this removal also ends selection mode.
+        property bool endsSelection: false
+
+        parent: mainWindow.contentItem
+        onAccepted: {
+            if (deleteMessageAlert.endsSelection)
+                selectionFooter.close()
+        }
+        onClosed: deleteMessageAlert.endsSelection = false
+    }
+
+    Component {
+        id: messageSearchComponent
+
+        MessageSearch {}
     }
 
     MessageSender {

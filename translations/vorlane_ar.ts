@@ -45,7 +45,10 @@
 <message id="CallDuration.Seconds"><source>sec</source><translation type="unfinished"></translation></message>
 <message id="CallType.Cancelled"><source>Cancelled</source><translation type="unfinished"></translation></message>
 <message id="CallType.ConferenceEnded"><source>Conference</source><translation>مؤتمر</translation></message>
+<message id="CallType.Incoming"><source>Incoming</source><translation>واردة</translation></message>
 <message id="CallType.Missed"><source>Missed</source><translation type="unfinished"></translation></message>
+<message id="CallType.NoAnswer"><source>No answer</source><translation>لا رد</translation></message>
+<message id="CallType.Outgoing"><source>Outgoing</source><translation>صادرة</translation></message>
 <message id="CallTypeWithDuration.Conference"><source>Conference (%@)</source><translation type="unfinished"></translation></message>
 <message id="CallTypeWithDuration.Incoming"><source>Incoming (%@)</source><translation type="unfinished"></translation></message>
 <message id="CallTypeWithDuration.Outgoing"><source>Outgoing (%@)</source><translation type="unfinished"></translation></message>
@@ -74,23 +77,33 @@
 <message id="ChatListViewController.Alert.Title.LeaveGroupAction"><source>Leave group?</source><translation type="unfinished"></translation></message>
 <message id="ChatListViewController.Alert.Title.OwnerLeaveGroupAction"><source>You are the owner of the group</source><translation type="unfinished"></translation></message>
 <message id="ChatListViewController.SupportNameVorlane"><source>Vorlane Support</source><translation>دعم Vorlane</translation></message>
+<message id="ChatListViewController.SwipeMenu.DeleteAllPeerAction"><source>Delete for all</source><translation>حذف لدى الجميع</translation></message>
 <message id="ChatListViewController.SwipeMenu.DeleteFavoritesAction"><source>Clean</source><translation type="unfinished"></translation></message>
 <message id="ChatListViewController.SwipeMenu.Mute"><source>Mute</source><translation type="unfinished">كتم الصوت</translation></message>
 <message id="ChatListViewController.SwipeMenu.Unmute"><source>Unmute</source><translation type="unfinished">إلغاء الكتم</translation></message>
 <message id="ChatListViewController.Title"><source>Chats</source><translation type="unfinished">المحادثات</translation></message>
+<message id="ChatMultiDeleteCell.group"><source>group</source><translation>مجموعة</translation></message>
 <message id="ChatNavigationTitleView.Online"><source>online</source><translation>متصل الآن</translation></message>
 <message id="ChatPage.ChatAreaHeader.GroupOnlineCount.Label"><source>online: %1</source><translation>متصل: %1</translation></message>
 <message id="ChatPage.EmptyList.Placeholder.Description"><source>Begin conversation</source><translation>ابدأ المحادثة</translation></message>
 <message id="ChatPage.EmptyList.Placeholder.Title"><source>No messages</source><translation>لا توجد رسائل</translation></message>
+<message id="ChatPage.MultiSelect.MessageCount"><source>Messages selected: %@</source><translation>الرسائل المحددة: %@</translation></message>
+<message id="ChatPage.MultiSelect.MessageCount.Short"><source>Selected: %@</source><translation>المحدد: %@</translation></message>
 <message id="ChatPage.SupportLogsConfirmPopup.Message"><source>Make sure you describe the problem in the chat, this will help us fix it faster</source><translation>احرص على وصف المشكلة في المحادثة، فهذا يساعدنا على إصلاحها أسرع</translation></message>
 <message id="ChatPage.SupportLogsConfirmPopup.Title"><source>Send technical information to Vorlane Support?</source><translation>إرسال المعلومات التقنية إلى دعم Vorlane؟</translation></message>
 <message id="ChatPage.UnreadMessages.HeaderText"><source>Unread messages</source><translation>رسائل غير مقروءة</translation></message>
 <message id="ChatViewController.Alert.Message.AttachDownloadUnreachable.Message"><source>Ask the user to send it again</source><translation type="unfinished"></translation></message>
 <message id="ChatViewController.Alert.Message.AttachDownloadUnreachable.Title"><source>This attachment is no longer available</source><translation type="unfinished"></translation></message>
+<message id="ChatViewController.Alert.Message.DeleteMessage"><source>Delete message</source><translation>حذف الرسالة</translation></message>
+<message id="ChatViewController.Copy"><source>Copy</source><translation>نسخ</translation></message>
+<message id="ChatViewController.CopySelected"><source>Copy selected</source><translation>نسخ المحدد</translation></message>
+<message id="ChatViewController.Delete"><source>Delete</source><translation>حذف</translation></message>
 <message id="ChatViewController.Edit"><source>Edit</source><translation>تعديل</translation></message>
 <message id="ChatViewController.ExpireMessageStatusPart"><source>Del.:</source><translation>الحذف:</translation></message>
+<message id="ChatViewController.More"><source>Select</source><translation>تحديد</translation></message>
 <message id="ChatViewController.Reply"><source>Reply</source><translation>رد</translation></message>
 <message id="ChatViewController.ScreenshotMessage"><source>I made a screenshot</source><translation>التقطتُ لقطة شاشة</translation></message>
+<message id="ChatViewController.Share"><source>Forward</source><translation>إعادة توجيه</translation></message>
 <message id="ChatViewController.StatusEdited"><source>edited</source><translation>معدّلة</translation></message>
 <message id="ChatViewController.StatusText.delivered"><source>Delivered</source><translation>تم التسليم</translation></message>
 <message id="ChatViewController.StatusText.read"><source>Viewed</source><translation>تمت المشاهدة</translation></message>
@@ -100,9 +113,13 @@
 <message id="ChatsPage.Section.Chats"><source>Chats</source><translation type="unfinished">المحادثات</translation></message>
 <message id="ChatsPage.Section.HiddenChats"><source>Hidden Chats</source><translation type="unfinished"></translation></message>
 <message id="ChatsTab.Chat.GroupChatSender.CurrentUser"><source>You</source><translation type="unfinished"></translation></message>
+<message id="ChatsTab.ChatPage.ImageMenu.Save"><source>Save</source><translation>حفظ</translation></message>
 <message id="ChatsTab.ChatPage.UnsupportedMessage.Hint"><source>This format will be available in future versions</source><translation>سيتوفر هذا التنسيق في الإصدارات القادمة</translation></message>
 <message id="ChatsTab.ChatPage.UnsupportedMessage.Info"><source>Message format is not supported by the current version of Vorlane</source><translation>تنسيق الرسالة غير مدعوم في هذا الإصدار من Vorlane</translation></message>
 <message id="ChatsTab.EmptyChatPage.HintTitle"><source>Choose who you would like to write to</source><translation>اختر من تريد مراسلته</translation></message>
+<message id="ConferenceCallMessage.Title"><source>Conference ended</source><translation>انتهى المؤتمر</translation></message>
+<message id="ConfirmCallDialog.CallButton"><source>Call</source><translation>اتصال</translation></message>
+<message id="ConfirmCallDialog.Title"><source>Call %@?</source><translation>الاتصال بـ %@؟</translation></message>
 <message id="ConnectionStatus.Connected"><source>Connected</source><translation>متصل</translation></message>
 <message id="ConnectionStatus.Connecting"><source>Connecting</source><translation>جارٍ الاتصال</translation></message>
 <message id="ConnectionStatus.Loading"><source>Loading</source><translation>جارٍ التحميل</translation></message>
@@ -154,11 +171,14 @@
 <message id="EditPopup.SaveButton"><source>Save</source><translation>حفظ</translation></message>
 <message id="EditPopup.Warning.EmptyFiled"><source>Required field</source><translation>حقل مطلوب</translation></message>
 <message id="FavoritesChat.Placeholder.Hint"><source>Forward important messages from chats so you can easily access them anytime</source><translation>أعد توجيه الرسائل المهمة من المحادثات لتصل إليها بسهولة في أي وقت</translation></message>
+<message id="FavoritesChat.Placeholder.Snack"><source>Saved to Favorites</source><translation>حُفظت في المفضلة</translation></message>
 <message id="FavoritesChat.Placeholder.Title"><source>You don't have any favorite messages yet</source><translation>ليست لديك رسائل مفضلة بعد</translation></message>
 <message id="FavoritesPage.EditPopup.ChatName"><source>Chat name</source><translation type="unfinished"></translation></message>
 <message id="ForwardMessage.From"><source>From %@</source><translation>من %@</translation></message>
 <message id="ForwardMessage.Title"><source>Forward messages: %@</source><translation>إعادة توجيه الرسائل: %@</translation></message>
 <message id="ForwardSenderVisibility.Hint"><source>Sender name(s) removed</source><translation>تمت إزالة أسماء المرسلين</translation></message>
+<message id="ForwardSenderVisibilityMenu.Hide"><source>Hide sender name(s)</source><translation>إخفاء اسم المرسل</translation></message>
+<message id="ForwardSenderVisibilityMenu.Show"><source>Show sender name(s)</source><translation>إظهار اسم المرسل</translation></message>
 <message id="ForwardedMessage.ShowOriginal.Error"><source>Original message deleted</source><translation>تم حذف الرسالة الأصلية</translation></message>
 <message id="FriendMessageComposerView.messageFor"><source>Message for %@</source><translation>رسالة إلى %@</translation></message>
 <message id="FriendRequest.AlertRejected.Title"><source>Decline request from %@?</source><translation>رفض الطلب من %@؟</translation></message>
@@ -311,6 +331,7 @@
 <message id="RequestPermissionPopup.Title.Camera"><source>Vorlane needs camera access so that you can make video calls</source><translation>يحتاج Vorlane إلى الوصول إلى الكاميرا لتتمكن من إجراء مكالمات الفيديو</translation></message>
 <message id="RequestPermissionPopup.Title.Microphone"><source>Vorlane needs microphone access so that you can make calls</source><translation>يحتاج Vorlane إلى الوصول إلى الميكروفون لتتمكن من إجراء المكالمات</translation></message>
 <message id="SearhField.Placeholder"><source>What do you want to find?</source><translation type="unfinished"></translation></message>
+<message id="SelectForwadReceiverPopup.Title"><source>Forward to chat...</source><translation>إعادة توجيه إلى محادثة...</translation></message>
 <message id="ServerSettingsPopup.InvalidAddress"><source>An http or https address</source><translation>عنوان http أو https</translation></message>
 <message id="ServerSettingsPopup.Title"><source>Server settings</source><translation>إعدادات الخادم</translation></message>
 <message id="SettignsTab.AppearancePage.ThemeMenu.DarkTheme"><source>Dark theme</source><translation>السمة الداكنة</translation></message>
@@ -399,6 +420,7 @@
 <message id="UserRequestList.Tab.Pending"><source>Incoming</source><translation>الواردة</translation></message>
 <message id="UserRequestList.Tab.Rejected"><source>Declined</source><translation>المرفوضة</translation></message>
 <message id="UserView.button.addToContacts"><source>Add to contacts</source><translation>إضافة إلى جهات الاتصال</translation></message>
+<message id="alert.copied"><source>Copied</source><translation>تم النسخ</translation></message>
 <message id="alert.error"><source>Error</source><translation>خطأ</translation></message>
 <message id="button.cancel"><source>Cancel</source><translation>إلغاء</translation></message>
 <message id="button.continue"><source>Continue</source><translation>متابعة</translation></message>
@@ -415,6 +437,7 @@
 <message id="contacts.title"><source>Contacts</source><translation>جهات الاتصال</translation></message>
 <message id="done"><source>Done</source><translation>تم</translation></message>
 <message id="edit"><source>Edit</source><translation>تعديل</translation></message>
+<message id="no_results_found"><source>No results found</source><translation>لم يتم العثور على نتائج</translation></message>
 <message id="placeholder.search"><source>Search</source><translation>بحث</translation></message>
 <message id="send.send"><source>Send</source><translation>إرسال</translation></message>
 <message id="Ок"><source>Ок</source><translation type="unfinished"></translation></message>

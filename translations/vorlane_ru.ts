@@ -45,7 +45,10 @@
 <message id="CallDuration.Seconds"><source>sec</source><translation type="unfinished"></translation></message>
 <message id="CallType.Cancelled"><source>Cancelled</source><translation type="unfinished"></translation></message>
 <message id="CallType.ConferenceEnded"><source>Conference</source><translation>Конференция</translation></message>
+<message id="CallType.Incoming"><source>Incoming</source><translation>Входящий</translation></message>
 <message id="CallType.Missed"><source>Missed</source><translation type="unfinished"></translation></message>
+<message id="CallType.NoAnswer"><source>No answer</source><translation>Нет ответа</translation></message>
+<message id="CallType.Outgoing"><source>Outgoing</source><translation>Исходящий</translation></message>
 <message id="CallTypeWithDuration.Conference"><source>Conference (%@)</source><translation type="unfinished"></translation></message>
 <message id="CallTypeWithDuration.Incoming"><source>Incoming (%@)</source><translation type="unfinished"></translation></message>
 <message id="CallTypeWithDuration.Outgoing"><source>Outgoing (%@)</source><translation type="unfinished"></translation></message>
@@ -74,23 +77,33 @@
 <message id="ChatListViewController.Alert.Title.LeaveGroupAction"><source>Leave group?</source><translation type="unfinished"></translation></message>
 <message id="ChatListViewController.Alert.Title.OwnerLeaveGroupAction"><source>You are the owner of the group</source><translation type="unfinished"></translation></message>
 <message id="ChatListViewController.SupportNameVorlane"><source>Vorlane Support</source><translation>Поддержка Vorlane</translation></message>
+<message id="ChatListViewController.SwipeMenu.DeleteAllPeerAction"><source>Delete for all</source><translation>Удалить у всех</translation></message>
 <message id="ChatListViewController.SwipeMenu.DeleteFavoritesAction"><source>Clean</source><translation type="unfinished"></translation></message>
 <message id="ChatListViewController.SwipeMenu.Mute"><source>Mute</source><translation type="unfinished">Выключить микрофон</translation></message>
 <message id="ChatListViewController.SwipeMenu.Unmute"><source>Unmute</source><translation type="unfinished">Включить микрофон</translation></message>
 <message id="ChatListViewController.Title"><source>Chats</source><translation type="unfinished">Чаты</translation></message>
+<message id="ChatMultiDeleteCell.group"><source>group</source><translation>группа</translation></message>
 <message id="ChatNavigationTitleView.Online"><source>online</source><translation>в сети</translation></message>
 <message id="ChatPage.ChatAreaHeader.GroupOnlineCount.Label"><source>online: %1</source><translation>в сети: %1</translation></message>
 <message id="ChatPage.EmptyList.Placeholder.Description"><source>Begin conversation</source><translation>Начните общение</translation></message>
 <message id="ChatPage.EmptyList.Placeholder.Title"><source>No messages</source><translation>Нет сообщений</translation></message>
+<message id="ChatPage.MultiSelect.MessageCount"><source>Messages selected: %@</source><translation>Выбрано сообщений: %@</translation></message>
+<message id="ChatPage.MultiSelect.MessageCount.Short"><source>Selected: %@</source><translation>Выбрано: %@</translation></message>
 <message id="ChatPage.SupportLogsConfirmPopup.Message"><source>Make sure you describe the problem in the chat, this will help us fix it faster</source><translation>Опишите проблему в чате, так мы исправим её быстрее</translation></message>
 <message id="ChatPage.SupportLogsConfirmPopup.Title"><source>Send technical information to Vorlane Support?</source><translation>Отправить техническую информацию в поддержку Vorlane?</translation></message>
 <message id="ChatPage.UnreadMessages.HeaderText"><source>Unread messages</source><translation>Непрочитанные сообщения</translation></message>
 <message id="ChatViewController.Alert.Message.AttachDownloadUnreachable.Message"><source>Ask the user to send it again</source><translation type="unfinished"></translation></message>
 <message id="ChatViewController.Alert.Message.AttachDownloadUnreachable.Title"><source>This attachment is no longer available</source><translation type="unfinished"></translation></message>
+<message id="ChatViewController.Alert.Message.DeleteMessage"><source>Delete message</source><translation>Удалить сообщение</translation></message>
+<message id="ChatViewController.Copy"><source>Copy</source><translation>Копировать</translation></message>
+<message id="ChatViewController.CopySelected"><source>Copy selected</source><translation>Копировать выделенное</translation></message>
+<message id="ChatViewController.Delete"><source>Delete</source><translation>Удалить</translation></message>
 <message id="ChatViewController.Edit"><source>Edit</source><translation>Редактировать</translation></message>
 <message id="ChatViewController.ExpireMessageStatusPart"><source>Del.:</source><translation>Удал.:</translation></message>
+<message id="ChatViewController.More"><source>Select</source><translation>Выбрать</translation></message>
 <message id="ChatViewController.Reply"><source>Reply</source><translation>Ответить</translation></message>
 <message id="ChatViewController.ScreenshotMessage"><source>I made a screenshot</source><translation>Я сделал(а) скриншот</translation></message>
+<message id="ChatViewController.Share"><source>Forward</source><translation>Переслать</translation></message>
 <message id="ChatViewController.StatusEdited"><source>edited</source><translation>изменено</translation></message>
 <message id="ChatViewController.StatusText.delivered"><source>Delivered</source><translation>Доставлено</translation></message>
 <message id="ChatViewController.StatusText.read"><source>Viewed</source><translation>Просмотрено</translation></message>
@@ -100,9 +113,13 @@
 <message id="ChatsPage.Section.Chats"><source>Chats</source><translation type="unfinished">Чаты</translation></message>
 <message id="ChatsPage.Section.HiddenChats"><source>Hidden Chats</source><translation type="unfinished"></translation></message>
 <message id="ChatsTab.Chat.GroupChatSender.CurrentUser"><source>You</source><translation type="unfinished"></translation></message>
+<message id="ChatsTab.ChatPage.ImageMenu.Save"><source>Save</source><translation>Сохранить</translation></message>
 <message id="ChatsTab.ChatPage.UnsupportedMessage.Hint"><source>This format will be available in future versions</source><translation>Этот формат будет доступен в следующих версиях</translation></message>
 <message id="ChatsTab.ChatPage.UnsupportedMessage.Info"><source>Message format is not supported by the current version of Vorlane</source><translation>Формат сообщения не поддерживается этой версией Vorlane</translation></message>
 <message id="ChatsTab.EmptyChatPage.HintTitle"><source>Choose who you would like to write to</source><translation>Выберите, кому вы хотите написать</translation></message>
+<message id="ConferenceCallMessage.Title"><source>Conference ended</source><translation>Конференция завершена</translation></message>
+<message id="ConfirmCallDialog.CallButton"><source>Call</source><translation>Позвонить</translation></message>
+<message id="ConfirmCallDialog.Title"><source>Call %@?</source><translation>Позвонить %@?</translation></message>
 <message id="ConnectionStatus.Connected"><source>Connected</source><translation>Подключено</translation></message>
 <message id="ConnectionStatus.Connecting"><source>Connecting</source><translation>Подключение</translation></message>
 <message id="ConnectionStatus.Loading"><source>Loading</source><translation>Загрузка</translation></message>
@@ -154,11 +171,14 @@
 <message id="EditPopup.SaveButton"><source>Save</source><translation>Сохранить</translation></message>
 <message id="EditPopup.Warning.EmptyFiled"><source>Required field</source><translation>Обязательное поле</translation></message>
 <message id="FavoritesChat.Placeholder.Hint"><source>Forward important messages from chats so you can easily access them anytime</source><translation>Пересылайте сюда важные сообщения из чатов, чтобы они всегда были под рукой</translation></message>
+<message id="FavoritesChat.Placeholder.Snack"><source>Saved to Favorites</source><translation>Сохранено в Избранное</translation></message>
 <message id="FavoritesChat.Placeholder.Title"><source>You don't have any favorite messages yet</source><translation>У вас пока нет избранных сообщений</translation></message>
 <message id="FavoritesPage.EditPopup.ChatName"><source>Chat name</source><translation type="unfinished"></translation></message>
 <message id="ForwardMessage.From"><source>From %@</source><translation>От %@</translation></message>
 <message id="ForwardMessage.Title"><source>Forward messages: %@</source><translation>Переслать сообщения: %@</translation></message>
 <message id="ForwardSenderVisibility.Hint"><source>Sender name(s) removed</source><translation>Имена отправителей скрыты</translation></message>
+<message id="ForwardSenderVisibilityMenu.Hide"><source>Hide sender name(s)</source><translation>Скрыть имя отправителя</translation></message>
+<message id="ForwardSenderVisibilityMenu.Show"><source>Show sender name(s)</source><translation>Показать имя отправителя</translation></message>
 <message id="ForwardedMessage.ShowOriginal.Error"><source>Original message deleted</source><translation>Исходное сообщение удалено</translation></message>
 <message id="FriendMessageComposerView.messageFor"><source>Message for %@</source><translation>Сообщение для %@</translation></message>
 <message id="FriendRequest.AlertRejected.Title"><source>Decline request from %@?</source><translation>Отклонить запрос от %@?</translation></message>
@@ -311,6 +331,7 @@
 <message id="RequestPermissionPopup.Title.Camera"><source>Vorlane needs camera access so that you can make video calls</source><translation>Vorlane нужен доступ к камере, чтобы вы могли совершать видеозвонки</translation></message>
 <message id="RequestPermissionPopup.Title.Microphone"><source>Vorlane needs microphone access so that you can make calls</source><translation>Vorlane нужен доступ к микрофону, чтобы вы могли совершать звонки</translation></message>
 <message id="SearhField.Placeholder"><source>What do you want to find?</source><translation type="unfinished"></translation></message>
+<message id="SelectForwadReceiverPopup.Title"><source>Forward to chat...</source><translation>Переслать в чат...</translation></message>
 <message id="ServerSettingsPopup.InvalidAddress"><source>An http or https address</source><translation>Адрес http или https</translation></message>
 <message id="ServerSettingsPopup.Title"><source>Server settings</source><translation>Настройки сервера</translation></message>
 <message id="SettignsTab.AppearancePage.ThemeMenu.DarkTheme"><source>Dark theme</source><translation>Тёмная тема</translation></message>
@@ -399,6 +420,7 @@
 <message id="UserRequestList.Tab.Pending"><source>Incoming</source><translation>Входящие</translation></message>
 <message id="UserRequestList.Tab.Rejected"><source>Declined</source><translation>Отклонённые</translation></message>
 <message id="UserView.button.addToContacts"><source>Add to contacts</source><translation>Добавить в контакты</translation></message>
+<message id="alert.copied"><source>Copied</source><translation>Скопировано</translation></message>
 <message id="alert.error"><source>Error</source><translation>Ошибка</translation></message>
 <message id="button.cancel"><source>Cancel</source><translation>Отмена</translation></message>
 <message id="button.continue"><source>Continue</source><translation>Продолжить</translation></message>
@@ -415,6 +437,7 @@
 <message id="contacts.title"><source>Contacts</source><translation>Контакты</translation></message>
 <message id="done"><source>Done</source><translation>Готово</translation></message>
 <message id="edit"><source>Edit</source><translation>Изменить</translation></message>
+<message id="no_results_found"><source>No results found</source><translation>Ничего не найдено</translation></message>
 <message id="placeholder.search"><source>Search</source><translation>Поиск</translation></message>
 <message id="send.send"><source>Send</source><translation>Отправить</translation></message>
 <message id="Ок"><source>Ок</source><translation type="unfinished"></translation></message>

@@ -90,11 +90,38 @@ void MessageForwarding::setReceivers(const QList<PeerData> &receivers)
     emit receiversChanged(m_receivers);
 }
 
+QStringList MessageForwarding::sortedIds(const QStringList &messageIds)
+{
+    struct Key
+    {
+        bool number;
+        qlonglong value;
+        QString text;
+    };
+    QList<std::pair<Key, QString>> keyed;
+    keyed.reserve(messageIds.size());
+    for (const QString &id : messageIds) {
+        bool ok = false;
+        const qlonglong value = id.toLongLong(&ok);
+        keyed.append({Key {ok, ok ? value : 0, id}, id});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) {
+        if (a.first.number != b.first.number)
+            return a.first.number;
+        if (a.first.number && a.first.value != b.first.value)
+            return a.first.value < b.first.value;
+        return a.first.text < b.first.text;
+    });
+    QStringList sorted;
+    sorted.reserve(keyed.size());
+    for (const auto &entry : keyed)
+        sorted.append(entry.second);
+    return sorted;
+}
+
 void MessageForwarding::selectMessages(const QStringList &messageIds, bool selectReceivers)
 {
-    QStringList sorted = messageIds;
-    std::sort(sorted.begin(), sorted.end());
-    setMessageIds(sorted);
+    setMessageIds(sortedIds(messageIds));
     if (selectReceivers)
         emit needReceiversSelection();
 }

@@ -50,7 +50,10 @@ public:
     QList<PeerData> receivers() const { return m_receivers; }
     void setReceivers(const QList<PeerData> &receivers);
 
-    // Sorts the ids as text (code unit by code unit) and selects them.
+    // Local ids in ascending numeric order, kept as they were given (an id that is not a number
+    // goes after the numbers, in text order), so a forward keeps the order of the chat.
+    static QStringList sortedIds(const QStringList &messageIds);
+    // Selects the ids in sortedIds() order.
     Q_INVOKABLE void selectMessages(const QStringList &messageIds, bool selectReceivers = true);
     // One receiver also becomes the chat that shows the pending forward.
     Q_INVOKABLE void selectReceivers(const QList<vorlane::PeerData> &receivers);

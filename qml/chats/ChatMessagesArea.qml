@@ -63,7 +63,8 @@ Item {
     function __fastScrollClicked(): void {
         const replies = fastScroll.replies.slice()
         if (replies.length > 0) {
-            const top = list.itemAt(0, list.contentY)
+            const topRow = list.itemAt(0, list.contentY)
+            const top = topRow ? topRow.delegate : null
             if (top && Number(top.messageId) >= Number(replies[replies.length - 1]))
                 replies.pop()
             const entry = replies.length > 0 ? replies.pop() : ""
@@ -98,7 +99,7 @@ Item {
         }
     }
 
-    ListView {
+    ChatMultiSelectListView {
         id: list
 
         readonly property alias groupInfo: root.groupInfo
@@ -173,7 +174,8 @@ Item {
             if (found) {
                 list.forceLayout()
                 list.positionViewAtIndex(index, positionMode)
-                const item = list.itemAtIndex(index)
+                const row = list.itemAtIndex(index)
+                const item = row ? row.delegate : null
                 if (item && typeof item.highlight === "function")
                     item.highlight()
             }
@@ -200,6 +202,13 @@ Item {
         objectName: "chatMessagesArea"
         anchors.fill: parent
         model: root.model
+        mode: root.selectionEnabled ? MultiSelectListView.ViewMode.ModeMultiSelect
+                                    : MultiSelectListView.ViewMode.ModeView
+        idFieldName: "messageId"
+        dataFieldNames: ["messageId", "text", "messageType", "senderPkHash"]
+        maxSelectedItems: 100
+        mirrored: true
+        showSeparator: false
         verticalLayoutDirection: ListView.BottomToTop
         spacing: px(5)
         clip: true
@@ -218,9 +227,9 @@ Item {
             if (root.contextMenu)
                 root.contextMenu.close()
             if (list.__contentTaller) {
-                const item = list.itemAt(list.width / 2, list.contentY + topMessageSection.height + px(4))
-                if (item)
-                    list.topMessage = item
+                const row = list.itemAt(list.width / 2, list.contentY + topMessageSection.height + px(4))
+                if (row && row.delegate)
+                    list.topMessage = row.delegate
             } else {
                 list.topMessage = null
             }
@@ -247,7 +256,7 @@ Item {
                 list.positionViewAtBeginning()
         }
 
-        delegate: DelegateChooser {
+        itemDelegate: DelegateChooser {
             role: "messageType"
 
             DelegateChoice {
@@ -256,9 +265,7 @@ Item {
                 TextMessage {
                     id: textItem
 
-                    required property var model
-
-                    message: textItem.model
+                    message: model
                     contact: root.contact
                     contextMenu: root.contextMenu
                     canShowContextMenu: !root.selectionEnabled
@@ -277,8 +284,6 @@ Item {
                 roleValue: "conference"
 
                 ConferenceCallMessage {
-                    required property var model
-
                     message: model
                     listView: list
                 }
@@ -287,8 +292,6 @@ Item {
                 roleValue: "call"
 
                 CallMessage {
-                    required property var model
-
                     message: model
                     contextMenu: root.contextMenu
                     canShowContextMenu: !root.selectionEnabled
@@ -299,8 +302,6 @@ Item {
                 roleValue: "contact"
 
                 ContactMessage {
-                    required property var model
-
                     message: model
                     contact: root.contact
                     senderName: root.senderName
@@ -314,8 +315,6 @@ Item {
                 roleValue: "document"
 
                 DocumentMessage {
-                    required property var model
-
                     message: model
                     contact: root.contact
                     senderName: root.senderName
@@ -329,8 +328,6 @@ Item {
                 roleValue: "image"
 
                 ImageMessage {
-                    required property var model
-
                     message: model
                     contact: root.contact
                     senderName: root.senderName
@@ -345,8 +342,6 @@ Item {
                 roleValue: "location"
 
                 MapMessage {
-                    required property var model
-
                     message: model
                     contextMenu: root.contextMenu
                     listView: list
@@ -356,8 +351,6 @@ Item {
                 roleValue: "video"
 
                 VideoMessage {
-                    required property var model
-
                     message: model
                     contact: root.contact
                     senderName: root.senderName
@@ -372,8 +365,6 @@ Item {
                 roleValue: "voice"
 
                 VoiceMessage {
-                    required property var model
-
                     message: model
                     contact: root.contact
                     senderName: root.senderName
@@ -387,8 +378,6 @@ Item {
                 roleValue: "screenshot"
 
                 ScreenshotMessage {
-                    required property var model
-
                     message: model
                     listView: list
                 }
@@ -397,8 +386,6 @@ Item {
                 roleValue: "friend_request_accepted"
 
                 FriendAcceptedMessage {
-                    required property var model
-
                     message: model
                     listView: list
                 }
@@ -407,8 +394,6 @@ Item {
                 roleValue: "group_member_change"
 
                 GroupMemberChangeMessage {
-                    required property var model
-
                     message: model
                     listView: list
                 }
@@ -416,8 +401,6 @@ Item {
             // Every other kind, "audio" and "unknown" among them.
             DelegateChoice {
                 UnsupportedMessage {
-                    required property var model
-
                     message: model
                     contact: root.contact
                     senderName: root.senderName

@@ -23,4 +23,10 @@ vorlane_qml_files(chats
     SearchChatItemDelegate.qml
     SearchTab.qml
     SearchTabButton.qml
+    ChatMessageMenu.qml
+    ChatMultiSelectListView.qml
+    DeleteMessageDialog.qml
+    ForwardSenderVisibilityMenu.qml
+    MessageSearch.qml
+    MessageSelectionFooter.qml
 )

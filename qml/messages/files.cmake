@@ -19,4 +19,5 @@ vorlane_qml_files(messages
     UnsupportedMessage.qml
     VideoMessage.qml
     VoiceMessage.qml
+    SystemMessage.qml
 )

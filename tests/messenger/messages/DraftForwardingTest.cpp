@@ -154,7 +154,7 @@ private slots:
         QVERIFY(!storedChat().hasDraft());
     }
 
-    // Ids sort as text; the records load before other listeners hear of the ids; the same ids
+    // Ids sort by value; the records load before other listeners hear of the ids; the same ids
     // again change nothing but still ask for receivers.
     void forwardingSelection()
     {
@@ -165,9 +165,9 @@ private slots:
         QSignalSpy ids(&forwarding, &MessageForwarding::messageIdsChanged);
         QSignalSpy receivers(&forwarding, &MessageForwarding::needReceiversSelection);
         forwarding.selectMessages({u"9"_s, u"11"_s, u"10"_s});
-        QCOMPARE(forwarding.messageIds(), (QStringList {u"10"_s, u"11"_s, u"9"_s}));
+        QCOMPARE(forwarding.messageIds(), (QStringList {u"9"_s, u"10"_s, u"11"_s}));
         QCOMPARE(loadedWhenIdsChanged, 3);
-        QVERIFY(forwarding.messageObjects().at(2).isNull()); // no message 9
+        QVERIFY(forwarding.messageObjects().at(0).isNull()); // no message 9
         QCOMPARE(forwarding.senderInfoString(), QString());
         forwarding.selectMessages({u"11"_s, u"9"_s, u"10"_s});
         QCOMPARE(ids.count(), 1);
@@ -188,6 +188,30 @@ private slots:
         QCOMPARE(forwarding.messagesCount(), 0);
         forwarding.reset();
         QCOMPARE(counts.count(), 1);
+    }
+
+    // Selected ids keep the order of the chat: by numeric value, whatever their length.
+    void sortedIds_data()
+    {
+        QTest::addColumn<QStringList>("ids");
+        QTest::addColumn<QStringList>("sorted");
+        QTest::newRow("12 before 9 as text")
+            << QStringList {u"12"_s, u"9"_s} << QStringList {u"9"_s, u"12"_s};
+        QTest::newRow("lengths") << QStringList {u"100"_s, u"3"_s, u"20"_s, u"1000000000000"_s}
+                                 << QStringList {u"3"_s, u"20"_s, u"100"_s, u"1000000000000"_s};
+        QTest::newRow("not a number last")
+            << QStringList {u"x"_s, u"7"_s, u"b"_s} << QStringList {u"7"_s, u"b"_s, u"x"_s};
+        QTest::newRow("empty") << QStringList {} << QStringList {};
+    }
+
+    void sortedIds()
+    {
+        QFETCH(QStringList, ids);
+        QFETCH(QStringList, sorted);
+        QCOMPARE(MessageForwarding::sortedIds(ids), sorted);
+        MessageForwarding forwarding(m_db.get());
+        forwarding.selectMessages(ids, false);
+        QCOMPARE(forwarding.messageIds(), sorted);
     }
 
     // Who wrote the quoted messages: the user, a known contact, an unknown one; the group's name

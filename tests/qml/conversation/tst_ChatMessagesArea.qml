@@ -73,16 +73,22 @@ TestHost {
             return area
         }
 
-        function itemOf(area, messageId) {
+        // The list's row of a message (it holds the message item as its delegate).
+        function listRowOf(area, messageId) {
             const row = area.model.rowOf(messageId)
             return row >= 0 ? area.listView.itemAtIndex(row) : null
         }
 
-        // The item's top relative to the top edge of the list.
+        function itemOf(area, messageId) {
+            const row = listRowOf(area, messageId)
+            return row ? row.delegate : null
+        }
+
+        // The row's top relative to the top edge of the list.
         function topInView(area, messageId) {
-            const item = itemOf(area, messageId)
-            verify(item, "no item for " + messageId)
-            return item.y - area.listView.contentY
+            const row = listRowOf(area, messageId)
+            verify(row, "no row for " + messageId)
+            return row.y - area.listView.contentY
         }
 
         function test_firstPositioningAtFirstUnread() {
@@ -102,7 +108,7 @@ TestHost {
             verify(area.fastScrollButton.scrollToUnread)
             // The row just older has its lower edge on the top edge; the spacing lies between.
             fuzzyCompare(topInView(area, "41"), list.spacing, 1)
-            const older = itemOf(area, "40")
+            const older = listRowOf(area, "40")
             fuzzyCompare(older.y + older.height, list.contentY, 1)
             verify(list.contentHeight > list.height)
         }
@@ -211,7 +217,7 @@ TestHost {
             compare(area.fastScrollButton.replies, ["45", "22"])
             // The user scrolls back down past the second origin.
             area.listView.positionViewAtIndex(area.model.rowOf("30"), ListView.End)
-            verify(Number(area.listView.itemAt(0, area.listView.contentY).messageId) >= 22)
+            verify(Number(area.listView.itemAt(0, area.listView.contentY).delegate.messageId) >= 22)
             mouseClick(area.fastScrollButton)
             compare(area.fastScrollButton.replies, [])
             fuzzyCompare(topInView(area, "45"), 0, 1)
@@ -335,23 +341,28 @@ TestHost {
                 }, {
                     "tag": "call",
                     "kind": "call",
-                    "text": false
+                    "text": false,
+                    "marker": "callCard"
                 }, {
                     "tag": "conference",
                     "kind": "conference",
-                    "text": false
+                    "text": false,
+                    "marker": "conferenceCard"
                 }, {
                     "tag": "screenshot",
                     "kind": "screenshot",
-                    "text": false
+                    "text": false,
+                    "marker": "systemMessageText"
                 }, {
                     "tag": "friend_request_accepted",
                     "kind": "friend_request_accepted",
-                    "text": false
+                    "text": false,
+                    "marker": "systemMessageText"
                 }, {
                     "tag": "group_member_change",
                     "kind": "group_member_change",
-                    "text": false
+                    "text": false,
+                    "marker": "systemMessageText"
                 }, {
                     "tag": "a kind of a later version",
                     "kind": "hologram",
@@ -368,7 +379,9 @@ TestHost {
             const item = itemOf(area, "1")
             verify(item)
             compare(findChild(item, "messageText") !== null, data.text)
-            compare(findChild(item, "unsupportedNotice") !== null, !data.text)
+            compare(findChild(item, "unsupportedNotice") !== null, !data.text && !data.marker)
+            if (data.marker)
+                verify(findChild(item, data.marker) !== null, data.marker)
             compare(item.listView, area.listView)
         }
 
@@ -399,7 +412,7 @@ TestHost {
             tryVerify(() => area.dateLabel.visible)
             const top = list.topMessage
             compare(area.dateLabel.text, "Date of " + top.messageId)
-            verify(list.itemAt(list.width / 2, list.contentY + area.dateLabel.height + 4) === top)
+            verify(list.itemAt(list.width / 2, list.contentY + area.dateLabel.height + 4).delegate === top)
             tryVerify(() => !list.moving)
             tryVerify(() => !area.dateLabel.visible, 3000)
         }

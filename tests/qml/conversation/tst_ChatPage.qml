@@ -485,9 +485,9 @@ TestHost {
             // The server's id of a message of this chat names it too.
             verify(page.requestShowMessage("1030"))
             const list = page.chatMessagesArea
-            const item = list.itemAt(list.width / 2, list.contentY + list.height / 2)
-            verify(item)
-            compare(item.messageId, "30")
+            const row = list.itemAt(list.width / 2, list.contentY + list.height / 2)
+            verify(row)
+            compare(row.delegate.messageId, "30")
         }
 
         function test_firstPositioningOnStoredMessages() {

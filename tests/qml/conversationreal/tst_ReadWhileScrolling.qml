@@ -39,12 +39,13 @@ TestHost {
             return rows.map(row => Number(row.messageId))
         }
 
-        // The item of a loaded row, found without asking the model (which would move its window).
+        // A loaded row of the list (it holds the message item as its delegate), found without
+        // asking the model (which would move its window).
         function itemById(list, messageId) {
             for (let i = 0; i < list.count; ++i) {
-                const item = list.itemAtIndex(i)
-                if (item && item.messageId === messageId)
-                    return item
+                const row = list.itemAtIndex(i)
+                if (row && row.delegate && row.delegate.messageId === messageId)
+                    return row
             }
             return null
         }
@@ -53,11 +54,11 @@ TestHost {
         function shownWhole(list) {
             const ids = []
             for (let i = 0; i < list.count; ++i) {
-                const item = list.itemAtIndex(i)
-                if (!item)
+                const row = list.itemAtIndex(i)
+                if (!row || !row.delegate)
                     continue
-                if (item.y >= list.contentY && item.y + item.height <= list.contentY + list.height)
-                    ids.push(Number(item.messageId))
+                if (row.y >= list.contentY && row.y + row.height <= list.contentY + list.height)
+                    ids.push(Number(row.delegate.messageId))
             }
             return ids
         }
@@ -66,9 +67,9 @@ TestHost {
         function below(list) {
             const ids = []
             for (let i = 0; i < list.count; ++i) {
-                const item = list.itemAtIndex(i)
-                if (item && item.y > list.contentY + list.height)
-                    ids.push(Number(item.messageId))
+                const row = list.itemAtIndex(i)
+                if (row && row.delegate && row.y > list.contentY + list.height)
+                    ids.push(Number(row.delegate.messageId))
             }
             return ids
         }

@@ -285,6 +285,10 @@ public:
     {
         journal("removeMessages", {QVariant(messageIds), removeForRemote});
     }
+    Q_INVOKABLE void sendMessagesRemovedSelf(const QVariantList &messageIds)
+    {
+        journal("sendMessagesRemovedSelf", {QVariant(messageIds)});
+    }
     Q_INVOKABLE bool clearChat(const QString &pkHash, const QString &groupUuid,
                                bool removeForRemote, bool removeChat = false)
     {
@@ -360,6 +364,11 @@ public:
     {
         journal("reloadAttachment", {attachmentId});
         return true;
+    }
+    Q_INVOKABLE QString saveFile(const QString &attachmentId)
+    {
+        journal("saveFile", {attachmentId});
+        return {};
     }
 };
 
