@@ -44,6 +44,12 @@ TestHost {
 
         readonly property var field: page.footer.textField
 
+        // A preview popup opened by a test would take the next test's clicks.
+        function cleanup() {
+            while (host.popups.length > 0)
+                host.popPopup()
+        }
+
         function init() {
             Rig.reset()
             Journal.clear()
