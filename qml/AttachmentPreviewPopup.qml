@@ -180,6 +180,7 @@ Popup {
     }
 
     component DurationLabel: Label {
+        objectName: "durationLabel"
         anchors.left: parent.left
         anchors.top: parent.top
         anchors.leftMargin: px(4)

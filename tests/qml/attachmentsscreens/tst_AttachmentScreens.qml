@@ -69,10 +69,20 @@ TestHost {
             return popup
         }
 
+        // Every thumbnail of a list decoded (the video's frame included).
+        function thumbnailsReady(list) {
+            for (let i = 0; i < list.count; ++i) {
+                const image = findChild(list.itemAtIndex(i), "roundedImageSource")
+                if (image)
+                    tryCompare(image, "status", Image.Ready, 10000, "thumbnail " + i)
+            }
+        }
+
         function test_documentList() {
             const popup = open(media(true), false)
             const list = popup.previewLoader.item.listView
             tryCompare(list, "count", 7)
+            thumbnailsReady(list)
             compare(popup.width, 480)
             const thumb = list.itemAtIndex(1)
             tryVerify(() => findChild(thumb, "roundedImageSource").status === Image.Ready)
@@ -98,6 +108,7 @@ TestHost {
             const popup = open(media(false), true)
             const strip = popup.previewLoader.item.listView
             tryCompare(strip, "count", 6)
+            thumbnailsReady(strip)
             tryVerify(() => findChild(popup, "preview").status === Image.Ready)
             shoot("media", {
                       "apart": ["title", "closeButton", "hdButton", "viewer", "addTile", "mediaListView",
@@ -105,6 +116,7 @@ TestHost {
                   })
             strip.currentIndex = 5
             tryCompare(findChild(popup, "videoPlayerControls"), "visible", true)
+            tryCompare(findChild(popup, "videoStill"), "status", Image.Ready, 10000)
             shoot("video", {
                       "apart": ["viewer", "videoPlayerControls", "mediaListView"]
                   })
