@@ -30,6 +30,8 @@ Popup {
     property int hqCardDelayMs: 1000
     // The height kept while a document list is being replaced.
     property real __lastHeight: Math.min(px(750), mainWindow.height)
+    // The warning on top while it is open: it keeps the keyboard focus.
+    property var __warning: null
     readonly property alias hdButton: hdButton
     readonly property alias hqInfo: hqInfo
     readonly property alias fileDialog: fileDialog
@@ -50,6 +52,13 @@ Popup {
         warning.skipInvalid.connect(skipTimer.start)
         warning.fitAttachmentsQuantity.connect(root.previewModel.fitAttachmentsQuantity)
         warning.terminate.connect(root.close)
+        warning.closed.connect(() => {
+                                   if (root.__warning === warning)
+                                       root.__warning = null
+                                   if (root.visible)
+                                       messageText.textField.forceActiveFocus()
+                               })
+        root.__warning = warning
     }
 
     // The files of a drop, the file dialog or a paste: existing local files only.
@@ -88,6 +97,11 @@ Popup {
     }
 
     onHeightChanged: root.__lastHeight = root.height
+    // A warning opened while this popup was still opening keeps the focus.
+    onOpened: {
+        if (root.__warning)
+            root.__warning.forceActiveFocus()
+    }
     onVisibleChanged: {
         if (!root.visible)
             return
@@ -102,7 +116,8 @@ Popup {
             root.previewModel.setAttachments(files)
         }
         messageText.textField.insert(0, root.textMessage)
-        messageText.textField.forceActiveFocus()
+        if (!root.__warning)
+            messageText.textField.forceActiveFocus()
     }
 
     Connections {

@@ -262,6 +262,8 @@ Popup {
         Button {
             objectName: "settleButton"
             width: warningRow.width
+            // Return settles at once; Escape closes with nothing.
+            focus: true
             highlighted: true
             text: root.errorType === AttachmentPreviewModel.InvalidSize
                   ? //% "Skip"

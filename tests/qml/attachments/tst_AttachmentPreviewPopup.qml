@@ -180,6 +180,34 @@ TestHost {
 
         // Skip that leaves more than 50 files: the quantity warning follows once the size
         // warning has gone, and its Continue keeps the first 50.
+        // The keyboard alone: the caption field has the focus when the popup opens, Return on
+        // the warning settles it, Escape closes the popup.
+        function test_keyboard() {
+            Messenger.account.compressionParameters = JSON.stringify({
+                                                                         "fileSizeLimitMB": 1
+                                                                     })
+            const popup = open(Fixtures.make(Rig, [["small.txt", 10], ["big.bin", 2 * mib]]))
+            const warning = lastWarning()
+            tryCompare(warning, "opened", true)
+            tryVerify(() => findChild(warning, "settleButton").activeFocus)
+            keyClick(Qt.Key_Return)
+            tryCompare(warning, "visible", false)
+            tryVerify(() => popup.listChecked)
+            popup.messageText.textField.forceActiveFocus()
+            keyClick(Qt.Key_H)
+            compare(popup.messageText.text, "h")
+            keyClick(Qt.Key_Return)
+            compare(sends.count, 1)
+            compare(sends.signalArguments[0][0], "h")
+            tryCompare(popup, "visible", false)
+
+            const other = open(Fixtures.make(Rig, [["a.txt", 1]]))
+            tryVerify(() => other.messageText.textField.activeFocus)
+            keyClick(Qt.Key_Escape)
+            tryCompare(other, "visible", false)
+            compare(sends.count, 0)
+        }
+
         function test_skipThenTooMany() {
             const spec = [["big.bin", 3 * mib]]
             for (let i = 0; i < 51; ++i)
