@@ -249,6 +249,8 @@ Popup {
 
                 Label {
                     objectName: "documentName"
+                    // Set, so that it mirrors: names start where the layout starts.
+                    horizontalAlignment: Text.AlignLeft
                     width: documentDelegate.width - thumbnail.width - deleteButton.width - px(32)
                     font: Theme.boldTitle3Font
                     elide: Text.ElideRight
@@ -257,6 +259,7 @@ Popup {
                 }
                 Label {
                     objectName: "documentSize"
+                    horizontalAlignment: Text.AlignLeft
                     font: Theme.regularBodyFont
                     color: Theme.textSecondaryColor
                     text: Utils.formatFileSize(documentDelegate.size, 2)

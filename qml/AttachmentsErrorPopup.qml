@@ -61,7 +61,8 @@ Popup {
         property string fileSize: ""
         property alias preview: preview.data
 
-        width: px(432)
+        // As wide as the list (the warning box), so that a mirrored row stays inside it.
+        width: listView.width
         height: listView.visible ? px(72) : 0
 
         RowLayout {
@@ -79,7 +80,10 @@ Popup {
 
                 Label {
                     objectName: "invalidName"
-                    width: documentDelegate.width - preview.width - px(16)
+                    // Set, so that it mirrors: names start where the layout starts.
+                    horizontalAlignment: Text.AlignLeft
+                    // The cell, the column and the filler with two gaps fill the row exactly.
+                    width: documentDelegate.width - preview.width - px(32)
                     font: Theme.boldTitle3Font
                     elide: Text.ElideRight
                     textFormat: Text.PlainText
@@ -87,6 +91,7 @@ Popup {
                 }
                 Label {
                     objectName: "invalidSize"
+                    horizontalAlignment: Text.AlignLeft
                     font: Theme.regularBodyFont
                     color: Theme.textSecondaryColor
                     text: documentDelegate.fileSize
@@ -163,6 +168,7 @@ Popup {
                     fileName: name
                     fileSize: Utils.formatFileSize(size, 2)
                     preview: Rectangle {
+                        objectName: "fileDisc"
                         width: px(48)
                         height: px(48)
                         radius: px(24)

@@ -136,9 +136,22 @@ TestHost {
             const warning = host.popups[host.popups.length - 1]
             verify(warning.errorType === AttachmentPreviewModel.InvalidSize)
             tryCompare(warning, "opened", true)
-            shoot("sizeWarning", {
-                      "apart": ["header", "warningText", "hint", "invalidList", "settleButton"]
+            const taken = {}
+            shoot("sizeWarning", (language, theme) => {
+                      const list = findChild(warning, "invalidList")
+                      const disc = findChild(list.itemAtIndex(0), "fileDisc")
+                      const name = findChild(list.itemAtIndex(0), "invalidName")
+                      // The file icon's disc, on the side the layout starts, beside the name.
+                      const discX = disc.mapToItem(null, 0, 0).x
+                      const nameX = name.mapToItem(null, 0, 0).x
+                      verify(language === "ar" ? discX > nameX : discX < nameX, language)
+                      taken[language + "-" + theme] = [Probe.at(disc, 4, 24, Theme.surfaceAccentColor,
+                                                                "file icon's disc")]
+                      return {
+                          "apart": ["header", "warningText", "hint", "invalidList", "settleButton"]
+                      }
                   })
+            Probe.check(screen, screen.shots, taken)
         }
 
         function test_qualityCard() {
