@@ -1,5 +1,7 @@
 #include "models/AttachmentPreviewModel.h"
 
+#include "attachments/media/CompressionParameters.h"
+
 #include <QLoggingCategory>
 
 namespace {
@@ -85,6 +87,15 @@ void AttachmentPreviewModel::setFileSizeLimitInMBytes(qint64 limit)
     m_fileSizeLimitInMBytes = limit;
     m_byteLimit = limit * 1024 * 1024;
     emit fileSizeLimitInMBytesChanged(limit);
+}
+
+void AttachmentPreviewModel::setCompressionParameters(const QString &storedText)
+{
+    if (m_compressionParameters == storedText && m_fileSizeLimitInMBytes > 0)
+        return;
+    m_compressionParameters = storedText;
+    setFileSizeLimitInMBytes(compressionParametersInForce(storedText).maxFileSizeInMBytes);
+    emit compressionParametersChanged(storedText);
 }
 
 void AttachmentPreviewModel::setAttachments(const QStringList &paths)

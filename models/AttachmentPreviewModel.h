@@ -21,6 +21,10 @@ class AttachmentPreviewModel : public QAbstractListModel
     Q_PROPERTY(bool hasMedia READ hasMedia WRITE setHasMedia NOTIFY hasMediaChanged)
     Q_PROPERTY(qint64 fileSizeLimitInMBytes READ fileSizeLimitInMBytes WRITE
                    setFileSizeLimitInMBytes NOTIFY fileSizeLimitInMBytesChanged)
+    // The account's stored compression parameters (JSON text): setting them sets the size limit
+    // in force (the default limit while the text is empty or names none).
+    Q_PROPERTY(QString compressionParameters READ compressionParameters WRITE
+                   setCompressionParameters NOTIFY compressionParametersChanged)
 
 public:
     enum SizeError {
@@ -62,6 +66,9 @@ public:
     void setHasMedia(bool hasMedia);
     // Does not check the rows again.
     void setFileSizeLimitInMBytes(qint64 limit);
+    QString compressionParameters() const { return m_compressionParameters; }
+    // Does not check the rows again.
+    void setCompressionParameters(const QString &storedText);
 
     // Replaces the rows (directories left out, equal paths kept), then validate().
     Q_INVOKABLE void setAttachments(const QStringList &paths);
@@ -82,6 +89,7 @@ signals:
     void hasDocumentChanged(bool hasDocument);
     void hasMediaChanged(bool hasMedia);
     void fileSizeLimitInMBytesChanged(qlonglong limit);
+    void compressionParametersChanged(const QString &storedText);
     void attachmentsAdded();
     void invalidQuantity();
     void invalidSize();
@@ -93,6 +101,7 @@ private:
     void emitQuantityOutcome();
 
     QList<AttachmentPreview> m_items;
+    QString m_compressionParameters;
     qint64 m_fileSizeLimitInMBytes = 0;
     qint64 m_byteLimit = 0;
     bool m_hasDocument = false;

@@ -23,6 +23,17 @@ bool QmlUtils::pathsIsFolders(const QStringList &paths) const
     });
 }
 
+QStringList QmlUtils::localFiles(const QStringList &paths) const
+{
+    QStringList files;
+    for (const QString &path : paths) {
+        const QString local = QUrl(path, QUrl::TolerantMode).toLocalFile();
+        if (!local.isEmpty() && QFileInfo(local).isFile())
+            files.append(path);
+    }
+    return files;
+}
+
 int QmlUtils::previousGraphemeBoundary(const QString &text, int position) const
 {
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);

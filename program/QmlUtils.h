@@ -20,6 +20,8 @@ public:
 
     // True when every entry, read as a URL, names an existing folder; true for none.
     Q_INVOKABLE bool pathsIsFolders(const QStringList &paths) const;
+    // The entries that, read as URLs, name existing local files other than folders, in order.
+    Q_INVOKABLE QStringList localFiles(const QStringList &paths) const;
     // The grapheme boundary before position; -1 when there is none.
     Q_INVOKABLE int previousGraphemeBoundary(const QString &text, int position) const;
     Q_INVOKABLE int graphemeCount(const QString &text) const;

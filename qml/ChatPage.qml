@@ -58,7 +58,9 @@ Page {
     // groupInfo, messagesListView and availableHeight. Nothing opens while it is null.
     property Component searchBarComponent: messageSearchComponent
     // The file drop area over the page: an item with the signal attachmentsDropped(files).
-    property Component dropAreaComponent: null
+    property Component dropAreaComponent: Component {
+        AttachmentDropArea {}
+    }
 
     readonly property alias user: user
     readonly property alias group: group
@@ -79,6 +81,8 @@ Page {
 
     signal filesAttached(var paths, bool isMedia)
     signal searchClosed
+
+    onFilesAttached: (paths, isMedia) => sender.attachFiles(paths, isMedia)
 
     function openSearch(): void {
         if (!root.searchBarComponent)

@@ -33,6 +33,15 @@
 <message id="AppUpdatePage.UpdateReady.InfoTitle"><source>Update Information:</source><translation>معلومات التحديث:</translation></message>
 <message id="AppUpdatePage.UpdateReady.Title"><source>The new version of the app is ready to be installed</source><translation>الإصدار الجديد من التطبيق جاهز للتثبيت</translation></message>
 <message id="AppUpdatePage.UpdateReady.Version"><source>Version:</source><translation>الإصدار:</translation></message>
+<message id="AttachmentDropArea.Hint"><source>Drag and drop an attachment here to send it</source><translation>اسحب مرفقًا وأفلته هنا لإرساله</translation></message>
+<message id="AttachmentsPreviewPopup.Title"><source>Attachments</source><translation>المرفقات</translation></message>
+<message id="AttachmentsWarning.TooBigAttachment.Description"><source>Maximum allowed attachment size: %@ GB</source><translation>الحد الأقصى لحجم المرفق: %@ غيغابايت</translation></message>
+<message id="AttachmentsWarning.TooBigAttachment.Hint"><source>Click «Skip» to continue sending without this attachment</source><translation>انقر «تخطي» لمتابعة الإرسال دون هذا المرفق</translation></message>
+<message id="AttachmentsWarning.TooBigAttachment.ResendHint"><source>Select smaller attachments and retry sending</source><translation>اختر مرفقات أصغر وأعد الإرسال</translation></message>
+<message id="AttachmentsWarning.TooBigAttachment.Title"><source>Attachment size limit exceeded</source><translation>تم تجاوز حد حجم المرفق</translation></message>
+<message id="AttachmentsWarning.TooManyAttachments.Description"><source>Maximum number of attachments: %@</source><translation>الحد الأقصى لعدد المرفقات: %@</translation></message>
+<message id="AttachmentsWarning.TooManyAttachments.Hint"><source>Only the first %@ attachments will be uploaded. Please upload the remaining attachments separately</source><translation>سيتم رفع أول %@ مرفقًا فقط. يرجى رفع بقية المرفقات بشكل منفصل</translation></message>
+<message id="AttachmentsWarning.TooManyAttachments.Title"><source>Attachment limit exceeded</source><translation>تم تجاوز حد المرفقات</translation></message>
 <message id="BetaPopup.Message"><source>Your feedback is very important to us as we strive to create the most convenient and high-quality product possible. Our team continues to work on the app to ensure it meets your expectations and needs.\n \n If you have any questions about Vorlane app, ideas or suggestions, please share them in the %@. We appreciate your feedback.\n \n Best Regards, the Vorlane team.</source><translation>رأيك مهم جدًا بالنسبة لنا، فنحن نسعى إلى صنع منتج مريح وعالي الجودة قدر الإمكان. يواصل فريقنا العمل على التطبيق ليلبي توقعاتك واحتياجاتك.\n \n إذا كانت لديك أسئلة عن تطبيق Vorlane أو أفكار أو اقتراحات، فشاركها في %@. نحن نقدّر ملاحظاتك.\n \n مع أطيب التحيات، فريق Vorlane.</translation></message>
 <message id="BetaPopup.MessageLink"><source>support chat</source><translation>دردشة الدعم</translation></message>
 <message id="BetaPopup.Title"><source>Welcome to Vorlane</source><translation>مرحبًا بك في Vorlane</translation></message>
@@ -114,6 +123,9 @@
 <message id="ChatsPage.Section.HiddenChats"><source>Hidden Chats</source><translation type="unfinished"></translation></message>
 <message id="ChatsTab.Chat.GroupChatSender.CurrentUser"><source>You</source><translation type="unfinished"></translation></message>
 <message id="ChatsTab.ChatPage.ImageMenu.Save"><source>Save</source><translation>حفظ</translation></message>
+<message id="ChatsTab.ChatPage.AttachmentsMenu.Contact"><source>Contacts</source><translation type="unfinished">جهات الاتصال</translation></message>
+<message id="ChatsTab.ChatPage.AttachmentsMenu.Documents"><source>Files</source><translation>الملفات</translation></message>
+<message id="ChatsTab.ChatPage.AttachmentsMenu.PhotoAndVideo"><source>Gallery</source><translation>المعرض</translation></message>
 <message id="ChatsTab.ChatPage.UnsupportedMessage.Hint"><source>This format will be available in future versions</source><translation>سيتوفر هذا التنسيق في الإصدارات القادمة</translation></message>
 <message id="ChatsTab.ChatPage.UnsupportedMessage.Info"><source>Message format is not supported by the current version of Vorlane</source><translation>تنسيق الرسالة غير مدعوم في هذا الإصدار من Vorlane</translation></message>
 <message id="ChatsTab.EmptyChatPage.HintTitle"><source>Choose who you would like to write to</source><translation>اختر من تريد مراسلته</translation></message>
@@ -281,7 +293,7 @@
 <message id="MessageSearch.NoMessages"><source>No messages</source><translation type="unfinished">لا توجد رسائل</translation></message>
 <message id="MessageSearch.NoResults"><source>No results</source><translation type="unfinished"></translation></message>
 <message id="MessageSearch.TabBar.Chats"><source>Chats</source><translation type="unfinished">المحادثات</translation></message>
-<message id="MessageSearch.TabBar.Files"><source>Files</source><translation type="unfinished"></translation></message>
+<message id="MessageSearch.TabBar.Files"><source>Files</source><translation type="unfinished">الملفات</translation></message>
 <message id="MessageSearch.TabBar.Links"><source>Links</source><translation type="unfinished"></translation></message>
 <message id="MessageSearch.TabBar.Media"><source>Media</source><translation type="unfinished"></translation></message>
 <message id="NaturalFormatter.Today"><source>Today</source><translation>اليوم</translation></message>
@@ -298,6 +310,11 @@
 <message id="OldSystemVersionPopup.Hint"><source>To update Vorlane requires</source><translation>يتطلب تحديث Vorlane</translation></message>
 <message id="OldSystemVersionPopup.Hint.HigherVersion"><source>or higher</source><translation>أو أحدث</translation></message>
 <message id="OldSystemVersionPopup.Title"><source>Your operating system version is no longer supported</source><translation>إصدار نظام التشغيل لديك لم يعد مدعومًا</translation></message>
+<message id="Onboarding.NewFeature.Title"><source>New Vorlane feature</source><translation>ميزة جديدة في Vorlane</translation></message>
+<message id="Onboarding.PremiumHQ.DefaultQuality.Description"><source>Default</source><translation>افتراضي</translation></message>
+<message id="Onboarding.PremiumHQ.DefaultQuality.Title"><source>Compressed quality</source><translation>جودة مضغوطة</translation></message>
+<message id="Onboarding.PremiumHQ.Description"><source>You can now choose the quality of photos and videos. Tap the HQ quality button to switch modes.</source><translation>يمكنك الآن اختيار جودة الصور ومقاطع الفيديو. اضغط زر HQ للتبديل بين الوضعين.</translation></message>
+<message id="Onboarding.PremiumHQ.HighQuality.Title"><source>Original quality</source><translation>الجودة الأصلية</translation></message>
 <message id="PasswordField.WrongPasswordLabel"><source>Wrong password</source><translation>كلمة المرور غير صحيحة</translation></message>
 <message id="PinEntryPopup.ClearPinDescription"><source>Enter PIN to remove protection</source><translation type="unfinished"></translation></message>
 <message id="PinEntryPopup.ClearPinTitle"><source>Chat protected with PIN</source><translation type="unfinished"></translation></message>
@@ -438,6 +455,7 @@
 <message id="done"><source>Done</source><translation>تم</translation></message>
 <message id="edit"><source>Edit</source><translation>تعديل</translation></message>
 <message id="no_results_found"><source>No results found</source><translation>لم يتم العثور على نتائج</translation></message>
+<message id="onboarding.skip"><source>Skip</source><translation>تخطي</translation></message>
 <message id="placeholder.search"><source>Search</source><translation>بحث</translation></message>
 <message id="send.send"><source>Send</source><translation>إرسال</translation></message>
 <message id="Ок"><source>Ок</source><translation type="unfinished"></translation></message>

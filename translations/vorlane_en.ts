@@ -33,6 +33,15 @@
 <message id="AppUpdatePage.UpdateReady.InfoTitle"><source>Update Information:</source><translation>Update Information:</translation></message>
 <message id="AppUpdatePage.UpdateReady.Title"><source>The new version of the app is ready to be installed</source><translation>The new version of the app is ready to be installed</translation></message>
 <message id="AppUpdatePage.UpdateReady.Version"><source>Version:</source><translation>Version:</translation></message>
+<message id="AttachmentDropArea.Hint"><source>Drag and drop an attachment here to send it</source><translation>Drag and drop an attachment here to send it</translation></message>
+<message id="AttachmentsPreviewPopup.Title"><source>Attachments</source><translation>Attachments</translation></message>
+<message id="AttachmentsWarning.TooBigAttachment.Description"><source>Maximum allowed attachment size: %@ GB</source><translation>Maximum allowed attachment size: %@ GB</translation></message>
+<message id="AttachmentsWarning.TooBigAttachment.Hint"><source>Click «Skip» to continue sending without this attachment</source><translation>Click «Skip» to continue sending without this attachment</translation></message>
+<message id="AttachmentsWarning.TooBigAttachment.ResendHint"><source>Select smaller attachments and retry sending</source><translation>Select smaller attachments and retry sending</translation></message>
+<message id="AttachmentsWarning.TooBigAttachment.Title"><source>Attachment size limit exceeded</source><translation>Attachment size limit exceeded</translation></message>
+<message id="AttachmentsWarning.TooManyAttachments.Description"><source>Maximum number of attachments: %@</source><translation>Maximum number of attachments: %@</translation></message>
+<message id="AttachmentsWarning.TooManyAttachments.Hint"><source>Only the first %@ attachments will be uploaded. Please upload the remaining attachments separately</source><translation>Only the first %@ attachments will be uploaded. Please upload the remaining attachments separately</translation></message>
+<message id="AttachmentsWarning.TooManyAttachments.Title"><source>Attachment limit exceeded</source><translation>Attachment limit exceeded</translation></message>
 <message id="BetaPopup.Message"><source>Your feedback is very important to us as we strive to create the most convenient and high-quality product possible. Our team continues to work on the app to ensure it meets your expectations and needs.\n \n If you have any questions about Vorlane app, ideas or suggestions, please share them in the %@. We appreciate your feedback.\n \n Best Regards, the Vorlane team.</source><translation>Your feedback is very important to us as we strive to create the most convenient and high-quality product possible. Our team continues to work on the app to ensure it meets your expectations and needs.\n \n If you have any questions about Vorlane app, ideas or suggestions, please share them in the %@. We appreciate your feedback.\n \n Best Regards, the Vorlane team.</translation></message>
 <message id="BetaPopup.MessageLink"><source>support chat</source><translation>support chat</translation></message>
 <message id="BetaPopup.Title"><source>Welcome to Vorlane</source><translation>Welcome to Vorlane</translation></message>
@@ -114,6 +123,9 @@
 <message id="ChatsPage.Section.HiddenChats"><source>Hidden Chats</source><translation>Hidden Chats</translation></message>
 <message id="ChatsTab.Chat.GroupChatSender.CurrentUser"><source>You</source><translation>You</translation></message>
 <message id="ChatsTab.ChatPage.ImageMenu.Save"><source>Save</source><translation>Save</translation></message>
+<message id="ChatsTab.ChatPage.AttachmentsMenu.Contact"><source>Contacts</source><translation>Contacts</translation></message>
+<message id="ChatsTab.ChatPage.AttachmentsMenu.Documents"><source>Files</source><translation>Files</translation></message>
+<message id="ChatsTab.ChatPage.AttachmentsMenu.PhotoAndVideo"><source>Gallery</source><translation>Gallery</translation></message>
 <message id="ChatsTab.ChatPage.UnsupportedMessage.Hint"><source>This format will be available in future versions</source><translation>This format will be available in future versions</translation></message>
 <message id="ChatsTab.ChatPage.UnsupportedMessage.Info"><source>Message format is not supported by the current version of Vorlane</source><translation>Message format is not supported by the current version of Vorlane</translation></message>
 <message id="ChatsTab.EmptyChatPage.HintTitle"><source>Choose who you would like to write to</source><translation>Choose who you would like to write to</translation></message>
@@ -298,6 +310,11 @@
 <message id="OldSystemVersionPopup.Hint"><source>To update Vorlane requires</source><translation>To update Vorlane requires</translation></message>
 <message id="OldSystemVersionPopup.Hint.HigherVersion"><source>or higher</source><translation>or higher</translation></message>
 <message id="OldSystemVersionPopup.Title"><source>Your operating system version is no longer supported</source><translation>Your operating system version is no longer supported</translation></message>
+<message id="Onboarding.NewFeature.Title"><source>New Vorlane feature</source><translation>New Vorlane feature</translation></message>
+<message id="Onboarding.PremiumHQ.DefaultQuality.Description"><source>Default</source><translation>Default</translation></message>
+<message id="Onboarding.PremiumHQ.DefaultQuality.Title"><source>Compressed quality</source><translation>Compressed quality</translation></message>
+<message id="Onboarding.PremiumHQ.Description"><source>You can now choose the quality of photos and videos. Tap the HQ quality button to switch modes.</source><translation>You can now choose the quality of photos and videos. Tap the HQ quality button to switch modes.</translation></message>
+<message id="Onboarding.PremiumHQ.HighQuality.Title"><source>Original quality</source><translation>Original quality</translation></message>
 <message id="PasswordField.WrongPasswordLabel"><source>Wrong password</source><translation>Wrong password</translation></message>
 <message id="PinEntryPopup.ClearPinDescription"><source>Enter PIN to remove protection</source><translation>Enter PIN to remove protection</translation></message>
 <message id="PinEntryPopup.ClearPinTitle"><source>Chat protected with PIN</source><translation>Chat protected with PIN</translation></message>
@@ -438,6 +455,7 @@
 <message id="done"><source>Done</source><translation>Done</translation></message>
 <message id="edit"><source>Edit</source><translation>Edit</translation></message>
 <message id="no_results_found"><source>No results found</source><translation>No results found</translation></message>
+<message id="onboarding.skip"><source>Skip</source><translation>Skip</translation></message>
 <message id="placeholder.search"><source>Search</source><translation>Search</translation></message>
 <message id="send.send"><source>Send</source><translation>Send</translation></message>
 <message id="Ок"><source>Ок</source><translation>Ок</translation></message>

@@ -33,6 +33,15 @@
 <message id="AppUpdatePage.UpdateReady.InfoTitle"><source>Update Information:</source><translation>Информация об обновлении:</translation></message>
 <message id="AppUpdatePage.UpdateReady.Title"><source>The new version of the app is ready to be installed</source><translation>Новая версия приложения готова к установке</translation></message>
 <message id="AppUpdatePage.UpdateReady.Version"><source>Version:</source><translation>Версия:</translation></message>
+<message id="AttachmentDropArea.Hint"><source>Drag and drop an attachment here to send it</source><translation>Перетащите сюда вложение, чтобы отправить его</translation></message>
+<message id="AttachmentsPreviewPopup.Title"><source>Attachments</source><translation>Вложения</translation></message>
+<message id="AttachmentsWarning.TooBigAttachment.Description"><source>Maximum allowed attachment size: %@ GB</source><translation>Максимальный размер вложения: %@ ГБ</translation></message>
+<message id="AttachmentsWarning.TooBigAttachment.Hint"><source>Click «Skip» to continue sending without this attachment</source><translation>Нажмите «Пропустить», чтобы отправить без этого вложения</translation></message>
+<message id="AttachmentsWarning.TooBigAttachment.ResendHint"><source>Select smaller attachments and retry sending</source><translation>Выберите вложения поменьше и отправьте снова</translation></message>
+<message id="AttachmentsWarning.TooBigAttachment.Title"><source>Attachment size limit exceeded</source><translation>Превышен размер вложения</translation></message>
+<message id="AttachmentsWarning.TooManyAttachments.Description"><source>Maximum number of attachments: %@</source><translation>Максимум вложений: %@</translation></message>
+<message id="AttachmentsWarning.TooManyAttachments.Hint"><source>Only the first %@ attachments will be uploaded. Please upload the remaining attachments separately</source><translation>Будут загружены только первые %@ вложений. Остальные загрузите отдельно</translation></message>
+<message id="AttachmentsWarning.TooManyAttachments.Title"><source>Attachment limit exceeded</source><translation>Превышено число вложений</translation></message>
 <message id="BetaPopup.Message"><source>Your feedback is very important to us as we strive to create the most convenient and high-quality product possible. Our team continues to work on the app to ensure it meets your expectations and needs.\n \n If you have any questions about Vorlane app, ideas or suggestions, please share them in the %@. We appreciate your feedback.\n \n Best Regards, the Vorlane team.</source><translation>Ваше мнение очень важно для нас: мы стремимся сделать продукт максимально удобным и качественным. Наша команда продолжает работать над приложением, чтобы оно отвечало вашим ожиданиям и потребностям.\n \n Если у вас есть вопросы о приложении Vorlane, идеи или предложения, поделитесь ими в %@. Мы ценим ваши отзывы.\n \n С уважением, команда Vorlane.</translation></message>
 <message id="BetaPopup.MessageLink"><source>support chat</source><translation>чате поддержки</translation></message>
 <message id="BetaPopup.Title"><source>Welcome to Vorlane</source><translation>Добро пожаловать в Vorlane</translation></message>
@@ -114,6 +123,9 @@
 <message id="ChatsPage.Section.HiddenChats"><source>Hidden Chats</source><translation type="unfinished"></translation></message>
 <message id="ChatsTab.Chat.GroupChatSender.CurrentUser"><source>You</source><translation type="unfinished"></translation></message>
 <message id="ChatsTab.ChatPage.ImageMenu.Save"><source>Save</source><translation>Сохранить</translation></message>
+<message id="ChatsTab.ChatPage.AttachmentsMenu.Contact"><source>Contacts</source><translation type="unfinished">Контакты</translation></message>
+<message id="ChatsTab.ChatPage.AttachmentsMenu.Documents"><source>Files</source><translation>Файлы</translation></message>
+<message id="ChatsTab.ChatPage.AttachmentsMenu.PhotoAndVideo"><source>Gallery</source><translation>Галерея</translation></message>
 <message id="ChatsTab.ChatPage.UnsupportedMessage.Hint"><source>This format will be available in future versions</source><translation>Этот формат будет доступен в следующих версиях</translation></message>
 <message id="ChatsTab.ChatPage.UnsupportedMessage.Info"><source>Message format is not supported by the current version of Vorlane</source><translation>Формат сообщения не поддерживается этой версией Vorlane</translation></message>
 <message id="ChatsTab.EmptyChatPage.HintTitle"><source>Choose who you would like to write to</source><translation>Выберите, кому вы хотите написать</translation></message>
@@ -281,7 +293,7 @@
 <message id="MessageSearch.NoMessages"><source>No messages</source><translation type="unfinished">Нет сообщений</translation></message>
 <message id="MessageSearch.NoResults"><source>No results</source><translation type="unfinished"></translation></message>
 <message id="MessageSearch.TabBar.Chats"><source>Chats</source><translation type="unfinished">Чаты</translation></message>
-<message id="MessageSearch.TabBar.Files"><source>Files</source><translation type="unfinished"></translation></message>
+<message id="MessageSearch.TabBar.Files"><source>Files</source><translation type="unfinished">Файлы</translation></message>
 <message id="MessageSearch.TabBar.Links"><source>Links</source><translation type="unfinished"></translation></message>
 <message id="MessageSearch.TabBar.Media"><source>Media</source><translation type="unfinished"></translation></message>
 <message id="NaturalFormatter.Today"><source>Today</source><translation>Сегодня</translation></message>
@@ -298,6 +310,11 @@
 <message id="OldSystemVersionPopup.Hint"><source>To update Vorlane requires</source><translation>Для обновления Vorlane требуется</translation></message>
 <message id="OldSystemVersionPopup.Hint.HigherVersion"><source>or higher</source><translation>или новее</translation></message>
 <message id="OldSystemVersionPopup.Title"><source>Your operating system version is no longer supported</source><translation>Версия вашей операционной системы больше не поддерживается</translation></message>
+<message id="Onboarding.NewFeature.Title"><source>New Vorlane feature</source><translation>Новая функция Vorlane</translation></message>
+<message id="Onboarding.PremiumHQ.DefaultQuality.Description"><source>Default</source><translation>По умолчанию</translation></message>
+<message id="Onboarding.PremiumHQ.DefaultQuality.Title"><source>Compressed quality</source><translation>Сжатое качество</translation></message>
+<message id="Onboarding.PremiumHQ.Description"><source>You can now choose the quality of photos and videos. Tap the HQ quality button to switch modes.</source><translation>Теперь можно выбрать качество фото и видео. Нажмите кнопку HQ, чтобы переключить режим.</translation></message>
+<message id="Onboarding.PremiumHQ.HighQuality.Title"><source>Original quality</source><translation>Исходное качество</translation></message>
 <message id="PasswordField.WrongPasswordLabel"><source>Wrong password</source><translation>Неверный пароль</translation></message>
 <message id="PinEntryPopup.ClearPinDescription"><source>Enter PIN to remove protection</source><translation type="unfinished"></translation></message>
 <message id="PinEntryPopup.ClearPinTitle"><source>Chat protected with PIN</source><translation type="unfinished"></translation></message>
@@ -438,6 +455,7 @@
 <message id="done"><source>Done</source><translation>Готово</translation></message>
 <message id="edit"><source>Edit</source><translation>Изменить</translation></message>
 <message id="no_results_found"><source>No results found</source><translation>Ничего не найдено</translation></message>
+<message id="onboarding.skip"><source>Skip</source><translation>Пропустить</translation></message>
 <message id="placeholder.search"><source>Search</source><translation>Поиск</translation></message>
 <message id="send.send"><source>Send</source><translation>Отправить</translation></message>
 <message id="Ок"><source>Ок</source><translation type="unfinished"></translation></message>

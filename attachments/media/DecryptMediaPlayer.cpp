@@ -36,6 +36,13 @@ QString playerNameHint(const Proto::Attachment &record)
 DecryptMediaPlayer::DecryptMediaPlayer(QObject *parent) : QMediaPlayer(parent)
 {
     connect(this, &DecryptMediaPlayer::attachmentIdChanged, this, &DecryptMediaPlayer::reload);
+    connect(this, &QMediaPlayer::playbackStateChanged, this, [this](PlaybackState state) {
+        const bool playing = state == PlayingState;
+        if (playing == m_playing)
+            return;
+        m_playing = playing;
+        emit playingChanged(playing);
+    });
 }
 
 DecryptMediaPlayer::~DecryptMediaPlayer()

@@ -28,6 +28,8 @@ class DecryptMediaPlayer : public QMediaPlayer
     Q_OBJECT
     Q_PROPERTY(
         QString attachmentId READ attachmentId WRITE setAttachmentId NOTIFY attachmentIdChanged)
+    // Whether the playback state is PlayingState (QMediaPlayer has no such property before 6.5).
+    Q_PROPERTY(bool playing READ isPlaying NOTIFY playingChanged)
 
 public:
     explicit DecryptMediaPlayer(QObject *parent = nullptr);
@@ -40,8 +42,11 @@ public:
     QString attachmentId() const { return m_attachmentId; }
     void setAttachmentId(const QString &attachmentId);
 
+    bool isPlaying() const { return m_playing; }
+
 signals:
     void attachmentIdChanged(const QString &attachmentId);
+    void playingChanged(bool playing);
 
 private:
     void reload();
@@ -53,4 +58,5 @@ private:
     std::unique_ptr<DatabaseReader> m_reader;
     QString m_readerPath;
     std::unique_ptr<QIODevice> m_device;
+    bool m_playing = false;
 };

@@ -15,6 +15,11 @@ namespace vorlane {
 class AttachmentPreview
 {
     Q_GADGET
+    Q_PROPERTY(QString path READ path CONSTANT)
+    Q_PROPERTY(AttachmentType type READ type CONSTANT)
+    Q_PROPERTY(QString name READ name CONSTANT)
+    Q_PROPERTY(qint64 size READ size CONSTANT)
+    Q_PROPERTY(qint64 duration READ duration CONSTANT)
 
 public:
     enum AttachmentType {

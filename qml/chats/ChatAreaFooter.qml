@@ -141,6 +141,14 @@ Item {
             source: Theme.image("Icon/28/line/paperclip")
             sourceSize: Qt.size(px(28), px(28))
             color: Theme.textSecondaryColor
+
+            MouseArea {
+                objectName: "attachmentButtonArea"
+                anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
+                onPressed: root.__openMenu(attachmentsMenu, attachmentButton, px(20),
+                                           -attachmentsMenu.height)
+            }
         }
 
         Rectangle {
@@ -266,6 +274,14 @@ Item {
                 }
             }
         }
+    }
+
+    ChatAttachmentsMenu {
+        id: attachmentsMenu
+
+        objectName: "attachmentsMenu"
+        onFilesSelected: (paths, isMedia) => root.filesAttached(paths, isMedia)
+        onContactsSelected: contacts => root.contactsAttached(contacts)
     }
 
     MessageFieldMenu {

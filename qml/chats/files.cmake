@@ -4,6 +4,8 @@ vorlane_qml_files(chats
     BaseChatItemDelegate.qml
     ChatAreaFooter.qml
     ChatAreaHeader.qml
+    ChatAttachmentsMenu.qml
+    ChatContactAttachmentPopup.qml
     ChatContextMenu.qml
     ChatFeedHeader.qml
     ChatFeedSearch.qml

@@ -258,6 +258,22 @@ private slots:
         model.setAttachments({file(u"big.bin"_s, 3000 * kMiB)});
         QVERIFY(model.data(model.index(0), AttachmentPreviewModel::ValidRole).toBool());
     }
+
+    // The account's stored parameters set the limit in force: the default for no text or a
+    // text without a limit, the text's own limit otherwise.
+    void sizeLimitFromCompressionParameters()
+    {
+        AttachmentPreviewModel model;
+        model.setCompressionParameters(QString());
+        QCOMPARE(model.fileSizeLimitInMBytes(), qint64(2048));
+        model.setCompressionParameters(u"{\"fileSizeLimitMB\": 400}"_s);
+        QCOMPARE(model.fileSizeLimitInMBytes(), qint64(400));
+        model.setAttachments({file(u"a.bin"_s, 400 * kMiB), file(u"b.bin"_s, 400 * kMiB + 1)});
+        QVERIFY(model.data(model.index(0), AttachmentPreviewModel::ValidRole).toBool());
+        QVERIFY(!model.data(model.index(1), AttachmentPreviewModel::ValidRole).toBool());
+        model.setCompressionParameters(u"{\"image\": {}}"_s);
+        QCOMPARE(model.fileSizeLimitInMBytes(), qint64(2048));
+    }
 };
 
 VORLANE_TEST_MAIN(AttachmentPreviewModelTest)

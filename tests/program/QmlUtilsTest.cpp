@@ -1,6 +1,7 @@
 #include "program/QmlUtils.h"
 #include "support/TestMain.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -57,6 +58,25 @@ private slots:
         QVERIFY(utils->pathsIsFolders({folder}));
         QVERIFY(!utils->pathsIsFolders({folder, file}));
         QVERIFY(!utils->pathsIsFolders({QStringLiteral("not a url at all")}));
+    }
+
+    // Only existing local files other than folders pass, in the order given.
+    void localFiles()
+    {
+        QTemporaryDir dir;
+        QFile a(dir.filePath(QStringLiteral("a.txt")));
+        QFile b(dir.filePath(QStringLiteral("b c.png")));
+        QVERIFY(a.open(QIODevice::WriteOnly) && b.open(QIODevice::WriteOnly));
+        const QString fileA = QUrl::fromLocalFile(a.fileName()).toString();
+        const QString fileB = QUrl::fromLocalFile(b.fileName()).toString();
+        const QString folder = QUrl::fromLocalFile(dir.path()).toString();
+        const QString absent
+            = QUrl::fromLocalFile(dir.filePath(QStringLiteral("absent.txt"))).toString();
+        const QStringList given {
+            fileB, folder,    QStringLiteral("https://example.org/a.png"), absent,
+            fileA, QString(), QStringLiteral("not a url at all")};
+        QCOMPARE(QmlUtils::instance()->localFiles(given), QStringList({fileB, fileA}));
+        QCOMPARE(QmlUtils::instance()->localFiles({}), QStringList());
     }
 
     void online_data()

@@ -77,6 +77,7 @@ private slots:
                 shown.append(frame.startTime() / 1000);
         });
         QSignalSpy changed(m_player.get(), &DecryptMediaPlayer::attachmentIdChanged);
+        QSignalSpy playing(m_player.get(), &DecryptMediaPlayer::playingChanged);
         for (int load = 0; load < 2; ++load) {
             m_player->setAttachmentId(u"7"_s);
             QCOMPARE(changed.size(), load + 1);
@@ -93,6 +94,13 @@ private slots:
                                     kLoadTimeoutMs));
             QVERIFY(shown.first() < 100);
             QCOMPARE(m_sink->videoSize(), QSize(320, 240));
+            QVERIFY(m_player->isPlaying());
+            QCOMPARE(playing.size(), 2 * load + 1);
+            QCOMPARE(playing.last().at(0).toBool(), true);
+            m_player->pause();
+            QTRY_VERIFY(!m_player->isPlaying());
+            QCOMPARE(playing.size(), 2 * load + 2);
+            QCOMPARE(playing.last().at(0).toBool(), false);
         }
     }
 

@@ -38,11 +38,24 @@ TestHost {
         signalName: "send"
     }
 
+    SignalSpy {
+        id: attached
+
+        target: page.footer
+        signalName: "filesAttached"
+    }
+
     TestCase {
         name: "Composer"
         when: windowShown
 
         readonly property var field: page.footer.textField
+
+        // A preview popup opened by a test would take the next test's clicks.
+        function cleanup() {
+            while (host.popups.length > 0)
+                host.popPopup()
+        }
 
         function init() {
             Rig.reset()
@@ -589,6 +602,25 @@ TestHost {
             compare(Journal.last("messages", "sendContactMessage").arguments,
                     [[host.bob], host.ann, "1014"])
             compare(page.replyMessageId, "")
+        }
+
+        // A press on the paperclip opens the attachment menu; what it picks comes out of the
+        // composer: files with their media flag, contacts as cards.
+        function test_attachmentMenu() {
+            const menu = findChild(page.footer, "attachmentsMenu")
+            mousePress(findChild(page.footer, "attachmentButtonArea"))
+            tryCompare(menu.menu, "isOpen", true)
+            mouseRelease(findChild(page.footer, "attachmentButtonArea"))
+            menu.close()
+            tryCompare(menu.menu, "isOpen", false)
+            attached.clear()
+            menu.isMedia = false
+            menu.acceptFiles(["file:///tmp/x.pdf"])
+            compare(attached.count, 1)
+            compare(Array.from(attached.signalArguments[0][0]), ["file:///tmp/x.pdf"])
+            compare(attached.signalArguments[0][1], false)
+            menu.contactsSelected([host.bob])
+            compare(Journal.last("messages", "sendContactMessage").arguments[0], [host.bob])
         }
 
         function test_filesOpenThePreviewWithTheText() {

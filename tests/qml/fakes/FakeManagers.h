@@ -31,6 +31,9 @@ class FakeAccount : public FakeObject
                    friendRequestTemplateChanged)
     Q_PROPERTY(QString shortContactLink MEMBER m_shortContactLink NOTIFY shortContactLinkChanged)
     Q_PROPERTY(int onboardingHQ MEMBER m_onboardingHQ NOTIFY onboardingHQChanged)
+    Q_PROPERTY(int onboardingHQLabel MEMBER m_onboardingHQLabel NOTIFY onboardingHQLabelChanged)
+    Q_PROPERTY(QString compressionParameters MEMBER m_compressionParameters NOTIFY
+                   compressionParametersChanged)
     // What config() answers, by key ("user.name" ...).
     Q_PROPERTY(QVariantMap configValues MEMBER m_configValues NOTIFY configValuesChanged)
     Q_PROPERTY(QString networkProviderAddress MEMBER m_networkProviderAddress NOTIFY
@@ -53,6 +56,8 @@ signals:
     void friendRequestTemplateChanged();
     void shortContactLinkChanged();
     void onboardingHQChanged();
+    void onboardingHQLabelChanged();
+    void compressionParametersChanged();
     void configValuesChanged();
     void networkProviderAddressChanged();
     void networkDefaultAddressChanged();
@@ -63,6 +68,8 @@ private:
     QString m_friendRequestTemplate;
     QString m_shortContactLink;
     int m_onboardingHQ = 0;
+    int m_onboardingHQLabel = 0;
+    QString m_compressionParameters;
     QString m_networkProviderAddress;
     QString m_networkDefaultAddress;
 };

@@ -8,6 +8,12 @@ bool FakeQmlUtils::pathsIsFolders(const QStringList &paths) const
     return QmlUtils::instance()->pathsIsFolders(paths);
 }
 
+QStringList FakeQmlUtils::localFiles(const QStringList &paths) const
+{
+    journal("localFiles", {paths});
+    return QmlUtils::instance()->localFiles(paths);
+}
+
 int FakeQmlUtils::previousGraphemeBoundary(const QString &text, int position) const
 {
     journal("previousGraphemeBoundary", {text, position});

@@ -19,6 +19,7 @@ public:
     { }
 
     Q_INVOKABLE bool pathsIsFolders(const QStringList &paths) const;
+    Q_INVOKABLE QStringList localFiles(const QStringList &paths) const;
     Q_INVOKABLE int previousGraphemeBoundary(const QString &text, int position) const;
     Q_INVOKABLE int graphemeCount(const QString &text) const;
     Q_INVOKABLE bool openSystemSettings(const QString &section) const;

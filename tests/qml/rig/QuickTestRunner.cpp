@@ -19,6 +19,7 @@
 #include "app/notifications/NotificationManager.h"
 #include "app/platform/Clipboard.h"
 #include "attachments/avatars/AvatarImageProvider.h"
+#include "attachments/media/VideoPreviewImageProvider.h"
 #include "format/MarkdownParser.h"
 #include "foundation/config/JsonConfig.h"
 #include "messenger/Messenger.h"
@@ -191,6 +192,9 @@ public slots:
                 new AvatarImageProvider(m_realMessenger->messenger()->avatarStorage()));
         else
             engine->addImageProvider(QStringLiteral("avatar"), new RigAvatars);
+        // Frames of picked videos, as the program draws them (no account needed).
+        engine->addImageProvider(QStringLiteral("videoPreview"),
+                                 new vorlane::quick::VideoPreviewImageProvider);
         // Each test file starts from the fakes' defaults, in English, on the system clock.
         m_tools->reset();
     }

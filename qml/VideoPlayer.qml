@@ -1,0 +1,79 @@
+import QtQuick
+import QtMultimedia
+
+// One video inside a larger view: its still under the frames of the application's shared
+// player, which it takes over (its output and a new source) whenever videoSource changes,
+// without starting playback. A click plays or pauses; the pointer over the video shows the
+// controls row (controls, optional) and leaving it lets them fade out while playing. Children
+// are stacked over the picture.
+Item {
+    id: root
+
+    property url videoSource
+    property url previewSource
+    // The main window's shared player; null without one.
+    property var player: typeof appWindow !== "undefined" && appWindow
+                         && typeof appWindow.player === "function" ? appWindow.player() : null
+    property var controls: null
+    default property alias overlayData: overlay.data
+    readonly property alias videoOutput: videoOutput
+
+    function playPause(): void {
+        if (!root.player)
+            return
+        if (root.player.playing)
+            root.player.pause()
+        else
+            root.player.play()
+    }
+
+    function __load(): void {
+        if (!root.player)
+            return
+        root.player.videoOutput = videoOutput
+        root.player.source = root.videoSource
+    }
+
+    onVideoSourceChanged: root.__load()
+    onPlayerChanged: root.__load()
+
+    Image {
+        objectName: "videoStill"
+        anchors.fill: parent
+        horizontalAlignment: Image.AlignHCenter
+        verticalAlignment: Image.AlignVCenter
+        fillMode: Image.PreserveAspectFit
+        asynchronous: true
+        source: root.previewSource
+    }
+
+    VideoOutput {
+        id: videoOutput
+
+        objectName: "videoOutput"
+        anchors.fill: parent
+        clip: true
+
+        MouseArea {
+            objectName: "videoMouseArea"
+            anchors.fill: parent
+            hoverEnabled: true
+            onClicked: root.playPause()
+            onEntered: {
+                if (root.controls)
+                    root.controls.show()
+            }
+            onPositionChanged: entered()
+            onExited: {
+                if (root.controls)
+                    root.controls.hide()
+            }
+        }
+    }
+
+    Item {
+        id: overlay
+
+        anchors.fill: parent
+    }
+}
