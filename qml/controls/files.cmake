@@ -4,6 +4,7 @@ vorlane_qml_files(controls
     ActionLink.qml
     AutoHideScrollBar.qml
     Avatar.qml
+    BlurredImage.qml
     AvatarColors.js
     BusyIndicator.qml
     BusyIndicatorOverlay.qml
@@ -44,6 +45,7 @@ vorlane_qml_files(controls
     PopupMenu.qml
     ProgressBar.qml
     RightPaneStackView.qml
+    RoundedImage.qml
     RoundedRect.qml
     RoundMouseArea.qml
     RoundProgressBar.qml
