@@ -2,6 +2,7 @@
 
 #include "LayoutCheck.h"
 #include "RigAvatars.h"
+#include "RigPictures.h"
 #include "RigSettings.h"
 #include "RigTools.h"
 #include "ServedTools.h"
@@ -191,6 +192,10 @@ public slots:
                 new AvatarImageProvider(m_realMessenger->messenger()->avatarStorage()));
         else
             engine->addImageProvider(QStringLiteral("avatar"), new RigAvatars);
+        if (!m_realMessenger) {
+            for (const char *name : {"preview", "chat", "viewer", "encryptedVideoPreview"})
+                engine->addImageProvider(QString::fromLatin1(name), new RigPictures);
+        }
         // Each test file starts from the fakes' defaults, in English, on the system clock.
         m_tools->reset();
     }
