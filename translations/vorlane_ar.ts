@@ -33,6 +33,7 @@
 <message id="AppUpdatePage.UpdateReady.InfoTitle"><source>Update Information:</source><translation>معلومات التحديث:</translation></message>
 <message id="AppUpdatePage.UpdateReady.Title"><source>The new version of the app is ready to be installed</source><translation>الإصدار الجديد من التطبيق جاهز للتثبيت</translation></message>
 <message id="AppUpdatePage.UpdateReady.Version"><source>Version:</source><translation>الإصدار:</translation></message>
+<message id="Attachment.Type.Contact"><source>Contact</source><translation type="unfinished">جهة اتصال</translation></message>
 <message id="BetaPopup.Message"><source>Your feedback is very important to us as we strive to create the most convenient and high-quality product possible. Our team continues to work on the app to ensure it meets your expectations and needs.\n \n If you have any questions about Vorlane app, ideas or suggestions, please share them in the %@. We appreciate your feedback.\n \n Best Regards, the Vorlane team.</source><translation>رأيك مهم جدًا بالنسبة لنا، فنحن نسعى إلى صنع منتج مريح وعالي الجودة قدر الإمكان. يواصل فريقنا العمل على التطبيق ليلبي توقعاتك واحتياجاتك.\n \n إذا كانت لديك أسئلة عن تطبيق Vorlane أو أفكار أو اقتراحات، فشاركها في %@. نحن نقدّر ملاحظاتك.\n \n مع أطيب التحيات، فريق Vorlane.</translation></message>
 <message id="BetaPopup.MessageLink"><source>support chat</source><translation>دردشة الدعم</translation></message>
 <message id="BetaPopup.Title"><source>Welcome to Vorlane</source><translation>مرحبًا بك في Vorlane</translation></message>
@@ -100,6 +101,7 @@
 <message id="ChatsPage.Section.Chats"><source>Chats</source><translation type="unfinished">المحادثات</translation></message>
 <message id="ChatsPage.Section.HiddenChats"><source>Hidden Chats</source><translation type="unfinished"></translation></message>
 <message id="ChatsTab.Chat.GroupChatSender.CurrentUser"><source>You</source><translation type="unfinished"></translation></message>
+<message id="ChatsTab.ChatPage.ImageMenu.Save"><source>Save</source><translation type="unfinished">حفظ</translation></message>
 <message id="ChatsTab.ChatPage.UnsupportedMessage.Hint"><source>This format will be available in future versions</source><translation>سيتوفر هذا التنسيق في الإصدارات القادمة</translation></message>
 <message id="ChatsTab.ChatPage.UnsupportedMessage.Info"><source>Message format is not supported by the current version of Vorlane</source><translation>تنسيق الرسالة غير مدعوم في هذا الإصدار من Vorlane</translation></message>
 <message id="ChatsTab.EmptyChatPage.HintTitle"><source>Choose who you would like to write to</source><translation>اختر من تريد مراسلته</translation></message>
@@ -111,6 +113,7 @@
 <message id="ContactAddingHint.SecondStep.PartOne"><source>Tap the icon</source><translation>اضغط على الأيقونة</translation></message>
 <message id="ContactAddingHint.SecondStep.PartTwo"><source>and paste the link</source><translation>والصق الرابط</translation></message>
 <message id="ContactAddingHint.Title"><source>To add a new contact:</source><translation>لإضافة جهة اتصال جديدة:</translation></message>
+<message id="ContactHintViewController.open"><source>Open</source><translation type="unfinished"></translation></message>
 <message id="ContactList.createGroupChat"><source>Create a group chat</source><translation type="unfinished"></translation></message>
 <message id="ContactList.members"><source>Members</source><translation>الأعضاء</translation></message>
 <message id="ContactListViewController.Cap.TitleInSearch"><source>No matches found for this</source><translation>لا توجد نتائج مطابقة</translation></message>
@@ -248,6 +251,7 @@
 <message id="MainTabBarController.tabMain"><source>Home</source><translation>الرئيسية</translation></message>
 <message id="MainTabBarController.tabSettings"><source>Settings</source><translation>الإعدادات</translation></message>
 <message id="MainWindow.Title"><source>Vorlane</source><translation type="unfinished"></translation></message>
+<message id="MediaMessage.Processing"><source>Processing</source><translation type="unfinished"></translation></message>
 <message id="Message.madeScreenshot"><source>made a screenshot</source><translation>التقط لقطة شاشة</translation></message>
 <message id="MessageFieldMenu.Copy"><source>Copy</source><translation>نسخ</translation></message>
 <message id="MessageFieldMenu.Cut"><source>Cut</source><translation>قص</translation></message>
@@ -278,6 +282,8 @@
 <message id="OldSystemVersionPopup.Hint"><source>To update Vorlane requires</source><translation>يتطلب تحديث Vorlane</translation></message>
 <message id="OldSystemVersionPopup.Hint.HigherVersion"><source>or higher</source><translation>أو أحدث</translation></message>
 <message id="OldSystemVersionPopup.Title"><source>Your operating system version is no longer supported</source><translation>إصدار نظام التشغيل لديك لم يعد مدعومًا</translation></message>
+<message id="OpenLocationDialog.Hint"><source>Geolocation will be opened in the default browser</source><translation type="unfinished"></translation></message>
+<message id="OpenLocationDialog.Title"><source>Open geolocation in browser?</source><translation type="unfinished"></translation></message>
 <message id="PasswordField.WrongPasswordLabel"><source>Wrong password</source><translation>كلمة المرور غير صحيحة</translation></message>
 <message id="PinEntryPopup.ClearPinDescription"><source>Enter PIN to remove protection</source><translation type="unfinished"></translation></message>
 <message id="PinEntryPopup.ClearPinTitle"><source>Chat protected with PIN</source><translation type="unfinished"></translation></message>
@@ -417,6 +423,8 @@
 <message id="edit"><source>Edit</source><translation>تعديل</translation></message>
 <message id="placeholder.search"><source>Search</source><translation>بحث</translation></message>
 <message id="send.send"><source>Send</source><translation>إرسال</translation></message>
+<message id="transactions.types.incoming"><source>Received</source><translation type="unfinished"></translation></message>
+<message id="transactions.types.outgoing"><source>Sent</source><translation type="unfinished">تم الإرسال</translation></message>
 <message id="Ок"><source>Ок</source><translation type="unfinished"></translation></message>
 <message id="Синхронизация"><source>Linked devices</source><translation>الأجهزة المرتبطة</translation></message>
 </context>

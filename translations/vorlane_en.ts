@@ -33,6 +33,7 @@
 <message id="AppUpdatePage.UpdateReady.InfoTitle"><source>Update Information:</source><translation>Update Information:</translation></message>
 <message id="AppUpdatePage.UpdateReady.Title"><source>The new version of the app is ready to be installed</source><translation>The new version of the app is ready to be installed</translation></message>
 <message id="AppUpdatePage.UpdateReady.Version"><source>Version:</source><translation>Version:</translation></message>
+<message id="Attachment.Type.Contact"><source>Contact</source><translation>Contact</translation></message>
 <message id="BetaPopup.Message"><source>Your feedback is very important to us as we strive to create the most convenient and high-quality product possible. Our team continues to work on the app to ensure it meets your expectations and needs.\n \n If you have any questions about Vorlane app, ideas or suggestions, please share them in the %@. We appreciate your feedback.\n \n Best Regards, the Vorlane team.</source><translation>Your feedback is very important to us as we strive to create the most convenient and high-quality product possible. Our team continues to work on the app to ensure it meets your expectations and needs.\n \n If you have any questions about Vorlane app, ideas or suggestions, please share them in the %@. We appreciate your feedback.\n \n Best Regards, the Vorlane team.</translation></message>
 <message id="BetaPopup.MessageLink"><source>support chat</source><translation>support chat</translation></message>
 <message id="BetaPopup.Title"><source>Welcome to Vorlane</source><translation>Welcome to Vorlane</translation></message>
@@ -100,6 +101,7 @@
 <message id="ChatsPage.Section.Chats"><source>Chats</source><translation>Chats</translation></message>
 <message id="ChatsPage.Section.HiddenChats"><source>Hidden Chats</source><translation>Hidden Chats</translation></message>
 <message id="ChatsTab.Chat.GroupChatSender.CurrentUser"><source>You</source><translation>You</translation></message>
+<message id="ChatsTab.ChatPage.ImageMenu.Save"><source>Save</source><translation>Save</translation></message>
 <message id="ChatsTab.ChatPage.UnsupportedMessage.Hint"><source>This format will be available in future versions</source><translation>This format will be available in future versions</translation></message>
 <message id="ChatsTab.ChatPage.UnsupportedMessage.Info"><source>Message format is not supported by the current version of Vorlane</source><translation>Message format is not supported by the current version of Vorlane</translation></message>
 <message id="ChatsTab.EmptyChatPage.HintTitle"><source>Choose who you would like to write to</source><translation>Choose who you would like to write to</translation></message>
@@ -111,6 +113,7 @@
 <message id="ContactAddingHint.SecondStep.PartOne"><source>Tap the icon</source><translation>Tap the icon</translation></message>
 <message id="ContactAddingHint.SecondStep.PartTwo"><source>and paste the link</source><translation>and paste the link</translation></message>
 <message id="ContactAddingHint.Title"><source>To add a new contact:</source><translation>To add a new contact:</translation></message>
+<message id="ContactHintViewController.open"><source>Open</source><translation>Open</translation></message>
 <message id="ContactList.createGroupChat"><source>Create a group chat</source><translation>Create a group chat</translation></message>
 <message id="ContactList.members"><source>Members</source><translation>Members</translation></message>
 <message id="ContactListViewController.Cap.TitleInSearch"><source>No matches found for this</source><translation>No matches found for this</translation></message>
@@ -248,6 +251,7 @@
 <message id="MainTabBarController.tabMain"><source>Home</source><translation>Home</translation></message>
 <message id="MainTabBarController.tabSettings"><source>Settings</source><translation>Settings</translation></message>
 <message id="MainWindow.Title"><source>Vorlane</source><translation>Vorlane</translation></message>
+<message id="MediaMessage.Processing"><source>Processing</source><translation>Processing</translation></message>
 <message id="Message.madeScreenshot"><source>made a screenshot</source><translation>made a screenshot</translation></message>
 <message id="MessageFieldMenu.Copy"><source>Copy</source><translation>Copy</translation></message>
 <message id="MessageFieldMenu.Cut"><source>Cut</source><translation>Cut</translation></message>
@@ -278,6 +282,8 @@
 <message id="OldSystemVersionPopup.Hint"><source>To update Vorlane requires</source><translation>To update Vorlane requires</translation></message>
 <message id="OldSystemVersionPopup.Hint.HigherVersion"><source>or higher</source><translation>or higher</translation></message>
 <message id="OldSystemVersionPopup.Title"><source>Your operating system version is no longer supported</source><translation>Your operating system version is no longer supported</translation></message>
+<message id="OpenLocationDialog.Hint"><source>Geolocation will be opened in the default browser</source><translation>Geolocation will be opened in the default browser</translation></message>
+<message id="OpenLocationDialog.Title"><source>Open geolocation in browser?</source><translation>Open geolocation in browser?</translation></message>
 <message id="PasswordField.WrongPasswordLabel"><source>Wrong password</source><translation>Wrong password</translation></message>
 <message id="PinEntryPopup.ClearPinDescription"><source>Enter PIN to remove protection</source><translation>Enter PIN to remove protection</translation></message>
 <message id="PinEntryPopup.ClearPinTitle"><source>Chat protected with PIN</source><translation>Chat protected with PIN</translation></message>
@@ -417,6 +423,8 @@
 <message id="edit"><source>Edit</source><translation>Edit</translation></message>
 <message id="placeholder.search"><source>Search</source><translation>Search</translation></message>
 <message id="send.send"><source>Send</source><translation>Send</translation></message>
+<message id="transactions.types.incoming"><source>Received</source><translation>Received</translation></message>
+<message id="transactions.types.outgoing"><source>Sent</source><translation>Sent</translation></message>
 <message id="Ок"><source>Ок</source><translation>Ок</translation></message>
 <message id="Синхронизация"><source>Linked devices</source><translation>Linked devices</translation></message>
 </context>

@@ -33,6 +33,7 @@
 <message id="AppUpdatePage.UpdateReady.InfoTitle"><source>Update Information:</source><translation>Информация об обновлении:</translation></message>
 <message id="AppUpdatePage.UpdateReady.Title"><source>The new version of the app is ready to be installed</source><translation>Новая версия приложения готова к установке</translation></message>
 <message id="AppUpdatePage.UpdateReady.Version"><source>Version:</source><translation>Версия:</translation></message>
+<message id="Attachment.Type.Contact"><source>Contact</source><translation type="unfinished">Контакт</translation></message>
 <message id="BetaPopup.Message"><source>Your feedback is very important to us as we strive to create the most convenient and high-quality product possible. Our team continues to work on the app to ensure it meets your expectations and needs.\n \n If you have any questions about Vorlane app, ideas or suggestions, please share them in the %@. We appreciate your feedback.\n \n Best Regards, the Vorlane team.</source><translation>Ваше мнение очень важно для нас: мы стремимся сделать продукт максимально удобным и качественным. Наша команда продолжает работать над приложением, чтобы оно отвечало вашим ожиданиям и потребностям.\n \n Если у вас есть вопросы о приложении Vorlane, идеи или предложения, поделитесь ими в %@. Мы ценим ваши отзывы.\n \n С уважением, команда Vorlane.</translation></message>
 <message id="BetaPopup.MessageLink"><source>support chat</source><translation>чате поддержки</translation></message>
 <message id="BetaPopup.Title"><source>Welcome to Vorlane</source><translation>Добро пожаловать в Vorlane</translation></message>
@@ -100,6 +101,7 @@
 <message id="ChatsPage.Section.Chats"><source>Chats</source><translation type="unfinished">Чаты</translation></message>
 <message id="ChatsPage.Section.HiddenChats"><source>Hidden Chats</source><translation type="unfinished"></translation></message>
 <message id="ChatsTab.Chat.GroupChatSender.CurrentUser"><source>You</source><translation type="unfinished"></translation></message>
+<message id="ChatsTab.ChatPage.ImageMenu.Save"><source>Save</source><translation type="unfinished">Сохранить</translation></message>
 <message id="ChatsTab.ChatPage.UnsupportedMessage.Hint"><source>This format will be available in future versions</source><translation>Этот формат будет доступен в следующих версиях</translation></message>
 <message id="ChatsTab.ChatPage.UnsupportedMessage.Info"><source>Message format is not supported by the current version of Vorlane</source><translation>Формат сообщения не поддерживается этой версией Vorlane</translation></message>
 <message id="ChatsTab.EmptyChatPage.HintTitle"><source>Choose who you would like to write to</source><translation>Выберите, кому вы хотите написать</translation></message>
@@ -111,6 +113,7 @@
 <message id="ContactAddingHint.SecondStep.PartOne"><source>Tap the icon</source><translation>Нажмите на значок</translation></message>
 <message id="ContactAddingHint.SecondStep.PartTwo"><source>and paste the link</source><translation>и вставьте ссылку</translation></message>
 <message id="ContactAddingHint.Title"><source>To add a new contact:</source><translation>Чтобы добавить новый контакт:</translation></message>
+<message id="ContactHintViewController.open"><source>Open</source><translation type="unfinished"></translation></message>
 <message id="ContactList.createGroupChat"><source>Create a group chat</source><translation type="unfinished"></translation></message>
 <message id="ContactList.members"><source>Members</source><translation>Участники</translation></message>
 <message id="ContactListViewController.Cap.TitleInSearch"><source>No matches found for this</source><translation>Ничего не найдено</translation></message>
@@ -248,6 +251,7 @@
 <message id="MainTabBarController.tabMain"><source>Home</source><translation>Главная</translation></message>
 <message id="MainTabBarController.tabSettings"><source>Settings</source><translation>Настройки</translation></message>
 <message id="MainWindow.Title"><source>Vorlane</source><translation type="unfinished"></translation></message>
+<message id="MediaMessage.Processing"><source>Processing</source><translation type="unfinished"></translation></message>
 <message id="Message.madeScreenshot"><source>made a screenshot</source><translation>сделал(а) скриншот</translation></message>
 <message id="MessageFieldMenu.Copy"><source>Copy</source><translation>Копировать</translation></message>
 <message id="MessageFieldMenu.Cut"><source>Cut</source><translation>Вырезать</translation></message>
@@ -278,6 +282,8 @@
 <message id="OldSystemVersionPopup.Hint"><source>To update Vorlane requires</source><translation>Для обновления Vorlane требуется</translation></message>
 <message id="OldSystemVersionPopup.Hint.HigherVersion"><source>or higher</source><translation>или новее</translation></message>
 <message id="OldSystemVersionPopup.Title"><source>Your operating system version is no longer supported</source><translation>Версия вашей операционной системы больше не поддерживается</translation></message>
+<message id="OpenLocationDialog.Hint"><source>Geolocation will be opened in the default browser</source><translation type="unfinished"></translation></message>
+<message id="OpenLocationDialog.Title"><source>Open geolocation in browser?</source><translation type="unfinished"></translation></message>
 <message id="PasswordField.WrongPasswordLabel"><source>Wrong password</source><translation>Неверный пароль</translation></message>
 <message id="PinEntryPopup.ClearPinDescription"><source>Enter PIN to remove protection</source><translation type="unfinished"></translation></message>
 <message id="PinEntryPopup.ClearPinTitle"><source>Chat protected with PIN</source><translation type="unfinished"></translation></message>
@@ -417,6 +423,8 @@
 <message id="edit"><source>Edit</source><translation>Изменить</translation></message>
 <message id="placeholder.search"><source>Search</source><translation>Поиск</translation></message>
 <message id="send.send"><source>Send</source><translation>Отправить</translation></message>
+<message id="transactions.types.incoming"><source>Received</source><translation type="unfinished"></translation></message>
+<message id="transactions.types.outgoing"><source>Sent</source><translation type="unfinished">Отправлено</translation></message>
 <message id="Ок"><source>Ок</source><translation type="unfinished"></translation></message>
 <message id="Синхронизация"><source>Linked devices</source><translation>Связанные устройства</translation></message>
 </context>

@@ -349,7 +349,9 @@ Item {
 
                     message: model
                     contextMenu: root.contextMenu
+                    canShowContextMenu: !root.selectionEnabled
                     listView: list
+                    onShowRepliedMessage: id => list.requestShowMessage(id)
                 }
             }
             DelegateChoice {

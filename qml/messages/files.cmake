@@ -19,4 +19,10 @@ vorlane_qml_files(messages
     UnsupportedMessage.qml
     VideoMessage.qml
     VoiceMessage.qml
+    MessageWithAttachment.qml
+    AttachmentLoadingIcon.qml
+    AttachmentProgress.qml
+    AttachmentOverlay.qml
+    AttachmentDisc.qml
+    DragMouseArea.qml
 )

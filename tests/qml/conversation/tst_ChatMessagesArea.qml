@@ -367,7 +367,10 @@ TestHost {
             const item = itemOf(area, "1")
             verify(item)
             compare(findChild(item, "messageText") !== null, data.text)
-            compare(findChild(item, "unsupportedNotice") !== null, !data.text)
+            // The kinds that carry an attachment have their own items.
+            const attachment = ["image", "video", "voice", "document", "contact", "location"].indexOf(data.kind) >= 0
+            compare(item.attachmentInfo !== undefined, attachment)
+            compare(findChild(item, "unsupportedNotice") !== null, !data.text && !attachment)
             compare(item.listView, area.listView)
         }
 
