@@ -205,6 +205,7 @@ Popup {
         anchors.topMargin: px(24)
         anchors.bottomMargin: bottomItem.height + px(32)
         orientation: ListView.Horizontal
+        clip: true
         currentIndex: 0
         snapMode: ListView.SnapToItem
         highlightRangeMode: ListView.StrictlyEnforceRange
@@ -493,6 +494,9 @@ Popup {
                 id: controlsRow
 
                 objectName: "mediaVideoControls"
+                // Playback runs left to right in every language.
+                LayoutMirroring.enabled: false
+                LayoutMirroring.childrenInherit: true
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom

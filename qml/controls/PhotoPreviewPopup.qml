@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Shapes
 import Qt5Compat.GraphicalEffects as GE
 import dwel.vorlane
 
@@ -37,7 +38,8 @@ Popup {
                          event.accepted = true
                      }
         }
-        Rectangle {
+        // The mask: the ellipse inscribed in the displayed picture (a disc for a square one).
+        Shape {
             id: shape
 
             parent: view.content
@@ -45,11 +47,25 @@ Popup {
             y: (view.content.height - height) / 2
             width: root.shapeSize
             height: view.image.height * view.image.scale
-            radius: Math.min(width, height) / 2
-            antialiasing: true
             visible: false
+            antialiasing: true
             layer.enabled: root.rounded && root.shapeSize > 0
             layer.smooth: true
+            layer.samples: 4
+
+            ShapePath {
+                strokeColor: "transparent"
+                fillColor: "black"
+
+                PathAngleArc {
+                    centerX: shape.width / 2
+                    centerY: shape.height / 2
+                    radiusX: shape.width / 2
+                    radiusY: shape.height / 2
+                    startAngle: 0
+                    sweepAngle: 360
+                }
+            }
         }
         GE.OpacityMask {
             objectName: "photoPreviewRound"

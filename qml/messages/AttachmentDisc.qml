@@ -32,6 +32,7 @@ Rectangle {
         height: px(40)
         visible: root.ready
         source: root.icon
+        color: Theme.textAlwaysWhiteColor
     }
     AttachmentProgress {
         anchors.centerIn: parent

@@ -40,6 +40,7 @@ Item {
         anchors.centerIn: parent
         visible: root.ready
         source: root.ready ? root.readyIcon : ""
+        color: Theme.textAlwaysWhiteColor
     }
     AttachmentProgress {
         anchors.fill: parent

@@ -9,9 +9,12 @@ import "../Utils.js" as Utils
 MessageWithAttachment {
     id: root
 
+    // The name's width: its own plus the spacing, within what the row leaves beside the avatar
+    // column (px(68)), the disc, the spacing and the row's right margin (or the show-original
+    // button), and at most px(560).
     readonly property real __nameLimit: Math.min(nameMetrics.advanceWidth + px(8),
-                                                 root.width - px(48) - px(68)
-                                                 - (root.showOriginalMessageButton.visible ? px(64) : 0),
+                                                 root.width - px(68) - px(48) - px(8)
+                                                 - (root.showOriginalMessageButton.visible ? px(64) : px(32)),
                                                  px(560))
 
     // Untyped: qmllint 6.4 knows no qlonglong property (the size).

@@ -81,33 +81,23 @@ MessageWithAttachment {
                 incoming: root.incoming
             }
         }
-        ColumnLayout {
-            anchors.centerIn: parent
+        // The illustration holds the pin; the point's coordinates go below it.
+        Label {
+            objectName: "locationCoordinates"
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: px(12)
             visible: root.attachmentReady
-            spacing: px(4)
-
-            ColorizedImage {
-                objectName: "locationPin"
-                Layout.alignment: Qt.AlignHCenter
-                Layout.preferredWidth: px(40)
-                Layout.preferredHeight: px(40)
-                source: Theme.image("Icon/40/fill/map")
-                color: Theme.surfaceAccentColor
-            }
-            Label {
-                objectName: "locationCoordinates"
-                Layout.alignment: Qt.AlignHCenter
-                leftPadding: px(8)
-                rightPadding: px(8)
-                topPadding: px(2)
-                bottomPadding: px(2)
-                font: Theme.boldFoornoteFont
-                color: Theme.textAlwaysWhiteColor
-                text: root.coordinatesText
-                background: Rectangle {
-                    radius: height / 2
-                    color: Theme.alpha(Theme.surfaceDimmer2Color, 0.8)
-                }
+            leftPadding: px(8)
+            rightPadding: px(8)
+            topPadding: px(2)
+            bottomPadding: px(2)
+            font: Theme.boldFoornoteFont
+            color: Theme.textAlwaysWhiteColor
+            text: root.coordinatesText
+            background: Rectangle {
+                radius: height / 2
+                color: Theme.alpha(Theme.surfaceDimmer2Color, 0.8)
             }
         }
         MouseArea {

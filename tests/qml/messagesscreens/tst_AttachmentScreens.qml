@@ -26,7 +26,7 @@ TestHost {
 
         property real contentY: 0
         property real height: 800
-        property real width: 620
+        property real width: 410
         property bool rangeLoaded: true
         property var model: null
         property var groupInfo: null
@@ -45,11 +45,10 @@ TestHost {
         id: conversationComponent
 
         Row {
-            spacing: 20
+            spacing: 15
 
             Column {
-                objectName: "leftColumn"
-                width: 620
+                width: 410
 
                 ImageMessage {
                     objectName: "imageLoaded"
@@ -61,21 +60,24 @@ TestHost {
                     listView: view
                     message: screen.message(2, "image", 202, false)
                 }
+            }
+            Column {
+                width: 410
+
                 VideoMessage {
                     objectName: "videoLoaded"
                     listView: view
                     message: screen.message(3, "video", 203, true)
                 }
-            }
-            Column {
-                objectName: "rightColumn"
-                width: 620
-
                 VideoMessage {
                     objectName: "videoPaused"
                     listView: view
                     message: screen.message(4, "video", 204, true)
                 }
+            }
+            Column {
+                width: 410
+
                 VoiceMessage {
                     objectName: "voiceLoaded"
                     listView: view
@@ -222,6 +224,9 @@ TestHost {
             // The blurred preview has no hard horizon: across its middle band the colour changes
             // gradually, not in one step.
             const frame = findChild(loading, "imageFrame")
+            // Where the English shot has it.
+            Rig.setLanguage("en")
+            waitForRendering(shown)
             const origin = frame.mapToItem(null, 0, 0)
             const x = Math.round(origin.x + 20)
             const horizon = Math.round(origin.y + frame.height * 0.6)
