@@ -75,6 +75,9 @@ TestHost {
             fakePlayer.attachmentId = ""
             fakePlayer.source = "x"
             fakePlayer.videoOutput = null
+            fakePlayer.playbackState = 0
+            fakePlayer.position = 0
+            fakePlayer.duration = 0
         }
 
         // count media messages 1..count, oldest first, each with a loaded attachment 100 + id.
@@ -246,6 +249,35 @@ TestHost {
             compare(fakePlayer.calls.indexOf("stop") >= 0, true)
             compare(fakePlayer.source, "")
             compare(fakePlayer.videoOutput, null)
+        }
+
+        // The video controls: a seek click goes to its share of the duration, the skips move by
+        // 15 s, a click on the video plays or pauses, and the row fades 2 s after playback starts.
+        function test_videoControls() {
+            storeMedia(3)
+            const viewer = openViewer(3)
+            tryCompare(fakePlayer, "attachmentId", "103")
+            fakePlayer.duration = 60000
+            fakePlayer.position = 0
+            const seek = findChild(viewer.mediaList, "mediaVideoSeek")
+            verify(seek)
+            mouseClick(seek, seek.width / 2, seek.height / 2)
+            fuzzyCompare(fakePlayer.position, 30000, 60000 / seek.width)
+            fakePlayer.position = 30000
+            mouseClick(findChild(viewer.mediaList, "mediaVideoForward"))
+            compare(fakePlayer.position, 45000)
+            mouseClick(findChild(viewer.mediaList, "mediaVideoBack"))
+            compare(fakePlayer.position, 30000)
+            mouseClick(findChild(viewer.mediaList, "mediaVideoPlay"))
+            compare(fakePlayer.calls[fakePlayer.calls.length - 1], "play")
+            const controls = findChild(viewer.mediaList, "mediaVideoControls")
+            fakePlayer.playbackState = 1
+            tryCompare(controls, "opacity", 0, 5000)
+            fakePlayer.playbackState = 2
+            tryCompare(controls, "opacity", 1)
+            const area = findChild(viewer.mediaList, "mediaVideoArea")
+            mouseClick(area, area.width / 2, area.height / 3)
+            compare(fakePlayer.calls[fakePlayer.calls.length - 1], "play")
         }
 
         function test_zoom_data() {
