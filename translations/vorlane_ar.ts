@@ -113,7 +113,7 @@
 <message id="ContactAddingHint.SecondStep.PartOne"><source>Tap the icon</source><translation>اضغط على الأيقونة</translation></message>
 <message id="ContactAddingHint.SecondStep.PartTwo"><source>and paste the link</source><translation>والصق الرابط</translation></message>
 <message id="ContactAddingHint.Title"><source>To add a new contact:</source><translation>لإضافة جهة اتصال جديدة:</translation></message>
-<message id="ContactHintViewController.open"><source>Open</source><translation type="unfinished"></translation></message>
+<message id="ContactHintViewController.open"><source>Open</source><translation>فتح</translation></message>
 <message id="ContactList.createGroupChat"><source>Create a group chat</source><translation type="unfinished"></translation></message>
 <message id="ContactList.members"><source>Members</source><translation>الأعضاء</translation></message>
 <message id="ContactListViewController.Cap.TitleInSearch"><source>No matches found for this</source><translation>لا توجد نتائج مطابقة</translation></message>
@@ -149,7 +149,7 @@
 <message id="CropEditor.CancelButton"><source>Cancel</source><translation>إلغاء</translation></message>
 <message id="CropEditor.OkButton"><source>Ok</source><translation>موافق</translation></message>
 <message id="Defaults.MyContactName"><source>My contact</source><translation>جهة اتصالي</translation></message>
-<message id="DocumentsTableViewDataSource.Alert.Message.Error"><source>An error occurred while adding the contact</source><translation type="unfinished"></translation></message>
+<message id="DocumentsTableViewDataSource.Alert.Message.Error"><source>An error occurred while adding the contact</source><translation>حدث خطأ أثناء إضافة جهة الاتصال</translation></message>
 <message id="EditPopup.ChangePhotoButton"><source>Edit photo</source><translation>تعديل الصورة</translation></message>
 <message id="EditPopup.DeleteAvatarButton"><source>Delete photo</source><translation>حذف الصورة</translation></message>
 <message id="EditPopup.DeleteAvatarWarning"><source>Are you sure you want to permanently delete your photo?</source><translation>هل أنت متأكد من أنك تريد حذف صورتك نهائيًا؟</translation></message>
@@ -222,7 +222,7 @@
 <message id="HideEntryPopup.RepeatPinTitle"><source>Repeat the password</source><translation type="unfinished"></translation></message>
 <message id="HideEntryPopup.SetPinButton"><source>Turn Hiding Passcode On</source><translation type="unfinished">تفعيل رمز الإخفاء</translation></message>
 <message id="HideEntryPopup.SetPinTitle"><source>Contacts and chats hiding passcode</source><translation type="unfinished"></translation></message>
-<message id="ImportContactViewController.Alert.Message.YourContact"><source>You can’t add yourself in contacts!</source><translation type="unfinished"></translation></message>
+<message id="ImportContactViewController.Alert.Message.YourContact"><source>You can’t add yourself in contacts!</source><translation>لا يمكنك إضافة نفسك إلى جهات الاتصال!</translation></message>
 <message id="LanguageSettingsViewController.ar_subtitle"><source>اللغة العربية</source><translation>اللغة العربية</translation></message>
 <message id="LanguageSettingsViewController.ar_title"><source>Arabic</source><translation>العربية</translation></message>
 <message id="LanguageSettingsViewController.en_subtitle"><source>English</source><translation>English</translation></message>
@@ -251,7 +251,7 @@
 <message id="MainTabBarController.tabMain"><source>Home</source><translation>الرئيسية</translation></message>
 <message id="MainTabBarController.tabSettings"><source>Settings</source><translation>الإعدادات</translation></message>
 <message id="MainWindow.Title"><source>Vorlane</source><translation type="unfinished"></translation></message>
-<message id="MediaMessage.Processing"><source>Processing</source><translation type="unfinished"></translation></message>
+<message id="MediaMessage.Processing"><source>Processing</source><translation>جارٍ المعالجة</translation></message>
 <message id="Message.madeScreenshot"><source>made a screenshot</source><translation>التقط لقطة شاشة</translation></message>
 <message id="MessageFieldMenu.Copy"><source>Copy</source><translation>نسخ</translation></message>
 <message id="MessageFieldMenu.Cut"><source>Cut</source><translation>قص</translation></message>
@@ -282,8 +282,8 @@
 <message id="OldSystemVersionPopup.Hint"><source>To update Vorlane requires</source><translation>يتطلب تحديث Vorlane</translation></message>
 <message id="OldSystemVersionPopup.Hint.HigherVersion"><source>or higher</source><translation>أو أحدث</translation></message>
 <message id="OldSystemVersionPopup.Title"><source>Your operating system version is no longer supported</source><translation>إصدار نظام التشغيل لديك لم يعد مدعومًا</translation></message>
-<message id="OpenLocationDialog.Hint"><source>Geolocation will be opened in the default browser</source><translation type="unfinished"></translation></message>
-<message id="OpenLocationDialog.Title"><source>Open geolocation in browser?</source><translation type="unfinished"></translation></message>
+<message id="OpenLocationDialog.Hint"><source>Geolocation will be opened in the default browser</source><translation>سيُفتح الموقع في المتصفح الافتراضي</translation></message>
+<message id="OpenLocationDialog.Title"><source>Open geolocation in browser?</source><translation>فتح الموقع في المتصفح؟</translation></message>
 <message id="PasswordField.WrongPasswordLabel"><source>Wrong password</source><translation>كلمة المرور غير صحيحة</translation></message>
 <message id="PinEntryPopup.ClearPinDescription"><source>Enter PIN to remove protection</source><translation type="unfinished"></translation></message>
 <message id="PinEntryPopup.ClearPinTitle"><source>Chat protected with PIN</source><translation type="unfinished"></translation></message>
@@ -423,7 +423,7 @@
 <message id="edit"><source>Edit</source><translation>تعديل</translation></message>
 <message id="placeholder.search"><source>Search</source><translation>بحث</translation></message>
 <message id="send.send"><source>Send</source><translation>إرسال</translation></message>
-<message id="transactions.types.incoming"><source>Received</source><translation type="unfinished"></translation></message>
+<message id="transactions.types.incoming"><source>Received</source><translation>مستلمة</translation></message>
 <message id="transactions.types.outgoing"><source>Sent</source><translation type="unfinished">تم الإرسال</translation></message>
 <message id="Ок"><source>Ок</source><translation type="unfinished"></translation></message>
 <message id="Синхронизация"><source>Linked devices</source><translation>الأجهزة المرتبطة</translation></message>

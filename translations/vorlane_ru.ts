@@ -113,7 +113,7 @@
 <message id="ContactAddingHint.SecondStep.PartOne"><source>Tap the icon</source><translation>Нажмите на значок</translation></message>
 <message id="ContactAddingHint.SecondStep.PartTwo"><source>and paste the link</source><translation>и вставьте ссылку</translation></message>
 <message id="ContactAddingHint.Title"><source>To add a new contact:</source><translation>Чтобы добавить новый контакт:</translation></message>
-<message id="ContactHintViewController.open"><source>Open</source><translation type="unfinished"></translation></message>
+<message id="ContactHintViewController.open"><source>Open</source><translation>Открыть</translation></message>
 <message id="ContactList.createGroupChat"><source>Create a group chat</source><translation type="unfinished"></translation></message>
 <message id="ContactList.members"><source>Members</source><translation>Участники</translation></message>
 <message id="ContactListViewController.Cap.TitleInSearch"><source>No matches found for this</source><translation>Ничего не найдено</translation></message>
@@ -149,7 +149,7 @@
 <message id="CropEditor.CancelButton"><source>Cancel</source><translation>Отмена</translation></message>
 <message id="CropEditor.OkButton"><source>Ok</source><translation>Ок</translation></message>
 <message id="Defaults.MyContactName"><source>My contact</source><translation>Мой контакт</translation></message>
-<message id="DocumentsTableViewDataSource.Alert.Message.Error"><source>An error occurred while adding the contact</source><translation type="unfinished"></translation></message>
+<message id="DocumentsTableViewDataSource.Alert.Message.Error"><source>An error occurred while adding the contact</source><translation>Не удалось добавить контакт</translation></message>
 <message id="EditPopup.ChangePhotoButton"><source>Edit photo</source><translation>Изменить фото</translation></message>
 <message id="EditPopup.DeleteAvatarButton"><source>Delete photo</source><translation>Удалить фото</translation></message>
 <message id="EditPopup.DeleteAvatarWarning"><source>Are you sure you want to permanently delete your photo?</source><translation>Вы уверены, что хотите навсегда удалить фото?</translation></message>
@@ -222,7 +222,7 @@
 <message id="HideEntryPopup.RepeatPinTitle"><source>Repeat the password</source><translation type="unfinished"></translation></message>
 <message id="HideEntryPopup.SetPinButton"><source>Turn Hiding Passcode On</source><translation type="unfinished">Включить код скрытия</translation></message>
 <message id="HideEntryPopup.SetPinTitle"><source>Contacts and chats hiding passcode</source><translation type="unfinished"></translation></message>
-<message id="ImportContactViewController.Alert.Message.YourContact"><source>You can’t add yourself in contacts!</source><translation type="unfinished"></translation></message>
+<message id="ImportContactViewController.Alert.Message.YourContact"><source>You can’t add yourself in contacts!</source><translation>Нельзя добавить себя в контакты!</translation></message>
 <message id="LanguageSettingsViewController.ar_subtitle"><source>اللغة العربية</source><translation>اللغة العربية</translation></message>
 <message id="LanguageSettingsViewController.ar_title"><source>Arabic</source><translation>Арабский</translation></message>
 <message id="LanguageSettingsViewController.en_subtitle"><source>English</source><translation>English</translation></message>
@@ -251,7 +251,7 @@
 <message id="MainTabBarController.tabMain"><source>Home</source><translation>Главная</translation></message>
 <message id="MainTabBarController.tabSettings"><source>Settings</source><translation>Настройки</translation></message>
 <message id="MainWindow.Title"><source>Vorlane</source><translation type="unfinished"></translation></message>
-<message id="MediaMessage.Processing"><source>Processing</source><translation type="unfinished"></translation></message>
+<message id="MediaMessage.Processing"><source>Processing</source><translation>Обработка</translation></message>
 <message id="Message.madeScreenshot"><source>made a screenshot</source><translation>сделал(а) скриншот</translation></message>
 <message id="MessageFieldMenu.Copy"><source>Copy</source><translation>Копировать</translation></message>
 <message id="MessageFieldMenu.Cut"><source>Cut</source><translation>Вырезать</translation></message>
@@ -282,8 +282,8 @@
 <message id="OldSystemVersionPopup.Hint"><source>To update Vorlane requires</source><translation>Для обновления Vorlane требуется</translation></message>
 <message id="OldSystemVersionPopup.Hint.HigherVersion"><source>or higher</source><translation>или новее</translation></message>
 <message id="OldSystemVersionPopup.Title"><source>Your operating system version is no longer supported</source><translation>Версия вашей операционной системы больше не поддерживается</translation></message>
-<message id="OpenLocationDialog.Hint"><source>Geolocation will be opened in the default browser</source><translation type="unfinished"></translation></message>
-<message id="OpenLocationDialog.Title"><source>Open geolocation in browser?</source><translation type="unfinished"></translation></message>
+<message id="OpenLocationDialog.Hint"><source>Geolocation will be opened in the default browser</source><translation>Геопозиция откроется в браузере по умолчанию</translation></message>
+<message id="OpenLocationDialog.Title"><source>Open geolocation in browser?</source><translation>Открыть геопозицию в браузере?</translation></message>
 <message id="PasswordField.WrongPasswordLabel"><source>Wrong password</source><translation>Неверный пароль</translation></message>
 <message id="PinEntryPopup.ClearPinDescription"><source>Enter PIN to remove protection</source><translation type="unfinished"></translation></message>
 <message id="PinEntryPopup.ClearPinTitle"><source>Chat protected with PIN</source><translation type="unfinished"></translation></message>
@@ -423,7 +423,7 @@
 <message id="edit"><source>Edit</source><translation>Изменить</translation></message>
 <message id="placeholder.search"><source>Search</source><translation>Поиск</translation></message>
 <message id="send.send"><source>Send</source><translation>Отправить</translation></message>
-<message id="transactions.types.incoming"><source>Received</source><translation type="unfinished"></translation></message>
+<message id="transactions.types.incoming"><source>Received</source><translation>Получено</translation></message>
 <message id="transactions.types.outgoing"><source>Sent</source><translation type="unfinished">Отправлено</translation></message>
 <message id="Ок"><source>Ок</source><translation type="unfinished"></translation></message>
 <message id="Синхронизация"><source>Linked devices</source><translation>Связанные устройства</translation></message>
