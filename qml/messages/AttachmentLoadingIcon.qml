@@ -2,7 +2,8 @@ import QtQuick
 import dwel.vorlane
 
 // The icon laid over an attachment while its file is prepared, transferred or paused, or after
-// its transfer failed; centred in its parent at the image's own size and colours.
+// its transfer failed; centred in its parent at the image's own size, in white over the dark
+// disc (the icon set draws in grey); the warning keeps its own red.
 ColorizedImage {
     id: root
 
@@ -11,6 +12,8 @@ ColorizedImage {
     property bool incoming: false
 
     anchors.centerIn: parent
+    color: root.attachmentInfo && root.attachmentInfo.state === AttachmentInfo.Error ? undefined
+                                                                                     : Theme.textAlwaysWhiteColor
     source: {
         if (!root.attachmentInfo)
             return ""

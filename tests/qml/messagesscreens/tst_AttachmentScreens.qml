@@ -172,7 +172,7 @@ TestHost {
                       {"attachmentId": 207, "messageId": 7, "fileName": "notes.txt", "loadingState": 6},
                       {"attachmentId": 208, "messageId": 8, "fileName": "card.contact", "loadingState": 4, "contact": {"pkHash": host.ann}},
                       {"attachmentId": 209, "messageId": 9, "fileName": "point.location", "loadingState": 4, "location": {"latitude": 55.755798, "longitude": 37.617298}},
-                      {"attachmentId": 210, "messageId": 10, "fileName": "point.location", "loadingState": 1}
+                      {"attachmentId": 210, "messageId": 10, "fileName": "point.location", "loadingState": 1, "location": {}}
                   ]
             verify(Records.store("attachments", rows.map(row => Object.assign({}, base, row))), Records.error)
             const messages = []
