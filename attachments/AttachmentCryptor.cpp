@@ -15,8 +15,14 @@
 #include <QFutureWatcher>
 #include <QPointer>
 #include <QSaveFile>
+#include <QTemporaryFile>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace vorlane {
 
@@ -226,6 +232,40 @@ bool AttachmentCryptor::decryptToFile(qint64 attachmentId, const QString &target
         return false;
     }
     return decryptRecord(reader, *record, target);
+}
+
+bool AttachmentCryptor::decryptToNewFile(qint64 attachmentId, const QString &targetPath) const
+{
+    DatabaseReader reader(m_db->databasePath());
+    const auto record = AttachmentDecryptor::loadRecord(reader, attachmentId);
+    if (!record)
+        return false;
+    const QFileInfo target(targetPath);
+    QTemporaryFile staging(target.absolutePath() + QStringLiteral("/.vorlane-save-XXXXXX"));
+    if (!staging.open()) {
+        qCCritical(lcAttachmentCryptor)
+            << "Can't open file for decryption" << targetPath << staging.errorString();
+        return false;
+    }
+    if (!decryptRecord(reader, *record, staging) || !staging.flush())
+        return false;
+    const QByteArray from = QFile::encodeName(staging.fileName());
+    const QByteArray to = QFile::encodeName(target.absoluteFilePath());
+    // Moved without replacing: renameat2 refuses an existing name; where the file system lacks
+    // it, a hard link does the same.
+    int moved = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+    if (moved != 0 && (errno == EINVAL || errno == ENOSYS)) {
+        moved = ::link(from.constData(), to.constData());
+        if (moved == 0)
+            ::unlink(from.constData());
+    }
+    if (moved != 0) {
+        qCWarning(lcAttachmentCryptor) << "decryptToNewFile"
+                                       << "target exists or cannot be made" << targetPath;
+        return false;
+    }
+    staging.setAutoRemove(false);
+    return true;
 }
 
 QString AttachmentCryptor::contentDigest(qint64 attachmentId) const

@@ -52,6 +52,10 @@ public:
     // The plaintext into a new file at targetPath, renamed into place once verified; on failure
     // no file is left at targetPath.
     bool decryptToFile(qint64 attachmentId, const QString &targetPath) const;
+    // The plaintext into a file created new at targetPath: staged beside it and moved into
+    // place only when nothing (no file, no link, dangling or not) has that name by then, so an
+    // entry at targetPath is never replaced or written through.
+    bool decryptToNewFile(qint64 attachmentId, const QString &targetPath) const;
     // Base64 of the MD5 digest of the verified plaintext, read through the decrypting device
     // (an envelope, which is small, through memory); empty when it does not decrypt.
     QString contentDigest(qint64 attachmentId) const;

@@ -66,6 +66,9 @@ public:
     Q_INVOKABLE QString getHashFromAttachment(const QString &attachmentId) const;
     // Stores the latitude and longitude of a received location file in its record.
     Q_INVOKABLE void getLocationInfo(const QString &attachmentId);
+    // Records the stored still of a video attachment (a file of the account folder) as its
+    // preview path; other paths, ids and kinds are ignored.
+    void recordVideoPreview(const QString &attachmentId, const QString &path);
 
     // CompressionQueue.
     std::optional<Proto::Attachment> oldestInCompression() override;

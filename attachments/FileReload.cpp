@@ -90,4 +90,17 @@ bool FileManager::reloadAttachment(const QString &attachmentId)
     return true;
 }
 
+void FileManager::recordVideoPreview(const QString &attachmentId, const QString &path)
+{
+    bool isNumber = false;
+    const qint64 id = attachmentId.toLongLong(&isNumber, 10);
+    const auto record = isNumber ? AttachmentRecords::load(m_db, id) : nullptr;
+    if (!record || !record->hasVideo() || !isOwnFile(path) || record->video().previewPath() == path)
+        return;
+    Proto::AttachmentVideo kind = record->video();
+    kind.setPreviewPath(path);
+    record->setVideo(kind);
+    AttachmentRecords::persist(m_db, *record);
+}
+
 } // namespace vorlane

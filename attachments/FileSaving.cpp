@@ -60,9 +60,11 @@ QString FileManager::saveFile(const QString &attachmentId)
         if (!isDownloadsEntry(downloads, candidate))
             continue;
         if (!QFileInfo::exists(candidate)) {
-            if (!m_cryptor->decryptToFile(id, candidate))
+            // Created new: a name taken meanwhile (a file or a link) moves on to the next one.
+            if (m_cryptor->decryptToNewFile(id, candidate))
+                saved = candidate;
+            else if (!QFileInfo(candidate).exists() && !QFileInfo(candidate).isSymLink())
                 return fail();
-            saved = candidate;
         } else {
             if (digest.isEmpty())
                 digest = m_cryptor->contentDigest(id);

@@ -1,5 +1,7 @@
 #include "attachments/SafeFileNames.h"
 
+#include "app/platform/PlainFileName.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -7,38 +9,9 @@ namespace vorlane {
 
 namespace SafeFileNames {
 
-namespace {
-
-constexpr int kMaxNameBytes = 200;
-const QString kReserved = QStringLiteral("\\/:*?\"<>|");
-
-QString cutToBytes(const QString &text, int maxBytes)
-{
-    QString cut = text;
-    while (cut.toUtf8().size() > maxBytes)
-        cut.chop(cut.size() > 1 && cut.at(cut.size() - 1).isLowSurrogate() ? 2 : 1);
-    return cut;
-}
-
-} // namespace
-
 QString safeName(const QString &name)
 {
-    QString safe;
-    safe.reserve(name.size());
-    for (const QChar c : name)
-        safe.append(kReserved.contains(c) || c.unicode() < 0x20 || c.unicode() == 0x7f
-                        ? QLatin1Char('_')
-                        : c);
-    if (safe.trimmed().isEmpty() || safe.count(QLatin1Char('.')) == safe.size())
-        return QStringLiteral("_");
-    if (safe.toUtf8().size() <= kMaxNameBytes)
-        return safe;
-    const int dot = safe.lastIndexOf(QLatin1Char('.'));
-    const QString suffix = dot > 0 ? cutToBytes(safe.mid(dot), 32) : QString();
-    return cutToBytes(safe.left(dot > 0 ? dot : safe.size()),
-                      kMaxNameBytes - suffix.toUtf8().size())
-        + suffix;
+    return core::cleanFileName(name);
 }
 
 QString freeName(const QString &folder, const QString &name)

@@ -12,6 +12,7 @@
 #include "app/platform/SystemClockMonitor.h"
 #include "app/settings/AppSettings.h"
 #include "app/updater/Launcher.h"
+#include "attachments/FileManager.h"
 #include "attachments/PreviewImageProvider.h"
 #include "attachments/avatars/AttachmentDecryptor.h"
 #include "attachments/avatars/AvatarImageProvider.h"
@@ -379,10 +380,12 @@ void Application::setupImageProviders()
                                new vorlane::quick::ChatImageProvider(
                                    m_messenger->attachmentDecryptor(),
                                    m_messenger->account()->path(QStringLiteral("files"))));
-    m_engine->addImageProvider(QStringLiteral("encryptedVideoPreview"),
-                               new vorlane::quick::EncryptedVideoPreviewImageProvider(
-                                   m_messenger->attachmentDecryptor(),
-                                   m_messenger->account()->path(QStringLiteral("files"))));
+    auto *videoStills = new vorlane::quick::EncryptedVideoPreviewImageProvider(
+        m_messenger->attachmentDecryptor(), m_messenger->account()->path(QStringLiteral("files")));
+    // The still's path goes into the record on this thread; the blur of a ready video ends on it.
+    connect(videoStills, &vorlane::quick::EncryptedVideoPreviewImageProvider::stillStored,
+            m_messenger->files(), &vorlane::FileManager::recordVideoPreview, Qt::QueuedConnection);
+    m_engine->addImageProvider(QStringLiteral("encryptedVideoPreview"), videoStills);
     m_engine->addImageProvider(
         QStringLiteral("viewer"),
         new vorlane::quick::MediaViewerImageProvider(m_messenger->attachmentDecryptor()));

@@ -5,8 +5,10 @@
 #include "app/account/Account.h"
 #include "app/notifications/INotificationManager.h"
 #include "app/notifications/Notification.h"
+#include "app/platform/DragAndDrop.h"
 #include "app/platform/Permissions.h"
 #include "app/updater/ApplicationUpdater.h"
+#include "attachments/FileManager.h"
 #include "attachments/avatars/AvatarStorage.h"
 #include "attachments/avatars/VectorImage.h"
 #include "attachments/media/CompressionParameters.h"
@@ -173,6 +175,8 @@ void qmlRegisterTypes(const QmlSingletons &singletons)
     registerUncreatable<vorlane::ApiClient>("ApiClient", "Use Messenger.net.api");
     registerUncreatable<vorlane::ChatManager>("ChatManager", "Use Messenger.chats");
     registerUncreatable<DatabaseManager>("DatabaseManager", "Use Messenger.db");
+    registerUncreatable<vorlane::FileManager>("FileManager", "Use Messenger.files");
+    registerUncreatable<core::DragAndDrop>("DragAndDrop", "Use App.dnd");
     if (singletons.callPage)
         registerSingleton("CallPage", singletons.callPage);
 }

@@ -42,6 +42,7 @@
 <message id="AttachmentsWarning.TooManyAttachments.Description"><source>Maximum number of attachments: %@</source><translation>الحد الأقصى لعدد المرفقات: %@</translation></message>
 <message id="AttachmentsWarning.TooManyAttachments.Hint"><source>Only the first %@ attachments will be uploaded. Please upload the remaining attachments separately</source><translation>سيتم رفع أول %@ مرفقًا فقط. يرجى رفع بقية المرفقات بشكل منفصل</translation></message>
 <message id="AttachmentsWarning.TooManyAttachments.Title"><source>Attachment limit exceeded</source><translation>تم تجاوز حد المرفقات</translation></message>
+<message id="Attachment.Type.Contact"><source>Contact</source><translation type="unfinished">جهة اتصال</translation></message>
 <message id="BetaPopup.Message"><source>Your feedback is very important to us as we strive to create the most convenient and high-quality product possible. Our team continues to work on the app to ensure it meets your expectations and needs.\n \n If you have any questions about Vorlane app, ideas or suggestions, please share them in the %@. We appreciate your feedback.\n \n Best Regards, the Vorlane team.</source><translation>رأيك مهم جدًا بالنسبة لنا، فنحن نسعى إلى صنع منتج مريح وعالي الجودة قدر الإمكان. يواصل فريقنا العمل على التطبيق ليلبي توقعاتك واحتياجاتك.\n \n إذا كانت لديك أسئلة عن تطبيق Vorlane أو أفكار أو اقتراحات، فشاركها في %@. نحن نقدّر ملاحظاتك.\n \n مع أطيب التحيات، فريق Vorlane.</translation></message>
 <message id="BetaPopup.MessageLink"><source>support chat</source><translation>دردشة الدعم</translation></message>
 <message id="BetaPopup.Title"><source>Welcome to Vorlane</source><translation>مرحبًا بك في Vorlane</translation></message>
@@ -126,6 +127,7 @@
 <message id="ChatsTab.ChatPage.AttachmentsMenu.Contact"><source>Contacts</source><translation type="unfinished">جهات الاتصال</translation></message>
 <message id="ChatsTab.ChatPage.AttachmentsMenu.Documents"><source>Files</source><translation>الملفات</translation></message>
 <message id="ChatsTab.ChatPage.AttachmentsMenu.PhotoAndVideo"><source>Gallery</source><translation>المعرض</translation></message>
+<message id="ChatsTab.ChatPage.ImageMenu.Save"><source>Save</source><translation type="unfinished">حفظ</translation></message>
 <message id="ChatsTab.ChatPage.UnsupportedMessage.Hint"><source>This format will be available in future versions</source><translation>سيتوفر هذا التنسيق في الإصدارات القادمة</translation></message>
 <message id="ChatsTab.ChatPage.UnsupportedMessage.Info"><source>Message format is not supported by the current version of Vorlane</source><translation>تنسيق الرسالة غير مدعوم في هذا الإصدار من Vorlane</translation></message>
 <message id="ChatsTab.EmptyChatPage.HintTitle"><source>Choose who you would like to write to</source><translation>اختر من تريد مراسلته</translation></message>
@@ -140,6 +142,7 @@
 <message id="ContactAddingHint.SecondStep.PartOne"><source>Tap the icon</source><translation>اضغط على الأيقونة</translation></message>
 <message id="ContactAddingHint.SecondStep.PartTwo"><source>and paste the link</source><translation>والصق الرابط</translation></message>
 <message id="ContactAddingHint.Title"><source>To add a new contact:</source><translation>لإضافة جهة اتصال جديدة:</translation></message>
+<message id="ContactHintViewController.open"><source>Open</source><translation>فتح</translation></message>
 <message id="ContactList.createGroupChat"><source>Create a group chat</source><translation type="unfinished"></translation></message>
 <message id="ContactList.members"><source>Members</source><translation>الأعضاء</translation></message>
 <message id="ContactListViewController.Cap.TitleInSearch"><source>No matches found for this</source><translation>لا توجد نتائج مطابقة</translation></message>
@@ -175,7 +178,7 @@
 <message id="CropEditor.CancelButton"><source>Cancel</source><translation>إلغاء</translation></message>
 <message id="CropEditor.OkButton"><source>Ok</source><translation>موافق</translation></message>
 <message id="Defaults.MyContactName"><source>My contact</source><translation>جهة اتصالي</translation></message>
-<message id="DocumentsTableViewDataSource.Alert.Message.Error"><source>An error occurred while adding the contact</source><translation type="unfinished"></translation></message>
+<message id="DocumentsTableViewDataSource.Alert.Message.Error"><source>An error occurred while adding the contact</source><translation>حدث خطأ أثناء إضافة جهة الاتصال</translation></message>
 <message id="EditPopup.ChangePhotoButton"><source>Edit photo</source><translation>تعديل الصورة</translation></message>
 <message id="EditPopup.DeleteAvatarButton"><source>Delete photo</source><translation>حذف الصورة</translation></message>
 <message id="EditPopup.DeleteAvatarWarning"><source>Are you sure you want to permanently delete your photo?</source><translation>هل أنت متأكد من أنك تريد حذف صورتك نهائيًا؟</translation></message>
@@ -251,7 +254,7 @@
 <message id="HideEntryPopup.RepeatPinTitle"><source>Repeat the password</source><translation type="unfinished"></translation></message>
 <message id="HideEntryPopup.SetPinButton"><source>Turn Hiding Passcode On</source><translation type="unfinished">تفعيل رمز الإخفاء</translation></message>
 <message id="HideEntryPopup.SetPinTitle"><source>Contacts and chats hiding passcode</source><translation type="unfinished"></translation></message>
-<message id="ImportContactViewController.Alert.Message.YourContact"><source>You can’t add yourself in contacts!</source><translation type="unfinished"></translation></message>
+<message id="ImportContactViewController.Alert.Message.YourContact"><source>You can’t add yourself in contacts!</source><translation>لا يمكنك إضافة نفسك إلى جهات الاتصال!</translation></message>
 <message id="LanguageSettingsViewController.ar_subtitle"><source>اللغة العربية</source><translation>اللغة العربية</translation></message>
 <message id="LanguageSettingsViewController.ar_title"><source>Arabic</source><translation>العربية</translation></message>
 <message id="LanguageSettingsViewController.en_subtitle"><source>English</source><translation>English</translation></message>
@@ -280,6 +283,7 @@
 <message id="MainTabBarController.tabMain"><source>Home</source><translation>الرئيسية</translation></message>
 <message id="MainTabBarController.tabSettings"><source>Settings</source><translation>الإعدادات</translation></message>
 <message id="MainWindow.Title"><source>Vorlane</source><translation type="unfinished"></translation></message>
+<message id="MediaMessage.Processing"><source>Processing</source><translation>جارٍ المعالجة</translation></message>
 <message id="Message.madeScreenshot"><source>made a screenshot</source><translation>التقط لقطة شاشة</translation></message>
 <message id="MessageFieldMenu.Copy"><source>Copy</source><translation>نسخ</translation></message>
 <message id="MessageFieldMenu.Cut"><source>Cut</source><translation>قص</translation></message>
@@ -315,6 +319,8 @@
 <message id="Onboarding.PremiumHQ.DefaultQuality.Title"><source>Compressed quality</source><translation>جودة مضغوطة</translation></message>
 <message id="Onboarding.PremiumHQ.Description"><source>You can now choose the quality of photos and videos. Tap the HQ quality button to switch modes.</source><translation>يمكنك الآن اختيار جودة الصور ومقاطع الفيديو. اضغط زر HQ للتبديل بين الوضعين.</translation></message>
 <message id="Onboarding.PremiumHQ.HighQuality.Title"><source>Original quality</source><translation>الجودة الأصلية</translation></message>
+<message id="OpenLocationDialog.Hint"><source>Geolocation will be opened in the default browser</source><translation>سيُفتح الموقع في المتصفح الافتراضي</translation></message>
+<message id="OpenLocationDialog.Title"><source>Open geolocation in browser?</source><translation>فتح الموقع في المتصفح؟</translation></message>
 <message id="PasswordField.WrongPasswordLabel"><source>Wrong password</source><translation>كلمة المرور غير صحيحة</translation></message>
 <message id="PinEntryPopup.ClearPinDescription"><source>Enter PIN to remove protection</source><translation type="unfinished"></translation></message>
 <message id="PinEntryPopup.ClearPinTitle"><source>Chat protected with PIN</source><translation type="unfinished"></translation></message>
@@ -458,6 +464,8 @@
 <message id="onboarding.skip"><source>Skip</source><translation>تخطي</translation></message>
 <message id="placeholder.search"><source>Search</source><translation>بحث</translation></message>
 <message id="send.send"><source>Send</source><translation>إرسال</translation></message>
+<message id="transactions.types.incoming"><source>Received</source><translation>مستلمة</translation></message>
+<message id="transactions.types.outgoing"><source>Sent</source><translation type="unfinished">تم الإرسال</translation></message>
 <message id="Ок"><source>Ок</source><translation type="unfinished"></translation></message>
 <message id="Синхронизация"><source>Linked devices</source><translation>الأجهزة المرتبطة</translation></message>
 </context>

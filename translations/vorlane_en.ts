@@ -42,6 +42,7 @@
 <message id="AttachmentsWarning.TooManyAttachments.Description"><source>Maximum number of attachments: %@</source><translation>Maximum number of attachments: %@</translation></message>
 <message id="AttachmentsWarning.TooManyAttachments.Hint"><source>Only the first %@ attachments will be uploaded. Please upload the remaining attachments separately</source><translation>Only the first %@ attachments will be uploaded. Please upload the remaining attachments separately</translation></message>
 <message id="AttachmentsWarning.TooManyAttachments.Title"><source>Attachment limit exceeded</source><translation>Attachment limit exceeded</translation></message>
+<message id="Attachment.Type.Contact"><source>Contact</source><translation>Contact</translation></message>
 <message id="BetaPopup.Message"><source>Your feedback is very important to us as we strive to create the most convenient and high-quality product possible. Our team continues to work on the app to ensure it meets your expectations and needs.\n \n If you have any questions about Vorlane app, ideas or suggestions, please share them in the %@. We appreciate your feedback.\n \n Best Regards, the Vorlane team.</source><translation>Your feedback is very important to us as we strive to create the most convenient and high-quality product possible. Our team continues to work on the app to ensure it meets your expectations and needs.\n \n If you have any questions about Vorlane app, ideas or suggestions, please share them in the %@. We appreciate your feedback.\n \n Best Regards, the Vorlane team.</translation></message>
 <message id="BetaPopup.MessageLink"><source>support chat</source><translation>support chat</translation></message>
 <message id="BetaPopup.Title"><source>Welcome to Vorlane</source><translation>Welcome to Vorlane</translation></message>
@@ -140,6 +141,7 @@
 <message id="ContactAddingHint.SecondStep.PartOne"><source>Tap the icon</source><translation>Tap the icon</translation></message>
 <message id="ContactAddingHint.SecondStep.PartTwo"><source>and paste the link</source><translation>and paste the link</translation></message>
 <message id="ContactAddingHint.Title"><source>To add a new contact:</source><translation>To add a new contact:</translation></message>
+<message id="ContactHintViewController.open"><source>Open</source><translation>Open</translation></message>
 <message id="ContactList.createGroupChat"><source>Create a group chat</source><translation>Create a group chat</translation></message>
 <message id="ContactList.members"><source>Members</source><translation>Members</translation></message>
 <message id="ContactListViewController.Cap.TitleInSearch"><source>No matches found for this</source><translation>No matches found for this</translation></message>
@@ -280,6 +282,7 @@
 <message id="MainTabBarController.tabMain"><source>Home</source><translation>Home</translation></message>
 <message id="MainTabBarController.tabSettings"><source>Settings</source><translation>Settings</translation></message>
 <message id="MainWindow.Title"><source>Vorlane</source><translation>Vorlane</translation></message>
+<message id="MediaMessage.Processing"><source>Processing</source><translation>Processing</translation></message>
 <message id="Message.madeScreenshot"><source>made a screenshot</source><translation>made a screenshot</translation></message>
 <message id="MessageFieldMenu.Copy"><source>Copy</source><translation>Copy</translation></message>
 <message id="MessageFieldMenu.Cut"><source>Cut</source><translation>Cut</translation></message>
@@ -315,6 +318,8 @@
 <message id="Onboarding.PremiumHQ.DefaultQuality.Title"><source>Compressed quality</source><translation>Compressed quality</translation></message>
 <message id="Onboarding.PremiumHQ.Description"><source>You can now choose the quality of photos and videos. Tap the HQ quality button to switch modes.</source><translation>You can now choose the quality of photos and videos. Tap the HQ quality button to switch modes.</translation></message>
 <message id="Onboarding.PremiumHQ.HighQuality.Title"><source>Original quality</source><translation>Original quality</translation></message>
+<message id="OpenLocationDialog.Hint"><source>Geolocation will be opened in the default browser</source><translation>Geolocation will be opened in the default browser</translation></message>
+<message id="OpenLocationDialog.Title"><source>Open geolocation in browser?</source><translation>Open geolocation in browser?</translation></message>
 <message id="PasswordField.WrongPasswordLabel"><source>Wrong password</source><translation>Wrong password</translation></message>
 <message id="PinEntryPopup.ClearPinDescription"><source>Enter PIN to remove protection</source><translation>Enter PIN to remove protection</translation></message>
 <message id="PinEntryPopup.ClearPinTitle"><source>Chat protected with PIN</source><translation>Chat protected with PIN</translation></message>
@@ -458,6 +463,8 @@
 <message id="onboarding.skip"><source>Skip</source><translation>Skip</translation></message>
 <message id="placeholder.search"><source>Search</source><translation>Search</translation></message>
 <message id="send.send"><source>Send</source><translation>Send</translation></message>
+<message id="transactions.types.incoming"><source>Received</source><translation>Received</translation></message>
+<message id="transactions.types.outgoing"><source>Sent</source><translation>Sent</translation></message>
 <message id="Ок"><source>Ок</source><translation>Ок</translation></message>
 <message id="Синхронизация"><source>Linked devices</source><translation>Linked devices</translation></message>
 </context>

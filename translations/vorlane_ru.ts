@@ -42,6 +42,7 @@
 <message id="AttachmentsWarning.TooManyAttachments.Description"><source>Maximum number of attachments: %@</source><translation>Максимум вложений: %@</translation></message>
 <message id="AttachmentsWarning.TooManyAttachments.Hint"><source>Only the first %@ attachments will be uploaded. Please upload the remaining attachments separately</source><translation>Будут загружены только первые %@ вложений. Остальные загрузите отдельно</translation></message>
 <message id="AttachmentsWarning.TooManyAttachments.Title"><source>Attachment limit exceeded</source><translation>Превышено число вложений</translation></message>
+<message id="Attachment.Type.Contact"><source>Contact</source><translation type="unfinished">Контакт</translation></message>
 <message id="BetaPopup.Message"><source>Your feedback is very important to us as we strive to create the most convenient and high-quality product possible. Our team continues to work on the app to ensure it meets your expectations and needs.\n \n If you have any questions about Vorlane app, ideas or suggestions, please share them in the %@. We appreciate your feedback.\n \n Best Regards, the Vorlane team.</source><translation>Ваше мнение очень важно для нас: мы стремимся сделать продукт максимально удобным и качественным. Наша команда продолжает работать над приложением, чтобы оно отвечало вашим ожиданиям и потребностям.\n \n Если у вас есть вопросы о приложении Vorlane, идеи или предложения, поделитесь ими в %@. Мы ценим ваши отзывы.\n \n С уважением, команда Vorlane.</translation></message>
 <message id="BetaPopup.MessageLink"><source>support chat</source><translation>чате поддержки</translation></message>
 <message id="BetaPopup.Title"><source>Welcome to Vorlane</source><translation>Добро пожаловать в Vorlane</translation></message>
@@ -126,6 +127,7 @@
 <message id="ChatsTab.ChatPage.AttachmentsMenu.Contact"><source>Contacts</source><translation type="unfinished">Контакты</translation></message>
 <message id="ChatsTab.ChatPage.AttachmentsMenu.Documents"><source>Files</source><translation>Файлы</translation></message>
 <message id="ChatsTab.ChatPage.AttachmentsMenu.PhotoAndVideo"><source>Gallery</source><translation>Галерея</translation></message>
+<message id="ChatsTab.ChatPage.ImageMenu.Save"><source>Save</source><translation type="unfinished">Сохранить</translation></message>
 <message id="ChatsTab.ChatPage.UnsupportedMessage.Hint"><source>This format will be available in future versions</source><translation>Этот формат будет доступен в следующих версиях</translation></message>
 <message id="ChatsTab.ChatPage.UnsupportedMessage.Info"><source>Message format is not supported by the current version of Vorlane</source><translation>Формат сообщения не поддерживается этой версией Vorlane</translation></message>
 <message id="ChatsTab.EmptyChatPage.HintTitle"><source>Choose who you would like to write to</source><translation>Выберите, кому вы хотите написать</translation></message>
@@ -140,6 +142,7 @@
 <message id="ContactAddingHint.SecondStep.PartOne"><source>Tap the icon</source><translation>Нажмите на значок</translation></message>
 <message id="ContactAddingHint.SecondStep.PartTwo"><source>and paste the link</source><translation>и вставьте ссылку</translation></message>
 <message id="ContactAddingHint.Title"><source>To add a new contact:</source><translation>Чтобы добавить новый контакт:</translation></message>
+<message id="ContactHintViewController.open"><source>Open</source><translation>Открыть</translation></message>
 <message id="ContactList.createGroupChat"><source>Create a group chat</source><translation type="unfinished"></translation></message>
 <message id="ContactList.members"><source>Members</source><translation>Участники</translation></message>
 <message id="ContactListViewController.Cap.TitleInSearch"><source>No matches found for this</source><translation>Ничего не найдено</translation></message>
@@ -175,7 +178,7 @@
 <message id="CropEditor.CancelButton"><source>Cancel</source><translation>Отмена</translation></message>
 <message id="CropEditor.OkButton"><source>Ok</source><translation>Ок</translation></message>
 <message id="Defaults.MyContactName"><source>My contact</source><translation>Мой контакт</translation></message>
-<message id="DocumentsTableViewDataSource.Alert.Message.Error"><source>An error occurred while adding the contact</source><translation type="unfinished"></translation></message>
+<message id="DocumentsTableViewDataSource.Alert.Message.Error"><source>An error occurred while adding the contact</source><translation>Не удалось добавить контакт</translation></message>
 <message id="EditPopup.ChangePhotoButton"><source>Edit photo</source><translation>Изменить фото</translation></message>
 <message id="EditPopup.DeleteAvatarButton"><source>Delete photo</source><translation>Удалить фото</translation></message>
 <message id="EditPopup.DeleteAvatarWarning"><source>Are you sure you want to permanently delete your photo?</source><translation>Вы уверены, что хотите навсегда удалить фото?</translation></message>
@@ -251,7 +254,7 @@
 <message id="HideEntryPopup.RepeatPinTitle"><source>Repeat the password</source><translation type="unfinished"></translation></message>
 <message id="HideEntryPopup.SetPinButton"><source>Turn Hiding Passcode On</source><translation type="unfinished">Включить код скрытия</translation></message>
 <message id="HideEntryPopup.SetPinTitle"><source>Contacts and chats hiding passcode</source><translation type="unfinished"></translation></message>
-<message id="ImportContactViewController.Alert.Message.YourContact"><source>You can’t add yourself in contacts!</source><translation type="unfinished"></translation></message>
+<message id="ImportContactViewController.Alert.Message.YourContact"><source>You can’t add yourself in contacts!</source><translation>Нельзя добавить себя в контакты!</translation></message>
 <message id="LanguageSettingsViewController.ar_subtitle"><source>اللغة العربية</source><translation>اللغة العربية</translation></message>
 <message id="LanguageSettingsViewController.ar_title"><source>Arabic</source><translation>Арабский</translation></message>
 <message id="LanguageSettingsViewController.en_subtitle"><source>English</source><translation>English</translation></message>
@@ -280,6 +283,7 @@
 <message id="MainTabBarController.tabMain"><source>Home</source><translation>Главная</translation></message>
 <message id="MainTabBarController.tabSettings"><source>Settings</source><translation>Настройки</translation></message>
 <message id="MainWindow.Title"><source>Vorlane</source><translation type="unfinished"></translation></message>
+<message id="MediaMessage.Processing"><source>Processing</source><translation>Обработка</translation></message>
 <message id="Message.madeScreenshot"><source>made a screenshot</source><translation>сделал(а) скриншот</translation></message>
 <message id="MessageFieldMenu.Copy"><source>Copy</source><translation>Копировать</translation></message>
 <message id="MessageFieldMenu.Cut"><source>Cut</source><translation>Вырезать</translation></message>
@@ -315,6 +319,8 @@
 <message id="Onboarding.PremiumHQ.DefaultQuality.Title"><source>Compressed quality</source><translation>Сжатое качество</translation></message>
 <message id="Onboarding.PremiumHQ.Description"><source>You can now choose the quality of photos and videos. Tap the HQ quality button to switch modes.</source><translation>Теперь можно выбрать качество фото и видео. Нажмите кнопку HQ, чтобы переключить режим.</translation></message>
 <message id="Onboarding.PremiumHQ.HighQuality.Title"><source>Original quality</source><translation>Исходное качество</translation></message>
+<message id="OpenLocationDialog.Hint"><source>Geolocation will be opened in the default browser</source><translation>Геопозиция откроется в браузере по умолчанию</translation></message>
+<message id="OpenLocationDialog.Title"><source>Open geolocation in browser?</source><translation>Открыть геопозицию в браузере?</translation></message>
 <message id="PasswordField.WrongPasswordLabel"><source>Wrong password</source><translation>Неверный пароль</translation></message>
 <message id="PinEntryPopup.ClearPinDescription"><source>Enter PIN to remove protection</source><translation type="unfinished"></translation></message>
 <message id="PinEntryPopup.ClearPinTitle"><source>Chat protected with PIN</source><translation type="unfinished"></translation></message>
@@ -458,6 +464,8 @@
 <message id="onboarding.skip"><source>Skip</source><translation>Пропустить</translation></message>
 <message id="placeholder.search"><source>Search</source><translation>Поиск</translation></message>
 <message id="send.send"><source>Send</source><translation>Отправить</translation></message>
+<message id="transactions.types.incoming"><source>Received</source><translation>Получено</translation></message>
+<message id="transactions.types.outgoing"><source>Sent</source><translation type="unfinished">Отправлено</translation></message>
 <message id="Ок"><source>Ок</source><translation type="unfinished"></translation></message>
 <message id="Синхронизация"><source>Linked devices</source><translation>Связанные устройства</translation></message>
 </context>

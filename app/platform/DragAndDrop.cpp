@@ -36,7 +36,7 @@ DragAndDrop::~DragAndDrop() = default;
 
 QString DragAndDrop::prepareFile(const QString &attachmentId, const QString &shownName)
 {
-    const QString fileName = shownName.isEmpty() ? QStringLiteral("untitled") : shownName;
+    const QString fileName = cleanFileName(shownName);
     if (!isDecimalId(attachmentId) || !isPlainFileName(fileName)) {
         qCWarning(lcDragAndDrop) << "prepareFile"
                                  << "refused file name or attachment id";

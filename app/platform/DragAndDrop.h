@@ -28,8 +28,9 @@ public:
     void setFileProvider(DragFileProvider *provider) { m_provider = provider; }
 
     Q_INVOKABLE void startDrag(const QString &attachmentId, const QString &fileName);
-    // The decrypted copy for a drag, inside the private folder, named shownName ("untitled" when
-    // it is empty); empty when refused or failed.
+    // The decrypted copy for a drag, inside the private folder, named shownName cleaned as a
+    // saved copy's (cleanFileName: "", "." and ".." become "untitled"); empty when refused or
+    // failed.
     QString prepareFile(const QString &attachmentId, const QString &shownName);
     // Removes a copy prepareFile made (and its attachment's subfolder once empty); other paths
     // are left alone.

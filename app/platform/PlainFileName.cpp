@@ -2,6 +2,43 @@
 
 namespace core {
 
+namespace {
+
+constexpr int kMaxNameBytes = 200;
+
+QString cutToBytes(const QString &text, int maxBytes)
+{
+    QString cut = text;
+    while (cut.toUtf8().size() > maxBytes)
+        cut.chop(cut.size() > 1 && cut.at(cut.size() - 1).isLowSurrogate() ? 2 : 1);
+    return cut;
+}
+
+} // namespace
+
+QString cleanFileName(const QString &name)
+{
+    static const QString reserved = QStringLiteral("\\/:*?\"<>|");
+    QString safe;
+    safe.reserve(name.size());
+    for (const QChar c : name)
+        safe.append(reserved.contains(c) || c.unicode() < 0x20 || c.unicode() == 0x7f
+                            || c.category() == QChar::Other_Control
+                        ? QLatin1Char('_')
+                        : c);
+    if (safe.trimmed().isEmpty() || safe.count(QLatin1Char('.')) == safe.size())
+        return QStringLiteral("untitled");
+    for (int i = 0; i < safe.size() && safe.at(i) == QLatin1Char('.'); ++i)
+        safe[i] = QLatin1Char('_');
+    if (safe.toUtf8().size() <= kMaxNameBytes)
+        return safe;
+    const int dot = safe.lastIndexOf(QLatin1Char('.'));
+    const QString suffix = dot > 0 ? cutToBytes(safe.mid(dot), 32) : QString();
+    return cutToBytes(safe.left(dot > 0 ? dot : safe.size()),
+                      kMaxNameBytes - suffix.toUtf8().size())
+        + suffix;
+}
+
 bool isPlainFileName(const QString &name)
 {
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")

@@ -15,7 +15,11 @@ void AsyncEcryptedImageResponseRunnable::run()
 {
     const VideoPreviewCreator creator(m_provider->m_readers.local(), m_provider->m_decryptor,
                                       m_provider->m_filesFolder, &m_provider->m_failures);
-    emit done(creator.createEncryptedPreview(m_id, m_size));
+    QString stored;
+    const QImage image = creator.createEncryptedPreview(m_id, m_size, &stored);
+    if (!stored.isEmpty())
+        emit m_provider->stillStored(m_id, stored);
+    emit done(image);
 }
 
 EncryptedVideoPreviewImageProvider::EncryptedVideoPreviewImageProvider(

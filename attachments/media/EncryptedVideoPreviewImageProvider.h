@@ -57,6 +57,11 @@ public:
     QQuickImageResponse *requestImageResponse(const QString &id,
                                               const QSize &requestedSize) override;
 
+signals:
+    // A still of the attachment is stored at path, made now or served from an earlier request;
+    // emitted on a pool thread.
+    void stillStored(const QString &attachmentId, const QString &path);
+
 private:
     friend class AsyncEcryptedImageResponseRunnable;
 

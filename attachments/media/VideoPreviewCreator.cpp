@@ -40,8 +40,11 @@ QImage VideoPreviewCreator::createPreview(const QString &path, QSize size) const
     return processor.getPreview(path, size);
 }
 
-QImage VideoPreviewCreator::createEncryptedPreview(const QString &attachmentId, QSize size) const
+QImage VideoPreviewCreator::createEncryptedPreview(const QString &attachmentId, QSize size,
+                                                   QString *storedPath) const
 {
+    if (storedPath)
+        storedPath->clear();
     qCDebug(lcVideoPreviewCreator) << "createEncryptedPreview" << attachmentId;
     if (size.width() == 0 || size.height() == 0 || !m_reader || !m_decryptor)
         return {};
@@ -57,8 +60,11 @@ QImage VideoPreviewCreator::createEncryptedPreview(const QString &attachmentId, 
                              AttachmentDecryptor::keysOf(*record));
     if (cache.exists()) {
         const QImage cached = QImage::fromData(cache.read());
-        if (!cached.isNull())
+        if (!cached.isNull()) {
+            if (storedPath)
+                *storedPath = cache.path();
             return cached;
+        }
     }
 
     QImage frame;
@@ -89,10 +95,16 @@ QImage VideoPreviewCreator::createEncryptedPreview(const QString &attachmentId, 
     // A negative side asks for the picture as it is.
     if (size.isValid())
         frame = frame.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    if (cache.isUsable() && !cache.write(jpegOf(frame)))
-        qCWarning(lcVideoPreviewCreator)
-            << "createEncryptedPreview"
-            << "Can't write the preview cache" << record->attachmentId();
+    if (cache.isUsable()) {
+        if (cache.write(jpegOf(frame))) {
+            if (storedPath)
+                *storedPath = cache.path();
+        } else {
+            qCWarning(lcVideoPreviewCreator)
+                << "createEncryptedPreview"
+                << "Can't write the preview cache" << record->attachmentId();
+        }
+    }
     return frame;
 }
 

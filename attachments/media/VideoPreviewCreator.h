@@ -32,8 +32,10 @@ public:
     // cache of that size when there is one; otherwise decrypted and decoded, and cached (encrypted,
     // see PreviewCache) only when a picture came out. A null image for a size with a zero side, an
     // unknown id, an attachment that is no video, or a video that does not decrypt or decode; the
-    // latter is remembered and not tried again for the same file.
-    QImage createEncryptedPreview(const QString &attachmentId, QSize size) const;
+    // latter is remembered and not tried again for the same file. storedPath, when given, takes
+    // the path of the cache file that holds the picture (empty when none does).
+    QImage createEncryptedPreview(const QString &attachmentId, QSize size,
+                                  QString *storedPath = nullptr) const;
 
 private:
     DatabaseReader *m_reader = nullptr;

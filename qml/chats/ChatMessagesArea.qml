@@ -344,7 +344,9 @@ Item {
                 MapMessage {
                     message: model
                     contextMenu: root.contextMenu
+                    canShowContextMenu: !root.selectionEnabled
                     listView: list
+                    onShowRepliedMessage: id => list.requestShowMessage(id)
                 }
             }
             DelegateChoice {

@@ -12,4 +12,5 @@ vorlane_qml_files(contacts
     FriendRequestDelegate.qml
     SameContactAdditionWarningPopup.qml
     TextLimit.js
+    AttachmentsListItem.qml
 )

@@ -77,4 +77,6 @@ vorlane_qml_files(controls
     VerticalBreak.qml
     VerticalLine.qml
     ViewPage.qml
+    MediaMenu.qml
+    ZoomImageView.qml
 )

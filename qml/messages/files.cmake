@@ -20,4 +20,10 @@ vorlane_qml_files(messages
     VideoMessage.qml
     VoiceMessage.qml
     SystemMessage.qml
+    MessageWithAttachment.qml
+    AttachmentLoadingIcon.qml
+    AttachmentProgress.qml
+    AttachmentOverlay.qml
+    AttachmentDisc.qml
+    DragMouseArea.qml
 )

@@ -114,6 +114,8 @@ VORLANE_LINT_UNCREATABLE(NetworkManager, vorlane::NetworkManager)
 VORLANE_LINT_UNCREATABLE(ApiClient, vorlane::ApiClient)
 VORLANE_LINT_UNCREATABLE(ChatManager, vorlane::ChatManager)
 VORLANE_LINT_UNCREATABLE(DatabaseManager, DatabaseManager)
+VORLANE_LINT_UNCREATABLE(FileManager, vorlane::FileManager)
+VORLANE_LINT_UNCREATABLE(DragAndDrop, core::DragAndDrop)
 VORLANE_LINT_SINGLETON(CallPage, CallPageShell)
 
 } // namespace linttypes

@@ -352,12 +352,20 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("saved");
         QTest::newRow("reserved characters") << u"a:b/c?.txt"_s << u"a_b_c_.txt"_s;
-        QTest::newRow("climbing") << u"../../etc/passwd"_s << u".._.._etc_passwd"_s;
-        QTest::newRow("parent") << u".."_s << u"_"_s;
-        QTest::newRow("empty") << QString() << u"_"_s;
+        QTest::newRow("climbing") << u"../../etc/passwd"_s << u"___.._etc_passwd"_s;
+        QTest::newRow("parent") << u".."_s << u"untitled"_s;
+        QTest::newRow("current") << u"."_s << u"untitled"_s;
+        QTest::newRow("empty") << QString() << u"untitled"_s;
+        QTest::newRow("hidden") << u".bashrc"_s << u"_bashrc"_s;
+        QTest::newRow("control characters") << QString::fromLatin1("a\x01"
+                                                                   "b\nc\x7f.txt")
+                                            << u"a_b_c_.txt"_s;
         QTest::newRow("absolute") << u"/tmp/owned"_s << u"_tmp_owned"_s;
-        QTest::newRow("backslashes") << u"..\\..\\x"_s << u".._.._x"_s;
+        QTest::newRow("backslashes") << u"..\\..\\x"_s << u"___.._x"_s;
         QTest::newRow("two dots") << u"report.final.pdf"_s << u"report.final.pdf"_s;
+        // Cut to 200 bytes of UTF-8 (within the 255 of a file name), the suffix kept.
+        QTest::newRow("over 255 bytes")
+            << QString(300, QChar(0x00e9)) + u".pdf"_s << QString(98, QChar(0x00e9)) + u".pdf"_s;
     }
 
     void saveFileNames()
@@ -419,6 +427,28 @@ private slots:
         QVERIFY(m_files->saveFile(u"7100"_s).isEmpty());
         QVERIFY(!QFileInfo::exists(downloads + u"/other.pdf"_s));
         QCOMPARE(savedSignal.size(), 3);
+    }
+
+    // A video's stored still becomes its preview path; a path outside the account folder, an
+    // unknown id or a record of another kind is not written.
+    void videoStillIsRecorded()
+    {
+        Proto::Attachment record;
+        record.setAttachmentId(7300);
+        record.setFileName(u"clip.mp4"_s);
+        record.setVideo(Proto::AttachmentVideo());
+        persist(record);
+        QCOMPARE(storedRecord(7300).attachmentId(), 7300);
+        const QString still = folder() + u"/files/clip/still"_s;
+        QVERIFY(QDir().mkpath(QFileInfo(still).absolutePath()));
+        QFile stillFile(still);
+        QVERIFY(stillFile.open(QIODevice::WriteOnly) && stillFile.write("jpeg") == 4);
+        stillFile.close();
+        m_files->recordVideoPreview(u"7300"_s, m_home ? m_home->filePath(u"x"_s) : u"/tmp/x"_s);
+        m_files->recordVideoPreview(u"7300"_s, u"/etc/passwd"_s);
+        m_files->recordVideoPreview(u"7399"_s, still);
+        m_files->recordVideoPreview(u"7300"_s, still);
+        QTRY_COMPARE(storedRecord(7300).video().previewPath(), still);
     }
 
     void forwardedRecordsGetTheirOwnFiles()

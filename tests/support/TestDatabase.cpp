@@ -140,6 +140,36 @@ PersistableObjectPtr TestDatabase::record(DatabaseManager::PersistorId table,
             message->setProperty(property.name(), QStringLiteral(""));
     }
     for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
+        // A kind of its own (a nested record, the field "<name>_p" of a pointer to it) comes
+        // as a map of its fields.
+        const bool isMap = it.value().metaType() == QMetaType::fromType<QVariantMap>();
+        const QByteArray name = it.key().toUtf8();
+        int index = meta->indexOfProperty(name.constData());
+        if (index < 0 && isMap)
+            index = meta->indexOfProperty((name + "_p").constData());
+        const QMetaType type = index >= 0 ? meta->property(index).metaType() : QMetaType();
+        const bool pointer = type.flags().testFlag(QMetaType::PointerToGadget);
+        if (isMap && (pointer || type.flags().testFlag(QMetaType::IsGadget))) {
+            const QMetaObject *nestedMeta = type.metaObject();
+            QVariant nested(pointer ? nestedMeta->metaType() : type);
+            const QVariantMap nestedFields = it.value().toMap();
+            for (auto field = nestedFields.cbegin(); field != nestedFields.cend(); ++field) {
+                const int at = nestedMeta->indexOfProperty(field.key().toUtf8().constData());
+                if (at < 0
+                    || !nestedMeta->property(at).writeOnGadget(nested.data(), field.value())) {
+                    *error = QStringLiteral("%1.%2 has no field %3")
+                                 .arg(layout->name, it.key(), field.key());
+                    return {};
+                }
+            }
+            const void *address = nested.constData();
+            if (!meta->property(index).writeOnGadget(dynamic_cast<void *>(message),
+                                                     pointer ? QVariant(type, &address) : nested)) {
+                *error = QStringLiteral("%1 takes no %2").arg(layout->name, it.key());
+                return {};
+            }
+            continue;
+        }
         if (!message->setProperty(it.key(), it.value())) {
             *error = QStringLiteral("%1 has no field %2 taking %3")
                          .arg(layout->name, it.key(), it.value().toString());

@@ -85,26 +85,31 @@ void PlatformHelpersTest::dragFileNames_data()
 {
     QTest::addColumn<QString>("attachmentId");
     QTest::addColumn<QString>("fileName");
-    QTest::addColumn<bool>("accepted");
+    // The copy's name, cleaned as a saved copy's; empty when the drag is refused.
+    QTest::addColumn<QString>("copyName");
 
-    QTest::newRow("document") << u"1700000000123"_s << u"report final.pdf"_s << true;
-    QTest::newRow("non-latin name") << u"42"_s << QString::fromUtf8("отчёт.txt") << true;
-    QTest::newRow("parent folder") << u"42"_s << u".."_s << false;
-    QTest::newRow("climbing name") << u"42"_s << u"../../.bashrc"_s << false;
-    QTest::newRow("nested path") << u"42"_s << u"a/b.txt"_s << false;
-    QTest::newRow("backslash") << u"42"_s << u"a\\b.txt"_s << false;
-    QTest::newRow("control character") << u"42"_s << u"a\nb.txt"_s << false;
-    QTest::newRow("empty name") << u"42"_s << u""_s << true;
-    QTest::newRow("current folder") << u"42"_s << u"."_s << false;
-    QTest::newRow("id with letters") << u"42x"_s << u"a.txt"_s << false;
-    QTest::newRow("id climbing") << u"../1"_s << u"a.txt"_s << false;
+    QTest::newRow("document") << u"1700000000123"_s << u"report final.pdf"_s
+                              << u"report final.pdf"_s;
+    QTest::newRow("non-latin name")
+        << u"42"_s << QString::fromUtf8("отчёт.txt") << QString::fromUtf8("отчёт.txt");
+    QTest::newRow("parent folder") << u"42"_s << u".."_s << u"untitled"_s;
+    QTest::newRow("climbing name") << u"42"_s << u"../../.bashrc"_s << u"___.._.bashrc"_s;
+    QTest::newRow("nested path") << u"42"_s << u"a/b.txt"_s << u"a_b.txt"_s;
+    QTest::newRow("backslash") << u"42"_s << u"a\\b.txt"_s << u"a_b.txt"_s;
+    QTest::newRow("control character") << u"42"_s << u"a\nb.txt"_s << u"a_b.txt"_s;
+    QTest::newRow("hidden name") << u"42"_s << u".profile"_s << u"_profile"_s;
+    QTest::newRow("empty name") << u"42"_s << u""_s << u"untitled"_s;
+    QTest::newRow("current folder") << u"42"_s << u"."_s << u"untitled"_s;
+    QTest::newRow("id with letters") << u"42x"_s << u"a.txt"_s << QString();
+    QTest::newRow("id climbing") << u"../1"_s << u"a.txt"_s << QString();
 }
 
 void PlatformHelpersTest::dragFileNames()
 {
     QFETCH(QString, attachmentId);
     QFETCH(QString, fileName);
-    QFETCH(bool, accepted);
+    QFETCH(QString, copyName);
+    const bool accepted = !copyName.isEmpty();
     FakeDecryptor decryptor;
     core::DragAndDrop dnd;
     dnd.setFileProvider(&decryptor);
@@ -112,7 +117,7 @@ void PlatformHelpersTest::dragFileNames()
     QCOMPARE(!path.isEmpty(), accepted);
     QCOMPARE(decryptor.calls, accepted ? 1 : 0);
     if (accepted) {
-        QCOMPARE(QFileInfo(path).fileName(), fileName.isEmpty() ? u"untitled"_s : fileName);
+        QCOMPARE(QFileInfo(path).fileName(), copyName);
         QVERIFY(
             QFileInfo(path).canonicalFilePath().startsWith(QDir(QDir::tempPath()).canonicalPath()));
     }

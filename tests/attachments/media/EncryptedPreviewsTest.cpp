@@ -125,11 +125,13 @@ private slots:
     }
 
     // Each size gets a cache file of its own; the second request of a size is answered from
-    // the cache alone, even with the video's file gone.
+    // the cache alone, even with the video's file gone. Every still served, made or cached,
+    // names its cache file, so a record that forgot its still (a reload) learns it again.
     void videoPreviewIsCachedPerSize()
     {
         const Proto::Attachment record = m_store->add(10, m_video, true);
         EncryptedVideoPreviewImageProvider provider(m_store->decryptor(), m_store->filesFolder());
+        QSignalSpy stored(&provider, &EncryptedVideoPreviewImageProvider::stillStored);
 
         QCOMPARE(requestPreview(provider, u"10"_s, QSize(-1, -1)).size(), QSize(320, 240));
         QCOMPARE(requestPreview(provider, u"10"_s, QSize(300, 200)).size(), QSize(300, 200));
@@ -141,9 +143,15 @@ private slots:
         QVERIFY(QFile::exists(full));
         QVERIFY(QFile::exists(sized));
 
+        QTRY_COMPARE(stored.size(), 2);
+        QCOMPARE(stored.at(0), (QVariantList {u"10"_s, full}));
+        QCOMPARE(stored.at(1), (QVariantList {u"10"_s, sized}));
+
         QVERIFY(QFile::remove(record.encryptedPath()));
         QCOMPARE(requestPreview(provider, u"10"_s, QSize(300, 200)).size(), QSize(300, 200));
         QCOMPARE(requestPreview(provider, u"10"_s, QSize(-1, -1)).size(), QSize(320, 240));
+        QTRY_COMPARE(stored.size(), 4);
+        QCOMPARE(stored.at(2), (QVariantList {u"10"_s, sized}));
     }
 
     // Two attachments never share the cache's key and IV with each other nor with their own

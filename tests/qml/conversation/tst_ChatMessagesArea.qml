@@ -379,7 +379,10 @@ TestHost {
             const item = itemOf(area, "1")
             verify(item)
             compare(findChild(item, "messageText") !== null, data.text)
-            compare(findChild(item, "unsupportedNotice") !== null, !data.text && !data.marker)
+            // The kinds that carry an attachment have their own items.
+            const attachment = ["image", "video", "voice", "document", "contact", "location"].indexOf(data.kind) >= 0
+            compare(item.attachmentInfo !== undefined, attachment)
+            compare(findChild(item, "unsupportedNotice") !== null, !data.text && !data.marker && !attachment)
             if (data.marker)
                 verify(findChild(item, data.marker) !== null, data.marker)
             compare(item.listView, area.listView)

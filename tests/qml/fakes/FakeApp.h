@@ -46,6 +46,22 @@ private:
     bool m_versionCheckAnswered = false;
 };
 
+// The file drag out of the window: startDrag is journalled as "dnd" "startDrag".
+class FakeDragAndDrop : public FakeObject
+{
+    Q_OBJECT
+
+public:
+    FakeDragAndDrop(Journal *journal, QObject *parent)
+        : FakeObject(QStringLiteral("dnd"), journal, parent)
+    { }
+
+    Q_INVOKABLE void startDrag(const QString &attachmentId, const QString &fileName)
+    {
+        journal("startDrag", {attachmentId, fileName});
+    }
+};
+
 // The App singleton of the Quick tests: what the documents read of the application object.
 // translate() answers the text id itself, as a build without that translation does. updater is
 // the fake one unless a test sets a real updater; permissions are the real checks, whose granted
@@ -57,16 +73,19 @@ class FakeApp : public FakeObject
     Q_PROPERTY(bool quitting MEMBER m_quitting NOTIFY quittingChanged)
     Q_PROPERTY(QObject *updater MEMBER m_updater NOTIFY updaterChanged)
     Q_PROPERTY(Permissions *permissions READ permissions CONSTANT)
+    Q_PROPERTY(QObject *dnd READ dnd CONSTANT)
     Q_PROPERTY(
         QString invitationLanguage MEMBER m_invitationLanguage NOTIFY invitationLanguageChanged)
 
 public:
     FakeApp(Journal *journal, QObject *parent = nullptr)
         : FakeObject(QStringLiteral("app"), journal, parent),
-          m_updater(new FakeUpdater(journal, this)), m_permissions(new Permissions(this))
+          m_updater(new FakeUpdater(journal, this)), m_permissions(new Permissions(this)),
+          m_dnd(new FakeDragAndDrop(journal, this))
     { }
 
     Permissions *permissions() const { return m_permissions; }
+    QObject *dnd() const { return m_dnd; }
 
     Q_INVOKABLE QString translate(const QString &language, const QString &id) const
     {
@@ -86,5 +105,6 @@ private:
     bool m_quitting = false;
     QObject *m_updater;
     Permissions *m_permissions;
+    QObject *m_dnd;
     QString m_invitationLanguage;
 };

@@ -361,6 +361,8 @@ public:
 class FakeFiles : public FakeObject
 {
     Q_OBJECT
+    Q_PROPERTY(
+        QString hashFromAttachment MEMBER m_hashFromAttachment NOTIFY hashFromAttachmentChanged)
 
 public:
     FakeFiles(Journal *journal, QObject *parent)
@@ -377,6 +379,31 @@ public:
         journal("saveFile", {attachmentId});
         return {};
     }
+    Q_INVOKABLE void processContactFile(const QString &attachmentId)
+    {
+        journal("processContactFile", {attachmentId});
+    }
+    // Answers hashFromAttachment, which a test sets.
+    Q_INVOKABLE QString getHashFromAttachment(const QString &attachmentId) const
+    {
+        journal("getHashFromAttachment", {attachmentId});
+        return m_hashFromAttachment;
+    }
+    Q_INVOKABLE void getLocationInfo(const QString &attachmentId)
+    {
+        journal("getLocationInfo", {attachmentId});
+    }
+    // A signal of the real manager; QML emits it by calling it.
+    Q_INVOKABLE void cancelProcessing(const QString &attachmentId)
+    {
+        journal("cancelProcessing", {attachmentId});
+    }
+
+signals:
+    void hashFromAttachmentChanged();
+
+private:
+    QString m_hashFromAttachment;
 };
 
 class FakeCalls : public FakeObject

@@ -2,6 +2,7 @@
 
 #include "LayoutCheck.h"
 #include "RigAvatars.h"
+#include "RigPictures.h"
 #include "RigSettings.h"
 #include "RigTools.h"
 #include "ServedTools.h"
@@ -195,6 +196,10 @@ public slots:
         // Frames of picked videos, as the program draws them (no account needed).
         engine->addImageProvider(QStringLiteral("videoPreview"),
                                  new vorlane::quick::VideoPreviewImageProvider);
+        if (!m_realMessenger) {
+            for (const char *name : {"preview", "chat", "viewer", "encryptedVideoPreview"})
+                engine->addImageProvider(QString::fromLatin1(name), new RigPictures);
+        }
         // Each test file starts from the fakes' defaults, in English, on the system clock.
         m_tools->reset();
     }

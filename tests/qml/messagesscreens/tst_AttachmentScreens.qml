@@ -1,0 +1,286 @@
+import QtQuick
+import QtTest
+import dwel.vorlane
+import vorlane.test
+
+// The attachment messages as a user meets them, each kind in its transfer faces, in both themes
+// and Arabic; the media viewer on a picture and on a video; the round photo preview. Pixel
+// probes: the blurred preview has no hard horizon, the round preview leaves its corners dark.
+TestHost {
+    id: host
+
+    width: 1280
+    height: 800
+
+    readonly property string own: Messenger.ownPkHash
+    readonly property string ann: "YW5uLWtleS1oYXNoLWZvci1hdHRhY2htZW50LXNjcmVlbnM="
+    readonly property string present: ":/images/icon/28/fill/play.svg"
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.surfaceBgColor
+    }
+
+    QtObject {
+        id: view
+
+        property real contentY: 0
+        property real height: 800
+        property real width: 410
+        property bool rangeLoaded: true
+        property var model: null
+        property var groupInfo: null
+
+        signal clearSelection
+    }
+
+    Peer {
+        id: annPeer
+
+        peerId: host.ann
+        type: PeerData.PeerTypeUser
+    }
+
+    Component {
+        id: conversationComponent
+
+        Row {
+            spacing: 15
+
+            Column {
+                width: 410
+
+                ImageMessage {
+                    objectName: "imageLoaded"
+                    listView: view
+                    message: screen.message(1, "image", 201, true)
+                }
+                ImageMessage {
+                    objectName: "imageLoading"
+                    listView: view
+                    message: screen.message(2, "image", 202, false)
+                }
+            }
+            Column {
+                width: 410
+
+                VideoMessage {
+                    objectName: "videoLoaded"
+                    listView: view
+                    message: screen.message(3, "video", 203, true)
+                }
+                VideoMessage {
+                    objectName: "videoPaused"
+                    listView: view
+                    message: screen.message(4, "video", 204, true)
+                }
+            }
+            Column {
+                width: 410
+
+                VoiceMessage {
+                    objectName: "voiceLoaded"
+                    listView: view
+                    message: screen.message(5, "voice", 205, true)
+                }
+                DocumentMessage {
+                    objectName: "documentLoaded"
+                    listView: view
+                    message: screen.message(6, "document", 206, false)
+                }
+                DocumentMessage {
+                    objectName: "documentError"
+                    listView: view
+                    message: screen.message(7, "document", 207, true)
+                }
+                ContactMessage {
+                    objectName: "contactLoaded"
+                    listView: view
+                    message: screen.message(8, "contact", 208, true)
+                }
+                MapMessage {
+                    objectName: "locationLoaded"
+                    listView: view
+                    message: screen.message(9, "location", 209, false)
+                }
+                MapMessage {
+                    objectName: "locationLoading"
+                    listView: view
+                    message: screen.message(10, "location", 210, true)
+                }
+            }
+        }
+    }
+
+    Component {
+        id: viewerComponent
+
+        MediaViewer {}
+    }
+
+    Component {
+        id: previewComponent
+
+        PhotoPreviewPopup {}
+    }
+
+    ScreenTest {
+        id: screen
+
+        name: "AttachmentScreens"
+
+        property var shown: null
+
+        function message(id, type, attachmentId, incoming) {
+            return {
+                "messageId": String(id),
+                "senderPkHash": incoming ? host.ann : host.own,
+                "receiverPkHash": incoming ? host.own : host.ann,
+                "groupUuid": "",
+                "incoming": incoming,
+                "status": "read",
+                "time": new Date(Date.UTC(2024, 2, 5, 9, id, 0)),
+                "expiration": new Date(NaN),
+                "edited": false,
+                "text": "",
+                "messageType": type,
+                "showAvatar": true,
+                "attachmentId": String(attachmentId),
+                "forwardMessageId": "0"
+            }
+        }
+
+        function storeRecords() {
+            verify(Records.store("users", {
+                                     "userId": 1,
+                                     "pkHash": host.ann,
+                                     "name": "Anna Karelina"
+                                 }), Records.error)
+            const base = {
+                "uuid": "uuid",
+                "size": 3145728,
+                "bytesLoaded": 1048576,
+                "encryptedPath": host.present
+            }
+            const rows = [
+                      {"attachmentId": 201, "messageId": 1, "fileName": "river.jpg", "loadingState": 4, "image": {"width": 4000, "height": 3000}},
+                      {"attachmentId": 202, "messageId": 2, "fileName": "hills.jpg", "loadingState": 1, "image": {"width": 1920, "height": 1080}},
+                      {"attachmentId": 203, "messageId": 3, "fileName": "clip.mp4", "loadingState": 4, "video": {"width": 1920, "height": 1080, "previewPath": "/stills/203"}},
+                      {"attachmentId": 204, "messageId": 4, "fileName": "talk.mp4", "loadingState": 2, "video": {"width": 640, "height": 480}},
+                      {"attachmentId": 205, "messageId": 5, "fileName": "note.ogg", "loadingState": 4, "voice": {"duration": 75}},
+                      {"attachmentId": 206, "messageId": 6, "fileName": "Quarterly report with a rather long name for the whole team.pdf", "loadingState": 4},
+                      {"attachmentId": 207, "messageId": 7, "fileName": "notes.txt", "loadingState": 6},
+                      {"attachmentId": 208, "messageId": 8, "fileName": "card.contact", "loadingState": 4, "contact": {"pkHash": host.ann}},
+                      {"attachmentId": 209, "messageId": 9, "fileName": "point.location", "loadingState": 4, "location": {"latitude": 55.755798, "longitude": 37.617298}},
+                      {"attachmentId": 210, "messageId": 10, "fileName": "point.location", "loadingState": 1, "location": {}}
+                  ]
+            verify(Records.store("attachments", rows.map(row => Object.assign({}, base, row))), Records.error)
+            const messages = []
+            for (let id = 1; id <= 4; ++id)
+                messages.push({
+                                  "messageId": id,
+                                  "remoteMessageId": 1000 + id,
+                                  "time": Date.UTC(2024, 2, 5, 9, id, 0),
+                                  "senderPkHash": host.ann,
+                                  "receiverPkHash": host.own,
+                                  "incoming": true,
+                                  "messageType": id >= 3 ? "video" : "image",
+                                  "attachmentId": 200 + id,
+                                  "status": "sent",
+                                  "editTime": -1,
+                                  "expiration": -1
+                              })
+            verify(Records.store("messages", messages), Records.error)
+        }
+
+        function init() {
+            Rig.reset()
+            storeRecords()
+        }
+
+        function cleanup() {
+            if (shown) {
+                if (typeof shown.close === "function")
+                    shown.close()
+                shown.destroy()
+                shown = null
+            }
+        }
+
+        function test_conversation() {
+            shown = conversationComponent.createObject(host, {
+                                                           "x": 10,
+                                                           "y": 10
+                                                       })
+            waitForRendering(shown)
+            const loading = findChild(shown, "imageLoading")
+            tryCompare(findChild(loading, "imageBlur"), "status", Image.Ready)
+            const shots = shoot("conversation", {
+                                    "apart": ["imageLoaded", "imageLoading", "videoLoaded", "videoPaused", "voiceLoaded",
+                                        "documentLoaded", "documentError", "contactLoaded", "locationLoaded",
+                                        "locationLoading"],
+                                    "allowTruncated": ["documentName"]
+                                })
+            // The blurred preview has no hard horizon: across its middle band the colour changes
+            // gradually, not in one step.
+            const frame = findChild(loading, "imageFrame")
+            // Where the English shot has it.
+            Rig.setLanguage("en")
+            waitForRendering(shown)
+            const origin = frame.mapToItem(null, 0, 0)
+            const x = Math.round(origin.x + 20)
+            const horizon = Math.round(origin.y + frame.height * 0.6)
+            const above = pixelAt(shots["en-dark"], x, horizon - 6)
+            const at = pixelAt(shots["en-dark"], x, horizon)
+            const below = pixelAt(shots["en-dark"], x, horizon + 6)
+            verify(Math.abs(at.g - above.g) > 0.01 && Math.abs(at.g - below.g) > 0.01,
+                   "the preview is not blurred: " + above + " " + at + " " + below)
+        }
+
+        function openViewer(messageId) {
+            shown = viewerComponent.createObject(host)
+            shown.selectedMessage = {
+                "messageId": String(messageId)
+            }
+            shown.peer = annPeer
+            shown.open()
+            tryCompare(shown, "opened", true)
+            tryVerify(() => shown.currentMediaInfo.modelData !== undefined)
+            waitForRendering(shown.contentItem)
+        }
+
+        function test_viewerPicture() {
+            openViewer(1)
+            shoot("viewerPicture", {
+                      "apart": ["mediaViewerClose", "mediaViewerLeft", "mediaViewerRight", "mediaViewerBar"]
+                  })
+        }
+
+        function test_viewerVideo() {
+            openViewer(3)
+            shoot("viewerVideo", {
+                      "apart": ["mediaViewerLeft", "mediaViewerRight", "mediaViewerBar"]
+                  })
+        }
+
+        function test_photoPreview() {
+            shown = previewComponent.createObject(host, {
+                                                      "imageSource": "image://viewer/ann",
+                                                      "rounded": true
+                                                  })
+            shown.open()
+            tryCompare(shown, "opened", true)
+            const round = findChild(shown.contentItem, "photoPreviewRound")
+            tryCompare(round, "visible", true)
+            waitForRendering(shown.contentItem)
+            const shots = shoot("photoPreview", {})
+            // The disc shows its colour in the middle; the corners of its square stay dark.
+            const centre = round.mapToItem(null, round.width / 2, round.height / 2)
+            const corner = round.mapToItem(null, 3, 3)
+            const middle = pixelAt(shots["en-dark"], Math.round(centre.x), Math.round(centre.y))
+            const edge = pixelAt(shots["en-dark"], Math.round(corner.x), Math.round(corner.y))
+            verify(middle.r + middle.g + middle.b > edge.r + edge.g + edge.b + 0.3,
+                   "no round picture: " + middle + " " + edge)
+        }
+    }
+}
