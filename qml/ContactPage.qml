@@ -149,8 +149,12 @@ Page {
             }
 
             Contacts.FriendRequestPanels {
+                id: requestPanels
+
                 objectName: "requestPanels"
                 Layout.fillWidth: true
+                // The nested layout's own size hint keeps a row that went hidden.
+                Layout.preferredHeight: requestPanels.implicitHeight
                 status: root.friendRequestStatus
                 isFriend: root.isFriend
                 user: user

@@ -133,7 +133,7 @@
 <message id="ContactsPage.Section.HiddenContacts"><source>Hidden Contacts</source><translation>جهات الاتصال المخفية</translation></message>
 <message id="ContactsPage.SortingMenu.Date"><source>By activity time</source><translation>حسب وقت النشاط</translation></message>
 <message id="ContactsPage.SortingMenu.Name"><source>By name</source><translation>حسب الاسم</translation></message>
-<message id="ContactsTab.ContactPage.ClearChat"><source>Clear chat</source><translation type="unfinished"></translation></message>
+<message id="ContactsTab.ContactPage.ClearChat"><source>Clear chat</source><translation>مسح الدردشة</translation></message>
 <message id="ContactsTab.ContactPage.DeleteContactClearChat"><source>Delete contact and chat</source><translation>حذف جهة الاتصال والمحادثة</translation></message>
 <message id="ContactsTab.ContactPage.EditPopup.Company"><source>Organization</source><translation>المؤسسة</translation></message>
 <message id="ContactsTab.ContactPage.EditPopup.CompanyPlaceholder"><source>Enter the place of work</source><translation>أدخل مكان العمل</translation></message>
@@ -149,14 +149,14 @@
 <message id="ContactsTab.ContactPage.EditPopup.Title"><source>Change contact details</source><translation>تغيير بيانات جهة الاتصال</translation></message>
 <message id="ContactsTab.ContactPage.EditPopup.ViewPhoto"><source>View contact's photo</source><translation>عرض صورة جهة الاتصال</translation></message>
 <message id="ContactsTab.ContactPage.GoToChat"><source>chat</source><translation>دردشة</translation></message>
-<message id="ContactsTab.ContactPage.HideChat"><source>Hide chat</source><translation type="unfinished"></translation></message>
-<message id="ContactsTab.ContactPage.LockChat"><source>Set a PIN for chat</source><translation type="unfinished"></translation></message>
+<message id="ContactsTab.ContactPage.HideChat"><source>Hide chat</source><translation>إخفاء الدردشة</translation></message>
+<message id="ContactsTab.ContactPage.LockChat"><source>Set a PIN for chat</source><translation>تعيين رمز PIN للدردشة</translation></message>
 <message id="ContactsTab.ContactPage.ShareContact"><source>share</source><translation>مشاركة</translation></message>
 <message id="ContactsTab.ContactPage.ShareContactMenu.ViaLink"><source>Via link</source><translation>عبر رابط</translation></message>
-<message id="ContactsTab.ContactPage.ShowChat"><source>Show chat</source><translation type="unfinished"></translation></message>
+<message id="ContactsTab.ContactPage.ShowChat"><source>Show chat</source><translation>إظهار الدردشة</translation></message>
 <message id="ContactsTab.ContactPage.Sound"><source>sound</source><translation>الصوت</translation></message>
 <message id="ContactsTab.ContactPage.Title"><source>Contact details</source><translation>تفاصيل جهة الاتصال</translation></message>
-<message id="ContactsTab.ContactPage.UnlockChat"><source>Unset a PIN for chat</source><translation type="unfinished"></translation></message>
+<message id="ContactsTab.ContactPage.UnlockChat"><source>Unset a PIN for chat</source><translation>إزالة رمز PIN من الدردشة</translation></message>
 <message id="ContactsTab.ContactPage.VideoCall"><source>video</source><translation>فيديو</translation></message>
 <message id="ContactsTab.ContactPage.VoiceCall"><source>call</source><translation>اتصال</translation></message>
 <message id="ContactsTab.ContactsPage.PopupMenu.ClearPIN"><source>Clear PIN</source><translation>إزالة رمز PIN</translation></message>

@@ -133,7 +133,7 @@
 <message id="ContactsPage.Section.HiddenContacts"><source>Hidden Contacts</source><translation>Скрытые контакты</translation></message>
 <message id="ContactsPage.SortingMenu.Date"><source>By activity time</source><translation>По времени активности</translation></message>
 <message id="ContactsPage.SortingMenu.Name"><source>By name</source><translation>По имени</translation></message>
-<message id="ContactsTab.ContactPage.ClearChat"><source>Clear chat</source><translation type="unfinished"></translation></message>
+<message id="ContactsTab.ContactPage.ClearChat"><source>Clear chat</source><translation>Очистить чат</translation></message>
 <message id="ContactsTab.ContactPage.DeleteContactClearChat"><source>Delete contact and chat</source><translation>Удалить контакт и чат</translation></message>
 <message id="ContactsTab.ContactPage.EditPopup.Company"><source>Organization</source><translation>Организация</translation></message>
 <message id="ContactsTab.ContactPage.EditPopup.CompanyPlaceholder"><source>Enter the place of work</source><translation>Введите место работы</translation></message>
@@ -149,14 +149,14 @@
 <message id="ContactsTab.ContactPage.EditPopup.Title"><source>Change contact details</source><translation>Изменить данные контакта</translation></message>
 <message id="ContactsTab.ContactPage.EditPopup.ViewPhoto"><source>View contact's photo</source><translation>Посмотреть фото контакта</translation></message>
 <message id="ContactsTab.ContactPage.GoToChat"><source>chat</source><translation>чат</translation></message>
-<message id="ContactsTab.ContactPage.HideChat"><source>Hide chat</source><translation type="unfinished"></translation></message>
-<message id="ContactsTab.ContactPage.LockChat"><source>Set a PIN for chat</source><translation type="unfinished"></translation></message>
+<message id="ContactsTab.ContactPage.HideChat"><source>Hide chat</source><translation>Скрыть чат</translation></message>
+<message id="ContactsTab.ContactPage.LockChat"><source>Set a PIN for chat</source><translation>Установить PIN-код для чата</translation></message>
 <message id="ContactsTab.ContactPage.ShareContact"><source>share</source><translation>поделиться</translation></message>
 <message id="ContactsTab.ContactPage.ShareContactMenu.ViaLink"><source>Via link</source><translation>По ссылке</translation></message>
-<message id="ContactsTab.ContactPage.ShowChat"><source>Show chat</source><translation type="unfinished"></translation></message>
+<message id="ContactsTab.ContactPage.ShowChat"><source>Show chat</source><translation>Показать чат</translation></message>
 <message id="ContactsTab.ContactPage.Sound"><source>sound</source><translation>звук</translation></message>
 <message id="ContactsTab.ContactPage.Title"><source>Contact details</source><translation>Сведения о контакте</translation></message>
-<message id="ContactsTab.ContactPage.UnlockChat"><source>Unset a PIN for chat</source><translation type="unfinished"></translation></message>
+<message id="ContactsTab.ContactPage.UnlockChat"><source>Unset a PIN for chat</source><translation>Снять PIN-код с чата</translation></message>
 <message id="ContactsTab.ContactPage.VideoCall"><source>video</source><translation>видео</translation></message>
 <message id="ContactsTab.ContactPage.VoiceCall"><source>call</source><translation>звонок</translation></message>
 <message id="ContactsTab.ContactsPage.PopupMenu.ClearPIN"><source>Clear PIN</source><translation>Убрать PIN-код</translation></message>

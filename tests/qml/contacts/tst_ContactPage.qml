@@ -106,6 +106,12 @@ TestHost {
             compare(shown(page, "actionRow"), friend || data.messages)
             compare(shown(page, "chatRows"), friend || data.messages)
             compare(shown(page, "blockRow"), friend || data.messages)
+            if (friend) {
+                // The hidden request elements leave no gap.
+                const row = find(page, "actionRow")
+                const rows = find(page, "chatRows")
+                tryVerify(() => row.height > 0 && rows.y === row.y + row.height + 24)
+            }
             if (shown(page, "outgoingRequestMessage"))
                 compare(find(page, "outgoingMessageText").text, "Hi <b>there</b>")
         }
