@@ -14,6 +14,7 @@ TestHost {
     property var page: null
     property int pageWidth: 563
     property string kind: "friend"
+    property string invitationLanguage: ""
 
     Rectangle {
         anchors.fill: parent
@@ -75,14 +76,18 @@ TestHost {
             if (host.kind === "invitation") {
                 AppSettings.language = language
                 Messenger.selfContactLink = "https://vorlane.invalid/redirect?to=tavrel%3A%2F%2Fimportcontact"
+                // The template as the program's file of the invitation language holds it.
+                const code = host.invitationLanguage !== "" ? host.invitationLanguage : language
+                Rig.setLanguage(code)
+                const texts = {}
+                texts[code + ":Invitation.Message"] = qsTrId("Invitation.Message")
+                Rig.setLanguage(language)
+                App.texts = texts
+                App.invitationLanguage = host.invitationLanguage
                 host.page = invitationComponent.createObject(host, {
                                                                  "width": 700,
                                                                  "height": host.height
                                                              })
-                // The template of the interface language, as the program's file holds it.
-                const texts = {}
-                texts[host.page.languageCode + ":Invitation.Message"] = qsTrId("Invitation.Message")
-                App.texts = texts
             } else {
                 host.page = contactComponent.createObject(host, {
                                                               "width": host.pageWidth,
@@ -160,11 +165,16 @@ TestHost {
             screen.popupData = null
         }
 
-        function test_invitation() {
+        function test_invitation_data() {
+            return [{"tag": "invitation", "language": ""}, {"tag": "invitationRu", "language": "ru"}]
+        }
+        function test_invitation(data) {
             host.kind = "invitation"
-            shoot("invitation", {
+            host.invitationLanguage = data.language
+            shoot(data.tag, {
                       "apart": ["languageRow", "previewCaption", "previewBox", "copyButton"]
                   })
+            host.invitationLanguage = ""
         }
     }
 }
