@@ -69,6 +69,7 @@ Page {
     UserInfo {
         id: user
 
+        objectName: "contactUser"
         pkHash: root.peerId
         onValidChanged: {
             if (root.peer && !user.valid && root.T.StackView.status === T.StackView.Active)

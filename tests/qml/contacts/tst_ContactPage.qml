@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Templates as T
 import QtTest
 import dwel.vorlane
 import vorlane.test
@@ -25,6 +26,13 @@ TestHost {
         id: deleteComponent
 
         DeleteContactAndChatPopup {}
+    }
+    RightPaneStackView {
+        id: stack
+
+        width: 700
+        height: 600
+        visible: false
     }
     Peer {
         id: peer
@@ -258,6 +266,26 @@ TestHost {
             compare(Journal.count("host", "openChat"), 1, "the PIN comes first")
             pin[1]()
             compare(Journal.count("host", "openChat"), 2)
+        }
+
+        // The page goes with its chain when the user's record goes while it is on top, and
+        // stays when it is not.
+        function test_leavesWhenTheUserGoes() {
+            storeContact(1)
+            peer.peerId = Fixture.keyHash(1)
+            const page = stack.push(pageComponent, {"peer": peer}, T.StackView.Immediate)
+            tryCompare(page.T.StackView, "status", T.StackView.Active)
+            const user = findChild(page, "contactUser")
+            tryVerify(() => user.valid)
+            user.valid = false
+            compare(Journal.last("host", "removeViews").arguments, [Fixture.keyHash(1)])
+            stack.clear()
+
+            const loose = openPage(1)
+            const other = findChild(loose, "contactUser")
+            tryVerify(() => other.valid)
+            other.valid = false
+            compare(Journal.count("host", "removeViews"), 1)
         }
 
         function test_peerCopiedOnce() {
