@@ -75,13 +75,25 @@ void ContactManager::onBlockPage(int asked, int from, int limit, const QStringLi
 void ContactManager::blockUser(const QString &pkHash)
 {
     qCDebug(lcContactManager) << "blockUser" << pkHash;
-    sendBlockChange({pkHash}, {});
+    const QString hash = Utils::normalizePkHash(pkHash);
+    if (hash.isEmpty()) {
+        qCWarning(lcContactManager) << "blockUser"
+                                    << "Invalid pkHash" << pkHash;
+        return;
+    }
+    sendBlockChange({hash}, {});
 }
 
 void ContactManager::unblockUser(const QString &pkHash)
 {
     qCDebug(lcContactManager) << "unblockUser" << pkHash;
-    sendBlockChange({}, {pkHash});
+    const QString hash = Utils::normalizePkHash(pkHash);
+    if (hash.isEmpty()) {
+        qCWarning(lcContactManager) << "unblockUser"
+                                    << "Invalid pkHash" << pkHash;
+        return;
+    }
+    sendBlockChange({}, {hash});
 }
 
 void ContactManager::sendBlockChange(const QList<QString> &block, const QList<QString> &unblock)

@@ -3,7 +3,10 @@
 #include "contacts/ContactManagerLogging.h"
 #include "database/DatabaseManager.h"
 #include "messenger/parsing/Base64Utils.h"
+#include "messenger/parsing/SignalRequestJson.h"
 #include "persistor/ConditionUtil.h"
+#include "persistor/QProtobufPersistObject.h"
+#include "proto/message.qpb.h"
 
 #include <QLoggingCategory>
 
@@ -11,6 +14,7 @@ namespace vorlane {
 
 using dwel::persistor::Condition;
 using dwel::persistor::ConditionUtil;
+using dwel::persistor::QProtobufPersistObject;
 
 void ContactManager::removeContact(const QString &pkHash, qlonglong messageTime, bool sendUpdate)
 {
@@ -40,7 +44,24 @@ void ContactManager::removeContact(const QString &pkHash, qlonglong messageTime,
         parts.append(&until);
     const Condition history = ConditionUtil::unionAll(parts, ConditionUtil::And);
     m_db->wmessages()->remove(history);
-    m_db->wsignalMessages()->remove(history);
+    // A clear or delete of the chat still waiting to go out is spared, so that clearing the
+    // chat for both sides right before the removal reaches the contact.
+    const Condition sending = ConditionUtil::make(QStringLiteral("status"),
+                                                  QStringLiteral("sending"), ConditionUtil::Equal);
+    QList<qint64> spared;
+    for (const auto &row : m_db->wsignalMessages()->load(
+             ConditionUtil::unionAll({&history, &sending}, ConditionUtil::And))) {
+        const auto signal = QProtobufPersistObject::cast<Proto::SignalMessage>(row);
+        if (signal
+            && (signal->systemType() == SignalRequestJson::ClearChat
+                || signal->systemType() == SignalRequestJson::DeleteChat))
+            spared.append(signal->messageId());
+    }
+    const Condition notSpared
+        = ConditionUtil::makeInArray(QStringLiteral("messageId"), spared, ConditionUtil::NotIn);
+    m_db->wsignalMessages()->remove(
+        spared.isEmpty() ? history
+                         : ConditionUtil::unionAll({&history, &notSpared}, ConditionUtil::And));
     m_db->endWritableTransaction(transaction, true);
 
     if (sendUpdate)

@@ -309,6 +309,9 @@ void Application::loadTranslation(const QString &language, const QString &fallba
 
 QString Application::translate(const QString &language, const QString &id) const
 {
+    // Only the languages the interface carries name a file; any other text names none.
+    if (!InterfaceLanguage::isLoadable(language))
+        return id;
     QTranslator translator;
     if (!translator.load(QLocale(language), QString(), QString(), kTranslations))
         return id;

@@ -57,6 +57,7 @@
 #include "models/MessageSearchListModel.h"
 #include "models/MultiSelectListViewController.h"
 #include "models/UserInfo.h"
+#include "program/ContactLinkCheck.h"
 #include "program/LinkOpener.h"
 #include "program/MenuPlacement.h"
 #include "program/WindowFocus.h"
@@ -163,6 +164,7 @@ void qmlRegisterTypes(const QmlSingletons &singletons)
     qmlRegisterType<FriendRequestInfo>(kModule, 1, 0, "FriendRequestInfo");
     registerSingleton("Format", Format::instance());
     qmlRegisterType<LinkOpener>(kModule, 1, 0, "LinkOpener");
+    qmlRegisterType<ContactLinkCheck>(kModule, 1, 0, "ContactLinkCheck");
     registerSingleton("EmojiMarkup", emoji::EmojiMarkup::instance());
     registerSingleton("ComposerRules", ComposerRules::instance());
     registerSingleton("MessageActionRules", MessageActionRules::instance());

@@ -6,6 +6,12 @@
 <message id="AbstractNameAndAvatarViewController.ChangeNameAlertMessage"><source>Your name will also change for users who have previously received your contact and have not renamed it.</source><translation>سيتغير اسمك أيضًا لدى المستخدمين الذين تلقوا جهة اتصالك سابقًا ولم يعيدوا تسميتها.</translation></message>
 <message id="AbstractNameAndAvatarViewController.ChangeNameAlertTitle"><source>Are you sure you want to change your name?</source><translation>هل أنت متأكد من أنك تريد تغيير اسمك؟</translation></message>
 <message id="AbstractNameAndAvatarViewController.publicNameHint"><source>The name will be available to all users who received your contact</source><translation>سيكون الاسم متاحًا لجميع المستخدمين الذين تلقوا جهة اتصالك</translation></message>
+<message id="AddContactPopup.AlreadyInContactsList"><source>This contact is already exists in your contact list:</source><translation>جهة الاتصال هذه موجودة بالفعل في قائمة جهات اتصالك:</translation></message>
+<message id="AddContactPopup.Error.InvalidLink"><source>Incorrect link</source><translation>رابط غير صحيح</translation></message>
+<message id="AddContactPopup.Hint"><source>Get a link from your contact and paste it into the form below</source><translation>احصل على رابط من جهة اتصالك والصقه في الحقل أدناه</translation></message>
+<message id="AddContactPopup.LinkTextField.Placeholder"><source>Insert link</source><translation>أدخل الرابط</translation></message>
+<message id="AddContactPopup.Title"><source>Add contact</source><translation>إضافة جهة اتصال</translation></message>
+<message id="AppMainController.Alert.Message.ContactImportURL"><source>Do you want to add contact from url?</source><translation>هل تريد إضافة جهة اتصال من الرابط؟</translation></message>
 <message id="AppMainController.Alert.Title.ContactImportURL"><source>Import contact</source><translation>استيراد جهة اتصال</translation></message>
 <message id="AppMainController.UnknownContact"><source>Unknown contact</source><translation>جهة اتصال غير معروفة</translation></message>
 <message id="AppUpdate.Notification.Button"><source>Go to update</source><translation>الانتقال إلى التحديث</translation></message>
@@ -83,6 +89,7 @@
 <message id="ChatListViewController.Alert.Message.CleanAllPeer"><source>Сlear chat history for everyone</source><translation type="unfinished"></translation></message>
 <message id="ChatListViewController.Alert.Message.OwnerDeleteGroupAction"><source>You are the only person in the group. Chat will be deleted and all messages and files will be irretrievably lost</source><translation type="unfinished"></translation></message>
 <message id="ChatListViewController.Alert.Message.OwnerLeaveGroupAction"><source>You must transfer ownership to another member before you can leave</source><translation type="unfinished"></translation></message>
+<message id="ChatListViewController.Alert.Title.DeleteChat"><source>Remove chat?</source><translation>حذف الدردشة؟</translation></message>
 <message id="ChatListViewController.Alert.Title.DeleteFavoritesAction"><source>Clear chat history?</source><translation type="unfinished"></translation></message>
 <message id="ChatListViewController.Alert.Title.LeaveGroupAction"><source>Leave group?</source><translation type="unfinished"></translation></message>
 <message id="ChatListViewController.Alert.Title.OwnerLeaveGroupAction"><source>You are the owner of the group</source><translation type="unfinished"></translation></message>
@@ -108,6 +115,7 @@
 <message id="ChatViewController.Copy"><source>Copy</source><translation>نسخ</translation></message>
 <message id="ChatViewController.CopySelected"><source>Copy selected</source><translation>نسخ المحدد</translation></message>
 <message id="ChatViewController.Delete"><source>Delete</source><translation>حذف</translation></message>
+<message id="ChatViewController.Copy"><source>Copy</source><translation>نسخ</translation></message>
 <message id="ChatViewController.Edit"><source>Edit</source><translation>تعديل</translation></message>
 <message id="ChatViewController.ExpireMessageStatusPart"><source>Del.:</source><translation>الحذف:</translation></message>
 <message id="ChatViewController.More"><source>Select</source><translation>تحديد</translation></message>
@@ -143,15 +151,20 @@
 <message id="ContactAddingHint.SecondStep.PartTwo"><source>and paste the link</source><translation>والصق الرابط</translation></message>
 <message id="ContactAddingHint.Title"><source>To add a new contact:</source><translation>لإضافة جهة اتصال جديدة:</translation></message>
 <message id="ContactHintViewController.open"><source>Open</source><translation>فتح</translation></message>
+<message id="ContactAddingViewController.Alert.Message.ErrorAddSelf"><source>You are not able to add yourself to contacts</source><translation>لا يمكنك إضافة نفسك إلى جهات الاتصال</translation></message>
 <message id="ContactList.createGroupChat"><source>Create a group chat</source><translation type="unfinished"></translation></message>
 <message id="ContactList.members"><source>Members</source><translation>الأعضاء</translation></message>
 <message id="ContactListViewController.Cap.TitleInSearch"><source>No matches found for this</source><translation>لا توجد نتائج مطابقة</translation></message>
 <message id="ContactListViewController.Title"><source>Contacts</source><translation>جهات الاتصال</translation></message>
+<message id="ContactSettingsViewController.Alert.Action.BlockContact.Cancel"><source>Cancel</source><translation>إلغاء</translation></message>
+<message id="ContactSettingsViewController.Alert.Action.BlockContact.Yes"><source>Yes</source><translation>نعم</translation></message>
+<message id="ContactSettingsViewController.Alert.Message.BlockContact"><source>This user will no longer be able to call you, send you messages or add you to group chats</source><translation>لن يتمكن هذا المستخدم بعد الآن من الاتصال بك أو مراسلتك أو إضافتك إلى الدردشات الجماعية</translation></message>
+<message id="ContactSettingsViewController.Alert.Title.BlockContact"><source>Block %@?</source><translation>حظر %@؟</translation></message>
 <message id="ContactsPage.Section.Contacts"><source>Contacts</source><translation>جهات الاتصال</translation></message>
 <message id="ContactsPage.Section.HiddenContacts"><source>Hidden Contacts</source><translation>جهات الاتصال المخفية</translation></message>
 <message id="ContactsPage.SortingMenu.Date"><source>By activity time</source><translation>حسب وقت النشاط</translation></message>
 <message id="ContactsPage.SortingMenu.Name"><source>By name</source><translation>حسب الاسم</translation></message>
-<message id="ContactsTab.ContactPage.ClearChat"><source>Clear chat</source><translation type="unfinished"></translation></message>
+<message id="ContactsTab.ContactPage.ClearChat"><source>Clear chat</source><translation>مسح الدردشة</translation></message>
 <message id="ContactsTab.ContactPage.DeleteContactClearChat"><source>Delete contact and chat</source><translation>حذف جهة الاتصال والمحادثة</translation></message>
 <message id="ContactsTab.ContactPage.EditPopup.Company"><source>Organization</source><translation>المؤسسة</translation></message>
 <message id="ContactsTab.ContactPage.EditPopup.CompanyPlaceholder"><source>Enter the place of work</source><translation>أدخل مكان العمل</translation></message>
@@ -166,10 +179,17 @@
 <message id="ContactsTab.ContactPage.EditPopup.SetupPhotoDescription"><source>You can replace the contact's photo. It will only be visible to you</source><translation>يمكنك استبدال صورة جهة الاتصال. ستكون مرئية لك فقط</translation></message>
 <message id="ContactsTab.ContactPage.EditPopup.Title"><source>Change contact details</source><translation>تغيير بيانات جهة الاتصال</translation></message>
 <message id="ContactsTab.ContactPage.EditPopup.ViewPhoto"><source>View contact's photo</source><translation>عرض صورة جهة الاتصال</translation></message>
-<message id="ContactsTab.ContactPage.HideChat"><source>Hide chat</source><translation type="unfinished"></translation></message>
-<message id="ContactsTab.ContactPage.LockChat"><source>Set a PIN for chat</source><translation type="unfinished"></translation></message>
-<message id="ContactsTab.ContactPage.ShowChat"><source>Show chat</source><translation type="unfinished"></translation></message>
-<message id="ContactsTab.ContactPage.UnlockChat"><source>Unset a PIN for chat</source><translation type="unfinished"></translation></message>
+<message id="ContactsTab.ContactPage.GoToChat"><source>chat</source><translation>دردشة</translation></message>
+<message id="ContactsTab.ContactPage.HideChat"><source>Hide chat</source><translation>إخفاء الدردشة</translation></message>
+<message id="ContactsTab.ContactPage.LockChat"><source>Set a PIN for chat</source><translation>تعيين رمز PIN للدردشة</translation></message>
+<message id="ContactsTab.ContactPage.ShareContact"><source>share</source><translation>مشاركة</translation></message>
+<message id="ContactsTab.ContactPage.ShareContactMenu.ViaLink"><source>Via link</source><translation>عبر رابط</translation></message>
+<message id="ContactsTab.ContactPage.ShowChat"><source>Show chat</source><translation>إظهار الدردشة</translation></message>
+<message id="ContactsTab.ContactPage.Sound"><source>sound</source><translation>الصوت</translation></message>
+<message id="ContactsTab.ContactPage.Title"><source>Contact details</source><translation>تفاصيل جهة الاتصال</translation></message>
+<message id="ContactsTab.ContactPage.UnlockChat"><source>Unset a PIN for chat</source><translation>إزالة رمز PIN من الدردشة</translation></message>
+<message id="ContactsTab.ContactPage.VideoCall"><source>video</source><translation>فيديو</translation></message>
+<message id="ContactsTab.ContactPage.VoiceCall"><source>call</source><translation>اتصال</translation></message>
 <message id="ContactsTab.ContactsPage.PopupMenu.ClearPIN"><source>Clear PIN</source><translation>إزالة رمز PIN</translation></message>
 <message id="ContactsTab.ContactsPage.PopupMenu.HideChat"><source>Hide</source><translation>إخفاء</translation></message>
 <message id="ContactsTab.ContactsPage.PopupMenu.SetPIN"><source>Set a PIN</source><translation>تعيين رمز PIN</translation></message>
@@ -179,6 +199,9 @@
 <message id="CropEditor.OkButton"><source>Ok</source><translation>موافق</translation></message>
 <message id="Defaults.MyContactName"><source>My contact</source><translation>جهة اتصالي</translation></message>
 <message id="DocumentsTableViewDataSource.Alert.Message.Error"><source>An error occurred while adding the contact</source><translation>حدث خطأ أثناء إضافة جهة الاتصال</translation></message>
+<message id="DesignSettings.Block"><source>Block</source><translation>حظر</translation></message>
+<message id="DesignSettings.Unblock"><source>Unblock</source><translation>إلغاء الحظر</translation></message>
+<message id="DocumentsTableViewDataSource.Alert.Message.Error"><source>An error occurred while adding the contact</source><translation type="unfinished"></translation></message>
 <message id="EditPopup.ChangePhotoButton"><source>Edit photo</source><translation>تعديل الصورة</translation></message>
 <message id="EditPopup.DeleteAvatarButton"><source>Delete photo</source><translation>حذف الصورة</translation></message>
 <message id="EditPopup.DeleteAvatarWarning"><source>Are you sure you want to permanently delete your photo?</source><translation>هل أنت متأكد من أنك تريد حذف صورتك نهائيًا؟</translation></message>
@@ -196,7 +219,10 @@
 <message id="ForwardSenderVisibilityMenu.Show"><source>Show sender name(s)</source><translation>إظهار اسم المرسل</translation></message>
 <message id="ForwardedMessage.ShowOriginal.Error"><source>Original message deleted</source><translation>تم حذف الرسالة الأصلية</translation></message>
 <message id="FriendMessageComposerView.messageFor"><source>Message for %@</source><translation>رسالة إلى %@</translation></message>
+<message id="FriendRequest.AddToContacts.Description"><source>To continue, user must accept your contact request</source><translation>للمتابعة، يجب أن يقبل المستخدم طلبك</translation></message>
+<message id="FriendRequest.AddToContacts.Title"><source>Add to contacts</source><translation>إضافة إلى جهات الاتصال</translation></message>
 <message id="FriendRequest.AlertRejected.Title"><source>Decline request from %@?</source><translation>رفض الطلب من %@؟</translation></message>
+<message id="FriendRequest.IncomingRequest.MessageTitle"><source>Message from %@</source><translation>رسالة من %@</translation></message>
 <message id="FriendRequest.IncomingRequest.RejectedDescription"><source>Declined requests can be accepted anytime later</source><translation>يمكن قبول الطلبات المرفوضة لاحقًا في أي وقت</translation></message>
 <message id="FriendRequest.IncomingRequest.RejectedTitle"><source>Request previously declined</source><translation>تم رفض الطلب سابقًا</translation></message>
 <message id="FriendRequest.IncomingRequest.Title"><source>%@ wants to add you as a contact</source><translation>يريد %@ إضافتك كجهة اتصال</translation></message>
@@ -205,6 +231,10 @@
 <message id="FriendRequest.OutgoungRequest.RejectedDescription"><source>%@ declined your contact request</source><translation>رفض %@ طلب الاتصال الخاص بك</translation></message>
 <message id="FriendRequest.UndoRejected.Label"><source>Request declined</source><translation>تم رفض الطلب</translation></message>
 <message id="FriendRequestController.cancelRequest"><source>Cancel request</source><translation>إلغاء الطلب</translation></message>
+<message id="FriendRequestController.contactRequesCancelledDescription"><source>%@ declined request</source><translation>رفض %@ الطلب</translation></message>
+<message id="FriendRequestController.contactRequestApprovedDescription"><source>If %@ accepts your request, you'll be added to their contact list. After that you can start communication</source><translation>إذا قبل %@ طلبك، ستُضاف إلى قائمة جهات اتصاله. بعد ذلك يمكنكما بدء التواصل</translation></message>
+<message id="FriendRequestController.requestCancelled"><source>Request declined</source><translation>تم رفض الطلب</translation></message>
+<message id="FriendRequestController.requestSent"><source>Request sent</source><translation>تم إرسال الطلب</translation></message>
 <message id="FriendRequestList.Placeholder.Outgoing.Message"><source>After you send a contact request, it will appear here</source><translation>بعد أن ترسل طلب اتصال سيظهر هنا</translation></message>
 <message id="FriendRequestList.Placeholder.Outgoing.Title"><source>No sent requests</source><translation>لا توجد طلبات مرسلة</translation></message>
 <message id="FriendRequestList.Placeholder.Pending.Message"><source>You have no contact requests yet. Once you receive them, they'll appear here</source><translation>ليست لديك طلبات اتصال بعد. ستظهر هنا عندما تصلك</translation></message>
@@ -255,6 +285,12 @@
 <message id="HideEntryPopup.SetPinButton"><source>Turn Hiding Passcode On</source><translation type="unfinished">تفعيل رمز الإخفاء</translation></message>
 <message id="HideEntryPopup.SetPinTitle"><source>Contacts and chats hiding passcode</source><translation type="unfinished"></translation></message>
 <message id="ImportContactViewController.Alert.Message.YourContact"><source>You can’t add yourself in contacts!</source><translation>لا يمكنك إضافة نفسك إلى جهات الاتصال!</translation></message>
+<message id="ImportContactViewController.Alert.Message.YourContact"><source>You can’t add yourself in contacts!</source><translation type="unfinished"></translation></message>
+<message id="Invitation.LanguageButton"><source>Invitation language</source><translation>لغة الدعوة</translation></message>
+<message id="Invitation.LanguageTitle"><source>Invitation language</source><translation>لغة الدعوة</translation></message>
+<message id="Invitation.Message"><source>Hello!\n\n%@ invites you to join Vorlane - a completely anonymous messenger that works by invitation only!\n\nIt doesn't use your mobile number or email, never collects your personal data, and stores chat history only on your device.\nYou are invisible to everyone until you invite and approve a contact.\n\nTo start our communication, please follow the instructions below:\n\n 1.Install Vorlane:\n\niOS: https://apps.apple.com/app/vorlane/id6450000000\n\nAndroid:\n\nhttps://play.google.com/store/apps/details?id=dwel.vorlane\n\nOther: https://vorlane.app/install\n\nAfter installation, return to this invitation and proceed to step 2.\n\n2. Add %@ as a contact:\n\n%@\n\nAdditional information:\nhttps://vorlane.app</source><translation>مرحبًا!\n\nيدعوك %@ للانضمام إلى Vorlane - تطبيق مراسلة مجهول تمامًا يعمل بالدعوة فقط!\n\nلا يستخدم رقم هاتفك أو بريدك الإلكتروني، ولا يجمع بياناتك الشخصية أبدًا، ويحفظ سجل الدردشات على جهازك فقط.\nلن يراك أحد حتى تدعو جهة اتصال وتوافق عليها.\n\nلبدء تواصلنا، يرجى اتباع التعليمات أدناه:\n\n 1.ثبّت Vorlane:\n\niOS: https://apps.apple.com/app/vorlane/id6450000000\n\nAndroid:\n\nhttps://play.google.com/store/apps/details?id=dwel.vorlane\n\nأخرى: https://vorlane.app/install\n\nبعد التثبيت، عد إلى هذه الدعوة وانتقل إلى الخطوة 2.\n\n2. أضف %@ كجهة اتصال:\n\n%@\n\nمعلومات إضافية:\nhttps://vorlane.app</translation></message>
+<message id="Invitation.PreviewTitle"><source>Invitation preview</source><translation>معاينة الدعوة</translation></message>
+<message id="Invitation.Title"><source>Invitation</source><translation>دعوة</translation></message>
 <message id="LanguageSettingsViewController.ar_subtitle"><source>اللغة العربية</source><translation>اللغة العربية</translation></message>
 <message id="LanguageSettingsViewController.ar_title"><source>Arabic</source><translation>العربية</translation></message>
 <message id="LanguageSettingsViewController.en_subtitle"><source>English</source><translation>English</translation></message>
@@ -290,6 +326,7 @@
 <message id="MessageFieldMenu.Delete"><source>Delete</source><translation>حذف</translation></message>
 <message id="MessageFieldMenu.Paste"><source>Paste</source><translation>لصق</translation></message>
 <message id="MessageFieldMenu.SelectAll"><source>Select all</source><translation>تحديد الكل</translation></message>
+<message id="MessageInfoViewController.More"><source>More</source><translation>المزيد</translation></message>
 <message id="MessageSearch.Messages"><source>Messages</source><translation type="unfinished"></translation></message>
 <message id="MessageSearch.NoFiles"><source>No files</source><translation type="unfinished"></translation></message>
 <message id="MessageSearch.NoLinks"><source>No links</source><translation type="unfinished"></translation></message>
@@ -439,6 +476,7 @@
 <message id="UserRequestDrawer.error.textIsEmpty"><source>You can't send a request without a text</source><translation>لا يمكنك إرسال طلب بلا نص</translation></message>
 <message id="UserRequestDrawer.insertSavedTemplate"><source>Insert text from saved template?</source><translation>إدراج النص من القالب المحفوظ؟</translation></message>
 <message id="UserRequestDrawer.textPlaceholder"><source>Introduce yourself so the other person knows who you are…</source><translation>عرّف بنفسك ليعرف الطرف الآخر من أنت…</translation></message>
+<message id="UserRequestDrawer.title"><source>Message for %@:</source><translation>رسالة إلى %@:</translation></message>
 <message id="UserRequestList.Tab.Outgoing"><source>Outgoing</source><translation>الصادرة</translation></message>
 <message id="UserRequestList.Tab.Pending"><source>Incoming</source><translation>الواردة</translation></message>
 <message id="UserRequestList.Tab.Rejected"><source>Declined</source><translation>المرفوضة</translation></message>

@@ -6,6 +6,12 @@
 <message id="AbstractNameAndAvatarViewController.ChangeNameAlertMessage"><source>Your name will also change for users who have previously received your contact and have not renamed it.</source><translation>Your name will also change for users who have previously received your contact and have not renamed it.</translation></message>
 <message id="AbstractNameAndAvatarViewController.ChangeNameAlertTitle"><source>Are you sure you want to change your name?</source><translation>Are you sure you want to change your name?</translation></message>
 <message id="AbstractNameAndAvatarViewController.publicNameHint"><source>The name will be available to all users who received your contact</source><translation>The name will be available to all users who received your contact</translation></message>
+<message id="AddContactPopup.AlreadyInContactsList"><source>This contact is already exists in your contact list:</source><translation>This contact is already exists in your contact list:</translation></message>
+<message id="AddContactPopup.Error.InvalidLink"><source>Incorrect link</source><translation>Incorrect link</translation></message>
+<message id="AddContactPopup.Hint"><source>Get a link from your contact and paste it into the form below</source><translation>Get a link from your contact and paste it into the form below</translation></message>
+<message id="AddContactPopup.LinkTextField.Placeholder"><source>Insert link</source><translation>Insert link</translation></message>
+<message id="AddContactPopup.Title"><source>Add contact</source><translation>Add contact</translation></message>
+<message id="AppMainController.Alert.Message.ContactImportURL"><source>Do you want to add contact from url?</source><translation>Do you want to add contact from url?</translation></message>
 <message id="AppMainController.Alert.Title.ContactImportURL"><source>Import contact</source><translation>Import contact</translation></message>
 <message id="AppMainController.UnknownContact"><source>Unknown contact</source><translation>Unknown contact</translation></message>
 <message id="AppUpdate.Notification.Button"><source>Go to update</source><translation>Go to update</translation></message>
@@ -83,6 +89,7 @@
 <message id="ChatListViewController.Alert.Message.CleanAllPeer"><source>Сlear chat history for everyone</source><translation>Сlear chat history for everyone</translation></message>
 <message id="ChatListViewController.Alert.Message.OwnerDeleteGroupAction"><source>You are the only person in the group. Chat will be deleted and all messages and files will be irretrievably lost</source><translation>You are the only person in the group. Chat will be deleted and all messages and files will be irretrievably lost</translation></message>
 <message id="ChatListViewController.Alert.Message.OwnerLeaveGroupAction"><source>You must transfer ownership to another member before you can leave</source><translation>You must transfer ownership to another member before you can leave</translation></message>
+<message id="ChatListViewController.Alert.Title.DeleteChat"><source>Remove chat?</source><translation>Remove chat?</translation></message>
 <message id="ChatListViewController.Alert.Title.DeleteFavoritesAction"><source>Clear chat history?</source><translation>Clear chat history?</translation></message>
 <message id="ChatListViewController.Alert.Title.LeaveGroupAction"><source>Leave group?</source><translation>Leave group?</translation></message>
 <message id="ChatListViewController.Alert.Title.OwnerLeaveGroupAction"><source>You are the owner of the group</source><translation>You are the owner of the group</translation></message>
@@ -108,6 +115,7 @@
 <message id="ChatViewController.Copy"><source>Copy</source><translation>Copy</translation></message>
 <message id="ChatViewController.CopySelected"><source>Copy selected</source><translation>Copy selected</translation></message>
 <message id="ChatViewController.Delete"><source>Delete</source><translation>Delete</translation></message>
+<message id="ChatViewController.Copy"><source>Copy</source><translation>Copy</translation></message>
 <message id="ChatViewController.Edit"><source>Edit</source><translation>Edit</translation></message>
 <message id="ChatViewController.ExpireMessageStatusPart"><source>Del.:</source><translation>Del.:</translation></message>
 <message id="ChatViewController.More"><source>Select</source><translation>Select</translation></message>
@@ -142,10 +150,15 @@
 <message id="ContactAddingHint.SecondStep.PartTwo"><source>and paste the link</source><translation>and paste the link</translation></message>
 <message id="ContactAddingHint.Title"><source>To add a new contact:</source><translation>To add a new contact:</translation></message>
 <message id="ContactHintViewController.open"><source>Open</source><translation>Open</translation></message>
+<message id="ContactAddingViewController.Alert.Message.ErrorAddSelf"><source>You are not able to add yourself to contacts</source><translation>You are not able to add yourself to contacts</translation></message>
 <message id="ContactList.createGroupChat"><source>Create a group chat</source><translation>Create a group chat</translation></message>
 <message id="ContactList.members"><source>Members</source><translation>Members</translation></message>
 <message id="ContactListViewController.Cap.TitleInSearch"><source>No matches found for this</source><translation>No matches found for this</translation></message>
 <message id="ContactListViewController.Title"><source>Contacts</source><translation>Contacts</translation></message>
+<message id="ContactSettingsViewController.Alert.Action.BlockContact.Cancel"><source>Cancel</source><translation>Cancel</translation></message>
+<message id="ContactSettingsViewController.Alert.Action.BlockContact.Yes"><source>Yes</source><translation>Yes</translation></message>
+<message id="ContactSettingsViewController.Alert.Message.BlockContact"><source>This user will no longer be able to call you, send you messages or add you to group chats</source><translation>This user will no longer be able to call you, send you messages or add you to group chats</translation></message>
+<message id="ContactSettingsViewController.Alert.Title.BlockContact"><source>Block %@?</source><translation>Block %@?</translation></message>
 <message id="ContactsPage.Section.Contacts"><source>Contacts</source><translation>Contacts</translation></message>
 <message id="ContactsPage.Section.HiddenContacts"><source>Hidden Contacts</source><translation>Hidden Contacts</translation></message>
 <message id="ContactsPage.SortingMenu.Date"><source>By activity time</source><translation>By activity time</translation></message>
@@ -165,10 +178,17 @@
 <message id="ContactsTab.ContactPage.EditPopup.SetupPhotoDescription"><source>You can replace the contact's photo. It will only be visible to you</source><translation>You can replace the contact's photo. It will only be visible to you</translation></message>
 <message id="ContactsTab.ContactPage.EditPopup.Title"><source>Change contact details</source><translation>Change contact details</translation></message>
 <message id="ContactsTab.ContactPage.EditPopup.ViewPhoto"><source>View contact's photo</source><translation>View contact's photo</translation></message>
+<message id="ContactsTab.ContactPage.GoToChat"><source>chat</source><translation>chat</translation></message>
 <message id="ContactsTab.ContactPage.HideChat"><source>Hide chat</source><translation>Hide chat</translation></message>
 <message id="ContactsTab.ContactPage.LockChat"><source>Set a PIN for chat</source><translation>Set a PIN for chat</translation></message>
+<message id="ContactsTab.ContactPage.ShareContact"><source>share</source><translation>share</translation></message>
+<message id="ContactsTab.ContactPage.ShareContactMenu.ViaLink"><source>Via link</source><translation>Via link</translation></message>
 <message id="ContactsTab.ContactPage.ShowChat"><source>Show chat</source><translation>Show chat</translation></message>
+<message id="ContactsTab.ContactPage.Sound"><source>sound</source><translation>sound</translation></message>
+<message id="ContactsTab.ContactPage.Title"><source>Contact details</source><translation>Contact details</translation></message>
 <message id="ContactsTab.ContactPage.UnlockChat"><source>Unset a PIN for chat</source><translation>Unset a PIN for chat</translation></message>
+<message id="ContactsTab.ContactPage.VideoCall"><source>video</source><translation>video</translation></message>
+<message id="ContactsTab.ContactPage.VoiceCall"><source>call</source><translation>call</translation></message>
 <message id="ContactsTab.ContactsPage.PopupMenu.ClearPIN"><source>Clear PIN</source><translation>Clear PIN</translation></message>
 <message id="ContactsTab.ContactsPage.PopupMenu.HideChat"><source>Hide</source><translation>Hide</translation></message>
 <message id="ContactsTab.ContactsPage.PopupMenu.SetPIN"><source>Set a PIN</source><translation>Set a PIN</translation></message>
@@ -177,6 +197,8 @@
 <message id="CropEditor.CancelButton"><source>Cancel</source><translation>Cancel</translation></message>
 <message id="CropEditor.OkButton"><source>Ok</source><translation>Ok</translation></message>
 <message id="Defaults.MyContactName"><source>My contact</source><translation>My contact</translation></message>
+<message id="DesignSettings.Block"><source>Block</source><translation>Block</translation></message>
+<message id="DesignSettings.Unblock"><source>Unblock</source><translation>Unblock</translation></message>
 <message id="DocumentsTableViewDataSource.Alert.Message.Error"><source>An error occurred while adding the contact</source><translation>An error occurred while adding the contact</translation></message>
 <message id="EditPopup.ChangePhotoButton"><source>Edit photo</source><translation>Edit photo</translation></message>
 <message id="EditPopup.DeleteAvatarButton"><source>Delete photo</source><translation>Delete photo</translation></message>
@@ -195,7 +217,10 @@
 <message id="ForwardSenderVisibilityMenu.Show"><source>Show sender name(s)</source><translation>Show sender name(s)</translation></message>
 <message id="ForwardedMessage.ShowOriginal.Error"><source>Original message deleted</source><translation>Original message deleted</translation></message>
 <message id="FriendMessageComposerView.messageFor"><source>Message for %@</source><translation>Message for %@</translation></message>
+<message id="FriendRequest.AddToContacts.Description"><source>To continue, user must accept your contact request</source><translation>To continue, user must accept your contact request</translation></message>
+<message id="FriendRequest.AddToContacts.Title"><source>Add to contacts</source><translation>Add to contacts</translation></message>
 <message id="FriendRequest.AlertRejected.Title"><source>Decline request from %@?</source><translation>Decline request from %@?</translation></message>
+<message id="FriendRequest.IncomingRequest.MessageTitle"><source>Message from %@</source><translation>Message from %@</translation></message>
 <message id="FriendRequest.IncomingRequest.RejectedDescription"><source>Declined requests can be accepted anytime later</source><translation>Declined requests can be accepted anytime later</translation></message>
 <message id="FriendRequest.IncomingRequest.RejectedTitle"><source>Request previously declined</source><translation>Request previously declined</translation></message>
 <message id="FriendRequest.IncomingRequest.Title"><source>%@ wants to add you as a contact</source><translation>%@ wants to add you as a contact</translation></message>
@@ -204,6 +229,10 @@
 <message id="FriendRequest.OutgoungRequest.RejectedDescription"><source>%@ declined your contact request</source><translation>%@ declined your contact request</translation></message>
 <message id="FriendRequest.UndoRejected.Label"><source>Request declined</source><translation>Request declined</translation></message>
 <message id="FriendRequestController.cancelRequest"><source>Cancel request</source><translation>Cancel request</translation></message>
+<message id="FriendRequestController.contactRequesCancelledDescription"><source>%@ declined request</source><translation>%@ declined request</translation></message>
+<message id="FriendRequestController.contactRequestApprovedDescription"><source>If %@ accepts your request, you'll be added to their contact list. After that you can start communication</source><translation>If %@ accepts your request, you'll be added to their contact list. After that you can start communication</translation></message>
+<message id="FriendRequestController.requestCancelled"><source>Request declined</source><translation>Request declined</translation></message>
+<message id="FriendRequestController.requestSent"><source>Request sent</source><translation>Request sent</translation></message>
 <message id="FriendRequestList.Placeholder.Outgoing.Message"><source>After you send a contact request, it will appear here</source><translation>After you send a contact request, it will appear here</translation></message>
 <message id="FriendRequestList.Placeholder.Outgoing.Title"><source>No sent requests</source><translation>No sent requests</translation></message>
 <message id="FriendRequestList.Placeholder.Pending.Message"><source>You have no contact requests yet. Once you receive them, they'll appear here</source><translation>You have no contact requests yet. Once you receive them, they'll appear here</translation></message>
@@ -254,6 +283,11 @@
 <message id="HideEntryPopup.SetPinButton"><source>Turn Hiding Passcode On</source><translation>Turn Hiding Passcode On</translation></message>
 <message id="HideEntryPopup.SetPinTitle"><source>Contacts and chats hiding passcode</source><translation>Contacts and chats hiding passcode</translation></message>
 <message id="ImportContactViewController.Alert.Message.YourContact"><source>You can’t add yourself in contacts!</source><translation>You can’t add yourself in contacts!</translation></message>
+<message id="Invitation.LanguageButton"><source>Invitation language</source><translation>Invitation language</translation></message>
+<message id="Invitation.LanguageTitle"><source>Invitation language</source><translation>Invitation language</translation></message>
+<message id="Invitation.Message"><source>Hello!\n\n%@ invites you to join Vorlane - a completely anonymous messenger that works by invitation only!\n\nIt doesn't use your mobile number or email, never collects your personal data, and stores chat history only on your device.\nYou are invisible to everyone until you invite and approve a contact.\n\nTo start our communication, please follow the instructions below:\n\n 1.Install Vorlane:\n\niOS: https://apps.apple.com/app/vorlane/id6450000000\n\nAndroid:\n\nhttps://play.google.com/store/apps/details?id=dwel.vorlane\n\nOther: https://vorlane.app/install\n\nAfter installation, return to this invitation and proceed to step 2.\n\n2. Add %@ as a contact:\n\n%@\n\nAdditional information:\nhttps://vorlane.app</source><translation>Hello!\n\n%@ invites you to join Vorlane - a completely anonymous messenger that works by invitation only!\n\nIt doesn't use your mobile number or email, never collects your personal data, and stores chat history only on your device.\nYou are invisible to everyone until you invite and approve a contact.\n\nTo start our communication, please follow the instructions below:\n\n 1.Install Vorlane:\n\niOS: https://apps.apple.com/app/vorlane/id6450000000\n\nAndroid:\n\nhttps://play.google.com/store/apps/details?id=dwel.vorlane\n\nOther: https://vorlane.app/install\n\nAfter installation, return to this invitation and proceed to step 2.\n\n2. Add %@ as a contact:\n\n%@\n\nAdditional information:\nhttps://vorlane.app</translation></message>
+<message id="Invitation.PreviewTitle"><source>Invitation preview</source><translation>Invitation preview</translation></message>
+<message id="Invitation.Title"><source>Invitation</source><translation>Invitation</translation></message>
 <message id="LanguageSettingsViewController.ar_subtitle"><source>اللغة العربية</source><translation>اللغة العربية</translation></message>
 <message id="LanguageSettingsViewController.ar_title"><source>Arabic</source><translation>Arabic</translation></message>
 <message id="LanguageSettingsViewController.en_subtitle"><source>English</source><translation>English</translation></message>
@@ -289,6 +323,7 @@
 <message id="MessageFieldMenu.Delete"><source>Delete</source><translation>Delete</translation></message>
 <message id="MessageFieldMenu.Paste"><source>Paste</source><translation>Paste</translation></message>
 <message id="MessageFieldMenu.SelectAll"><source>Select all</source><translation>Select all</translation></message>
+<message id="MessageInfoViewController.More"><source>More</source><translation>More</translation></message>
 <message id="MessageSearch.Messages"><source>Messages</source><translation>Messages</translation></message>
 <message id="MessageSearch.NoFiles"><source>No files</source><translation>No files</translation></message>
 <message id="MessageSearch.NoLinks"><source>No links</source><translation>No links</translation></message>
@@ -438,6 +473,7 @@
 <message id="UserRequestDrawer.error.textIsEmpty"><source>You can't send a request without a text</source><translation>You can't send a request without a text</translation></message>
 <message id="UserRequestDrawer.insertSavedTemplate"><source>Insert text from saved template?</source><translation>Insert text from saved template?</translation></message>
 <message id="UserRequestDrawer.textPlaceholder"><source>Introduce yourself so the other person knows who you are…</source><translation>Introduce yourself so the other person knows who you are…</translation></message>
+<message id="UserRequestDrawer.title"><source>Message for %@:</source><translation>Message for %@:</translation></message>
 <message id="UserRequestList.Tab.Outgoing"><source>Outgoing</source><translation>Outgoing</translation></message>
 <message id="UserRequestList.Tab.Pending"><source>Incoming</source><translation>Incoming</translation></message>
 <message id="UserRequestList.Tab.Rejected"><source>Declined</source><translation>Declined</translation></message>

@@ -6,6 +6,12 @@
 <message id="AbstractNameAndAvatarViewController.ChangeNameAlertMessage"><source>Your name will also change for users who have previously received your contact and have not renamed it.</source><translation>Ваше имя также изменится у пользователей, которые ранее получили ваш контакт и не переименовали его.</translation></message>
 <message id="AbstractNameAndAvatarViewController.ChangeNameAlertTitle"><source>Are you sure you want to change your name?</source><translation>Вы уверены, что хотите изменить имя?</translation></message>
 <message id="AbstractNameAndAvatarViewController.publicNameHint"><source>The name will be available to all users who received your contact</source><translation>Имя будет доступно всем пользователям, получившим ваш контакт</translation></message>
+<message id="AddContactPopup.AlreadyInContactsList"><source>This contact is already exists in your contact list:</source><translation>Этот контакт уже есть в вашем списке контактов:</translation></message>
+<message id="AddContactPopup.Error.InvalidLink"><source>Incorrect link</source><translation>Неверная ссылка</translation></message>
+<message id="AddContactPopup.Hint"><source>Get a link from your contact and paste it into the form below</source><translation>Получите ссылку у своего контакта и вставьте её в поле ниже</translation></message>
+<message id="AddContactPopup.LinkTextField.Placeholder"><source>Insert link</source><translation>Вставьте ссылку</translation></message>
+<message id="AddContactPopup.Title"><source>Add contact</source><translation>Добавить контакт</translation></message>
+<message id="AppMainController.Alert.Message.ContactImportURL"><source>Do you want to add contact from url?</source><translation>Добавить контакт по ссылке?</translation></message>
 <message id="AppMainController.Alert.Title.ContactImportURL"><source>Import contact</source><translation>Импорт контакта</translation></message>
 <message id="AppMainController.UnknownContact"><source>Unknown contact</source><translation>Неизвестный контакт</translation></message>
 <message id="AppUpdate.Notification.Button"><source>Go to update</source><translation>Перейти к обновлению</translation></message>
@@ -83,6 +89,7 @@
 <message id="ChatListViewController.Alert.Message.CleanAllPeer"><source>Сlear chat history for everyone</source><translation type="unfinished"></translation></message>
 <message id="ChatListViewController.Alert.Message.OwnerDeleteGroupAction"><source>You are the only person in the group. Chat will be deleted and all messages and files will be irretrievably lost</source><translation type="unfinished"></translation></message>
 <message id="ChatListViewController.Alert.Message.OwnerLeaveGroupAction"><source>You must transfer ownership to another member before you can leave</source><translation type="unfinished"></translation></message>
+<message id="ChatListViewController.Alert.Title.DeleteChat"><source>Remove chat?</source><translation>Удалить чат?</translation></message>
 <message id="ChatListViewController.Alert.Title.DeleteFavoritesAction"><source>Clear chat history?</source><translation type="unfinished"></translation></message>
 <message id="ChatListViewController.Alert.Title.LeaveGroupAction"><source>Leave group?</source><translation type="unfinished"></translation></message>
 <message id="ChatListViewController.Alert.Title.OwnerLeaveGroupAction"><source>You are the owner of the group</source><translation type="unfinished"></translation></message>
@@ -108,6 +115,7 @@
 <message id="ChatViewController.Copy"><source>Copy</source><translation>Копировать</translation></message>
 <message id="ChatViewController.CopySelected"><source>Copy selected</source><translation>Копировать выделенное</translation></message>
 <message id="ChatViewController.Delete"><source>Delete</source><translation>Удалить</translation></message>
+<message id="ChatViewController.Copy"><source>Copy</source><translation>Копировать</translation></message>
 <message id="ChatViewController.Edit"><source>Edit</source><translation>Редактировать</translation></message>
 <message id="ChatViewController.ExpireMessageStatusPart"><source>Del.:</source><translation>Удал.:</translation></message>
 <message id="ChatViewController.More"><source>Select</source><translation>Выбрать</translation></message>
@@ -143,15 +151,20 @@
 <message id="ContactAddingHint.SecondStep.PartTwo"><source>and paste the link</source><translation>и вставьте ссылку</translation></message>
 <message id="ContactAddingHint.Title"><source>To add a new contact:</source><translation>Чтобы добавить новый контакт:</translation></message>
 <message id="ContactHintViewController.open"><source>Open</source><translation>Открыть</translation></message>
+<message id="ContactAddingViewController.Alert.Message.ErrorAddSelf"><source>You are not able to add yourself to contacts</source><translation>Нельзя добавить себя в контакты</translation></message>
 <message id="ContactList.createGroupChat"><source>Create a group chat</source><translation type="unfinished"></translation></message>
 <message id="ContactList.members"><source>Members</source><translation>Участники</translation></message>
 <message id="ContactListViewController.Cap.TitleInSearch"><source>No matches found for this</source><translation>Ничего не найдено</translation></message>
 <message id="ContactListViewController.Title"><source>Contacts</source><translation>Контакты</translation></message>
+<message id="ContactSettingsViewController.Alert.Action.BlockContact.Cancel"><source>Cancel</source><translation>Отмена</translation></message>
+<message id="ContactSettingsViewController.Alert.Action.BlockContact.Yes"><source>Yes</source><translation>Да</translation></message>
+<message id="ContactSettingsViewController.Alert.Message.BlockContact"><source>This user will no longer be able to call you, send you messages or add you to group chats</source><translation>Этот пользователь больше не сможет звонить вам, писать вам и добавлять вас в групповые чаты</translation></message>
+<message id="ContactSettingsViewController.Alert.Title.BlockContact"><source>Block %@?</source><translation>Заблокировать %@?</translation></message>
 <message id="ContactsPage.Section.Contacts"><source>Contacts</source><translation>Контакты</translation></message>
 <message id="ContactsPage.Section.HiddenContacts"><source>Hidden Contacts</source><translation>Скрытые контакты</translation></message>
 <message id="ContactsPage.SortingMenu.Date"><source>By activity time</source><translation>По времени активности</translation></message>
 <message id="ContactsPage.SortingMenu.Name"><source>By name</source><translation>По имени</translation></message>
-<message id="ContactsTab.ContactPage.ClearChat"><source>Clear chat</source><translation type="unfinished"></translation></message>
+<message id="ContactsTab.ContactPage.ClearChat"><source>Clear chat</source><translation>Очистить чат</translation></message>
 <message id="ContactsTab.ContactPage.DeleteContactClearChat"><source>Delete contact and chat</source><translation>Удалить контакт и чат</translation></message>
 <message id="ContactsTab.ContactPage.EditPopup.Company"><source>Organization</source><translation>Организация</translation></message>
 <message id="ContactsTab.ContactPage.EditPopup.CompanyPlaceholder"><source>Enter the place of work</source><translation>Введите место работы</translation></message>
@@ -166,10 +179,17 @@
 <message id="ContactsTab.ContactPage.EditPopup.SetupPhotoDescription"><source>You can replace the contact's photo. It will only be visible to you</source><translation>Вы можете заменить фото контакта. Его будете видеть только вы</translation></message>
 <message id="ContactsTab.ContactPage.EditPopup.Title"><source>Change contact details</source><translation>Изменить данные контакта</translation></message>
 <message id="ContactsTab.ContactPage.EditPopup.ViewPhoto"><source>View contact's photo</source><translation>Посмотреть фото контакта</translation></message>
-<message id="ContactsTab.ContactPage.HideChat"><source>Hide chat</source><translation type="unfinished"></translation></message>
-<message id="ContactsTab.ContactPage.LockChat"><source>Set a PIN for chat</source><translation type="unfinished"></translation></message>
-<message id="ContactsTab.ContactPage.ShowChat"><source>Show chat</source><translation type="unfinished"></translation></message>
-<message id="ContactsTab.ContactPage.UnlockChat"><source>Unset a PIN for chat</source><translation type="unfinished"></translation></message>
+<message id="ContactsTab.ContactPage.GoToChat"><source>chat</source><translation>чат</translation></message>
+<message id="ContactsTab.ContactPage.HideChat"><source>Hide chat</source><translation>Скрыть чат</translation></message>
+<message id="ContactsTab.ContactPage.LockChat"><source>Set a PIN for chat</source><translation>Установить PIN-код для чата</translation></message>
+<message id="ContactsTab.ContactPage.ShareContact"><source>share</source><translation>поделиться</translation></message>
+<message id="ContactsTab.ContactPage.ShareContactMenu.ViaLink"><source>Via link</source><translation>По ссылке</translation></message>
+<message id="ContactsTab.ContactPage.ShowChat"><source>Show chat</source><translation>Показать чат</translation></message>
+<message id="ContactsTab.ContactPage.Sound"><source>sound</source><translation>звук</translation></message>
+<message id="ContactsTab.ContactPage.Title"><source>Contact details</source><translation>Сведения о контакте</translation></message>
+<message id="ContactsTab.ContactPage.UnlockChat"><source>Unset a PIN for chat</source><translation>Снять PIN-код с чата</translation></message>
+<message id="ContactsTab.ContactPage.VideoCall"><source>video</source><translation>видео</translation></message>
+<message id="ContactsTab.ContactPage.VoiceCall"><source>call</source><translation>звонок</translation></message>
 <message id="ContactsTab.ContactsPage.PopupMenu.ClearPIN"><source>Clear PIN</source><translation>Убрать PIN-код</translation></message>
 <message id="ContactsTab.ContactsPage.PopupMenu.HideChat"><source>Hide</source><translation>Скрыть</translation></message>
 <message id="ContactsTab.ContactsPage.PopupMenu.SetPIN"><source>Set a PIN</source><translation>Установить PIN-код</translation></message>
@@ -179,6 +199,9 @@
 <message id="CropEditor.OkButton"><source>Ok</source><translation>Ок</translation></message>
 <message id="Defaults.MyContactName"><source>My contact</source><translation>Мой контакт</translation></message>
 <message id="DocumentsTableViewDataSource.Alert.Message.Error"><source>An error occurred while adding the contact</source><translation>Не удалось добавить контакт</translation></message>
+<message id="DesignSettings.Block"><source>Block</source><translation>Заблокировать</translation></message>
+<message id="DesignSettings.Unblock"><source>Unblock</source><translation>Разблокировать</translation></message>
+<message id="DocumentsTableViewDataSource.Alert.Message.Error"><source>An error occurred while adding the contact</source><translation type="unfinished"></translation></message>
 <message id="EditPopup.ChangePhotoButton"><source>Edit photo</source><translation>Изменить фото</translation></message>
 <message id="EditPopup.DeleteAvatarButton"><source>Delete photo</source><translation>Удалить фото</translation></message>
 <message id="EditPopup.DeleteAvatarWarning"><source>Are you sure you want to permanently delete your photo?</source><translation>Вы уверены, что хотите навсегда удалить фото?</translation></message>
@@ -196,7 +219,10 @@
 <message id="ForwardSenderVisibilityMenu.Show"><source>Show sender name(s)</source><translation>Показать имя отправителя</translation></message>
 <message id="ForwardedMessage.ShowOriginal.Error"><source>Original message deleted</source><translation>Исходное сообщение удалено</translation></message>
 <message id="FriendMessageComposerView.messageFor"><source>Message for %@</source><translation>Сообщение для %@</translation></message>
+<message id="FriendRequest.AddToContacts.Description"><source>To continue, user must accept your contact request</source><translation>Чтобы продолжить, пользователь должен принять ваш запрос</translation></message>
+<message id="FriendRequest.AddToContacts.Title"><source>Add to contacts</source><translation>Добавить в контакты</translation></message>
 <message id="FriendRequest.AlertRejected.Title"><source>Decline request from %@?</source><translation>Отклонить запрос от %@?</translation></message>
+<message id="FriendRequest.IncomingRequest.MessageTitle"><source>Message from %@</source><translation>Сообщение от %@</translation></message>
 <message id="FriendRequest.IncomingRequest.RejectedDescription"><source>Declined requests can be accepted anytime later</source><translation>Отклонённые запросы можно принять позже</translation></message>
 <message id="FriendRequest.IncomingRequest.RejectedTitle"><source>Request previously declined</source><translation>Запрос ранее отклонён</translation></message>
 <message id="FriendRequest.IncomingRequest.Title"><source>%@ wants to add you as a contact</source><translation>%@ хочет добавить вас в контакты</translation></message>
@@ -205,6 +231,10 @@
 <message id="FriendRequest.OutgoungRequest.RejectedDescription"><source>%@ declined your contact request</source><translation>%@ отклонил(а) ваш запрос</translation></message>
 <message id="FriendRequest.UndoRejected.Label"><source>Request declined</source><translation>Запрос отклонён</translation></message>
 <message id="FriendRequestController.cancelRequest"><source>Cancel request</source><translation>Отменить запрос</translation></message>
+<message id="FriendRequestController.contactRequesCancelledDescription"><source>%@ declined request</source><translation>%@ отклонил(а) запрос</translation></message>
+<message id="FriendRequestController.contactRequestApprovedDescription"><source>If %@ accepts your request, you'll be added to their contact list. After that you can start communication</source><translation>Если %@ примет ваш запрос, вы будете добавлены в список контактов. После этого можно начать общение</translation></message>
+<message id="FriendRequestController.requestCancelled"><source>Request declined</source><translation>Запрос отклонён</translation></message>
+<message id="FriendRequestController.requestSent"><source>Request sent</source><translation>Запрос отправлен</translation></message>
 <message id="FriendRequestList.Placeholder.Outgoing.Message"><source>After you send a contact request, it will appear here</source><translation>Отправленный запрос на добавление появится здесь</translation></message>
 <message id="FriendRequestList.Placeholder.Outgoing.Title"><source>No sent requests</source><translation>Нет отправленных запросов</translation></message>
 <message id="FriendRequestList.Placeholder.Pending.Message"><source>You have no contact requests yet. Once you receive them, they'll appear here</source><translation>У вас пока нет запросов на добавление. Когда они придут, они появятся здесь</translation></message>
@@ -255,6 +285,12 @@
 <message id="HideEntryPopup.SetPinButton"><source>Turn Hiding Passcode On</source><translation type="unfinished">Включить код скрытия</translation></message>
 <message id="HideEntryPopup.SetPinTitle"><source>Contacts and chats hiding passcode</source><translation type="unfinished"></translation></message>
 <message id="ImportContactViewController.Alert.Message.YourContact"><source>You can’t add yourself in contacts!</source><translation>Нельзя добавить себя в контакты!</translation></message>
+<message id="ImportContactViewController.Alert.Message.YourContact"><source>You can’t add yourself in contacts!</source><translation type="unfinished"></translation></message>
+<message id="Invitation.LanguageButton"><source>Invitation language</source><translation>Язык приглашения</translation></message>
+<message id="Invitation.LanguageTitle"><source>Invitation language</source><translation>Язык приглашения</translation></message>
+<message id="Invitation.Message"><source>Hello!\n\n%@ invites you to join Vorlane - a completely anonymous messenger that works by invitation only!\n\nIt doesn't use your mobile number or email, never collects your personal data, and stores chat history only on your device.\nYou are invisible to everyone until you invite and approve a contact.\n\nTo start our communication, please follow the instructions below:\n\n 1.Install Vorlane:\n\niOS: https://apps.apple.com/app/vorlane/id6450000000\n\nAndroid:\n\nhttps://play.google.com/store/apps/details?id=dwel.vorlane\n\nOther: https://vorlane.app/install\n\nAfter installation, return to this invitation and proceed to step 2.\n\n2. Add %@ as a contact:\n\n%@\n\nAdditional information:\nhttps://vorlane.app</source><translation>Привет!\n\n%@ приглашает вас в Vorlane - полностью анонимный мессенджер, который работает только по приглашениям!\n\nОн не использует ваш номер телефона или почту, никогда не собирает ваши личные данные и хранит историю переписки только на вашем устройстве.\nВас никто не видит, пока вы сами не пригласите и не подтвердите контакт.\n\nЧтобы начать общение, выполните следующие шаги:\n\n 1.Установите Vorlane:\n\niOS: https://apps.apple.com/app/vorlane/id6450000000\n\nAndroid:\n\nhttps://play.google.com/store/apps/details?id=dwel.vorlane\n\nДругие: https://vorlane.app/install\n\nПосле установки вернитесь к этому приглашению и перейдите к шагу 2.\n\n2. Добавьте %@ в контакты:\n\n%@\n\nДополнительная информация:\nhttps://vorlane.app</translation></message>
+<message id="Invitation.PreviewTitle"><source>Invitation preview</source><translation>Предпросмотр приглашения</translation></message>
+<message id="Invitation.Title"><source>Invitation</source><translation>Приглашение</translation></message>
 <message id="LanguageSettingsViewController.ar_subtitle"><source>اللغة العربية</source><translation>اللغة العربية</translation></message>
 <message id="LanguageSettingsViewController.ar_title"><source>Arabic</source><translation>Арабский</translation></message>
 <message id="LanguageSettingsViewController.en_subtitle"><source>English</source><translation>English</translation></message>
@@ -290,6 +326,7 @@
 <message id="MessageFieldMenu.Delete"><source>Delete</source><translation>Удалить</translation></message>
 <message id="MessageFieldMenu.Paste"><source>Paste</source><translation>Вставить</translation></message>
 <message id="MessageFieldMenu.SelectAll"><source>Select all</source><translation>Выделить всё</translation></message>
+<message id="MessageInfoViewController.More"><source>More</source><translation>Ещё</translation></message>
 <message id="MessageSearch.Messages"><source>Messages</source><translation type="unfinished"></translation></message>
 <message id="MessageSearch.NoFiles"><source>No files</source><translation type="unfinished"></translation></message>
 <message id="MessageSearch.NoLinks"><source>No links</source><translation type="unfinished"></translation></message>
@@ -439,6 +476,7 @@
 <message id="UserRequestDrawer.error.textIsEmpty"><source>You can't send a request without a text</source><translation>Нельзя отправить запрос без текста</translation></message>
 <message id="UserRequestDrawer.insertSavedTemplate"><source>Insert text from saved template?</source><translation>Вставить текст из сохранённого шаблона?</translation></message>
 <message id="UserRequestDrawer.textPlaceholder"><source>Introduce yourself so the other person knows who you are…</source><translation>Представьтесь, чтобы собеседник понял, кто вы…</translation></message>
+<message id="UserRequestDrawer.title"><source>Message for %@:</source><translation>Сообщение для %@:</translation></message>
 <message id="UserRequestList.Tab.Outgoing"><source>Outgoing</source><translation>Исходящие</translation></message>
 <message id="UserRequestList.Tab.Pending"><source>Incoming</source><translation>Входящие</translation></message>
 <message id="UserRequestList.Tab.Rejected"><source>Declined</source><translation>Отклонённые</translation></message>

@@ -4,6 +4,7 @@
 vorlane_qml_files(common
     CancellableAction.qml
     CancellableActionToast.qml
+    ChatSettingsRows.qml
     ContactInfo.qml
     PageWithSearch.qml
     RejectFriendRequestAction.qml

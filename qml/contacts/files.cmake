@@ -2,6 +2,9 @@
 # One document per line; the path is relative to this folder.
 vorlane_qml_files(contacts
     AddContactPopup.qml
+    BlockRow.qml
+    ConfirmContactAdditionPopup.qml
+    ContactActionRow.qml
     ContactEditPopup.qml
     ContactItemDelegate.qml
     ContactsPlaceholderPage.qml
@@ -9,6 +12,7 @@ vorlane_qml_files(contacts
     ContactsSortButton.qml
     ContactsSortMenu.qml
     DeleteContactAndChatPopup.qml
+    FriendRequestPanels.qml
     FriendRequestDelegate.qml
     SameContactAdditionWarningPopup.qml
     TextLimit.js

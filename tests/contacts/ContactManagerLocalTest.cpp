@@ -417,6 +417,42 @@ private slots:
         QVERIFY(m_contacts->isNewContact(alice));
     }
 
+    // Clearing the chat for both sides right before the removal queues a clear (or delete) of
+    // the chat for the contact: the removal leaves that row to be sent, and only that row.
+    void removalSparesAQueuedClearOfTheChat()
+    {
+        const QString alice = TestHashes::alice();
+        m_contacts->persistContactAndChat(card(alice, u"Alice"_s), 0, false, false);
+        struct Row
+        {
+            qint64 id;
+            int systemType;
+            const char *status;
+        };
+        const QList<Row> queued {
+            {20, 8, "sending"}, {21, 120, "sending"}, {22, 6, "sending"}, {23, 8, "sent"}};
+        for (const Row &row : queued) {
+            Proto::SignalMessage signal;
+            signal.setMessageId(row.id);
+            signal.setSenderPkHash(TestHashes::own());
+            signal.setReceiverPkHash(alice);
+            signal.setTime(100);
+            signal.setSystemType(row.systemType);
+            signal.setStatus(QString::fromLatin1(row.status));
+            QVERIFY(db()->wsignalMessages()->persist({QProtobufPersistObject::create(signal)}));
+        }
+        m_contacts->removeContact(alice);
+        QCOMPARE(rows(QStringLiteral("SELECT count(*) FROM contacts")), 0);
+        const QString left
+            = DatabaseOracle::scalar(
+                  m_fixture->path(),
+                  QStringLiteral("SELECT group_concat(messageId) FROM (SELECT "
+                                 "messageId FROM signalMessages ORDER BY messageId)"))
+                  .toVariant()
+                  .toString();
+        QCOMPARE(left, QStringLiteral("20,21"));
+    }
+
     void removalOfAStranger()
     {
         QVERIFY(m_fixture->storeMessage(makeMessage(10, TestHashes::bob(), TestHashes::own(), 100,

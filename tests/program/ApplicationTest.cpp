@@ -79,6 +79,45 @@ private slots:
                  QStringLiteral("Test.NoSuchId"));
     }
 
+    // Only the three languages of the interface name a file: any other text gives the id back.
+    void translationOfAnUnknownLanguageIsTheId_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("a path") << "../ru";
+        QTest::newRow("a path inside") << "ru/../ru";
+        QTest::newRow("a locale name") << "ru_RU";
+        QTest::newRow("empty") << "";
+    }
+
+    void translationOfAnUnknownLanguageIsTheId()
+    {
+        QFETCH(QString, language);
+        QCOMPARE(Application::instance()->translate(language, QStringLiteral("Invitation.Message")),
+                 QStringLiteral("Invitation.Message"));
+    }
+
+    // The invitation template of each language: three placeholders, its line breaks written as
+    // a backslash and "n".
+    void invitationTemplates_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("greeting");
+        QTest::newRow("en") << "en" << QStringLiteral("Hello!");
+        QTest::newRow("ru") << "ru" << QStringLiteral("Привет!");
+        QTest::newRow("ar") << "ar" << QStringLiteral("مرحبًا!");
+    }
+
+    void invitationTemplates()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, greeting);
+        const QString text
+            = Application::instance()->translate(language, QStringLiteral("Invitation.Message"));
+        QVERIFY(text.startsWith(greeting + QStringLiteral("\\n")));
+        QCOMPARE(text.count(QStringLiteral("%@")), 3);
+        QVERIFY(!text.contains(QLatin1Char('\n')));
+    }
+
     void invitationLanguageSignalsChanges()
     {
         Application *application = Application::instance();

@@ -4,6 +4,8 @@
 
 #include "app/platform/Permissions.h"
 
+#include <QVariantMap>
+
 // The updater as the App singleton shows it: status as core::ApplicationUpdater::UpdateStatus
 // (Latest 0 ... DownloadingError 6); progressChanged is emitted by a test.
 class FakeUpdater : public FakeObject
@@ -63,7 +65,8 @@ public:
 };
 
 // The App singleton of the Quick tests: what the documents read of the application object.
-// translate() answers the text id itself, as a build without that translation does. updater is
+// translate() answers the text id itself, as a build without that translation does, unless texts
+// holds one. updater is
 // the fake one unless a test sets a real updater; permissions are the real checks, whose granted
 // a test sets.
 class FakeApp : public FakeObject
@@ -76,6 +79,8 @@ class FakeApp : public FakeObject
     Q_PROPERTY(QObject *dnd READ dnd CONSTANT)
     Q_PROPERTY(
         QString invitationLanguage MEMBER m_invitationLanguage NOTIFY invitationLanguageChanged)
+    // What translate() answers for "<language>:<id>"; any other id is answered with itself.
+    Q_PROPERTY(QVariantMap texts MEMBER m_texts NOTIFY textsChanged)
 
 public:
     FakeApp(Journal *journal, QObject *parent = nullptr)
@@ -90,7 +95,7 @@ public:
     Q_INVOKABLE QString translate(const QString &language, const QString &id) const
     {
         journal("translate", {language, id});
-        return id;
+        return m_texts.value(language + QLatin1Char(':') + id, id).toString();
     }
     Q_INVOKABLE void restart() { journal("restart"); }
 
@@ -99,6 +104,7 @@ signals:
     void quittingChanged();
     void updaterChanged();
     void invitationLanguageChanged(const QString &language);
+    void textsChanged();
 
 private:
     int m_buildNumber = 1;
@@ -107,4 +113,5 @@ private:
     Permissions *m_permissions;
     QObject *m_dnd;
     QString m_invitationLanguage;
+    QVariantMap m_texts;
 };

@@ -91,6 +91,7 @@ class FakeContacts : public FakeObject, public vorlane::LinkChecker
     Q_PROPERTY(bool linkIsNew MEMBER m_linkIsNew NOTIFY linkIsNewChanged)
     Q_PROPERTY(QStringList contactLinks MEMBER m_contactLinks NOTIFY contactLinksChanged)
     Q_PROPERTY(bool holdLinkChecks MEMBER m_holdLinkChecks NOTIFY holdLinkChecksChanged)
+    Q_PROPERTY(bool importResult MEMBER m_importResult NOTIFY importResultChanged)
 
 public:
     FakeContacts(Journal *journal, QObject *parent)
@@ -103,6 +104,12 @@ public:
     }
     Q_INVOKABLE void blockUser(const QString &pkHash) { journal("blockUser", {pkHash}); }
     Q_INVOKABLE void unblockUser(const QString &pkHash) { journal("unblockUser", {pkHash}); }
+    Q_INVOKABLE void removeContact(const QString &pkHash) { journal("removeContact", {pkHash}); }
+    Q_INVOKABLE bool importContact(const QString &link)
+    {
+        journal("importContact", {link});
+        return m_importResult;
+    }
     Q_INVOKABLE void loadProfile(const QString &pkHash) { journal("loadProfile", {pkHash}); }
     Q_INVOKABLE QVariantMap linkInfo(const QString &link)
     {
@@ -167,6 +174,7 @@ public:
 
 signals:
     void linkCardChanged();
+    void importResultChanged();
     void linkIsMineChanged();
     void linkIsNewChanged();
     void contactAdded(const QString &pkHash);
@@ -179,6 +187,7 @@ signals:
 
 private:
     QString m_selfContactLink;
+    bool m_importResult = true;
     QStringList m_blocklist;
     int m_newRequestsCount = 0;
     QVariantMap m_linkCard;

@@ -388,6 +388,7 @@ TestCase {
         ignoreWarning("Replacing open profile with open support chat operation")
         compare(window.changeView("ContactPage.qml", {"peer": userPeer(urlSafe)}), null)
         compare(pages(), ["placeholderPage", "chatPage", "chatPage"])
+        ignoreWarning(/Missing public info/)
         const profile = window.changeView("ContactPage.qml", {"peer": userPeer("someone")})
         compare(profile.objectName, "contactPage")
         compare(Messenger.activeChat, "", "a profile over the chat is no open chat")
@@ -433,6 +434,7 @@ TestCase {
         tryCompare(pane(), "busy", false)
         compare(pages(), ["placeholderPage"])
         mouseClick(item("contactsButton"))
+        ignoreWarning(/Missing public info/)
         window.changeView("ContactPage.qml", {"peer": userPeer("someone")})
         tryCompare(pane(), "busy", false)
         pane().currentItem.back()
@@ -477,6 +479,9 @@ TestCase {
         Messenger.contacts.linkCard = data.card
         Messenger.contacts.linkIsMine = data.mine ?? false
         Messenger.contacts.linkIsNew = !(data.known ?? false)
+        // The warning and the page read a profile nobody stored.
+        if (data.popup || data.page)
+            ignoreWarning(/Missing public info/)
         window.addContact("vorlane://link")
         const dialog = item("dialogLoader").item
         if (data.error) {
