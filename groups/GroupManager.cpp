@@ -20,6 +20,7 @@
 
 #include <QDateTime>
 #include <QJsonDocument>
+#include <QUuid>
 
 #include <algorithm>
 
@@ -112,6 +113,7 @@ void GroupManager::onPubKeysSaved(const QSet<QByteArray> &pkHashList)
 
 void GroupManager::onPubkeyRequestError(const QList<QByteArray> &hashs, const QString &errorMessage)
 {
+    dropWaitingCreations(hashs);
     for (const auto &structure : m_pendingGroups) {
         if (!structure->isOneshot())
             continue;
@@ -126,6 +128,11 @@ void GroupManager::onPubkeyRequestError(const QList<QByteArray> &hashs, const QS
             }
         }
     }
+}
+
+bool GroupManager::isWellFormedUuid(const QString &uuid)
+{
+    return uuid.size() == 36 && !QUuid::fromString(uuid).isNull();
 }
 
 QByteArray GroupManager::getOneshotKey(const QString &groupUuid) const

@@ -221,8 +221,9 @@ private slots:
             QCOMPARE(groupAtRefusal, QString());
         }
         if (firstKeyless) {
-            // The server has no key for this support account: the creation waits and ends
-            // without a word.
+            // The server has no key for this support account: the creation waits, and ends
+            // with a failure report once the key request has failed.
+            QSignalSpy created(groups, &GroupManager::groupCreated);
             emit groups->groupsLoaded();
             QVERIFY(QTest::qWaitFor(
                 [&] {
@@ -231,6 +232,8 @@ private slots:
                         > 0;
                 },
                 kTimeoutMs));
+            QVERIFY(QTest::qWaitFor([&] { return !created.isEmpty(); }, kTimeoutMs));
+            QCOMPARE(created.first().at(1).toBool(), false);
             QTest::qWait(500);
             QVERIFY(support->supportGroup()->peerId().isEmpty());
             QCOMPARE(groupPosts(a.pkHash()), 0);
@@ -347,6 +350,41 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(
             a.messenger()->db()->users()->loadByUnique(QStringLiteral("pkHash"), member),
             kTimeoutMs);
+    }
+
+    // A creation waiting for a participant's key that the server does not have ends with a
+    // failure report carrying the structure's operation id, and sends nothing; created again,
+    // the same structure waits afresh.
+    void creationWithAnUnknownParticipant()
+    {
+        MessengerFixture a(m_servers);
+        QVERIFY(a.start());
+        GroupManager *groups = a.messenger()->groups();
+        const QString unknown = vorlane::Base64Text::urlSafe(QByteArray(32, 'u'));
+        NewGroupStructure structure;
+        structure.setName(QStringLiteral("Nobody"));
+        structure.setParticipants({unknown});
+        // Read as it is emitted: the reported copy goes once the report has been handled.
+        struct Report
+        {
+            uint operationId;
+            bool copy;
+            bool success;
+        };
+        QList<Report> reports;
+        const auto connection = connect(
+            groups, &GroupManager::groupCreated, this, [&](NewGroupStructure *group, bool success) {
+                reports.append({group->operationId(), group != &structure, success});
+            });
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            groups->createGroup(&structure);
+            QVERIFY(QTest::qWaitFor([&] { return reports.size() == attempt; }, kTimeoutMs));
+            QCOMPARE(reports.last().operationId, structure.operationId());
+            QVERIFY(reports.last().copy);
+            QVERIFY(!reports.last().success);
+        }
+        disconnect(connection);
+        QCOMPARE(groupPosts(a.pkHash()), 0);
     }
 
 private:
