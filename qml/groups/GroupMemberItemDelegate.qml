@@ -89,6 +89,7 @@ T.ItemDelegate {
 
                 UserNameLabel {
                     objectName: "memberName"
+                    anchors.left: parent.left
                     width: Math.max(0, textArea.width - px(24) - trailing.width)
                     wrapMode: Text.NoWrap
                     maximumLineCount: 1
@@ -101,6 +102,7 @@ T.ItemDelegate {
 
                 LastSeenLabel {
                     objectName: "memberLastSeen"
+                    anchors.left: parent.left
                     width: Math.max(0, textArea.width - px(24) - trailing.width)
                     elide: Text.ElideRight
                     lastSeen: user.lastSeen

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls as QQC
 import QtQuick.Layouts
 import QtQuick.Templates as T
 import dwel.vorlane
@@ -247,8 +248,8 @@ Page {
 
                     anchors.left: parent.left
                     anchors.right: parent.right
-                    leftPadding: px(16)
-                    rightPadding: px(6)
+                    leftPadding: sectionLabel.LayoutMirroring.enabled ? px(6) : px(16)
+                    rightPadding: sectionLabel.LayoutMirroring.enabled ? px(16) : px(6)
                     topPadding: px(6)
                     bottomPadding: px(6)
                     elide: Text.ElideRight
@@ -567,7 +568,7 @@ Page {
                     width: parent.width
                     topPadding: px(16)
 
-                    T.TabBar {
+                    QQC.TabBar {
                         id: attachmentsTabBar
 
                         objectName: "attachmentsTabBar"

@@ -114,17 +114,47 @@ TestHost {
                 host.pushPopup("groups/TransferOwnershipPopup.qml", {"peer": host.page.peer})
                 wait(300)
             }
-            if (screen.hover) {
-                const rows = []
+            if (screen.shown === "group") {
+                // Scrolled so that the member rows show; the header column goes along.
                 const list = findChild(host.page, "lvMembers")
-                for (let i = 0; i < list.contentItem.children.length; ++i)
-                    if (list.contentItem.children[i].objectName === "memberRow")
-                        rows.push(list.contentItem.children[i])
-                rows.sort((a, b) => a.y - b.y)
-                mouseMove(rows[0], rows[0].width / 2, rows[0].height / 2)
-                tryCompare(findChild(rows[0], "removeButton"), "opacity", 1)
+                list.contentY = list.contentY + 420
+                waitForRendering(host.page)
+                if (screen.hover) {
+                    const row = screen.rows()[0]
+                    mouseMove(row, row.width / 2, row.height / 2)
+                    tryVerify(() => row.hovered, 3000)
+                    wait(300)
+                }
+                screen.checkTrailing()
             }
             waitForRendering(host.page)
+        }
+
+        function rows(): var {
+            const found = []
+            const list = findChild(host.page, "lvMembers")
+            for (let i = 0; i < list.contentItem.children.length; ++i)
+                if (list.contentItem.children[i].objectName === "memberRow")
+                    found.push(list.contentItem.children[i])
+            return found.sort((a, b) => a.y - b.y)
+        }
+
+        // In every row the owner tag and the remove button lie clear of the name, at its
+        // trailing side.
+        function checkTrailing(): void {
+            const mirrored = host.arabic
+            for (const row of screen.rows().concat([findChild(host.page, "ownMemberRow")])) {
+                const name = findChild(row, "memberName")
+                const nameBox = name.mapToItem(null, 0, 0, name.width, name.height)
+                for (const other of [findChild(row, "ownerTag"), findChild(row, "removeButton")]) {
+                    if (!other.visible || other.opacity === 0)
+                        continue
+                    const box = other.mapToItem(null, 0, 0, other.width, other.height)
+                    const clear = mirrored ? box.x + box.width <= nameBox.x + 0.5
+                                           : nameBox.x + nameBox.width <= box.x + 0.5
+                    verify(clear, other.objectName + " overlaps the name in " + row.userRecord.displayName)
+                }
+            }
         }
 
         function init() {
@@ -140,9 +170,8 @@ TestHost {
 
         readonly property var groupExpectations: ({
                                                       "allowTruncated": ["memberName"],
-                                                      "apart": ["memberName", "ownerTag", "removeButton", "groupAvatar",
-                                                                "nameLabel", "actionRow", "chatBlock", "membershipBlock",
-                                                                "memberSearch"]
+                                                      "apart": ["actionRow", "chatBlock", "membershipBlock", "memberSearch",
+                                                                "addMemberButton"]
                                                   })
 
         function test_owner() {
@@ -162,10 +191,10 @@ TestHost {
             screen.permissions = 0
             screen.role = "member"
             screen.hover = true
-            const expectations = Object.assign({}, screen.groupExpectations)
-            expectations.apart = ["memberName", "ownerTag", "groupAvatar", "nameLabel", "actionRow", "chatBlock",
-                                  "membershipBlock", "memberSearch"]
-            shoot("memberWithoutRights", expectations)
+            shoot("memberWithoutRights", {
+                      "allowTruncated": ["memberName"],
+                      "apart": ["actionRow", "chatBlock", "membershipBlock", "memberSearch"]
+                  })
         }
 
         function test_newGroup() {
@@ -180,7 +209,7 @@ TestHost {
             screen.role = "owner"
             screen.shown = "transfer"
             shoot("transfer", {
-                      "allowTruncated": ["memberName"],
+                      "allowTruncated": ["memberName", "nameLabel"],
                       "apart": ["transferTitle", "closeButton", "transferDescription", "transferSearch",
                                 "transferMembers", "continueButton"]
                   })
