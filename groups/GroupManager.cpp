@@ -132,7 +132,9 @@ void GroupManager::onPubkeyRequestError(const QList<QByteArray> &hashs, const QS
 
 bool GroupManager::isWellFormedUuid(const QString &uuid)
 {
-    return uuid.size() == 36 && !QUuid::fromString(uuid).isNull();
+    const bool braced
+        = uuid.size() == 38 && uuid.startsWith(QLatin1Char('{')) && uuid.endsWith(QLatin1Char('}'));
+    return (uuid.size() == 36 || braced) && !QUuid::fromString(uuid).isNull();
 }
 
 QByteArray GroupManager::getOneshotKey(const QString &groupUuid) const

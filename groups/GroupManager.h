@@ -69,7 +69,7 @@ public:
 
     bool hasAllPubKeys(const NewGroupStructure &structure) const;
     // A group uuid from the server is taken in (as a record key and an avatar file name) only in
-    // the 8-4-4-4-12 hexadecimal form, without braces.
+    // the 8-4-4-4-12 hexadecimal form, bare or in braces.
     static bool isWellFormedUuid(const QString &uuid);
     // Whether the creation request of the structure with this operation id is on its way to the
     // server (not while it waits for keys, nor after a creation that stopped before its request).

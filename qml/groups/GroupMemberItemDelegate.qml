@@ -63,7 +63,12 @@ T.ItemDelegate {
         type: PeerData.PeerTypeUser
     }
 
-    contentItem: RowLayout {
+    contentItem: Item {}
+
+    // Declared outside the content item, whose creation is deferred, and placed into it.
+    RowLayout {
+        parent: root.contentItem
+        anchors.fill: parent
         spacing: px(12)
 
         Avatar {

@@ -16,8 +16,9 @@ Page {
     property Peer peer: null
     property var popupAddMembers: null
     readonly property string __uuid: root.peer ? root.peer.peerId : ""
+    readonly property var __activeGroupCalls: Messenger.calls.activeGroupCalls
     readonly property bool activeConference: groupInfo.uuid !== ""
-                                             && Messenger.calls.activeGroupCalls.indexOf(groupInfo.uuid) >= 0
+                                             && root.__activeGroupCalls.indexOf(groupInfo.uuid) >= 0
     readonly property bool activeGroupCall: root.activeConference
                                             && (Messenger.calls.activeCall === groupInfo.uuid
                                                 || Messenger.calls.waitingCall === groupInfo.uuid)
@@ -628,14 +629,14 @@ Page {
 
         function open(): void {
             if (loaderEditGroupPopup.item)
-                loaderEditGroupPopup.item.open()
+                (loaderEditGroupPopup.item as GroupEditPopup).open()
             else
                 loaderEditGroupPopup.sourceComponent = componentEditGroupPopup
         }
 
         parent: mainWindow.contentItem
         anchors.fill: parent
-        onLoaded: loaderEditGroupPopup.item.open()
+        onLoaded: (loaderEditGroupPopup.item as GroupEditPopup).open()
 
         Component {
             id: componentEditGroupPopup

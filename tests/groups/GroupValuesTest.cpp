@@ -143,8 +143,11 @@ private slots:
         QTest::newRow("upper case")
             << QStringLiteral("5F0C3A52-8D2E-4C2B-9A61-2F3B4C5D6E7F") << true;
         QTest::newRow("empty") << QString() << false;
-        QTest::newRow("braces") << QStringLiteral("{5f0c3a52-8d2e-4c2b-9a61-2f3b4c5d6e7f}")
-                                << false;
+        QTest::newRow("braces") << QStringLiteral("{5f0c3a52-8d2e-4c2b-9a61-2f3b4c5d6e7f}") << true;
+        QTest::newRow("one brace")
+            << QStringLiteral("{5f0c3a52-8d2e-4c2b-9a61-2f3b4c5d6e7f") << false;
+        QTest::newRow("parentheses")
+            << QStringLiteral("(5f0c3a52-8d2e-4c2b-9a61-2f3b4c5d6e7f)") << false;
         QTest::newRow("path") << QStringLiteral("../../../../../../../../../../etc/pass") << false;
         QTest::newRow("slash inside")
             << QStringLiteral("5f0c3a52-8d2e-4c2b-9a61/2f3b4c5d6e7f") << false;

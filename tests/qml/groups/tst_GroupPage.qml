@@ -80,9 +80,10 @@ TestHost {
                 members.push(F.member(n, F.keyHash(n)))
                 users.push(F.user(n, "Member " + n))
             }
-            verify(Records.store("groupMember", members), Records.error)
+            // The profiles first: a row without one asks the server for it.
             if (users.length > 0)
                 verify(Records.store("users", users), Records.error)
+            verify(Records.store("groupMember", members), Records.error)
         }
 
         function openPage() {
@@ -232,12 +233,12 @@ TestHost {
 
         function test_memberRows(data) {
             verify(Records.store("groups", F.groupRecord()), Records.error)
+            verify(Records.store("users", [F.user(2, "Olga Owner"), F.user(3, "Stranger")]), Records.error)
             verify(Records.store("groupMember", [
                                      F.member(1, Messenger.myPkHash(true), {"permissions": data.permissions}),
                                      F.member(2, F.keyHash(2), {"role": "owner"}),
                                      F.member(3, F.keyHash(3), {"isFriend": false})
                                  ]), Records.error)
-            verify(Records.store("users", [F.user(2, "Olga Owner"), F.user(3, "Stranger")]), Records.error)
             openPage()
             tryVerify(() => rows("memberRow").length === 2)
             const owner = rows("memberRow")[0]

@@ -115,6 +115,7 @@ TestHost {
         }
 
         function storeMembers() {
+            verify(Records.store("users", [F.user(2, "Ann $& Co"), F.user(3, "Boris")]), Records.error)
             verify(Records.store("groupMember", [
                                      F.member(1, Messenger.myPkHash(true), {"role": "owner"}),
                                      F.member(2, F.keyHash(2)),
@@ -123,7 +124,6 @@ TestHost {
             // On a linked device the device's own key is a membership of its own too.
             if (!Messenger.compareBase64(Messenger.selfPkHash(true), Messenger.myPkHash(true)))
                 verify(Records.store("groupMember", [F.member(4, Messenger.selfPkHash(true))]), Records.error)
-            verify(Records.store("users", [F.user(2, "Ann $& Co"), F.user(3, "Boris")]), Records.error)
         }
 
         function rows(popup) {

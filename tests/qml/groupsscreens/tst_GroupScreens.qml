@@ -86,8 +86,8 @@ TestHost {
                                       }))
                 users.push(F.user(n + 2, host.names[n]))
             }
-            verify(Records.store("groupMember", members), Records.error)
             verify(Records.store("users", users), Records.error)
+            verify(Records.store("groupMember", members), Records.error)
         }
 
         function prepare(language: string, theme: string): void {
