@@ -75,8 +75,13 @@ void GroupManager::createGroup(NewGroupStructure *newGroupStructure)
                           m_pendingGroups.end());
     if (!missing.isEmpty()) {
         m_pendingGroups.push_back(std::make_unique<NewGroupStructure>(*structure));
-        if (m_contacts)
-            m_contacts->getPubkeys(missing);
+        // A key the server is known not to have is not asked again: nothing would end the wait.
+        if (m_contacts && !m_contacts->getPubkeys(missing)) {
+            m_pendingGroups.pop_back();
+            qCCritical(lcGroupManager) << "createGroup"
+                                       << "A participant's key is not to be had";
+            failCreation(structure, QStringLiteral("A participant's key is not to be had"));
+        }
         return;
     }
     sendCreation(structure);
@@ -267,7 +272,9 @@ void GroupManager::dropWaitingCreations(const QList<QByteArray> &hashes)
         const QVariantList participants = (*it)->participants();
         const bool waitsForOne = !(*it)->isOneshot()
             && std::any_of(participants.cbegin(), participants.cend(), [&](const QVariant &p) {
-                   return hashes.contains(p.toString().toLatin1());
+                   return std::any_of(hashes.cbegin(), hashes.cend(), [&](const QByteArray &hash) {
+                       return Utils::isSameBase64(p.toString(), QString::fromLatin1(hash));
+                   });
                });
         if (waitsForOne) {
             dropped.push_back(std::move(*it));
@@ -277,7 +284,7 @@ void GroupManager::dropWaitingCreations(const QList<QByteArray> &hashes)
         }
     }
     for (auto &parked : dropped) {
-        qCCritical(lcGroupManager) << "onPubkeyRequestError"
+        qCCritical(lcGroupManager) << "createGroup"
                                    << "Group creation failed: a participant's key is not to be had";
         finishCreation(workingCopy(*parked), false);
     }

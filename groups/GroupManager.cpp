@@ -47,6 +47,8 @@ GroupManager::GroupManager(Account *account, DatabaseManager *db, NetworkManager
         connect(m_contacts, &ContactManager::pubKeysSaved, this, &GroupManager::onPubKeysSaved);
         connect(m_contacts, &ContactManager::pubkeyRequestError, this,
                 &GroupManager::onPubkeyRequestError);
+        connect(m_contacts, &ContactManager::pubKeyNotExists, this,
+                [this](const QByteArray &pkHash) { dropWaitingCreations({pkHash}); });
     }
     if (m_sync)
         connect(m_sync, &SyncManager::syncLoginCompleted, this, &GroupManager::onSyncCompleted);

@@ -313,12 +313,19 @@ private slots:
         NewGroupStructure structure;
         structure.setName(QStringLiteral("Kept"));
         structure.setParticipants({b.pkHash()});
-        QSignalSpy answered(groups, &GroupManager::groupCreated);
+        // The reports of this structure alone (the support chat's creation reports too), read
+        // as they are emitted.
+        QList<bool> answered;
+        const auto reports = connect(groups, &GroupManager::groupCreated, this,
+                                     [&](NewGroupStructure *group, bool success) {
+                                         if (group->operationId() == structure.operationId())
+                                             answered.append(success);
+                                     });
         groups->createGroup(&structure);
         QCOMPARE(keptKeys(), 1);
         if (!created) {
             QVERIFY(QTest::qWaitFor([&] { return !answered.isEmpty(); }, kTimeoutMs));
-            QCOMPARE(answered.first().at(1).toBool(), false);
+            QCOMPARE(answered.first(), false);
             controlCall(m_servers.serverUrl(), "DELETE", QStringLiteral("/faults"));
         }
         QSignalSpy loaded(groups, &GroupManager::groupsLoaded);
@@ -329,9 +336,10 @@ private slots:
         if (created) {
             QCOMPARE(keptKeys(), 1);
             QVERIFY(QTest::qWaitFor([&] { return !answered.isEmpty(); }, kTimeoutMs));
-            QVERIFY(answered.first().at(1).toBool());
+            QVERIFY(answered.first());
             QCOMPARE(keptKeys(), 0);
         }
+        disconnect(reports);
         const auto stored = a.messenger()->db()->groups()->load({}, {}, -1, -1);
         QCOMPARE(stored.size(), created ? 1 : 0);
     }

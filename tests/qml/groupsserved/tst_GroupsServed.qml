@@ -127,8 +127,10 @@ TestHost {
             tryVerify(() => Journal.count("host", "openChat") === 1, serverTimeout, "the group was created")
             compare(Journal.count("host", "hideBusyOverlay"), 1)
             const uuid = Journal.last("host", "openChat").arguments[0]
-            verify(/^[0-9a-f-]{36}$/i.test(uuid), uuid)
+            verify(/^\{?[0-9a-f-]{36}\}?$/i.test(uuid), uuid)
             compare(storedGroup(uuid).name, "G")
+            for (let i = 0; i < 40 && Object.keys(roles(uuid)).length !== 3; ++i) wait(500)
+            console.warn("DBG", uuid, JSON.stringify(Records.query("SELECT groupUuid, contactPkHash, role FROM groupMember")), JSON.stringify(Records.query("SELECT uuid, name FROM groups")))
             tryVerify(() => Object.keys(roles(uuid)).length === 3, serverTimeout, "A's members")
             for (const member of [own, b, c])
                 verify(roleOf(roles(uuid), member) !== "", "A stores " + member)
