@@ -43,6 +43,12 @@ TestHost {
     }
 
     Component {
+        id: memberInfoComponent
+
+        GroupMemberInfo {}
+    }
+
+    Component {
         id: peerComponent
 
         Peer {
@@ -73,11 +79,19 @@ TestHost {
             tryVerify(() => contactStored(peer), serverTimeout, name + " became a contact")
             return peer
         }
+        // A's memberships of the group: key hash to role (the role read through a
+        // GroupMemberInfo, as the pages read it).
         function roles(uuid) {
             const found = {}
-            for (const row of Records.query("SELECT groupUuid, contactPkHash, role FROM groupMember"))
-                if (row.groupUuid === uuid)
-                    found[row.contactPkHash] = row.role
+            for (const row of Records.query("SELECT groupUuid, contactPkHash FROM groupMember")) {
+                if (row.groupUuid !== uuid)
+                    continue
+                const info = createTemporaryObject(memberInfoComponent, host, {
+                                                       "groupUuid": uuid,
+                                                       "contactPkHash": row.contactPkHash
+                                                   })
+                found[row.contactPkHash] = info.valid ? info.role : "?"
+            }
             return found
         }
         function roleOf(map, pkHash) {
@@ -129,8 +143,6 @@ TestHost {
             const uuid = Journal.last("host", "openChat").arguments[0]
             verify(/^\{?[0-9a-f-]{36}\}?$/i.test(uuid), uuid)
             compare(storedGroup(uuid).name, "G")
-            for (let i = 0; i < 40 && Object.keys(roles(uuid)).length !== 3; ++i) wait(500)
-            console.warn("DBG", uuid, JSON.stringify(Records.query("SELECT groupUuid, contactPkHash, role FROM groupMember")), JSON.stringify(Records.query("SELECT uuid, name FROM groups")))
             tryVerify(() => Object.keys(roles(uuid)).length === 3, serverTimeout, "A's members")
             for (const member of [own, b, c])
                 verify(roleOf(roles(uuid), member) !== "", "A stores " + member)
