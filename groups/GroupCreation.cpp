@@ -75,8 +75,13 @@ void GroupManager::createGroup(NewGroupStructure *newGroupStructure)
                           m_pendingGroups.end());
     if (!missing.isEmpty()) {
         m_pendingGroups.push_back(std::make_unique<NewGroupStructure>(*structure));
-        if (m_contacts)
-            m_contacts->getPubkeys(missing);
+        // A key the server is known not to have is not asked again: nothing would end the wait.
+        if (m_contacts && !m_contacts->getPubkeys(missing)) {
+            m_pendingGroups.pop_back();
+            qCCritical(lcGroupManager) << "createGroup"
+                                       << "A participant's key is not to be had";
+            failCreation(structure, QStringLiteral("A participant's key is not to be had"));
+        }
         return;
     }
     sendCreation(structure);
@@ -94,6 +99,7 @@ void GroupManager::sendCreation(const std::shared_ptr<NewGroupStructure> &struct
     const QByteArray publicDer = takeDer(publicBuffer, publicLength);
     if (privateDer.isEmpty() || publicDer.isEmpty()) {
         qCCritical(lcGroupManager) << "generateDerCertificate: cryptoRoutines.generateRsaKeypair";
+        failCreation(structure, QStringLiteral("The group's keys could not be made"));
         return;
     }
     structure->setPrivateKeyDer(privateDer);
@@ -109,6 +115,7 @@ void GroupManager::sendCreation(const std::shared_ptr<NewGroupStructure> &struct
         if (sealed.isEmpty()) {
             qCCritical(lcGroupManager)
                 << "createGroup: rsaEncryptAndPack failed to encrypt invitation";
+            failCreation(structure, QStringLiteral("An invitation could not be sealed"));
             return;
         }
         GroupActionSignalMessage invitation
@@ -123,8 +130,15 @@ void GroupManager::sendCreation(const std::shared_ptr<NewGroupStructure> &struct
                                 << "No sync key, switching to self key";
         ownKey = crypto->getPubkey(crypto->pkHash());
     }
-    const QString selfInvitation
-        = Base64Text::urlSafe(crypto->rsaEncryptAndPack(privateDer, ownKey));
+    const QByteArray sealedForSelf
+        = ownKey ? crypto->rsaEncryptAndPack(privateDer, ownKey) : QByteArray();
+    if (sealedForSelf.isEmpty()) {
+        qCCritical(lcGroupManager) << "createGroup"
+                                   << "The own invitation could not be sealed; not creating it";
+        failCreation(structure, QStringLiteral("The own invitation could not be sealed"));
+        return;
+    }
+    const QString selfInvitation = Base64Text::urlSafe(sealedForSelf);
     const QString publicKey = Base64Text::urlSafe(publicDer);
 
     // The private key exists nowhere else yet: it is on disk before the server can create the
@@ -134,7 +148,7 @@ void GroupManager::sendCreation(const std::shared_ptr<NewGroupStructure> &struct
                                structure->isSupport()})) {
         qCCritical(lcGroupManager) << "createGroup"
                                    << "The group's keys cannot be kept; not creating it";
-        emit groupCreated(structure.get(), false);
+        failCreation(structure, QStringLiteral("The group's keys cannot be kept"));
         return;
     }
     auto *request = new PostGroupRequest(structure->name(), invitations, publicKey,
@@ -183,6 +197,16 @@ void GroupManager::onCreationFinished(PostGroupRequest *request,
     }
     const QString uuid = response.groupUuid();
     qCDebug(lcGroupManager) << "operator()" << uuid;
+    if (!isWellFormedUuid(uuid)) {
+        qCCritical(lcGroupManager) << "PostGroupRequest::onFinished: the server named no group";
+        if (structure->isOneshot()) {
+            emit groupFailedOneshot(QStringLiteral("The server named no group"));
+        } else {
+            m_pendingKeys.remove(publicKey);
+            finishCreation(structure, false);
+        }
+        return;
+    }
     if (structure->isOneshot()) {
         m_oneshotKeys.insert(uuid, publicKey.toLatin1());
         emit groupCreatedOneshot(uuid);
@@ -230,6 +254,40 @@ bool GroupManager::storeCreatedGroup(const QString &uuid, const NewGroupStructur
 void GroupManager::finishCreation(const std::shared_ptr<NewGroupStructure> &structure, bool success)
 {
     emit groupCreated(structure.get(), success);
+}
+
+void GroupManager::failCreation(const std::shared_ptr<NewGroupStructure> &structure,
+                                const QString &reason)
+{
+    if (structure->isOneshot())
+        emit groupFailedOneshot(reason);
+    else
+        finishCreation(structure, false);
+}
+
+void GroupManager::dropWaitingCreations(const QList<QByteArray> &hashes)
+{
+    std::vector<std::unique_ptr<NewGroupStructure>> dropped;
+    for (auto it = m_pendingGroups.begin(); it != m_pendingGroups.end();) {
+        const QVariantList participants = (*it)->participants();
+        const bool waitsForOne = !(*it)->isOneshot()
+            && std::any_of(participants.cbegin(), participants.cend(), [&](const QVariant &p) {
+                   return std::any_of(hashes.cbegin(), hashes.cend(), [&](const QByteArray &hash) {
+                       return Utils::isSameBase64(p.toString(), QString::fromLatin1(hash));
+                   });
+               });
+        if (waitsForOne) {
+            dropped.push_back(std::move(*it));
+            it = m_pendingGroups.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto &parked : dropped) {
+        qCCritical(lcGroupManager) << "createGroup"
+                                   << "Group creation failed: a participant's key is not to be had";
+        finishCreation(workingCopy(*parked), false);
+    }
 }
 
 bool GroupManager::completePendingCreation(const GetInviteResponse::Invite &record)

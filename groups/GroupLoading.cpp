@@ -149,8 +149,12 @@ void GroupManager::applyRecord(const GetInviteResponse::Invite &record, bool sin
                             << "Process group:" << uuid << "isSupport:" << record.isSupport
                             << "time updated:" << record.timeUpdated;
     raiseLoadMark(record.timeUpdated);
-    if (uuid.isEmpty())
+    if (!isWellFormedUuid(uuid)) {
+        if (!uuid.isEmpty())
+            qCWarning(lcGroupManager) << "operator()"
+                                      << "Skipping a record whose group uuid is malformed";
         return;
+    }
     if (QString::fromUtf8(record.invitation) == QLatin1String("OWNER")) {
         if (updateGroupNameByUuid(uuid, record.title))
             qCDebug(lcGroupManager) << "operator()"

@@ -20,6 +20,7 @@
 
 #include <QDateTime>
 #include <QJsonDocument>
+#include <QUuid>
 
 #include <algorithm>
 
@@ -46,6 +47,8 @@ GroupManager::GroupManager(Account *account, DatabaseManager *db, NetworkManager
         connect(m_contacts, &ContactManager::pubKeysSaved, this, &GroupManager::onPubKeysSaved);
         connect(m_contacts, &ContactManager::pubkeyRequestError, this,
                 &GroupManager::onPubkeyRequestError);
+        connect(m_contacts, &ContactManager::pubKeyNotExists, this,
+                [this](const QByteArray &pkHash) { dropWaitingCreations({pkHash}); });
     }
     if (m_sync)
         connect(m_sync, &SyncManager::syncLoginCompleted, this, &GroupManager::onSyncCompleted);
@@ -112,6 +115,7 @@ void GroupManager::onPubKeysSaved(const QSet<QByteArray> &pkHashList)
 
 void GroupManager::onPubkeyRequestError(const QList<QByteArray> &hashs, const QString &errorMessage)
 {
+    dropWaitingCreations(hashs);
     for (const auto &structure : m_pendingGroups) {
         if (!structure->isOneshot())
             continue;
@@ -126,6 +130,13 @@ void GroupManager::onPubkeyRequestError(const QList<QByteArray> &hashs, const QS
             }
         }
     }
+}
+
+bool GroupManager::isWellFormedUuid(const QString &uuid)
+{
+    const bool braced
+        = uuid.size() == 38 && uuid.startsWith(QLatin1Char('{')) && uuid.endsWith(QLatin1Char('}'));
+    return (uuid.size() == 36 || braced) && !QUuid::fromString(uuid).isNull();
 }
 
 QByteArray GroupManager::getOneshotKey(const QString &groupUuid) const

@@ -68,6 +68,9 @@ public:
     Q_INVOKABLE void loadGroups(bool priority = false, const QString &groupUuid = QString());
 
     bool hasAllPubKeys(const NewGroupStructure &structure) const;
+    // A group uuid from the server is taken in (as a record key and an avatar file name) only in
+    // the 8-4-4-4-12 hexadecimal form, bare or in braces.
+    static bool isWellFormedUuid(const QString &uuid);
     // Whether the creation request of the structure with this operation id is on its way to the
     // server (not while it waits for keys, nor after a creation that stopped before its request).
     bool isCreating(uint operationId) const { return m_creationsOnTheirWay.contains(operationId); }
@@ -139,6 +142,11 @@ private:
                             const std::shared_ptr<NewGroupStructure> &structure);
     bool storeCreatedGroup(const QString &uuid, const NewGroupStructure &structure);
     void finishCreation(const std::shared_ptr<NewGroupStructure> &structure, bool success);
+    // A creation that stopped before its request: groupCreated(copy, false), or
+    // groupFailedOneshot(reason) for a one-shot group.
+    void failCreation(const std::shared_ptr<NewGroupStructure> &structure, const QString &reason);
+    // Reports and forgets the stored-group creations waiting for one of these keys.
+    void dropWaitingCreations(const QList<QByteArray> &hashes);
     // round: the number of the full load the page belongs to (0 for the load of one group).
     void requestPage(bool priority, const QString &groupUuid, qint64 from, int page, int round);
     void onPageFinished(GetInviteRequest *request, bool priority, const QString &groupUuid,

@@ -153,7 +153,7 @@ Page {
                            })
         } else if (root.peer.type === PeerData.PeerTypeGroup) {
             if (!(group.valid && group.isSupport))
-                changeView("GroupPage.qml", {
+                changeView("groups/GroupPage.qml", {
                                "peer": root.peer
                            })
         }

@@ -55,6 +55,7 @@
 <message id="BubbleChatCell.forwardPlacehodler"><source>Forwarded message</source><translation>رسالة معاد توجيهها</translation></message>
 <message id="Button.Back"><source>Back</source><translation>رجوع</translation></message>
 <message id="Button.Cancel"><source>Cancel</source><translation>إلغاء</translation></message>
+<message id="Button.Create"><source>Create</source><translation>إنشاء</translation></message>
 <message id="CallAlreadyActive.Tooltip"><source>End the active call to make a new one</source><translation>أنهِ المكالمة الجارية لبدء مكالمة جديدة</translation></message>
 <message id="CallDuration.Hourse"><source>h</source><translation type="unfinished"></translation></message>
 <message id="CallDuration.Minutes"><source>min</source><translation type="unfinished"></translation></message>
@@ -90,9 +91,11 @@
 <message id="ChatListViewController.Alert.Message.OwnerDeleteGroupAction"><source>You are the only person in the group. Chat will be deleted and all messages and files will be irretrievably lost</source><translation type="unfinished"></translation></message>
 <message id="ChatListViewController.Alert.Message.OwnerLeaveGroupAction"><source>You must transfer ownership to another member before you can leave</source><translation type="unfinished"></translation></message>
 <message id="ChatListViewController.Alert.Title.DeleteChat"><source>Remove chat?</source><translation>حذف الدردشة؟</translation></message>
+<message id="ChatListViewController.Alert.Message.OwnerDeleteGroupAction"><source>You are the only person in the group. Chat will be deleted and all messages and files will be irretrievably lost</source><translation>أنت الشخص الوحيد في المجموعة. ستُحذف الدردشة وتُفقد كل الرسائل والملفات نهائيًا</translation></message>
+<message id="ChatListViewController.Alert.Message.OwnerLeaveGroupAction"><source>You must transfer ownership to another member before you can leave</source><translation>عليك نقل الملكية إلى عضو آخر قبل أن تغادر</translation></message>
 <message id="ChatListViewController.Alert.Title.DeleteFavoritesAction"><source>Clear chat history?</source><translation type="unfinished"></translation></message>
-<message id="ChatListViewController.Alert.Title.LeaveGroupAction"><source>Leave group?</source><translation type="unfinished"></translation></message>
-<message id="ChatListViewController.Alert.Title.OwnerLeaveGroupAction"><source>You are the owner of the group</source><translation type="unfinished"></translation></message>
+<message id="ChatListViewController.Alert.Title.LeaveGroupAction"><source>Leave group?</source><translation>مغادرة المجموعة؟</translation></message>
+<message id="ChatListViewController.Alert.Title.OwnerLeaveGroupAction"><source>You are the owner of the group</source><translation>أنت مالك المجموعة</translation></message>
 <message id="ChatListViewController.SupportNameVorlane"><source>Vorlane Support</source><translation>دعم Vorlane</translation></message>
 <message id="ChatListViewController.SwipeMenu.DeleteAllPeerAction"><source>Delete for all</source><translation>حذف لدى الجميع</translation></message>
 <message id="ChatListViewController.SwipeMenu.DeleteFavoritesAction"><source>Clean</source><translation type="unfinished"></translation></message>
@@ -160,6 +163,14 @@
 <message id="ContactSettingsViewController.Alert.Action.BlockContact.Yes"><source>Yes</source><translation>نعم</translation></message>
 <message id="ContactSettingsViewController.Alert.Message.BlockContact"><source>This user will no longer be able to call you, send you messages or add you to group chats</source><translation>لن يتمكن هذا المستخدم بعد الآن من الاتصال بك أو مراسلتك أو إضافتك إلى الدردشات الجماعية</translation></message>
 <message id="ContactSettingsViewController.Alert.Title.BlockContact"><source>Block %@?</source><translation>حظر %@؟</translation></message>
+<message id="ContactList.createGroupChat"><source>Create a group chat</source><translation>إنشاء دردشة جماعية</translation></message>
+<message id="ContactList.groupChatMembersSelectTitle"><source>Group chat</source><translation>دردشة جماعية</translation></message>
+<message id="ContactList.members"><source>Members</source><translation>الأعضاء</translation></message>
+<message id="ContactListViewController.Cap.TitleInSearch"><source>No matches found for this</source><translation>لا توجد نتائج مطابقة</translation></message>
+<message id="ContactListViewController.Title"><source>Contacts</source><translation>جهات الاتصال</translation></message>
+<message id="ContactSettingsViewController.Alert.Button.TransferOwnership"><source>Transfer</source><translation>نقل</translation></message>
+<message id="ContactSettingsViewController.Alert.Message.TransferOwnership"><source>You will no longer have access to group management - including deleting members and the group</source><translation>لن تتمكن بعد الآن من إدارة المجموعة، بما في ذلك حذف الأعضاء والمجموعة</translation></message>
+<message id="ContactSettingsViewController.Alert.Title.TransferOwnership"><source>Transfer owner rights to %@ ?</source><translation>نقل حقوق المالك إلى %@ ؟</translation></message>
 <message id="ContactsPage.Section.Contacts"><source>Contacts</source><translation>جهات الاتصال</translation></message>
 <message id="ContactsPage.Section.HiddenContacts"><source>Hidden Contacts</source><translation>جهات الاتصال المخفية</translation></message>
 <message id="ContactsPage.SortingMenu.Date"><source>By activity time</source><translation>حسب وقت النشاط</translation></message>
@@ -187,6 +198,10 @@
 <message id="ContactsTab.ContactPage.ShowChat"><source>Show chat</source><translation>إظهار الدردشة</translation></message>
 <message id="ContactsTab.ContactPage.Sound"><source>sound</source><translation>الصوت</translation></message>
 <message id="ContactsTab.ContactPage.Title"><source>Contact details</source><translation>تفاصيل جهة الاتصال</translation></message>
+<message id="ContactsTab.ContactPage.HideChat"><source>Hide chat</source><translation>إخفاء الدردشة</translation></message>
+<message id="ContactsTab.ContactPage.LockChat"><source>Set a PIN for chat</source><translation>تعيين رمز PIN للدردشة</translation></message>
+<message id="ContactsTab.ContactPage.ShowChat"><source>Show chat</source><translation>إظهار الدردشة</translation></message>
+<message id="ContactsTab.ContactPage.Sound"><source>sound</source><translation>الصوت</translation></message>
 <message id="ContactsTab.ContactPage.UnlockChat"><source>Unset a PIN for chat</source><translation>إزالة رمز PIN من الدردشة</translation></message>
 <message id="ContactsTab.ContactPage.VideoCall"><source>video</source><translation>فيديو</translation></message>
 <message id="ContactsTab.ContactPage.VoiceCall"><source>call</source><translation>اتصال</translation></message>
@@ -197,10 +212,13 @@
 <message id="ContactsTab.EmptyContactsListPlaceholder"><source>You don't have any contacts yet</source><translation>ليست لديك جهات اتصال بعد</translation></message>
 <message id="CropEditor.CancelButton"><source>Cancel</source><translation>إلغاء</translation></message>
 <message id="CropEditor.OkButton"><source>Ok</source><translation>موافق</translation></message>
+<message id="Defaults.GroupRoleOwner"><source>owner</source><translation>المالك</translation></message>
 <message id="Defaults.MyContactName"><source>My contact</source><translation>جهة اتصالي</translation></message>
 <message id="DocumentsTableViewDataSource.Alert.Message.Error"><source>An error occurred while adding the contact</source><translation>حدث خطأ أثناء إضافة جهة الاتصال</translation></message>
 <message id="DesignSettings.Block"><source>Block</source><translation>حظر</translation></message>
 <message id="DesignSettings.Unblock"><source>Unblock</source><translation>إلغاء الحظر</translation></message>
+<message id="DesignSettings.transferGroupOwnership"><source>Transfer owner rights</source><translation>نقل حقوق المالك</translation></message>
+<message id="DesignSettings.transferGroupOwnershipDesc"><source>Select the member to whom you want to transfer ownership</source><translation>اختر العضو الذي تريد نقل الملكية إليه</translation></message>
 <message id="DocumentsTableViewDataSource.Alert.Message.Error"><source>An error occurred while adding the contact</source><translation type="unfinished"></translation></message>
 <message id="EditPopup.ChangePhotoButton"><source>Edit photo</source><translation>تعديل الصورة</translation></message>
 <message id="EditPopup.DeleteAvatarButton"><source>Delete photo</source><translation>حذف الصورة</translation></message>
@@ -246,13 +264,17 @@
 <message id="FriendWarning.Generic.Title"><source>The user hasn’t accepted the contact request</source><translation>لم يقبل المستخدم طلب الاتصال</translation></message>
 <message id="FriendWarning.Incoming.Description"><source>You can’t make a call until you accept the contact request</source><translation>لا يمكنك إجراء مكالمة قبل أن تقبل طلب الاتصال</translation></message>
 <message id="FriendWarning.Incoming.Title"><source>Confirm contact request</source><translation>تأكيد طلب الاتصال</translation></message>
-<message id="GroupChatSettingsViewController.Alert.Button.LeaveGroupAction"><source>Leave</source><translation type="unfinished"></translation></message>
+<message id="GroupCallSettingsViewController.AddNewMember"><source>Add member</source><translation>إضافة عضو</translation></message>
+<message id="GroupChatCreate.titleFieldPlaceholder"><source>Group chat name</source><translation>اسم الدردشة الجماعية</translation></message>
+<message id="GroupChatSettingsViewController.Alert.Button.LeaveGroupAction"><source>Leave</source><translation>مغادرة</translation></message>
 <message id="GroupChatSettingsViewController.Alert.Description.DeleteGroup"><source>The chat will be deleted from all users. All messages and data will be irretrievably lost</source><translation type="unfinished"></translation></message>
-<message id="GroupChatSettingsViewController.Alert.Message.LeaveGroupAction"><source>The chat will be removed from your device</source><translation type="unfinished"></translation></message>
+<message id="GroupChatSettingsViewController.Alert.Message.LeaveGroupAction"><source>The chat will be removed from your device</source><translation>ستُحذف الدردشة من جهازك</translation></message>
 <message id="GroupChatSettingsViewController.Alert.Title.DeleteGroup"><source>Are you sure you want to delete the group?</source><translation type="unfinished"></translation></message>
+<message id="GroupChatSettingsViewController.Alert.Title.DeleteUser"><source>Delete user?</source><translation>حذف المستخدم؟</translation></message>
 <message id="GroupChatSettingsViewController.ListView.Section.Users"><source>Not added as a contact</source><translation>ليست مضافة كجهة اتصال</translation></message>
-<message id="GroupChatSettingsViewController.SwipeMenu.DeleteAllGroupAction"><source>Delete group</source><translation type="unfinished"></translation></message>
-<message id="GroupChatSettingsViewController.SwipeMenu.LeaveGroupAction"><source>Leave group</source><translation type="unfinished"></translation></message>
+<message id="GroupChatSettingsViewController.SwipeMenu.DeleteAllGroupAction"><source>Delete group</source><translation>حذف المجموعة</translation></message>
+<message id="GroupChatSettingsViewController.SwipeMenu.Leave"><source>Leave</source><translation>مغادرة</translation></message>
+<message id="GroupChatSettingsViewController.SwipeMenu.LeaveGroupAction"><source>Leave group</source><translation>مغادرة المجموعة</translation></message>
 <message id="GroupMemberChangeInfo.invite"><source>%@ added %@</source><translation type="unfinished"></translation></message>
 <message id="GroupMemberChangeInfo.leave"><source>%@ left the group</source><translation type="unfinished"></translation></message>
 <message id="GroupMemberChangeInfo.remove"><source>%@ removed %@</source><translation type="unfinished"></translation></message>
@@ -483,6 +505,7 @@
 <message id="UserView.button.addToContacts"><source>Add to contacts</source><translation>إضافة إلى جهات الاتصال</translation></message>
 <message id="alert.copied"><source>Copied</source><translation>تم النسخ</translation></message>
 <message id="alert.error"><source>Error</source><translation>خطأ</translation></message>
+<message id="button.add"><source>Add</source><translation>إضافة</translation></message>
 <message id="button.cancel"><source>Cancel</source><translation>إلغاء</translation></message>
 <message id="button.continue"><source>Continue</source><translation>متابعة</translation></message>
 <message id="button.delete"><source>Delete</source><translation>حذف</translation></message>

@@ -55,6 +55,7 @@
 <message id="BubbleChatCell.forwardPlacehodler"><source>Forwarded message</source><translation>Forwarded message</translation></message>
 <message id="Button.Back"><source>Back</source><translation>Back</translation></message>
 <message id="Button.Cancel"><source>Cancel</source><translation>Cancel</translation></message>
+<message id="Button.Create"><source>Create</source><translation>Create</translation></message>
 <message id="CallAlreadyActive.Tooltip"><source>End the active call to make a new one</source><translation>End the active call to make a new one</translation></message>
 <message id="CallDuration.Hourse"><source>h</source><translation>h</translation></message>
 <message id="CallDuration.Minutes"><source>min</source><translation>min</translation></message>
@@ -152,6 +153,7 @@
 <message id="ContactHintViewController.open"><source>Open</source><translation>Open</translation></message>
 <message id="ContactAddingViewController.Alert.Message.ErrorAddSelf"><source>You are not able to add yourself to contacts</source><translation>You are not able to add yourself to contacts</translation></message>
 <message id="ContactList.createGroupChat"><source>Create a group chat</source><translation>Create a group chat</translation></message>
+<message id="ContactList.groupChatMembersSelectTitle"><source>Group chat</source><translation>Group chat</translation></message>
 <message id="ContactList.members"><source>Members</source><translation>Members</translation></message>
 <message id="ContactListViewController.Cap.TitleInSearch"><source>No matches found for this</source><translation>No matches found for this</translation></message>
 <message id="ContactListViewController.Title"><source>Contacts</source><translation>Contacts</translation></message>
@@ -159,6 +161,9 @@
 <message id="ContactSettingsViewController.Alert.Action.BlockContact.Yes"><source>Yes</source><translation>Yes</translation></message>
 <message id="ContactSettingsViewController.Alert.Message.BlockContact"><source>This user will no longer be able to call you, send you messages or add you to group chats</source><translation>This user will no longer be able to call you, send you messages or add you to group chats</translation></message>
 <message id="ContactSettingsViewController.Alert.Title.BlockContact"><source>Block %@?</source><translation>Block %@?</translation></message>
+<message id="ContactSettingsViewController.Alert.Button.TransferOwnership"><source>Transfer</source><translation>Transfer</translation></message>
+<message id="ContactSettingsViewController.Alert.Message.TransferOwnership"><source>You will no longer have access to group management - including deleting members and the group</source><translation>You will no longer have access to group management - including deleting members and the group</translation></message>
+<message id="ContactSettingsViewController.Alert.Title.TransferOwnership"><source>Transfer owner rights to %@ ?</source><translation>Transfer owner rights to %@ ?</translation></message>
 <message id="ContactsPage.Section.Contacts"><source>Contacts</source><translation>Contacts</translation></message>
 <message id="ContactsPage.Section.HiddenContacts"><source>Hidden Contacts</source><translation>Hidden Contacts</translation></message>
 <message id="ContactsPage.SortingMenu.Date"><source>By activity time</source><translation>By activity time</translation></message>
@@ -196,9 +201,12 @@
 <message id="ContactsTab.EmptyContactsListPlaceholder"><source>You don't have any contacts yet</source><translation>You don't have any contacts yet</translation></message>
 <message id="CropEditor.CancelButton"><source>Cancel</source><translation>Cancel</translation></message>
 <message id="CropEditor.OkButton"><source>Ok</source><translation>Ok</translation></message>
+<message id="Defaults.GroupRoleOwner"><source>owner</source><translation>owner</translation></message>
 <message id="Defaults.MyContactName"><source>My contact</source><translation>My contact</translation></message>
 <message id="DesignSettings.Block"><source>Block</source><translation>Block</translation></message>
 <message id="DesignSettings.Unblock"><source>Unblock</source><translation>Unblock</translation></message>
+<message id="DesignSettings.transferGroupOwnership"><source>Transfer owner rights</source><translation>Transfer owner rights</translation></message>
+<message id="DesignSettings.transferGroupOwnershipDesc"><source>Select the member to whom you want to transfer ownership</source><translation>Select the member to whom you want to transfer ownership</translation></message>
 <message id="DocumentsTableViewDataSource.Alert.Message.Error"><source>An error occurred while adding the contact</source><translation>An error occurred while adding the contact</translation></message>
 <message id="EditPopup.ChangePhotoButton"><source>Edit photo</source><translation>Edit photo</translation></message>
 <message id="EditPopup.DeleteAvatarButton"><source>Delete photo</source><translation>Delete photo</translation></message>
@@ -244,12 +252,16 @@
 <message id="FriendWarning.Generic.Title"><source>The user hasn’t accepted the contact request</source><translation>The user hasn’t accepted the contact request</translation></message>
 <message id="FriendWarning.Incoming.Description"><source>You can’t make a call until you accept the contact request</source><translation>You can’t make a call until you accept the contact request</translation></message>
 <message id="FriendWarning.Incoming.Title"><source>Confirm contact request</source><translation>Confirm contact request</translation></message>
+<message id="GroupCallSettingsViewController.AddNewMember"><source>Add member</source><translation>Add member</translation></message>
+<message id="GroupChatCreate.titleFieldPlaceholder"><source>Group chat name</source><translation>Group chat name</translation></message>
 <message id="GroupChatSettingsViewController.Alert.Button.LeaveGroupAction"><source>Leave</source><translation>Leave</translation></message>
 <message id="GroupChatSettingsViewController.Alert.Description.DeleteGroup"><source>The chat will be deleted from all users. All messages and data will be irretrievably lost</source><translation>The chat will be deleted from all users. All messages and data will be irretrievably lost</translation></message>
 <message id="GroupChatSettingsViewController.Alert.Message.LeaveGroupAction"><source>The chat will be removed from your device</source><translation>The chat will be removed from your device</translation></message>
 <message id="GroupChatSettingsViewController.Alert.Title.DeleteGroup"><source>Are you sure you want to delete the group?</source><translation>Are you sure you want to delete the group?</translation></message>
+<message id="GroupChatSettingsViewController.Alert.Title.DeleteUser"><source>Delete user?</source><translation>Delete user?</translation></message>
 <message id="GroupChatSettingsViewController.ListView.Section.Users"><source>Not added as a contact</source><translation>Not added as a contact</translation></message>
 <message id="GroupChatSettingsViewController.SwipeMenu.DeleteAllGroupAction"><source>Delete group</source><translation>Delete group</translation></message>
+<message id="GroupChatSettingsViewController.SwipeMenu.Leave"><source>Leave</source><translation>Leave</translation></message>
 <message id="GroupChatSettingsViewController.SwipeMenu.LeaveGroupAction"><source>Leave group</source><translation>Leave group</translation></message>
 <message id="GroupMemberChangeInfo.invite"><source>%@ added %@</source><translation>%@ added %@</translation></message>
 <message id="GroupMemberChangeInfo.leave"><source>%@ left the group</source><translation>%@ left the group</translation></message>
@@ -480,6 +492,7 @@
 <message id="UserView.button.addToContacts"><source>Add to contacts</source><translation>Add to contacts</translation></message>
 <message id="alert.copied"><source>Copied</source><translation>Copied</translation></message>
 <message id="alert.error"><source>Error</source><translation>Error</translation></message>
+<message id="button.add"><source>Add</source><translation>Add</translation></message>
 <message id="button.cancel"><source>Cancel</source><translation>Cancel</translation></message>
 <message id="button.continue"><source>Continue</source><translation>Continue</translation></message>
 <message id="button.delete"><source>Delete</source><translation>Delete</translation></message>

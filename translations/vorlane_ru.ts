@@ -55,6 +55,7 @@
 <message id="BubbleChatCell.forwardPlacehodler"><source>Forwarded message</source><translation>Пересланное сообщение</translation></message>
 <message id="Button.Back"><source>Back</source><translation>Назад</translation></message>
 <message id="Button.Cancel"><source>Cancel</source><translation>Отмена</translation></message>
+<message id="Button.Create"><source>Create</source><translation>Создать</translation></message>
 <message id="CallAlreadyActive.Tooltip"><source>End the active call to make a new one</source><translation>Завершите текущий звонок, чтобы начать новый</translation></message>
 <message id="CallDuration.Hourse"><source>h</source><translation type="unfinished"></translation></message>
 <message id="CallDuration.Minutes"><source>min</source><translation type="unfinished"></translation></message>
@@ -90,9 +91,11 @@
 <message id="ChatListViewController.Alert.Message.OwnerDeleteGroupAction"><source>You are the only person in the group. Chat will be deleted and all messages and files will be irretrievably lost</source><translation type="unfinished"></translation></message>
 <message id="ChatListViewController.Alert.Message.OwnerLeaveGroupAction"><source>You must transfer ownership to another member before you can leave</source><translation type="unfinished"></translation></message>
 <message id="ChatListViewController.Alert.Title.DeleteChat"><source>Remove chat?</source><translation>Удалить чат?</translation></message>
+<message id="ChatListViewController.Alert.Message.OwnerDeleteGroupAction"><source>You are the only person in the group. Chat will be deleted and all messages and files will be irretrievably lost</source><translation>Вы единственный участник группы. Чат будет удалён, а все сообщения и файлы будут безвозвратно потеряны</translation></message>
+<message id="ChatListViewController.Alert.Message.OwnerLeaveGroupAction"><source>You must transfer ownership to another member before you can leave</source><translation>Прежде чем выйти, передайте права владельца другому участнику</translation></message>
 <message id="ChatListViewController.Alert.Title.DeleteFavoritesAction"><source>Clear chat history?</source><translation type="unfinished"></translation></message>
-<message id="ChatListViewController.Alert.Title.LeaveGroupAction"><source>Leave group?</source><translation type="unfinished"></translation></message>
-<message id="ChatListViewController.Alert.Title.OwnerLeaveGroupAction"><source>You are the owner of the group</source><translation type="unfinished"></translation></message>
+<message id="ChatListViewController.Alert.Title.LeaveGroupAction"><source>Leave group?</source><translation>Выйти из группы?</translation></message>
+<message id="ChatListViewController.Alert.Title.OwnerLeaveGroupAction"><source>You are the owner of the group</source><translation>Вы владелец группы</translation></message>
 <message id="ChatListViewController.SupportNameVorlane"><source>Vorlane Support</source><translation>Поддержка Vorlane</translation></message>
 <message id="ChatListViewController.SwipeMenu.DeleteAllPeerAction"><source>Delete for all</source><translation>Удалить у всех</translation></message>
 <message id="ChatListViewController.SwipeMenu.DeleteFavoritesAction"><source>Clean</source><translation type="unfinished"></translation></message>
@@ -160,6 +163,14 @@
 <message id="ContactSettingsViewController.Alert.Action.BlockContact.Yes"><source>Yes</source><translation>Да</translation></message>
 <message id="ContactSettingsViewController.Alert.Message.BlockContact"><source>This user will no longer be able to call you, send you messages or add you to group chats</source><translation>Этот пользователь больше не сможет звонить вам, писать вам и добавлять вас в групповые чаты</translation></message>
 <message id="ContactSettingsViewController.Alert.Title.BlockContact"><source>Block %@?</source><translation>Заблокировать %@?</translation></message>
+<message id="ContactList.createGroupChat"><source>Create a group chat</source><translation>Создать групповой чат</translation></message>
+<message id="ContactList.groupChatMembersSelectTitle"><source>Group chat</source><translation>Групповой чат</translation></message>
+<message id="ContactList.members"><source>Members</source><translation>Участники</translation></message>
+<message id="ContactListViewController.Cap.TitleInSearch"><source>No matches found for this</source><translation>Ничего не найдено</translation></message>
+<message id="ContactListViewController.Title"><source>Contacts</source><translation>Контакты</translation></message>
+<message id="ContactSettingsViewController.Alert.Button.TransferOwnership"><source>Transfer</source><translation>Передать</translation></message>
+<message id="ContactSettingsViewController.Alert.Message.TransferOwnership"><source>You will no longer have access to group management - including deleting members and the group</source><translation>Вы потеряете доступ к управлению группой, в том числе к удалению участников и группы</translation></message>
+<message id="ContactSettingsViewController.Alert.Title.TransferOwnership"><source>Transfer owner rights to %@ ?</source><translation>Передать права владельца %@ ?</translation></message>
 <message id="ContactsPage.Section.Contacts"><source>Contacts</source><translation>Контакты</translation></message>
 <message id="ContactsPage.Section.HiddenContacts"><source>Hidden Contacts</source><translation>Скрытые контакты</translation></message>
 <message id="ContactsPage.SortingMenu.Date"><source>By activity time</source><translation>По времени активности</translation></message>
@@ -187,6 +198,10 @@
 <message id="ContactsTab.ContactPage.ShowChat"><source>Show chat</source><translation>Показать чат</translation></message>
 <message id="ContactsTab.ContactPage.Sound"><source>sound</source><translation>звук</translation></message>
 <message id="ContactsTab.ContactPage.Title"><source>Contact details</source><translation>Сведения о контакте</translation></message>
+<message id="ContactsTab.ContactPage.HideChat"><source>Hide chat</source><translation>Скрыть чат</translation></message>
+<message id="ContactsTab.ContactPage.LockChat"><source>Set a PIN for chat</source><translation>Установить PIN-код для чата</translation></message>
+<message id="ContactsTab.ContactPage.ShowChat"><source>Show chat</source><translation>Показать чат</translation></message>
+<message id="ContactsTab.ContactPage.Sound"><source>sound</source><translation>звук</translation></message>
 <message id="ContactsTab.ContactPage.UnlockChat"><source>Unset a PIN for chat</source><translation>Снять PIN-код с чата</translation></message>
 <message id="ContactsTab.ContactPage.VideoCall"><source>video</source><translation>видео</translation></message>
 <message id="ContactsTab.ContactPage.VoiceCall"><source>call</source><translation>звонок</translation></message>
@@ -197,10 +212,13 @@
 <message id="ContactsTab.EmptyContactsListPlaceholder"><source>You don't have any contacts yet</source><translation>У вас пока нет контактов</translation></message>
 <message id="CropEditor.CancelButton"><source>Cancel</source><translation>Отмена</translation></message>
 <message id="CropEditor.OkButton"><source>Ok</source><translation>Ок</translation></message>
+<message id="Defaults.GroupRoleOwner"><source>owner</source><translation>владелец</translation></message>
 <message id="Defaults.MyContactName"><source>My contact</source><translation>Мой контакт</translation></message>
 <message id="DocumentsTableViewDataSource.Alert.Message.Error"><source>An error occurred while adding the contact</source><translation>Не удалось добавить контакт</translation></message>
 <message id="DesignSettings.Block"><source>Block</source><translation>Заблокировать</translation></message>
 <message id="DesignSettings.Unblock"><source>Unblock</source><translation>Разблокировать</translation></message>
+<message id="DesignSettings.transferGroupOwnership"><source>Transfer owner rights</source><translation>Передать права владельца</translation></message>
+<message id="DesignSettings.transferGroupOwnershipDesc"><source>Select the member to whom you want to transfer ownership</source><translation>Выберите участника, которому хотите передать права владельца</translation></message>
 <message id="DocumentsTableViewDataSource.Alert.Message.Error"><source>An error occurred while adding the contact</source><translation type="unfinished"></translation></message>
 <message id="EditPopup.ChangePhotoButton"><source>Edit photo</source><translation>Изменить фото</translation></message>
 <message id="EditPopup.DeleteAvatarButton"><source>Delete photo</source><translation>Удалить фото</translation></message>
@@ -246,13 +264,17 @@
 <message id="FriendWarning.Generic.Title"><source>The user hasn’t accepted the contact request</source><translation>Пользователь не принял запрос на добавление</translation></message>
 <message id="FriendWarning.Incoming.Description"><source>You can’t make a call until you accept the contact request</source><translation>Вы не можете позвонить, пока не примете запрос на добавление</translation></message>
 <message id="FriendWarning.Incoming.Title"><source>Confirm contact request</source><translation>Подтвердите запрос на добавление</translation></message>
-<message id="GroupChatSettingsViewController.Alert.Button.LeaveGroupAction"><source>Leave</source><translation type="unfinished"></translation></message>
+<message id="GroupCallSettingsViewController.AddNewMember"><source>Add member</source><translation>Добавить участника</translation></message>
+<message id="GroupChatCreate.titleFieldPlaceholder"><source>Group chat name</source><translation>Название группового чата</translation></message>
+<message id="GroupChatSettingsViewController.Alert.Button.LeaveGroupAction"><source>Leave</source><translation>Выйти</translation></message>
 <message id="GroupChatSettingsViewController.Alert.Description.DeleteGroup"><source>The chat will be deleted from all users. All messages and data will be irretrievably lost</source><translation type="unfinished"></translation></message>
-<message id="GroupChatSettingsViewController.Alert.Message.LeaveGroupAction"><source>The chat will be removed from your device</source><translation type="unfinished"></translation></message>
+<message id="GroupChatSettingsViewController.Alert.Message.LeaveGroupAction"><source>The chat will be removed from your device</source><translation>Чат будет удалён с вашего устройства</translation></message>
 <message id="GroupChatSettingsViewController.Alert.Title.DeleteGroup"><source>Are you sure you want to delete the group?</source><translation type="unfinished"></translation></message>
+<message id="GroupChatSettingsViewController.Alert.Title.DeleteUser"><source>Delete user?</source><translation>Удалить пользователя?</translation></message>
 <message id="GroupChatSettingsViewController.ListView.Section.Users"><source>Not added as a contact</source><translation>Не добавлен в контакты</translation></message>
-<message id="GroupChatSettingsViewController.SwipeMenu.DeleteAllGroupAction"><source>Delete group</source><translation type="unfinished"></translation></message>
-<message id="GroupChatSettingsViewController.SwipeMenu.LeaveGroupAction"><source>Leave group</source><translation type="unfinished"></translation></message>
+<message id="GroupChatSettingsViewController.SwipeMenu.DeleteAllGroupAction"><source>Delete group</source><translation>Удалить группу</translation></message>
+<message id="GroupChatSettingsViewController.SwipeMenu.Leave"><source>Leave</source><translation>Выйти</translation></message>
+<message id="GroupChatSettingsViewController.SwipeMenu.LeaveGroupAction"><source>Leave group</source><translation>Выйти из группы</translation></message>
 <message id="GroupMemberChangeInfo.invite"><source>%@ added %@</source><translation type="unfinished"></translation></message>
 <message id="GroupMemberChangeInfo.leave"><source>%@ left the group</source><translation type="unfinished"></translation></message>
 <message id="GroupMemberChangeInfo.remove"><source>%@ removed %@</source><translation type="unfinished"></translation></message>
@@ -483,6 +505,7 @@
 <message id="UserView.button.addToContacts"><source>Add to contacts</source><translation>Добавить в контакты</translation></message>
 <message id="alert.copied"><source>Copied</source><translation>Скопировано</translation></message>
 <message id="alert.error"><source>Error</source><translation>Ошибка</translation></message>
+<message id="button.add"><source>Add</source><translation>Добавить</translation></message>
 <message id="button.cancel"><source>Cancel</source><translation>Отмена</translation></message>
 <message id="button.continue"><source>Continue</source><translation>Продолжить</translation></message>
 <message id="button.delete"><source>Delete</source><translation>Удалить</translation></message>

@@ -221,8 +221,9 @@ private slots:
             QCOMPARE(groupAtRefusal, QString());
         }
         if (firstKeyless) {
-            // The server has no key for this support account: the creation waits and ends
-            // without a word.
+            // The server has no key for this support account: the creation waits, and ends
+            // with a failure report once the key request has failed.
+            QSignalSpy created(groups, &GroupManager::groupCreated);
             emit groups->groupsLoaded();
             QVERIFY(QTest::qWaitFor(
                 [&] {
@@ -231,6 +232,8 @@ private slots:
                         > 0;
                 },
                 kTimeoutMs));
+            QVERIFY(QTest::qWaitFor([&] { return !created.isEmpty(); }, kTimeoutMs));
+            QCOMPARE(created.first().at(1).toBool(), false);
             QTest::qWait(500);
             QVERIFY(support->supportGroup()->peerId().isEmpty());
             QCOMPARE(groupPosts(a.pkHash()), 0);
@@ -310,12 +313,19 @@ private slots:
         NewGroupStructure structure;
         structure.setName(QStringLiteral("Kept"));
         structure.setParticipants({b.pkHash()});
-        QSignalSpy answered(groups, &GroupManager::groupCreated);
+        // The reports of this structure alone (the support chat's creation reports too), read
+        // as they are emitted.
+        QList<bool> answered;
+        const auto reports = connect(groups, &GroupManager::groupCreated, this,
+                                     [&](NewGroupStructure *group, bool success) {
+                                         if (group->operationId() == structure.operationId())
+                                             answered.append(success);
+                                     });
         groups->createGroup(&structure);
         QCOMPARE(keptKeys(), 1);
         if (!created) {
             QVERIFY(QTest::qWaitFor([&] { return !answered.isEmpty(); }, kTimeoutMs));
-            QCOMPARE(answered.first().at(1).toBool(), false);
+            QCOMPARE(answered.first(), false);
             controlCall(m_servers.serverUrl(), "DELETE", QStringLiteral("/faults"));
         }
         QSignalSpy loaded(groups, &GroupManager::groupsLoaded);
@@ -326,9 +336,10 @@ private slots:
         if (created) {
             QCOMPARE(keptKeys(), 1);
             QVERIFY(QTest::qWaitFor([&] { return !answered.isEmpty(); }, kTimeoutMs));
-            QVERIFY(answered.first().at(1).toBool());
+            QVERIFY(answered.first());
             QCOMPARE(keptKeys(), 0);
         }
+        disconnect(reports);
         const auto stored = a.messenger()->db()->groups()->load({}, {}, -1, -1);
         QCOMPARE(stored.size(), created ? 1 : 0);
     }
@@ -347,6 +358,41 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(
             a.messenger()->db()->users()->loadByUnique(QStringLiteral("pkHash"), member),
             kTimeoutMs);
+    }
+
+    // A creation waiting for a participant's key that the server does not have ends with a
+    // failure report carrying the structure's operation id, and sends nothing; created again,
+    // the same structure waits afresh.
+    void creationWithAnUnknownParticipant()
+    {
+        MessengerFixture a(m_servers);
+        QVERIFY(a.start());
+        GroupManager *groups = a.messenger()->groups();
+        const QString unknown = vorlane::Base64Text::urlSafe(QByteArray(32, 'u'));
+        NewGroupStructure structure;
+        structure.setName(QStringLiteral("Nobody"));
+        structure.setParticipants({unknown});
+        // Read as it is emitted: the reported copy goes once the report has been handled.
+        struct Report
+        {
+            uint operationId;
+            bool copy;
+            bool success;
+        };
+        QList<Report> reports;
+        const auto connection = connect(
+            groups, &GroupManager::groupCreated, this, [&](NewGroupStructure *group, bool success) {
+                reports.append({group->operationId(), group != &structure, success});
+            });
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            groups->createGroup(&structure);
+            QVERIFY(QTest::qWaitFor([&] { return reports.size() == attempt; }, kTimeoutMs));
+            QCOMPARE(reports.last().operationId, structure.operationId());
+            QVERIFY(reports.last().copy);
+            QVERIFY(!reports.last().success);
+        }
+        disconnect(connection);
+        QCOMPARE(groupPosts(a.pkHash()), 0);
     }
 
 private:

@@ -1,8 +1,9 @@
 // The group layer's values: the copy of a group structure, the check that a group's key pair
-// belongs together (keys made by the openssl command line) and the file that keeps the keys of
-// creations on their way.
+// belongs together (keys made by the openssl command line), the file that keeps the keys of
+// creations on their way, and the form a group uuid from the server must have.
 #include "api/Base64Text.h"
 #include "groups/GroupKeyPair.h"
+#include "groups/GroupManager.h"
 #include "groups/NewGroupStructure.h"
 #include "groups/PendingGroupKeys.h"
 #include "support/TestMain.h"
@@ -131,6 +132,34 @@ private slots:
         QVERIFY(keys.isEmpty());
         QVERIFY(keys.add({publicKey, QStringLiteral("y"), QString(), false}));
         QVERIFY(keys.find(publicKey.toLatin1(), &entry));
+    }
+
+    void groupUuid_data()
+    {
+        QTest::addColumn<QString>("uuid");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("lower case")
+            << QStringLiteral("5f0c3a52-8d2e-4c2b-9a61-2f3b4c5d6e7f") << true;
+        QTest::newRow("upper case")
+            << QStringLiteral("5F0C3A52-8D2E-4C2B-9A61-2F3B4C5D6E7F") << true;
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("braces") << QStringLiteral("{5f0c3a52-8d2e-4c2b-9a61-2f3b4c5d6e7f}") << true;
+        QTest::newRow("one brace")
+            << QStringLiteral("{5f0c3a52-8d2e-4c2b-9a61-2f3b4c5d6e7f") << false;
+        QTest::newRow("parentheses")
+            << QStringLiteral("(5f0c3a52-8d2e-4c2b-9a61-2f3b4c5d6e7f)") << false;
+        QTest::newRow("path") << QStringLiteral("../../../../../../../../../../etc/pass") << false;
+        QTest::newRow("slash inside")
+            << QStringLiteral("5f0c3a52-8d2e-4c2b-9a61/2f3b4c5d6e7f") << false;
+        QTest::newRow("no dashes") << QStringLiteral("5f0c3a528d2e4c2b9a612f3b4c5d6e7f") << false;
+        QTest::newRow("nil") << QStringLiteral("00000000-0000-0000-0000-000000000000") << false;
+    }
+
+    void groupUuid()
+    {
+        QFETCH(QString, uuid);
+        QFETCH(bool, taken);
+        QCOMPARE(vorlane::GroupManager::isWellFormedUuid(uuid), taken);
     }
 
 private:

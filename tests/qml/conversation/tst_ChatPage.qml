@@ -267,7 +267,7 @@ TestHost {
             tryVerify(() => group.group.valid)
             mouseClick(findChild(group, "headerNameArea"))
             call = Journal.last("host", "changeView").arguments
-            compare(call[0], "GroupPage.qml")
+            compare(call[0], "groups/GroupPage.qml")
             compare(call[1].peer, group.peer)
         }
 

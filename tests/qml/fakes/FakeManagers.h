@@ -343,6 +343,7 @@ private:
 class FakeGroups : public FakeObject
 {
     Q_OBJECT
+    Q_PROPERTY(QVariantList membersList MEMBER m_membersList NOTIFY membersListChanged)
 
 public:
     FakeGroups(Journal *journal, QObject *parent)
@@ -365,6 +366,31 @@ public:
         journal("makeNewGroupStructure");
         return new NewGroupStructure;
     }
+    Q_INVOKABLE QVariantList getGroupMembersList(const QString &uuid)
+    {
+        journal("getGroupMembersList", {uuid});
+        return m_membersList;
+    }
+    Q_INVOKABLE void addGroupMembers(const QString &uuid, const QVariantList &contacts)
+    {
+        journal("addGroupMembers", {uuid, contacts});
+    }
+    Q_INVOKABLE void updateGroupName(const QString &uuid, const QString &name)
+    {
+        journal("updateGroupName", {uuid, name});
+    }
+    Q_INVOKABLE void transferOwnership(const QString &uuid, const QString &pkHash)
+    {
+        journal("transferOwnership", {uuid, pkHash});
+    }
+
+signals:
+    void membersListChanged();
+    // As the real manager has it; a test emits it to drive a document.
+    void groupCreated(NewGroupStructure *group, bool success);
+
+private:
+    QVariantList m_membersList;
 };
 
 class FakeFiles : public FakeObject

@@ -7,9 +7,13 @@
 #include "contacts/ContactManager.h"
 #include "crypto/engine/CryptoEngine.h"
 #include "crypto/packet/MessagePacket.h"
+#include "database/DatabaseManager.h"
 #include "foundation/config/Config.h"
+#include "persistor/QProtobufPersistObject.h"
 #include "support/EventServers.h"
 #include "support/PythonScript.h"
+
+#include "proto/group.qpb.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -91,6 +95,24 @@ MessengerFixture *ServedTools::peer(const QString &pkHash) const
             return fixture.get();
     }
     return nullptr;
+}
+
+QVariantMap ServedTools::peerGroup(const QString &peerPkHash, const QString &groupUuid) const
+{
+    using dwel::persistor::QProtobufPersistObject;
+    MessengerFixture *fixture = peer(peerPkHash);
+    if (!fixture)
+        return {};
+    DatabaseManager *db = fixture->messenger()->db();
+    const auto group = QProtobufPersistObject::cast<Proto::Group>(
+        db->groups()->loadByUnique(QStringLiteral("uuid"), groupUuid));
+    if (!group)
+        return {};
+    QVariantMap members;
+    for (const auto &row : db->groupMembers()->loadByField(QStringLiteral("groupUuid"), groupUuid))
+        if (const auto member = QProtobufPersistObject::cast<Proto::GroupMember>(row))
+            members.insert(member->contactPkHash(), member->role());
+    return {{QStringLiteral("name"), group->name()}, {QStringLiteral("members"), members}};
 }
 
 void ServedTools::peerSendsFriendRequest(const QString &peerPkHash, const QString &text)

@@ -62,6 +62,9 @@ public:
     Q_INVOKABLE QString openSealed(const QString &envelope, const QString &privateKey);
     // Writes the settings file now.
     Q_INVOKABLE void syncSettings();
+    // The group uuid as the peer (started by startPeer) has it stored: {"name", "members": {key
+    // hash: role}}; empty when the peer holds no such group.
+    Q_INVOKABLE QVariantMap peerGroup(const QString &peerPkHash, const QString &groupUuid) const;
     // Runs /usr/bin/python3 -c code with the arguments: {"ok", "output", "error"}.
     Q_INVOKABLE QVariantMap python(const QString &code, const QStringList &arguments = {});
 
