@@ -8,4 +8,10 @@ vorlane_qml_files(calls
     SplitButton.qml
     CallParticipantDelegate.qml
     CallAnswer.qml
+    CallStatus.qml
+    CallItemDelegate.qml
+    ActiveCallIndicator.qml
+    CallPageHeader.qml
+    CreateCallPage.qml
+    CreateGroupCallPage.qml
 )

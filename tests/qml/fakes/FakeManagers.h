@@ -345,6 +345,10 @@ public:
         journal("makeNewGroupStructure");
         return new NewGroupStructure;
     }
+
+signals:
+    // As the group manager has it; a test emits it.
+    void groupCreated(NewGroupStructure *group, bool success);
 };
 
 class FakeFiles : public FakeObject
@@ -387,6 +391,14 @@ public:
         journal("hangActiveCall", {sessionId});
     }
     Q_INVOKABLE void pickActiveCall() { journal("pickActiveCall"); }
+    Q_INVOKABLE void makeGroupCall(const QString &groupUuid, const QString &sessionId = QString())
+    {
+        journal("makeGroupCall", {groupUuid, sessionId});
+    }
+    Q_INVOKABLE void removeCalls(const QVariantList &callIds)
+    {
+        journal("removeCalls", {QVariant(callIds)});
+    }
 
 signals:
     void activeCallChanged();
