@@ -12,7 +12,8 @@ Item {
 
     signal back
 
-    implicitHeight: px(56)
+    // Taller only where a script's title and subtitle need it.
+    implicitHeight: Math.max(px(56), titles.implicitHeight + px(8))
 
     TextButton {
         objectName: "backButton"
@@ -25,6 +26,8 @@ Item {
         onClicked: header.back()
     }
     Column {
+        id: titles
+
         anchors.centerIn: parent
 
         Label {
