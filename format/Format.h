@@ -26,6 +26,8 @@ public:
     // test set a clock of its own (an empty clock gives the system's back).
     static QDateTime now();
     static void setClock(Clock clock);
+    // now() for the documents, in ms since the epoch.
+    Q_INVOKABLE qint64 nowMs() const { return now().toMSecsSinceEpoch(); }
 
     // The online text, or when the contact was last seen; an invalid moment (none known) gives
     // the long-time-ago text, never the online one.

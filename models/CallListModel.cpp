@@ -25,8 +25,14 @@ void CallListModel::environmentSet()
     if (!db)
         return;
     m_chats = db->chats();
-    connect(m_chats.data(), &Persistor::updated, this, &CallListModel::onChatsUpdated,
+    // A chat hidden, or one that comes or goes hidden (a restored or removed chat), changes
+    // which calls are listed.
+    Persistor *chats = m_chats.data();
+    connect(chats, &Persistor::updated, this, &CallListModel::onChatsUpdated, Qt::UniqueConnection);
+    connect(chats, &Persistor::inserted, this, &CallListModel::onChatsUpdated,
             Qt::UniqueConnection);
+    connect(chats, &Persistor::removed, this, &CallListModel::onChatsUpdated, Qt::UniqueConnection);
+    connect(chats, &Persistor::cleared, this, &CallListModel::onChatsUpdated, Qt::UniqueConnection);
 }
 
 QHash<int, QByteArray> CallListModel::roleNames() const
@@ -131,12 +137,13 @@ Condition CallListModel::makeFilter() const
     const Condition inGroup
         = ModelValues::allOf({ModelValues::isNotEmptyText("groupUuid"), listed("groupUuid")});
     const Condition peers = ModelValues::anyOf({oneToOne, inGroup});
-    Condition search;
-    if (!m_searchFilter.isEmpty())
-        search = persistor()->makeMatchCondition(m_searchFilter, {QStringLiteral("chatName")});
-    if (m_showHidden && search.isValid())
-        return ModelValues::allOf({base, ModelValues::anyOf({peers, search})});
-    return ModelValues::allOf({base, peers, search});
+    // The text that reveals hidden calls is the hiding password, no name: it lists the hidden
+    // chats' calls whatever their names, and nothing else.
+    if (m_showHidden || m_searchFilter.isEmpty())
+        return ModelValues::allOf({base, peers});
+    return ModelValues::allOf(
+        {base, peers,
+         persistor()->makeMatchCondition(m_searchFilter, {QStringLiteral("chatName")})});
 }
 
 void CallListModel::setupDbPageModel()

@@ -5,10 +5,11 @@
 namespace vorlane {
 
 // The call history: ended calls newest first, optionally only missed one-to-one calls, searched by
-// chat name; calls of hidden chats show only with showHidden (then exactly those, plus the name
-// matches of a search). An update of a chat record that changes which chats are hidden applies
-// the new condition to the rows where they stand (DbPageModel::refilter); others leave the rows
-// alone. searchCompleted() ends every query set-up and every such refresh. GUI thread only.
+// chat name; calls of hidden chats show only with showHidden, and then exactly those, the
+// search text (the hiding password) matching no name. A change of the chats (one updated, added
+// or removed) that changes which are hidden applies the new condition to the rows where they
+// stand (DbPageModel::refilter); others leave the rows alone. searchCompleted() ends every query
+// set-up and every such refresh. GUI thread only.
 class CallListModel : public BaseListModel
 {
     Q_OBJECT

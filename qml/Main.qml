@@ -943,6 +943,29 @@ QQC.ApplicationWindow {
                 Layout.fillWidth: true
                 Layout.preferredHeight: px(48)
                 visible: activeCallIndicatorLoader.item !== null
+                onLoaded: {
+                    const indicator = activeCallIndicatorLoader.item as ActiveCallIndicator
+                    if (indicator && activeCallIndicatorLoader.initialWindow)
+                        indicator.addCallWindow(activeCallIndicatorLoader.initialWindow,
+                                                activeCallIndicatorLoader.initialSessionId)
+                }
+
+                // The bar goes with the last call window; the display sleeps again then.
+                Connections {
+                    target: activeCallIndicatorLoader.item
+                    ignoreUnknownSignals: true
+
+                    function onCallWindowChanged() {
+                        const indicator = activeCallIndicatorLoader.item as ActiveCallIndicator
+                        const tracking = !!indicator && indicator.callWindow !== null
+                        SleepManager.enabled = tracking
+                        if (!tracking) {
+                            activeCallIndicatorLoader.initialWindow = null
+                            activeCallIndicatorLoader.sourceComponent = undefined
+                            activeCallIndicatorLoader.source = ""
+                        }
+                    }
+                }
             }
 
             RightPaneStackView {

@@ -12,6 +12,7 @@
 <message id="AddContactPopup.LinkTextField.Placeholder"><source>Insert link</source><translation>أدخل الرابط</translation></message>
 <message id="AddContactPopup.Title"><source>Add contact</source><translation>إضافة جهة اتصال</translation></message>
 <message id="AppMainController.Alert.Message.ContactImportURL"><source>Do you want to add contact from url?</source><translation>هل تريد إضافة جهة اتصال من الرابط؟</translation></message>
+<message id="ActiveCallIndicator.AcceptCall"><source>Accept</source><translation>قبول</translation></message>
 <message id="AppMainController.Alert.Title.ContactImportURL"><source>Import contact</source><translation>استيراد جهة اتصال</translation></message>
 <message id="AppMainController.UnknownContact"><source>Unknown contact</source><translation>جهة اتصال غير معروفة</translation></message>
 <message id="AppUpdate.Notification.Button"><source>Go to update</source><translation>الانتقال إلى التحديث</translation></message>
@@ -56,25 +57,35 @@
 <message id="Button.Back"><source>Back</source><translation>رجوع</translation></message>
 <message id="Button.Cancel"><source>Cancel</source><translation>إلغاء</translation></message>
 <message id="Button.Create"><source>Create</source><translation>إنشاء</translation></message>
+<message id="Button.EditShort"><source>Edit</source><translation>تعديل</translation></message>
 <message id="CallAlreadyActive.Tooltip"><source>End the active call to make a new one</source><translation>أنهِ المكالمة الجارية لبدء مكالمة جديدة</translation></message>
 <message id="CallDuration.Hourse"><source>h</source><translation type="unfinished"></translation></message>
 <message id="CallDuration.Minutes"><source>min</source><translation type="unfinished"></translation></message>
 <message id="CallDuration.Seconds"><source>sec</source><translation type="unfinished"></translation></message>
+<message id="CallListViewController.Title"><source>Calls</source><translation>المكالمات</translation></message>
 <message id="CallType.Cancelled"><source>Cancelled</source><translation type="unfinished"></translation></message>
 <message id="CallType.ConferenceEnded"><source>Conference</source><translation>مؤتمر</translation></message>
 <message id="CallType.Incoming"><source>Incoming</source><translation>واردة</translation></message>
 <message id="CallType.Missed"><source>Missed</source><translation type="unfinished"></translation></message>
 <message id="CallType.NoAnswer"><source>No answer</source><translation>لا رد</translation></message>
 <message id="CallType.Outgoing"><source>Outgoing</source><translation>صادرة</translation></message>
+<message id="CallType.Missed"><source>Missed</source><translation type="unfinished">الفائتة</translation></message>
 <message id="CallTypeWithDuration.Conference"><source>Conference (%@)</source><translation type="unfinished"></translation></message>
 <message id="CallTypeWithDuration.Incoming"><source>Incoming (%@)</source><translation type="unfinished"></translation></message>
 <message id="CallTypeWithDuration.Outgoing"><source>Outgoing (%@)</source><translation type="unfinished"></translation></message>
+<message id="CallWindow.CallEndedLabel.BusyText"><source>User is busy</source><translation>المستخدم مشغول</translation></message>
+<message id="CallWindow.CallEndedLabel.DeclinedText"><source>Call ended</source><translation>انتهت المكالمة</translation></message>
+<message id="CallWindow.CallEndedLabel.RejectedText"><source>Call declined</source><translation>رُفضت المكالمة</translation></message>
 <message id="CallWindow.CameraOff"><source>Camera off</source><translation>إيقاف الكاميرا</translation></message>
 <message id="CallWindow.CameraOn"><source>Camera on</source><translation>تشغيل الكاميرا</translation></message>
 <message id="CallWindow.HangUp"><source>Hang up</source><translation>إنهاء المكالمة</translation></message>
 <message id="CallWindow.Mute"><source>Mute</source><translation>كتم الصوت</translation></message>
 <message id="CallWindow.Title"><source>Call</source><translation>مكالمة</translation></message>
 <message id="CallWindow.Unmute"><source>Unmute</source><translation>إلغاء الكتم</translation></message>
+<message id="CallsPage.AllCallsTab.Title"><source>All</source><translation>الكل</translation></message>
+<message id="CallsPage.MissedCallsTab.Title"><source>Missed</source><translation>الفائتة</translation></message>
+<message id="CallsPage.PlaceholderText"><source>To create a personal or group call, tap the “Create call” icon at the top of the screen</source><translation>لإنشاء مكالمة شخصية أو جماعية، اضغط على أيقونة «إنشاء مكالمة» أعلى الشاشة</translation></message>
+<message id="CallsTab.RemoveCallsButton"><source>Delete (%@)</source><translation>حذف (%@)</translation></message>
 <message id="CentralPage.FirendInviteLabel"><source>Invite a friend</source><translation>ادعُ صديقًا</translation></message>
 <message id="CentralPage.FirendRequestsLabel"><source>Friend requests</source><translation>طلبات الصداقة</translation></message>
 <message id="CentralPage.MyContact.description"><source>Your quick way to add friends</source><translation>طريقك السريع لإضافة الأصدقاء</translation></message>
@@ -210,6 +221,12 @@
 <message id="ContactsTab.ContactsPage.PopupMenu.SetPIN"><source>Set a PIN</source><translation>تعيين رمز PIN</translation></message>
 <message id="ContactsTab.ContactsPage.PopupMenu.ShowChat"><source>Show</source><translation>إظهار</translation></message>
 <message id="ContactsTab.EmptyContactsListPlaceholder"><source>You don't have any contacts yet</source><translation>ليست لديك جهات اتصال بعد</translation></message>
+<message id="CreateCallPage.Title"><source>New call</source><translation>مكالمة جديدة</translation></message>
+<message id="CreateGroupCallPage.AudioCallButton"><source>Audiocall</source><translation>مكالمة صوتية</translation></message>
+<message id="CreateGroupCallPage.Subtitle.FirstStep"><source>Selected: %@</source><translation>المحدد: %@</translation></message>
+<message id="CreateGroupCallPage.Subtitle.SecondStep"><source>Participants: %@</source><translation>المشاركون: %@</translation></message>
+<message id="CreateGroupCallPage.Title"><source>Conference call</source><translation>مكالمة جماعية</translation></message>
+<message id="CreateGroupCallPage.VideoCallButton"><source>Videocall</source><translation>مكالمة فيديو</translation></message>
 <message id="CropEditor.CancelButton"><source>Cancel</source><translation>إلغاء</translation></message>
 <message id="CropEditor.OkButton"><source>Ok</source><translation>موافق</translation></message>
 <message id="Defaults.GroupRoleOwner"><source>owner</source><translation>المالك</translation></message>
@@ -267,6 +284,8 @@
 <message id="GroupCallSettingsViewController.AddNewMember"><source>Add member</source><translation>إضافة عضو</translation></message>
 <message id="GroupChatCreate.titleFieldPlaceholder"><source>Group chat name</source><translation>اسم الدردشة الجماعية</translation></message>
 <message id="GroupChatSettingsViewController.Alert.Button.LeaveGroupAction"><source>Leave</source><translation>مغادرة</translation></message>
+<message id="GroupCall.WaitingForParticipants"><source>Waiting for members</source><translation>بانتظار الأعضاء</translation></message>
+<message id="GroupChatSettingsViewController.Alert.Button.LeaveGroupAction"><source>Leave</source><translation type="unfinished"></translation></message>
 <message id="GroupChatSettingsViewController.Alert.Description.DeleteGroup"><source>The chat will be deleted from all users. All messages and data will be irretrievably lost</source><translation type="unfinished"></translation></message>
 <message id="GroupChatSettingsViewController.Alert.Message.LeaveGroupAction"><source>The chat will be removed from your device</source><translation>ستُحذف الدردشة من جهازك</translation></message>
 <message id="GroupChatSettingsViewController.Alert.Title.DeleteGroup"><source>Are you sure you want to delete the group?</source><translation type="unfinished"></translation></message>
@@ -361,6 +380,8 @@
 <message id="MessageSearch.TabBar.Media"><source>Media</source><translation type="unfinished"></translation></message>
 <message id="NaturalFormatter.Today"><source>Today</source><translation>اليوم</translation></message>
 <message id="NaturalFormatter.Yesterday"><source>Yesterday</source><translation type="unfinished"></translation></message>
+<message id="NewCallMenu.NewCallButton"><source>Create a personal call</source><translation>إنشاء مكالمة شخصية</translation></message>
+<message id="NewCallMenu.NewGroupCallButton"><source>Create conference call</source><translation>إنشاء مكالمة جماعية</translation></message>
 <message id="NotificationPermissionAlertCell.description"><source>Notifications are disabled. You might miss an important call or message. Enable it in your device's system settings</source><translation>الإشعارات معطّلة. قد تفوتك مكالمة أو رسالة مهمة. فعّلها من إعدادات سطح المكتب</translation></message>
 <message id="NotificationPermissionAlertCell.title"><source>Enable notifications</source><translation>تفعيل الإشعارات</translation></message>
 <message id="NotificationsPermissionPopup.Button.Settings"><source>Go to Settings</source><translation>فتح الإعدادات</translation></message>
@@ -399,6 +420,10 @@
 <message id="PinEntryPopup.RepeatPinTitle"><source>Repeat PIN</source><translation type="unfinished"></translation></message>
 <message id="PinEntryPopup.SetPinDescription"><source>PIN to unlock chat</source><translation type="unfinished"></translation></message>
 <message id="PinEntryPopup.SetPinTitle"><source>Set PIN for chat</source><translation type="unfinished"></translation></message>
+<message id="RemoveCallsDialog.Subtitle.Plural"><source>Call records will be deleted only for you</source><translation>ستُحذف سجلات المكالمات لديك فقط</translation></message>
+<message id="RemoveCallsDialog.Subtitle.Singular"><source>Call record will be deleted only for you</source><translation>سيُحذف سجل المكالمة لديك فقط</translation></message>
+<message id="RemoveCallsDialog.Title.Plural"><source>Delete all calls?</source><translation>حذف كل المكالمات؟</translation></message>
+<message id="RemoveCallsDialog.Title.Singular"><source>Delete call?</source><translation>حذف المكالمة؟</translation></message>
 <message id="ReplyView.Audio"><source>Audio</source><translation>صوت</translation></message>
 <message id="ReplyView.Call"><source>Call</source><translation>مكالمة</translation></message>
 <message id="ReplyView.Contact"><source>Contact</source><translation>جهة اتصال</translation></message>
@@ -504,11 +529,15 @@
 <message id="UserRequestList.Tab.Rejected"><source>Declined</source><translation>المرفوضة</translation></message>
 <message id="UserView.button.addToContacts"><source>Add to contacts</source><translation>إضافة إلى جهات الاتصال</translation></message>
 <message id="alert.copied"><source>Copied</source><translation>تم النسخ</translation></message>
+<message id="VoiceCallViewController.Calling"><source>Calling...</source><translation>جارٍ الاتصال...</translation></message>
+<message id="VoiceCallViewController.Connecting"><source>Establishing secured connection</source><translation>جارٍ إنشاء اتصال آمن</translation></message>
+<message id="VoiceCallViewController.Dialing"><source>Calling</source><translation>مكالمة واردة</translation></message>
 <message id="alert.error"><source>Error</source><translation>خطأ</translation></message>
 <message id="button.add"><source>Add</source><translation>إضافة</translation></message>
 <message id="button.cancel"><source>Cancel</source><translation>إلغاء</translation></message>
 <message id="button.continue"><source>Continue</source><translation>متابعة</translation></message>
 <message id="button.delete"><source>Delete</source><translation>حذف</translation></message>
+<message id="button.done"><source>Done</source><translation>تم</translation></message>
 <message id="button.goto.settings"><source>Go to Settings</source><translation>فتح الإعدادات</translation></message>
 <message id="button.next"><source>Next</source><translation>التالي</translation></message>
 <message id="button.no"><source>No</source><translation>لا</translation></message>

@@ -12,6 +12,7 @@
 <message id="AddContactPopup.LinkTextField.Placeholder"><source>Insert link</source><translation>Вставьте ссылку</translation></message>
 <message id="AddContactPopup.Title"><source>Add contact</source><translation>Добавить контакт</translation></message>
 <message id="AppMainController.Alert.Message.ContactImportURL"><source>Do you want to add contact from url?</source><translation>Добавить контакт по ссылке?</translation></message>
+<message id="ActiveCallIndicator.AcceptCall"><source>Accept</source><translation>Принять</translation></message>
 <message id="AppMainController.Alert.Title.ContactImportURL"><source>Import contact</source><translation>Импорт контакта</translation></message>
 <message id="AppMainController.UnknownContact"><source>Unknown contact</source><translation>Неизвестный контакт</translation></message>
 <message id="AppUpdate.Notification.Button"><source>Go to update</source><translation>Перейти к обновлению</translation></message>
@@ -56,25 +57,35 @@
 <message id="Button.Back"><source>Back</source><translation>Назад</translation></message>
 <message id="Button.Cancel"><source>Cancel</source><translation>Отмена</translation></message>
 <message id="Button.Create"><source>Create</source><translation>Создать</translation></message>
+<message id="Button.EditShort"><source>Edit</source><translation>Изм.</translation></message>
 <message id="CallAlreadyActive.Tooltip"><source>End the active call to make a new one</source><translation>Завершите текущий звонок, чтобы начать новый</translation></message>
 <message id="CallDuration.Hourse"><source>h</source><translation type="unfinished"></translation></message>
 <message id="CallDuration.Minutes"><source>min</source><translation type="unfinished"></translation></message>
 <message id="CallDuration.Seconds"><source>sec</source><translation type="unfinished"></translation></message>
+<message id="CallListViewController.Title"><source>Calls</source><translation>Звонки</translation></message>
 <message id="CallType.Cancelled"><source>Cancelled</source><translation type="unfinished"></translation></message>
 <message id="CallType.ConferenceEnded"><source>Conference</source><translation>Конференция</translation></message>
 <message id="CallType.Incoming"><source>Incoming</source><translation>Входящий</translation></message>
 <message id="CallType.Missed"><source>Missed</source><translation type="unfinished"></translation></message>
 <message id="CallType.NoAnswer"><source>No answer</source><translation>Нет ответа</translation></message>
 <message id="CallType.Outgoing"><source>Outgoing</source><translation>Исходящий</translation></message>
+<message id="CallType.Missed"><source>Missed</source><translation type="unfinished">Пропущенные</translation></message>
 <message id="CallTypeWithDuration.Conference"><source>Conference (%@)</source><translation type="unfinished"></translation></message>
 <message id="CallTypeWithDuration.Incoming"><source>Incoming (%@)</source><translation type="unfinished"></translation></message>
 <message id="CallTypeWithDuration.Outgoing"><source>Outgoing (%@)</source><translation type="unfinished"></translation></message>
+<message id="CallWindow.CallEndedLabel.BusyText"><source>User is busy</source><translation>Абонент занят</translation></message>
+<message id="CallWindow.CallEndedLabel.DeclinedText"><source>Call ended</source><translation>Звонок завершён</translation></message>
+<message id="CallWindow.CallEndedLabel.RejectedText"><source>Call declined</source><translation>Звонок отклонён</translation></message>
 <message id="CallWindow.CameraOff"><source>Camera off</source><translation>Выключить камеру</translation></message>
 <message id="CallWindow.CameraOn"><source>Camera on</source><translation>Включить камеру</translation></message>
 <message id="CallWindow.HangUp"><source>Hang up</source><translation>Завершить</translation></message>
 <message id="CallWindow.Mute"><source>Mute</source><translation>Выключить микрофон</translation></message>
 <message id="CallWindow.Title"><source>Call</source><translation>Звонок</translation></message>
 <message id="CallWindow.Unmute"><source>Unmute</source><translation>Включить микрофон</translation></message>
+<message id="CallsPage.AllCallsTab.Title"><source>All</source><translation>Все</translation></message>
+<message id="CallsPage.MissedCallsTab.Title"><source>Missed</source><translation>Пропущенные</translation></message>
+<message id="CallsPage.PlaceholderText"><source>To create a personal or group call, tap the “Create call” icon at the top of the screen</source><translation>Чтобы начать личный или групповой звонок, нажмите значок «Создать звонок» вверху экрана</translation></message>
+<message id="CallsTab.RemoveCallsButton"><source>Delete (%@)</source><translation>Удалить (%@)</translation></message>
 <message id="CentralPage.FirendInviteLabel"><source>Invite a friend</source><translation>Пригласить друга</translation></message>
 <message id="CentralPage.FirendRequestsLabel"><source>Friend requests</source><translation>Запросы в друзья</translation></message>
 <message id="CentralPage.MyContact.description"><source>Your quick way to add friends</source><translation>Быстрый способ добавить друзей</translation></message>
@@ -210,6 +221,12 @@
 <message id="ContactsTab.ContactsPage.PopupMenu.SetPIN"><source>Set a PIN</source><translation>Установить PIN-код</translation></message>
 <message id="ContactsTab.ContactsPage.PopupMenu.ShowChat"><source>Show</source><translation>Показать</translation></message>
 <message id="ContactsTab.EmptyContactsListPlaceholder"><source>You don't have any contacts yet</source><translation>У вас пока нет контактов</translation></message>
+<message id="CreateCallPage.Title"><source>New call</source><translation>Новый звонок</translation></message>
+<message id="CreateGroupCallPage.AudioCallButton"><source>Audiocall</source><translation>Аудиозвонок</translation></message>
+<message id="CreateGroupCallPage.Subtitle.FirstStep"><source>Selected: %@</source><translation>Выбрано: %@</translation></message>
+<message id="CreateGroupCallPage.Subtitle.SecondStep"><source>Participants: %@</source><translation>Участники: %@</translation></message>
+<message id="CreateGroupCallPage.Title"><source>Conference call</source><translation>Конференция</translation></message>
+<message id="CreateGroupCallPage.VideoCallButton"><source>Videocall</source><translation>Видеозвонок</translation></message>
 <message id="CropEditor.CancelButton"><source>Cancel</source><translation>Отмена</translation></message>
 <message id="CropEditor.OkButton"><source>Ok</source><translation>Ок</translation></message>
 <message id="Defaults.GroupRoleOwner"><source>owner</source><translation>владелец</translation></message>
@@ -267,6 +284,8 @@
 <message id="GroupCallSettingsViewController.AddNewMember"><source>Add member</source><translation>Добавить участника</translation></message>
 <message id="GroupChatCreate.titleFieldPlaceholder"><source>Group chat name</source><translation>Название группового чата</translation></message>
 <message id="GroupChatSettingsViewController.Alert.Button.LeaveGroupAction"><source>Leave</source><translation>Выйти</translation></message>
+<message id="GroupCall.WaitingForParticipants"><source>Waiting for members</source><translation>Ожидание участников</translation></message>
+<message id="GroupChatSettingsViewController.Alert.Button.LeaveGroupAction"><source>Leave</source><translation type="unfinished"></translation></message>
 <message id="GroupChatSettingsViewController.Alert.Description.DeleteGroup"><source>The chat will be deleted from all users. All messages and data will be irretrievably lost</source><translation type="unfinished"></translation></message>
 <message id="GroupChatSettingsViewController.Alert.Message.LeaveGroupAction"><source>The chat will be removed from your device</source><translation>Чат будет удалён с вашего устройства</translation></message>
 <message id="GroupChatSettingsViewController.Alert.Title.DeleteGroup"><source>Are you sure you want to delete the group?</source><translation type="unfinished"></translation></message>
@@ -361,6 +380,8 @@
 <message id="MessageSearch.TabBar.Media"><source>Media</source><translation type="unfinished"></translation></message>
 <message id="NaturalFormatter.Today"><source>Today</source><translation>Сегодня</translation></message>
 <message id="NaturalFormatter.Yesterday"><source>Yesterday</source><translation type="unfinished"></translation></message>
+<message id="NewCallMenu.NewCallButton"><source>Create a personal call</source><translation>Личный звонок</translation></message>
+<message id="NewCallMenu.NewGroupCallButton"><source>Create conference call</source><translation>Конференция</translation></message>
 <message id="NotificationPermissionAlertCell.description"><source>Notifications are disabled. You might miss an important call or message. Enable it in your device's system settings</source><translation>Уведомления отключены. Вы можете пропустить важный звонок или сообщение. Включите их в системных настройках рабочего стола</translation></message>
 <message id="NotificationPermissionAlertCell.title"><source>Enable notifications</source><translation>Включите уведомления</translation></message>
 <message id="NotificationsPermissionPopup.Button.Settings"><source>Go to Settings</source><translation>Открыть настройки</translation></message>
@@ -399,6 +420,10 @@
 <message id="PinEntryPopup.RepeatPinTitle"><source>Repeat PIN</source><translation type="unfinished"></translation></message>
 <message id="PinEntryPopup.SetPinDescription"><source>PIN to unlock chat</source><translation type="unfinished"></translation></message>
 <message id="PinEntryPopup.SetPinTitle"><source>Set PIN for chat</source><translation type="unfinished"></translation></message>
+<message id="RemoveCallsDialog.Subtitle.Plural"><source>Call records will be deleted only for you</source><translation>Записи о звонках будут удалены только у вас</translation></message>
+<message id="RemoveCallsDialog.Subtitle.Singular"><source>Call record will be deleted only for you</source><translation>Запись о звонке будет удалена только у вас</translation></message>
+<message id="RemoveCallsDialog.Title.Plural"><source>Delete all calls?</source><translation>Удалить все звонки?</translation></message>
+<message id="RemoveCallsDialog.Title.Singular"><source>Delete call?</source><translation>Удалить звонок?</translation></message>
 <message id="ReplyView.Audio"><source>Audio</source><translation>Аудио</translation></message>
 <message id="ReplyView.Call"><source>Call</source><translation>Звонок</translation></message>
 <message id="ReplyView.Contact"><source>Contact</source><translation>Контакт</translation></message>
@@ -504,11 +529,15 @@
 <message id="UserRequestList.Tab.Rejected"><source>Declined</source><translation>Отклонённые</translation></message>
 <message id="UserView.button.addToContacts"><source>Add to contacts</source><translation>Добавить в контакты</translation></message>
 <message id="alert.copied"><source>Copied</source><translation>Скопировано</translation></message>
+<message id="VoiceCallViewController.Calling"><source>Calling...</source><translation>Вызов...</translation></message>
+<message id="VoiceCallViewController.Connecting"><source>Establishing secured connection</source><translation>Установка защищённого соединения</translation></message>
+<message id="VoiceCallViewController.Dialing"><source>Calling</source><translation>Входящий звонок</translation></message>
 <message id="alert.error"><source>Error</source><translation>Ошибка</translation></message>
 <message id="button.add"><source>Add</source><translation>Добавить</translation></message>
 <message id="button.cancel"><source>Cancel</source><translation>Отмена</translation></message>
 <message id="button.continue"><source>Continue</source><translation>Продолжить</translation></message>
 <message id="button.delete"><source>Delete</source><translation>Удалить</translation></message>
+<message id="button.done"><source>Done</source><translation>Готово</translation></message>
 <message id="button.goto.settings"><source>Go to Settings</source><translation>Открыть настройки</translation></message>
 <message id="button.next"><source>Next</source><translation>Далее</translation></message>
 <message id="button.no"><source>No</source><translation>Нет</translation></message>

@@ -2,4 +2,16 @@
 # One document per line; the path is relative to this folder.
 vorlane_qml_files(calls
     CallsPage.qml
+    CallButton.qml
+    AcceptCallButton.qml
+    DeclineCallButton.qml
+    SplitButton.qml
+    CallParticipantDelegate.qml
+    CallAnswer.qml
+    CallStatus.qml
+    CallItemDelegate.qml
+    ActiveCallIndicator.qml
+    CallPageHeader.qml
+    CreateCallPage.qml
+    CreateGroupCallPage.qml
 )

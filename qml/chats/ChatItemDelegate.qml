@@ -372,39 +372,13 @@ BaseChatItemDelegate {
     }
 
     // What the call line shows for the last call.
-    QtObject {
+    CallStatus {
         id: callLine
 
-        readonly property bool group: callInfo.groupUuid !== ""
-        readonly property bool connected: callInfo.voiceStartedAt !== "0" && callInfo.voiceStartedAt !== ""
-        readonly property string duration: Format.displayDuration(Number(callInfo.duration))
-        readonly property string icon: group ? "Icon/16/fill/group_call"
-                                             : connected ? (callInfo.incoming ? "Icon/16/line/incoming"
-                                                                              : "Icon/16/line/outgoing")
-                                                         : (callInfo.incoming ? "Icon/16/line/missed"
-                                                                              : "Icon/16/line/no answer")
-        readonly property color iconColor: group ? Theme.textSecondaryColor
-                                                 : connected ? Theme.textAccentColor
-                                                             : callInfo.incoming ? Theme.textErrorColor
-                                                                                 : Theme.textSecondaryColor
-        readonly property color textColor: !group && !connected && callInfo.incoming ? Theme.textErrorColor
-                                                                                     : Theme.textSecondaryColor
-        readonly property string text: {
-            if (group)
-                //% "Conference (%@)"
-                return Utils.fill(qsTrId("CallTypeWithDuration.Conference"), duration)
-            if (connected)
-                return callInfo.incoming
-                        //% "Incoming (%@)"
-                        ? Utils.fill(qsTrId("CallTypeWithDuration.Incoming"), duration)
-                        //% "Outgoing (%@)"
-                        : Utils.fill(qsTrId("CallTypeWithDuration.Outgoing"), duration)
-            return callInfo.incoming
-                    //% "Missed"
-                    ? qsTrId("CallType.Missed")
-                    //% "Cancelled"
-                    : qsTrId("CallType.Cancelled")
-        }
+        group: callInfo.groupUuid !== ""
+        connected: callInfo.voiceStartedAt !== "0" && callInfo.voiceStartedAt !== ""
+        incoming: callInfo.incoming
+        durationMs: callInfo.duration
     }
 
     // The ring around a badge: the window's background, covered by the row's highlight while the

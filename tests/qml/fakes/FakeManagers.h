@@ -465,6 +465,14 @@ public:
         journal("hangActiveCall", {sessionId});
     }
     Q_INVOKABLE void pickActiveCall() { journal("pickActiveCall"); }
+    Q_INVOKABLE void makeGroupCall(const QString &groupUuid, const QString &sessionId = QString())
+    {
+        journal("makeGroupCall", {groupUuid, sessionId});
+    }
+    Q_INVOKABLE void removeCalls(const QVariantList &callIds)
+    {
+        journal("removeCalls", {QVariant(callIds)});
+    }
 
 signals:
     void activeCallChanged();

@@ -58,8 +58,6 @@ TestCase {
         testCase.window = window
         tryVerify(() => window.visible)
         waitForRendering(window.contentItem)
-        item("callsView").stubCalled.connect((call, args) => testCase.stubCalls.push(
-                                                 "callsView." + call + " " + JSON.stringify(args)))
         // The chat list's moves, as the window asks them.
         const chats = item("chatView")
         chats.nextChatRequested.connect(() => testCase.stubCalls.push("chatView.selectNextChat []"))
