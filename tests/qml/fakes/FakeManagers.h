@@ -345,6 +345,20 @@ public:
         journal("makeNewGroupStructure");
         return new NewGroupStructure;
     }
+    Q_INVOKABLE void addGroupCallMembers(const QString &groupUuid, const QVariantList &contacts,
+                                         const QString &sessionId)
+    {
+        journal("addGroupCallMembers", {groupUuid, contacts, sessionId});
+    }
+    Q_INVOKABLE QVariantList getGroupMembersList(const QString &groupUuid)
+    {
+        journal("getGroupMembersList", {groupUuid});
+        return {};
+    }
+
+signals:
+    // As the group manager has it; a test emits it.
+    void groupCreated(NewGroupStructure *group, bool success);
 };
 
 class FakeFiles : public FakeObject
@@ -387,6 +401,14 @@ public:
         journal("hangActiveCall", {sessionId});
     }
     Q_INVOKABLE void pickActiveCall() { journal("pickActiveCall"); }
+    Q_INVOKABLE void makeGroupCall(const QString &groupUuid, const QString &sessionId = QString())
+    {
+        journal("makeGroupCall", {groupUuid, sessionId});
+    }
+    Q_INVOKABLE void callConnected(const QString &sessionId)
+    {
+        journal("callConnected", {sessionId});
+    }
 
 signals:
     void activeCallChanged();
@@ -396,7 +418,12 @@ signals:
     // As the call manager has them; a test emits them to drive a document.
     void activeCallWithPeer(vorlane::Peer *peer, QString sessionId);
     void activeCallStarted(vorlane::Peer *peer, QString sessionId);
-    void transportReady(QObject *webRtc);
+    void transportReady(QObject *webRtc, QString sessionId);
+    void activeIncomingCall(vorlane::Peer *peer, QString sessionId);
+    void activePeerCallTransfer(vorlane::Peer *peer, QString sessionId, QString previousSessionId);
+    void outgoingCallSessionUserBusy(vorlane::Peer *peer, QString sessionId);
+    void callSessionEnded(vorlane::Peer *peer, QString sessionId);
+    void conferenceGroupCreated(QString groupUuid, QString name);
 
 private:
     QString m_activeCall;
