@@ -2,4 +2,14 @@
 # One document per line; the path is relative to this folder.
 vorlane_qml_files(calls
     CallsPage.qml
+    CallRules.js
+    CallingInfo.qml
+    CallTimeInfo.qml
+    CallEndLabel.qml
+    CallIncomingScreen.qml
+    CallInCallScreen.qml
+    CallParticipantsPanel.qml
+    CallDeviceMenu.qml
+    DesktopMediaPopup.qml
+    CallNotifications.qml
 )

@@ -75,4 +75,5 @@ vorlane_qml_files(controls
     VerticalBreak.qml
     VerticalLine.qml
     ViewPage.qml
+    NotificationWindow.qml
 )
