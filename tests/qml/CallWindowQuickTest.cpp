@@ -11,7 +11,7 @@ int runCallWindowQuickTest(int argc, char **argv)
     return quicktest::run(argc, argv, options);
 }
 
-[[maybe_unused]] const bool registered
+[[maybe_unused]] const bool registeredCallWindow
     = testmain::add("CallWindowQuickTest", runCallWindowQuickTest);
 
 } // namespace
