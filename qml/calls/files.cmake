@@ -2,6 +2,12 @@
 # One document per line; the path is relative to this folder.
 vorlane_qml_files(calls
     CallsPage.qml
+    CallButton.qml
+    AcceptCallButton.qml
+    DeclineCallButton.qml
+    SplitButton.qml
+    CallParticipantDelegate.qml
+    CallAnswer.qml
     CallRules.js
     CallingInfo.qml
     CallTimeInfo.qml
