@@ -502,6 +502,9 @@ Window {
         id: startSound
         interval: 100
         onTriggered: {
+            // A call that ended within the first 100 ms keeps its end tone.
+            if (root.ending || root.isActive)
+                return
             if (root.isIncoming)
                 root.playCallSound(root.waitingCall ? CallWindow.CallSound.SoundWaiting
                                                     : CallWindow.CallSound.SoundRingtone)

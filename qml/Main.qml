@@ -470,33 +470,23 @@ QQC.ApplicationWindow {
         appWindow.checkMicrophonePermission(call, appWindow.showMicrophonePermissionWarning)
     }
 
+    function __answerPermission(callback: var): void {
+        if (callback)
+            callback()
+    }
+
+    // The latest check's callbacks answer the permission's result (Connections below).
     function checkMicrophonePermission(grantedCallback: var, deniedCallback: var): void {
         console.info("checkMicrophonePermission")
-        const permissions = App.permissions
-        if (appWindow.microphonePermissionGrantedCallback)
-            permissions.microphonePermissionGranted.disconnect(
-                        appWindow.microphonePermissionGrantedCallback)
-        if (appWindow.microphonePermissionDeniedCallback)
-            permissions.microphonePermissionDenied.disconnect(
-                        appWindow.microphonePermissionDeniedCallback)
         appWindow.microphonePermissionGrantedCallback = grantedCallback
         appWindow.microphonePermissionDeniedCallback = deniedCallback
-        permissions.microphonePermissionGranted.connect(grantedCallback)
-        permissions.microphonePermissionDenied.connect(deniedCallback)
-        permissions.checkMicrophonePermission()
+        App.permissions.checkMicrophonePermission()
     }
 
     function checkCameraPermission(grantedCallback: var, deniedCallback: var): void {
-        const permissions = App.permissions
-        if (appWindow.cameraPermissionGrantedCallback)
-            permissions.cameraPermissionGranted.disconnect(appWindow.cameraPermissionGrantedCallback)
-        if (appWindow.cameraPermissionDeniedCallback)
-            permissions.cameraPermissionDenied.disconnect(appWindow.cameraPermissionDeniedCallback)
         appWindow.cameraPermissionGrantedCallback = grantedCallback
         appWindow.cameraPermissionDeniedCallback = deniedCallback
-        permissions.cameraPermissionGranted.connect(grantedCallback)
-        permissions.cameraPermissionDenied.connect(deniedCallback)
-        permissions.checkCameraPermission()
+        App.permissions.checkCameraPermission()
     }
 
     function showMicrophonePermissionWarning(): void {
@@ -667,6 +657,23 @@ QQC.ApplicationWindow {
             if (appWindow.__mediaPlayer)
                 appWindow.__mediaPlayer.pause()
             appWindow.createCallWindow(peer, sessionId, true, false)
+        }
+    }
+
+    Connections {
+        target: App.permissions
+
+        function onMicrophonePermissionGranted() {
+            appWindow.__answerPermission(appWindow.microphonePermissionGrantedCallback)
+        }
+        function onMicrophonePermissionDenied() {
+            appWindow.__answerPermission(appWindow.microphonePermissionDeniedCallback)
+        }
+        function onCameraPermissionGranted() {
+            appWindow.__answerPermission(appWindow.cameraPermissionGrantedCallback)
+        }
+        function onCameraPermissionDenied() {
+            appWindow.__answerPermission(appWindow.cameraPermissionDeniedCallback)
         }
     }
 

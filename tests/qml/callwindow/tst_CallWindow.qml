@@ -123,7 +123,7 @@ TestHost {
                     "steps": ["ended"],
                     "label": "Call ended",
                     "error": false,
-                    "sound": "ringtone.mp3"
+                    "sound": ""
                 }, {
                     "tag": "connected then ended",
                     "incoming": false,
@@ -154,11 +154,13 @@ TestHost {
             verify(label.visible)
             compare(label.text, data.label)
             compare(Qt.colorEqual(label.color, Theme.textErrorColor), data.error)
-            verify(String(window.soundSource).endsWith(data.sound), String(window.soundSource))
-            if (data.incoming)
+            // An incoming call ended before answering only falls silent.
+            if (data.incoming) {
                 verify(!window.soundPlaying)
-            else
+            } else {
+                verify(String(window.soundSource).endsWith(data.sound), String(window.soundSource))
                 compare(window.soundLoops, 1)
+            }
             verify(item("incomingScreen").visible)
             verify(!item("inCallScreen").visible)
             verify(!item("webView").visible)

@@ -60,10 +60,12 @@ TestHost {
                     Rig.setLanguage(language)
                     AppSettings.appearanceDarkMode = theme === "dark"
                     Theme.changeTheme(theme)
-                    wait(0)
-                    const path = Rig.saveScreenshot(test.window, test.name,
-                                                    name + "-" + language + "-" + theme)
-                    verify(path !== "")
+                    waitForRendering(test.window.contentItem)
+                    let path = ""
+                    // A window just shown may not have drawn its first frame yet.
+                    tryVerify(() => (path = Rig.saveScreenshot(test.window, test.name,
+                                                               name + "-" + language + "-" + theme))
+                              !== "")
                     const faults = LayoutCheck.check(test.window, expectations)
                     verify(faults.length === 0, path + ":\n" + faults.join("\n"))
                 }

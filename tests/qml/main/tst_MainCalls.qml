@@ -1,0 +1,89 @@
+import QtQuick
+import QtTest
+import dwel.vorlane
+import vorlane.test
+
+// The main window's call functions: the microphone check before every call, the friend check
+// of a one-to-one call, a group call joining its session.
+TestCase {
+    id: testCase
+
+    property var window: null
+
+    name: "MainCalls"
+
+    function init() {
+        Rig.reset()
+        Messenger.sync.status = SyncManager.Completed
+        App.permissions.granted = true
+    }
+
+    function cleanup() {
+        App.permissions.granted = true
+        if (testCase.window) {
+            testCase.window.destroy()
+            testCase.window = null
+        }
+    }
+
+    function createWindow(): var {
+        const component = Qt.createComponent("qrc:/dwel/vorlane/Main.qml")
+        verify(component.status === Component.Ready, component.errorString())
+        testCase.window = component.createObject(null)
+        tryVerify(() => testCase.window.visible)
+        return testCase.window
+    }
+
+    function topPopup(): string {
+        const popups = testCase.window.popups
+        return popups.length > 0 ? String(popups[popups.length - 1]) : ""
+    }
+
+    function test_makeCall_data() {
+        return [{
+                "tag": "accepted contact",
+                "friend": true,
+                "group": false,
+                "granted": true,
+                "call": "makeDirectCall",
+                "popup": ""
+            }, {
+                "tag": "not a contact",
+                "friend": false,
+                "group": false,
+                "granted": true,
+                "call": "",
+                "popup": "FriendWarningPopup"
+            }, {
+                "tag": "microphone refused",
+                "friend": true,
+                "group": false,
+                "granted": false,
+                "call": "",
+                "popup": "PermissionRequestPopup"
+            }, {
+                "tag": "group call into a session",
+                "friend": true,
+                "group": true,
+                "granted": true,
+                "call": "makeGroupCall",
+                "popup": ""
+            }]
+    }
+
+    function test_makeCall(data) {
+        const window = createWindow()
+        App.permissions.granted = data.granted
+        // Two checks in a row: only the latest check's callbacks answer.
+        window.makeCall("peer-hash", data.friend, data.group, data.group ? "session-1" : "")
+        window.makeCall("peer-hash", data.friend, data.group, data.group ? "session-1" : "")
+        const calls = ["makeDirectCall", "makeGroupCall"].map(name => Journal.count("calls", name))
+        compare(calls, [data.call === "makeDirectCall" ? 2 : 0, data.call === "makeGroupCall" ? 2 : 0])
+        if (data.call === "makeGroupCall")
+            compare(Journal.last("calls", "makeGroupCall").arguments, ["peer-hash", "session-1"])
+        if (data.popup === "")
+            compare(window.popups.length, 0)
+        else
+            verify(topPopup().startsWith(data.popup), topPopup())
+    }
+}
