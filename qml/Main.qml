@@ -677,6 +677,35 @@ QQC.ApplicationWindow {
         }
     }
 
+    // The actions of the desktop notifications: the window comes forward and the chat opens
+    // through its PIN, a hidden chat without one stays closed.
+    Connections {
+        target: Messenger.notifications
+
+        function onOpenChatByMessageId(messageId) {
+            console.info("open chat by message id:", messageId)
+            appWindow.forceActive = true
+            appWindow.openChatWithMessageId(messageId)
+        }
+        function onOpenChatByHash(hash) {
+            console.info("open chat by hash")
+            appWindow.forceActive = true
+            const info = userInfoComponent.createObject(appWindow, {"pkHash": hash})
+            const hasPin = info.pinPass !== ""
+            const hidden = info.hidden
+            const open = () => {
+                info.destroy()
+                openChat(hash, PeerData.PeerTypeUser)
+            }
+            if (hasPin)
+                showPinPopup(info, open)
+            else if (hidden)
+                info.destroy()
+            else
+                open()
+        }
+    }
+
     // In-app notifications of incoming messages: one window at a time, none for a muted chat or
     // the chat the user is reading.
     Connections {

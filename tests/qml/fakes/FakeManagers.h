@@ -632,6 +632,9 @@ public:
 
 signals:
     void permissionStatusChanged();
+    // The desktop notifications' actions, as the notification manager has them.
+    void openChatByMessageId(QString messageId);
+    void openChatByHash(QString chatHash);
 
 private:
     int m_permissionStatus = 2;

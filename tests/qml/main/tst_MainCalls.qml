@@ -4,7 +4,8 @@ import dwel.vorlane
 import vorlane.test
 
 // The main window's call functions: the microphone check before every call, the friend check
-// of a one-to-one call, a group call joining its session.
+// of a one-to-one call, a group call joining its session; a desktop notification's chat
+// opening through the chat's PIN.
 TestCase {
     id: testCase
 
@@ -31,6 +32,7 @@ TestCase {
         verify(component.status === Component.Ready, component.errorString())
         testCase.window = component.createObject(null)
         tryVerify(() => testCase.window.visible)
+        waitForRendering(testCase.window.contentItem)
         return testCase.window
     }
 
@@ -85,5 +87,40 @@ TestCase {
             compare(window.popups.length, 0)
         else
             verify(topPopup().startsWith(data.popup), topPopup())
+    }
+
+    function test_notificationActionsPassThePinGate_data() {
+        return [{
+                "tag": "no pin",
+                "pin": "",
+                "opened": 1,
+                "pinAsked": 0
+            }, {
+                "tag": "pin",
+                "pin": "pbkdf2-sha256$1$AAAAAAAAAAAAAAAAAAAAAA==$AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=",
+                "opened": 0,
+                "pinAsked": 1
+            }]
+    }
+
+    function test_notificationActionsPassThePinGate(data) {
+        verify(Records.store("users", {
+                                 "userId": 7,
+                                 "pkHash": "pin-peer",
+                                 "name": "Pin Peer"
+                             }), Records.error)
+        verify(Records.store("contacts", {
+                                 "contactId": 7,
+                                 "pkHash": "pin-peer",
+                                 "name": "Pin Peer",
+                                 "pinPass": data.pin
+                             }), Records.error)
+        const window = createWindow()
+        const before = window.popups.length
+        Messenger.notifications.openChatByHash("pin-peer")
+        verify(window.forceActive)
+        const page = findChild(window.contentItem, "rightPane").currentItem
+        compare(page instanceof ChatPage ? 1 : 0, data.opened)
+        compare(window.popups.length - before, data.pinAsked)
     }
 }
