@@ -37,8 +37,9 @@ TestHost {
             test.window = null
         }
 
-        function open(isIncoming) {
-            ignoreWarning(/Missing public info/)
+        function open(isIncoming, known) {
+            if (!known)
+                ignoreWarning(/Missing public info/)
             const peer = peerComponent.createObject(host, {
                                                         "peerId": "peerHashB",
                                                         "type": PeerData.PeerTypeUser
@@ -92,6 +93,26 @@ TestHost {
             Messenger.calls.outgoingCallSessionUserBusy(window.peer, "s1")
             tryVerify(() => window.ending)
             shoot("busy", {})
+        }
+
+        function test_participantsPanel() {
+            for (const [id, pkHash, name] of [[1, "peerHashB", "Bea Novak"],
+                                              [2, Messenger.myPkHash(true), "Ann Lee"],
+                                              [3, "peerHash", "Ann Lee"]])
+                verify(Records.store("users", {
+                                         "userId": id,
+                                         "pkHash": pkHash,
+                                         "name": name
+                                     }), Records.error)
+            const window = open(false, true)
+            Messenger.calls.activeCallStarted(window.peer, "s1")
+            window.toggleSplit()
+            tryVerify(() => window.participantsPanelVisible)
+            compare(window.width, 800 + 320)
+            shoot("panel", {})
+            window.toggleSplit()
+            tryVerify(() => !window.participantsPanelVisible)
+            compare(window.width, 800)
         }
     }
 }
