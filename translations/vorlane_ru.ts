@@ -49,19 +49,19 @@
 <message id="CallTypeWithDuration.Conference"><source>Conference (%@)</source><translation type="unfinished"></translation></message>
 <message id="CallTypeWithDuration.Incoming"><source>Incoming (%@)</source><translation type="unfinished"></translation></message>
 <message id="CallTypeWithDuration.Outgoing"><source>Outgoing (%@)</source><translation type="unfinished"></translation></message>
-<message id="CallWindow.CallEndedLabel.BusyText"><source>User is busy</source><translation type="unfinished"></translation></message>
-<message id="CallWindow.CallEndedLabel.DeclinedText"><source>Call ended</source><translation type="unfinished"></translation></message>
-<message id="CallWindow.CallEndedLabel.RejectedText"><source>Call declined</source><translation type="unfinished"></translation></message>
+<message id="CallWindow.CallEndedLabel.BusyText"><source>User is busy</source><translation>Абонент занят</translation></message>
+<message id="CallWindow.CallEndedLabel.DeclinedText"><source>Call ended</source><translation>Звонок завершён</translation></message>
+<message id="CallWindow.CallEndedLabel.RejectedText"><source>Call declined</source><translation>Звонок отклонён</translation></message>
 <message id="CallWindow.CameraOff"><source>Camera off</source><translation>Выключить камеру</translation></message>
 <message id="CallWindow.CameraOn"><source>Camera on</source><translation>Включить камеру</translation></message>
-<message id="CallWindow.ComingSoon.Tooltip"><source>This feature will be available in the next updates</source><translation type="unfinished"></translation></message>
-<message id="CallWindow.DeviceNotification.DefaultDeviceName"><source>Default Device</source><translation type="unfinished"></translation></message>
-<message id="CallWindow.DeviceNotification.MicrophoneChanged"><source>Your microphone switched to %1</source><translation type="unfinished"></translation></message>
-<message id="CallWindow.DeviceNotification.SpeakerChanged"><source>Your speaker switched to %1</source><translation type="unfinished"></translation></message>
+<message id="CallWindow.ComingSoon.Tooltip"><source>This feature will be available in the next updates</source><translation>Эта функция появится в следующих обновлениях</translation></message>
+<message id="CallWindow.DeviceNotification.DefaultDeviceName"><source>Default Device</source><translation>Устройство по умолчанию</translation></message>
+<message id="CallWindow.DeviceNotification.MicrophoneChanged"><source>Your microphone switched to %1</source><translation>Микрофон переключён на %1</translation></message>
+<message id="CallWindow.DeviceNotification.SpeakerChanged"><source>Your speaker switched to %1</source><translation>Динамик переключён на %1</translation></message>
 <message id="CallWindow.HangUp"><source>Hang up</source><translation>Завершить</translation></message>
 <message id="CallWindow.Mute"><source>Mute</source><translation>Выключить микрофон</translation></message>
-<message id="CallWindow.NewGroupName"><source>Group %1</source><translation type="unfinished"></translation></message>
-<message id="CallWindow.ParallelCall.ToolTip"><source>After answering the new incoming call, the active call will be ended.</source><translation type="unfinished"></translation></message>
+<message id="CallWindow.NewGroupName"><source>Group %1</source><translation>Группа %1</translation></message>
+<message id="CallWindow.ParallelCall.ToolTip"><source>After answering the new incoming call, the active call will be ended.</source><translation>Если вы ответите на новый звонок, текущий звонок завершится.</translation></message>
 <message id="CallWindow.Unmute"><source>Unmute</source><translation>Включить микрофон</translation></message>
 <message id="CentralPage.FirendInviteLabel"><source>Invite a friend</source><translation>Пригласить друга</translation></message>
 <message id="CentralPage.FirendRequestsLabel"><source>Friend requests</source><translation>Запросы в друзья</translation></message>
@@ -189,11 +189,11 @@
 <message id="FriendWarning.Generic.Title"><source>The user hasn’t accepted the contact request</source><translation>Пользователь не принял запрос на добавление</translation></message>
 <message id="FriendWarning.Incoming.Description"><source>You can’t make a call until you accept the contact request</source><translation>Вы не можете позвонить, пока не примете запрос на добавление</translation></message>
 <message id="FriendWarning.Incoming.Title"><source>Confirm contact request</source><translation>Подтвердите запрос на добавление</translation></message>
-<message id="GroupCall.Participants.AddParticipants"><source>Choose who you want to add</source><translation type="unfinished"></translation></message>
+<message id="GroupCall.Participants.AddParticipants"><source>Choose who you want to add</source><translation>Выберите, кого добавить</translation></message>
 <message id="GroupCall.Participants.Connected"><source>Connected</source><translation type="unfinished">Подключено</translation></message>
-<message id="GroupCall.Participants.NotConnected"><source>Not connected</source><translation type="unfinished"></translation></message>
-<message id="GroupCall.WaitingForParticipants"><source>Waiting for members</source><translation type="unfinished"></translation></message>
-<message id="GroupCallSettingsViewController.AddNewMember"><source>Add member</source><translation type="unfinished"></translation></message>
+<message id="GroupCall.Participants.NotConnected"><source>Not connected</source><translation>Не подключены</translation></message>
+<message id="GroupCall.WaitingForParticipants"><source>Waiting for members</source><translation>Ожидание участников</translation></message>
+<message id="GroupCallSettingsViewController.AddNewMember"><source>Add member</source><translation>Добавить участника</translation></message>
 <message id="GroupChatSettingsViewController.Alert.Button.LeaveGroupAction"><source>Leave</source><translation type="unfinished"></translation></message>
 <message id="GroupChatSettingsViewController.Alert.Description.DeleteGroup"><source>The chat will be deleted from all users. All messages and data will be irretrievably lost</source><translation type="unfinished"></translation></message>
 <message id="GroupChatSettingsViewController.Alert.Message.LeaveGroupAction"><source>The chat will be removed from your device</source><translation type="unfinished"></translation></message>
@@ -232,7 +232,7 @@
 <message id="HideEntryPopup.RepeatPinTitle"><source>Repeat the password</source><translation type="unfinished"></translation></message>
 <message id="HideEntryPopup.SetPinButton"><source>Turn Hiding Passcode On</source><translation type="unfinished">Включить код скрытия</translation></message>
 <message id="HideEntryPopup.SetPinTitle"><source>Contacts and chats hiding passcode</source><translation type="unfinished"></translation></message>
-<message id="HostsSettingsViewController.Buttons.Default"><source>Default</source><translation type="unfinished"></translation></message>
+<message id="HostsSettingsViewController.Buttons.Default"><source>Default</source><translation>По умолчанию</translation></message>
 <message id="ImportContactViewController.Alert.Message.YourContact"><source>You can’t add yourself in contacts!</source><translation type="unfinished"></translation></message>
 <message id="LanguageSettingsViewController.ar_subtitle"><source>اللغة العربية</source><translation>اللغة العربية</translation></message>
 <message id="LanguageSettingsViewController.ar_title"><source>Arabic</source><translation>Арабский</translation></message>
@@ -280,7 +280,7 @@
 <message id="MessageSearch.TabBar.Media"><source>Media</source><translation type="unfinished"></translation></message>
 <message id="NaturalFormatter.Today"><source>Today</source><translation>Сегодня</translation></message>
 <message id="NaturalFormatter.Yesterday"><source>Yesterday</source><translation type="unfinished"></translation></message>
-<message id="Notification.NewMessage"><source>New message</source><translation type="unfinished"></translation></message>
+<message id="Notification.NewMessage"><source>New message</source><translation>Новое сообщение</translation></message>
 <message id="NotificationPermissionAlertCell.description"><source>Notifications are disabled. You might miss an important call or message. Enable it in your device's system settings</source><translation>Уведомления отключены. Вы можете пропустить важный звонок или сообщение. Включите их в системных настройках рабочего стола</translation></message>
 <message id="NotificationPermissionAlertCell.title"><source>Enable notifications</source><translation>Включите уведомления</translation></message>
 <message id="NotificationsPermissionPopup.Button.Settings"><source>Go to Settings</source><translation>Открыть настройки</translation></message>
@@ -414,13 +414,13 @@
 <message id="UserRequestList.Tab.Pending"><source>Incoming</source><translation>Входящие</translation></message>
 <message id="UserRequestList.Tab.Rejected"><source>Declined</source><translation>Отклонённые</translation></message>
 <message id="UserView.button.addToContacts"><source>Add to contacts</source><translation>Добавить в контакты</translation></message>
-<message id="VoiceCallViewController.Calling"><source>Calling...</source><translation type="unfinished"></translation></message>
-<message id="VoiceCallViewController.Connecting"><source>Establishing secured connection</source><translation type="unfinished"></translation></message>
-<message id="VoiceCallViewController.Dialing"><source>Calling</source><translation type="unfinished"></translation></message>
-<message id="VoiceCallViewController.OutgoingCall"><source>Outgoing call</source><translation type="unfinished"></translation></message>
-<message id="VoiceCallViewController.incomingCall"><source>Incoming call</source><translation type="unfinished"></translation></message>
+<message id="VoiceCallViewController.Calling"><source>Calling...</source><translation>Вызов...</translation></message>
+<message id="VoiceCallViewController.Connecting"><source>Establishing secured connection</source><translation>Устанавливается защищённое соединение</translation></message>
+<message id="VoiceCallViewController.Dialing"><source>Calling</source><translation>Звонит</translation></message>
+<message id="VoiceCallViewController.OutgoingCall"><source>Outgoing call</source><translation>Исходящий звонок</translation></message>
+<message id="VoiceCallViewController.incomingCall"><source>Incoming call</source><translation>Входящий звонок</translation></message>
 <message id="alert.error"><source>Error</source><translation>Ошибка</translation></message>
-<message id="button.add"><source>Add</source><translation type="unfinished"></translation></message>
+<message id="button.add"><source>Add</source><translation>Добавить</translation></message>
 <message id="button.cancel"><source>Cancel</source><translation>Отмена</translation></message>
 <message id="button.continue"><source>Continue</source><translation>Продолжить</translation></message>
 <message id="button.delete"><source>Delete</source><translation>Удалить</translation></message>
