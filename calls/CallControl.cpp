@@ -127,7 +127,7 @@ void CallManager::onMakePeerCallRequestFinished(PostSessionRequest *request)
     emit waitingCallChanged();
     m_transports.insert(session, transport);
     emit activeCallWithPeer(&m_waitingPeer, session);
-    emit transportReady(transport->webRtcCall());
+    emit transportReady(transport->webRtcCall(), session);
 }
 
 void CallManager::makeGroupCall(const QString &groupUuid, const QString &sessionId)
@@ -242,7 +242,7 @@ void CallManager::doPickActiveCall()
     emit waitingCallChanged();
     emit activeCallStarted(&m_activePeer, m_activeSessionId);
     if (created)
-        emit transportReady(transport->webRtcCall());
+        emit transportReady(transport->webRtcCall(), m_activeSessionId);
 }
 
 void CallManager::loadGroupCalls(const QString &groupUuid)

@@ -103,8 +103,11 @@ signals:
     void activeCallWithPeer(vorlane::Peer *peer, QString sessionId);
     void activeCallStarted(vorlane::Peer *peer, QString sessionId);
     void activeIncomingCall(vorlane::Peer *peer, QString sessionId);
-    void activePeerCallTransfer(vorlane::Peer *peer, QString sessionId);
-    void transportReady(QObject *webRtc);
+    // A one-to-one call moved into a group call: the new session and the one it replaces.
+    void activePeerCallTransfer(vorlane::Peer *peer, QString sessionId, QString previousSessionId);
+    // The page bridge of a call, for the window that shows sessionId (on a transfer the window
+    // still shows the session being replaced).
+    void transportReady(QObject *webRtc, QString sessionId);
     void participantJoined(QString sessionId, qlonglong id, QString pkHash);
     void participantLeaved(QString sessionId, qlonglong id);
     void participantSpeakingChanged(QString sessionId, qlonglong id, bool speaking);

@@ -237,10 +237,10 @@ void CallManager::processConferenceCallPush(const QJsonObject &push)
     m_transports.insert(sessionId, transport);
 
     if (transfer && m_activeSessionId == conference.pmSessionId) {
-        emit transportReady(transport->webRtcCall());
+        emit transportReady(transport->webRtcCall(), conference.pmSessionId);
         fillSlot(&m_activeSessionId, &m_activePeer, sessionId, PeerData::PeerTypeGroup, group);
         emit activeCallChanged();
-        emit activePeerCallTransfer(&m_activePeer, sessionId);
+        emit activePeerCallTransfer(&m_activePeer, sessionId, conference.pmSessionId);
     } else if (m_waitingSessionId.isEmpty() || m_waitingSessionId == group) {
         fillSlot(&m_waitingSessionId, &m_waitingPeer, sessionId, PeerData::PeerTypeGroup, group);
         emit waitingCallChanged();
@@ -254,7 +254,7 @@ void CallManager::processConferenceCallPush(const QJsonObject &push)
             if (push.contains(QLatin1String("groupname")) || m_groupNames.contains(group))
                 emit conferenceGroupCreated(group, name);
         }
-        emit transportReady(transport->webRtcCall());
+        emit transportReady(transport->webRtcCall(), sessionId);
     } else {
         transport->userResetCall();
     }

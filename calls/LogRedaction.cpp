@@ -1,6 +1,7 @@
 #include "calls/LogRedaction.h"
 
 #include <QCryptographicHash>
+#include <QRegularExpression>
 
 #include <QJsonArray>
 
@@ -46,6 +47,20 @@ QJsonObject redacted(const QJsonObject &object)
     QJsonObject result;
     for (auto it = object.begin(); it != object.end(); ++it)
         result.insert(it.key(), redactedValue(it.key(), it.value()));
+    return result;
+}
+
+QString redactedPageLine(const QString &line)
+{
+    // "a=ice-pwd:..." of an SDP text, and the credential and password fields of an ICE server
+    // in JSON or in a script's own object print ("credential: x", "password=x").
+    static const QRegularExpression kIcePassword(QStringLiteral("(ice-pwd:)[^\\s\"\\\\]+"));
+    static const QRegularExpression kCredential(
+        QStringLiteral("(\"?(?:credential|password)\"?\\s*[:=]\\s*\"?)[^\\s\",}]+"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString result = line;
+    result.replace(kIcePassword, QStringLiteral("\\1***"));
+    result.replace(kCredential, QStringLiteral("\\1***"));
     return result;
 }
 

@@ -16,6 +16,11 @@ QString summary(const QString &kind, const QString &text);
 // summary.
 QJsonObject redacted(const QJsonObject &object);
 
+// A line of the call page's own log or console with the ICE passwords of session descriptions
+// and the TURN credentials masked: the page logs what it was handed, and a redacted line keeps
+// its shape.
+QString redactedPageLine(const QString &line);
+
 // A short tag of a call session id (the start of its SHA-256 in hex): lines of one session
 // can be matched without the id, which grants access to the session, reaching the log.
 QString tag(const QString &sessionId);

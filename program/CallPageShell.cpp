@@ -3,6 +3,7 @@
 #include "calls/AvatarUrlHandler.h"
 #include "calls/CallManager.h"
 #include "calls/CallPageOrigin.h"
+#include "calls/LogRedaction.h"
 
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -32,8 +33,12 @@ void initializeWebEngine()
 QUrl callPageUrl(const QString &dataRoot)
 {
     const QString file = dataRoot + QStringLiteral("/webrtc.html");
-    if (QFileInfo::exists(file))
+    if (QFileInfo::exists(file)) {
+        // A page beside the data gets the microphone and camera of every call: worth a line.
+        qCWarning(lcCallPageShell) << "callPageUrl"
+                                   << "Using the call page of the data folder" << file;
         return QUrl::fromLocalFile(file);
+    }
     return QUrl(QStringLiteral("qrc:/webrtc.html"));
 }
 
@@ -64,7 +69,8 @@ QString CallPageShell::consoleLine(int level, const QString &message, int line,
     static const char kLevels[] = {'I', 'W', 'E'};
     const char letter = level >= 0 && level < 3 ? kLevels[level] : 'E';
     return QStringLiteral("%1:%2 [%3] %4")
-        .arg(source, QString::number(line), QString(QLatin1Char(letter)), message);
+        .arg(source, QString::number(line), QString(QLatin1Char(letter)),
+             vorlane::calls::LogRedaction::redactedPageLine(message));
 }
 
 void CallPageShell::consoleMessage(int level, const QString &message, int line,
@@ -76,7 +82,8 @@ void CallPageShell::consoleMessage(int level, const QString &message, int line,
 
 void CallPageShell::log(const QString &line) const
 {
-    qCDebug(lcCallPageShell).noquote() << "log" << line;
+    qCDebug(lcCallPageShell).noquote()
+        << "log" << vorlane::calls::LogRedaction::redactedPageLine(line);
 }
 
 void CallPageShell::installAvatarScheme()

@@ -1,187 +1,849 @@
 import QtQuick
 import QtQuick.Window
+import QtMultimedia
 import QtWebChannel
 import QtWebEngine
 import dwel.vorlane
+import "calls/CallRules.js" as Rules
 
-// The window of a call: the call page in a web engine view, the transport's bridge on the page's
-// web channel as "call" beside the window's own "local". Built for a call's first bridge, shown
-// while the call has a slot, gone when both slots are empty again.
+// The window of one call, one-to-one or group: the call page in a web view with the incoming,
+// in-call and end screens over it, the participants panel beside it, the call's tones and its
+// device notices. It follows the call manager for its own session only and tells its creator
+// through callEnded when it is over; the creator destroys it.
 Window {
     id: root
 
-    property QtObject callObject: null
+    enum CallSound {
+        SoundRingtone,
+        SoundCalling,
+        SoundConnecting,
+        SoundDeclined,
+        SoundReconnecting,
+        SoundWaiting,
+        SoundBusy,
+        SoundEnded,
+        SoundConnected,
+        SoundNone
+    }
+
     property string sessionId: ""
-    property string peerHash: ""
-    property bool pageLoaded: false
-    property bool connectedReported: false
+    property Peer peer: null
+    property QtObject webRtc: null
+    property date startedAt: new Date()
+    property alias isActive: local.isActiveCall
+    property bool isConnected: false
+    property bool isIncoming: false
+    readonly property bool isDialing: !root.isActive && root.isIncoming
+    readonly property bool isCalling: !root.isActive && !root.isIncoming
+    property alias enabledVideo: local.enableVideo
+    property alias muted: local.muteMicrophone
+    property bool waitingCall: false
+    property alias destroyTimer: destroyBusyTimer
+    property QtObject comingSoonObject: null
+    property var conferenceGroupName: ({})
+    readonly property string groupName: group.valid ? group.displayName
+                                                    : root.peer && root.conferenceGroupName[root.peer.peerId]
+                                                      ? root.conferenceGroupName[root.peer.peerId] : ""
+    readonly property string avatarUrl: group.valid ? group.avatar : user.avatar
+    readonly property string name: root.groupName !== "" ? root.groupName : user.displayName
+    readonly property string initials: Utils.initials(root.name)
+    readonly property int avatarColor: group.valid ? group.color : user.color
+    // A call with a user peer is one-to-one, also while that user is not stored yet.
+    readonly property bool oneToOne: root.peer !== null && root.peer.type === PeerData.PeerTypeUser
+    readonly property int participantsCount: Rules.participantsCount(root.oneToOne, root.isActive,
+                                                                     callParticipantsModel.count)
+    readonly property int totalMembersCount: Rules.totalMembersCount(root.oneToOne,
+                                                                     groupMembersModelRepeater.count)
+    property bool closingBySignal: false
+    property var newGroupStructure: null
+    property bool haveDisconnected: false
+    // What the road tests and the control seam read.
     readonly property QtObject pageLocal: local
+    property bool pageLoaded: false
     readonly property string connectionState: local.connectionState
     readonly property string iceState: local.iceState
-    readonly property bool inCall: Messenger.calls.activeCall !== ""
-                                   || Messenger.calls.waitingCall !== ""
+    readonly property bool ending: destroyBusyTimer.running
+    readonly property alias participantsPanelVisible: participantsLoader.visible
+    // What the screens and the panel read.
+    readonly property bool isGroupCall: group.valid
+    readonly property int activeTick: updateActiveTime.tick
+    readonly property bool webViewShown: webView.visible
+    readonly property alias peerUser: user
+    readonly property alias participantsModel: callParticipantsModel
+    readonly property alias membersModel: groupModel
+    readonly property alias audioInputMenu: audioInputMenu
+    readonly property alias videoInputMenu: videoInputMenu
+    readonly property alias audioOutputMenu: audioOutputMenu
+    readonly property alias desktopMediaPopup: desktopMediaPopup
+    readonly property alias audioInputDevicesModel: audioInputDevicesModel
+    readonly property alias videoDevicesModel: videoDevicesModel
+    readonly property alias audioOutputDevicesModel: audioOutputDevicesModel
+    // Interval of the end screen, and of the fallback that shows a window whose page never
+    // connects; tests shorten them.
+    property int endScreenInterval: 2000
+    property int showFallbackInterval: 10000
+    property int notificationInterval: 5000
+    readonly property alias notifications: popupNotifications
+    // The tone the window plays: its source, loop count and whether it sounds. The player
+    // follows them; tests without audio switch it off (playsSound).
+    property url soundSource: ""
+    property int soundLoops: MediaPlayer.Infinite
+    property bool soundPlaying: false
+    property bool playsSound: true
+    readonly property var __player: playerLoader.item
+    // The call page; tests load a stand-in.
+    property url pageUrl: webrtcLocation
+    property bool __completed: false
+
+    signal participantAdded(string participantId)
+    signal callEnded(var window, string sessionId, bool isBusy)
+
+    function contactsSelected(contacts: var): void {
+        if (root.oneToOne) {
+            const structure = Messenger.groups.makeNewGroupStructure()
+            structure.participants = contacts.concat([selfInfo.pkHash, user.pkHash])
+            //% "Group %1"
+            structure.name = qsTrId("CallWindow.NewGroupName").arg(
+                        Qt.formatDateTime(new Date(), "dd.MM.yyyy hh:mm"))
+            root.newGroupStructure = structure
+            Messenger.groups.createGroup(structure)
+        } else {
+            Messenger.groups.addGroupCallMembers(root.peer.peerId, contacts, root.sessionId)
+        }
+    }
+
+    function showCameraPermissionWarning(): void {
+        pushPopup("./PermissionRequestPopup.qml", {
+                      "type": PermissionRequestPopup.PermissionType.Camera
+                  }, root.contentItem)
+    }
+
+    function enableVideoCallback(): void {
+        local.enableVideo = true
+    }
+
+    function disableVideoCallback(): void {
+        root.showCameraPermissionWarning()
+        local.enableVideo = false
+    }
+
+    function destroyWindow(isBusy: bool): void {
+        console.info("CallWindow: destroyWindow", root.sessionId !== "", isBusy)
+        root.closingBySignal = true
+        root.close()
+        root.callEnded(root, root.sessionId, isBusy)
+    }
+
+    function registerWebChannel(rtc: QtObject): void {
+        if (root.webRtc)
+            channel.deregisterObject(root.webRtc)
+        root.webRtc = rtc
+        channel.registerObject("call", rtc)
+        if (webView.loadProgress === 100)
+            webView.runJavaScript("initializeCallChannel();")
+    }
+
+    function showComingSoon(parentItem: Item): void {
+        if (root.comingSoonObject)
+            root.comingSoonObject.destroy()
+        root.comingSoonObject = comingSoonComponent.createObject(parentItem)
+    }
+
+    function getCallSoundSource(callSound: int): string {
+        switch (callSound) {
+        case CallWindow.CallSound.SoundRingtone: return "qrc:/sounds/ringtone.mp3"
+        case CallWindow.CallSound.SoundCalling: return "qrc:/sounds/calling.mp3"
+        case CallWindow.CallSound.SoundConnecting: return "qrc:/sounds/voip_connecting.mp3"
+        case CallWindow.CallSound.SoundDeclined: return "qrc:/sounds/declined.mp3"
+        case CallWindow.CallSound.SoundReconnecting: return "qrc:/sounds/reconnecting.mp3"
+        case CallWindow.CallSound.SoundWaiting: return "qrc:/sounds/waiting.mp3"
+        case CallWindow.CallSound.SoundBusy: return "qrc:/sounds/busy.mp3"
+        case CallWindow.CallSound.SoundEnded: return "qrc:/sounds/ended.mp3"
+        case CallWindow.CallSound.SoundConnected: return "qrc:/sounds/connected.mp3"
+        }
+        return ""
+    }
+
+    function getCallSoundLoops(callSound: int): var {
+        switch (callSound) {
+        case CallWindow.CallSound.SoundDeclined:
+        case CallWindow.CallSound.SoundBusy:
+        case CallWindow.CallSound.SoundEnded:
+        case CallWindow.CallSound.SoundConnected:
+            return 1
+        case CallWindow.CallSound.SoundNone:
+            return undefined
+        }
+        return MediaPlayer.Infinite
+    }
+
+    function playCallSound(callSound: int): void {
+        console.info("CallWindow: playCallSound", callSound)
+        const source = root.getCallSoundSource(callSound)
+        const player = root.__player
+        if (String(root.soundSource) === source && root.soundPlaying
+                && (!player || player.playbackState === MediaPlayer.PlayingState))
+            return
+        root.soundSource = source
+        const loops = root.getCallSoundLoops(callSound)
+        if (loops !== undefined)
+            root.soundLoops = loops
+        root.soundPlaying = source !== ""
+        if (player) {
+            player.stop()
+            player.source = root.soundSource
+            player.loops = root.soundLoops
+            if (root.soundPlaying)
+                player.play()
+        }
+    }
+
+    function stopAllSounds(): void {
+        root.soundPlaying = false
+        if (root.__player)
+            root.__player.stop()
+    }
+
+    function playIncomingRingtone(): void {
+        root.playCallSound(CallWindow.CallSound.SoundRingtone)
+    }
+
+    function playCallingSound(): void {
+        root.playCallSound(CallWindow.CallSound.SoundCalling)
+    }
+
+    // Rebuilds the device lists from the page's report, then opens the first menu that waited
+    // for them (microphones, cameras, outputs).
+    function reportDevices(devices: var): void {
+        const lists = Rules.deviceLists(devices)
+        const models = [[audioInputDevicesModel, lists.audioinput],
+                        [videoDevicesModel, lists.videoinput],
+                        [audioOutputDevicesModel, lists.audiooutput]]
+        for (const [model, rows] of models) {
+            model.clear()
+            for (const row of rows)
+                model.append(row)
+        }
+        for (const menu of [audioInputMenu, videoInputMenu, audioOutputMenu]) {
+            if (menu.openLater) {
+                menu.openLater = false
+                menu.openAt()
+                break
+            }
+        }
+    }
+
+    // A connection mark: the call counts as connected from now.
+    function markConnected(): void {
+        if (root.ending)
+            return
+        root.isConnected = true
+        root.startedAt = new Date()
+        root.playCallSound(CallWindow.CallSound.SoundConnected)
+    }
+
+    // The call manager reuses its peer objects for later calls: the window keeps its own copy.
+    function copyPeer(source: var): var {
+        return peerComponent.createObject(root, {
+                                              "peerId": source.peerId,
+                                              "type": source.type
+                                          })
+    }
+
+    function sendDetails(id: var, info: var): void {
+        local.participantNameChanged(id, info.displayName)
+        local.participantColorsChanged(id, AvatarColors.getAvatarColor(info.color))
+        local.participantAvatarChanged(id, info.avatar)
+        local.participantInitialsChanged(id, Utils.initials(info.displayName))
+    }
+
+    // The page's reports, through local.
+    function pageChannelReady(): void {
+        local.initializeLocalStream(local.enableVideo, selfInfo.displayName,
+                                    root.peer !== null && root.peer.type === PeerData.PeerTypeGroup)
+        root.sendDetails(1, selfInfo)
+        if (!group.valid)
+            root.sendDetails(2, user)
+        root.showWindow()
+    }
+
+    function streamReported(id: int): void {
+        if (id > 1 && root.oneToOne && !root.isConnected)
+            root.markConnected()
+    }
+
+    function iceReported(): void {
+        if (group.valid && root.isIncoming && !root.isConnected)
+            root.markConnected()
+    }
+
+    function connectionReported(state: string): void {
+        if (!root.isActive)
+            return
+        if (state === "disconnected") {
+            root.playCallSound(CallWindow.CallSound.SoundReconnecting)
+            root.haveDisconnected = true
+        } else if (state === "connected" && root.haveDisconnected) {
+            root.playCallSound(CallWindow.CallSound.SoundConnected)
+            root.haveDisconnected = false
+        }
+    }
+
+    function showWindow(): void {
+        showFallback.stop()
+        if (!root.visible && !root.closingBySignal)
+            root.show()
+    }
+
+    // A device menu from its button: at once when the tested list has rows, else when the
+    // page's device report arrives.
+    function openDeviceMenu(menu: var, button: Item, testedList: var): void {
+        const corner = button.mapToItem(root.contentItem, 0, -8)
+        menu.openPos = Qt.point(corner.x, corner.y)
+        if (testedList.count === 0) {
+            menu.openLater = true
+            local.chooseLocalMediaDevice()
+        } else {
+            menu.openLater = false
+            menu.openAt()
+        }
+    }
+
+    // The call's conversation in the main window, through its PIN when it has one.
+    function openCallChat(): void {
+        if (mainWindow.visibility === Window.Hidden || mainWindow.visibility === Window.Minimized)
+            mainWindow.show()
+        mainWindow.raise()
+        mainWindow.requestActivate()
+        const info = group.valid ? group : user
+        const peerId = root.peer.peerId
+        const peerType = root.peer.type
+        const open = () => openChat(peerId, peerType)
+        if (info.pinPass !== "")
+            showPinPopup(info, open)
+        else
+            open()
+    }
+
+    function toggleSplit(): void {
+        const screen = {
+            "x": Screen.virtualX,
+            "width": Screen.width
+        }
+        const next = Rules.toggledSplit(screen, {
+                                            "x": root.x,
+                                            "width": root.width,
+                                            "maximised": root.visibility === Window.FullScreen
+                                                         || root.visibility === Window.Maximized
+                                        }, participantsLoader.visible, participantsLoader.width,
+                                        participantsLoader.SplitView.preferredWidth, 320)
+        root.minimumWidth = 596 + (next.panelVisible ? 320 : 0)
+        root.x = next.x
+        root.width = next.width
+        participantsLoader.visible = next.panelVisible
+    }
 
     objectName: "callWindow"
-    width: 960
+    width: 800
     height: 600
-    visible: root.callObject !== null && root.inCall
-    //% "Call"
-    title: qsTrId("CallWindow.Title")
-    color: "#1f2329"
+    minimumHeight: 580
+    minimumWidth: 596 + (participantsLoader.visible ? 320 : 0)
+    visible: false
+    title: root.name
+    color: Theme.surfaceLowerColor
+    transientParent: null
+    flags: root.isDialing ? (Qt.Window | Qt.WindowStaysOnTopHint | Qt.WindowTitleHint
+                             | Qt.WindowMinMaxButtonsHint | Qt.WindowCloseButtonHint)
+                          : Qt.Window
     LayoutMirroring.enabled: Application.layoutDirection === Qt.RightToLeft
     LayoutMirroring.childrenInherit: true
 
-    // Takes the bridge of a new transport: the previous one leaves the channel first.
-    function registerCall(webRtc, session, peer) {
-        if (root.callObject)
-            channel.deregisterObject(root.callObject)
-        root.callObject = webRtc
-        root.sessionId = session
-        root.peerHash = peer
-        channel.registerObject("call", webRtc)
-        if (root.pageLoaded)
-            view.runJavaScript("initializeCallChannel();")
-    }
-
-    function sendDetails(id, user) {
-        local.participantNameChanged(id, user.displayName)
-        local.participantInitialsChanged(id, Utils.initials(user.displayName))
-        local.participantColorsChanged(id, AvatarColors.getAvatarColor(user.color))
-        local.participantAvatarChanged(id, user.avatar)
-    }
-
-    onInCallChanged: {
-        if (!root.inCall && root.callObject === null)
-            root.destroy()
-    }
-    onCallObjectChanged: {
-        if (!root.inCall && root.callObject === null)
-            root.destroy()
-    }
-    onConnectionStateChanged: {
-        if (root.connectionState === "connected" && !root.connectedReported) {
-            root.connectedReported = true
+    onWidthChanged: participantsLoader.SplitView.maximumWidth = Math.max(root.width * 2 / 3, 320)
+    onIsConnectedChanged: {
+        if (root.isConnected)
             Messenger.calls.callConnected(root.sessionId)
-        }
+    }
+    onIsActiveChanged: updateActiveTime.start()
+    onEnabledVideoChanged: {
+        if (root.enabledVideo && root.__completed)
+            checkCameraPermission(root.enableVideoCallback, root.disableVideoCallback)
+    }
+    onWaitingCallChanged: {
+        if (root.isIncoming && !root.isActive && !root.ending)
+            root.playCallSound(root.waitingCall ? CallWindow.CallSound.SoundWaiting
+                                                : CallWindow.CallSound.SoundRingtone)
+    }
+    onClosing: function (close) {
+        if (destroyBusyTimer.running || root.closingBySignal)
+            return
+        close.accepted = false
+        root.showMinimized()
+    }
+    Component.onCompleted: {
+        console.info("CallWindow: created", root.isIncoming)
+        if (root.peer)
+            root.peer = root.copyPeer(root.peer)
+        if (root.peer && root.peer.type === PeerData.PeerTypeGroup)
+            Messenger.groups.getGroupInfo(root.peer.peerId)
+        participantsLoader.SplitView.maximumWidth = Math.max(root.width * 2 / 3, 320)
+        if (root.webRtc)
+            root.registerWebChannel(root.webRtc)
+        if (root.enabledVideo)
+            checkCameraPermission(root.enableVideoCallback, root.disableVideoCallback)
+        syncWatcher.lastStatus = Messenger.sync.status
+        startSound.start()
+        showFallback.start()
+        root.__completed = true
     }
 
-    // A group call hands its bridge over before it names its session.
-    Connections {
-        target: Messenger.calls
-
-        function onActiveCallWithPeer(peer, sessionId) {
-            root.sessionId = sessionId
-            root.peerHash = peer.peerId
-        }
-        function onActiveCallStarted(peer, sessionId) {
-            root.sessionId = sessionId
-            root.peerHash = peer.peerId
-        }
+    Shortcut {
+        sequence: "Ctrl+D"
+        onActivated: local.muteMicrophone = !local.muteMicrophone
     }
 
     UserInfo {
-        id: me
-        pkHash: Messenger.myPkHash(true)
+        id: selfInfo
+        pkHash: Messenger.selfPkHash(true)
+        onDisplayNameChanged: {
+            local.participantNameChanged(1, selfInfo.displayName)
+            local.participantInitialsChanged(1, Utils.initials(selfInfo.displayName))
+        }
+        onColorChanged: local.participantColorsChanged(1, AvatarColors.getAvatarColor(selfInfo.color))
+        onAvatarChanged: local.participantAvatarChanged(1, selfInfo.avatar)
     }
     UserInfo {
-        id: peer
-        pkHash: root.peerHash
+        id: user
+        pkHash: root.peer && root.peer.type === PeerData.PeerTypeUser ? root.peer.peerId : ""
+        onDisplayNameChanged: {
+            local.participantNameChanged(2, user.displayName)
+            local.participantInitialsChanged(2, Utils.initials(user.displayName))
+        }
+        onColorChanged: local.participantColorsChanged(2, AvatarColors.getAvatarColor(user.color))
+        onAvatarChanged: local.participantAvatarChanged(2, user.avatar)
+    }
+    GroupInfo {
+        id: group
+        uuid: root.peer && root.peer.type === PeerData.PeerTypeGroup ? root.peer.peerId : ""
+    }
+    GroupMemberListModel {
+        id: groupModel
+        persistor: Messenger.db.groupMembers
+        peer: root.peer
+    }
+    CallParticipantsModel {
+        id: callParticipantsModel
+        sessionId: root.sessionId
+    }
+    Repeater {
+        id: groupMembersModelRepeater
+        model: group.valid ? groupModel : null
+        delegate: Item {
+            visible: false
+        }
+    }
+    // Feeds each joined participant's details to the page, under the participant's tile id.
+    Instantiator {
+        model: callParticipantsModel
+        delegate: QtObject {
+            id: holder
+
+            required property var model
+            readonly property var participantId: holder.model.id
+            readonly property bool speaking: holder.model.speaking
+            readonly property UserInfo info: UserInfo {
+                id: participantInfo
+                pkHash: holder.model.pkHash
+                onDisplayNameChanged: {
+                    local.participantNameChanged(holder.participantId, participantInfo.displayName)
+                    local.participantInitialsChanged(holder.participantId,
+                                                     Utils.initials(participantInfo.displayName))
+                }
+                onColorChanged: local.participantColorsChanged(
+                                    holder.participantId,
+                                    AvatarColors.getAvatarColor(participantInfo.color))
+                onAvatarChanged: local.participantAvatarChanged(holder.participantId,
+                                                                participantInfo.avatar)
+            }
+
+            onSpeakingChanged: local.participantSpeakingChanged(holder.participantId,
+                                                                holder.speaking)
+            Component.onCompleted: root.sendDetails(holder.participantId, participantInfo)
+        }
     }
 
     CallPageLocal {
         id: local
-        myName: me.displayName
-        isActiveCall: Messenger.calls.activeCall !== ""
-        onLocalStreamWanted: {
-            root.sendDetails(1, me)
-            if (!local.isConference)
-                root.sendDetails(2, peer)
-        }
-    }
 
+        myName: selfInfo.displayName
+        isIncoming: root.isIncoming
+        onPageReady: root.pageChannelReady()
+        onTileAdded: participantId => root.participantAdded(participantId)
+        onStreamReported: id => root.streamReported(id)
+        onDeviceSwitched: (icon, text) => popupNotifications.add(icon, text)
+        onMediaDevicesChanged: root.reportDevices(local.mediaDevices)
+        onConnectionStateChanged: root.connectionReported(local.connectionState)
+        onIceStateChanged: root.iceReported()
+    }
+    ListModel {
+        id: audioInputDevicesModel
+    }
+    ListModel {
+        id: videoDevicesModel
+    }
+    ListModel {
+        id: audioOutputDevicesModel
+    }
     WebChannel {
         id: channel
         registeredObjects: [local]
     }
 
-    WebEngineView {
-        id: view
-
-        readonly property var mediaFeatures: [WebEngineView.MediaAudioCapture,
-            WebEngineView.MediaVideoCapture, WebEngineView.MediaAudioVideoCapture,
-            WebEngineView.DesktopVideoCapture, WebEngineView.DesktopAudioVideoCapture]
-
-        anchors.top: parent.top
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: controls.top
-        url: webrtcLocation
-        webChannel: channel
-
-        onFeaturePermissionRequested: function (securityOrigin, feature) {
-            const granted = view.mediaFeatures.includes(feature)
-                && CallPage.mayUseMedia(securityOrigin)
-            view.grantFeaturePermission(securityOrigin, feature, granted)
+    Timer {
+        id: startSound
+        interval: 100
+        onTriggered: {
+            // A call that ended within the first 100 ms keeps its end tone.
+            if (root.ending || root.isActive)
+                return
+            if (root.isIncoming)
+                root.playCallSound(root.waitingCall ? CallWindow.CallSound.SoundWaiting
+                                                    : CallWindow.CallSound.SoundRingtone)
+            else
+                root.playCallSound(CallWindow.CallSound.SoundCalling)
         }
-        onJavaScriptConsoleMessage: function (level, message, lineNumber, sourceID) {
-            CallPage.consoleMessage(level, message, lineNumber, sourceID)
+    }
+    Timer {
+        id: destroyBusyTimer
+
+        property bool userBusy: false
+        property bool declined: root.isConnected || root.isIncoming
+
+        interval: root.endScreenInterval
+        onTriggered: root.destroyWindow(false)
+    }
+    Timer {
+        id: reconnectTimeout
+        interval: 40000
+        running: local.connectionState === "disconnected" || local.connectionState === "failed"
+        onTriggered: {
+            console.warn("CallWindow: the connection did not come back, hanging up")
+            Messenger.calls.hangActiveCall(root.sessionId)
+            destroyBusyTimer.userBusy = false
+            destroyBusyTimer.start()
         }
-        onLoadingChanged: function (loadRequest) {
-            root.pageLoaded = loadRequest.status === WebEngineView.LoadSucceededStatus
+    }
+    Timer {
+        id: updateActiveTime
+
+        property int tick: 0
+
+        interval: 150
+        repeat: true
+        onTriggered: updateActiveTime.tick++
+    }
+    // A page that never connects still shows a ringing call.
+    Timer {
+        id: showFallback
+        interval: root.showFallbackInterval
+        onTriggered: {
+            console.warn("CallWindow: the call page did not connect, showing the window")
+            root.showWindow()
         }
     }
 
-    Row {
-        id: controls
+    Connections {
+        target: Messenger.groups
 
-        anchors.bottom: parent.bottom
-        anchors.horizontalCenter: parent.horizontalCenter
-        height: 56
-        spacing: 16
+        function onGroupCreated(createdGroup, success) {
+            if (success && root.newGroupStructure
+                    && root.newGroupStructure.operationId === createdGroup.operationId)
+                makeCall(createdGroup.uuid, true, true, root.sessionId)
+        }
+    }
+    Connections {
+        target: Messenger.calls
 
-        Repeater {
-            model: [{
-                    "name": "muteButton",
-                    "text": local.muteMicrophone
-                            //% "Unmute"
-                            ? qsTrId("CallWindow.Unmute")
-                            //% "Mute"
-                            : qsTrId("CallWindow.Mute"),
-                    "act": () => local.muteMicrophone = !local.muteMicrophone
-                }, {
-                    "name": "videoButton",
-                    "text": local.enableVideo
-                            //% "Camera off"
-                            ? qsTrId("CallWindow.CameraOff")
-                            //% "Camera on"
-                            : qsTrId("CallWindow.CameraOn"),
-                    "act": () => local.enableVideo = !local.enableVideo
-                }, {
-                    "name": "hangUpButton",
-                    //% "Hang up"
-                    "text": qsTrId("CallWindow.HangUp"),
-                    "act": () => Messenger.calls.hangActiveCall(root.sessionId)
-                }]
+        function onConferenceGroupCreated(groupUuid, newGroupName) {
+            const names = root.conferenceGroupName
+            names[groupUuid] = newGroupName
+            root.conferenceGroupName = names
+            root.conferenceGroupNameChanged()
+        }
+        function onActivePeerCallTransfer(newPeer, newSessionId, previousSessionId) {
+            if (previousSessionId !== root.sessionId)
+                return
+            console.info("CallWindow: transfer to a group call")
+            callParticipantsModel.clear()
+            root.peer = root.copyPeer(newPeer)
+            root.sessionId = newSessionId
+        }
+        function onOutgoingCallSessionUserBusy(busyPeer, busySessionId) {
+            if (busySessionId !== root.sessionId)
+                return
+            console.info("CallWindow: user busy")
+            destroyBusyTimer.userBusy = true
+            destroyBusyTimer.start()
+            root.playCallSound(CallWindow.CallSound.SoundBusy)
+        }
+        function onCallSessionEnded(endedPeer, endedSessionId) {
+            if (endedSessionId !== root.sessionId)
+                return
+            console.info("CallWindow: call ended", root.isActive, root.isIncoming)
+            if (root.isActive)
+                root.playCallSound(CallWindow.CallSound.SoundEnded)
+            else if (!root.isIncoming)
+                root.playCallSound(CallWindow.CallSound.SoundDeclined)
+            else
+                root.stopAllSounds()
+            destroyBusyTimer.start()
+        }
+        function onActiveCallStarted(startedPeer, startedSessionId) {
+            if (startedSessionId !== root.sessionId)
+                return
+            console.info("CallWindow: call started")
+            root.isActive = true
+            if (group.valid && !root.isIncoming)
+                root.markConnected()
+        }
+        function onTransportReady(rtc, readySessionId) {
+            if (readySessionId !== root.sessionId)
+                return
+            root.registerWebChannel(rtc)
+        }
+    }
+    // A secondary device whose link is lost ends its calls.
+    Connections {
+        id: syncWatcher
 
-            delegate: Rectangle {
-                objectName: modelData.name
-                width: 120
-                height: 40
-                anchors.verticalCenter: parent.verticalCenter
-                radius: 20
-                color: modelData.name === "hangUpButton" ? "#d9534f" : "#3a4049"
+        // Set once at creation: a binding could take the new status before the handler runs.
+        property int lastStatus: -1
 
-                Text {
-                    anchors.centerIn: parent
-                    color: "#ffffff"
-                    font.pixelSize: 14
-                    text: modelData.text
+        target: Messenger.sync
+
+        function onStatusChanged() {
+            const fell = syncWatcher.lastStatus === SyncManager.Completed
+                    && Messenger.sync.status !== SyncManager.Completed
+            syncWatcher.lastStatus = Messenger.sync.status
+            if (!fell)
+                return
+            console.warn("Sync removed, closing call")
+            Messenger.calls.hangActiveCall(root.sessionId)
+            root.destroyWindow(false)
+        }
+    }
+
+    // One player per window, on the system's default output whatever the call's output is;
+    // made with the first tone.
+    Loader {
+        id: playerLoader
+
+        active: root.playsSound && root.soundPlaying
+        sourceComponent: MediaPlayer {
+            id: mediaPlayerCallSounds
+
+            property MediaDevices mediaDevices: MediaDevices {}
+
+            source: root.soundSource
+            loops: root.soundLoops
+            audioOutput: AudioOutput {
+                device: mediaPlayerCallSounds.mediaDevices.defaultAudioOutput
+            }
+            Component.onCompleted: mediaPlayerCallSounds.play()
+        }
+    }
+
+    SplitView {
+        id: splitView
+
+        function toggleSplit(): void {
+            root.toggleSplit()
+        }
+
+        anchors.fill: parent
+
+        Item {
+            id: callArea
+
+            objectName: "callArea"
+            SplitView.minimumWidth: 596
+            SplitView.fillWidth: true
+
+            WebEngineView {
+                id: webView
+
+                readonly property var mediaFeatures: [WebEngineView.MediaAudioCapture,
+                    WebEngineView.MediaVideoCapture, WebEngineView.MediaAudioVideoCapture]
+
+                objectName: "webView"
+                anchors.fill: parent
+                anchors.topMargin: root.isDialing ? 120 : 56
+                anchors.bottomMargin: root.isCalling ? 180 : root.isDialing ? 210 : 120
+                clip: true
+                visible: !destroyBusyTimer.running
+                         && (root.isActive || local.enableVideo || root.isCalling)
+                backgroundColor: "transparent"
+                url: root.pageUrl
+                webChannel: channel
+                settings.screenCaptureEnabled: false
+                settings.showScrollBars: false
+                settings.localContentCanAccessFileUrls: false
+                settings.localContentCanAccessRemoteUrls: false
+                settings.allowRunningInsecureContent: false
+
+                onContextMenuRequested: function (request) {
+                    request.accepted = true
                 }
-                MouseArea {
-                    anchors.fill: parent
-                    onClicked: modelData.act()
+                // The page stays the call page: no other address, no new windows.
+                onNavigationRequested: function (request) {
+                    if (request.url.toString() !== root.pageUrl.toString()) {
+                        console.warn("CallWindow: navigation refused")
+                        request.reject()
+                    }
+                }
+                onNewWindowRequested: function (request) {
+                    console.warn("CallWindow: new window refused")
+                }
+                onFeaturePermissionRequested: function (securityOrigin, feature) {
+                    const granted = webView.mediaFeatures.includes(feature)
+                        && CallPage.mayUseMedia(securityOrigin)
+                    console.info("CallWindow: permission", feature, granted)
+                    webView.grantFeaturePermission(securityOrigin, feature, granted)
+                }
+                onJavaScriptConsoleMessage: function (level, message, lineNumber, sourceID) {
+                    CallPage.consoleMessage(level, message, lineNumber, sourceID)
+                }
+                onLoadingChanged: function (loadRequest) {
+                    root.pageLoaded = loadRequest.status === WebEngineView.LoadSucceededStatus
+                    if (loadRequest.status === WebEngineView.LoadFailedStatus) {
+                        console.warn("CallWindow: the call page did not load")
+                        root.showWindow()
+                    }
+                }
+                onLoadProgressChanged: {
+                    if (webView.loadProgress === 100)
+                        console.info("CallWindow: page loaded")
+                }
+            }
+
+            CallIncomingScreen {
+                anchors.fill: parent
+                callWindow: root
+                visible: root.isDialing || destroyBusyTimer.running
+            }
+            CallInCallScreen {
+                anchors.fill: parent
+                callWindow: root
+                visible: !root.isDialing && !destroyBusyTimer.running
+            }
+        }
+        Loader {
+            id: participantsLoader
+
+            objectName: "participantsLoader"
+            SplitView.minimumWidth: 320
+            SplitView.preferredWidth: 320
+            visible: false
+            active: participantsLoader.visible
+            sourceComponent: CallParticipantsPanel {
+                callWindow: root
+                onWidthChanged: participantsLoader.SplitView.preferredWidth = width
+            }
+        }
+    }
+
+    CallDeviceMenu {
+        id: audioInputMenu
+        objectName: "audioInputMenu"
+        rootWindow: root
+        devices: audioInputDevicesModel
+        currentId: local.lastAudioDeviceId
+        onChosen: id => local.selectLocalAudioDevice(id)
+    }
+    CallDeviceMenu {
+        id: videoInputMenu
+        objectName: "videoInputMenu"
+        rootWindow: root
+        devices: videoDevicesModel
+        currentId: local.lastVideoDeviceId
+        onChosen: id => local.selectLocalVideoDevice(id)
+    }
+    CallDeviceMenu {
+        id: audioOutputMenu
+        objectName: "audioOutputMenu"
+        rootWindow: root
+        devices: audioOutputDevicesModel
+        currentId: local.outputDeviceId
+        defaultRowMarked: true
+        onChosen: id => local.selectLocalOutputDevice(id)
+    }
+    DesktopMediaPopup {
+        id: desktopMediaPopup
+        rootWindow: root
+        onScreenChosen: local.enableVideo = false
+    }
+
+    Component {
+        id: peerComponent
+        Peer {}
+    }
+    Component {
+        id: comingSoonComponent
+
+        ShadowRectangle {
+            id: comingSoon
+
+            signal closed
+
+            radius: 8
+            color: Theme.surfaceLowerColor
+            width: comingSoonLabel.implicitWidth + 24
+            height: comingSoonLabel.implicitHeight + 16
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: parent.top
+            anchors.bottomMargin: 8
+            opacity: 0
+            onClosed: comingSoon.destroy()
+
+            Label {
+                id: comingSoonLabel
+                anchors.centerIn: parent
+                width: 228
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+                //% "This feature will be available in the next updates"
+                text: qsTrId("CallWindow.ComingSoon.Tooltip")
+                font: Theme.regularBodyFont
+                color: Theme.textPrimaryColor
+            }
+            SequentialAnimation {
+                running: true
+                NumberAnimation {
+                    target: comingSoon
+                    property: "opacity"
+                    from: 0
+                    to: 1
+                    duration: 250
+                }
+                PauseAnimation {
+                    duration: 1000
+                }
+                NumberAnimation {
+                    target: comingSoon
+                    property: "opacity"
+                    from: 1
+                    to: 0
+                    duration: 250
+                }
+                ScriptAction {
+                    script: comingSoon.closed()
                 }
             }
         }
+    }
+
+    CallNotifications {
+        id: popupNotifications
+        callWindow: root
+        interval: root.notificationInterval
     }
 }

@@ -23,10 +23,14 @@ QQC.ApplicationWindow {
     property var popups: []
     // Shift-clicks of the server-settings gesture on the connection banner.
     readonly property alias serverSettingsGesture: gestureArea
-    // The call window of the running call, built with the call's first bridge to the call page.
-    property Window callWindow: null
-    property string callSession: ""
-    property string callPeer: ""
+    // The open call windows, the first one the call the user sees; a second one waits.
+    property var callWindows: []
+    property var microphonePermissionGrantedCallback: undefined
+    property var microphonePermissionDeniedCallback: undefined
+    property var cameraPermissionGrantedCallback: undefined
+    property var cameraPermissionDeniedCallback: undefined
+    property Window notificationWindow: null
+    property var __notificationSound: null
     property var __mediaPlayer: null
 
     // Sizes.
@@ -452,22 +456,43 @@ QQC.ApplicationWindow {
         viewer.open()
     }
 
-    // Calls and notifications: the call window's issue fills these in.
+    // Calls: the microphone is checked before a call is placed.
 
     function makeCall(hash: string, isFriend = false, group = false, sessionId = ""): void {
-        console.info("makeCall", hash, isFriend, group, sessionId)
+        console.info("makeCall", isFriend, group, sessionId !== "")
+        let call
+        if (group)
+            call = () => Messenger.calls.makeGroupCall(hash, sessionId)
+        else if (isFriend)
+            call = () => Messenger.calls.makeDirectCall(hash)
+        else
+            call = () => appWindow.showFriendWarningPopup(hash)
+        appWindow.checkMicrophonePermission(call, appWindow.showMicrophonePermissionWarning)
     }
 
+    function __answerPermission(callback: var): void {
+        if (callback)
+            callback()
+    }
+
+    // The latest check's callbacks answer the permission's result (Connections below).
     function checkMicrophonePermission(grantedCallback: var, deniedCallback: var): void {
         console.info("checkMicrophonePermission")
+        appWindow.microphonePermissionGrantedCallback = grantedCallback
+        appWindow.microphonePermissionDeniedCallback = deniedCallback
+        App.permissions.checkMicrophonePermission()
     }
 
     function checkCameraPermission(grantedCallback: var, deniedCallback: var): void {
-        console.info("checkCameraPermission")
+        appWindow.cameraPermissionGrantedCallback = grantedCallback
+        appWindow.cameraPermissionDeniedCallback = deniedCallback
+        App.permissions.checkCameraPermission()
     }
 
     function showMicrophonePermissionWarning(): void {
-        console.info("showMicrophonePermissionWarning")
+        pushPopup("./PermissionRequestPopup.qml", {
+                      "type": PermissionRequestPopup.PermissionType.Microphone
+                  })
     }
 
     function showFriendWarningPopup(hash: string): void {
@@ -475,7 +500,35 @@ QQC.ApplicationWindow {
     }
 
     function createCallWindow(peer: var, sessionId: string, isIncoming: bool, enableVideo: bool): void {
-        console.info("createCallWindow", sessionId, isIncoming, enableVideo)
+        console.info("createCallWindow", isIncoming, enableVideo)
+        const component = Qt.createComponent("CallWindow.qml")
+        if (component.status !== Component.Ready) {
+            console.warn("CallWindow:", component.errorString())
+            return
+        }
+        const window = component.createObject(appWindow, {
+                                                  "peer": peer,
+                                                  "sessionId": sessionId,
+                                                  "isIncoming": isIncoming,
+                                                  "enabledVideo": enableVideo
+                                              })
+        appWindow.__followCallWindow(window)
+        appWindow.callWindows = appWindow.callWindows.concat([window])
+        SleepManager.enabled = true
+        for (const w of appWindow.callWindows)
+            w.waitingCall = appWindow.callWindows.length > 1
+    }
+
+    // An ended call window leaves; the one left, if any, no longer waits.
+    function __followCallWindow(window: var): void {
+        window.callEnded.connect((ended, endedSession, isBusy) => {
+                                     appWindow.callWindows = appWindow.callWindows.filter(
+                                         w => w !== ended)
+                                     for (const w of appWindow.callWindows)
+                                         w.waitingCall = appWindow.callWindows.length > 1
+                                     SleepManager.enabled = appWindow.callWindows.length > 0
+                                     ended.destroy()
+                                 })
     }
 
     function openProfile(pkHash: string): void {
@@ -596,24 +649,115 @@ QQC.ApplicationWindow {
         target: Messenger.calls
 
         function onActiveCallWithPeer(peer, sessionId) {
-            appWindow.callSession = sessionId
-            appWindow.callPeer = peer.peerId
+            if (appWindow.__mediaPlayer)
+                appWindow.__mediaPlayer.pause()
+            appWindow.createCallWindow(peer, sessionId, false, appWindow.shouldEnableVideo)
         }
-        function onActiveCallStarted(peer, sessionId) {
-            appWindow.callSession = sessionId
-            appWindow.callPeer = peer.peerId
+        function onActiveIncomingCall(peer, sessionId) {
+            if (appWindow.__mediaPlayer)
+                appWindow.__mediaPlayer.pause()
+            appWindow.createCallWindow(peer, sessionId, true, false)
         }
-        function onTransportReady(webRtc) {
-            if (!appWindow.callWindow) {
-                const component = Qt.createComponent("CallWindow.qml")
-                if (component.status !== Component.Ready) {
-                    console.error("CallWindow:", component.errorString())
-                    return
-                }
-                appWindow.callWindow = component.createObject(appWindow)
+    }
+
+    Connections {
+        target: App.permissions
+
+        function onMicrophonePermissionGranted() {
+            appWindow.__answerPermission(appWindow.microphonePermissionGrantedCallback)
+        }
+        function onMicrophonePermissionDenied() {
+            appWindow.__answerPermission(appWindow.microphonePermissionDeniedCallback)
+        }
+        function onCameraPermissionGranted() {
+            appWindow.__answerPermission(appWindow.cameraPermissionGrantedCallback)
+        }
+        function onCameraPermissionDenied() {
+            appWindow.__answerPermission(appWindow.cameraPermissionDeniedCallback)
+        }
+    }
+
+    // The actions of the desktop notifications: the window comes forward and the chat opens
+    // through its PIN, a hidden chat without one stays closed.
+    Connections {
+        target: Messenger.notifications
+
+        function onOpenChatByMessageId(messageId) {
+            console.info("open chat by message id:", messageId)
+            appWindow.forceActive = true
+            appWindow.openChatWithMessageId(messageId)
+        }
+        function onOpenChatByHash(hash) {
+            console.info("open chat by hash")
+            appWindow.forceActive = true
+            const info = userInfoComponent.createObject(appWindow, {"pkHash": hash})
+            const hasPin = info.pinPass !== ""
+            const hidden = info.hidden
+            const open = () => {
+                info.destroy()
+                openChat(hash, PeerData.PeerTypeUser)
             }
-            appWindow.callWindow.registerCall(webRtc, appWindow.callSession, appWindow.callPeer)
+            if (hasPin)
+                showPinPopup(info, open)
+            else if (hidden)
+                info.destroy()
+            else
+                open()
         }
+    }
+
+    // In-app notifications of incoming messages: one window at a time, none for a muted chat or
+    // the chat the user is reading.
+    Connections {
+        target: NotificationManagerOld
+
+        function onShow(notification) {
+            notificationMessageInfo.messageId = notification.messageId
+            if (!notificationMessageInfo.valid || !AppSettings.notificationEnable)
+                return
+            const chat = notificationMessageInfo.groupUuid !== "" ? notificationMessageInfo.groupUuid
+                                                                  : notificationMessageInfo.senderPkHash
+            notificationChatInfo.pkHash = chat
+            if (notificationChatInfo.muted)
+                return
+            if (Qt.application.state === Qt.ApplicationActive && Messenger.activeChat === chat)
+                return
+            if (appWindow.notificationWindow)
+                appWindow.notificationWindow.destroy()
+            const component = Qt.createComponent("controls/NotificationWindow.qml")
+            appWindow.notificationWindow = component.createObject(appWindow, {
+                                                                      "notification": notification
+                                                                  })
+            appWindow.notificationWindow.show()
+            if (!notificationMessageInfo.silent && NotificationManagerOld.canPlaySound) {
+                if (!appWindow.__notificationSound)
+                    appWindow.__notificationSound = notificationSoundComponent.createObject(appWindow)
+                appWindow.__notificationSound.play()
+                NotificationManagerOld.canPlaySound = false
+            }
+        }
+        function onHide(notification) {
+            if (appWindow.notificationWindow)
+                appWindow.notificationWindow.close()
+        }
+        function onClicked(notification) {
+            appWindow.openChatWithMessageId(notification.messageId)
+        }
+    }
+    MessageInfo {
+        id: notificationMessageInfo
+    }
+    // Its own player, on the default output: a voice message that plays goes on.
+    Component {
+        id: notificationSoundComponent
+
+        MediaPlayer {
+            source: "qrc:/sounds/incoming_message_sound.mp3"
+            audioOutput: AudioOutput {}
+        }
+    }
+    ChatInfo {
+        id: notificationChatInfo
     }
 
     // The shortcuts of the window: chat switching on the Chats tab, a new group everywhere.

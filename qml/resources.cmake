@@ -73,3 +73,20 @@ add_custom_target(update_translations
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     COMMENT "Collecting the interface's text ids into translations/"
     VERBATIM)
+
+# The call window's tones and the message chime, under qrc:/sounds/ (scripts/make-call-tones.sh
+# makes them).
+qt_add_resources(vorlane_qml interface_sounds
+    PREFIX /sounds
+    BASE ${PROJECT_SOURCE_DIR}/resources/sounds
+    FILES ${PROJECT_SOURCE_DIR}/resources/sounds/LICENSE
+          ${PROJECT_SOURCE_DIR}/resources/sounds/ringtone.mp3
+          ${PROJECT_SOURCE_DIR}/resources/sounds/calling.mp3
+          ${PROJECT_SOURCE_DIR}/resources/sounds/voip_connecting.mp3
+          ${PROJECT_SOURCE_DIR}/resources/sounds/declined.mp3
+          ${PROJECT_SOURCE_DIR}/resources/sounds/reconnecting.mp3
+          ${PROJECT_SOURCE_DIR}/resources/sounds/waiting.mp3
+          ${PROJECT_SOURCE_DIR}/resources/sounds/busy.mp3
+          ${PROJECT_SOURCE_DIR}/resources/sounds/ended.mp3
+          ${PROJECT_SOURCE_DIR}/resources/sounds/connected.mp3
+          ${PROJECT_SOURCE_DIR}/resources/sounds/incoming_message_sound.mp3)

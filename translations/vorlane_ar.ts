@@ -76,11 +76,17 @@
 <message id="CallWindow.CallEndedLabel.BusyText"><source>User is busy</source><translation>المستخدم مشغول</translation></message>
 <message id="CallWindow.CallEndedLabel.DeclinedText"><source>Call ended</source><translation>انتهت المكالمة</translation></message>
 <message id="CallWindow.CallEndedLabel.RejectedText"><source>Call declined</source><translation>رُفضت المكالمة</translation></message>
+<message id="CallWindow.CallEndedLabel.RejectedText"><source>Call declined</source><translation>تم رفض المكالمة</translation></message>
 <message id="CallWindow.CameraOff"><source>Camera off</source><translation>إيقاف الكاميرا</translation></message>
 <message id="CallWindow.CameraOn"><source>Camera on</source><translation>تشغيل الكاميرا</translation></message>
+<message id="CallWindow.ComingSoon.Tooltip"><source>This feature will be available in the next updates</source><translation>ستتوفر هذه الميزة في التحديثات القادمة</translation></message>
+<message id="CallWindow.DeviceNotification.DefaultDeviceName"><source>Default Device</source><translation>الجهاز الافتراضي</translation></message>
+<message id="CallWindow.DeviceNotification.MicrophoneChanged"><source>Your microphone switched to %1</source><translation>تم تبديل الميكروفون إلى %1</translation></message>
+<message id="CallWindow.DeviceNotification.SpeakerChanged"><source>Your speaker switched to %1</source><translation>تم تبديل مكبر الصوت إلى %1</translation></message>
 <message id="CallWindow.HangUp"><source>Hang up</source><translation>إنهاء المكالمة</translation></message>
 <message id="CallWindow.Mute"><source>Mute</source><translation>كتم الصوت</translation></message>
-<message id="CallWindow.Title"><source>Call</source><translation>مكالمة</translation></message>
+<message id="CallWindow.NewGroupName"><source>Group %1</source><translation>مجموعة %1</translation></message>
+<message id="CallWindow.ParallelCall.ToolTip"><source>After answering the new incoming call, the active call will be ended.</source><translation>عند الرد على المكالمة الواردة الجديدة ستنتهي المكالمة الحالية.</translation></message>
 <message id="CallWindow.Unmute"><source>Unmute</source><translation>إلغاء الكتم</translation></message>
 <message id="CallsPage.AllCallsTab.Title"><source>All</source><translation>الكل</translation></message>
 <message id="CallsPage.MissedCallsTab.Title"><source>Missed</source><translation>الفائتة</translation></message>
@@ -285,6 +291,11 @@
 <message id="GroupChatCreate.titleFieldPlaceholder"><source>Group chat name</source><translation>اسم الدردشة الجماعية</translation></message>
 <message id="GroupChatSettingsViewController.Alert.Button.LeaveGroupAction"><source>Leave</source><translation>مغادرة</translation></message>
 <message id="GroupCall.WaitingForParticipants"><source>Waiting for members</source><translation>بانتظار الأعضاء</translation></message>
+<message id="GroupCall.Participants.AddParticipants"><source>Choose who you want to add</source><translation>اختر من تريد إضافته</translation></message>
+<message id="GroupCall.Participants.Connected"><source>Connected</source><translation type="unfinished">متصل</translation></message>
+<message id="GroupCall.Participants.NotConnected"><source>Not connected</source><translation>غير متصلين</translation></message>
+<message id="GroupCall.WaitingForParticipants"><source>Waiting for members</source><translation>في انتظار الأعضاء</translation></message>
+<message id="GroupCallSettingsViewController.AddNewMember"><source>Add member</source><translation>إضافة عضو</translation></message>
 <message id="GroupChatSettingsViewController.Alert.Button.LeaveGroupAction"><source>Leave</source><translation type="unfinished"></translation></message>
 <message id="GroupChatSettingsViewController.Alert.Description.DeleteGroup"><source>The chat will be deleted from all users. All messages and data will be irretrievably lost</source><translation type="unfinished"></translation></message>
 <message id="GroupChatSettingsViewController.Alert.Message.LeaveGroupAction"><source>The chat will be removed from your device</source><translation>ستُحذف الدردشة من جهازك</translation></message>
@@ -326,6 +337,7 @@
 <message id="HideEntryPopup.SetPinButton"><source>Turn Hiding Passcode On</source><translation type="unfinished">تفعيل رمز الإخفاء</translation></message>
 <message id="HideEntryPopup.SetPinTitle"><source>Contacts and chats hiding passcode</source><translation type="unfinished"></translation></message>
 <message id="ImportContactViewController.Alert.Message.YourContact"><source>You can’t add yourself in contacts!</source><translation>لا يمكنك إضافة نفسك إلى جهات الاتصال!</translation></message>
+<message id="HostsSettingsViewController.Buttons.Default"><source>Default</source><translation>افتراضي</translation></message>
 <message id="ImportContactViewController.Alert.Message.YourContact"><source>You can’t add yourself in contacts!</source><translation type="unfinished"></translation></message>
 <message id="Invitation.LanguageButton"><source>Invitation language</source><translation>لغة الدعوة</translation></message>
 <message id="Invitation.LanguageTitle"><source>Invitation language</source><translation>لغة الدعوة</translation></message>
@@ -382,6 +394,7 @@
 <message id="NaturalFormatter.Yesterday"><source>Yesterday</source><translation type="unfinished"></translation></message>
 <message id="NewCallMenu.NewCallButton"><source>Create a personal call</source><translation>إنشاء مكالمة شخصية</translation></message>
 <message id="NewCallMenu.NewGroupCallButton"><source>Create conference call</source><translation>إنشاء مكالمة جماعية</translation></message>
+<message id="Notification.NewMessage"><source>New message</source><translation>رسالة جديدة</translation></message>
 <message id="NotificationPermissionAlertCell.description"><source>Notifications are disabled. You might miss an important call or message. Enable it in your device's system settings</source><translation>الإشعارات معطّلة. قد تفوتك مكالمة أو رسالة مهمة. فعّلها من إعدادات سطح المكتب</translation></message>
 <message id="NotificationPermissionAlertCell.title"><source>Enable notifications</source><translation>تفعيل الإشعارات</translation></message>
 <message id="NotificationsPermissionPopup.Button.Settings"><source>Go to Settings</source><translation>فتح الإعدادات</translation></message>
@@ -532,6 +545,11 @@
 <message id="VoiceCallViewController.Calling"><source>Calling...</source><translation>جارٍ الاتصال...</translation></message>
 <message id="VoiceCallViewController.Connecting"><source>Establishing secured connection</source><translation>جارٍ إنشاء اتصال آمن</translation></message>
 <message id="VoiceCallViewController.Dialing"><source>Calling</source><translation>مكالمة واردة</translation></message>
+<message id="VoiceCallViewController.Calling"><source>Calling...</source><translation>جارٍ الاتصال...</translation></message>
+<message id="VoiceCallViewController.Connecting"><source>Establishing secured connection</source><translation>جارٍ إنشاء اتصال آمن</translation></message>
+<message id="VoiceCallViewController.Dialing"><source>Calling</source><translation>يتصل</translation></message>
+<message id="VoiceCallViewController.OutgoingCall"><source>Outgoing call</source><translation>مكالمة صادرة</translation></message>
+<message id="VoiceCallViewController.incomingCall"><source>Incoming call</source><translation>مكالمة واردة</translation></message>
 <message id="alert.error"><source>Error</source><translation>خطأ</translation></message>
 <message id="button.add"><source>Add</source><translation>إضافة</translation></message>
 <message id="button.cancel"><source>Cancel</source><translation>إلغاء</translation></message>

@@ -77,9 +77,14 @@
 <message id="CallWindow.CallEndedLabel.RejectedText"><source>Call declined</source><translation>Call declined</translation></message>
 <message id="CallWindow.CameraOff"><source>Camera off</source><translation>Camera off</translation></message>
 <message id="CallWindow.CameraOn"><source>Camera on</source><translation>Camera on</translation></message>
+<message id="CallWindow.ComingSoon.Tooltip"><source>This feature will be available in the next updates</source><translation>This feature will be available in the next updates</translation></message>
+<message id="CallWindow.DeviceNotification.DefaultDeviceName"><source>Default Device</source><translation>Default Device</translation></message>
+<message id="CallWindow.DeviceNotification.MicrophoneChanged"><source>Your microphone switched to %1</source><translation>Your microphone switched to %1</translation></message>
+<message id="CallWindow.DeviceNotification.SpeakerChanged"><source>Your speaker switched to %1</source><translation>Your speaker switched to %1</translation></message>
 <message id="CallWindow.HangUp"><source>Hang up</source><translation>Hang up</translation></message>
 <message id="CallWindow.Mute"><source>Mute</source><translation>Mute</translation></message>
-<message id="CallWindow.Title"><source>Call</source><translation>Call</translation></message>
+<message id="CallWindow.NewGroupName"><source>Group %1</source><translation>Group %1</translation></message>
+<message id="CallWindow.ParallelCall.ToolTip"><source>After answering the new incoming call, the active call will be ended.</source><translation>After answering the new incoming call, the active call will be ended.</translation></message>
 <message id="CallWindow.Unmute"><source>Unmute</source><translation>Unmute</translation></message>
 <message id="CallsPage.AllCallsTab.Title"><source>All</source><translation>All</translation></message>
 <message id="CallsPage.MissedCallsTab.Title"><source>Missed</source><translation>Missed</translation></message>
@@ -271,6 +276,11 @@
 <message id="GroupCallSettingsViewController.AddNewMember"><source>Add member</source><translation>Add member</translation></message>
 <message id="GroupChatCreate.titleFieldPlaceholder"><source>Group chat name</source><translation>Group chat name</translation></message>
 <message id="GroupCall.WaitingForParticipants"><source>Waiting for members</source><translation>Waiting for members</translation></message>
+<message id="GroupCall.Participants.AddParticipants"><source>Choose who you want to add</source><translation>Choose who you want to add</translation></message>
+<message id="GroupCall.Participants.Connected"><source>Connected</source><translation>Connected</translation></message>
+<message id="GroupCall.Participants.NotConnected"><source>Not connected</source><translation>Not connected</translation></message>
+<message id="GroupCall.WaitingForParticipants"><source>Waiting for members</source><translation>Waiting for members</translation></message>
+<message id="GroupCallSettingsViewController.AddNewMember"><source>Add member</source><translation>Add member</translation></message>
 <message id="GroupChatSettingsViewController.Alert.Button.LeaveGroupAction"><source>Leave</source><translation>Leave</translation></message>
 <message id="GroupChatSettingsViewController.Alert.Description.DeleteGroup"><source>The chat will be deleted from all users. All messages and data will be irretrievably lost</source><translation>The chat will be deleted from all users. All messages and data will be irretrievably lost</translation></message>
 <message id="GroupChatSettingsViewController.Alert.Message.LeaveGroupAction"><source>The chat will be removed from your device</source><translation>The chat will be removed from your device</translation></message>
@@ -311,6 +321,7 @@
 <message id="HideEntryPopup.RepeatPinTitle"><source>Repeat the password</source><translation>Repeat the password</translation></message>
 <message id="HideEntryPopup.SetPinButton"><source>Turn Hiding Passcode On</source><translation>Turn Hiding Passcode On</translation></message>
 <message id="HideEntryPopup.SetPinTitle"><source>Contacts and chats hiding passcode</source><translation>Contacts and chats hiding passcode</translation></message>
+<message id="HostsSettingsViewController.Buttons.Default"><source>Default</source><translation>Default</translation></message>
 <message id="ImportContactViewController.Alert.Message.YourContact"><source>You can’t add yourself in contacts!</source><translation>You can’t add yourself in contacts!</translation></message>
 <message id="Invitation.LanguageButton"><source>Invitation language</source><translation>Invitation language</translation></message>
 <message id="Invitation.LanguageTitle"><source>Invitation language</source><translation>Invitation language</translation></message>
@@ -367,6 +378,7 @@
 <message id="NaturalFormatter.Yesterday"><source>Yesterday</source><translation>Yesterday</translation></message>
 <message id="NewCallMenu.NewCallButton"><source>Create a personal call</source><translation>Create a personal call</translation></message>
 <message id="NewCallMenu.NewGroupCallButton"><source>Create conference call</source><translation>Create conference call</translation></message>
+<message id="Notification.NewMessage"><source>New message</source><translation>New message</translation></message>
 <message id="NotificationPermissionAlertCell.description"><source>Notifications are disabled. You might miss an important call or message. Enable it in your device's system settings</source><translation>Notifications are disabled. You might miss an important call or message. Enable it in your device's system settings</translation></message>
 <message id="NotificationPermissionAlertCell.title"><source>Enable notifications</source><translation>Enable notifications</translation></message>
 <message id="NotificationsPermissionPopup.Button.Settings"><source>Go to Settings</source><translation>Go to Settings</translation></message>
@@ -517,6 +529,11 @@
 <message id="VoiceCallViewController.Calling"><source>Calling...</source><translation>Calling...</translation></message>
 <message id="VoiceCallViewController.Connecting"><source>Establishing secured connection</source><translation>Establishing secured connection</translation></message>
 <message id="VoiceCallViewController.Dialing"><source>Calling</source><translation>Calling</translation></message>
+<message id="VoiceCallViewController.Calling"><source>Calling...</source><translation>Calling...</translation></message>
+<message id="VoiceCallViewController.Connecting"><source>Establishing secured connection</source><translation>Establishing secured connection</translation></message>
+<message id="VoiceCallViewController.Dialing"><source>Calling</source><translation>Calling</translation></message>
+<message id="VoiceCallViewController.OutgoingCall"><source>Outgoing call</source><translation>Outgoing call</translation></message>
+<message id="VoiceCallViewController.incomingCall"><source>Incoming call</source><translation>Incoming call</translation></message>
 <message id="alert.error"><source>Error</source><translation>Error</translation></message>
 <message id="button.add"><source>Add</source><translation>Add</translation></message>
 <message id="button.cancel"><source>Cancel</source><translation>Cancel</translation></message>

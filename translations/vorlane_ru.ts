@@ -78,9 +78,14 @@
 <message id="CallWindow.CallEndedLabel.RejectedText"><source>Call declined</source><translation>Звонок отклонён</translation></message>
 <message id="CallWindow.CameraOff"><source>Camera off</source><translation>Выключить камеру</translation></message>
 <message id="CallWindow.CameraOn"><source>Camera on</source><translation>Включить камеру</translation></message>
+<message id="CallWindow.ComingSoon.Tooltip"><source>This feature will be available in the next updates</source><translation>Эта функция появится в следующих обновлениях</translation></message>
+<message id="CallWindow.DeviceNotification.DefaultDeviceName"><source>Default Device</source><translation>Устройство по умолчанию</translation></message>
+<message id="CallWindow.DeviceNotification.MicrophoneChanged"><source>Your microphone switched to %1</source><translation>Микрофон переключён на %1</translation></message>
+<message id="CallWindow.DeviceNotification.SpeakerChanged"><source>Your speaker switched to %1</source><translation>Динамик переключён на %1</translation></message>
 <message id="CallWindow.HangUp"><source>Hang up</source><translation>Завершить</translation></message>
 <message id="CallWindow.Mute"><source>Mute</source><translation>Выключить микрофон</translation></message>
-<message id="CallWindow.Title"><source>Call</source><translation>Звонок</translation></message>
+<message id="CallWindow.NewGroupName"><source>Group %1</source><translation>Группа %1</translation></message>
+<message id="CallWindow.ParallelCall.ToolTip"><source>After answering the new incoming call, the active call will be ended.</source><translation>Если вы ответите на новый звонок, текущий звонок завершится.</translation></message>
 <message id="CallWindow.Unmute"><source>Unmute</source><translation>Включить микрофон</translation></message>
 <message id="CallsPage.AllCallsTab.Title"><source>All</source><translation>Все</translation></message>
 <message id="CallsPage.MissedCallsTab.Title"><source>Missed</source><translation>Пропущенные</translation></message>
@@ -285,6 +290,11 @@
 <message id="GroupChatCreate.titleFieldPlaceholder"><source>Group chat name</source><translation>Название группового чата</translation></message>
 <message id="GroupChatSettingsViewController.Alert.Button.LeaveGroupAction"><source>Leave</source><translation>Выйти</translation></message>
 <message id="GroupCall.WaitingForParticipants"><source>Waiting for members</source><translation>Ожидание участников</translation></message>
+<message id="GroupCall.Participants.AddParticipants"><source>Choose who you want to add</source><translation>Выберите, кого добавить</translation></message>
+<message id="GroupCall.Participants.Connected"><source>Connected</source><translation type="unfinished">Подключено</translation></message>
+<message id="GroupCall.Participants.NotConnected"><source>Not connected</source><translation>Не подключены</translation></message>
+<message id="GroupCall.WaitingForParticipants"><source>Waiting for members</source><translation>Ожидание участников</translation></message>
+<message id="GroupCallSettingsViewController.AddNewMember"><source>Add member</source><translation>Добавить участника</translation></message>
 <message id="GroupChatSettingsViewController.Alert.Button.LeaveGroupAction"><source>Leave</source><translation type="unfinished"></translation></message>
 <message id="GroupChatSettingsViewController.Alert.Description.DeleteGroup"><source>The chat will be deleted from all users. All messages and data will be irretrievably lost</source><translation type="unfinished"></translation></message>
 <message id="GroupChatSettingsViewController.Alert.Message.LeaveGroupAction"><source>The chat will be removed from your device</source><translation>Чат будет удалён с вашего устройства</translation></message>
@@ -326,6 +336,7 @@
 <message id="HideEntryPopup.SetPinButton"><source>Turn Hiding Passcode On</source><translation type="unfinished">Включить код скрытия</translation></message>
 <message id="HideEntryPopup.SetPinTitle"><source>Contacts and chats hiding passcode</source><translation type="unfinished"></translation></message>
 <message id="ImportContactViewController.Alert.Message.YourContact"><source>You can’t add yourself in contacts!</source><translation>Нельзя добавить себя в контакты!</translation></message>
+<message id="HostsSettingsViewController.Buttons.Default"><source>Default</source><translation>По умолчанию</translation></message>
 <message id="ImportContactViewController.Alert.Message.YourContact"><source>You can’t add yourself in contacts!</source><translation type="unfinished"></translation></message>
 <message id="Invitation.LanguageButton"><source>Invitation language</source><translation>Язык приглашения</translation></message>
 <message id="Invitation.LanguageTitle"><source>Invitation language</source><translation>Язык приглашения</translation></message>
@@ -382,6 +393,7 @@
 <message id="NaturalFormatter.Yesterday"><source>Yesterday</source><translation type="unfinished"></translation></message>
 <message id="NewCallMenu.NewCallButton"><source>Create a personal call</source><translation>Личный звонок</translation></message>
 <message id="NewCallMenu.NewGroupCallButton"><source>Create conference call</source><translation>Конференция</translation></message>
+<message id="Notification.NewMessage"><source>New message</source><translation>Новое сообщение</translation></message>
 <message id="NotificationPermissionAlertCell.description"><source>Notifications are disabled. You might miss an important call or message. Enable it in your device's system settings</source><translation>Уведомления отключены. Вы можете пропустить важный звонок или сообщение. Включите их в системных настройках рабочего стола</translation></message>
 <message id="NotificationPermissionAlertCell.title"><source>Enable notifications</source><translation>Включите уведомления</translation></message>
 <message id="NotificationsPermissionPopup.Button.Settings"><source>Go to Settings</source><translation>Открыть настройки</translation></message>
@@ -532,6 +544,11 @@
 <message id="VoiceCallViewController.Calling"><source>Calling...</source><translation>Вызов...</translation></message>
 <message id="VoiceCallViewController.Connecting"><source>Establishing secured connection</source><translation>Установка защищённого соединения</translation></message>
 <message id="VoiceCallViewController.Dialing"><source>Calling</source><translation>Входящий звонок</translation></message>
+<message id="VoiceCallViewController.Calling"><source>Calling...</source><translation>Вызов...</translation></message>
+<message id="VoiceCallViewController.Connecting"><source>Establishing secured connection</source><translation>Устанавливается защищённое соединение</translation></message>
+<message id="VoiceCallViewController.Dialing"><source>Calling</source><translation>Звонит</translation></message>
+<message id="VoiceCallViewController.OutgoingCall"><source>Outgoing call</source><translation>Исходящий звонок</translation></message>
+<message id="VoiceCallViewController.incomingCall"><source>Incoming call</source><translation>Входящий звонок</translation></message>
 <message id="alert.error"><source>Error</source><translation>Ошибка</translation></message>
 <message id="button.add"><source>Add</source><translation>Добавить</translation></message>
 <message id="button.cancel"><source>Cancel</source><translation>Отмена</translation></message>

@@ -14,4 +14,14 @@ vorlane_qml_files(calls
     CallPageHeader.qml
     CreateCallPage.qml
     CreateGroupCallPage.qml
+    CallRules.js
+    CallingInfo.qml
+    CallTimeInfo.qml
+    CallEndLabel.qml
+    CallIncomingScreen.qml
+    CallInCallScreen.qml
+    CallParticipantsPanel.qml
+    CallDeviceMenu.qml
+    DesktopMediaPopup.qml
+    CallNotifications.qml
 )

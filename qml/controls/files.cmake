@@ -79,4 +79,5 @@ vorlane_qml_files(controls
     ViewPage.qml
     MediaMenu.qml
     ZoomImageView.qml
+    NotificationWindow.qml
 )

@@ -23,6 +23,8 @@ private slots:
     void renderedIdsAreBareNumbers();
     void transactionIds();
     void logFormHidesSecretsAndDescriptions();
+    void pageLineHidesPasswords_data();
+    void pageLineHidesPasswords();
     void gatewayAddress_data();
     void gatewayAddress();
 };
@@ -138,6 +140,37 @@ void GatewayFormsTest::logFormHidesSecretsAndDescriptions()
     QVERIFY(logged.contains(QLatin1String("\"type\":\"offer\"")));
     QVERIFY(logged.contains(QLatin1String("\"display\":\"hash\"")));
     QVERIFY(logged.contains(QLatin1String("sdp, 28 bytes")));
+}
+
+// The call page logs what it was handed: ICE passwords and TURN credentials are masked, the
+// rest of the line stays.
+void GatewayFormsTest::pageLineHidesPasswords_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("sdp line") << QStringLiteral("offer a=ice-pwd:kX9pQ2/wer+7 a=ice-ufrag:ab")
+                              << QStringLiteral("offer a=ice-pwd:*** a=ice-ufrag:ab");
+    QTest::newRow("sdp in an escaped json string") << QStringLiteral(R"({"sdp":"v=0
+a=ice-pwd:Zx9
+"})") << QStringLiteral(R"({"sdp":"v=0
+a=ice-pwd:***
+"})");
+    QTest::newRow("turn server json")
+        << QStringLiteral(R"({"urls":"turn:127.0.0.1","username":"u1","credential":"s3cr3t"})")
+        << QStringLiteral(R"({"urls":"turn:127.0.0.1","username":"u1","credential":"***"})");
+    QTest::newRow("script print") << QStringLiteral("ice server credential: s3cr3t urls: turn:h")
+                                  << QStringLiteral("ice server credential: *** urls: turn:h");
+    QTest::newRow("password field")
+        << QStringLiteral("Password=hunter2 next") << QStringLiteral("Password=*** next");
+    QTest::newRow("nothing secret") << QStringLiteral("connectionState connected")
+                                    << QStringLiteral("connectionState connected");
+}
+
+void GatewayFormsTest::pageLineHidesPasswords()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, logged);
+    QCOMPARE(LogRedaction::redactedPageLine(line), logged);
 }
 
 void GatewayFormsTest::gatewayAddress_data()

@@ -86,9 +86,17 @@ private slots:
                 [&] { return b.state().value(QStringLiteral("waiting")).toString() == a.pkHash(); },
                 kRingTimeoutMs),
             b.logs("B").constData());
-        QCOMPARE(b.state().value(QStringLiteral("window")).toBool(), false);
         const QString session = a.state().value(QStringLiteral("sessionId")).toString();
         QVERIFY(!session.isEmpty());
+        // B's window rings for the same session (its incoming screen) with no call object yet.
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         const QJsonObject state = b.state();
+                         return state.value(QStringLiteral("visible")).toBool()
+                             && state.value(QStringLiteral("sessionId")).toString() == session;
+                     },
+                     kRingTimeoutMs),
+                 b.logs("B").constData());
 
         QVERIFY(b.command(callCommand("pickUp")).value(QStringLiteral("ok")).toBool());
         const auto connected = &CallInstance::isConnected;

@@ -383,6 +383,11 @@ public:
     {
         journal("transferOwnership", {uuid, pkHash});
     }
+    Q_INVOKABLE void addGroupCallMembers(const QString &groupUuid, const QVariantList &contacts,
+                                         const QString &sessionId)
+    {
+        journal("addGroupCallMembers", {groupUuid, contacts, sessionId});
+    }
 
 signals:
     void membersListChanged();
@@ -473,6 +478,10 @@ public:
     {
         journal("removeCalls", {QVariant(callIds)});
     }
+    Q_INVOKABLE void callConnected(const QString &sessionId)
+    {
+        journal("callConnected", {sessionId});
+    }
 
 signals:
     void activeCallChanged();
@@ -482,7 +491,12 @@ signals:
     // As the call manager has them; a test emits them to drive a document.
     void activeCallWithPeer(vorlane::Peer *peer, QString sessionId);
     void activeCallStarted(vorlane::Peer *peer, QString sessionId);
-    void transportReady(QObject *webRtc);
+    void transportReady(QObject *webRtc, QString sessionId);
+    void activeIncomingCall(vorlane::Peer *peer, QString sessionId);
+    void activePeerCallTransfer(vorlane::Peer *peer, QString sessionId, QString previousSessionId);
+    void outgoingCallSessionUserBusy(vorlane::Peer *peer, QString sessionId);
+    void callSessionEnded(vorlane::Peer *peer, QString sessionId);
+    void conferenceGroupCreated(QString groupUuid, QString name);
 
 private:
     QString m_activeCall;
@@ -691,6 +705,9 @@ public:
 
 signals:
     void permissionStatusChanged();
+    // The desktop notifications' actions, as the notification manager has them.
+    void openChatByMessageId(QString messageId);
+    void openChatByHash(QString chatHash);
 
 private:
     int m_permissionStatus = 2;

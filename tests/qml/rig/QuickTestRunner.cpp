@@ -24,6 +24,7 @@
 #include "format/MarkdownParser.h"
 #include "foundation/config/JsonConfig.h"
 #include "messenger/Messenger.h"
+#include "program/CallPageShell.h"
 #include "program/InterfaceFont.h"
 #include "program/LocalOnlyNetworkAccess.h"
 #include "program/QmlRootContext.h"
@@ -293,6 +294,14 @@ int quicktest::run(int argc, char **argv, const Options &options)
             return 1;
         }
         display->exportEnvironment();
+    }
+    if (options.webEngine) {
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
+                "--use-fake-device-for-media-stream "
+                "--disable-gpu --no-sandbox --disable-dev-shm-usage "
+                "--disable-background-networking --disable-component-update");
+        initializeWebEngine();
     }
     QGuiApplication::setAttribute(Qt::AA_Use96Dpi, true);
     QGuiApplication app(argc, argv);

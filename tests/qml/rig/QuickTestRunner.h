@@ -62,6 +62,9 @@ struct Options
     // Settings::File: the file's text before the settings read it, as a user may have edited
     // it; none when null.
     const char *settingsFileText = nullptr;
+    // Qt WebEngine for the documents that host a web view, with fake camera and microphone and
+    // no sandbox (the run may be root).
+    bool webEngine = false;
 };
 
 int run(int argc, char **argv, const Options &options);
