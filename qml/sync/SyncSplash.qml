@@ -93,8 +93,11 @@ Item {
         property string iconColor: ""
 
         font: Theme.boldBodyFont
-        leftPadding: px(6) + (rectLabel.iconSource !== "" ? px(20) : 0)
-        rightPadding: px(6)
+        // The room for the icon goes on the side the icon stands, mirrored in right-to-left.
+        leftPadding: px(6) + (rectLabel.iconSource !== "" && !rectLabel.LayoutMirroring.enabled
+                              ? px(20) : 0)
+        rightPadding: px(6) + (rectLabel.iconSource !== "" && rectLabel.LayoutMirroring.enabled
+                               ? px(20) : 0)
         topPadding: px(2)
         bottomPadding: px(2)
         background: Rectangle {
@@ -659,6 +662,8 @@ Item {
 
                         objectName: "infoLabel1"
                         Layout.fillWidth: true
+                        // Rich text reports the height of its unwrapped layout.
+                        Layout.preferredHeight: infoLabel1.contentHeight
                         wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                         font: Theme.regularBodyFont
                         textFormat: Text.RichText
