@@ -25,9 +25,14 @@ SettingsView {
 
     Component.onCompleted: Messenger.sync.getSync(isMaster)
 
+    // A field that stands out from the page in both themes.
     component PageField: TextField {
         width: parent ? parent.width : 0
         font: Theme.regularBodyFont
+        background: Rectangle {
+            color: Theme.surfaceUpperColor
+            radius: px(4)
+        }
     }
 
     Connections {
