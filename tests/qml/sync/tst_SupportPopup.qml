@@ -99,6 +99,16 @@ TestHost {
             compare(Journal.names("sync"), ["deleteSync", "requestSyncId"])
         }
 
+        // Escape closes at any time and never asks for a new link id.
+        function test_escapeAfterSuccess() {
+            typeMessage("help")
+            mouseClick(item("supportSendButton"))
+            Messenger.messages.syncLogsSent()
+            keyClick(Qt.Key_Escape)
+            tryCompare(popup, "visible", false)
+            compare(Journal.names("sync"), ["deleteSync"])
+        }
+
         function test_closeBeforeSend() {
             mouseClick(item("supportCloseButton"))
             tryCompare(popup, "visible", false)
