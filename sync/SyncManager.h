@@ -186,6 +186,8 @@ private:
     void onDownloadFinished(GetFileRequest *request, const QString &fileUuid, int attempt);
     bool downloadMatches(GetFileRequest *request, const QString &path) const;
     void handleSyncStatePush(const QString &state);
+    // A reset now would throw away an import under way or done (cancel, delete): refused.
+    bool refusedWhileImporting(const char *operation) const;
     void send(Request *request);
 
     Account *m_account;
@@ -206,6 +208,9 @@ private:
     bool m_haveLoginError = false;
     // Delay before the sync id is asked again after an answer without one.
     int m_syncIdRetryMs = kSyncIdFirstRetryMs;
+    // Counts the resets: a sync id answer (or retry) from before the last one is dropped, so
+    // that the id of the discarded account never reaches the link.
+    quint64 m_resetGeneration = 0;
     bool m_isMaster = false;
     bool m_needClear = false;
     // Password draws started and not yet done.

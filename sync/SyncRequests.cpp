@@ -68,7 +68,13 @@ void SyncManager::requestSyncId()
 {
     qCDebug(lcSync) << "requestSyncId";
     auto *request = new SyncPostRequest(getDeviceName());
-    request->onFinished([this, request] {
+    const quint64 generation = m_resetGeneration;
+    request->onFinished([this, request, generation] {
+        if (generation != m_resetGeneration) {
+            qCDebug(lcSync) << "SyncPostRequest::onFinished"
+                            << "answer from before a reset dropped";
+            return;
+        }
         SyncPostResponse response;
         if (requestFailed(request, "SyncPostRequest")) {
             if (request->errors().constLast().code == kUnauthorized) {
@@ -90,7 +96,10 @@ void SyncManager::requestSyncId()
         m_syncId.clear();
         setStatus(NotReady);
         // Not at once: a server that keeps failing would be asked in a tight loop.
-        QTimer::singleShot(m_syncIdRetryMs, this, &SyncManager::requestSyncId);
+        QTimer::singleShot(m_syncIdRetryMs, this, [this, generation] {
+            if (generation == m_resetGeneration)
+                requestSyncId();
+        });
         m_syncIdRetryMs = std::min(m_syncIdRetryMs * 2, kSyncIdLastRetryMs);
     });
     send(request);
@@ -149,8 +158,18 @@ void SyncManager::getSync(bool isMaster)
     send(request);
 }
 
+bool SyncManager::refusedWhileImporting(const char *operation) const
+{
+    if (m_isMaster || (m_status != Importing && m_status != Finished))
+        return false;
+    qCWarning(lcSync) << operation << "refused: the import is under way or done";
+    return true;
+}
+
 void SyncManager::deleteSync(const QString &syncId, bool isForce)
 {
+    if (refusedWhileImporting("deleteSync"))
+        return;
     qCDebug(lcSync) << "deleteSync" << !syncId.isEmpty() << !m_syncId.isEmpty();
     const bool emptyId = syncId.isEmpty();
     auto *request = new SyncDeleteRequest(emptyId ? m_syncId : syncId);
@@ -175,6 +194,8 @@ void SyncManager::deleteSync(const QString &syncId, bool isForce)
 
 void SyncManager::cancelSync()
 {
+    if (refusedWhileImporting("cancelSync"))
+        return;
     m_net->cleanQueue();
     deleteSync(m_syncId, false);
 }

@@ -54,6 +54,8 @@ void SyncManager::clearSlaveData()
     }
     // The running import writes on: its end wipes again what the reset wipes now.
     m_importAbandoned = m_importAbandoned || m_status == Importing;
+    ++m_resetGeneration;
+    m_syncIdRetryMs = kSyncIdFirstRetryMs;
     setStatus(NotReady);
     disconnect(m_completionConnection);
     m_syncId.clear();

@@ -50,6 +50,15 @@
 <message id="AttachmentsWarning.TooManyAttachments.Hint"><source>Only the first %@ attachments will be uploaded. Please upload the remaining attachments separately</source><translation>سيتم رفع أول %@ مرفقًا فقط. يرجى رفع بقية المرفقات بشكل منفصل</translation></message>
 <message id="AttachmentsWarning.TooManyAttachments.Title"><source>Attachment limit exceeded</source><translation>تم تجاوز حد المرفقات</translation></message>
 <message id="Attachment.Type.Contact"><source>Contact</source><translation type="unfinished">جهة اتصال</translation></message>
+<message id="AuthPage.FaqLink"><source>Open the FAQ here</source><translation type="unfinished"></translation></message>
+<message id="AuthPage.LogInButton"><source>Enter the application</source><translation type="unfinished"></translation></message>
+<message id="AuthPage.LogInToAnotherAccountButton"><source>Sign in to another account</source><translation type="unfinished"></translation></message>
+<message id="AuthPage.PasswortField.Title"><source>Password for the application</source><translation type="unfinished"></translation></message>
+<message id="AuthPage.ProblemsHint"><source>Having problems?</source><translation type="unfinished"></translation></message>
+<message id="AuthProgressPage.AccessCheckLabel"><source>Access check</source><translation type="unfinished"></translation></message>
+<message id="AuthProgressPage.AuthFailedLabel"><source>Error</source><translation type="unfinished">خطأ</translation></message>
+<message id="AuthProgressPage.FaqLink"><source>Open the FAQ here</source><translation type="unfinished"></translation></message>
+<message id="AuthProgressPage.ProblemsHint"><source>Having problems?</source><translation type="unfinished"></translation></message>
 <message id="BetaPopup.Message"><source>Your feedback is very important to us as we strive to create the most convenient and high-quality product possible. Our team continues to work on the app to ensure it meets your expectations and needs.\n \n If you have any questions about Vorlane app, ideas or suggestions, please share them in the %@. We appreciate your feedback.\n \n Best Regards, the Vorlane team.</source><translation>رأيك مهم جدًا بالنسبة لنا، فنحن نسعى إلى صنع منتج مريح وعالي الجودة قدر الإمكان. يواصل فريقنا العمل على التطبيق ليلبي توقعاتك واحتياجاتك.\n \n إذا كانت لديك أسئلة عن تطبيق Vorlane أو أفكار أو اقتراحات، فشاركها في %@. نحن نقدّر ملاحظاتك.\n \n مع أطيب التحيات، فريق Vorlane.</translation></message>
 <message id="BetaPopup.MessageLink"><source>support chat</source><translation>دردشة الدعم</translation></message>
 <message id="BetaPopup.Title"><source>Welcome to Vorlane</source><translation>مرحبًا بك في Vorlane</translation></message>
@@ -365,6 +374,17 @@
 <message id="LastSeenLabel.Weekday6"><source>last seen saturday, %1</source><translation>آخر ظهور يوم السبت، %1</translation></message>
 <message id="LastSeenLabel.Weekday7"><source>last seen sunday, %1</source><translation>آخر ظهور يوم الأحد، %1</translation></message>
 <message id="LastSeenLabel.Yesterday"><source>last seen yesterday, %1</source><translation>آخر ظهور أمس، %1</translation></message>
+<message id="LinkPage.FaqLink"><source>Open the FAQ here</source><translation type="unfinished"></translation></message>
+<message id="LinkPage.FirstStep.Hint"><source>If there is no Vorlane on the phone</source><translation type="unfinished"></translation></message>
+<message id="LinkPage.FirstStep.Link"><source>download it here</source><translation type="unfinished"></translation></message>
+<message id="LinkPage.FirstStep.Title"><source>Open Vorlane on your phone</source><translation type="unfinished"></translation></message>
+<message id="LinkPage.ProblemsHint"><source>Having problems?</source><translation type="unfinished"></translation></message>
+<message id="LinkPage.QrCodeUpdateIntervalLabel"><source>Update in</source><translation type="unfinished"></translation></message>
+<message id="LinkPage.SecondStep.DevicesMenu"><source>Devices</source><translation type="unfinished"></translation></message>
+<message id="LinkPage.SecondStep.LinkDevice"><source>Connect the device</source><translation type="unfinished"></translation></message>
+<message id="LinkPage.SecondStep.SettingsMenu"><source>Settings</source><translation type="unfinished">الإعدادات</translation></message>
+<message id="LinkPage.SecondStep.Title"><source>Go to</source><translation type="unfinished"></translation></message>
+<message id="LinkPage.ThirdStep.Title"><source>Point your phone camera at this screen and scan the QR code</source><translation type="unfinished"></translation></message>
 <message id="MainTabBarController.calls"><source>Calls</source><translation>المكالمات</translation></message>
 <message id="MainTabBarController.myContact"><source>My Contact</source><translation>جهة اتصالي</translation></message>
 <message id="MainTabBarController.tabChats"><source>Chats</source><translation>المحادثات</translation></message>
@@ -528,6 +548,46 @@
 <message id="Snackbar.LinkCopiedMessage"><source>Link copied</source><translation>تم نسخ الرابط</translation></message>
 <message id="Stub.ToBeImplemented"><source>To be implemented</source><translation>لم يُنفَّذ بعد</translation></message>
 <message id="SuppportMenuTableViewController.Version"><source>Version</source><translation>الإصدار</translation></message>
+<message id="Sync.CancelDialog.DescriptionText"><source>All progress will be lost</source><translation>سيضيع كل التقدم</translation></message>
+<message id="Sync.CancelDialog.TitleText"><source>Do you really want to cancel synchronization?</source><translation>هل تريد حقًا إلغاء المزامنة؟</translation></message>
+<message id="Sync.ErrorArea.ErrorMessage.LabelText"><source>An error occurred</source><translation>حدث خطأ</translation></message>
+<message id="Sync.ErrorArea.Retry.ButtonText"><source>Retry</source><translation>إعادة المحاولة</translation></message>
+<message id="Sync.PasswordVerify.Cancel.ButtonText"><source>Sign in to another account</source><translation>تسجيل الدخول إلى حساب آخر</translation></message>
+<message id="Sync.PasswordVerify.Cancel.ConfirmationText"><source>Are you sure you want to stop synchronization and sign in to another account?</source><translation type="unfinished"></translation></message>
+<message id="Sync.PasswordVerify.Input.LabelText"><source>Application password</source><translation>كلمة مرور التطبيق</translation></message>
+<message id="Sync.PasswordVerify.PasswordError.LabelText"><source>Incorrect password</source><translation>كلمة مرور غير صحيحة</translation></message>
+<message id="Sync.PasswordVerify.Verify.ButtonText"><source>Log in to the application</source><translation>الدخول إلى التطبيق</translation></message>
+<message id="Sync.ProgressArea.Cancel.ButtonText"><source>Cancel synchronization</source><translation>إلغاء المزامنة</translation></message>
+<message id="Sync.ProgressArea.SyncStatus.Downloading.LabelText"><source>Receiving data (%@%)</source><translation>استلام البيانات (%@%)</translation></message>
+<message id="Sync.ProgressArea.SyncStatus.Extracting.LabelText"><source>Data validation</source><translation>التحقق من البيانات</translation></message>
+<message id="Sync.ProgressArea.SyncStatus.Importing.LabelText"><source>Data saving</source><translation>حفظ البيانات</translation></message>
+<message id="Sync.ProgressArea.SyncStatus.Uploading.LabelText"><source>Waiting for data</source><translation>في انتظار البيانات</translation></message>
+<message id="Sync.QRArea.ErrorOccurred.LabelText"><source>There was an error</source><translation type="unfinished"></translation></message>
+<message id="Sync.QRArea.NetworkInaccessible.LabelText"><source>No internet connection</source><translation>لا يوجد اتصال بالإنترنت</translation></message>
+<message id="Sync.QRArea.RequestUpdate.ButtonText"><source>Update QR code</source><translation>تحديث رمز QR</translation></message>
+<message id="Sync.QRArea.UpdateTimer.LabelText"><source>Update via</source><translation>التحديث خلال</translation></message>
+<message id="Sync.QRArea.Updating.LabelText"><source>QR code generation</source><translation>إنشاء رمز QR</translation></message>
+<message id="Sync.SupportButton.Text"><source>Report a problem</source><translation>الإبلاغ عن مشكلة</translation></message>
+<message id="Sync.SupportPopup.CopiedAction.SnackbarText"><source>Data copied to clipboard</source><translation type="unfinished"></translation></message>
+<message id="Sync.SupportPopup.ErrorText"><source>An error occurred while sending the message: %1.
+Please check your internet connection</source><translation type="unfinished"></translation></message>
+<message id="Sync.SupportPopup.IdLabel.Text"><source>ID: %1</source><translation type="unfinished"></translation></message>
+<message id="Sync.SupportPopup.LogsHint"><source>The application's logs are attached to the message</source><translation>ستُرفق سجلات التطبيق بالرسالة</translation></message>
+<message id="Sync.SupportPopup.PlaceholderText"><source>Enter a message for support</source><translation>اكتب رسالة إلى الدعم</translation></message>
+<message id="Sync.SupportPopup.SendingText"><source>Sending message... (%1%)</source><translation type="unfinished"></translation></message>
+<message id="Sync.SupportPopup.SuccessText"><source>Technical information successfully sent.
+
+To continue communication, write to us in the Vorlane mobile version support chat.
+To help us identify you, please be sure to include</source><translation type="unfinished"></translation></message>
+<message id="Sync.SupportPopup.TimeLabel.Text"><source>Time: %1</source><translation type="unfinished"></translation></message>
+<message id="Sync.WelcomeArea.Step1.ExtraText"><source>If Vorlane is not installed on your phone, %@ to copy and send to your phone the link to download the app</source><translation type="unfinished"></translation></message>
+<message id="Sync.WelcomeArea.Step1.LinkText"><source>click here</source><translation type="unfinished"></translation></message>
+<message id="Sync.WelcomeArea.Step1.MainText"><source>Open Vorlane on your phone</source><translation>افتح Vorlane على هاتفك</translation></message>
+<message id="Sync.WelcomeArea.Step2.MainText"><source>Go to</source><translation>انتقل إلى</translation></message>
+<message id="Sync.WelcomeArea.Step3.MainText"><source>Point your phone's camera at this screen and scan the QR code</source><translation>وجّه كاميرا هاتفك إلى هذه الشاشة وامسح رمز QR</translation></message>
+<message id="Sync.WelcomeArea.TitleText"><source>Welcome to Vorlane</source><translation>مرحبًا بك في Vorlane</translation></message>
+<message id="SyncedDevicesContentView.actionButton"><source>Link device</source><translation>ربط جهاز</translation></message>
+<message id="SyncedDevicesContentView.title"><source>Devices</source><translation>الأجهزة</translation></message>
 <message id="UserRequestDrawer.alertSaveAsTemplate.description"><source>Previous template will be deleted</source><translation>سيُحذف القالب السابق</translation></message>
 <message id="UserRequestDrawer.alertSaveAsTemplate.title"><source>Overwrite message template?</source><translation>استبدال قالب الرسالة؟</translation></message>
 <message id="UserRequestDrawer.button.saveTextAsTemplate"><source>Save text as template</source><translation>حفظ النص كقالب</translation></message>
@@ -553,6 +613,7 @@
 <message id="alert.error"><source>Error</source><translation>خطأ</translation></message>
 <message id="button.add"><source>Add</source><translation>إضافة</translation></message>
 <message id="button.cancel"><source>Cancel</source><translation>إلغاء</translation></message>
+<message id="button.close"><source>Close</source><translation type="unfinished"></translation></message>
 <message id="button.continue"><source>Continue</source><translation>متابعة</translation></message>
 <message id="button.delete"><source>Delete</source><translation>حذف</translation></message>
 <message id="button.done"><source>Done</source><translation>تم</translation></message>

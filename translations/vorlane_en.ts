@@ -50,6 +50,15 @@
 <message id="AttachmentsWarning.TooManyAttachments.Hint"><source>Only the first %@ attachments will be uploaded. Please upload the remaining attachments separately</source><translation>Only the first %@ attachments will be uploaded. Please upload the remaining attachments separately</translation></message>
 <message id="AttachmentsWarning.TooManyAttachments.Title"><source>Attachment limit exceeded</source><translation>Attachment limit exceeded</translation></message>
 <message id="Attachment.Type.Contact"><source>Contact</source><translation>Contact</translation></message>
+<message id="AuthPage.FaqLink"><source>Open the FAQ here</source><translation>Open the FAQ here</translation></message>
+<message id="AuthPage.LogInButton"><source>Enter the application</source><translation>Enter the application</translation></message>
+<message id="AuthPage.LogInToAnotherAccountButton"><source>Sign in to another account</source><translation>Sign in to another account</translation></message>
+<message id="AuthPage.PasswortField.Title"><source>Password for the application</source><translation>Password for the application</translation></message>
+<message id="AuthPage.ProblemsHint"><source>Having problems?</source><translation>Having problems?</translation></message>
+<message id="AuthProgressPage.AccessCheckLabel"><source>Access check</source><translation>Access check</translation></message>
+<message id="AuthProgressPage.AuthFailedLabel"><source>Error</source><translation>Error</translation></message>
+<message id="AuthProgressPage.FaqLink"><source>Open the FAQ here</source><translation>Open the FAQ here</translation></message>
+<message id="AuthProgressPage.ProblemsHint"><source>Having problems?</source><translation>Having problems?</translation></message>
 <message id="BetaPopup.Message"><source>Your feedback is very important to us as we strive to create the most convenient and high-quality product possible. Our team continues to work on the app to ensure it meets your expectations and needs.\n \n If you have any questions about Vorlane app, ideas or suggestions, please share them in the %@. We appreciate your feedback.\n \n Best Regards, the Vorlane team.</source><translation>Your feedback is very important to us as we strive to create the most convenient and high-quality product possible. Our team continues to work on the app to ensure it meets your expectations and needs.\n \n If you have any questions about Vorlane app, ideas or suggestions, please share them in the %@. We appreciate your feedback.\n \n Best Regards, the Vorlane team.</translation></message>
 <message id="BetaPopup.MessageLink"><source>support chat</source><translation>support chat</translation></message>
 <message id="BetaPopup.Title"><source>Welcome to Vorlane</source><translation>Welcome to Vorlane</translation></message>
@@ -349,6 +358,17 @@
 <message id="LastSeenLabel.Weekday6"><source>last seen saturday, %1</source><translation>last seen saturday, %1</translation></message>
 <message id="LastSeenLabel.Weekday7"><source>last seen sunday, %1</source><translation>last seen sunday, %1</translation></message>
 <message id="LastSeenLabel.Yesterday"><source>last seen yesterday, %1</source><translation>last seen yesterday, %1</translation></message>
+<message id="LinkPage.FaqLink"><source>Open the FAQ here</source><translation>Open the FAQ here</translation></message>
+<message id="LinkPage.FirstStep.Hint"><source>If there is no Vorlane on the phone</source><translation>If there is no Vorlane on the phone</translation></message>
+<message id="LinkPage.FirstStep.Link"><source>download it here</source><translation>download it here</translation></message>
+<message id="LinkPage.FirstStep.Title"><source>Open Vorlane on your phone</source><translation>Open Vorlane on your phone</translation></message>
+<message id="LinkPage.ProblemsHint"><source>Having problems?</source><translation>Having problems?</translation></message>
+<message id="LinkPage.QrCodeUpdateIntervalLabel"><source>Update in</source><translation>Update in</translation></message>
+<message id="LinkPage.SecondStep.DevicesMenu"><source>Devices</source><translation>Devices</translation></message>
+<message id="LinkPage.SecondStep.LinkDevice"><source>Connect the device</source><translation>Connect the device</translation></message>
+<message id="LinkPage.SecondStep.SettingsMenu"><source>Settings</source><translation>Settings</translation></message>
+<message id="LinkPage.SecondStep.Title"><source>Go to</source><translation>Go to</translation></message>
+<message id="LinkPage.ThirdStep.Title"><source>Point your phone camera at this screen and scan the QR code</source><translation>Point your phone camera at this screen and scan the QR code</translation></message>
 <message id="MainTabBarController.calls"><source>Calls</source><translation>Calls</translation></message>
 <message id="MainTabBarController.myContact"><source>My Contact</source><translation>My Contact</translation></message>
 <message id="MainTabBarController.tabChats"><source>Chats</source><translation>Chats</translation></message>
@@ -512,6 +532,50 @@
 <message id="Snackbar.LinkCopiedMessage"><source>Link copied</source><translation>Link copied</translation></message>
 <message id="Stub.ToBeImplemented"><source>To be implemented</source><translation>To be implemented</translation></message>
 <message id="SuppportMenuTableViewController.Version"><source>Version</source><translation>Version</translation></message>
+<message id="Sync.CancelDialog.DescriptionText"><source>All progress will be lost</source><translation>All progress will be lost</translation></message>
+<message id="Sync.CancelDialog.TitleText"><source>Do you really want to cancel synchronization?</source><translation>Do you really want to cancel synchronization?</translation></message>
+<message id="Sync.ErrorArea.ErrorMessage.LabelText"><source>An error occurred</source><translation>An error occurred</translation></message>
+<message id="Sync.ErrorArea.Retry.ButtonText"><source>Retry</source><translation>Retry</translation></message>
+<message id="Sync.PasswordVerify.Cancel.ButtonText"><source>Sign in to another account</source><translation>Sign in to another account</translation></message>
+<message id="Sync.PasswordVerify.Cancel.ConfirmationText"><source>Are you sure you want to stop synchronization and sign in to another account?</source><translation>Are you sure you want to stop synchronization and sign in to another account?</translation></message>
+<message id="Sync.PasswordVerify.Input.LabelText"><source>Application password</source><translation>Application password</translation></message>
+<message id="Sync.PasswordVerify.PasswordError.LabelText"><source>Incorrect password</source><translation>Incorrect password</translation></message>
+<message id="Sync.PasswordVerify.Verify.ButtonText"><source>Log in to the application</source><translation>Log in to the application</translation></message>
+<message id="Sync.ProgressArea.Cancel.ButtonText"><source>Cancel synchronization</source><translation>Cancel synchronization</translation></message>
+<message id="Sync.ProgressArea.SyncStatus.Downloading.LabelText"><source>Receiving data (%@%)</source><translation>Receiving data (%@%)</translation></message>
+<message id="Sync.ProgressArea.SyncStatus.Extracting.LabelText"><source>Data validation</source><translation>Data validation</translation></message>
+<message id="Sync.ProgressArea.SyncStatus.Importing.LabelText"><source>Data saving</source><translation>Data saving</translation></message>
+<message id="Sync.ProgressArea.SyncStatus.Uploading.LabelText"><source>Waiting for data</source><translation>Waiting for data</translation></message>
+<message id="Sync.QRArea.ErrorOccurred.LabelText"><source>There was an error</source><translation>There was an error</translation></message>
+<message id="Sync.QRArea.NetworkInaccessible.LabelText"><source>No internet connection</source><translation>No internet connection</translation></message>
+<message id="Sync.QRArea.RequestUpdate.ButtonText"><source>Update QR code</source><translation>Update QR code</translation></message>
+<message id="Sync.QRArea.UpdateTimer.LabelText"><source>Update via</source><translation>Update via</translation></message>
+<message id="Sync.QRArea.Updating.LabelText"><source>QR code generation</source><translation>QR code generation</translation></message>
+<message id="Sync.SupportButton.Text"><source>Report a problem</source><translation>Report a problem</translation></message>
+<message id="Sync.SupportPopup.CopiedAction.SnackbarText"><source>Data copied to clipboard</source><translation>Data copied to clipboard</translation></message>
+<message id="Sync.SupportPopup.ErrorText"><source>An error occurred while sending the message: %1.
+Please check your internet connection</source><translation>An error occurred while sending the message: %1.
+Please check your internet connection</translation></message>
+<message id="Sync.SupportPopup.IdLabel.Text"><source>ID: %1</source><translation>ID: %1</translation></message>
+<message id="Sync.SupportPopup.LogsHint"><source>The application's logs are attached to the message</source><translation>The application's logs are attached to the message</translation></message>
+<message id="Sync.SupportPopup.PlaceholderText"><source>Enter a message for support</source><translation>Enter a message for support</translation></message>
+<message id="Sync.SupportPopup.SendingText"><source>Sending message... (%1%)</source><translation>Sending message... (%1%)</translation></message>
+<message id="Sync.SupportPopup.SuccessText"><source>Technical information successfully sent.
+
+To continue communication, write to us in the Vorlane mobile version support chat.
+To help us identify you, please be sure to include</source><translation>Technical information successfully sent.
+
+To continue communication, write to us in the Vorlane mobile version support chat.
+To help us identify you, please be sure to include</translation></message>
+<message id="Sync.SupportPopup.TimeLabel.Text"><source>Time: %1</source><translation>Time: %1</translation></message>
+<message id="Sync.WelcomeArea.Step1.ExtraText"><source>If Vorlane is not installed on your phone, %@ to copy and send to your phone the link to download the app</source><translation>If Vorlane is not installed on your phone, %@ to copy and send to your phone the link to download the app</translation></message>
+<message id="Sync.WelcomeArea.Step1.LinkText"><source>click here</source><translation>click here</translation></message>
+<message id="Sync.WelcomeArea.Step1.MainText"><source>Open Vorlane on your phone</source><translation>Open Vorlane on your phone</translation></message>
+<message id="Sync.WelcomeArea.Step2.MainText"><source>Go to</source><translation>Go to</translation></message>
+<message id="Sync.WelcomeArea.Step3.MainText"><source>Point your phone's camera at this screen and scan the QR code</source><translation>Point your phone's camera at this screen and scan the QR code</translation></message>
+<message id="Sync.WelcomeArea.TitleText"><source>Welcome to Vorlane</source><translation>Welcome to Vorlane</translation></message>
+<message id="SyncedDevicesContentView.actionButton"><source>Link device</source><translation>Link device</translation></message>
+<message id="SyncedDevicesContentView.title"><source>Devices</source><translation>Devices</translation></message>
 <message id="UserRequestDrawer.alertSaveAsTemplate.description"><source>Previous template will be deleted</source><translation>Previous template will be deleted</translation></message>
 <message id="UserRequestDrawer.alertSaveAsTemplate.title"><source>Overwrite message template?</source><translation>Overwrite message template?</translation></message>
 <message id="UserRequestDrawer.button.saveTextAsTemplate"><source>Save text as template</source><translation>Save text as template</translation></message>
@@ -537,6 +601,7 @@
 <message id="alert.error"><source>Error</source><translation>Error</translation></message>
 <message id="button.add"><source>Add</source><translation>Add</translation></message>
 <message id="button.cancel"><source>Cancel</source><translation>Cancel</translation></message>
+<message id="button.close"><source>Close</source><translation>Close</translation></message>
 <message id="button.continue"><source>Continue</source><translation>Continue</translation></message>
 <message id="button.delete"><source>Delete</source><translation>Delete</translation></message>
 <message id="button.done"><source>Done</source><translation>Done</translation></message>

@@ -50,6 +50,15 @@
 <message id="AttachmentsWarning.TooManyAttachments.Hint"><source>Only the first %@ attachments will be uploaded. Please upload the remaining attachments separately</source><translation>Будут загружены только первые %@ вложений. Остальные загрузите отдельно</translation></message>
 <message id="AttachmentsWarning.TooManyAttachments.Title"><source>Attachment limit exceeded</source><translation>Превышено число вложений</translation></message>
 <message id="Attachment.Type.Contact"><source>Contact</source><translation type="unfinished">Контакт</translation></message>
+<message id="AuthPage.FaqLink"><source>Open the FAQ here</source><translation type="unfinished"></translation></message>
+<message id="AuthPage.LogInButton"><source>Enter the application</source><translation type="unfinished"></translation></message>
+<message id="AuthPage.LogInToAnotherAccountButton"><source>Sign in to another account</source><translation type="unfinished"></translation></message>
+<message id="AuthPage.PasswortField.Title"><source>Password for the application</source><translation type="unfinished"></translation></message>
+<message id="AuthPage.ProblemsHint"><source>Having problems?</source><translation type="unfinished"></translation></message>
+<message id="AuthProgressPage.AccessCheckLabel"><source>Access check</source><translation type="unfinished"></translation></message>
+<message id="AuthProgressPage.AuthFailedLabel"><source>Error</source><translation type="unfinished">Ошибка</translation></message>
+<message id="AuthProgressPage.FaqLink"><source>Open the FAQ here</source><translation type="unfinished"></translation></message>
+<message id="AuthProgressPage.ProblemsHint"><source>Having problems?</source><translation type="unfinished"></translation></message>
 <message id="BetaPopup.Message"><source>Your feedback is very important to us as we strive to create the most convenient and high-quality product possible. Our team continues to work on the app to ensure it meets your expectations and needs.\n \n If you have any questions about Vorlane app, ideas or suggestions, please share them in the %@. We appreciate your feedback.\n \n Best Regards, the Vorlane team.</source><translation>Ваше мнение очень важно для нас: мы стремимся сделать продукт максимально удобным и качественным. Наша команда продолжает работать над приложением, чтобы оно отвечало вашим ожиданиям и потребностям.\n \n Если у вас есть вопросы о приложении Vorlane, идеи или предложения, поделитесь ими в %@. Мы ценим ваши отзывы.\n \n С уважением, команда Vorlane.</translation></message>
 <message id="BetaPopup.MessageLink"><source>support chat</source><translation>чате поддержки</translation></message>
 <message id="BetaPopup.Title"><source>Welcome to Vorlane</source><translation>Добро пожаловать в Vorlane</translation></message>
@@ -364,6 +373,17 @@
 <message id="LastSeenLabel.Weekday6"><source>last seen saturday, %1</source><translation>был(а) в сети в субботу, %1</translation></message>
 <message id="LastSeenLabel.Weekday7"><source>last seen sunday, %1</source><translation>был(а) в сети в воскресенье, %1</translation></message>
 <message id="LastSeenLabel.Yesterday"><source>last seen yesterday, %1</source><translation>был(а) в сети вчера, %1</translation></message>
+<message id="LinkPage.FaqLink"><source>Open the FAQ here</source><translation type="unfinished"></translation></message>
+<message id="LinkPage.FirstStep.Hint"><source>If there is no Vorlane on the phone</source><translation type="unfinished"></translation></message>
+<message id="LinkPage.FirstStep.Link"><source>download it here</source><translation type="unfinished"></translation></message>
+<message id="LinkPage.FirstStep.Title"><source>Open Vorlane on your phone</source><translation type="unfinished"></translation></message>
+<message id="LinkPage.ProblemsHint"><source>Having problems?</source><translation type="unfinished"></translation></message>
+<message id="LinkPage.QrCodeUpdateIntervalLabel"><source>Update in</source><translation type="unfinished"></translation></message>
+<message id="LinkPage.SecondStep.DevicesMenu"><source>Devices</source><translation type="unfinished"></translation></message>
+<message id="LinkPage.SecondStep.LinkDevice"><source>Connect the device</source><translation type="unfinished"></translation></message>
+<message id="LinkPage.SecondStep.SettingsMenu"><source>Settings</source><translation type="unfinished">Настройки</translation></message>
+<message id="LinkPage.SecondStep.Title"><source>Go to</source><translation type="unfinished"></translation></message>
+<message id="LinkPage.ThirdStep.Title"><source>Point your phone camera at this screen and scan the QR code</source><translation type="unfinished"></translation></message>
 <message id="MainTabBarController.calls"><source>Calls</source><translation>Звонки</translation></message>
 <message id="MainTabBarController.myContact"><source>My Contact</source><translation>Мой контакт</translation></message>
 <message id="MainTabBarController.tabChats"><source>Chats</source><translation>Чаты</translation></message>
@@ -527,6 +547,46 @@
 <message id="Snackbar.LinkCopiedMessage"><source>Link copied</source><translation>Ссылка скопирована</translation></message>
 <message id="Stub.ToBeImplemented"><source>To be implemented</source><translation>Ещё не сделано</translation></message>
 <message id="SuppportMenuTableViewController.Version"><source>Version</source><translation>Версия</translation></message>
+<message id="Sync.CancelDialog.DescriptionText"><source>All progress will be lost</source><translation>Весь прогресс будет потерян</translation></message>
+<message id="Sync.CancelDialog.TitleText"><source>Do you really want to cancel synchronization?</source><translation>Вы действительно хотите отменить синхронизацию?</translation></message>
+<message id="Sync.ErrorArea.ErrorMessage.LabelText"><source>An error occurred</source><translation>Произошла ошибка</translation></message>
+<message id="Sync.ErrorArea.Retry.ButtonText"><source>Retry</source><translation>Повторить</translation></message>
+<message id="Sync.PasswordVerify.Cancel.ButtonText"><source>Sign in to another account</source><translation>Войти в другой аккаунт</translation></message>
+<message id="Sync.PasswordVerify.Cancel.ConfirmationText"><source>Are you sure you want to stop synchronization and sign in to another account?</source><translation>Остановить синхронизацию и войти в другой аккаунт?</translation></message>
+<message id="Sync.PasswordVerify.Input.LabelText"><source>Application password</source><translation>Пароль приложения</translation></message>
+<message id="Sync.PasswordVerify.PasswordError.LabelText"><source>Incorrect password</source><translation>Неверный пароль</translation></message>
+<message id="Sync.PasswordVerify.Verify.ButtonText"><source>Log in to the application</source><translation>Войти в приложение</translation></message>
+<message id="Sync.ProgressArea.Cancel.ButtonText"><source>Cancel synchronization</source><translation>Отменить синхронизацию</translation></message>
+<message id="Sync.ProgressArea.SyncStatus.Downloading.LabelText"><source>Receiving data (%@%)</source><translation>Получение данных (%@%)</translation></message>
+<message id="Sync.ProgressArea.SyncStatus.Extracting.LabelText"><source>Data validation</source><translation>Проверка данных</translation></message>
+<message id="Sync.ProgressArea.SyncStatus.Importing.LabelText"><source>Data saving</source><translation>Сохранение данных</translation></message>
+<message id="Sync.ProgressArea.SyncStatus.Uploading.LabelText"><source>Waiting for data</source><translation>Ожидание данных</translation></message>
+<message id="Sync.QRArea.ErrorOccurred.LabelText"><source>There was an error</source><translation>Произошла ошибка</translation></message>
+<message id="Sync.QRArea.NetworkInaccessible.LabelText"><source>No internet connection</source><translation>Нет подключения к интернету</translation></message>
+<message id="Sync.QRArea.RequestUpdate.ButtonText"><source>Update QR code</source><translation>Обновить QR-код</translation></message>
+<message id="Sync.QRArea.UpdateTimer.LabelText"><source>Update via</source><translation>Обновление через</translation></message>
+<message id="Sync.QRArea.Updating.LabelText"><source>QR code generation</source><translation>Генерация QR-кода</translation></message>
+<message id="Sync.SupportButton.Text"><source>Report a problem</source><translation>Сообщить о проблеме</translation></message>
+<message id="Sync.SupportPopup.CopiedAction.SnackbarText"><source>Data copied to clipboard</source><translation>Данные скопированы</translation></message>
+<message id="Sync.SupportPopup.ErrorText"><source>An error occurred while sending the message: %1.
+Please check your internet connection</source><translation type="unfinished"></translation></message>
+<message id="Sync.SupportPopup.IdLabel.Text"><source>ID: %1</source><translation>ID: %1</translation></message>
+<message id="Sync.SupportPopup.LogsHint"><source>The application's logs are attached to the message</source><translation>К сообщению будут приложены журналы приложения</translation></message>
+<message id="Sync.SupportPopup.PlaceholderText"><source>Enter a message for support</source><translation>Введите сообщение для поддержки</translation></message>
+<message id="Sync.SupportPopup.SendingText"><source>Sending message... (%1%)</source><translation>Отправка сообщения... (%1%)</translation></message>
+<message id="Sync.SupportPopup.SuccessText"><source>Technical information successfully sent.
+
+To continue communication, write to us in the Vorlane mobile version support chat.
+To help us identify you, please be sure to include</source><translation type="unfinished"></translation></message>
+<message id="Sync.SupportPopup.TimeLabel.Text"><source>Time: %1</source><translation>Время: %1</translation></message>
+<message id="Sync.WelcomeArea.Step1.ExtraText"><source>If Vorlane is not installed on your phone, %@ to copy and send to your phone the link to download the app</source><translation>Если Vorlane не установлен на телефоне, %@, чтобы скопировать ссылку на приложение и отправить её на телефон</translation></message>
+<message id="Sync.WelcomeArea.Step1.LinkText"><source>click here</source><translation>нажмите здесь</translation></message>
+<message id="Sync.WelcomeArea.Step1.MainText"><source>Open Vorlane on your phone</source><translation>Откройте Vorlane на телефоне</translation></message>
+<message id="Sync.WelcomeArea.Step2.MainText"><source>Go to</source><translation>Перейдите в</translation></message>
+<message id="Sync.WelcomeArea.Step3.MainText"><source>Point your phone's camera at this screen and scan the QR code</source><translation>Наведите камеру телефона на этот экран и отсканируйте QR-код</translation></message>
+<message id="Sync.WelcomeArea.TitleText"><source>Welcome to Vorlane</source><translation>Добро пожаловать в Vorlane</translation></message>
+<message id="SyncedDevicesContentView.actionButton"><source>Link device</source><translation>Подключить устройство</translation></message>
+<message id="SyncedDevicesContentView.title"><source>Devices</source><translation>Устройства</translation></message>
 <message id="UserRequestDrawer.alertSaveAsTemplate.description"><source>Previous template will be deleted</source><translation>Предыдущий шаблон будет удалён</translation></message>
 <message id="UserRequestDrawer.alertSaveAsTemplate.title"><source>Overwrite message template?</source><translation>Заменить шаблон сообщения?</translation></message>
 <message id="UserRequestDrawer.button.saveTextAsTemplate"><source>Save text as template</source><translation>Сохранить текст как шаблон</translation></message>
@@ -552,6 +612,7 @@
 <message id="alert.error"><source>Error</source><translation>Ошибка</translation></message>
 <message id="button.add"><source>Add</source><translation>Добавить</translation></message>
 <message id="button.cancel"><source>Cancel</source><translation>Отмена</translation></message>
+<message id="button.close"><source>Close</source><translation type="unfinished"></translation></message>
 <message id="button.continue"><source>Continue</source><translation>Продолжить</translation></message>
 <message id="button.delete"><source>Delete</source><translation>Удалить</translation></message>
 <message id="button.done"><source>Done</source><translation>Готово</translation></message>

@@ -23,9 +23,8 @@ bool MessageManager::mayClearForSupport() const
 {
     if (!m_sync || m_sync->isMaster() || !m_account->syncPkHash().isEmpty())
         return false;
-    const SyncManager::Status status = m_sync->status();
-    return status != SyncManager::Importing && status != SyncManager::Finished
-        && status != SyncManager::Completed;
+    // Only while the link is shown: from the upload on the tables are about to be filled.
+    return m_sync->status() < SyncManager::Uploading;
 }
 
 void MessageManager::clearMessageTables()

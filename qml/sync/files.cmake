@@ -2,4 +2,5 @@
 # One document per line; the path is relative to this folder.
 vorlane_qml_files(sync
     SyncSplash.qml
+    SupportPopup.qml
 )

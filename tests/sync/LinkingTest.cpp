@@ -4,6 +4,7 @@
 #include "LinkingFixture.h"
 #include "api/StandInServer.h"
 #include "support/EventServers.h"
+#include "support/PythonScript.h"
 #include "support/TestFiles.h"
 #include "support/TestMain.h"
 
@@ -154,6 +155,110 @@ private slots:
         }
     }
 
+    // The sync link read back by python3's urllib: the id and the password come back whole,
+    // encoded as a URI component ("+" as %2B); the drawn password is 30 characters of "!" to "~".
+    void syncLinkFormat()
+    {
+        LinkingFixture desktop(m_servers.url());
+        QVERIFY(desktop.isValid());
+        SyncManager *sync = desktop.sync();
+        QVERIFY(desktop.start());
+        QVERIFY(linkShown(sync));
+        const QString drawn = sync->getSyncPass();
+        QCOMPARE(drawn.size(), SyncManager::kSyncPassLength);
+        for (const QChar c : drawn)
+            QVERIFY2(c.unicode() >= 33 && c.unicode() <= 126, qPrintable(drawn));
+        QString every;
+        for (char16_t c = 33; c <= 126; ++c)
+            every.append(QChar(c));
+        for (const QString &password : {drawn, every}) {
+            sync->setSyncPassword(password);
+            const QString code = QStringLiteral(
+                "import sys, urllib.parse as p\n"
+                "link, sync_id, password = sys.stdin.read().split('\\n')\n"
+                "u = p.urlsplit(link)\n"
+                "q = p.parse_qs(u.query, keep_blank_values=True)\n"
+                "safe = \"-_.!~*'()\"\n"
+                "ok = (u.scheme, u.netloc, u.path) == ('vorlane', 'sync', '')\n"
+                "ok = ok and q == {'sync_id': [sync_id], 'password': [password]}\n"
+                "ok = ok and link == 'vorlane://sync?sync_id=' + p.quote(sync_id, safe=safe)"
+                " + '&password=' + p.quote(password, safe=safe)\n"
+                "print('ok' if ok else 'bad ' + link)\n");
+            const PythonScript::Result result = PythonScript::run(
+                {QStringLiteral("-c"), code},
+                (sync->syncLink() + u'\n' + sync->getSyncId() + u'\n' + password).toUtf8());
+            QVERIFY2(result.ok, qPrintable(result.error));
+            QCOMPARE(result.output.trimmed(), QByteArray("ok"));
+        }
+        QVERIFY(sync->syncLink().contains(QStringLiteral("%2B")));
+    }
+
+    // While the import runs or is done, a cancel or a delete would reset the device under it:
+    // both are refused and nothing goes to the server.
+    void cancelRefusedWhileImporting_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("importing") << int(SyncManager::Importing);
+        QTest::newRow("finished") << int(SyncManager::Finished);
+    }
+
+    void cancelRefusedWhileImporting()
+    {
+        QFETCH(int, status);
+        LinkingFixture desktop(m_servers.url());
+        QVERIFY(desktop.isValid());
+        SyncManager *sync = desktop.sync();
+        QVERIFY(desktop.start());
+        QVERIFY(linkShown(sync));
+        const QString syncId = sync->getSyncId();
+        const qint64 since = lastRequestSeq();
+        sync->setStatus(SyncManager::Status(status));
+        QSignalSpy removed(sync, &SyncManager::syncRemoved);
+        sync->cancelSync();
+        sync->deleteSync();
+        // A request sent after them, answered, marks the end of what they could have sent.
+        QSignalSpy marker(sync, &SyncManager::syncPutStateCompleted);
+        sync->putSyncState(syncId, QStringLiteral("started"));
+        QVERIFY(marker.wait(kStepTimeoutMs));
+        QCOMPARE(requestsSince(since, "DELETE").size(), 0);
+        QCOMPARE(removed.count(), 0);
+        QCOMPARE(int(sync->status()), status);
+        QCOMPARE(sync->getSyncId(), syncId);
+    }
+
+    // A sync id asked for before a reset answers after it: the answer is dropped, so the link
+    // carries the id the new account was given.
+    void lateSyncIdDropped()
+    {
+        LinkingFixture desktop(m_servers.url());
+        QVERIFY(desktop.isValid());
+        SyncManager *sync = desktop.sync();
+        QVERIFY(desktop.start());
+        QVERIFY(linkShown(sync));
+        controlCall(m_servers.serverUrl(), "POST", QStringLiteral("/faults"),
+                    {{QStringLiteral("kind"), QStringLiteral("delay")},
+                     {QStringLiteral("method"), QStringLiteral("POST")},
+                     {QStringLiteral("path"), QStringLiteral("/api/sync")},
+                     {QStringLiteral("delay_ms"), 3000}});
+        QStringList ids;
+        connect(sync, &SyncManager::syncIdChanged, this, [&ids](const QString &id) {
+            if (!id.isEmpty())
+                ids.append(id);
+        });
+        sync->requestSyncId();
+        sync->clearSlaveData();
+        // The reset drops the request under way (or its late answer) and logs in anew, which
+        // asks again: one id, the new account's, and no retry of the dropped request.
+        QTRY_COMPARE_WITH_TIMEOUT(sync->status(), SyncManager::Ready, kStepTimeoutMs);
+        QSignalSpy marker(sync, &SyncManager::syncPutStateCompleted);
+        sync->putSyncState(QStringLiteral("marker"), QStringLiteral("started"));
+        QVERIFY(marker.wait(kStepTimeoutMs));
+        QCOMPARE(ids.size(), 1);
+        QCOMPARE(sync->getSyncId(), ids.constFirst());
+        QVERIFY(sync->syncLink().contains(
+            QString::fromLatin1(QUrl::toPercentEncoding(ids.constFirst()))));
+    }
+
     // The snapshot's download: refused, of another password, or of a digest that does not
     // match (fetched again a bounded number of times), each ending in a defined status; an
     // Error leaves the sync folder empty.
@@ -278,6 +383,28 @@ private:
                     .value(QStringLiteral("push_tokens"))
                     .toArray()
                     .isEmpty();
+    }
+
+    QJsonArray requestsSince(qint64 since, const char *method,
+                             const QString &path = QStringLiteral("/api/sync")) const
+    {
+        return controlCall(m_servers.serverUrl(), "GET",
+                           QStringLiteral("/requests?path=%1&method=%2&since=%3&timeout_ms=0")
+                               .arg(path, QLatin1String(method))
+                               .arg(since))
+            .object()
+            .value(QStringLiteral("requests"))
+            .toArray();
+    }
+
+    qint64 lastRequestSeq() const
+    {
+        const QJsonArray all
+            = controlCall(m_servers.serverUrl(), "GET", QStringLiteral("/requests?timeout_ms=0"))
+                  .object()
+                  .value(QStringLiteral("requests"))
+                  .toArray();
+        return all.isEmpty() ? 0 : all.last().toObject().value(QStringLiteral("seq")).toInteger();
     }
 
     QString serverState(const QString &syncId) const

@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMetaEnum>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -211,6 +212,33 @@ private slots:
         QCOMPARE(sending.count(), 0);
         QCOMPARE(sender.messenger()->db()->messages()->loadCount(), 1);
         QCOMPARE(groupPosts(), posts);
+    }
+
+    // From the upload on (an error included) the tables are the linking's: the request is
+    // refused at once, before anything is emptied.
+    void refusedFromUploadingOn_data()
+    {
+        QTest::addColumn<int>("status");
+        for (const auto status : {vorlane::SyncManager::Uploading, vorlane::SyncManager::Error,
+                                  vorlane::SyncManager::Importing, vorlane::SyncManager::Finished})
+            QTest::newRow(QMetaEnum::fromType<vorlane::SyncManager::Status>().valueToKey(status))
+                << int(status);
+    }
+
+    void refusedFromUploadingOn()
+    {
+        QFETCH(int, status);
+        MessengerFixture sender(m_servers);
+        QVERIFY(sender.start());
+        MessageManager *messages = prepare(sender);
+        FixedSupportChat chat(QString(), m_support->pkHash());
+        messages->setSupportChat(&chat);
+        storeOldMessage(sender);
+        sender.messenger()->sync()->setStatus(vorlane::SyncManager::Status(status));
+        QSignalSpy sending(messages, &MessageManager::sendingSyncLogs);
+        messages->sendSyncLogs(kWords);
+        QCOMPARE(sender.messenger()->db()->messages()->loadCount(), 1);
+        QCOMPARE(sending.count(), 0);
     }
 
     // A refused creation drops the pending send: a later creation of a one-shot group does not

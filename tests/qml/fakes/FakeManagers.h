@@ -9,6 +9,7 @@
 #include "messenger/parsing/Peer.h"
 #include "messenger/parsing/PeerData.h"
 #include "persistor/PersistableObject.h"
+#include "sync/SyncManager.h"
 
 #include <QPoint>
 #include <QSize>
@@ -330,10 +331,15 @@ public:
         journal("findChatByMessageId", {messageId});
         return m_foundChat;
     }
+    Q_INVOKABLE void sendSyncLogs(const QString &message) { journal("sendSyncLogs", {message}); }
 
 signals:
     void foundChatChanged();
     void clearChatResultChanged();
+    // As the real manager has them (the ids as a list a test can hand over); a test emits them.
+    void sendingSyncLogs(const QVariantList &messageIds);
+    void syncLogsSent();
+    void sendMessageError(qlonglong messageId, const QString &errorMessage);
 
 private:
     QString m_foundChat;
@@ -393,6 +399,7 @@ signals:
     void membersListChanged();
     // As the real manager has it; a test emits it to drive a document.
     void groupCreated(NewGroupStructure *group, bool success);
+    void groupFailedOneshot(const QString &errorMessage);
 
 private:
     QVariantList m_membersList;
@@ -569,8 +576,12 @@ private:
 class FakeSync : public FakeObject
 {
     Q_OBJECT
-    Q_PROPERTY(int status MEMBER m_status NOTIFY statusChanged)
+    Q_PROPERTY(vorlane::SyncManager::Status status MEMBER m_status NOTIFY statusChanged)
+    Q_PROPERTY(QString syncId MEMBER m_syncId NOTIFY syncIdChanged)
+    Q_PROPERTY(QString syncPass MEMBER m_syncPass NOTIFY syncPassChanged)
     Q_PROPERTY(QString syncLink MEMBER m_syncLink NOTIFY syncLinkChanged)
+    Q_PROPERTY(int passwordStrength MEMBER m_passwordStrength NOTIFY passwordStrengthChanged)
+    Q_PROPERTY(QString fileUuid MEMBER m_fileUuid NOTIFY fileUuidChanged)
     Q_PROPERTY(bool haveLoginError MEMBER m_haveLoginError NOTIFY haveLoginErrorChanged)
 
 public:
@@ -583,15 +594,55 @@ public:
     {
         journal("deleteSync", {syncId, isForce});
     }
+    Q_INVOKABLE void requestSyncId() { journal("requestSyncId"); }
+    Q_INVOKABLE void generateSyncPass() { journal("generateSyncPass"); }
+    // Answers nothing by itself: a test emits passwordError or sets the status.
+    Q_INVOKABLE bool verifyPassword(const QString &password)
+    {
+        journal("verifyPassword", {password});
+        return false;
+    }
+    Q_INVOKABLE void getSync(bool isMaster) { journal("getSync", {isMaster}); }
+    Q_INVOKABLE void putSync(const QString &fileUuid, const QString &syncId)
+    {
+        journal("putSync", {fileUuid, syncId});
+    }
+    Q_INVOKABLE void putSyncState(const QString &syncId, const QString &state)
+    {
+        journal("putSyncState", {syncId, state});
+    }
+    Q_INVOKABLE void compressMasterZip(const QString &password)
+    {
+        journal("compressMasterZip", {password});
+    }
+    Q_INVOKABLE void uploadSyncFile(const QString &filePath)
+    {
+        journal("uploadSyncFile", {filePath});
+    }
 
 signals:
     void statusChanged();
+    void syncIdChanged(QString syncId);
+    void syncPassChanged(QString syncPass);
     void syncLinkChanged();
+    void passwordStrengthChanged();
+    void fileUuidChanged();
     void haveLoginErrorChanged();
+    // As the real manager has them; a test emits them.
+    void downloadProgress(qlonglong bytesReceived, qlonglong bytesTotal);
+    void passwordError();
+    void syncRemoved();
+    void syncCompleted();
+    void syncPutCompleted(QString result);
+    void syncSlavesReceived(QVariantList slaves);
 
 private:
-    int m_status = 0;
+    vorlane::SyncManager::Status m_status = vorlane::SyncManager::Null;
+    QString m_syncId;
+    QString m_syncPass;
     QString m_syncLink;
+    int m_passwordStrength = 0;
+    QString m_fileUuid;
     bool m_haveLoginError = false;
 };
 

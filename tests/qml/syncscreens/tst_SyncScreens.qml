@@ -1,0 +1,134 @@
+import QtQuick
+import QtTest
+import dwel.vorlane
+import vorlane.test
+
+// The sync splash as a user meets it, at each of its screens, in both themes and in Arabic;
+// the QR code on screen decodes to the sync link. The support popup and the linked devices
+// page beside it.
+TestHost {
+    id: host
+
+    // Every printable character the sync password can hold, as the manager encodes it.
+    readonly property string link: "vorlane://sync?sync_id=A1b2-C3" + "&password="
+                                   + encodeURIComponent("!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~ab")
+
+    width: 1280
+    height: 800
+
+    Loader {
+        id: splash
+
+        anchors.fill: parent
+        active: false
+        source: "qrc:/dwel/vorlane/sync/SyncSplash.qml"
+    }
+    Loader {
+        id: page
+
+        anchors.fill: parent
+        active: false
+        sourceComponent: Rectangle {
+            color: Theme.surfaceBgColor
+
+            SyncPage {
+                anchors.fill: parent
+            }
+        }
+    }
+
+    ScreenTest {
+        id: screen
+
+        name: "SyncScreens"
+
+        property int status: SyncManager.Null
+
+        function prepare(language: string, theme: string): void {
+            Messenger.sync.status = screen.status
+            waitForRendering(host)
+        }
+        function init() {
+            Rig.reset()
+            Messenger.net.online = true
+            Messenger.sync.syncLink = host.link
+            Messenger.sync.passwordStrength = 0
+            splash.active = true
+            page.active = false
+        }
+        function cleanup() {
+            while (host.popups.length > 0)
+                host.popPopup()
+            splash.active = false
+            page.active = false
+        }
+        function at(status: int): void {
+            screen.status = status
+            Messenger.sync.status = status
+            waitForRendering(host)
+        }
+
+        function test_qr() {
+            at(SyncManager.Ready)
+            const shots = shoot("qr", {"apart": ["qrFrame", "logoRow", "versionLabel"]})
+            for (const key in shots)
+                compare(Rig.decodeQr(shots[key]), host.link, key)
+        }
+        function test_waiting() {
+            at(SyncManager.Null)
+            shoot("waiting", {})
+        }
+        function test_progress() {
+            at(SyncManager.Downloading)
+            Messenger.sync.downloadProgress(1, 8)
+            shoot("progress", {"apart": ["logoRow", "progressLabel", "cancelSyncButton"]})
+        }
+        function test_importing() {
+            at(SyncManager.Importing)
+            shoot("importing", {})
+        }
+        function test_error() {
+            at(SyncManager.Error)
+            shoot("error", {"apart": ["logoRow", "retryButton"]})
+        }
+        function test_password_data() {
+            return [{ tag: "free text", strength: 0 }, { tag: "four digits", strength: 1 },
+                    { tag: "six digits", strength: 2 }]
+        }
+        function test_password(data) {
+            Messenger.sync.passwordStrength = data.strength
+            at(SyncManager.Verifying)
+            const input = findChild(splash.item, "passwordInput")
+            keyClick(Qt.Key_1)
+            keyClick(Qt.Key_2)
+            Messenger.sync.passwordError()
+            keyClick(Qt.Key_3)
+            shoot("password-" + data.strength, {"apart": ["pinArea", "verifyButton", "cancelVerifyButton"]})
+        }
+        function test_support() {
+            at(SyncManager.Ready)
+            const popup = host.pushPopup("./sync/SupportPopup.qml")
+            tryCompare(popup, "opened", true)
+            findChild(popup, "supportMessageField").text = "The code does not scan"
+            shoot("support", {})
+            popup.showError("Bad gateway <b>502</b>")
+            shoot("support-error", {})
+            popup.randomId = "AB12CD"
+            popup.requestTime = "12:34:56"
+            popup.isSent = true
+            shoot("support-sent", {})
+        }
+        function test_devicesPage() {
+            splash.active = false
+            page.active = true
+            waitForRendering(host)
+            Messenger.sync.syncSlavesReceived([
+                {"sync_id": "1", "client_description": "Debian GNU/Linux 12", "app_version": "1.1.0",
+                 "state": "synced", "last_active": "2026-12-17T10:00:00Z"},
+                {"sync_id": "2", "client_description": "Ubuntu 24.04", "app_version": "1.0.9",
+                 "state": "started", "last_active": "2026-12-16T08:30:00Z"}
+            ])
+            shoot("devices", {})
+        }
+    }
+}
