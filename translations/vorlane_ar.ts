@@ -6,13 +6,13 @@
 <message id="AbstractNameAndAvatarViewController.ChangeNameAlertMessage"><source>Your name will also change for users who have previously received your contact and have not renamed it.</source><translation>سيتغير اسمك أيضًا لدى المستخدمين الذين تلقوا جهة اتصالك سابقًا ولم يعيدوا تسميتها.</translation></message>
 <message id="AbstractNameAndAvatarViewController.ChangeNameAlertTitle"><source>Are you sure you want to change your name?</source><translation>هل أنت متأكد من أنك تريد تغيير اسمك؟</translation></message>
 <message id="AbstractNameAndAvatarViewController.publicNameHint"><source>The name will be available to all users who received your contact</source><translation>سيكون الاسم متاحًا لجميع المستخدمين الذين تلقوا جهة اتصالك</translation></message>
+<message id="ActiveCallIndicator.AcceptCall"><source>Accept</source><translation>قبول</translation></message>
 <message id="AddContactPopup.AlreadyInContactsList"><source>This contact is already exists in your contact list:</source><translation>جهة الاتصال هذه موجودة بالفعل في قائمة جهات اتصالك:</translation></message>
 <message id="AddContactPopup.Error.InvalidLink"><source>Incorrect link</source><translation>رابط غير صحيح</translation></message>
 <message id="AddContactPopup.Hint"><source>Get a link from your contact and paste it into the form below</source><translation>احصل على رابط من جهة اتصالك والصقه في الحقل أدناه</translation></message>
 <message id="AddContactPopup.LinkTextField.Placeholder"><source>Insert link</source><translation>أدخل الرابط</translation></message>
 <message id="AddContactPopup.Title"><source>Add contact</source><translation>إضافة جهة اتصال</translation></message>
 <message id="AppMainController.Alert.Message.ContactImportURL"><source>Do you want to add contact from url?</source><translation>هل تريد إضافة جهة اتصال من الرابط؟</translation></message>
-<message id="ActiveCallIndicator.AcceptCall"><source>Accept</source><translation>قبول</translation></message>
 <message id="AppMainController.Alert.Title.ContactImportURL"><source>Import contact</source><translation>استيراد جهة اتصال</translation></message>
 <message id="AppMainController.UnknownContact"><source>Unknown contact</source><translation>جهة اتصال غير معروفة</translation></message>
 <message id="AppUpdate.Notification.Button"><source>Go to update</source><translation>الانتقال إلى التحديث</translation></message>
@@ -40,6 +40,7 @@
 <message id="AppUpdatePage.UpdateReady.InfoTitle"><source>Update Information:</source><translation>معلومات التحديث:</translation></message>
 <message id="AppUpdatePage.UpdateReady.Title"><source>The new version of the app is ready to be installed</source><translation>الإصدار الجديد من التطبيق جاهز للتثبيت</translation></message>
 <message id="AppUpdatePage.UpdateReady.Version"><source>Version:</source><translation>الإصدار:</translation></message>
+<message id="Attachment.Type.Contact"><source>Contact</source><translation type="unfinished">جهة اتصال</translation></message>
 <message id="AttachmentDropArea.Hint"><source>Drag and drop an attachment here to send it</source><translation>اسحب مرفقًا وأفلته هنا لإرساله</translation></message>
 <message id="AttachmentsPreviewPopup.Title"><source>Attachments</source><translation>المرفقات</translation></message>
 <message id="AttachmentsWarning.TooBigAttachment.Description"><source>Maximum allowed attachment size: %@ GB</source><translation>الحد الأقصى لحجم المرفق: %@ غيغابايت</translation></message>
@@ -49,7 +50,6 @@
 <message id="AttachmentsWarning.TooManyAttachments.Description"><source>Maximum number of attachments: %@</source><translation>الحد الأقصى لعدد المرفقات: %@</translation></message>
 <message id="AttachmentsWarning.TooManyAttachments.Hint"><source>Only the first %@ attachments will be uploaded. Please upload the remaining attachments separately</source><translation>سيتم رفع أول %@ مرفقًا فقط. يرجى رفع بقية المرفقات بشكل منفصل</translation></message>
 <message id="AttachmentsWarning.TooManyAttachments.Title"><source>Attachment limit exceeded</source><translation>تم تجاوز حد المرفقات</translation></message>
-<message id="Attachment.Type.Contact"><source>Contact</source><translation type="unfinished">جهة اتصال</translation></message>
 <message id="AuthPage.FaqLink"><source>Open the FAQ here</source><translation type="unfinished"></translation></message>
 <message id="AuthPage.LogInButton"><source>Enter the application</source><translation type="unfinished"></translation></message>
 <message id="AuthPage.LogInToAnotherAccountButton"><source>Sign in to another account</source><translation type="unfinished"></translation></message>
@@ -78,14 +78,12 @@
 <message id="CallType.Missed"><source>Missed</source><translation type="unfinished"></translation></message>
 <message id="CallType.NoAnswer"><source>No answer</source><translation>لا رد</translation></message>
 <message id="CallType.Outgoing"><source>Outgoing</source><translation>صادرة</translation></message>
-<message id="CallType.Missed"><source>Missed</source><translation type="unfinished">الفائتة</translation></message>
 <message id="CallTypeWithDuration.Conference"><source>Conference (%@)</source><translation type="unfinished"></translation></message>
 <message id="CallTypeWithDuration.Incoming"><source>Incoming (%@)</source><translation type="unfinished"></translation></message>
 <message id="CallTypeWithDuration.Outgoing"><source>Outgoing (%@)</source><translation type="unfinished"></translation></message>
 <message id="CallWindow.CallEndedLabel.BusyText"><source>User is busy</source><translation>المستخدم مشغول</translation></message>
 <message id="CallWindow.CallEndedLabel.DeclinedText"><source>Call ended</source><translation>انتهت المكالمة</translation></message>
 <message id="CallWindow.CallEndedLabel.RejectedText"><source>Call declined</source><translation>رُفضت المكالمة</translation></message>
-<message id="CallWindow.CallEndedLabel.RejectedText"><source>Call declined</source><translation>تم رفض المكالمة</translation></message>
 <message id="CallWindow.CameraOff"><source>Camera off</source><translation>إيقاف الكاميرا</translation></message>
 <message id="CallWindow.CameraOn"><source>Camera on</source><translation>تشغيل الكاميرا</translation></message>
 <message id="CallWindow.ComingSoon.Tooltip"><source>This feature will be available in the next updates</source><translation>ستتوفر هذه الميزة في التحديثات القادمة</translation></message>
@@ -114,11 +112,9 @@
 <message id="ChatFriendRequestBanner.cancelFriendsRequestDescription"><source>Wait for confirmation</source><translation>انتظر التأكيد</translation></message>
 <message id="ChatFriendRequestBanner.title"><source>Can't send messages</source><translation>لا يمكن إرسال الرسائل</translation></message>
 <message id="ChatListViewController.Alert.Message.CleanAllPeer"><source>Сlear chat history for everyone</source><translation type="unfinished"></translation></message>
-<message id="ChatListViewController.Alert.Message.OwnerDeleteGroupAction"><source>You are the only person in the group. Chat will be deleted and all messages and files will be irretrievably lost</source><translation type="unfinished"></translation></message>
-<message id="ChatListViewController.Alert.Message.OwnerLeaveGroupAction"><source>You must transfer ownership to another member before you can leave</source><translation type="unfinished"></translation></message>
-<message id="ChatListViewController.Alert.Title.DeleteChat"><source>Remove chat?</source><translation>حذف الدردشة؟</translation></message>
 <message id="ChatListViewController.Alert.Message.OwnerDeleteGroupAction"><source>You are the only person in the group. Chat will be deleted and all messages and files will be irretrievably lost</source><translation>أنت الشخص الوحيد في المجموعة. ستُحذف الدردشة وتُفقد كل الرسائل والملفات نهائيًا</translation></message>
 <message id="ChatListViewController.Alert.Message.OwnerLeaveGroupAction"><source>You must transfer ownership to another member before you can leave</source><translation>عليك نقل الملكية إلى عضو آخر قبل أن تغادر</translation></message>
+<message id="ChatListViewController.Alert.Title.DeleteChat"><source>Remove chat?</source><translation>حذف الدردشة؟</translation></message>
 <message id="ChatListViewController.Alert.Title.DeleteFavoritesAction"><source>Clear chat history?</source><translation type="unfinished"></translation></message>
 <message id="ChatListViewController.Alert.Title.LeaveGroupAction"><source>Leave group?</source><translation>مغادرة المجموعة؟</translation></message>
 <message id="ChatListViewController.Alert.Title.OwnerLeaveGroupAction"><source>You are the owner of the group</source><translation>أنت مالك المجموعة</translation></message>
@@ -144,7 +140,6 @@
 <message id="ChatViewController.Copy"><source>Copy</source><translation>نسخ</translation></message>
 <message id="ChatViewController.CopySelected"><source>Copy selected</source><translation>نسخ المحدد</translation></message>
 <message id="ChatViewController.Delete"><source>Delete</source><translation>حذف</translation></message>
-<message id="ChatViewController.Copy"><source>Copy</source><translation>نسخ</translation></message>
 <message id="ChatViewController.Edit"><source>Edit</source><translation>تعديل</translation></message>
 <message id="ChatViewController.ExpireMessageStatusPart"><source>Del.:</source><translation>الحذف:</translation></message>
 <message id="ChatViewController.More"><source>Select</source><translation>تحديد</translation></message>
@@ -160,11 +155,10 @@
 <message id="ChatsPage.Section.Chats"><source>Chats</source><translation type="unfinished">المحادثات</translation></message>
 <message id="ChatsPage.Section.HiddenChats"><source>Hidden Chats</source><translation type="unfinished"></translation></message>
 <message id="ChatsTab.Chat.GroupChatSender.CurrentUser"><source>You</source><translation type="unfinished"></translation></message>
-<message id="ChatsTab.ChatPage.ImageMenu.Save"><source>Save</source><translation>حفظ</translation></message>
 <message id="ChatsTab.ChatPage.AttachmentsMenu.Contact"><source>Contacts</source><translation type="unfinished">جهات الاتصال</translation></message>
 <message id="ChatsTab.ChatPage.AttachmentsMenu.Documents"><source>Files</source><translation>الملفات</translation></message>
 <message id="ChatsTab.ChatPage.AttachmentsMenu.PhotoAndVideo"><source>Gallery</source><translation>المعرض</translation></message>
-<message id="ChatsTab.ChatPage.ImageMenu.Save"><source>Save</source><translation type="unfinished">حفظ</translation></message>
+<message id="ChatsTab.ChatPage.ImageMenu.Save"><source>Save</source><translation>حفظ</translation></message>
 <message id="ChatsTab.ChatPage.UnsupportedMessage.Hint"><source>This format will be available in future versions</source><translation>سيتوفر هذا التنسيق في الإصدارات القادمة</translation></message>
 <message id="ChatsTab.ChatPage.UnsupportedMessage.Info"><source>Message format is not supported by the current version of Vorlane</source><translation>تنسيق الرسالة غير مدعوم في هذا الإصدار من Vorlane</translation></message>
 <message id="ChatsTab.EmptyChatPage.HintTitle"><source>Choose who you would like to write to</source><translation>اختر من تريد مراسلته</translation></message>
@@ -179,23 +173,19 @@
 <message id="ContactAddingHint.SecondStep.PartOne"><source>Tap the icon</source><translation>اضغط على الأيقونة</translation></message>
 <message id="ContactAddingHint.SecondStep.PartTwo"><source>and paste the link</source><translation>والصق الرابط</translation></message>
 <message id="ContactAddingHint.Title"><source>To add a new contact:</source><translation>لإضافة جهة اتصال جديدة:</translation></message>
-<message id="ContactHintViewController.open"><source>Open</source><translation>فتح</translation></message>
 <message id="ContactAddingViewController.Alert.Message.ErrorAddSelf"><source>You are not able to add yourself to contacts</source><translation>لا يمكنك إضافة نفسك إلى جهات الاتصال</translation></message>
-<message id="ContactList.createGroupChat"><source>Create a group chat</source><translation type="unfinished"></translation></message>
-<message id="ContactList.members"><source>Members</source><translation>الأعضاء</translation></message>
-<message id="ContactListViewController.Cap.TitleInSearch"><source>No matches found for this</source><translation>لا توجد نتائج مطابقة</translation></message>
-<message id="ContactListViewController.Title"><source>Contacts</source><translation>جهات الاتصال</translation></message>
-<message id="ContactSettingsViewController.Alert.Action.BlockContact.Cancel"><source>Cancel</source><translation>إلغاء</translation></message>
-<message id="ContactSettingsViewController.Alert.Action.BlockContact.Yes"><source>Yes</source><translation>نعم</translation></message>
-<message id="ContactSettingsViewController.Alert.Message.BlockContact"><source>This user will no longer be able to call you, send you messages or add you to group chats</source><translation>لن يتمكن هذا المستخدم بعد الآن من الاتصال بك أو مراسلتك أو إضافتك إلى الدردشات الجماعية</translation></message>
-<message id="ContactSettingsViewController.Alert.Title.BlockContact"><source>Block %@?</source><translation>حظر %@؟</translation></message>
+<message id="ContactHintViewController.open"><source>Open</source><translation>فتح</translation></message>
 <message id="ContactList.createGroupChat"><source>Create a group chat</source><translation>إنشاء دردشة جماعية</translation></message>
 <message id="ContactList.groupChatMembersSelectTitle"><source>Group chat</source><translation>دردشة جماعية</translation></message>
 <message id="ContactList.members"><source>Members</source><translation>الأعضاء</translation></message>
 <message id="ContactListViewController.Cap.TitleInSearch"><source>No matches found for this</source><translation>لا توجد نتائج مطابقة</translation></message>
 <message id="ContactListViewController.Title"><source>Contacts</source><translation>جهات الاتصال</translation></message>
+<message id="ContactSettingsViewController.Alert.Action.BlockContact.Cancel"><source>Cancel</source><translation>إلغاء</translation></message>
+<message id="ContactSettingsViewController.Alert.Action.BlockContact.Yes"><source>Yes</source><translation>نعم</translation></message>
 <message id="ContactSettingsViewController.Alert.Button.TransferOwnership"><source>Transfer</source><translation>نقل</translation></message>
+<message id="ContactSettingsViewController.Alert.Message.BlockContact"><source>This user will no longer be able to call you, send you messages or add you to group chats</source><translation>لن يتمكن هذا المستخدم بعد الآن من الاتصال بك أو مراسلتك أو إضافتك إلى الدردشات الجماعية</translation></message>
 <message id="ContactSettingsViewController.Alert.Message.TransferOwnership"><source>You will no longer have access to group management - including deleting members and the group</source><translation>لن تتمكن بعد الآن من إدارة المجموعة، بما في ذلك حذف الأعضاء والمجموعة</translation></message>
+<message id="ContactSettingsViewController.Alert.Title.BlockContact"><source>Block %@?</source><translation>حظر %@؟</translation></message>
 <message id="ContactSettingsViewController.Alert.Title.TransferOwnership"><source>Transfer owner rights to %@ ?</source><translation>نقل حقوق المالك إلى %@ ؟</translation></message>
 <message id="ContactsPage.Section.Contacts"><source>Contacts</source><translation>جهات الاتصال</translation></message>
 <message id="ContactsPage.Section.HiddenContacts"><source>Hidden Contacts</source><translation>جهات الاتصال المخفية</translation></message>
@@ -224,10 +214,6 @@
 <message id="ContactsTab.ContactPage.ShowChat"><source>Show chat</source><translation>إظهار الدردشة</translation></message>
 <message id="ContactsTab.ContactPage.Sound"><source>sound</source><translation>الصوت</translation></message>
 <message id="ContactsTab.ContactPage.Title"><source>Contact details</source><translation>تفاصيل جهة الاتصال</translation></message>
-<message id="ContactsTab.ContactPage.HideChat"><source>Hide chat</source><translation>إخفاء الدردشة</translation></message>
-<message id="ContactsTab.ContactPage.LockChat"><source>Set a PIN for chat</source><translation>تعيين رمز PIN للدردشة</translation></message>
-<message id="ContactsTab.ContactPage.ShowChat"><source>Show chat</source><translation>إظهار الدردشة</translation></message>
-<message id="ContactsTab.ContactPage.Sound"><source>sound</source><translation>الصوت</translation></message>
 <message id="ContactsTab.ContactPage.UnlockChat"><source>Unset a PIN for chat</source><translation>إزالة رمز PIN من الدردشة</translation></message>
 <message id="ContactsTab.ContactPage.VideoCall"><source>video</source><translation>فيديو</translation></message>
 <message id="ContactsTab.ContactPage.VoiceCall"><source>call</source><translation>اتصال</translation></message>
@@ -246,12 +232,11 @@
 <message id="CropEditor.OkButton"><source>Ok</source><translation>موافق</translation></message>
 <message id="Defaults.GroupRoleOwner"><source>owner</source><translation>المالك</translation></message>
 <message id="Defaults.MyContactName"><source>My contact</source><translation>جهة اتصالي</translation></message>
-<message id="DocumentsTableViewDataSource.Alert.Message.Error"><source>An error occurred while adding the contact</source><translation>حدث خطأ أثناء إضافة جهة الاتصال</translation></message>
 <message id="DesignSettings.Block"><source>Block</source><translation>حظر</translation></message>
 <message id="DesignSettings.Unblock"><source>Unblock</source><translation>إلغاء الحظر</translation></message>
 <message id="DesignSettings.transferGroupOwnership"><source>Transfer owner rights</source><translation>نقل حقوق المالك</translation></message>
 <message id="DesignSettings.transferGroupOwnershipDesc"><source>Select the member to whom you want to transfer ownership</source><translation>اختر العضو الذي تريد نقل الملكية إليه</translation></message>
-<message id="DocumentsTableViewDataSource.Alert.Message.Error"><source>An error occurred while adding the contact</source><translation type="unfinished"></translation></message>
+<message id="DocumentsTableViewDataSource.Alert.Message.Error"><source>An error occurred while adding the contact</source><translation>حدث خطأ أثناء إضافة جهة الاتصال</translation></message>
 <message id="EditPopup.ChangePhotoButton"><source>Edit photo</source><translation>تعديل الصورة</translation></message>
 <message id="EditPopup.DeleteAvatarButton"><source>Delete photo</source><translation>حذف الصورة</translation></message>
 <message id="EditPopup.DeleteAvatarWarning"><source>Are you sure you want to permanently delete your photo?</source><translation>هل أنت متأكد من أنك تريد حذف صورتك نهائيًا؟</translation></message>
@@ -296,16 +281,13 @@
 <message id="FriendWarning.Generic.Title"><source>The user hasn’t accepted the contact request</source><translation>لم يقبل المستخدم طلب الاتصال</translation></message>
 <message id="FriendWarning.Incoming.Description"><source>You can’t make a call until you accept the contact request</source><translation>لا يمكنك إجراء مكالمة قبل أن تقبل طلب الاتصال</translation></message>
 <message id="FriendWarning.Incoming.Title"><source>Confirm contact request</source><translation>تأكيد طلب الاتصال</translation></message>
-<message id="GroupCallSettingsViewController.AddNewMember"><source>Add member</source><translation>إضافة عضو</translation></message>
-<message id="GroupChatCreate.titleFieldPlaceholder"><source>Group chat name</source><translation>اسم الدردشة الجماعية</translation></message>
-<message id="GroupChatSettingsViewController.Alert.Button.LeaveGroupAction"><source>Leave</source><translation>مغادرة</translation></message>
-<message id="GroupCall.WaitingForParticipants"><source>Waiting for members</source><translation>بانتظار الأعضاء</translation></message>
 <message id="GroupCall.Participants.AddParticipants"><source>Choose who you want to add</source><translation>اختر من تريد إضافته</translation></message>
 <message id="GroupCall.Participants.Connected"><source>Connected</source><translation type="unfinished">متصل</translation></message>
 <message id="GroupCall.Participants.NotConnected"><source>Not connected</source><translation>غير متصلين</translation></message>
-<message id="GroupCall.WaitingForParticipants"><source>Waiting for members</source><translation>في انتظار الأعضاء</translation></message>
+<message id="GroupCall.WaitingForParticipants"><source>Waiting for members</source><translation>بانتظار الأعضاء</translation></message>
 <message id="GroupCallSettingsViewController.AddNewMember"><source>Add member</source><translation>إضافة عضو</translation></message>
-<message id="GroupChatSettingsViewController.Alert.Button.LeaveGroupAction"><source>Leave</source><translation type="unfinished"></translation></message>
+<message id="GroupChatCreate.titleFieldPlaceholder"><source>Group chat name</source><translation>اسم الدردشة الجماعية</translation></message>
+<message id="GroupChatSettingsViewController.Alert.Button.LeaveGroupAction"><source>Leave</source><translation>مغادرة</translation></message>
 <message id="GroupChatSettingsViewController.Alert.Description.DeleteGroup"><source>The chat will be deleted from all users. All messages and data will be irretrievably lost</source><translation type="unfinished"></translation></message>
 <message id="GroupChatSettingsViewController.Alert.Message.LeaveGroupAction"><source>The chat will be removed from your device</source><translation>ستُحذف الدردشة من جهازك</translation></message>
 <message id="GroupChatSettingsViewController.Alert.Title.DeleteGroup"><source>Are you sure you want to delete the group?</source><translation type="unfinished"></translation></message>
@@ -345,9 +327,8 @@
 <message id="HideEntryPopup.RepeatPinTitle"><source>Repeat the password</source><translation type="unfinished"></translation></message>
 <message id="HideEntryPopup.SetPinButton"><source>Turn Hiding Passcode On</source><translation type="unfinished">تفعيل رمز الإخفاء</translation></message>
 <message id="HideEntryPopup.SetPinTitle"><source>Contacts and chats hiding passcode</source><translation type="unfinished"></translation></message>
-<message id="ImportContactViewController.Alert.Message.YourContact"><source>You can’t add yourself in contacts!</source><translation>لا يمكنك إضافة نفسك إلى جهات الاتصال!</translation></message>
 <message id="HostsSettingsViewController.Buttons.Default"><source>Default</source><translation>افتراضي</translation></message>
-<message id="ImportContactViewController.Alert.Message.YourContact"><source>You can’t add yourself in contacts!</source><translation type="unfinished"></translation></message>
+<message id="ImportContactViewController.Alert.Message.YourContact"><source>You can’t add yourself in contacts!</source><translation>لا يمكنك إضافة نفسك إلى جهات الاتصال!</translation></message>
 <message id="Invitation.LanguageButton"><source>Invitation language</source><translation>لغة الدعوة</translation></message>
 <message id="Invitation.LanguageTitle"><source>Invitation language</source><translation>لغة الدعوة</translation></message>
 <message id="Invitation.Message"><source>Hello!\n\n%@ invites you to join Vorlane - a completely anonymous messenger that works by invitation only!\n\nIt doesn't use your mobile number or email, never collects your personal data, and stores chat history only on your device.\nYou are invisible to everyone until you invite and approve a contact.\n\nTo start our communication, please follow the instructions below:\n\n 1.Install Vorlane:\n\niOS: https://apps.apple.com/app/vorlane/id6450000000\n\nAndroid:\n\nhttps://play.google.com/store/apps/details?id=dwel.vorlane\n\nOther: https://vorlane.app/install\n\nAfter installation, return to this invitation and proceed to step 2.\n\n2. Add %@ as a contact:\n\n%@\n\nAdditional information:\nhttps://vorlane.app</source><translation>مرحبًا!\n\nيدعوك %@ للانضمام إلى Vorlane - تطبيق مراسلة مجهول تمامًا يعمل بالدعوة فقط!\n\nلا يستخدم رقم هاتفك أو بريدك الإلكتروني، ولا يجمع بياناتك الشخصية أبدًا، ويحفظ سجل الدردشات على جهازك فقط.\nلن يراك أحد حتى تدعو جهة اتصال وتوافق عليها.\n\nلبدء تواصلنا، يرجى اتباع التعليمات أدناه:\n\n 1.ثبّت Vorlane:\n\niOS: https://apps.apple.com/app/vorlane/id6450000000\n\nAndroid:\n\nhttps://play.google.com/store/apps/details?id=dwel.vorlane\n\nأخرى: https://vorlane.app/install\n\nبعد التثبيت، عد إلى هذه الدعوة وانتقل إلى الخطوة 2.\n\n2. أضف %@ كجهة اتصال:\n\n%@\n\nمعلومات إضافية:\nhttps://vorlane.app</translation></message>
@@ -601,15 +582,12 @@ To help us identify you, please be sure to include</source><translation type="un
 <message id="UserRequestList.Tab.Pending"><source>Incoming</source><translation>الواردة</translation></message>
 <message id="UserRequestList.Tab.Rejected"><source>Declined</source><translation>المرفوضة</translation></message>
 <message id="UserView.button.addToContacts"><source>Add to contacts</source><translation>إضافة إلى جهات الاتصال</translation></message>
-<message id="alert.copied"><source>Copied</source><translation>تم النسخ</translation></message>
 <message id="VoiceCallViewController.Calling"><source>Calling...</source><translation>جارٍ الاتصال...</translation></message>
 <message id="VoiceCallViewController.Connecting"><source>Establishing secured connection</source><translation>جارٍ إنشاء اتصال آمن</translation></message>
-<message id="VoiceCallViewController.Dialing"><source>Calling</source><translation>مكالمة واردة</translation></message>
-<message id="VoiceCallViewController.Calling"><source>Calling...</source><translation>جارٍ الاتصال...</translation></message>
-<message id="VoiceCallViewController.Connecting"><source>Establishing secured connection</source><translation>جارٍ إنشاء اتصال آمن</translation></message>
-<message id="VoiceCallViewController.Dialing"><source>Calling</source><translation>يتصل</translation></message>
+<message id="VoiceCallViewController.Dialing"><source>Calling</source><translation>جارٍ الاتصال</translation></message>
 <message id="VoiceCallViewController.OutgoingCall"><source>Outgoing call</source><translation>مكالمة صادرة</translation></message>
 <message id="VoiceCallViewController.incomingCall"><source>Incoming call</source><translation>مكالمة واردة</translation></message>
+<message id="alert.copied"><source>Copied</source><translation>تم النسخ</translation></message>
 <message id="alert.error"><source>Error</source><translation>خطأ</translation></message>
 <message id="button.add"><source>Add</source><translation>إضافة</translation></message>
 <message id="button.cancel"><source>Cancel</source><translation>إلغاء</translation></message>

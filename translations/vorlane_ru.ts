@@ -6,13 +6,13 @@
 <message id="AbstractNameAndAvatarViewController.ChangeNameAlertMessage"><source>Your name will also change for users who have previously received your contact and have not renamed it.</source><translation>Ваше имя также изменится у пользователей, которые ранее получили ваш контакт и не переименовали его.</translation></message>
 <message id="AbstractNameAndAvatarViewController.ChangeNameAlertTitle"><source>Are you sure you want to change your name?</source><translation>Вы уверены, что хотите изменить имя?</translation></message>
 <message id="AbstractNameAndAvatarViewController.publicNameHint"><source>The name will be available to all users who received your contact</source><translation>Имя будет доступно всем пользователям, получившим ваш контакт</translation></message>
+<message id="ActiveCallIndicator.AcceptCall"><source>Accept</source><translation>Принять</translation></message>
 <message id="AddContactPopup.AlreadyInContactsList"><source>This contact is already exists in your contact list:</source><translation>Этот контакт уже есть в вашем списке контактов:</translation></message>
 <message id="AddContactPopup.Error.InvalidLink"><source>Incorrect link</source><translation>Неверная ссылка</translation></message>
 <message id="AddContactPopup.Hint"><source>Get a link from your contact and paste it into the form below</source><translation>Получите ссылку у своего контакта и вставьте её в поле ниже</translation></message>
 <message id="AddContactPopup.LinkTextField.Placeholder"><source>Insert link</source><translation>Вставьте ссылку</translation></message>
 <message id="AddContactPopup.Title"><source>Add contact</source><translation>Добавить контакт</translation></message>
 <message id="AppMainController.Alert.Message.ContactImportURL"><source>Do you want to add contact from url?</source><translation>Добавить контакт по ссылке?</translation></message>
-<message id="ActiveCallIndicator.AcceptCall"><source>Accept</source><translation>Принять</translation></message>
 <message id="AppMainController.Alert.Title.ContactImportURL"><source>Import contact</source><translation>Импорт контакта</translation></message>
 <message id="AppMainController.UnknownContact"><source>Unknown contact</source><translation>Неизвестный контакт</translation></message>
 <message id="AppUpdate.Notification.Button"><source>Go to update</source><translation>Перейти к обновлению</translation></message>
@@ -40,6 +40,7 @@
 <message id="AppUpdatePage.UpdateReady.InfoTitle"><source>Update Information:</source><translation>Информация об обновлении:</translation></message>
 <message id="AppUpdatePage.UpdateReady.Title"><source>The new version of the app is ready to be installed</source><translation>Новая версия приложения готова к установке</translation></message>
 <message id="AppUpdatePage.UpdateReady.Version"><source>Version:</source><translation>Версия:</translation></message>
+<message id="Attachment.Type.Contact"><source>Contact</source><translation type="unfinished">Контакт</translation></message>
 <message id="AttachmentDropArea.Hint"><source>Drag and drop an attachment here to send it</source><translation>Перетащите сюда вложение, чтобы отправить его</translation></message>
 <message id="AttachmentsPreviewPopup.Title"><source>Attachments</source><translation>Вложения</translation></message>
 <message id="AttachmentsWarning.TooBigAttachment.Description"><source>Maximum allowed attachment size: %@ GB</source><translation>Максимальный размер вложения: %@ ГБ</translation></message>
@@ -49,7 +50,6 @@
 <message id="AttachmentsWarning.TooManyAttachments.Description"><source>Maximum number of attachments: %@</source><translation>Максимум вложений: %@</translation></message>
 <message id="AttachmentsWarning.TooManyAttachments.Hint"><source>Only the first %@ attachments will be uploaded. Please upload the remaining attachments separately</source><translation>Будут загружены только первые %@ вложений. Остальные загрузите отдельно</translation></message>
 <message id="AttachmentsWarning.TooManyAttachments.Title"><source>Attachment limit exceeded</source><translation>Превышено число вложений</translation></message>
-<message id="Attachment.Type.Contact"><source>Contact</source><translation type="unfinished">Контакт</translation></message>
 <message id="AuthPage.FaqLink"><source>Open the FAQ here</source><translation type="unfinished"></translation></message>
 <message id="AuthPage.LogInButton"><source>Enter the application</source><translation type="unfinished"></translation></message>
 <message id="AuthPage.LogInToAnotherAccountButton"><source>Sign in to another account</source><translation type="unfinished"></translation></message>
@@ -78,7 +78,6 @@
 <message id="CallType.Missed"><source>Missed</source><translation type="unfinished"></translation></message>
 <message id="CallType.NoAnswer"><source>No answer</source><translation>Нет ответа</translation></message>
 <message id="CallType.Outgoing"><source>Outgoing</source><translation>Исходящий</translation></message>
-<message id="CallType.Missed"><source>Missed</source><translation type="unfinished">Пропущенные</translation></message>
 <message id="CallTypeWithDuration.Conference"><source>Conference (%@)</source><translation type="unfinished"></translation></message>
 <message id="CallTypeWithDuration.Incoming"><source>Incoming (%@)</source><translation type="unfinished"></translation></message>
 <message id="CallTypeWithDuration.Outgoing"><source>Outgoing (%@)</source><translation type="unfinished"></translation></message>
@@ -113,11 +112,9 @@
 <message id="ChatFriendRequestBanner.cancelFriendsRequestDescription"><source>Wait for confirmation</source><translation>Дождитесь подтверждения</translation></message>
 <message id="ChatFriendRequestBanner.title"><source>Can't send messages</source><translation>Нельзя отправлять сообщения</translation></message>
 <message id="ChatListViewController.Alert.Message.CleanAllPeer"><source>Сlear chat history for everyone</source><translation type="unfinished"></translation></message>
-<message id="ChatListViewController.Alert.Message.OwnerDeleteGroupAction"><source>You are the only person in the group. Chat will be deleted and all messages and files will be irretrievably lost</source><translation type="unfinished"></translation></message>
-<message id="ChatListViewController.Alert.Message.OwnerLeaveGroupAction"><source>You must transfer ownership to another member before you can leave</source><translation type="unfinished"></translation></message>
-<message id="ChatListViewController.Alert.Title.DeleteChat"><source>Remove chat?</source><translation>Удалить чат?</translation></message>
 <message id="ChatListViewController.Alert.Message.OwnerDeleteGroupAction"><source>You are the only person in the group. Chat will be deleted and all messages and files will be irretrievably lost</source><translation>Вы единственный участник группы. Чат будет удалён, а все сообщения и файлы будут безвозвратно потеряны</translation></message>
 <message id="ChatListViewController.Alert.Message.OwnerLeaveGroupAction"><source>You must transfer ownership to another member before you can leave</source><translation>Прежде чем выйти, передайте права владельца другому участнику</translation></message>
+<message id="ChatListViewController.Alert.Title.DeleteChat"><source>Remove chat?</source><translation>Удалить чат?</translation></message>
 <message id="ChatListViewController.Alert.Title.DeleteFavoritesAction"><source>Clear chat history?</source><translation type="unfinished"></translation></message>
 <message id="ChatListViewController.Alert.Title.LeaveGroupAction"><source>Leave group?</source><translation>Выйти из группы?</translation></message>
 <message id="ChatListViewController.Alert.Title.OwnerLeaveGroupAction"><source>You are the owner of the group</source><translation>Вы владелец группы</translation></message>
@@ -143,7 +140,6 @@
 <message id="ChatViewController.Copy"><source>Copy</source><translation>Копировать</translation></message>
 <message id="ChatViewController.CopySelected"><source>Copy selected</source><translation>Копировать выделенное</translation></message>
 <message id="ChatViewController.Delete"><source>Delete</source><translation>Удалить</translation></message>
-<message id="ChatViewController.Copy"><source>Copy</source><translation>Копировать</translation></message>
 <message id="ChatViewController.Edit"><source>Edit</source><translation>Редактировать</translation></message>
 <message id="ChatViewController.ExpireMessageStatusPart"><source>Del.:</source><translation>Удал.:</translation></message>
 <message id="ChatViewController.More"><source>Select</source><translation>Выбрать</translation></message>
@@ -159,11 +155,10 @@
 <message id="ChatsPage.Section.Chats"><source>Chats</source><translation type="unfinished">Чаты</translation></message>
 <message id="ChatsPage.Section.HiddenChats"><source>Hidden Chats</source><translation type="unfinished"></translation></message>
 <message id="ChatsTab.Chat.GroupChatSender.CurrentUser"><source>You</source><translation type="unfinished"></translation></message>
-<message id="ChatsTab.ChatPage.ImageMenu.Save"><source>Save</source><translation>Сохранить</translation></message>
 <message id="ChatsTab.ChatPage.AttachmentsMenu.Contact"><source>Contacts</source><translation type="unfinished">Контакты</translation></message>
 <message id="ChatsTab.ChatPage.AttachmentsMenu.Documents"><source>Files</source><translation>Файлы</translation></message>
 <message id="ChatsTab.ChatPage.AttachmentsMenu.PhotoAndVideo"><source>Gallery</source><translation>Галерея</translation></message>
-<message id="ChatsTab.ChatPage.ImageMenu.Save"><source>Save</source><translation type="unfinished">Сохранить</translation></message>
+<message id="ChatsTab.ChatPage.ImageMenu.Save"><source>Save</source><translation>Сохранить</translation></message>
 <message id="ChatsTab.ChatPage.UnsupportedMessage.Hint"><source>This format will be available in future versions</source><translation>Этот формат будет доступен в следующих версиях</translation></message>
 <message id="ChatsTab.ChatPage.UnsupportedMessage.Info"><source>Message format is not supported by the current version of Vorlane</source><translation>Формат сообщения не поддерживается этой версией Vorlane</translation></message>
 <message id="ChatsTab.EmptyChatPage.HintTitle"><source>Choose who you would like to write to</source><translation>Выберите, кому вы хотите написать</translation></message>
@@ -178,23 +173,19 @@
 <message id="ContactAddingHint.SecondStep.PartOne"><source>Tap the icon</source><translation>Нажмите на значок</translation></message>
 <message id="ContactAddingHint.SecondStep.PartTwo"><source>and paste the link</source><translation>и вставьте ссылку</translation></message>
 <message id="ContactAddingHint.Title"><source>To add a new contact:</source><translation>Чтобы добавить новый контакт:</translation></message>
-<message id="ContactHintViewController.open"><source>Open</source><translation>Открыть</translation></message>
 <message id="ContactAddingViewController.Alert.Message.ErrorAddSelf"><source>You are not able to add yourself to contacts</source><translation>Нельзя добавить себя в контакты</translation></message>
-<message id="ContactList.createGroupChat"><source>Create a group chat</source><translation type="unfinished"></translation></message>
-<message id="ContactList.members"><source>Members</source><translation>Участники</translation></message>
-<message id="ContactListViewController.Cap.TitleInSearch"><source>No matches found for this</source><translation>Ничего не найдено</translation></message>
-<message id="ContactListViewController.Title"><source>Contacts</source><translation>Контакты</translation></message>
-<message id="ContactSettingsViewController.Alert.Action.BlockContact.Cancel"><source>Cancel</source><translation>Отмена</translation></message>
-<message id="ContactSettingsViewController.Alert.Action.BlockContact.Yes"><source>Yes</source><translation>Да</translation></message>
-<message id="ContactSettingsViewController.Alert.Message.BlockContact"><source>This user will no longer be able to call you, send you messages or add you to group chats</source><translation>Этот пользователь больше не сможет звонить вам, писать вам и добавлять вас в групповые чаты</translation></message>
-<message id="ContactSettingsViewController.Alert.Title.BlockContact"><source>Block %@?</source><translation>Заблокировать %@?</translation></message>
+<message id="ContactHintViewController.open"><source>Open</source><translation>Открыть</translation></message>
 <message id="ContactList.createGroupChat"><source>Create a group chat</source><translation>Создать групповой чат</translation></message>
 <message id="ContactList.groupChatMembersSelectTitle"><source>Group chat</source><translation>Групповой чат</translation></message>
 <message id="ContactList.members"><source>Members</source><translation>Участники</translation></message>
 <message id="ContactListViewController.Cap.TitleInSearch"><source>No matches found for this</source><translation>Ничего не найдено</translation></message>
 <message id="ContactListViewController.Title"><source>Contacts</source><translation>Контакты</translation></message>
+<message id="ContactSettingsViewController.Alert.Action.BlockContact.Cancel"><source>Cancel</source><translation>Отмена</translation></message>
+<message id="ContactSettingsViewController.Alert.Action.BlockContact.Yes"><source>Yes</source><translation>Да</translation></message>
 <message id="ContactSettingsViewController.Alert.Button.TransferOwnership"><source>Transfer</source><translation>Передать</translation></message>
+<message id="ContactSettingsViewController.Alert.Message.BlockContact"><source>This user will no longer be able to call you, send you messages or add you to group chats</source><translation>Этот пользователь больше не сможет звонить вам, писать вам и добавлять вас в групповые чаты</translation></message>
 <message id="ContactSettingsViewController.Alert.Message.TransferOwnership"><source>You will no longer have access to group management - including deleting members and the group</source><translation>Вы потеряете доступ к управлению группой, в том числе к удалению участников и группы</translation></message>
+<message id="ContactSettingsViewController.Alert.Title.BlockContact"><source>Block %@?</source><translation>Заблокировать %@?</translation></message>
 <message id="ContactSettingsViewController.Alert.Title.TransferOwnership"><source>Transfer owner rights to %@ ?</source><translation>Передать права владельца %@ ?</translation></message>
 <message id="ContactsPage.Section.Contacts"><source>Contacts</source><translation>Контакты</translation></message>
 <message id="ContactsPage.Section.HiddenContacts"><source>Hidden Contacts</source><translation>Скрытые контакты</translation></message>
@@ -223,10 +214,6 @@
 <message id="ContactsTab.ContactPage.ShowChat"><source>Show chat</source><translation>Показать чат</translation></message>
 <message id="ContactsTab.ContactPage.Sound"><source>sound</source><translation>звук</translation></message>
 <message id="ContactsTab.ContactPage.Title"><source>Contact details</source><translation>Сведения о контакте</translation></message>
-<message id="ContactsTab.ContactPage.HideChat"><source>Hide chat</source><translation>Скрыть чат</translation></message>
-<message id="ContactsTab.ContactPage.LockChat"><source>Set a PIN for chat</source><translation>Установить PIN-код для чата</translation></message>
-<message id="ContactsTab.ContactPage.ShowChat"><source>Show chat</source><translation>Показать чат</translation></message>
-<message id="ContactsTab.ContactPage.Sound"><source>sound</source><translation>звук</translation></message>
 <message id="ContactsTab.ContactPage.UnlockChat"><source>Unset a PIN for chat</source><translation>Снять PIN-код с чата</translation></message>
 <message id="ContactsTab.ContactPage.VideoCall"><source>video</source><translation>видео</translation></message>
 <message id="ContactsTab.ContactPage.VoiceCall"><source>call</source><translation>звонок</translation></message>
@@ -245,12 +232,11 @@
 <message id="CropEditor.OkButton"><source>Ok</source><translation>Ок</translation></message>
 <message id="Defaults.GroupRoleOwner"><source>owner</source><translation>владелец</translation></message>
 <message id="Defaults.MyContactName"><source>My contact</source><translation>Мой контакт</translation></message>
-<message id="DocumentsTableViewDataSource.Alert.Message.Error"><source>An error occurred while adding the contact</source><translation>Не удалось добавить контакт</translation></message>
 <message id="DesignSettings.Block"><source>Block</source><translation>Заблокировать</translation></message>
 <message id="DesignSettings.Unblock"><source>Unblock</source><translation>Разблокировать</translation></message>
 <message id="DesignSettings.transferGroupOwnership"><source>Transfer owner rights</source><translation>Передать права владельца</translation></message>
 <message id="DesignSettings.transferGroupOwnershipDesc"><source>Select the member to whom you want to transfer ownership</source><translation>Выберите участника, которому хотите передать права владельца</translation></message>
-<message id="DocumentsTableViewDataSource.Alert.Message.Error"><source>An error occurred while adding the contact</source><translation type="unfinished"></translation></message>
+<message id="DocumentsTableViewDataSource.Alert.Message.Error"><source>An error occurred while adding the contact</source><translation>Не удалось добавить контакт</translation></message>
 <message id="EditPopup.ChangePhotoButton"><source>Edit photo</source><translation>Изменить фото</translation></message>
 <message id="EditPopup.DeleteAvatarButton"><source>Delete photo</source><translation>Удалить фото</translation></message>
 <message id="EditPopup.DeleteAvatarWarning"><source>Are you sure you want to permanently delete your photo?</source><translation>Вы уверены, что хотите навсегда удалить фото?</translation></message>
@@ -295,16 +281,13 @@
 <message id="FriendWarning.Generic.Title"><source>The user hasn’t accepted the contact request</source><translation>Пользователь не принял запрос на добавление</translation></message>
 <message id="FriendWarning.Incoming.Description"><source>You can’t make a call until you accept the contact request</source><translation>Вы не можете позвонить, пока не примете запрос на добавление</translation></message>
 <message id="FriendWarning.Incoming.Title"><source>Confirm contact request</source><translation>Подтвердите запрос на добавление</translation></message>
-<message id="GroupCallSettingsViewController.AddNewMember"><source>Add member</source><translation>Добавить участника</translation></message>
-<message id="GroupChatCreate.titleFieldPlaceholder"><source>Group chat name</source><translation>Название группового чата</translation></message>
-<message id="GroupChatSettingsViewController.Alert.Button.LeaveGroupAction"><source>Leave</source><translation>Выйти</translation></message>
-<message id="GroupCall.WaitingForParticipants"><source>Waiting for members</source><translation>Ожидание участников</translation></message>
 <message id="GroupCall.Participants.AddParticipants"><source>Choose who you want to add</source><translation>Выберите, кого добавить</translation></message>
 <message id="GroupCall.Participants.Connected"><source>Connected</source><translation type="unfinished">Подключено</translation></message>
 <message id="GroupCall.Participants.NotConnected"><source>Not connected</source><translation>Не подключены</translation></message>
 <message id="GroupCall.WaitingForParticipants"><source>Waiting for members</source><translation>Ожидание участников</translation></message>
 <message id="GroupCallSettingsViewController.AddNewMember"><source>Add member</source><translation>Добавить участника</translation></message>
-<message id="GroupChatSettingsViewController.Alert.Button.LeaveGroupAction"><source>Leave</source><translation type="unfinished"></translation></message>
+<message id="GroupChatCreate.titleFieldPlaceholder"><source>Group chat name</source><translation>Название группового чата</translation></message>
+<message id="GroupChatSettingsViewController.Alert.Button.LeaveGroupAction"><source>Leave</source><translation>Выйти</translation></message>
 <message id="GroupChatSettingsViewController.Alert.Description.DeleteGroup"><source>The chat will be deleted from all users. All messages and data will be irretrievably lost</source><translation type="unfinished"></translation></message>
 <message id="GroupChatSettingsViewController.Alert.Message.LeaveGroupAction"><source>The chat will be removed from your device</source><translation>Чат будет удалён с вашего устройства</translation></message>
 <message id="GroupChatSettingsViewController.Alert.Title.DeleteGroup"><source>Are you sure you want to delete the group?</source><translation type="unfinished"></translation></message>
@@ -344,9 +327,8 @@
 <message id="HideEntryPopup.RepeatPinTitle"><source>Repeat the password</source><translation type="unfinished"></translation></message>
 <message id="HideEntryPopup.SetPinButton"><source>Turn Hiding Passcode On</source><translation type="unfinished">Включить код скрытия</translation></message>
 <message id="HideEntryPopup.SetPinTitle"><source>Contacts and chats hiding passcode</source><translation type="unfinished"></translation></message>
-<message id="ImportContactViewController.Alert.Message.YourContact"><source>You can’t add yourself in contacts!</source><translation>Нельзя добавить себя в контакты!</translation></message>
 <message id="HostsSettingsViewController.Buttons.Default"><source>Default</source><translation>По умолчанию</translation></message>
-<message id="ImportContactViewController.Alert.Message.YourContact"><source>You can’t add yourself in contacts!</source><translation type="unfinished"></translation></message>
+<message id="ImportContactViewController.Alert.Message.YourContact"><source>You can’t add yourself in contacts!</source><translation>Нельзя добавить себя в контакты!</translation></message>
 <message id="Invitation.LanguageButton"><source>Invitation language</source><translation>Язык приглашения</translation></message>
 <message id="Invitation.LanguageTitle"><source>Invitation language</source><translation>Язык приглашения</translation></message>
 <message id="Invitation.Message"><source>Hello!\n\n%@ invites you to join Vorlane - a completely anonymous messenger that works by invitation only!\n\nIt doesn't use your mobile number or email, never collects your personal data, and stores chat history only on your device.\nYou are invisible to everyone until you invite and approve a contact.\n\nTo start our communication, please follow the instructions below:\n\n 1.Install Vorlane:\n\niOS: https://apps.apple.com/app/vorlane/id6450000000\n\nAndroid:\n\nhttps://play.google.com/store/apps/details?id=dwel.vorlane\n\nOther: https://vorlane.app/install\n\nAfter installation, return to this invitation and proceed to step 2.\n\n2. Add %@ as a contact:\n\n%@\n\nAdditional information:\nhttps://vorlane.app</source><translation>Привет!\n\n%@ приглашает вас в Vorlane - полностью анонимный мессенджер, который работает только по приглашениям!\n\nОн не использует ваш номер телефона или почту, никогда не собирает ваши личные данные и хранит историю переписки только на вашем устройстве.\nВас никто не видит, пока вы сами не пригласите и не подтвердите контакт.\n\nЧтобы начать общение, выполните следующие шаги:\n\n 1.Установите Vorlane:\n\niOS: https://apps.apple.com/app/vorlane/id6450000000\n\nAndroid:\n\nhttps://play.google.com/store/apps/details?id=dwel.vorlane\n\nДругие: https://vorlane.app/install\n\nПосле установки вернитесь к этому приглашению и перейдите к шагу 2.\n\n2. Добавьте %@ в контакты:\n\n%@\n\nДополнительная информация:\nhttps://vorlane.app</translation></message>
@@ -600,15 +582,12 @@ To help us identify you, please be sure to include</source><translation type="un
 <message id="UserRequestList.Tab.Pending"><source>Incoming</source><translation>Входящие</translation></message>
 <message id="UserRequestList.Tab.Rejected"><source>Declined</source><translation>Отклонённые</translation></message>
 <message id="UserView.button.addToContacts"><source>Add to contacts</source><translation>Добавить в контакты</translation></message>
-<message id="alert.copied"><source>Copied</source><translation>Скопировано</translation></message>
 <message id="VoiceCallViewController.Calling"><source>Calling...</source><translation>Вызов...</translation></message>
 <message id="VoiceCallViewController.Connecting"><source>Establishing secured connection</source><translation>Установка защищённого соединения</translation></message>
-<message id="VoiceCallViewController.Dialing"><source>Calling</source><translation>Входящий звонок</translation></message>
-<message id="VoiceCallViewController.Calling"><source>Calling...</source><translation>Вызов...</translation></message>
-<message id="VoiceCallViewController.Connecting"><source>Establishing secured connection</source><translation>Устанавливается защищённое соединение</translation></message>
-<message id="VoiceCallViewController.Dialing"><source>Calling</source><translation>Звонит</translation></message>
+<message id="VoiceCallViewController.Dialing"><source>Calling</source><translation>Вызов</translation></message>
 <message id="VoiceCallViewController.OutgoingCall"><source>Outgoing call</source><translation>Исходящий звонок</translation></message>
 <message id="VoiceCallViewController.incomingCall"><source>Incoming call</source><translation>Входящий звонок</translation></message>
+<message id="alert.copied"><source>Copied</source><translation>Скопировано</translation></message>
 <message id="alert.error"><source>Error</source><translation>Ошибка</translation></message>
 <message id="button.add"><source>Add</source><translation>Добавить</translation></message>
 <message id="button.cancel"><source>Cancel</source><translation>Отмена</translation></message>
