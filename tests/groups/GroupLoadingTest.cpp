@@ -372,7 +372,8 @@ private slots:
         NewGroupStructure structure;
         structure.setName(QStringLiteral("Nobody"));
         structure.setParticipants({unknown});
-        // Read as it is emitted: the reported copy goes once the report has been handled.
+        // Read as it is emitted: the reported copy goes once the report has been handled. The
+        // support chat's creation reports too; only this structure's reports count.
         struct Report
         {
             uint operationId;
@@ -382,7 +383,8 @@ private slots:
         QList<Report> reports;
         const auto connection = connect(
             groups, &GroupManager::groupCreated, this, [&](NewGroupStructure *group, bool success) {
-                reports.append({group->operationId(), group != &structure, success});
+                if (group->operationId() == structure.operationId())
+                    reports.append({group->operationId(), group != &structure, success});
             });
         for (int attempt = 1; attempt <= 2; ++attempt) {
             groups->createGroup(&structure);
