@@ -255,8 +255,10 @@ private slots:
         QVERIFY(marker.wait(kStepTimeoutMs));
         QCOMPARE(ids.size(), 1);
         QCOMPARE(sync->getSyncId(), ids.constFirst());
-        QVERIFY(sync->syncLink().contains(
-            QString::fromLatin1(QUrl::toPercentEncoding(ids.constFirst()))));
+        // The link is empty while a new password is drawn.
+        QTRY_VERIFY_WITH_TIMEOUT(sync->syncLink().contains(QString::fromLatin1(
+                                     QUrl::toPercentEncoding(ids.constFirst()))),
+                                 kStepTimeoutMs);
     }
 
     // The snapshot's download: refused, of another password, or of a digest that does not
