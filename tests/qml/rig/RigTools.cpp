@@ -16,8 +16,8 @@
 
 #include <QAbstractItemModel>
 #include <QClipboard>
-#include <QDropEvent>
 #include <QDir>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLocale>
