@@ -35,7 +35,12 @@ Item {
     }
 
     onVideoSourceChanged: root.__load()
-    onPlayerChanged: root.__load()
+    // A player that comes later takes a video already chosen; an empty one leaves the shared
+    // player to whoever uses it.
+    onPlayerChanged: {
+        if (String(root.videoSource) !== "")
+            root.__load()
+    }
 
     Image {
         objectName: "videoStill"

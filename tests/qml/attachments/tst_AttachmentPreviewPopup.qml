@@ -430,6 +430,16 @@ TestHost {
                 compare(findChild(area, "dropRectangle").opacity, 0)
             }
             compare(names(popup.previewModel), ["first.txt"].concat(data.added))
+            if (data.source)
+                return
+            // The same drag as the window sees it from another application.
+            const other = open([made[0]])
+            if (data.accepted)
+                ignoreWarning("This plugin does not support raise()")
+            // A refused drag falls through to the overlay's guard, which takes it and drops nothing.
+            verify(Rig.sendDrag(other.dropArea, other.width / 2, other.height / 2, urls, true))
+            compare(names(other.previewModel), ["first.txt"].concat(data.added))
+            compare(findChild(other.dropArea, "dropRectangle").opacity, 0)
         }
 
         // Dragging row A of A, B, C past B and C moves it to the end: the model is told once.

@@ -17,6 +17,7 @@
 #include <QAbstractItemModel>
 #include <QClipboard>
 #include <QDir>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLocale>
@@ -295,6 +296,35 @@ bool RigTools::systemKeys(const QStringList &keys)
         return false;
     return QProcess::execute(QStringLiteral("xdotool"), QStringList {QStringLiteral("key")} + keys)
         == 0;
+}
+
+bool RigTools::sendDrag(QObject *target, double x, double y, const QStringList &urls, bool drop)
+{
+    auto *item = qobject_cast<QQuickItem *>(target);
+    QQuickWindow *window = item ? item->window() : qobject_cast<QQuickWindow *>(target);
+    if (!window)
+        return false;
+    const QPointF point = item ? item->mapToScene(QPointF(x, y)) : QPointF(x, y);
+    QMimeData mime;
+    if (urls.isEmpty()) {
+        mime.setText(QStringLiteral("text"));
+    } else {
+        QList<QUrl> list;
+        for (const QString &url : urls)
+            list.append(QUrl(url));
+        mime.setUrls(list);
+    }
+    QDragEnterEvent enter(point.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &enter);
+    const bool accepted = enter.isAccepted();
+    if (drop) {
+        QDropEvent dropped(point, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &dropped);
+    } else {
+        QDragLeaveEvent leave;
+        QCoreApplication::sendEvent(window, &leave);
+    }
+    return accepted;
 }
 
 void RigTools::reset()

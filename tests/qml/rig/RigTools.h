@@ -87,6 +87,11 @@ public:
     // Presses and releases the keys, named as X names them ("Down", "Return", "ctrl+c"), one after
     // another through the X server, to whichever window has its keyboard focus.
     Q_INVOKABLE bool systemKeys(const QStringList &keys);
+    // A drag from another application over target's window at (x, y) of target: entering with
+    // urls (text only when there are none), then dropping there or leaving. Whether the window
+    // accepted the enter.
+    Q_INVOKABLE bool sendDrag(QObject *target, double x, double y, const QStringList &urls,
+                              bool drop);
     Q_INVOKABLE void reset();
 
     // An address UrlOpenings took.
