@@ -102,6 +102,12 @@ TestHost {
             return page
         }
 
+        // The footer shown and laid out, the rows laid out with their check boxes.
+        function settle(page) {
+            tryVerify(() => page.selectionFooter.width > 0 && page.selectionFooter.deleteButton.width > 0)
+            waitForRendering(page)
+        }
+
         function rowOf(page, messageId) {
             const list = page.chatMessagesArea
             for (let i = 0; i < list.count; ++i) {
@@ -124,6 +130,7 @@ TestHost {
             compare(page.chatMessagesArea.selectedCount, 1)
             verify(page.selectionFooter.visible)
             compare(page.composer.visible, false)
+            settle(page)
             compare(page.selectionFooter.selectedMessages, ["3"])
             mouseClick(rowOf(page, "4"))
             compare(page.selectionFooter.selectedMessages, ["3", "4"])
@@ -172,6 +179,7 @@ TestHost {
         function test_deleteForAll(data) {
             const page = open(data.permissions)
             page.selectionEnabled = true
+            settle(page)
             for (const id of data.ids)
                 mouseClick(rowOf(page, id))
             mouseClick(page.selectionFooter.deleteButton)
