@@ -213,6 +213,28 @@ TestHost {
             tryCompare(dialog, "visible", false)
         }
 
+        // The sender panel shows while a forward waits for this chat; its choice is the quote
+        // bar's and stays after a click on the chosen entry.
+        function test_senderVisibility() {
+            const page = open()
+            const panel = findChild(page, "forwardSenderVisibilityMenu")
+            const quote = findChild(page, "quoteItem")
+            compare(panel.visible, false)
+            Messenger.forwarding.chatHash = host.ann
+            Messenger.forwarding.messagesCount = 1
+            tryCompare(panel, "visible", true)
+            compare(quote.showSender, true)
+            mouseClick(findChild(panel, "hideSenderItem"))
+            compare(quote.showSender, false)
+            mouseClick(findChild(panel, "hideSenderItem"))
+            compare(quote.showSender, false)
+            mouseClick(findChild(panel, "showSenderItem"))
+            compare(quote.showSender, true)
+            Messenger.forwarding.messagesCount = 0
+            tryCompare(panel, "visible", false)
+            Messenger.forwarding.chatHash = ""
+        }
+
         function test_copySelected() {
             const page = open()
             const list = page.chatMessagesArea
