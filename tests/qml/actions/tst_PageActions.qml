@@ -102,6 +102,12 @@ TestHost {
             return page
         }
 
+        // The footer shown and laid out, the rows laid out with their check boxes.
+        function settle(page) {
+            tryVerify(() => page.selectionFooter.width > 0 && page.selectionFooter.deleteButton.width > 0)
+            waitForRendering(page)
+        }
+
         function rowOf(page, messageId) {
             const list = page.chatMessagesArea
             for (let i = 0; i < list.count; ++i) {
@@ -124,6 +130,7 @@ TestHost {
             compare(page.chatMessagesArea.selectedCount, 1)
             verify(page.selectionFooter.visible)
             compare(page.composer.visible, false)
+            settle(page)
             compare(page.selectionFooter.selectedMessages, ["3"])
             mouseClick(rowOf(page, "4"))
             compare(page.selectionFooter.selectedMessages, ["3", "4"])
@@ -172,6 +179,7 @@ TestHost {
         function test_deleteForAll(data) {
             const page = open(data.permissions)
             page.selectionEnabled = true
+            settle(page)
             for (const id of data.ids)
                 mouseClick(rowOf(page, id))
             mouseClick(page.selectionFooter.deleteButton)
@@ -203,6 +211,28 @@ TestHost {
             compare(findChild(dialog, "checkBoxRemoveForAll").checked, true)
             keyClick(Qt.Key_Escape)
             tryCompare(dialog, "visible", false)
+        }
+
+        // The sender panel shows while a forward waits for this chat; its choice is the quote
+        // bar's and stays after a click on the chosen entry.
+        function test_senderVisibility() {
+            const page = open()
+            const panel = findChild(page, "forwardSenderVisibilityMenu")
+            const quote = findChild(page, "quoteItem")
+            compare(panel.visible, false)
+            Messenger.forwarding.chatHash = host.ann
+            Messenger.forwarding.messagesCount = 1
+            tryCompare(panel, "visible", true)
+            compare(quote.showSender, true)
+            mouseClick(findChild(panel, "hideSenderItem"))
+            compare(quote.showSender, false)
+            mouseClick(findChild(panel, "hideSenderItem"))
+            compare(quote.showSender, false)
+            mouseClick(findChild(panel, "showSenderItem"))
+            compare(quote.showSender, true)
+            Messenger.forwarding.messagesCount = 0
+            tryCompare(panel, "visible", false)
+            Messenger.forwarding.chatHash = ""
         }
 
         function test_copySelected() {
