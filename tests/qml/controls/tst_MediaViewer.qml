@@ -169,9 +169,13 @@ TestHost {
             compare(ids(viewer), [5, 6, 7, 8, 9])
             keyClick(Qt.Key_Left)
             tryVerify(() => Number(viewer.currentMediaInfo.modelData.messageId) === 7)
-            for (let i = 0; i < 12; ++i)
+            // One step at a time: a step at the window's end waits for the row it fetched.
+            for (let id = 8; id <= 12; ++id) {
                 keyClick(Qt.Key_Right)
-            tryVerify(() => Number(viewer.currentMediaInfo.modelData.messageId) === 12)
+                tryVerify(() => Number(viewer.currentMediaInfo.modelData.messageId) === id)
+            }
+            keyClick(Qt.Key_Right)
+            compare(Number(viewer.currentMediaInfo.modelData.messageId), 12)
             compare(findChild(viewer.contentItem, "mediaViewerRight").enabled, false)
         }
 
