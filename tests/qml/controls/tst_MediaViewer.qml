@@ -169,8 +169,11 @@ TestHost {
             compare(ids(viewer), [5, 6, 7, 8, 9])
             keyClick(Qt.Key_Left)
             tryVerify(() => Number(viewer.currentMediaInfo.modelData.messageId) === 7)
-            // One step at a time: a step at the window's end waits for the row it fetched.
+            // One step at a time: a step at the window's end waits for the row it fetched (the
+            // right chevron is enabled again then).
+            const right = findChild(viewer.contentItem, "mediaViewerRight")
             for (let id = 8; id <= 12; ++id) {
+                tryVerify(() => right.enabled)
                 keyClick(Qt.Key_Right)
                 tryVerify(() => Number(viewer.currentMediaInfo.modelData.messageId) === id)
             }
@@ -188,6 +191,8 @@ TestHost {
                 tryVerify(() => viewer.currentMediaInfo.modelData !== undefined
                           && seen.indexOf(Number(viewer.currentMediaInfo.modelData.messageId)) < 0)
                 seen.push(Number(viewer.currentMediaInfo.modelData.messageId))
+                if (i < 11)
+                    tryVerify(() => findChild(viewer.contentItem, "mediaViewerRight").enabled)
                 keyClick(Qt.Key_Right)
             }
             compare(seen, [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12])
