@@ -12,8 +12,10 @@ import "../Utils.js" as Utils
 Popup {
     id: root
 
-    property var player: typeof appWindow !== "undefined" && appWindow && typeof appWindow.player === "function"
-                                  ? appWindow.player() : null
+    // The window's shared player once it exists; the first video item makes it (opening the
+    // audio system), pictures alone never do.
+    property var player: typeof appWindow !== "undefined" && appWindow && appWindow.__mediaPlayer
+                         ? appWindow.__mediaPlayer : null
     property var selectedMessage
     property var peer
     readonly property bool playing: root.player !== null && root.player.playbackState === MediaPlayer.PlayingState
@@ -26,6 +28,12 @@ Popup {
         mediaMenuLoader.active = true
         mediaMenuLoader.item.attachmentId = attachmentId
         mediaMenuLoader.item.popup(point.x, point.y)
+    }
+
+    function sharedPlayer(): var {
+        if (!root.player && typeof appWindow !== "undefined" && appWindow && typeof appWindow.player === "function")
+            root.player = appWindow.player()
+        return root.player
     }
 
     function playPause(): void {
@@ -402,7 +410,7 @@ Popup {
         id: videoDelegate
 
         function __takePlayer(): void {
-            if (!root.player)
+            if (!root.sharedPlayer())
                 return
             root.player.videoOutput = videoOutput
             root.player.attachmentId = videoDelegate.attachmentVideo.attachmentId

@@ -18,9 +18,9 @@ MessageWithAttachment {
     }
 
     property int audioState: VoiceMessage.Stopped
-    // The window's shared player; null without a main window.
-    property var player: typeof appWindow !== "undefined" && appWindow && typeof appWindow.player === "function"
-                         ? appWindow.player() : null
+    // The window's shared player once it exists (a click makes it); null without a main window.
+    property var player: typeof appWindow !== "undefined" && appWindow && appWindow.__mediaPlayer
+                         ? appWindow.__mediaPlayer : null
     readonly property bool __holdsNote: root.audioState !== VoiceMessage.Stopped
     readonly property real __position: root.__holdsNote && root.player ? root.player.position : 0
     readonly property bool __error: voiceInfo.state === AttachmentInfo.Error
@@ -57,7 +57,11 @@ MessageWithAttachment {
     }
 
     function __click(): void {
-        if (root.transferClick() || !root.attachmentReady || !root.player)
+        if (root.transferClick() || !root.attachmentReady)
+            return
+        if (!root.player && typeof appWindow !== "undefined" && appWindow && typeof appWindow.player === "function")
+            root.player = appWindow.player()
+        if (!root.player)
             return
         if (root.audioState === VoiceMessage.Playing) {
             root.player.pause()

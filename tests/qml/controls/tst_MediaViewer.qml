@@ -169,9 +169,16 @@ TestHost {
             compare(ids(viewer), [5, 6, 7, 8, 9])
             keyClick(Qt.Key_Left)
             tryVerify(() => Number(viewer.currentMediaInfo.modelData.messageId) === 7)
-            for (let i = 0; i < 12; ++i)
+            // One step at a time: a step at the window's end waits for the row it fetched (the
+            // right chevron is enabled again then).
+            const right = findChild(viewer.contentItem, "mediaViewerRight")
+            for (let id = 8; id <= 12; ++id) {
+                tryVerify(() => right.enabled)
                 keyClick(Qt.Key_Right)
-            tryVerify(() => Number(viewer.currentMediaInfo.modelData.messageId) === 12)
+                tryVerify(() => Number(viewer.currentMediaInfo.modelData.messageId) === id)
+            }
+            keyClick(Qt.Key_Right)
+            compare(Number(viewer.currentMediaInfo.modelData.messageId), 12)
             compare(findChild(viewer.contentItem, "mediaViewerRight").enabled, false)
         }
 
@@ -184,6 +191,8 @@ TestHost {
                 tryVerify(() => viewer.currentMediaInfo.modelData !== undefined
                           && seen.indexOf(Number(viewer.currentMediaInfo.modelData.messageId)) < 0)
                 seen.push(Number(viewer.currentMediaInfo.modelData.messageId))
+                if (i < 11)
+                    tryVerify(() => findChild(viewer.contentItem, "mediaViewerRight").enabled)
                 keyClick(Qt.Key_Right)
             }
             compare(seen, [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12])
