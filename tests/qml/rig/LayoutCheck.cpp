@@ -79,6 +79,10 @@ void visit(Walk &walk, QQuickItem *item, const QRectF &clip)
     checkElided(walk, item);
     if (!item->objectName().isEmpty())
         walk.named[item->objectName()].append(item);
+    // A web view's children are the web engine's own items (their type information lives in
+    // its library, out of the sanitizers' sight); the page inside is no layout of ours.
+    if (item->inherits("QQuickWebEngineView"))
+        return;
     const QRectF childClip = item->clip() ? visible : clip;
     for (QQuickItem *child : item->childItems())
         visit(walk, child, childClip);
