@@ -24,7 +24,6 @@ QQC.ApplicationWindow {
     // Shift-clicks of the server-settings gesture on the connection banner.
     readonly property alias serverSettingsGesture: gestureArea
     // The open call windows, the first one the call the user sees; a second one waits.
-    property var callWindows: []
     property var microphonePermissionGrantedCallback: undefined
     property var microphonePermissionDeniedCallback: undefined
     property var cameraPermissionGrantedCallback: undefined
@@ -512,23 +511,29 @@ QQC.ApplicationWindow {
                                                   "isIncoming": isIncoming,
                                                   "enabledVideo": enableVideo
                                               })
-        appWindow.__followCallWindow(window)
-        appWindow.callWindows = appWindow.callWindows.concat([window])
-        SleepManager.enabled = true
-        for (const w of appWindow.callWindows)
-            w.waitingCall = appWindow.callWindows.length > 1
-    }
-
-    // An ended call window leaves; the one left, if any, no longer waits.
-    function __followCallWindow(window: var): void {
+        // An ended window leaves the bar, and the window the bar shows then learns whether
+        // another still waits.
         window.callEnded.connect((ended, endedSession, isBusy) => {
-                                     appWindow.callWindows = appWindow.callWindows.filter(
-                                         w => w !== ended)
-                                     for (const w of appWindow.callWindows)
-                                         w.waitingCall = appWindow.callWindows.length > 1
-                                     SleepManager.enabled = appWindow.callWindows.length > 0
+                                     const bar = activeCallIndicatorLoader.item as ActiveCallIndicator
+                                     if (bar) {
+                                         bar.removeCallWindow(ended, endedSession, isBusy)
+                                         const left = activeCallIndicatorLoader.item as ActiveCallIndicator
+                                         if (left && left.callWindow)
+                                             left.callWindow.waitingCall = left.waitingCall
+                                     }
                                      ended.destroy()
                                  })
+        const bar = activeCallIndicatorLoader.item as ActiveCallIndicator
+        if (bar) {
+            bar.addCallWindow(window, sessionId)
+        } else {
+            activeCallIndicatorLoader.initialWindow = window
+            activeCallIndicatorLoader.initialSessionId = sessionId
+            activeCallIndicatorLoader.source = "calls/ActiveCallIndicator.qml"
+        }
+        const shown = activeCallIndicatorLoader.item as ActiveCallIndicator
+        if (shown)
+            window.waitingCall = shown.waitingCall
     }
 
     function openProfile(pkHash: string): void {
