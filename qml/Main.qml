@@ -510,7 +510,7 @@ QQC.ApplicationWindow {
                                                   "sessionId": sessionId,
                                                   "isIncoming": isIncoming,
                                                   "enabledVideo": enableVideo
-                                              })
+                                              }) as CallWindow
         // An ended window leaves the bar, and the window the bar shows then learns whether
         // another still waits.
         window.callEnded.connect((ended, endedSession, isBusy) => {
