@@ -122,6 +122,9 @@ MouseArea {
     acceptedButtons: Qt.LeftButton
     hoverEnabled: false
 
+    // The wheel belongs to the message list: a mouse area takes it from the list otherwise.
+    onWheel: wheel => wheel.accepted = false
+
     onTopVisibleChanged: statusTimer.restart()
     onBottomVisibleChanged: statusTimer.restart()
     onHeightChanged: statusTimer.restart()

@@ -282,6 +282,21 @@ TestHost {
             compare(area.fastScrollButton.unreadCount, 7)
         }
 
+        // The mouse wheel moves the list with the pointer over a message, both ways.
+        function test_wheelScrolls() {
+            const area = make(60)
+            area.model.firstUnreadMessageIndex = -1
+            const list = area.listView
+            tryVerify(() => list.atYEnd)
+            const newest = list.contentY
+            mouseWheel(list, list.width / 2, list.height / 2, 0, 120)
+            tryVerify(() => list.contentY < newest - 20, 2000, "the wheel moves to older messages")
+            tryVerify(() => !list.moving)
+            const older = list.contentY
+            mouseWheel(list, list.width / 2, list.height / 2, 0, -120)
+            tryVerify(() => list.contentY > older + 20, 2000, "and back to newer ones")
+        }
+
         function test_scrollShortcutsAreDebounced() {
             const area = make(60)
             area.model.firstUnreadMessageIndex = -1
