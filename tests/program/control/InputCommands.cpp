@@ -1,6 +1,7 @@
 #include "InputCommands.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QJsonArray>
@@ -11,6 +12,9 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
+
+#include <atomic>
+#include <memory>
 
 namespace {
 
@@ -258,6 +262,60 @@ QJsonObject waitForCommand(const QJsonObject &arguments)
             {QStringLiteral("value"), QJsonValue::fromVariant(value)}};
 }
 
+// A click timed by the program's clock: from just before the click to the first frame the
+// window swaps once every condition of "until" ({objectName, property, value}, in order) holds.
+// The conditions are read after each pass of the event loop, so the time is not rounded to a
+// polling step.
+QJsonObject timedClickCommand(const QJsonObject &arguments)
+{
+    const QJsonArray until = arguments.value(QStringLiteral("until")).toArray();
+    const QDeadlineTimer deadline(
+        arguments.value(QStringLiteral("timeoutMs")).toInt(kDefaultWaitMs));
+    QElapsedTimer timer;
+    timer.start();
+    const QJsonObject clicked = clickCommand(arguments);
+    if (!clicked.value(QStringLiteral("ok")).toBool())
+        return clicked;
+    for (const QJsonValue &condition : until) {
+        const QString name = condition[QStringLiteral("objectName")].toString();
+        const QByteArray property = condition[QStringLiteral("property")].toString().toUtf8();
+        const QString wanted = condition[QStringLiteral("value")].toVariant().toString();
+        const auto holds = [&] {
+            const QQuickItem *item = itemNamed(name);
+            const QVariant value = item ? item->property(property.constData()) : QVariant();
+            return value.isValid() && value.toString() == wanted;
+        };
+        while (!holds()) {
+            if (deadline.hasExpired())
+                return inputFailure(QStringLiteral("%1.%2 did not become \"%3\"")
+                                        .arg(name, QString::fromUtf8(property), wanted));
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        }
+    }
+    QQuickWindow *window = windowNamed(clicked.value(QStringLiteral("window")).toString());
+    const qint64 shownNs = timer.nsecsElapsed();
+    // Written on the render thread.
+    auto swappedNs = std::make_shared<std::atomic<qint64>>(0);
+    if (window) {
+        const QMetaObject::Connection connection = QObject::connect(
+            window, &QQuickWindow::frameSwapped, window,
+            [swappedNs, timer] {
+                qint64 none = 0;
+                swappedNs->compare_exchange_strong(none, timer.nsecsElapsed());
+            },
+            Qt::DirectConnection);
+        window->update();
+        while (!*swappedNs && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        QObject::disconnect(connection);
+    }
+    if (!*swappedNs)
+        return inputFailure(QStringLiteral("no frame was swapped"));
+    return {{QStringLiteral("ok"), true},
+            {QStringLiteral("ms"), double(swappedNs->load()) / 1e6},
+            {QStringLiteral("conditionsMs"), double(shownNs) / 1e6}};
+}
+
 QJsonObject windowsCommand()
 {
     QJsonArray list;
@@ -334,6 +392,7 @@ QHash<QString, ControlServer::Command> inputCommands(QQmlEngine *engine)
         {QStringLiteral("key"), keyCommand},
         {QStringLiteral("grab"), grabCommand},
         {QStringLiteral("waitFor"), waitForCommand},
+        {QStringLiteral("timedClick"), timedClickCommand},
         {QStringLiteral("geometry"), geometryCommand},
         {QStringLiteral("close"), closeCommand},
         {QStringLiteral("windows"),
