@@ -1,5 +1,6 @@
 #include "InputCommands.h"
 
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -11,6 +12,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QWheelEvent>
 #include <QtQuickTest/quicktest.h>
 
 #include <atomic>
@@ -316,6 +318,38 @@ QJsonObject timedClickCommand(const QJsonObject &arguments)
             {QStringLiteral("conditionsMs"), double(shownNs) / 1e6}};
 }
 
+// Wheel notches at a fixed rate at a point of a window, as a mouse wheel sends them: "count"
+// events of "delta" (an angle delta, -120 a notch towards the end) every "intervalMs". Answers
+// when the last is sent, with the wall-clock times of the first and the last (milliseconds
+// since the epoch, the clock of the program's log lines).
+QJsonObject wheelCommand(const QJsonObject &arguments)
+{
+    QQuickWindow *window = targetWindow(arguments);
+    if (!window)
+        return inputFailure(QStringLiteral("no window to scroll in"));
+    const QPointF point(arguments.value(QStringLiteral("x")).toDouble(),
+                        arguments.value(QStringLiteral("y")).toDouble());
+    const int delta = arguments.value(QStringLiteral("delta")).toInt(-120);
+    const int count = arguments.value(QStringLiteral("count")).toInt(1);
+    const int intervalMs = arguments.value(QStringLiteral("intervalMs")).toInt(16);
+    qint64 firstMs = 0;
+    qint64 lastMs = 0;
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < count; ++i) {
+        while (timer.elapsed() < qint64(i) * intervalMs)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);
+        QWheelEvent event(point, window->mapToGlobal(point), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        lastMs = QDateTime::currentMSecsSinceEpoch();
+        firstMs = firstMs ? firstMs : lastMs;
+        QGuiApplication::sendEvent(window, &event);
+    }
+    return {{QStringLiteral("ok"), true},
+            {QStringLiteral("firstMs"), QString::number(firstMs)},
+            {QStringLiteral("lastMs"), QString::number(lastMs)}};
+}
+
 QJsonObject windowsCommand()
 {
     QJsonArray list;
@@ -393,6 +427,7 @@ QHash<QString, ControlServer::Command> inputCommands(QQmlEngine *engine)
         {QStringLiteral("grab"), grabCommand},
         {QStringLiteral("waitFor"), waitForCommand},
         {QStringLiteral("timedClick"), timedClickCommand},
+        {QStringLiteral("wheel"), wheelCommand},
         {QStringLiteral("geometry"), geometryCommand},
         {QStringLiteral("close"), closeCommand},
         {QStringLiteral("windows"),
