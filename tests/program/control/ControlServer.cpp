@@ -1,7 +1,9 @@
 #include "ControlServer.h"
 #include "CallCommands.h"
+#include "FrameCommands.h"
 #include "InputCommands.h"
 #include "OwnDeviceCommands.h"
+#include "SeedCommands.h"
 #include "SignalCommands.h"
 
 #include "api/ApiClient.h"
@@ -179,6 +181,8 @@ ControlServer::ControlServer(Application *application, QObject *parent)
                              context->contextProperty(QStringLiteral("isMaster")).toBool()}};
     });
     m_commands.insert(inputCommands(m_application->engine()));
+    m_commands.insert(frameCommands(m_application->engine()));
+    m_commands.insert(seedCommands(m_application->messenger()));
     connect(m_server, &QLocalServer::newConnection, this, &ControlServer::onConnection);
 }
 

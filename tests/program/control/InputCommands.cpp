@@ -1,6 +1,8 @@
 #include "InputCommands.h"
 
+#include <QDateTime>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QJsonArray>
@@ -10,7 +12,11 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QWheelEvent>
 #include <QtQuickTest/quicktest.h>
+
+#include <atomic>
+#include <memory>
 
 namespace {
 
@@ -258,6 +264,92 @@ QJsonObject waitForCommand(const QJsonObject &arguments)
             {QStringLiteral("value"), QJsonValue::fromVariant(value)}};
 }
 
+// A click timed by the program's clock: from just before the click to the first frame the
+// window swaps once every condition of "until" ({objectName, property, value}, in order) holds.
+// The conditions are read after each pass of the event loop, so the time is not rounded to a
+// polling step.
+QJsonObject timedClickCommand(const QJsonObject &arguments)
+{
+    const QJsonArray until = arguments.value(QStringLiteral("until")).toArray();
+    const QDeadlineTimer deadline(
+        arguments.value(QStringLiteral("timeoutMs")).toInt(kDefaultWaitMs));
+    QElapsedTimer timer;
+    timer.start();
+    const QJsonObject clicked = clickCommand(arguments);
+    if (!clicked.value(QStringLiteral("ok")).toBool())
+        return clicked;
+    for (const QJsonValue &condition : until) {
+        const QString name = condition[QStringLiteral("objectName")].toString();
+        const QByteArray property = condition[QStringLiteral("property")].toString().toUtf8();
+        const QString wanted = condition[QStringLiteral("value")].toVariant().toString();
+        const auto holds = [&] {
+            const QQuickItem *item = itemNamed(name);
+            const QVariant value = item ? item->property(property.constData()) : QVariant();
+            return value.isValid() && value.toString() == wanted;
+        };
+        while (!holds()) {
+            if (deadline.hasExpired())
+                return inputFailure(QStringLiteral("%1.%2 did not become \"%3\"")
+                                        .arg(name, QString::fromUtf8(property), wanted));
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        }
+    }
+    QQuickWindow *window = windowNamed(clicked.value(QStringLiteral("window")).toString());
+    const qint64 shownNs = timer.nsecsElapsed();
+    // Written on the render thread.
+    auto swappedNs = std::make_shared<std::atomic<qint64>>(0);
+    if (window) {
+        const QMetaObject::Connection connection = QObject::connect(
+            window, &QQuickWindow::frameSwapped, window,
+            [swappedNs, timer] {
+                qint64 none = 0;
+                swappedNs->compare_exchange_strong(none, timer.nsecsElapsed());
+            },
+            Qt::DirectConnection);
+        window->update();
+        while (!*swappedNs && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        QObject::disconnect(connection);
+    }
+    if (!*swappedNs)
+        return inputFailure(QStringLiteral("no frame was swapped"));
+    return {{QStringLiteral("ok"), true},
+            {QStringLiteral("ms"), double(swappedNs->load()) / 1e6},
+            {QStringLiteral("conditionsMs"), double(shownNs) / 1e6}};
+}
+
+// Wheel notches at a fixed rate at a point of a window, as a mouse wheel sends them: "count"
+// events of "delta" (an angle delta, -120 a notch towards the end) every "intervalMs". Answers
+// when the last is sent, with the wall-clock times of the first and the last (milliseconds
+// since the epoch, the clock of the program's log lines).
+QJsonObject wheelCommand(const QJsonObject &arguments)
+{
+    QQuickWindow *window = targetWindow(arguments);
+    if (!window)
+        return inputFailure(QStringLiteral("no window to scroll in"));
+    const QPointF point(arguments.value(QStringLiteral("x")).toDouble(),
+                        arguments.value(QStringLiteral("y")).toDouble());
+    const int delta = arguments.value(QStringLiteral("delta")).toInt(-120);
+    const int count = arguments.value(QStringLiteral("count")).toInt(1);
+    const int intervalMs = arguments.value(QStringLiteral("intervalMs")).toInt(16);
+    qint64 firstMs = 0;
+    qint64 lastMs = 0;
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < count; ++i) {
+        while (timer.elapsed() < qint64(i) * intervalMs)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);
+        QWheelEvent event(point, window->mapToGlobal(point), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        lastMs = QDateTime::currentMSecsSinceEpoch();
+        firstMs = firstMs ? firstMs : lastMs;
+        QGuiApplication::sendEvent(window, &event);
+    }
+    return {{QStringLiteral("ok"), true},
+            {QStringLiteral("firstMs"), QString::number(firstMs)},
+            {QStringLiteral("lastMs"), QString::number(lastMs)}};
+}
+
 QJsonObject windowsCommand()
 {
     QJsonArray list;
@@ -334,6 +426,8 @@ QHash<QString, ControlServer::Command> inputCommands(QQmlEngine *engine)
         {QStringLiteral("key"), keyCommand},
         {QStringLiteral("grab"), grabCommand},
         {QStringLiteral("waitFor"), waitForCommand},
+        {QStringLiteral("timedClick"), timedClickCommand},
+        {QStringLiteral("wheel"), wheelCommand},
         {QStringLiteral("geometry"), geometryCommand},
         {QStringLiteral("close"), closeCommand},
         {QStringLiteral("windows"),

@@ -15,6 +15,10 @@ class QQmlEngine;
 // - key {key, modifiers}: one key by its QKeySequence name ("Tab", "Return", "Ctrl+A");
 // - grab {path, window}: the focused top-level window, or the named one, as a PNG file;
 // - waitFor {objectName, property, value, timeoutMs}: until the item's property reads value;
+// - timedClick {the click's arguments, until: [{objectName, property, value}], timeoutMs}: the
+//   milliseconds from the click to the first frame swapped once every condition holds;
+// - wheel {x, y, window, delta, count, intervalMs}: wheel events at a fixed rate; answers the
+//   wall-clock times of the first and the last;
 // - windows: the top-level windows with title, objectName, visible, active and geometry;
 // - open {url}: a document the test brings, created in the program's engine (its own window).
 // A window is named by objectName or title.

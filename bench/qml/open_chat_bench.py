@@ -1,0 +1,120 @@
+#!/usr/bin/python3
+"""The time to open a long chat in the test build of the program, under Xvfb at 1280x800: from
+the click on the chat's row to the first frame swapped once the message list shows its first
+page (the list's range loaded), timed by the program's own
+clock (its "timedClick" control command). Between opens another chat is opened. The long chat is the row under Favorites. The median of
+--runs opens after one warm-up, on a copy of a data root made by make_data_root.py; --cores pins
+the program with taskset. Prints the figure as one JSON line with its goal.
+
+    /usr/bin/python3 bench/qml/open_chat_bench.py DATA_ROOT [--build build] [--runs 10] [--cores 12-15]
+"""
+import argparse
+import json
+import os
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import make_data_root  # noqa: E402
+from make_data_root import startup_bench  # noqa: E402
+
+GOAL_MS = 100
+SCREEN = "1280x800x24"
+LIST_TIMEOUT_MS = 60000
+OPEN_TIMEOUT_MS = 10000
+SETTLE_S = 1
+# A chat row is its avatar and 16 px.
+ROW_SPACING = 16
+
+
+def check(answer, what):
+    if not answer or not answer.get("ok"):
+        raise RuntimeError(f"{what}: {answer}")
+    return answer
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("data_root")
+    parser.add_argument("--build", default=os.path.join(startup_bench.ROOT, "build"))
+    parser.add_argument("--runs", type=int, default=10)
+    parser.add_argument("--cores")
+    parser.add_argument("--grab", help="a PNG of the window after the last open")
+    args = parser.parse_args()
+    program = make_data_root.program_path(args.build)
+    pin = ["taskset", "-c", args.cores] if args.cores else []
+
+    print(startup_bench.machine_line(args.cores))
+    work = tempfile.mkdtemp(prefix="bench-open-")
+    home = os.path.join(work, "home")
+    shutil.copytree(args.data_root, home, symlinks=True)
+    server, url = startup_bench.start_stand_in_server()
+    times, conditions = [], []
+    try:
+        with startup_bench.Xvfb(SCREEN) as xvfb:
+            env = dict(make_data_root.program_env(home, url), DISPLAY=xvfb.display)
+            path = env["VORLANE_TEST_CONTROL"]
+            started_ns = time.monotonic_ns()
+            process = subprocess.Popen([*pin, program, make_data_root.KEY, "master"], env=env,
+                                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                       stderr=subprocess.DEVNULL)
+            try:
+                startup_bench.wait_for_first_frame(process, env, started_ns)
+                width, height = (int(v) for v in SCREEN.split("x")[:2])
+                check(startup_bench.control(path, {"cmd": "geometry", "x": 0, "y": 0,
+                                                   "width": width, "height": height}), "geometry")
+                # The rows under Favorites by time: the long chat, then the others.
+                check(startup_bench.control(
+                    path, {"cmd": "waitFor", "objectName": "chatName", "property": "text",
+                           "value": "Favorites", "timeoutMs": LIST_TIMEOUT_MS},
+                    timeout_s=LIST_TIMEOUT_MS / 1000 + 5), "the chat list")
+                avatar = check(startup_bench.control(path, {"cmd": "item", "objectName": "chatAvatar"}),
+                               "the first row's avatar")
+                pitch = int(avatar["height"]) + ROW_SPACING
+                x = int(avatar["x"] + avatar["width"] + 40)
+                y = int(avatar["y"] + avatar["height"] / 2) + pitch
+                other_y = y + pitch
+                until = [{"objectName": "chatMessagesArea", "property": "rangeLoaded", "value": True}]
+                for run in range(args.runs + 1):
+                    check(startup_bench.control(path, {"cmd": "click", "x": x, "y": other_y}),
+                          "the other chat")
+                    time.sleep(SETTLE_S)
+                    opened = check(startup_bench.control(
+                        path, {"cmd": "timedClick", "x": x, "y": y, "until": until,
+                               "timeoutMs": OPEN_TIMEOUT_MS}, timeout_s=OPEN_TIMEOUT_MS / 1000 + 5),
+                        "the long chat")
+                    if run > 0:
+                        times.append(opened["ms"])
+                        conditions.append(opened["conditionsMs"])
+                    time.sleep(SETTLE_S)
+                if args.grab:
+                    check(startup_bench.control(path, {"cmd": "grab", "path": os.path.abspath(args.grab)}),
+                          "grab")
+            finally:
+                process.send_signal(signal.SIGTERM)
+                try:
+                    process.wait(30)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+    finally:
+        server.stdin.close()
+        server.wait(20)
+        shutil.rmtree(work, ignore_errors=True)
+
+    median = statistics.median(times)
+    print(f"opens (ms): {' '.join(f'{t:.1f}' for t in times)}")
+    print(json.dumps({"figure": "open_long_chat", "unit": "ms", "median": round(median, 1),
+                      "min": round(min(times), 1), "max": round(max(times), 1),
+                      "conditions_median": round(statistics.median(conditions), 1),
+                      "runs": len(times), "goal_ms": GOAL_MS, "met": median < GOAL_MS}))
+    print(startup_bench.machine_line(args.cores))
+
+
+if __name__ == "__main__":
+    main()
