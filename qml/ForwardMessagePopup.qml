@@ -89,6 +89,9 @@ Popup {
         delegateLeftPadding: px(16)
         delegateRightPadding: px(16)
         clip: true
+        // No rows built ahead: a list shrinking under a row made in the background makes Qt
+        // 6.4's view cancel it past the model's end with a warning.
+        cacheBuffer: 0
         QQC.ScrollBar.vertical: AutoHideScrollBar {}
     }
 
