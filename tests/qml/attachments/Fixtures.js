@@ -2,13 +2,13 @@
 
 // Files for the attachment tests, made by python3 in a new folder under TMPDIR: sparse files of
 // exact sizes, small PNG pictures of one colour each, and (with ffmpeg) short videos. Each entry
-// of the spec is [name, size] for a file of that many bytes, [name, "png", "#rrggbb"] for a
-// picture, [name, "video", options] for a clip (options: seconds (2), audio (true), webm
-// (VP9/Opus instead of H.264/AAC)), or [name, "corrupt"] for bytes that are no video; the answer
-// is their file URLs in order.
+// of the wanted list is [name, size] for a file of that many bytes, [name, "png", "#rrggbb"] for
+// a picture, [name, "video", options] for a clip (options: seconds (2), audio (true), webm
+// (VP9/Opus instead of H.264/AAC)), or [name, "corrupt"] for bytes that are no video; the
+// answer is their file URLs in order.
 const script = `
 import json, os, struct, subprocess, sys, tempfile, zlib
-spec = json.loads(sys.stdin.read())
+wanted = json.loads(sys.stdin.read())
 folder = tempfile.mkdtemp(prefix="attach-")
 def png(path, colour, w=64, h=48):
     r, g, b = (int(colour[i:i + 2], 16) for i in (1, 3, 5))
@@ -20,7 +20,7 @@ def png(path, colour, w=64, h=48):
         f.write(b"\\x89PNG\\r\\n\\x1a\\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0))
                 + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
 urls = []
-for entry in spec:
+for entry in wanted:
     path = os.path.join(folder, entry[0])
     if len(entry) > 1 and entry[1] == "png":
         png(path, entry[2])
@@ -56,8 +56,8 @@ function probeDuration(rig, url) {
     return Number(rig.runPython(code, url))
 }
 
-function make(rig, spec) {
-    const answer = rig.runPython(script, JSON.stringify(spec))
+function make(rig, wanted) {
+    const answer = rig.runPython(script, JSON.stringify(wanted))
     if (answer.startsWith("<"))
         throw new Error(answer)
     return JSON.parse(answer)
@@ -65,8 +65,8 @@ function make(rig, spec) {
 
 // count documents of one byte each, named in order.
 function documents(rig, count) {
-    const spec = []
+    const wanted = []
     for (let i = 0; i < count; ++i)
-        spec.push(["doc" + (100 + i) + ".txt", 1])
-    return make(rig, spec)
+        wanted.push(["doc" + (100 + i) + ".txt", 1])
+    return make(rig, wanted)
 }
