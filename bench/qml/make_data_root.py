@@ -8,9 +8,11 @@ lengths with Markdown and replies. The home folder OUT is what the benchmarks co
 """
 import argparse
 import os
+import shutil
 import signal
 import subprocess
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "app"))
@@ -26,6 +28,14 @@ def program_path(build):
     if not os.access(program, os.X_OK):
         sys.exit(f"{program} is missing: build the target vorlane-desktop-test first")
     return program
+
+
+def working_copy(data_root, prefix):
+    """A fresh copy of a data root in a new folder: (the folder, the copy's home)."""
+    work = tempfile.mkdtemp(prefix=prefix)
+    home = os.path.join(work, "home")
+    shutil.copytree(data_root, home, symlinks=True)
+    return work, home
 
 
 def program_env(home, url):

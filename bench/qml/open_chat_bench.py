@@ -16,7 +16,6 @@ import signal
 import statistics
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -50,9 +49,7 @@ def main():
     pin = ["taskset", "-c", args.cores] if args.cores else []
 
     print(startup_bench.machine_line(args.cores))
-    work = tempfile.mkdtemp(prefix="bench-open-")
-    home = os.path.join(work, "home")
-    shutil.copytree(args.data_root, home, symlinks=True)
+    work, home = make_data_root.working_copy(args.data_root, "bench-open-")
     server, url = startup_bench.start_stand_in_server()
     times, conditions = [], []
     try:

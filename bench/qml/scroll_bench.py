@@ -19,7 +19,6 @@ import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -76,9 +75,7 @@ def main():
     pin = ["taskset", "-c", args.cores] if args.cores else []
 
     print(startup_bench.machine_line(args.cores))
-    work = tempfile.mkdtemp(prefix="bench-scroll-")
-    home = os.path.join(work, "home")
-    shutil.copytree(args.data_root, home, symlinks=True)
+    work, home = make_data_root.working_copy(args.data_root, "bench-scroll-")
     logs = os.path.join(home, ".config/Vorlane", make_data_root.KEY, "logs")
     server, url = startup_bench.start_stand_in_server()
     results = []
