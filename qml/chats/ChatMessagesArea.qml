@@ -200,7 +200,9 @@ Item {
         }
 
         objectName: "chatMessagesArea"
-        anchors.fill: parent
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
         model: root.model
         mode: root.selectionEnabled ? MultiSelectListView.ViewMode.ModeMultiSelect
                                     : MultiSelectListView.ViewMode.ModeView
@@ -250,6 +252,14 @@ Item {
             list.__updateRange()
             list.__checkLoaded()
         }
+        // A list laid out from the bottom ends a move under way when its height changes (the page's
+        // composer showing as the user starts to scroll): it takes a new height once it stands.
+        Binding on height {
+            value: root.height
+            when: !list.moving
+            restoreMode: Binding.RestoreNone
+        }
+
         onHeightChanged: {
             list.__updateRange()
             if (list.wasAtBeginning && list.rangeLoaded)

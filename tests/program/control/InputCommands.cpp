@@ -341,6 +341,8 @@ QJsonObject wheelCommand(const QJsonObject &arguments)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);
         QWheelEvent event(point, window->mapToGlobal(point), QPoint(), QPoint(0, delta),
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        // Flickable reads the time between notches from the events, as a window system sets it.
+        event.setTimestamp(ulong(QDeadlineTimer::current().deadline()));
         lastMs = QDateTime::currentMSecsSinceEpoch();
         firstMs = firstMs ? firstMs : lastMs;
         QGuiApplication::sendEvent(window, &event);

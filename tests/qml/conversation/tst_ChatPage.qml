@@ -502,6 +502,45 @@ TestHost {
             verify(!findChild(page, "emptyChatGeneral").visible)
         }
 
+        // The wheel over a message of the whole page moves the conversation to older messages and
+        // back: a mouse's notches, and a touchpad's small steps as the X server reports them.
+        function test_wheelScrolls_data() {
+            return [{
+                    "tag": "notches",
+                    "delta": 120,
+                    "steps": 3
+                }, {
+                    "tag": "touchpad",
+                    "delta": 15,
+                    "steps": 24
+                }]
+        }
+
+        function test_wheelScrolls(data) {
+            storeAnn()
+            storeMessages(80)
+            const page = open(host.ann, PeerData.PeerTypeUser)
+            const list = page.chatMessagesArea
+            tryVerify(() => list.rangeLoaded && list.atYEnd)
+            const centre = page.messagesArea.mapToItem(page, page.messagesArea.width / 2,
+                                                       page.messagesArea.height / 2)
+            // How far above its newest message the list shows, whatever the page's bottom bar.
+            const above = () => -(list.contentY + list.height)
+            const scroll = (delta, steps) => {
+                for (let i = 0; i < steps; ++i)
+                    mouseWheel(page, centre.x, centre.y, 0, delta)
+            }
+            // At once, as the composer shows.
+            scroll(data.delta, data.steps)
+            tryVerify(() => !list.moving && above() > 80, 2000, "the wheel moves to older messages")
+            verify(!list.atYEnd)
+            const older = above()
+            wait(0)
+            compare(above(), older, "and stays there")
+            scroll(-data.delta, data.steps)
+            tryVerify(() => !list.moving && above() < older - 20, 2000, "and back to newer ones")
+        }
+
         function test_emptyChat() {
             storeAnn()
             const page = open(host.ann, PeerData.PeerTypeUser)
