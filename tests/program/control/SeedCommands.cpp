@@ -6,7 +6,9 @@
 
 #include "proto/chat.qpb.h"
 #include "proto/contact.qpb.h"
+#include "proto/friendrequest.qpb.h"
 #include "proto/message.qpb.h"
+#include "proto/user.qpb.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -23,11 +25,12 @@ constexpr qint64 kMessageStepMs = 10000;
 constexpr qint64 kChatStepMs = 20000;
 constexpr qsizetype kChunk = 2000;
 
+// In the URL-safe alphabet the account's records keep key hashes in.
 QString peerKeyHash(int index)
 {
     const QByteArray seed = "bench peer " + QByteArray::number(index);
-    return QString::fromLatin1(
-        QCryptographicHash::hash(seed, QCryptographicHash::Sha256).toBase64());
+    return QString::fromLatin1(QCryptographicHash::hash(seed, QCryptographicHash::Sha256)
+                                   .toBase64(QByteArray::Base64UrlEncoding));
 }
 
 // One to sixty words; every seventh with Markdown, every fifth line break.
@@ -69,7 +72,7 @@ QJsonObject seed(vorlane::Messenger *messenger, int chats, int messages)
     // Recent times, so that the automatic removal of old messages keeps them: the long chat's
     // last message is the newest.
     const qint64 startMs = QDateTime::currentMSecsSinceEpoch() - qint64(messages) * kMessageStepMs;
-    dwel::persistor::PersistableObjectPtrVector contactRows, chatRows, messageRows;
+    dwel::persistor::PersistableObjectPtrVector userRows, requestRows, contactRows, chatRows, messageRows;
     qint64 nextMessageId = kFirstId;
     const auto addMessage = [&](const QString &peer, qint64 time, qint64 reply, int index) {
         Proto::Message m;
@@ -88,6 +91,8 @@ QJsonObject seed(vorlane::Messenger *messenger, int chats, int messages)
         m.setTime(time);
         // Never expires (0 would be an expiry long past, removed at the next start).
         m.setExpiration(-1);
+        // Never edited.
+        m.setEditTime(-1);
         m.setReplyMessageId(reply);
         m.setText(messageText(random, index));
         messageRows.append(QProtobufPersistObject::create(m));
@@ -97,6 +102,20 @@ QJsonObject seed(vorlane::Messenger *messenger, int chats, int messages)
         const QString peer = peerKeyHash(c);
         const QString name
             = c == 0 ? QStringLiteral("Long chat") : QStringLiteral("Chat %1").arg(c);
+        // The public profile the server gave: the name a contact shows unless the user renamed it.
+        Proto::User user;
+        user.setUserId(kFirstId + c);
+        user.setPkHash(peer);
+        user.setName(name);
+        userRows.append(QProtobufPersistObject::create(user));
+        // Friends: the user's request, accepted.
+        Proto::FriendRequest request;
+        request.setFriendRequestId(kFirstId + c);
+        request.setInviterPkHash(messenger->myPkHash(true));
+        request.setReceiverPkHash(peer);
+        request.setName(name);
+        request.setStatus(QStringLiteral("accepted"));
+        requestRows.append(QProtobufPersistObject::create(request));
         Proto::Contact contact;
         contact.setContactId(kFirstId + c);
         contact.setPkHash(peer);
@@ -130,7 +149,8 @@ QJsonObject seed(vorlane::Messenger *messenger, int chats, int messages)
         chat.setLmIncoming(last.incoming());
         chatRows.append(QProtobufPersistObject::create(chat));
     }
-    if (!store(db, db->wmessages(), messageRows) || !store(db, db->wcontacts(), contactRows)
+    if (!store(db, db->wmessages(), messageRows) || !store(db, db->wusers(), userRows)
+        || !store(db, db->wfriendRequests(), requestRows) || !store(db, db->wcontacts(), contactRows)
         || !store(db, db->wchats(), chatRows))
         return {{QStringLiteral("ok"), false},
                 {QStringLiteral("error"), QStringLiteral("the history was not stored")}};
