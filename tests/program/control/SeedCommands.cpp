@@ -72,7 +72,8 @@ QJsonObject seed(vorlane::Messenger *messenger, int chats, int messages)
     // Recent times, so that the automatic removal of old messages keeps them: the long chat's
     // last message is the newest.
     const qint64 startMs = QDateTime::currentMSecsSinceEpoch() - qint64(messages) * kMessageStepMs;
-    dwel::persistor::PersistableObjectPtrVector userRows, requestRows, contactRows, chatRows, messageRows;
+    dwel::persistor::PersistableObjectPtrVector userRows, requestRows, contactRows, chatRows,
+        messageRows;
     qint64 nextMessageId = kFirstId;
     const auto addMessage = [&](const QString &peer, qint64 time, qint64 reply, int index) {
         Proto::Message m;
@@ -150,8 +151,8 @@ QJsonObject seed(vorlane::Messenger *messenger, int chats, int messages)
         chatRows.append(QProtobufPersistObject::create(chat));
     }
     if (!store(db, db->wmessages(), messageRows) || !store(db, db->wusers(), userRows)
-        || !store(db, db->wfriendRequests(), requestRows) || !store(db, db->wcontacts(), contactRows)
-        || !store(db, db->wchats(), chatRows))
+        || !store(db, db->wfriendRequests(), requestRows)
+        || !store(db, db->wcontacts(), contactRows) || !store(db, db->wchats(), chatRows))
         return {{QStringLiteral("ok"), false},
                 {QStringLiteral("error"), QStringLiteral("the history was not stored")}};
     return {{QStringLiteral("ok"), true}, {QStringLiteral("longChat"), peerKeyHash(0)}};
