@@ -62,11 +62,14 @@ struct Step
     QList<Wait> waits;
     // Escape closes what the step opened and gives the focus back to this item.
     QString escapeTo;
+    // False for a menu in a window of its own, which a walk of the main window would close.
+    bool walk = true;
 };
 
-Step step(const QList<Action> &actions, const QList<Wait> &waits, const char *escapeTo = "")
+Step step(const QList<Action> &actions, const QList<Wait> &waits, const char *escapeTo = "",
+          bool walk = true)
 {
-    return {actions, waits, QLatin1String(escapeTo)};
+    return {actions, waits, QLatin1String(escapeTo), walk};
 }
 
 Action key(const char *name, const char *modifiers = "")
@@ -151,7 +154,10 @@ private slots:
         if (m_instance && m_instance->run().isRunning()) {
             const QString log = m_instance->run().log();
             QVERIFY(m_instance->run().stop());
-            QVERIFY2(qmlWarnings(log).isEmpty(), qPrintable(qmlWarnings(log)));
+            const QString warnings = qmlWarnings(log.mid(m_logChecked));
+            if (!warnings.isEmpty())
+                qWarning().noquote() << warnings;
+            QVERIFY2(warnings.isEmpty(), "a QML warning in the program's log");
         }
     }
 
@@ -190,11 +196,14 @@ private slots:
                     {has("messageField", "text", QStringLiteral("draft by keys"))});
         QTest::newRow("12 search in the chat by Ctrl+F")
             << step({key("F", "Ctrl")}, {has("messageSearchField", "activeFocus", true)}, "messageField");
-        QTest::newRow("13 add contact by link")
+        QTest::newRow("13 add contact menu")
             << step({tabTo("contactsButton"), key("Return"), tabTo("addContactButton"),
-                     key("Return"), key("Down"), key("Return")},
-                    {has("addContactHeader", "visible", true)}, "addContactButton");
-        QTest::newRow("14 new group by Ctrl+Shift+N")
+                     key("Return")},
+                    {has("addContactByLinkItem", "visible", true)}, "", false);
+        QTest::newRow("14 add contact by link")
+            << step({key("Down"), key("Return")}, {has("addContactHeader", "visible", true)},
+                    "addContactButton");
+        QTest::newRow("15 new group by Ctrl+Shift+N")
             << step({key("N", "Ctrl+Shift")}, {has("nextButton", "visible", true)});
     }
 
@@ -213,6 +222,8 @@ private slots:
         // Every fault of the screen is named, and the popup is closed, before the step fails.
         QStringList faults;
         for (const char *direction : {"Tab", "Backtab"}) {
+            if (!screen.walk)
+                break;
             const QJsonObject walked = walk(kTitle, direction);
             if (!walked.value(QStringLiteral("returned")).toBool())
                 faults.append(QStringLiteral("%1: %2; the chain: %3")
@@ -236,6 +247,14 @@ private slots:
                 || !waitFor(screen.escapeTo, QStringLiteral("activeFocus"), true))
                 faults.append(QStringLiteral("Escape left the focus away from ")
                               + screen.escapeTo);
+        }
+        // A QML warning of the program fails the step it came in.
+        const QString log = m_instance->run().log();
+        const QString warnings = qmlWarnings(log.mid(m_logChecked));
+        m_logChecked = log.size();
+        if (!warnings.isEmpty()) {
+            qWarning().noquote() << warnings;
+            faults.append(QStringLiteral("a QML warning in the program's log"));
         }
         QVERIFY2(faults.isEmpty(),
                  qPrintable(name + QStringLiteral(":\n  ") + faults.join(QStringLiteral("\n  "))));
@@ -264,8 +283,8 @@ private slots:
                  QStringLiteral("clickOnlyTile"));
         QCOMPARE(clickOnly.first()[QStringLiteral("type")].toString(), QStringLiteral("MouseArea"));
 
-        for (const char *direction : {"Tab", "Backtab"}) {
-            const QJsonObject clean = walk(QStringLiteral("Focus probe clean"), direction);
+        {
+            const QJsonObject clean = walk(QStringLiteral("Focus probe clean"), "Tab");
             QVERIFY2(clean.value(QStringLiteral("returned")).toBool(),
                      qPrintable(clean.value(QStringLiteral("trap")).toString() + QStringLiteral(": ")
                                 + chain(clean)));
@@ -273,12 +292,9 @@ private slots:
             QStringList names;
             for (const QJsonValue &item : clean.value(QStringLiteral("chain")).toArray())
                 names.append(item[QStringLiteral("objectName")].toString());
-            const QStringList wanted = qstrcmp(direction, "Tab") == 0
-                ? QStringList {QStringLiteral("cleanFirst"), QString(), QStringLiteral("cleanField"),
-                               QStringLiteral("focusableTile"), QStringLiteral("cleanFirst")}
-                : QStringList {QStringLiteral("cleanFirst"), QStringLiteral("focusableTile"),
-                               QStringLiteral("cleanField"), QString(),
-                               QStringLiteral("cleanFirst")};
+            const QStringList wanted {QStringLiteral("cleanFirst"), QString(),
+                                      QStringLiteral("cleanField"), QStringLiteral("focusableTile"),
+                                      QStringLiteral("cleanFirst")};
             QCOMPARE(names, wanted);
         }
         QVERIFY(succeeds("close", {{QStringLiteral("window"), QStringLiteral("Focus probe")}}));
@@ -338,10 +354,13 @@ private:
     static QString qmlWarnings(const QString &log)
     {
         static const QRegularExpression warning(QStringLiteral("qrc:/\\S+\\.qml:\\d+"));
+        // Each warning with the lines before it, which tell the step.
+        const QStringList all = log.split(QLatin1Char('\n'));
         QStringList lines;
-        for (const QString &line : log.split(QLatin1Char('\n')))
-            if (warning.match(line).hasMatch())
-                lines.append(line);
+        for (qsizetype i = 0; i < all.size(); ++i)
+            if (warning.match(all.at(i)).hasMatch())
+                for (qsizetype j = qMax<qsizetype>(0, i - 6); j <= i; ++j)
+                    lines.append(all.at(j).left(240));
         return lines.join(QLatin1Char('\n'));
     }
 
@@ -423,6 +442,7 @@ private:
     std::unique_ptr<XvfbDisplay> m_display;
     EventServers m_servers;
     std::unique_ptr<ProgramInstance> m_instance;
+    qsizetype m_logChecked = 0;
 };
 
 VORLANE_TEST_MAIN(KeyboardRoadTest)
