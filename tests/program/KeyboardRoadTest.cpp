@@ -33,8 +33,7 @@ const QStringList kNoKeyAction {QStringLiteral("headerClickArea"),
 // Faults the walk finds and this road leaves open, shown in its log: a chat's messages are
 // reached by the mouse only (their list has no key navigation yet).
 const QStringList kOpenFaults {QStringLiteral("TextMessage"), QStringLiteral("messageFrame"),
-                               QStringLiteral("messageAvatar"),
-                               QStringLiteral("messageSenderName"),
+                               QStringLiteral("messageAvatar"), QStringLiteral("messageSenderName"),
                                QStringLiteral("markdownTextBlock")};
 // Presses of Tab to reach an item of a screen.
 constexpr int kTabReach = 60;
@@ -96,9 +95,9 @@ Wait has(const char *objectName, const char *property, const QJsonValue &value)
 Wait chatWith(int index)
 {
     const QByteArray seed = "bench peer " + QByteArray::number(index);
-    return {QStringLiteral("chatPage"), QStringLiteral("pageChain"),
-            QString::fromLatin1(
-                QCryptographicHash::hash(seed, QCryptographicHash::Sha256).toBase64())};
+    return {
+        QStringLiteral("chatPage"), QStringLiteral("pageChain"),
+        QString::fromLatin1(QCryptographicHash::hash(seed, QCryptographicHash::Sha256).toBase64())};
 }
 
 Wait focused(const char *objectName)
@@ -142,8 +141,8 @@ private slots:
         QVERIFY(start());
         // The only data not made by keys: chats with messages, their contacts. The models read
         // them at the next start.
-        const QJsonObject seeded = command(
-            "seed", {{QStringLiteral("chats"), 4}, {QStringLiteral("messages"), 30}});
+        const QJsonObject seeded
+            = command("seed", {{QStringLiteral("chats"), 4}, {QStringLiteral("messages"), 30}});
         QVERIFY2(seeded.value(QStringLiteral("ok")).toBool(), qPrintable(error(seeded)));
         QVERIFY(m_instance->run().stop());
         QVERIFY(start());
@@ -168,8 +167,7 @@ private slots:
         QTest::newRow("01 chats tab") << step({tabTo("chatsButton")}, {tab(1)});
         QTest::newRow("02 contacts tab by Backtab and Return")
             << step({key("Backtab"), key("Return")}, {tab(0), focused("contactsButton")});
-        QTest::newRow("03 home tab")
-            << step({tabTo("centralButton"), key("Return")}, {tab(2)});
+        QTest::newRow("03 home tab") << step({tabTo("centralButton"), key("Return")}, {tab(2)});
         QTest::newRow("04 calls tab")
             << step({tabTo("callsButton"), key("Return")}, {tab(3), focused("callsButton")});
         QTest::newRow("05 settings tab and the own profile")
@@ -194,12 +192,11 @@ private slots:
         QTest::newRow("11 composer")
             << step({tabTo("messageField"), type("draft by keys")},
                     {has("messageField", "text", QStringLiteral("draft by keys"))});
-        QTest::newRow("12 search in the chat by Ctrl+F")
-            << step({key("F", "Ctrl")}, {has("messageSearchField", "activeFocus", true)}, "messageField");
-        QTest::newRow("13 add contact menu")
-            << step({tabTo("contactsButton"), key("Return"), tabTo("addContactButton"),
-                     key("Return")},
-                    {has("addContactByLinkItem", "visible", true)}, "", false);
+        QTest::newRow("12 search in the chat by Ctrl+F") << step(
+            {key("F", "Ctrl")}, {has("messageSearchField", "activeFocus", true)}, "messageField");
+        QTest::newRow("13 add contact menu") << step(
+            {tabTo("contactsButton"), key("Return"), tabTo("addContactButton"), key("Return")},
+            {has("addContactByLinkItem", "visible", true)}, "", false);
         QTest::newRow("14 add contact by link")
             << step({key("Down"), key("Return")}, {has("addContactHeader", "visible", true)},
                     "addContactButton");
@@ -214,9 +211,9 @@ private slots:
         for (const Action &action : screen.actions)
             QVERIFY2(act(action), qPrintable(name + QStringLiteral(": ") + action.value));
         for (const Wait &wait : screen.waits)
-            QVERIFY2(waitFor(wait.objectName, wait.property, wait.value),
-                     qPrintable(QStringLiteral("%1: %2.%3").arg(name, wait.objectName,
-                                                                wait.property)));
+            QVERIFY2(
+                waitFor(wait.objectName, wait.property, wait.value),
+                qPrintable(QStringLiteral("%1: %2.%3").arg(name, wait.objectName, wait.property)));
         QVERIFY(waitFor(QStringLiteral("rightPane"), QStringLiteral("busy"), false));
         grab(name);
         // Every fault of the screen is named, and the popup is closed, before the step fails.
@@ -245,8 +242,7 @@ private slots:
         if (!screen.escapeTo.isEmpty()) {
             if (!act(key("Escape"))
                 || !waitFor(screen.escapeTo, QStringLiteral("activeFocus"), true))
-                faults.append(QStringLiteral("Escape left the focus away from ")
-                              + screen.escapeTo);
+                faults.append(QStringLiteral("Escape left the focus away from ") + screen.escapeTo);
         }
         // A QML warning of the program fails the step it came in.
         const QString log = m_instance->run().log();
@@ -264,11 +260,12 @@ private slots:
     // the faulty window and nothing in the clean one.
     void walkFindsTheFaults()
     {
-        const QJsonObject opened = command(
-            "open", {{QStringLiteral("url"),
-                      QUrl::fromLocalFile(
-                          QStringLiteral(VORLANE_TESTS_DIR "/program/control/FocusProbe.qml"))
-                          .toString()}});
+        const QJsonObject opened
+            = command("open",
+                      {{QStringLiteral("url"),
+                        QUrl::fromLocalFile(
+                            QStringLiteral(VORLANE_TESTS_DIR "/program/control/FocusProbe.qml"))
+                            .toString()}});
         QVERIFY2(opened.value(QStringLiteral("ok")).toBool(), qPrintable(error(opened)));
         QVERIFY(shown(QStringLiteral("Focus probe")));
         QVERIFY(shown(QStringLiteral("Focus probe clean")));
@@ -286,8 +283,8 @@ private slots:
         {
             const QJsonObject clean = walk(QStringLiteral("Focus probe clean"), "Tab");
             QVERIFY2(clean.value(QStringLiteral("returned")).toBool(),
-                     qPrintable(clean.value(QStringLiteral("trap")).toString() + QStringLiteral(": ")
-                                + chain(clean)));
+                     qPrintable(clean.value(QStringLiteral("trap")).toString()
+                                + QStringLiteral(": ") + chain(clean)));
             QVERIFY(clean.value(QStringLiteral("clickOnly")).toArray().isEmpty());
             QStringList names;
             for (const QJsonValue &item : clean.value(QStringLiteral("chain")).toArray())
@@ -298,8 +295,8 @@ private slots:
             QCOMPARE(names, wanted);
         }
         QVERIFY(succeeds("close", {{QStringLiteral("window"), QStringLiteral("Focus probe")}}));
-        QVERIFY(succeeds("close",
-                         {{QStringLiteral("window"), QStringLiteral("Focus probe clean")}}));
+        QVERIFY(
+            succeeds("close", {{QStringLiteral("window"), QStringLiteral("Focus probe clean")}}));
         // The keys go to the main window again: a walk of no step activates it.
         QVERIFY(walk(kTitle, "Tab", 0).value(QStringLiteral("ok")).toBool());
     }
@@ -396,8 +393,9 @@ private:
         switch (action.kind) {
         case Action::Key:
             // To the window with the keyboard focus, as a menu's own window may be.
-            return succeeds("key", {{QStringLiteral("key"), action.value},
-                                    {QStringLiteral("modifiers"), action.modifiers}});
+            return succeeds("key",
+                            {{QStringLiteral("key"), action.value},
+                             {QStringLiteral("modifiers"), action.modifiers}});
         case Action::Type:
             return succeeds("type", {{QStringLiteral("text"), action.value}});
         case Action::TabTo:
@@ -408,8 +406,9 @@ private:
                 if (!focused.isEmpty()
                     && focused.first()[QStringLiteral("objectName")].toString() == action.value)
                     return true;
-                if (!succeeds("key", {{QStringLiteral("key"), QStringLiteral("Tab")},
-                                      {QStringLiteral("window"), kTitle}}))
+                if (!succeeds("key",
+                              {{QStringLiteral("key"), QStringLiteral("Tab")},
+                               {QStringLiteral("window"), kTitle}}))
                     return false;
             }
             qWarning().noquote() << "Tab never reached" << action.value;
@@ -420,10 +419,11 @@ private:
 
     bool waitFor(const QString &objectName, const QString &property, const QJsonValue &value)
     {
-        const QJsonObject answer = command("waitFor", {{QStringLiteral("objectName"), objectName},
-                                                       {QStringLiteral("property"), property},
-                                                       {QStringLiteral("value"), value},
-                                                       {QStringLiteral("timeoutMs"), kWaitMs}});
+        const QJsonObject answer = command("waitFor",
+                                           {{QStringLiteral("objectName"), objectName},
+                                            {QStringLiteral("property"), property},
+                                            {QStringLiteral("value"), value},
+                                            {QStringLiteral("timeoutMs"), kWaitMs}});
         if (!answer.value(QStringLiteral("ok")).toBool())
             qWarning().noquote() << error(answer);
         return answer.value(QStringLiteral("ok")).toBool();

@@ -119,16 +119,17 @@ const QObject *clickActor(const QQuickItem *item)
     const auto buttons = item->property("acceptedButtons").value<Qt::MouseButtons>();
     if (item->inherits("QQuickMouseArea") && item->property("enabled").toBool()
         && (buttons & ~Qt::MouseButtons(Qt::RightButton))
-        && anyConnected(item, {"clicked(QQuickMouseEvent*)", "pressed(QQuickMouseEvent*)",
-                               "released(QQuickMouseEvent*)", "doubleClicked(QQuickMouseEvent*)",
-                               "pressAndHold(QQuickMouseEvent*)"}))
+        && anyConnected(item,
+                        {"clicked(QQuickMouseEvent*)", "pressed(QQuickMouseEvent*)",
+                         "released(QQuickMouseEvent*)", "doubleClicked(QQuickMouseEvent*)",
+                         "pressAndHold(QQuickMouseEvent*)"}))
         return item;
     for (const QObject *child : item->children())
         if (child->inherits("QQuickTapHandler") && child->property("enabled").toBool()
-            && anyConnected(child, {"tapped(QEventPoint,Qt::MouseButton)",
-                                    "singleTapped(QEventPoint,Qt::MouseButton)",
-                                    "doubleTapped(QEventPoint,Qt::MouseButton)",
-                                    "longPressed()", "pressedChanged()"}))
+            && anyConnected(
+                child,
+                {"tapped(QEventPoint,Qt::MouseButton)", "singleTapped(QEventPoint,Qt::MouseButton)",
+                 "doubleTapped(QEventPoint,Qt::MouseButton)", "longPressed()", "pressedChanged()"}))
             return child;
     return nullptr;
 }
@@ -179,8 +180,8 @@ QQuickItem *settledFocus(QQuickWindow *window)
 {
     // Focus moved by a binding or a queued call lands after the key's own handling.
     // A polish that never ends leaves the focus as it is: the walk reads it either way.
-    [[maybe_unused]] const bool polished = QTest::qWaitFor(
-        [window] { return !QQuickTest::qIsPolishScheduled(window); }, kSettleMs);
+    [[maybe_unused]] const bool polished
+        = QTest::qWaitFor([window] { return !QQuickTest::qIsPolishScheduled(window); }, kSettleMs);
     QCoreApplication::processEvents();
     return window->activeFocusItem();
 }

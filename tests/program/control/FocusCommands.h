@@ -9,6 +9,6 @@
 //   text}], window coordinates), "returned", "trap" (empty, or why the focus never came back:
 //   it stayed on one item, went round a part of the chain or left the window) and "clickOnly":
 //   every shown, enabled item of the screen that acts on a click (a MouseArea or TapHandler
-//   with a handler, not for the right button alone, or a button) but cannot take the focus by Tab and has no ancestor that can.
-//   While a modal popup is open the screen is that popup.
+//   with a handler, not for the right button alone, or a button) but cannot take the focus by Tab
+//   and has no ancestor that can. While a modal popup is open the screen is that popup.
 QHash<QString, ControlServer::Command> focusCommands();
