@@ -215,6 +215,7 @@ Rectangle {
                 Keys.onEnterPressed: root.openPeerInformation()
                 Rectangle {
                     anchors.fill: parent
+                    anchors.leftMargin: -px(6)
                     radius: px(8)
                     color: "transparent"
                     border.width: px(2)

@@ -192,6 +192,13 @@ private slots:
         QTest::newRow("11 composer")
             << step({tabTo("messageField"), type("draft by keys")},
                     {has("messageField", "text", QStringLiteral("draft by keys"))});
+        // The composer's and the header's buttons show their focus (a ring, in the grabs).
+        QTest::newRow("11a attach button") << step({tabTo("attachmentButtonArea")}, {});
+        QTest::newRow("11b send button") << step({tabTo("sendArea")}, {});
+        QTest::newRow("11c chat name") << step({tabTo("headerNameButton")}, {});
+        QTest::newRow("11d beta badge") << step({tabTo("betaButton")}, {});
+        QTest::newRow("11e search result tab") << step({tabTo("messagesTabButton")}, {});
+        QTest::newRow("11f back to the composer") << step({tabTo("messageField")}, {});
         QTest::newRow("12 search in the chat by Ctrl+F") << step(
             {key("F", "Ctrl")}, {has("messageSearchField", "activeFocus", true)}, "messageField");
         QTest::newRow("13 add contact menu") << step(
