@@ -84,6 +84,19 @@ Page {
 
     onFilesAttached: (paths, isMedia) => sender.attachFiles(paths, isMedia)
 
+    // The composer's and the request banner's conditions, not the footer's effective visibility,
+    // which a page hidden under another also clears.
+    readonly property bool __mayCompose: root.isFavorites || root.group.valid
+                                         || (root.user.valid && root.friend.isFriend)
+    readonly property bool __composes: root.__mayCompose && !root.selectionEnabled
+
+    function __focusAfterSearch(): void {
+        if (root.__composes)
+            root.messageField.forceActiveFocus()
+        else
+            root.forceActiveFocus()
+    }
+
     function openSearch(): void {
         if (!root.searchBarComponent)
             return
@@ -317,7 +330,15 @@ Page {
 
                     function onOpenedChanged() {
                         if (root.__searchItem && !root.__searchItem.opened) {
+                            // The focus the bar held (or lost as it hid) goes back to the
+                            // composer, or the page, once the bar is gone.
+                            let focused = root.Window.activeFocusItem
+                            const lost = !focused || focused === root.Window.contentItem
+                            while (focused && focused !== root.__searchItem)
+                                focused = focused.parent
                             searchLoader.sourceComponent = undefined
+                            if (focused || lost)
+                                Qt.callLater(root.__focusAfterSearch)
                             root.searchClosed()
                         }
                     }
@@ -388,10 +409,8 @@ Page {
             Layout.topMargin: px(12)
             Layout.rightMargin: px(16)
             Layout.bottomMargin: px(8)
-            visible: (root.isFavorites || root.group.valid
-                      || (root.user.valid && root.friend.isFriend))
-                     && !root.selectionEnabled
-            enabled: footer.visible
+            visible: root.__composes
+            enabled: root.__composes
             permissionAllowed: root.isFavorites || !root.group.valid
                                || (groupMemberInfo.permissions
                                    & GroupMemberInfo.PermissionSendMessage) !== 0
@@ -414,7 +433,7 @@ Page {
             objectName: "friendRequestBanner"
             // Its lines wrap at its width: a fixed width, not one from its content.
             Layout.preferredWidth: mainColumn.width
-            visible: root.user.valid && !footer.visible && !root.selectionEnabled
+            visible: root.user.valid && !root.__mayCompose && !root.selectionEnabled
             user: root.user
             friend: root.friend
             requestSent: root.requestSent

@@ -597,6 +597,7 @@ Page {
                     splitterRightPadding: page.popupView ? px(16) : 0
                     model: contactListModel
                     itemDelegate: contactRow
+                    activeFocusOnTab: true
                     keyNavigationEnabled: true
                     currentIndex: -1
                     highlightFollowsCurrentItem: true

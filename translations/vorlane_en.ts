@@ -105,6 +105,8 @@
 <message id="CentralPage.VorlaneNews"><source>Vorlane News</source><translation>Vorlane News</translation></message>
 <message id="Chat.Draft"><source>Draft</source><translation>Draft</translation></message>
 <message id="Chat.Favorite"><source>Favorites</source><translation>Favorites</translation></message>
+<message id="ChatAreaFooter.Attach"><source>Attach</source><translation>Attach</translation></message>
+<message id="ChatAreaFooter.Send"><source>Send</source><translation>Send</translation></message>
 <message id="ChatAreaHeader.JoinConference.ButtonText"><source>Join</source><translation>Join</translation></message>
 <message id="ChatComposer.EnterMessage"><source>Enter message...</source><translation>Enter message...</translation></message>
 <message id="ChatFriendRequestBanner.acceptFriendDescription"><source>Confirm to continue messaging</source><translation>Confirm to continue messaging</translation></message>
@@ -415,6 +417,7 @@
 <message id="Onboarding.PremiumHQ.HighQuality.Title"><source>Original quality</source><translation>Original quality</translation></message>
 <message id="OpenLocationDialog.Hint"><source>Geolocation will be opened in the default browser</source><translation>Geolocation will be opened in the default browser</translation></message>
 <message id="OpenLocationDialog.Title"><source>Open geolocation in browser?</source><translation>Open geolocation in browser?</translation></message>
+<message id="Page.BetaButton"><source>About the beta</source><translation>About the beta</translation></message>
 <message id="PasswordField.WrongPasswordLabel"><source>Wrong password</source><translation>Wrong password</translation></message>
 <message id="PinEntryPopup.ClearPinDescription"><source>Enter PIN to remove protection</source><translation>Enter PIN to remove protection</translation></message>
 <message id="PinEntryPopup.ClearPinTitle"><source>Chat protected with PIN</source><translation>Chat protected with PIN</translation></message>

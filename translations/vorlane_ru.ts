@@ -52,7 +52,7 @@
 <message id="AttachmentsWarning.TooManyAttachments.Title"><source>Attachment limit exceeded</source><translation>Превышено число вложений</translation></message>
 <message id="AuthPage.FaqLink"><source>Open the FAQ here</source><translation type="unfinished"></translation></message>
 <message id="AuthPage.LogInButton"><source>Enter the application</source><translation type="unfinished"></translation></message>
-<message id="AuthPage.LogInToAnotherAccountButton"><source>Sign in to another account</source><translation type="unfinished"></translation></message>
+<message id="AuthPage.LogInToAnotherAccountButton"><source>Sign in to another account</source><translation type="unfinished">Войти в другой аккаунт</translation></message>
 <message id="AuthPage.PasswortField.Title"><source>Password for the application</source><translation type="unfinished"></translation></message>
 <message id="AuthPage.ProblemsHint"><source>Having problems?</source><translation type="unfinished"></translation></message>
 <message id="AuthProgressPage.AccessCheckLabel"><source>Access check</source><translation type="unfinished"></translation></message>
@@ -75,7 +75,7 @@
 <message id="CallType.Cancelled"><source>Cancelled</source><translation type="unfinished"></translation></message>
 <message id="CallType.ConferenceEnded"><source>Conference</source><translation>Конференция</translation></message>
 <message id="CallType.Incoming"><source>Incoming</source><translation>Входящий</translation></message>
-<message id="CallType.Missed"><source>Missed</source><translation type="unfinished"></translation></message>
+<message id="CallType.Missed"><source>Missed</source><translation type="unfinished">Пропущенные</translation></message>
 <message id="CallType.NoAnswer"><source>No answer</source><translation>Нет ответа</translation></message>
 <message id="CallType.Outgoing"><source>Outgoing</source><translation>Исходящий</translation></message>
 <message id="CallTypeWithDuration.Conference"><source>Conference (%@)</source><translation type="unfinished"></translation></message>
@@ -105,6 +105,8 @@
 <message id="CentralPage.VorlaneNews"><source>Vorlane News</source><translation>Новости Vorlane</translation></message>
 <message id="Chat.Draft"><source>Draft</source><translation type="unfinished"></translation></message>
 <message id="Chat.Favorite"><source>Favorites</source><translation type="unfinished"></translation></message>
+<message id="ChatAreaFooter.Attach"><source>Attach</source><translation>Прикрепить</translation></message>
+<message id="ChatAreaFooter.Send"><source>Send</source><translation>Отправить</translation></message>
 <message id="ChatAreaHeader.JoinConference.ButtonText"><source>Join</source><translation>Присоединиться</translation></message>
 <message id="ChatComposer.EnterMessage"><source>Enter message...</source><translation>Введите сообщение...</translation></message>
 <message id="ChatFriendRequestBanner.acceptFriendDescription"><source>Confirm to continue messaging</source><translation>Подтвердите, чтобы продолжить переписку</translation></message>
@@ -358,13 +360,13 @@
 <message id="LinkPage.FaqLink"><source>Open the FAQ here</source><translation type="unfinished"></translation></message>
 <message id="LinkPage.FirstStep.Hint"><source>If there is no Vorlane on the phone</source><translation type="unfinished"></translation></message>
 <message id="LinkPage.FirstStep.Link"><source>download it here</source><translation type="unfinished"></translation></message>
-<message id="LinkPage.FirstStep.Title"><source>Open Vorlane on your phone</source><translation type="unfinished"></translation></message>
+<message id="LinkPage.FirstStep.Title"><source>Open Vorlane on your phone</source><translation type="unfinished">Откройте Vorlane на телефоне</translation></message>
 <message id="LinkPage.ProblemsHint"><source>Having problems?</source><translation type="unfinished"></translation></message>
 <message id="LinkPage.QrCodeUpdateIntervalLabel"><source>Update in</source><translation type="unfinished"></translation></message>
-<message id="LinkPage.SecondStep.DevicesMenu"><source>Devices</source><translation type="unfinished"></translation></message>
+<message id="LinkPage.SecondStep.DevicesMenu"><source>Devices</source><translation type="unfinished">Устройства</translation></message>
 <message id="LinkPage.SecondStep.LinkDevice"><source>Connect the device</source><translation type="unfinished"></translation></message>
 <message id="LinkPage.SecondStep.SettingsMenu"><source>Settings</source><translation type="unfinished">Настройки</translation></message>
-<message id="LinkPage.SecondStep.Title"><source>Go to</source><translation type="unfinished"></translation></message>
+<message id="LinkPage.SecondStep.Title"><source>Go to</source><translation type="unfinished">Перейдите в</translation></message>
 <message id="LinkPage.ThirdStep.Title"><source>Point your phone camera at this screen and scan the QR code</source><translation type="unfinished"></translation></message>
 <message id="MainTabBarController.calls"><source>Calls</source><translation>Звонки</translation></message>
 <message id="MainTabBarController.myContact"><source>My Contact</source><translation>Мой контакт</translation></message>
@@ -415,6 +417,7 @@
 <message id="Onboarding.PremiumHQ.HighQuality.Title"><source>Original quality</source><translation>Исходное качество</translation></message>
 <message id="OpenLocationDialog.Hint"><source>Geolocation will be opened in the default browser</source><translation>Геопозиция откроется в браузере по умолчанию</translation></message>
 <message id="OpenLocationDialog.Title"><source>Open geolocation in browser?</source><translation>Открыть геопозицию в браузере?</translation></message>
+<message id="Page.BetaButton"><source>About the beta</source><translation>О бета-версии</translation></message>
 <message id="PasswordField.WrongPasswordLabel"><source>Wrong password</source><translation>Неверный пароль</translation></message>
 <message id="PinEntryPopup.ClearPinDescription"><source>Enter PIN to remove protection</source><translation type="unfinished"></translation></message>
 <message id="PinEntryPopup.ClearPinTitle"><source>Chat protected with PIN</source><translation type="unfinished"></translation></message>

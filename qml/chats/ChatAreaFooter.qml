@@ -146,8 +146,27 @@ Item {
                 objectName: "attachmentButtonArea"
                 anchors.fill: parent
                 cursorShape: Qt.PointingHandCursor
+                // Reached by Tab, it shows a ring and Return, Enter or Space opens the menu.
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Button
+                //% "Attach"
+                Accessible.name: qsTrId("ChatAreaFooter.Attach")
                 onPressed: root.__openMenu(attachmentsMenu, attachmentButton, px(20),
                                            -attachmentsMenu.height)
+                Keys.onReturnPressed: root.__openMenu(attachmentsMenu, attachmentButton, px(20),
+                                                      -attachmentsMenu.height)
+                Keys.onEnterPressed: root.__openMenu(attachmentsMenu, attachmentButton, px(20),
+                                                     -attachmentsMenu.height)
+                Keys.onSpacePressed: root.__openMenu(attachmentsMenu, attachmentButton, px(20),
+                                                     -attachmentsMenu.height)
+                Rectangle {
+                    anchors.fill: parent
+                    radius: px(6)
+                    color: "transparent"
+                    border.width: px(2)
+                    border.color: Theme.textAccentColor
+                    visible: parent.activeFocus
+                }
             }
         }
 
@@ -256,6 +275,17 @@ Item {
                 acceptedButtons: Qt.LeftButton | Qt.RightButton
                 pressAndHoldInterval: 400
                 cursorShape: Qt.PointingHandCursor
+                // Reached by Tab, it shows a ring; Return or Enter sends, the menu key opens the menu.
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Button
+                //% "Send"
+                Accessible.name: qsTrId("ChatAreaFooter.Send")
+                Keys.onReturnPressed: root.sendText(false)
+                Keys.onEnterPressed: root.sendText(false)
+                Keys.onMenuPressed: {
+                    if (root.canSend)
+                        root.__openMenu(sendMenu, sendArea, sendArea.width / 2, sendArea.height / 2)
+                }
                 onPressed: sendArea.held = false
                 onPressAndHold: mouse => {
                     if (mouse.button !== Qt.LeftButton)
@@ -271,6 +301,14 @@ Item {
                     } else if (!sendArea.held) {
                         root.sendText(false)
                     }
+                }
+                Rectangle {
+                    anchors.fill: parent
+                    radius: px(6)
+                    color: "transparent"
+                    border.width: px(2)
+                    border.color: Theme.textAccentColor
+                    visible: parent.activeFocus
                 }
             }
         }

@@ -162,6 +162,8 @@ Rectangle {
                 spacing: 0
 
                 UserNameLabel {
+                    id: headerName
+
                     objectName: "headerName"
                     Layout.fillWidth: true
                     text: root.name
@@ -200,10 +202,26 @@ Rectangle {
                 }
             }
 
+            // Reached by Tab, it shows a ring and Return or Enter opens the information.
             MouseArea {
+                objectName: "headerNameButton"
                 anchors.fill: parent
                 cursorShape: Qt.PointingHandCursor
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Button
+                Accessible.name: headerName.text
                 onClicked: root.openPeerInformation()
+                Keys.onReturnPressed: root.openPeerInformation()
+                Keys.onEnterPressed: root.openPeerInformation()
+                Rectangle {
+                    anchors.fill: parent
+                    anchors.leftMargin: -px(6)
+                    radius: px(8)
+                    color: "transparent"
+                    border.width: px(2)
+                    border.color: Theme.textAccentColor
+                    visible: parent.activeFocus
+                }
             }
         }
 

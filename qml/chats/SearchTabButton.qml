@@ -3,7 +3,8 @@ import QtQuick.Templates as T
 import dwel.vorlane
 
 // A tab of a tab bar (a search's result tabs): its title in bold, accent-coloured with an accent underline while
-// it is the bar's current tab. A click selects it.
+// it is the bar's current tab. A click selects it; reached by Tab (a click leaves the focus where it
+// was, in the search field), it shows a ring and Return or Enter selects it.
 T.TabButton {
     id: control
 
@@ -18,7 +19,7 @@ T.TabButton {
     implicitWidth: label.implicitWidth
     implicitHeight: px(36)
     padding: 0
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
     onClicked: control.tabbar.setCurrentIndex(control.index)
     Keys.onReturnPressed: control.clicked()
     Keys.onEnterPressed: control.clicked()
@@ -42,6 +43,16 @@ T.TabButton {
 
     background: Item {
         implicitHeight: px(36)
+
+        Rectangle {
+            objectName: "tabFocusRing"
+            anchors.fill: parent
+            radius: px(7)
+            color: "transparent"
+            border.width: px(1)
+            border.color: Theme.textAccentColor
+            visible: control.visualFocus
+        }
 
         // Only the top corners are round: the rectangle reaches below the clip.
         Item {

@@ -36,14 +36,27 @@ ColumnLayout {
         Layout.preferredHeight: px(112)
         Layout.alignment: Qt.AlignHCenter
 
+        // Only a photo opens; reached by Tab, it shows a ring and Return or Enter opens it.
         MouseArea {
             objectName: "infoAvatarArea"
             anchors.fill: parent
-            cursorShape: root.canOpenPreview && avatar.source !== "" ? Qt.PointingHandCursor
-                                                                    : Qt.ArrowCursor
-            onClicked: {
-                if (root.canOpenPreview && avatar.source !== "")
-                    photoPreviewPopupShow(avatar.source, true)
+            enabled: root.canOpenPreview && avatar.source !== ""
+            activeFocusOnTab: enabled
+            cursorShape: Qt.PointingHandCursor
+            Accessible.role: Accessible.Button
+            Accessible.name: nameLabel.text
+            onClicked: photoPreviewPopupShow(avatar.source, true)
+            Keys.onReturnPressed: photoPreviewPopupShow(avatar.source, true)
+            Keys.onEnterPressed: photoPreviewPopupShow(avatar.source, true)
+
+            Rectangle {
+                objectName: "infoAvatarFocusRing"
+                anchors.fill: parent
+                radius: width / 2
+                color: "transparent"
+                border.width: px(2)
+                border.color: Theme.textAccentColor
+                visible: parent.activeFocus
             }
         }
     }

@@ -81,7 +81,16 @@ T.Page {
                 height: px(28)
                 radius: px(8)
                 color: Theme.alpha(Theme.surfaceUpper1Color, 0.18)
+                border.width: activeFocus ? px(2) : 0
+                border.color: Theme.textAccentColor
                 visible: control.showBeta
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Button
+                //% "About the beta"
+                Accessible.name: qsTrId("Page.BetaButton")
+                Keys.onReturnPressed: betaArea.clicked(null)
+                Keys.onEnterPressed: betaArea.clicked(null)
+                Keys.onSpacePressed: betaArea.clicked(null)
 
                 ColorizedImage {
                     anchors.centerIn: parent
@@ -89,6 +98,8 @@ T.Page {
                     color: Theme.textSecondaryColor
                 }
                 MouseArea {
+                    id: betaArea
+
                     anchors.fill: parent
                     hoverEnabled: true
                     cursorShape: containsMouse ? Qt.PointingHandCursor : Qt.ArrowCursor

@@ -1,5 +1,6 @@
 #include "ControlServer.h"
 #include "CallCommands.h"
+#include "FocusCommands.h"
 #include "FrameCommands.h"
 #include "InputCommands.h"
 #include "OwnDeviceCommands.h"
@@ -183,6 +184,7 @@ ControlServer::ControlServer(Application *application, QObject *parent)
     m_commands.insert(inputCommands(m_application->engine()));
     m_commands.insert(frameCommands(m_application->engine()));
     m_commands.insert(seedCommands(m_application->messenger()));
+    m_commands.insert(focusCommands());
     connect(m_server, &QLocalServer::newConnection, this, &ControlServer::onConnection);
 }
 

@@ -44,14 +44,20 @@ QQuickWindow *windowNamed(const QString &name)
     return nullptr;
 }
 
+// A shown item before a hidden one of the same name (names repeat on the pages of a tab
+// layout).
 QQuickItem *findIn(QQuickItem *item, const QString &name)
 {
-    if (item->objectName() == name)
+    if (item->objectName() == name && item->isVisible())
         return item;
+    QQuickItem *hidden = item->objectName() == name ? item : nullptr;
     for (QQuickItem *child : item->childItems())
-        if (QQuickItem *found = findIn(child, name))
-            return found;
-    return nullptr;
+        if (QQuickItem *found = findIn(child, name)) {
+            if (found->isVisible())
+                return found;
+            hidden = hidden ? hidden : found;
+        }
+    return hidden;
 }
 
 // A visible window's item before a hidden one's.

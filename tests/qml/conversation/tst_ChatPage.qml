@@ -620,7 +620,7 @@ TestHost {
             page.messageField.forceActiveFocus()
             // Tab walks the header's buttons and comes back to the field.
             const seen = []
-            for (let i = 0; i < 6; ++i) {
+            for (let i = 0; i < 9; ++i) {
                 keyClick(Qt.Key_Tab)
                 const item = host.Window.window.activeFocusItem
                 seen.push(item ? item.objectName : "")
