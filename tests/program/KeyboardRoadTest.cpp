@@ -95,9 +95,9 @@ Wait has(const char *objectName, const char *property, const QJsonValue &value)
 Wait chatWith(int index)
 {
     const QByteArray seed = "bench peer " + QByteArray::number(index);
-    return {
-        QStringLiteral("chatPage"), QStringLiteral("pageChain"),
-        QString::fromLatin1(QCryptographicHash::hash(seed, QCryptographicHash::Sha256).toBase64())};
+    return {QStringLiteral("chatPage"), QStringLiteral("pageChain"),
+            QString::fromLatin1(QCryptographicHash::hash(seed, QCryptographicHash::Sha256)
+                                    .toBase64(QByteArray::Base64UrlEncoding))};
 }
 
 Wait focused(const char *objectName)
@@ -175,11 +175,9 @@ private slots:
                     {tab(4), focused("settingsButton"), has("rightPane", "busy", false)});
         QTest::newRow("06 chats tab by Return")
             << step({tabTo("chatsButton"), key("Return")}, {tab(1), focused("chatsButton")});
-        // The first row is the favourites, the second the newest chat.
         // The walks pass the chat list's search field, which starts a search; the chat list's
         // keys act outside it, so Escape in the field ends it first. The first row is the
-        // favourites (the only chat with a composer here: the seeded peers are no friends), the
-        // second the newest seeded chat.
+        // favourites, the second the newest seeded chat.
         QTest::newRow("07 the newest chat by Ctrl+2")
             << step({tabTo("searchField"), key("Escape"), key("2", "Ctrl")}, {chatWith(0)});
         QTest::newRow("08 next chat by Alt+Down")
