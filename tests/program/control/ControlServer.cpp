@@ -2,6 +2,7 @@
 #include "CallCommands.h"
 #include "FrameCommands.h"
 #include "InputCommands.h"
+#include "LayoutCommands.h"
 #include "OwnDeviceCommands.h"
 #include "SeedCommands.h"
 #include "SignalCommands.h"
@@ -182,6 +183,7 @@ ControlServer::ControlServer(Application *application, QObject *parent)
     });
     m_commands.insert(inputCommands(m_application->engine()));
     m_commands.insert(frameCommands(m_application->engine()));
+    m_commands.insert(layoutCommands());
     m_commands.insert(seedCommands(m_application->messenger()));
     connect(m_server, &QLocalServer::newConnection, this, &ControlServer::onConnection);
 }

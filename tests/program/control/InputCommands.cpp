@@ -1,5 +1,6 @@
 #include "InputCommands.h"
 
+#include <QClipboard>
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -54,6 +55,24 @@ QQuickItem *findIn(QQuickItem *item, const QString &name)
     return nullptr;
 }
 
+// A visible item before a hidden one.
+QQuickItem *findShownIn(QQuickItem *item, const QString &name)
+{
+    QQuickItem *hidden = nullptr;
+    if (item->objectName() == name) {
+        if (item->isVisible())
+            return item;
+        hidden = item;
+    }
+    for (QQuickItem *child : item->childItems())
+        if (QQuickItem *found = findShownIn(child, name)) {
+            if (found->isVisible())
+                return found;
+            hidden = hidden ? hidden : found;
+        }
+    return hidden;
+}
+
 // A visible window's item before a hidden one's.
 QQuickItem *itemNamed(const QString &name)
 {
@@ -68,6 +87,48 @@ QQuickItem *itemNamed(const QString &name)
         }
     }
     return hidden;
+}
+
+void findAllIn(QQuickItem *item, const QString &name, QList<QQuickItem *> *found)
+{
+    if (item->objectName() == name)
+        found->append(item);
+    for (QQuickItem *child : item->childItems())
+        findAllIn(child, name, found);
+}
+
+// The shown item named name whose text is text, inside container or in any window.
+QQuickItem *itemWithText(QQuickItem *container, const QString &name, const QString &text)
+{
+    QList<QQuickItem *> found;
+    if (container) {
+        findAllIn(container, name, &found);
+    } else {
+        for (QQuickWindow *window : quickWindows())
+            if (window->isVisible())
+                findAllIn(window->contentItem()->parentItem() ? window->contentItem()->parentItem()
+                                                              : window->contentItem(),
+                          name, &found);
+    }
+    for (QQuickItem *item : std::as_const(found))
+        if (item->isVisible() && item->property("text").toString() == text)
+            return item;
+    return nullptr;
+}
+
+// The item a command names: "objectName", looked for inside the item named "within" when
+// that is given, and with "text" the one showing that text (a name that several rows or pages
+// repeat); a shown one first.
+QQuickItem *commandItem(const QJsonObject &arguments)
+{
+    const QString name = arguments.value(QStringLiteral("objectName")).toString();
+    const QString within = arguments.value(QStringLiteral("within")).toString();
+    QQuickItem *container = within.isEmpty() ? nullptr : itemNamed(within);
+    if (!within.isEmpty() && !container)
+        return nullptr;
+    if (arguments.contains(QStringLiteral("text")))
+        return itemWithText(container, name, arguments.value(QStringLiteral("text")).toString());
+    return container ? findShownIn(container, name) : itemNamed(name);
 }
 
 QRectF windowRect(const QQuickItem *item)
@@ -117,6 +178,8 @@ bool parseButton(const QString &text, Qt::MouseButton *button)
     return true;
 }
 
+} // namespace
+
 QQuickWindow *targetWindow(const QJsonObject &arguments)
 {
     const QString name = arguments.value(QStringLiteral("window")).toString();
@@ -129,6 +192,8 @@ QQuickWindow *targetWindow(const QJsonObject &arguments)
             return window;
     return nullptr;
 }
+
+namespace {
 
 QJsonObject clickCommand(const QJsonObject &arguments)
 {
@@ -143,7 +208,7 @@ QJsonObject clickCommand(const QJsonObject &arguments)
     QPoint point;
     const QString name = arguments.value(QStringLiteral("objectName")).toString();
     if (!name.isEmpty()) {
-        item = itemNamed(name);
+        item = commandItem(arguments);
         if (!item)
             return inputFailure(QStringLiteral("no item named ") + name);
         if (!item->isVisible() || !item->window() || !item->window()->isVisible())
@@ -252,7 +317,7 @@ QJsonObject waitForCommand(const QJsonObject &arguments)
     QVariant value;
     const bool reached = QTest::qWaitFor(
         [&] {
-            QQuickItem *item = itemNamed(name);
+            QQuickItem *item = commandItem(arguments);
             value = item ? item->property(property.constData()) : QVariant();
             return value.isValid() && value.toString() == wanted.toString();
         },
@@ -341,6 +406,9 @@ QJsonObject wheelCommand(const QJsonObject &arguments)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);
         QWheelEvent event(point, window->mapToGlobal(point), QPoint(), QPoint(0, delta),
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        // Stamped as a wheel's events are: a Flickable takes the time between notches for
+        // their speed.
+        event.setTimestamp(quint64(QDateTime::currentMSecsSinceEpoch()));
         lastMs = QDateTime::currentMSecsSinceEpoch();
         firstMs = firstMs ? firstMs : lastMs;
         QGuiApplication::sendEvent(window, &event);
@@ -418,7 +486,7 @@ QHash<QString, ControlServer::Command> inputCommands(QQmlEngine *engine)
         {QStringLiteral("item"),
          [](const QJsonObject &arguments) {
              const QString name = arguments.value(QStringLiteral("objectName")).toString();
-             const QQuickItem *item = itemNamed(name);
+             const QQuickItem *item = commandItem(arguments);
              return item ? itemJson(item) : inputFailure(QStringLiteral("no item named ") + name);
          }},
         {QStringLiteral("click"), clickCommand},
@@ -430,6 +498,11 @@ QHash<QString, ControlServer::Command> inputCommands(QQmlEngine *engine)
         {QStringLiteral("wheel"), wheelCommand},
         {QStringLiteral("geometry"), geometryCommand},
         {QStringLiteral("close"), closeCommand},
+        {QStringLiteral("clipboard"),
+         [](const QJsonObject &) {
+             return QJsonObject {{QStringLiteral("ok"), true},
+                                 {QStringLiteral("text"), QGuiApplication::clipboard()->text()}};
+         }},
         {QStringLiteral("windows"),
          [](const QJsonObject &) {
              return windowsCommand();

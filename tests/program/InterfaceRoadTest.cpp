@@ -1,0 +1,368 @@
+// Two people use the whole interface as a person would: two test builds, each on an empty data
+// root, under one Xvfb display with a window manager, against the stand-in server behind nginx
+// with nchan. Only the input commands drive them (find by objectName, click, type, keys); the
+// control socket reads state back and grabs the windows. The road is a table of steps: each
+// names the instance, its actions, the state waited for and the checks read back, and ends with
+// a picture of each window, whose layout is checked. After every step neither log holds a QML
+// warning or a text sent so far.
+#include "RoadInstance.h"
+#include "api/StandInServer.h"
+#include "support/EventServers.h"
+#include "support/TestMain.h"
+#include "support/XvfbDisplay.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr int kA = 0;
+constexpr int kB = 1;
+const char *const kNames[] = {"A", "B"};
+
+const QString kRequestText = QStringLiteral("Road request: may I add you?");
+const QString kHello = QStringLiteral("hello");
+
+class Road;
+
+// One action of a step on one instance; "" when it did what it says, else the reason.
+struct Action
+{
+    int who = kA;
+    QString what;
+    std::function<QString(RoadInstance &, Road &)> run;
+};
+
+struct Step
+{
+    QString name;
+    QList<Action> actions;
+    // The instances whose window is grabbed at the end of the step.
+    QList<int> shots;
+    // Texts of the pictures that are elided by design (a long link in its box).
+    QStringList allowTruncated;
+};
+
+Action click(int who, const QString &objectName, const QString &within = {},
+             const QString &text = QString())
+{
+    return {who, QStringLiteral("click ") + objectName, [=](RoadInstance &instance, Road &) {
+                return instance.click(objectName, within, text);
+            }};
+}
+
+Action reveal(int who, const QString &objectName, const QString &flickable)
+{
+    return {who, QStringLiteral("scroll to ") + objectName,
+            [=](RoadInstance &instance, Road &) { return instance.reveal(objectName, flickable); }};
+}
+
+Action type(int who, const QString &text)
+{
+    return {who, QStringLiteral("type"),
+            [=](RoadInstance &instance, Road &) { return instance.type(text); }};
+}
+
+Action key(int who, const QString &sequence)
+{
+    return {who, QStringLiteral("key ") + sequence,
+            [=](RoadInstance &instance, Road &) { return instance.key(sequence); }};
+}
+
+Action waitFor(int who, const QString &objectName, const QString &property,
+               const QJsonValue &value, const QString &within = {},
+               const QString &text = QString())
+{
+    return {who, QStringLiteral("waitFor %1.%2").arg(objectName, property),
+            [=](RoadInstance &instance, Road &) {
+                return instance.waitFor(objectName, property, value, within, text);
+            }};
+}
+
+Action gone(int who, const QString &objectName)
+{
+    return {who, QStringLiteral("gone ") + objectName,
+            [=](RoadInstance &instance, Road &) { return instance.gone(objectName); }};
+}
+
+Action check(int who, const QString &what, std::function<QString(RoadInstance &, Road &)> run)
+{
+    return {who, what, std::move(run)};
+}
+
+// Waits until the stored message with text has status (and the direction given).
+QString storedStatus(RoadInstance &instance, const QString &text, bool incoming,
+                     const QString &status)
+{
+    QJsonArray messages;
+    const bool reached = QTest::qWaitFor(
+        [&] {
+            messages = instance.messages();
+            for (const QJsonValue &message : std::as_const(messages))
+                if (message[QStringLiteral("text")].toString() == text
+                    && message[QStringLiteral("incoming")].toBool() == incoming
+                    && message[QStringLiteral("status")].toString() == status)
+                    return true;
+            return false;
+        },
+        RoadInstance::kWaitMs);
+    if (reached)
+        return {};
+    QStringList stored;
+    for (const QJsonValue &message : std::as_const(messages))
+        if (message[QStringLiteral("text")].toString() == text)
+            stored.append(QStringLiteral("%1 status %2")
+                              .arg(message[QStringLiteral("incoming")].toBool()
+                                       ? QStringLiteral("incoming")
+                                       : QStringLiteral("outgoing"))
+                              .arg(message[QStringLiteral("status")].toString()));
+    return QStringLiteral("messages: \"%1\" is not stored with status %2 (%3)")
+        .arg(text)
+        .arg(status)
+        .arg(stored.isEmpty() ? QStringLiteral("none") : stored.join(QStringLiteral(", ")));
+}
+
+// What the road carries from step to step.
+class Road
+{
+public:
+    QString link;
+    // Every text sent so far: no log line may hold one.
+    QStringList secrets;
+};
+
+// The steps for instances whose names (their keys) end in language.
+QList<Step> steps(const QString &language)
+{
+    const QString nameA = QStringLiteral("RoadA-") + language;
+    const QString nameB = QStringLiteral("RoadB-") + language;
+    return {
+        {QStringLiteral("01-start"),
+         {waitFor(kA, QStringLiteral("stackLayout"), QStringLiteral("currentIndex"), 1),
+          waitFor(kB, QStringLiteral("stackLayout"), QStringLiteral("currentIndex"), 1)},
+         {kA, kB},
+         {}},
+        {QStringLiteral("02-profile-link"),
+         {click(kA, QStringLiteral("centralButton")),
+          waitFor(kA, QStringLiteral("myProfilePage"), QStringLiteral("visible"), true),
+          reveal(kA, QStringLiteral("copyLinkButton"), QStringLiteral("profileFlick")),
+          click(kA, QStringLiteral("copyLinkButton")),
+          check(kA, QStringLiteral("the clipboard holds the contact link"),
+                [](RoadInstance &a, Road &road) {
+                    if (!QTest::qWaitFor([&] { return !a.clipboard().isEmpty(); }))
+                        return QStringLiteral("clipboard: empty");
+                    road.link = a.clipboard();
+                    const QString shown
+                        = a.item(QStringLiteral("linkLabel")).value(QStringLiteral("text")).toString();
+                    if (road.link.isEmpty() || road.link != shown)
+                        return QStringLiteral("clipboard: \"%1\", linkLabel: \"%2\"")
+                            .arg(road.link, shown);
+                    return QString();
+                })},
+         {kA},
+         {QStringLiteral("linkLabel")}},
+        {QStringLiteral("03-add-by-link"),
+         {click(kB, QStringLiteral("contactsButton")),
+          click(kB, QStringLiteral("addContactButton")),
+          click(kB, QStringLiteral("addContactByLinkItem")),
+          waitFor(kB, QStringLiteral("addContactTitle"), QStringLiteral("visible"), true),
+          key(kB, QStringLiteral("Ctrl+V")),
+          check(kB, QStringLiteral("linkTextField holds the pasted link"),
+                [](RoadInstance &b, Road &road) {
+                    return b.waitFor(QStringLiteral("textField"), QStringLiteral("text"),
+                                     road.link, QStringLiteral("linkTextField"));
+                })},
+         {kB},
+         {}},
+        {QStringLiteral("04-request-text"),
+         {click(kB, QStringLiteral("continueButton")),
+          waitFor(kB, QStringLiteral("contactPage"), QStringLiteral("visible"), true),
+          click(kB, QStringLiteral("requestRow")),
+          waitFor(kB, QStringLiteral("friendRequestTitle"), QStringLiteral("visible"), true),
+          click(kB, QStringLiteral("messageField"), QStringLiteral("messageBox")),
+          type(kB, kRequestText),
+          check(kB, QStringLiteral("the request text is typed"),
+                [](RoadInstance &b, Road &road) {
+                    road.secrets.append(kRequestText);
+                    return b.waitFor(QStringLiteral("messageField"), QStringLiteral("text"),
+                                     kRequestText, QStringLiteral("messageBox"));
+                })},
+         {kB},
+         {}},
+        {QStringLiteral("05-request-sent"),
+         {click(kB, QStringLiteral("sendRequestButton")),
+          gone(kB, QStringLiteral("friendRequestTitle")),
+          waitFor(kB, QStringLiteral("outgoingMessageText"), QStringLiteral("text"),
+                  kRequestText)},
+         {kB},
+         {}},
+        {QStringLiteral("06-request-arrives"),
+         {click(kA, QStringLiteral("contactsButton")),
+          waitFor(kA, QStringLiteral("requestsCount"), QStringLiteral("text"), QStringLiteral("1")),
+          click(kA, QStringLiteral("requestsTabButton")),
+          waitFor(kA, QStringLiteral("requestMessage"), QStringLiteral("text"), kRequestText,
+                  QStringLiteral("newRequestListView"))},
+         {kA},
+         {QStringLiteral("requestMessage")}},
+        {QStringLiteral("07-friends"),
+         {click(kA, QStringLiteral("confirmButton"), QStringLiteral("newRequestListView")),
+          click(kA, QStringLiteral("contactsTabButton")),
+          waitFor(kA, QStringLiteral("contactsList"), QStringLiteral("count"), 1),
+          gone(kB, QStringLiteral("requestRow")),
+          click(kB, QStringLiteral("contactsButton")),
+          waitFor(kB, QStringLiteral("contactsList"), QStringLiteral("count"), 1),
+          click(kA, QStringLiteral("chatsButton")),
+          // Favorites, and the chat with B.
+          waitFor(kA, QStringLiteral("chatName"), QStringLiteral("visible"), true,
+                  QStringLiteral("chatList"), nameB)},
+         {kA, kB},
+         {}},
+        {QStringLiteral("08-hello-sent"),
+         {click(kA, QStringLiteral("chatName"), QStringLiteral("chatList"), nameB),
+          click(kA, QStringLiteral("messageField"), QStringLiteral("textBox")),
+          type(kA, kHello),
+          check(kA, QStringLiteral("hello is typed"),
+                [](RoadInstance &a, Road &road) {
+                    road.secrets.append(kHello);
+                    return a.waitFor(QStringLiteral("messageField"), QStringLiteral("text"),
+                                     kHello, QStringLiteral("textBox"));
+                }),
+          key(kA, QStringLiteral("Return")),
+          waitFor(kA, QStringLiteral("messageField"), QStringLiteral("text"), QString(),
+                  QStringLiteral("textBox")),
+          waitFor(kA, QStringLiteral("messageStatusText"), QStringLiteral("text"),
+                  QStringLiteral("Delivered")),
+          check(kA, QStringLiteral("hello is stored as delivered"),
+                [](RoadInstance &a, Road &) { return storedStatus(a, kHello, false, QStringLiteral("delivered")); })},
+         {kA},
+         {}},
+        {QStringLiteral("09-preview-unread"),
+         {click(kB, QStringLiteral("chatsButton")),
+          waitFor(kB, QStringLiteral("messageText"), QStringLiteral("visible"), true,
+                  QStringLiteral("chatList"), kHello),
+          // Every received message not read counts: A's notice of the accepted request and
+          // the hello.
+          waitFor(kB, QStringLiteral("unreadCount"), QStringLiteral("visible"), true,
+                  QStringLiteral("chatList"), QStringLiteral("2"))},
+         {kB},
+         {}},
+        {QStringLiteral("10-hello-read"),
+         {click(kB, QStringLiteral("chatName"), QStringLiteral("chatList"), nameA),
+          waitFor(kB, QStringLiteral("messageText"), QStringLiteral("text"), kHello,
+                  QStringLiteral("messageFrame")),
+          check(kB, QStringLiteral("hello is stored at B"),
+                [](RoadInstance &b, Road &) { return storedStatus(b, kHello, true, QStringLiteral("read")); }),
+          waitFor(kA, QStringLiteral("messageStatusText"), QStringLiteral("text"),
+                  QStringLiteral("Viewed")),
+          check(kA, QStringLiteral("hello is stored as read"),
+                [](RoadInstance &a, Road &) { return storedStatus(a, kHello, false, QStringLiteral("read")); })},
+         {kA, kB},
+         {}},
+    };
+}
+
+} // namespace
+
+class InterfaceRoadTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QString error;
+        QVERIFY2(m_servers.start(&error), qPrintable(error));
+        // Contact links that name the card themselves: a short one would be resolved by the
+        // web site, which no test reaches.
+        QVERIFY(controlCall(m_servers.serverUrl(), "POST", QStringLiteral("/config"),
+                            {{QStringLiteral("contact_links"), QStringLiteral("long")}})
+                    .isObject());
+        m_display = std::make_unique<XvfbDisplay>(XvfbDisplay::Options {1280, 800, true});
+        QVERIFY2(m_display->start(&error), qPrintable(error));
+        QVERIFY(QDir().mkpath(QStringLiteral(VORLANE_ROAD_DIR)));
+    }
+
+    void road_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << QStringLiteral("en");
+    }
+
+    void road()
+    {
+        QFETCH(QString, language);
+        RoadInstance a(QStringLiteral("RoadA-") + language, m_servers.url(), m_display->name(),
+                       language);
+        RoadInstance b(QStringLiteral("RoadB-") + language, m_servers.url(), m_display->name(),
+                       language);
+        RoadInstance *instances[] = {&a, &b};
+        for (int who : {kA, kB}) {
+            const QString started = instances[who]->start();
+            QVERIFY2(started.isEmpty(),
+                     qPrintable(QStringLiteral("start of %1: ").arg(QLatin1String(kNames[who]))
+                                + started));
+        }
+        Road road;
+        for (const Step &step : steps(language)) {
+            for (const Action &action : step.actions) {
+                const QString failed = action.run(*instances[action.who], road);
+                if (!failed.isEmpty())
+                    fail(step, instances, QStringLiteral("%1 %2: %3")
+                                              .arg(QLatin1String(kNames[action.who]), action.what,
+                                                   failed));
+                if (QTest::currentTestFailed())
+                    return;
+            }
+            for (int who : step.shots) {
+                const QString path = QStringLiteral("%1/%2-%3-%4.png")
+                                         .arg(QStringLiteral(VORLANE_ROAD_DIR), step.name,
+                                              QString::fromLatin1(kNames[who]).toLower(), language);
+                const QString shot = instances[who]->shot(
+                    path,
+                    {{QStringLiteral("allowTruncated"),
+                      QJsonArray::fromStringList(step.allowTruncated)}});
+                if (!shot.isEmpty())
+                    fail(step, instances,
+                         QStringLiteral("%1 %2").arg(QLatin1String(kNames[who]), shot));
+                if (QTest::currentTestFailed())
+                    return;
+            }
+            for (int who : {kA, kB}) {
+                const QStringList bad = instances[who]->badLogLines(road.secrets);
+                if (!bad.isEmpty())
+                    fail(step, instances,
+                         QStringLiteral("%1's log: %2")
+                             .arg(QLatin1String(kNames[who]), bad.join(QLatin1Char('\n'))));
+                if (QTest::currentTestFailed())
+                    return;
+            }
+        }
+        for (RoadInstance *instance : instances)
+            QVERIFY(instance->run().stop());
+    }
+
+private:
+    // Both windows as they stand go beside the step's pictures, for a look at what went wrong.
+    static void fail(const Step &step, RoadInstance *const *instances, const QString &reason)
+    {
+        for (int who : {kA, kB}) {
+            qWarning().noquote() << "==" << kNames[who] << "log ends:\n"
+                                 << instances[who]->run().log().right(4000);
+            instances[who]->shot(QStringLiteral("%1/%2-%3-failed.png")
+                                     .arg(QStringLiteral(VORLANE_ROAD_DIR), step.name,
+                                          QString::fromLatin1(kNames[who]).toLower()));
+        }
+        QFAIL(qPrintable(QStringLiteral("step %1, %2").arg(step.name, reason)));
+    }
+
+    EventServers m_servers;
+    std::unique_ptr<XvfbDisplay> m_display;
+};
+
+VORLANE_TEST_MAIN(InterfaceRoadTest)
+
+#include "InterfaceRoadTest.moc"
