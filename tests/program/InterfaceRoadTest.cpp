@@ -15,6 +15,7 @@
 #include <QJsonArray>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -26,8 +27,18 @@ const char *const kNames[] = {"A", "B"};
 
 const QString kRequestText = QStringLiteral("Road request: may I add you?");
 const QString kHello = QStringLiteral("hello");
+const QString kReply = QStringLiteral("hi there");
+const QString kEdited = QStringLiteral("hello, edited");
+const QString kThird = QStringLiteral("a third message, soon gone");
 
-class Road;
+// What the road carries from step to step.
+class Road
+{
+public:
+    QString link;
+    // Every text sent so far: no log line may hold one.
+    QStringList secrets;
+};
 
 // One action of a step on one instance; "" when it did what it says, else the reason.
 struct Action
@@ -57,25 +68,27 @@ Action click(int who, const QString &objectName, const QString &within = {},
 
 Action reveal(int who, const QString &objectName, const QString &flickable)
 {
-    return {who, QStringLiteral("scroll to ") + objectName,
-            [=](RoadInstance &instance, Road &) { return instance.reveal(objectName, flickable); }};
+    return {who, QStringLiteral("scroll to ") + objectName, [=](RoadInstance &instance, Road &) {
+                return instance.reveal(objectName, flickable);
+            }};
 }
 
 Action type(int who, const QString &text)
 {
-    return {who, QStringLiteral("type"),
-            [=](RoadInstance &instance, Road &) { return instance.type(text); }};
+    return {who, QStringLiteral("type"), [=](RoadInstance &instance, Road &) {
+                return instance.type(text);
+            }};
 }
 
 Action key(int who, const QString &sequence)
 {
-    return {who, QStringLiteral("key ") + sequence,
-            [=](RoadInstance &instance, Road &) { return instance.key(sequence); }};
+    return {who, QStringLiteral("key ") + sequence, [=](RoadInstance &instance, Road &) {
+                return instance.key(sequence);
+            }};
 }
 
-Action waitFor(int who, const QString &objectName, const QString &property,
-               const QJsonValue &value, const QString &within = {},
-               const QString &text = QString())
+Action waitFor(int who, const QString &objectName, const QString &property, const QJsonValue &value,
+               const QString &within = {}, const QString &text = QString())
 {
     return {who, QStringLiteral("waitFor %1.%2").arg(objectName, property),
             [=](RoadInstance &instance, Road &) {
@@ -83,10 +96,12 @@ Action waitFor(int who, const QString &objectName, const QString &property,
             }};
 }
 
-Action gone(int who, const QString &objectName)
+Action gone(int who, const QString &objectName, const QString &within = {},
+            const QString &text = QString())
 {
-    return {who, QStringLiteral("gone ") + objectName,
-            [=](RoadInstance &instance, Road &) { return instance.gone(objectName); }};
+    return {who, QStringLiteral("gone ") + objectName, [=](RoadInstance &instance, Road &) {
+                return instance.gone(objectName, within, text);
+            }};
 }
 
 Action check(int who, const QString &what, std::function<QString(RoadInstance &, Road &)> run)
@@ -126,14 +141,52 @@ QString storedStatus(RoadInstance &instance, const QString &text, bool incoming,
         .arg(stored.isEmpty() ? QStringLiteral("none") : stored.join(QStringLiteral(", ")));
 }
 
-// What the road carries from step to step.
-class Road
+// The context menu of the message showing text.
+Action messageMenu(int who, const QString &text)
 {
-public:
-    QString link;
-    // Every text sent so far: no log line may hold one.
-    QStringList secrets;
-};
+    return {who, QStringLiteral("right click the message"), [=](RoadInstance &instance, Road &) {
+                return instance.click(QStringLiteral("messageText"),
+                                      QStringLiteral("chatMessagesArea"), text,
+                                      QStringLiteral("right"));
+            }};
+}
+
+// Types text into the chat's composer and sends it with Return.
+QList<Action> send(int who, const QString &text)
+{
+    return {click(who, QStringLiteral("messageField"), QStringLiteral("textBox")), type(who, text),
+            check(who, QStringLiteral("the composer holds the text"),
+                  [=](RoadInstance &instance, Road &road) {
+                      road.secrets.append(text);
+                      return instance.waitFor(QStringLiteral("messageField"),
+                                              QStringLiteral("text"), text,
+                                              QStringLiteral("textBox"));
+                  }),
+            key(who, QStringLiteral("Return")),
+            waitFor(who, QStringLiteral("messageField"), QStringLiteral("text"), QString(),
+                    QStringLiteral("textBox"))};
+}
+
+// The message showing text in the open chat.
+Action shown(int who, const QString &text)
+{
+    return waitFor(who, QStringLiteral("messageText"), QStringLiteral("visible"), true,
+                   QStringLiteral("chatMessagesArea"), text);
+}
+
+// No stored message has text.
+QString notStored(RoadInstance &instance, const QString &text)
+{
+    const bool gone = QTest::qWaitFor(
+        [&] {
+            const QJsonArray messages = instance.messages();
+            return std::none_of(messages.begin(), messages.end(), [&](const QJsonValue &message) {
+                return message[QStringLiteral("text")].toString() == text;
+            });
+        },
+        RoadInstance::kWaitMs);
+    return gone ? QString() : QStringLiteral("messages: \"%1\" is still stored").arg(text);
+}
 
 // The steps for instances whose names (their keys) end in language.
 QList<Step> steps(const QString &language)
@@ -156,8 +209,9 @@ QList<Step> steps(const QString &language)
                     if (!QTest::qWaitFor([&] { return !a.clipboard().isEmpty(); }))
                         return QStringLiteral("clipboard: empty");
                     road.link = a.clipboard();
-                    const QString shown
-                        = a.item(QStringLiteral("linkLabel")).value(QStringLiteral("text")).toString();
+                    const QString shown = a.item(QStringLiteral("linkLabel"))
+                                              .value(QStringLiteral("text"))
+                                              .toString();
                     if (road.link.isEmpty() || road.link != shown)
                         return QStringLiteral("clipboard: \"%1\", linkLabel: \"%2\"")
                             .arg(road.link, shown);
@@ -173,8 +227,8 @@ QList<Step> steps(const QString &language)
           key(kB, QStringLiteral("Ctrl+V")),
           check(kB, QStringLiteral("linkTextField holds the pasted link"),
                 [](RoadInstance &b, Road &road) {
-                    return b.waitFor(QStringLiteral("textField"), QStringLiteral("text"),
-                                     road.link, QStringLiteral("linkTextField"));
+                    return b.waitFor(QStringLiteral("textField"), QStringLiteral("text"), road.link,
+                                     QStringLiteral("linkTextField"));
                 })},
          {kB},
          {}},
@@ -196,8 +250,7 @@ QList<Step> steps(const QString &language)
         {QStringLiteral("05-request-sent"),
          {click(kB, QStringLiteral("sendRequestButton")),
           gone(kB, QStringLiteral("friendRequestTitle")),
-          waitFor(kB, QStringLiteral("outgoingMessageText"), QStringLiteral("text"),
-                  kRequestText)},
+          waitFor(kB, QStringLiteral("outgoingMessageText"), QStringLiteral("text"), kRequestText)},
          {kB},
          {}},
         {QStringLiteral("06-request-arrives"),
@@ -212,8 +265,7 @@ QList<Step> steps(const QString &language)
          {click(kA, QStringLiteral("confirmButton"), QStringLiteral("newRequestListView")),
           click(kA, QStringLiteral("contactsTabButton")),
           waitFor(kA, QStringLiteral("contactsList"), QStringLiteral("count"), 1),
-          gone(kB, QStringLiteral("requestRow")),
-          click(kB, QStringLiteral("contactsButton")),
+          gone(kB, QStringLiteral("requestRow")), click(kB, QStringLiteral("contactsButton")),
           waitFor(kB, QStringLiteral("contactsList"), QStringLiteral("count"), 1),
           click(kA, QStringLiteral("chatsButton")),
           // Favorites, and the chat with B.
@@ -223,13 +275,12 @@ QList<Step> steps(const QString &language)
          {}},
         {QStringLiteral("08-hello-sent"),
          {click(kA, QStringLiteral("chatName"), QStringLiteral("chatList"), nameB),
-          click(kA, QStringLiteral("messageField"), QStringLiteral("textBox")),
-          type(kA, kHello),
+          click(kA, QStringLiteral("messageField"), QStringLiteral("textBox")), type(kA, kHello),
           check(kA, QStringLiteral("hello is typed"),
                 [](RoadInstance &a, Road &road) {
                     road.secrets.append(kHello);
-                    return a.waitFor(QStringLiteral("messageField"), QStringLiteral("text"),
-                                     kHello, QStringLiteral("textBox"));
+                    return a.waitFor(QStringLiteral("messageField"), QStringLiteral("text"), kHello,
+                                     QStringLiteral("textBox"));
                 }),
           key(kA, QStringLiteral("Return")),
           waitFor(kA, QStringLiteral("messageField"), QStringLiteral("text"), QString(),
@@ -237,7 +288,9 @@ QList<Step> steps(const QString &language)
           waitFor(kA, QStringLiteral("messageStatusText"), QStringLiteral("text"),
                   QStringLiteral("Delivered")),
           check(kA, QStringLiteral("hello is stored as delivered"),
-                [](RoadInstance &a, Road &) { return storedStatus(a, kHello, false, QStringLiteral("delivered")); })},
+                [](RoadInstance &a, Road &) {
+                    return storedStatus(a, kHello, false, QStringLiteral("delivered"));
+                })},
          {kA},
          {}},
         {QStringLiteral("09-preview-unread"),
@@ -255,11 +308,73 @@ QList<Step> steps(const QString &language)
           waitFor(kB, QStringLiteral("messageText"), QStringLiteral("text"), kHello,
                   QStringLiteral("messageFrame")),
           check(kB, QStringLiteral("hello is stored at B"),
-                [](RoadInstance &b, Road &) { return storedStatus(b, kHello, true, QStringLiteral("read")); }),
+                [](RoadInstance &b, Road &) {
+                    return storedStatus(b, kHello, true, QStringLiteral("read"));
+                }),
           waitFor(kA, QStringLiteral("messageStatusText"), QStringLiteral("text"),
                   QStringLiteral("Viewed")),
           check(kA, QStringLiteral("hello is stored as read"),
-                [](RoadInstance &a, Road &) { return storedStatus(a, kHello, false, QStringLiteral("read")); })},
+                [](RoadInstance &a, Road &) {
+                    return storedStatus(a, kHello, false, QStringLiteral("read"));
+                })},
+         {kA, kB},
+         {}},
+        {QStringLiteral("11-reply"),
+         QList<Action> {
+             messageMenu(kB, kHello), click(kB, QStringLiteral("replyItem")),
+             waitFor(kB, QStringLiteral("quoteContent"), QStringLiteral("visible"), true)}
+             + send(kB, kReply) + QList<Action> {gone(kB, QStringLiteral("quoteContent"))},
+         {kB},
+         {}},
+        {QStringLiteral("12-reply-quote"),
+         {shown(kA, kReply),
+          waitFor(kA, QStringLiteral("replyQuote"), QStringLiteral("visible"), true,
+                  QStringLiteral("chatMessagesArea")),
+          check(kA, QStringLiteral("the reply is stored as one"),
+                [](RoadInstance &a, Road &) {
+                    for (const QJsonValue &message : a.messages())
+                        if (message[QStringLiteral("text")].toString() == kReply)
+                            return message[QStringLiteral("replyMessageId")].toString()
+                                    != QLatin1String("0")
+                                ? QString()
+                                : QStringLiteral("messages: the reply names no message");
+                    return QStringLiteral("messages: no reply stored");
+                })},
+         {kA},
+         {}},
+        {QStringLiteral("13-edit"),
+         QList<Action> {
+             messageMenu(kA, kHello), click(kA, QStringLiteral("editItem")),
+             waitFor(kA, QStringLiteral("messageField"), QStringLiteral("text"), kHello,
+                     QStringLiteral("textBox")),
+             key(kA, QStringLiteral("End")), type(kA, QStringLiteral(", edited")),
+             check(kA, QStringLiteral("the edited text is typed"),
+                   [](RoadInstance &a, Road &road) {
+                       road.secrets.append(kEdited);
+                       return a.waitFor(QStringLiteral("messageField"), QStringLiteral("text"),
+                                        kEdited, QStringLiteral("textBox"));
+                   }),
+             key(kA, QStringLiteral("Return")), shown(kA, kEdited), shown(kB, kEdited),
+             waitFor(kB, QStringLiteral("messageEdited"), QStringLiteral("visible"), true,
+                     QStringLiteral("chatMessagesArea")),
+             gone(kB, QStringLiteral("messageText"), QStringLiteral("chatMessagesArea"), kHello)},
+         {kA, kB},
+         {}},
+        {QStringLiteral("14-delete-for-all"),
+         send(kA, kThird)
+             + QList<Action> {shown(kB, kThird), messageMenu(kA, kThird),
+                              click(kA, QStringLiteral("deleteItem")),
+                              waitFor(kA, QStringLiteral("checkBoxRemoveForAll"),
+                                      QStringLiteral("checked"), true),
+                              click(kA, QStringLiteral("deleteMessageConfirmButton")),
+                              gone(kA, QStringLiteral("messageText"),
+                                   QStringLiteral("chatMessagesArea"), kThird),
+                              gone(kB, QStringLiteral("messageText"),
+                                   QStringLiteral("chatMessagesArea"), kThird),
+                              check(kA, QStringLiteral("the message is deleted at A"),
+                                    [](RoadInstance &a, Road &) { return notStored(a, kThird); }),
+                              check(kB, QStringLiteral("the message is deleted at B"),
+                                    [](RoadInstance &b, Road &) { return notStored(b, kThird); })},
          {kA, kB},
          {}},
     };
@@ -311,9 +426,9 @@ private slots:
             for (const Action &action : step.actions) {
                 const QString failed = action.run(*instances[action.who], road);
                 if (!failed.isEmpty())
-                    fail(step, instances, QStringLiteral("%1 %2: %3")
-                                              .arg(QLatin1String(kNames[action.who]), action.what,
-                                                   failed));
+                    fail(step, instances,
+                         QStringLiteral("%1 %2: %3")
+                             .arg(QLatin1String(kNames[action.who]), action.what, failed));
                 if (QTest::currentTestFailed())
                     return;
             }
@@ -321,10 +436,10 @@ private slots:
                 const QString path = QStringLiteral("%1/%2-%3-%4.png")
                                          .arg(QStringLiteral(VORLANE_ROAD_DIR), step.name,
                                               QString::fromLatin1(kNames[who]).toLower(), language);
-                const QString shot = instances[who]->shot(
-                    path,
-                    {{QStringLiteral("allowTruncated"),
-                      QJsonArray::fromStringList(step.allowTruncated)}});
+                const QString shot
+                    = instances[who]->shot(path,
+                                           {{QStringLiteral("allowTruncated"),
+                                             QJsonArray::fromStringList(step.allowTruncated)}});
                 if (!shot.isEmpty())
                     fail(step, instances,
                          QStringLiteral("%1 %2").arg(QLatin1String(kNames[who]), shot));

@@ -49,8 +49,7 @@ QJsonObject RoadInstance::call(const char *name, QJsonObject arguments) const
     return command(arguments);
 }
 
-QString RoadInstance::reason(const char *what, const QString &objectName,
-                             const QJsonObject &answer)
+QString RoadInstance::reason(const char *what, const QString &objectName, const QJsonObject &answer)
 {
     if (answer.value(QStringLiteral("ok")).toBool())
         return {};
@@ -100,15 +99,17 @@ QString RoadInstance::reveal(const QString &objectName, const QString &flickable
             = area[QStringLiteral("y")].toDouble() + area[QStringLiteral("height")].toDouble();
         if (top >= area[QStringLiteral("y")].toDouble() && end <= bottom)
             return {};
-        const QString turned = reason(
-            "wheel", flickable,
-            call("wheel",
-                 {{QStringLiteral("window"), area[QStringLiteral("window")].toString()},
-                  {QStringLiteral("x"),
-                   area[QStringLiteral("x")].toDouble() + area[QStringLiteral("width")].toDouble() / 2},
-                  {QStringLiteral("y"),
-                   area[QStringLiteral("y")].toDouble() + area[QStringLiteral("height")].toDouble() / 2},
-                  {QStringLiteral("delta"), end > bottom ? -120 : 120}}));
+        const QString turned
+            = reason("wheel", flickable,
+                     call("wheel",
+                          {{QStringLiteral("window"), area[QStringLiteral("window")].toString()},
+                           {QStringLiteral("x"),
+                            area[QStringLiteral("x")].toDouble()
+                                + area[QStringLiteral("width")].toDouble() / 2},
+                           {QStringLiteral("y"),
+                            area[QStringLiteral("y")].toDouble()
+                                + area[QStringLiteral("height")].toDouble() / 2},
+                           {QStringLiteral("delta"), end > bottom ? -120 : 120}}));
         if (!turned.isEmpty())
             return turned;
         // The next notch once this one moved the item (or the list has reached its end).
@@ -145,10 +146,11 @@ QString RoadInstance::waitFor(const QString &objectName, const QString &property
     return reason("waitFor", objectName, call("waitFor", arguments));
 }
 
-QString RoadInstance::gone(const QString &objectName)
+QString RoadInstance::gone(const QString &objectName, const QString &within, const QString &text)
 {
     const bool gone = QTest::qWaitFor(
-        [&] { return !item(objectName).value(QStringLiteral("visible")).toBool(); }, kWaitMs);
+        [&] { return !item(objectName, within, text).value(QStringLiteral("visible")).toBool(); },
+        kWaitMs);
     return gone ? QString() : QStringLiteral("%1 is still shown").arg(objectName);
 }
 

@@ -33,7 +33,8 @@ public:
     // window, as a person scrolls to a control below the fold.
     QString reveal(const QString &objectName, const QString &flickable);
     // Until no shown item has the name (closed, or destroyed).
-    QString gone(const QString &objectName);
+    QString gone(const QString &objectName, const QString &within = {},
+                 const QString &text = QString());
     // The item's answer (geometry, text, visible...); empty when there is none.
     QJsonObject item(const QString &objectName, const QString &within = {},
                      const QString &text = QString()) const;
