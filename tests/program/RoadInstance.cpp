@@ -125,15 +125,27 @@ QString RoadInstance::reveal(const QString &objectName, const QString &flickable
     return QStringLiteral("reveal: %1 stays outside %2").arg(objectName, flickable);
 }
 
+// One character at a time, each to the window activated again if it has lost the focus: the
+// window manager can move the focus away from a test's window between two keys.
 QString RoadInstance::type(const QString &text)
 {
-    return reason("type into the focused item", QString(),
-                  call("type", {{QStringLiteral("text"), text}}));
+    for (qsizetype i = 0; i < text.size(); i += text.at(i).isHighSurrogate() ? 2 : 1) {
+        const QString character = text.mid(i, text.at(i).isHighSurrogate() ? 2 : 1);
+        const QString typed = reason(
+            "type into the focused item", QString(),
+            call("type",
+                 {{QStringLiteral("text"), character}, {QStringLiteral("window"), m_title}}));
+        if (!typed.isEmpty())
+            return typed;
+    }
+    return {};
 }
 
 QString RoadInstance::key(const QString &sequence)
 {
-    return reason("key", sequence, call("key", {{QStringLiteral("key"), sequence}}));
+    return reason(
+        "key", sequence,
+        call("key", {{QStringLiteral("key"), sequence}, {QStringLiteral("window"), m_title}}));
 }
 
 QString RoadInstance::waitFor(const QString &objectName, const QString &property,

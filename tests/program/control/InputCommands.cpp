@@ -195,6 +195,18 @@ QQuickWindow *targetWindow(const QJsonObject &arguments)
 
 namespace {
 
+// Keys go to the window a person has focused: a window named by the command is activated
+// first, as the click does. Empty when it is active.
+QString activated(QQuickWindow *window, const QJsonObject &arguments)
+{
+    if (!arguments.contains(QStringLiteral("window")) || window->isActive())
+        return {};
+    window->requestActivate();
+    return QTest::qWaitForWindowActive(window, kDefaultWaitMs)
+        ? QString()
+        : QStringLiteral("the window did not become active: ") + window->title();
+}
+
 QJsonObject clickCommand(const QJsonObject &arguments)
 {
     Qt::MouseButton button = Qt::LeftButton;
@@ -263,6 +275,8 @@ QJsonObject typeCommand(const QJsonObject &arguments)
     QQuickWindow *window = targetWindow(arguments);
     if (!window)
         return inputFailure(QStringLiteral("no window has the keyboard focus"));
+    if (const QString error = activated(window, arguments); !error.isEmpty())
+        return inputFailure(error);
     const QString text = arguments.value(QStringLiteral("text")).toString();
     for (qsizetype i = 0; i < text.size();) {
         const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
@@ -283,6 +297,8 @@ QJsonObject keyCommand(const QJsonObject &arguments)
     QQuickWindow *window = targetWindow(arguments);
     if (!window)
         return inputFailure(QStringLiteral("no window has the keyboard focus"));
+    if (const QString error = activated(window, arguments); !error.isEmpty())
+        return inputFailure(error);
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
     if (!parseModifiers(arguments.value(QStringLiteral("modifiers")).toString(), &modifiers))
         return inputFailure(QStringLiteral("unknown modifiers"));

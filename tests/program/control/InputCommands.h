@@ -14,8 +14,10 @@ class QQuickWindow;
 //   window (its title);
 // - click {objectName} or {x, y, window}, button ("left", "right", "middle"), modifiers (as in
 //   QKeySequence: "Ctrl+Shift"), count (2 for a double click);
-// - type {text}: key events carrying the text, to the window with the keyboard focus;
-// - key {key, modifiers}: one key by its QKeySequence name ("Tab", "Return", "Ctrl+A");
+// - type {text, window}: key events carrying the text, to the window with the keyboard focus,
+//   or to the named one, activated first;
+// - key {key, modifiers, window}: one key by its QKeySequence name ("Tab", "Return",
+//   "Ctrl+A"), to the same window;
 // - grab {path, window}: the focused top-level window, or the named one, as a PNG file;
 // - waitFor {objectName, property, value, timeoutMs}: until the item's property reads value;
 // - timedClick {the click's arguments, until: [{objectName, property, value}], timeoutMs}: the
