@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -193,6 +194,9 @@ QList<Step> steps(const QString &language)
 {
     const QString nameA = QStringLiteral("RoadA-") + language;
     const QString nameB = QStringLiteral("RoadB-") + language;
+    const bool arabic = language == QLatin1String("ar");
+    const QString delivered = arabic ? QStringLiteral("تم التسليم") : QStringLiteral("Delivered");
+    const QString viewed = arabic ? QStringLiteral("تمت المشاهدة") : QStringLiteral("Viewed");
     return {
         {QStringLiteral("01-start"),
          {waitFor(kA, QStringLiteral("stackLayout"), QStringLiteral("currentIndex"), 1),
@@ -285,8 +289,7 @@ QList<Step> steps(const QString &language)
           key(kA, QStringLiteral("Return")),
           waitFor(kA, QStringLiteral("messageField"), QStringLiteral("text"), QString(),
                   QStringLiteral("textBox")),
-          waitFor(kA, QStringLiteral("messageStatusText"), QStringLiteral("text"),
-                  QStringLiteral("Delivered")),
+          waitFor(kA, QStringLiteral("messageStatusText"), QStringLiteral("text"), delivered),
           check(kA, QStringLiteral("hello is stored as delivered"),
                 [](RoadInstance &a, Road &) {
                     return storedStatus(a, kHello, false, QStringLiteral("delivered"));
@@ -311,8 +314,7 @@ QList<Step> steps(const QString &language)
                 [](RoadInstance &b, Road &) {
                     return storedStatus(b, kHello, true, QStringLiteral("read"));
                 }),
-          waitFor(kA, QStringLiteral("messageStatusText"), QStringLiteral("text"),
-                  QStringLiteral("Viewed")),
+          waitFor(kA, QStringLiteral("messageStatusText"), QStringLiteral("text"), viewed),
           check(kA, QStringLiteral("hello is stored as read"),
                 [](RoadInstance &a, Road &) {
                     return storedStatus(a, kHello, false, QStringLiteral("read"));
@@ -405,6 +407,8 @@ private slots:
     {
         QTest::addColumn<QString>("language");
         QTest::newRow("en") << QStringLiteral("en");
+        // The same road right to left, its key items mirrored against the English pictures.
+        QTest::newRow("ar") << QStringLiteral("ar");
     }
 
     void road()
@@ -443,6 +447,11 @@ private slots:
                 if (!shot.isEmpty())
                     fail(step, instances,
                          QStringLiteral("%1 %2").arg(QLatin1String(kNames[who]), shot));
+                const QString mirrored
+                    = mirror(step.name + QLatin1String(kNames[who]), *instances[who], language);
+                if (!mirrored.isEmpty())
+                    fail(step, instances,
+                         QStringLiteral("%1 %2").arg(QLatin1String(kNames[who]), mirrored));
                 if (QTest::currentTestFailed())
                     return;
             }
@@ -461,6 +470,52 @@ private slots:
     }
 
 private:
+    // The English places of the key items at each picture; in Arabic each lies at the window's
+    // width minus its English x and width (2 px either way). "" when they do.
+    QString mirror(const QString &picture, RoadInstance &instance, const QString &language)
+    {
+        static const QStringList keyItems {
+            QStringLiteral("contactsButton"),   QStringLiteral("chatsButton"),
+            QStringLiteral("settingsButton"),   QStringLiteral("chatAvatar"),
+            QStringLiteral("textBox"),          QStringLiteral("messageAvatar"),
+            QStringLiteral("headerAvatar"),     QStringLiteral("toolButtonMakeDirectCall"),
+            QStringLiteral("toolButtonSearch"), QStringLiteral("attachmentButton")};
+        constexpr double kTolerance = 2;
+        const double width = instance.windowWidth();
+        QStringList faults;
+        for (const QString &name : keyItems) {
+            const QJsonObject item = instance.item(name);
+            if (!item.value(QStringLiteral("visible")).toBool())
+                continue;
+            const QString key = picture + QLatin1Char('/') + name;
+            const double x = item[QStringLiteral("x")].toDouble();
+            if (language == QLatin1String("en")) {
+                m_english.insert(key, {x, item[QStringLiteral("width")].toDouble(), width});
+                continue;
+            }
+            const auto english = m_english.constFind(key);
+            if (english == m_english.constEnd())
+                continue;
+            const double expected = english->windowWidth - english->x - english->width;
+            if (english->windowWidth != width || std::abs(x - expected) > kTolerance)
+                faults.append(QStringLiteral("%1 is at x %2 in a window %3 wide, not at %4")
+                                  .arg(name)
+                                  .arg(x)
+                                  .arg(width)
+                                  .arg(expected));
+        }
+        return faults.isEmpty() ? QString()
+                                : QStringLiteral("mirrored: ") + faults.join(QStringLiteral("; "));
+    }
+
+    struct Place
+    {
+        double x;
+        double width;
+        double windowWidth;
+    };
+    QHash<QString, Place> m_english;
+
     // Both windows as they stand go beside the step's pictures, for a look at what went wrong.
     static void fail(const Step &step, RoadInstance *const *instances, const QString &reason)
     {

@@ -186,6 +186,15 @@ QString RoadInstance::shot(const QString &path, const QJsonObject &expectations)
                         {QStringLiteral("expectations"), expectations}}));
 }
 
+double RoadInstance::windowWidth() const
+{
+    const QJsonArray windows = call("windows", {}).value(QStringLiteral("windows")).toArray();
+    for (const QJsonValue &window : windows)
+        if (window[QStringLiteral("title")].toString() == m_title)
+            return window[QStringLiteral("width")].toDouble();
+    return 0;
+}
+
 QString RoadInstance::clipboard() const
 {
     return call("clipboard", {}).value(QStringLiteral("text")).toString();

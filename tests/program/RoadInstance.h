@@ -42,6 +42,8 @@ public:
     QString shot(const QString &path, const QJsonObject &expectations = {});
 
     QString clipboard() const;
+    // The main window's width.
+    double windowWidth() const;
     // The stored messages, oldest first.
     QJsonArray messages() const;
     // Lines of the log that fail the road: QML warnings, and any line holding one of secrets.
