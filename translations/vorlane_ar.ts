@@ -104,7 +104,7 @@
 <message id="CentralPage.MyContact.description"><source>Your quick way to add friends</source><translation>طريقك السريع لإضافة الأصدقاء</translation></message>
 <message id="CentralPage.VorlaneNews"><source>Vorlane News</source><translation>أخبار Vorlane</translation></message>
 <message id="Chat.Draft"><source>Draft</source><translation type="unfinished"></translation></message>
-<message id="Chat.Favorite"><source>Favorites</source><translation type="unfinished"></translation></message>
+<message id="Chat.Favorite"><source>Favorites</source><translation>المفضلة</translation></message>
 <message id="ChatAreaHeader.JoinConference.ButtonText"><source>Join</source><translation>انضمام</translation></message>
 <message id="ChatComposer.EnterMessage"><source>Enter message...</source><translation>اكتب رسالة...</translation></message>
 <message id="ChatFriendRequestBanner.acceptFriendDescription"><source>Confirm to continue messaging</source><translation>أكّد لمتابعة المراسلة</translation></message>
@@ -261,7 +261,7 @@
 <message id="FriendRequest.IncomingRequest.RejectedDescription"><source>Declined requests can be accepted anytime later</source><translation>يمكن قبول الطلبات المرفوضة لاحقًا في أي وقت</translation></message>
 <message id="FriendRequest.IncomingRequest.RejectedTitle"><source>Request previously declined</source><translation>تم رفض الطلب سابقًا</translation></message>
 <message id="FriendRequest.IncomingRequest.Title"><source>%@ wants to add you as a contact</source><translation>يريد %@ إضافتك كجهة اتصال</translation></message>
-<message id="FriendRequest.Message.Accepted"><source>%@ added to contacts</source><translation type="unfinished"></translation></message>
+<message id="FriendRequest.Message.Accepted"><source>%@ added to contacts</source><translation>تمت إضافة %@ إلى جهات الاتصال</translation></message>
 <message id="FriendRequest.OutgoingRequest.Title"><source>Send a contact request?</source><translation>إرسال طلب اتصال؟</translation></message>
 <message id="FriendRequest.OutgoungRequest.RejectedDescription"><source>%@ declined your contact request</source><translation>رفض %@ طلب الاتصال الخاص بك</translation></message>
 <message id="FriendRequest.UndoRejected.Label"><source>Request declined</source><translation>تم رفض الطلب</translation></message>

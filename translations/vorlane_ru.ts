@@ -104,7 +104,7 @@
 <message id="CentralPage.MyContact.description"><source>Your quick way to add friends</source><translation>Быстрый способ добавить друзей</translation></message>
 <message id="CentralPage.VorlaneNews"><source>Vorlane News</source><translation>Новости Vorlane</translation></message>
 <message id="Chat.Draft"><source>Draft</source><translation type="unfinished"></translation></message>
-<message id="Chat.Favorite"><source>Favorites</source><translation type="unfinished"></translation></message>
+<message id="Chat.Favorite"><source>Favorites</source><translation>Избранное</translation></message>
 <message id="ChatAreaHeader.JoinConference.ButtonText"><source>Join</source><translation>Присоединиться</translation></message>
 <message id="ChatComposer.EnterMessage"><source>Enter message...</source><translation>Введите сообщение...</translation></message>
 <message id="ChatFriendRequestBanner.acceptFriendDescription"><source>Confirm to continue messaging</source><translation>Подтвердите, чтобы продолжить переписку</translation></message>
@@ -261,7 +261,7 @@
 <message id="FriendRequest.IncomingRequest.RejectedDescription"><source>Declined requests can be accepted anytime later</source><translation>Отклонённые запросы можно принять позже</translation></message>
 <message id="FriendRequest.IncomingRequest.RejectedTitle"><source>Request previously declined</source><translation>Запрос ранее отклонён</translation></message>
 <message id="FriendRequest.IncomingRequest.Title"><source>%@ wants to add you as a contact</source><translation>%@ хочет добавить вас в контакты</translation></message>
-<message id="FriendRequest.Message.Accepted"><source>%@ added to contacts</source><translation type="unfinished"></translation></message>
+<message id="FriendRequest.Message.Accepted"><source>%@ added to contacts</source><translation>%@ добавлен в контакты</translation></message>
 <message id="FriendRequest.OutgoingRequest.Title"><source>Send a contact request?</source><translation>Отправить запрос на добавление?</translation></message>
 <message id="FriendRequest.OutgoungRequest.RejectedDescription"><source>%@ declined your contact request</source><translation>%@ отклонил(а) ваш запрос</translation></message>
 <message id="FriendRequest.UndoRejected.Label"><source>Request declined</source><translation>Запрос отклонён</translation></message>

@@ -197,10 +197,14 @@ QList<Step> steps(const QString &language)
     const bool arabic = language == QLatin1String("ar");
     const QString delivered = arabic ? QStringLiteral("تم التسليم") : QStringLiteral("Delivered");
     const QString viewed = arabic ? QStringLiteral("تمت المشاهدة") : QStringLiteral("Viewed");
+    const QString favorites = arabic ? QStringLiteral("المفضلة") : QStringLiteral("Favorites");
     return {
         {QStringLiteral("01-start"),
          {waitFor(kA, QStringLiteral("stackLayout"), QStringLiteral("currentIndex"), 1),
-          waitFor(kB, QStringLiteral("stackLayout"), QStringLiteral("currentIndex"), 1)},
+          waitFor(kB, QStringLiteral("stackLayout"), QStringLiteral("currentIndex"), 1),
+          // The favourites chat is named in the interface's language.
+          waitFor(kA, QStringLiteral("chatName"), QStringLiteral("visible"), true,
+                  QStringLiteral("chatList"), favorites)},
          {kA, kB},
          {}},
         {QStringLiteral("02-profile-link"),
