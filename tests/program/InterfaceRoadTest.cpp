@@ -383,6 +383,31 @@ QList<Step> steps(const QString &language)
                                     [](RoadInstance &b, Road &) { return notStored(b, kThird); })},
          {kA, kB},
          {}},
+        {QStringLiteral("15-global-search"),
+         {click(kB, QStringLiteral("searchField")), type(kB, QStringLiteral("edited")),
+          click(kB, QStringLiteral("messagesTabButton")),
+          waitFor(kB, QStringLiteral("messageText"), QStringLiteral("visible"), true,
+                  QStringLiteral("messagesTab"), kEdited)},
+         {kB},
+         {}},
+        {QStringLiteral("16-chat-search"),
+         {click(kB, QStringLiteral("messageField"), QStringLiteral("textBox")),
+          key(kB, QStringLiteral("Ctrl+F")),
+          waitFor(kB, QStringLiteral("messageSearchField"), QStringLiteral("activeFocus"), true),
+          type(kB, QStringLiteral("edited")),
+          waitFor(kB, QStringLiteral("searchResult0"), QStringLiteral("visible"), true),
+          key(kB, QStringLiteral("Up")),
+          check(kB, QStringLiteral("Up selects the edited message"),
+                [](RoadInstance &b, Road &) {
+                    QString id;
+                    for (const QJsonValue &message : b.messages())
+                        if (message[QStringLiteral("text")].toString() == kEdited)
+                            id = message[QStringLiteral("messageId")].toString();
+                    return b.waitFor(QStringLiteral("searchListView"), QStringLiteral("selectedId"),
+                                     id);
+                })},
+         {kB},
+         {}},
     };
 }
 

@@ -45,16 +45,6 @@ QQuickWindow *windowNamed(const QString &name)
     return nullptr;
 }
 
-QQuickItem *findIn(QQuickItem *item, const QString &name)
-{
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem *child : item->childItems())
-        if (QQuickItem *found = findIn(child, name))
-            return found;
-    return nullptr;
-}
-
 // A visible item before a hidden one.
 QQuickItem *findShownIn(QQuickItem *item, const QString &name)
 {
@@ -80,7 +70,7 @@ QQuickItem *itemNamed(const QString &name)
     for (QQuickWindow *window : quickWindows()) {
         QQuickItem *root = window->contentItem()->parentItem() ? window->contentItem()->parentItem()
                                                                : window->contentItem();
-        if (QQuickItem *found = findIn(root, name)) {
+        if (QQuickItem *found = findShownIn(root, name)) {
             if (window->isVisible() && found->isVisible())
                 return found;
             hidden = hidden ? hidden : found;
