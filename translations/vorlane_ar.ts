@@ -296,10 +296,10 @@
 <message id="GroupChatSettingsViewController.SwipeMenu.DeleteAllGroupAction"><source>Delete group</source><translation>حذف المجموعة</translation></message>
 <message id="GroupChatSettingsViewController.SwipeMenu.Leave"><source>Leave</source><translation>مغادرة</translation></message>
 <message id="GroupChatSettingsViewController.SwipeMenu.LeaveGroupAction"><source>Leave group</source><translation>مغادرة المجموعة</translation></message>
-<message id="GroupMemberChangeInfo.invite"><source>%@ added %@</source><translation type="unfinished"></translation></message>
-<message id="GroupMemberChangeInfo.leave"><source>%@ left the group</source><translation type="unfinished"></translation></message>
-<message id="GroupMemberChangeInfo.remove"><source>%@ removed %@</source><translation type="unfinished"></translation></message>
-<message id="GroupMemberChangeInfo.transferOwnership"><source>%@ is now a group owner</source><translation type="unfinished"></translation></message>
+<message id="GroupMemberChangeInfo.invite"><source>%@ added %@</source><translation>%@ أضاف %@</translation></message>
+<message id="GroupMemberChangeInfo.leave"><source>%@ left the group</source><translation>%@ غادر المجموعة</translation></message>
+<message id="GroupMemberChangeInfo.remove"><source>%@ removed %@</source><translation>%@ أزال %@</translation></message>
+<message id="GroupMemberChangeInfo.transferOwnership"><source>%@ is now a group owner</source><translation>%@ أصبح مالك المجموعة</translation></message>
 <message id="HardUpdateDialog.CloseButton"><source>Close the app</source><translation>إغلاق التطبيق</translation></message>
 <message id="HardUpdateDialog.CurrentVersion"><source>Your version:</source><translation>إصدارك:</translation></message>
 <message id="HardUpdateDialog.DownloadingError.CloseButton"><source>Close application</source><translation>إغلاق التطبيق</translation></message>

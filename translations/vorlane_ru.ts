@@ -296,10 +296,10 @@
 <message id="GroupChatSettingsViewController.SwipeMenu.DeleteAllGroupAction"><source>Delete group</source><translation>Удалить группу</translation></message>
 <message id="GroupChatSettingsViewController.SwipeMenu.Leave"><source>Leave</source><translation>Выйти</translation></message>
 <message id="GroupChatSettingsViewController.SwipeMenu.LeaveGroupAction"><source>Leave group</source><translation>Выйти из группы</translation></message>
-<message id="GroupMemberChangeInfo.invite"><source>%@ added %@</source><translation type="unfinished"></translation></message>
-<message id="GroupMemberChangeInfo.leave"><source>%@ left the group</source><translation type="unfinished"></translation></message>
-<message id="GroupMemberChangeInfo.remove"><source>%@ removed %@</source><translation type="unfinished"></translation></message>
-<message id="GroupMemberChangeInfo.transferOwnership"><source>%@ is now a group owner</source><translation type="unfinished"></translation></message>
+<message id="GroupMemberChangeInfo.invite"><source>%@ added %@</source><translation>%@ добавил %@</translation></message>
+<message id="GroupMemberChangeInfo.leave"><source>%@ left the group</source><translation>%@ покинул группу</translation></message>
+<message id="GroupMemberChangeInfo.remove"><source>%@ removed %@</source><translation>%@ удалил %@</translation></message>
+<message id="GroupMemberChangeInfo.transferOwnership"><source>%@ is now a group owner</source><translation>%@ теперь владелец группы</translation></message>
 <message id="HardUpdateDialog.CloseButton"><source>Close the app</source><translation>Закрыть приложение</translation></message>
 <message id="HardUpdateDialog.CurrentVersion"><source>Your version:</source><translation>Ваша версия:</translation></message>
 <message id="HardUpdateDialog.DownloadingError.CloseButton"><source>Close application</source><translation>Закрыть приложение</translation></message>

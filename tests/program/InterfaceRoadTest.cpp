@@ -24,13 +24,16 @@ namespace {
 
 constexpr int kA = 0;
 constexpr int kB = 1;
-const char *const kNames[] = {"A", "B"};
+constexpr int kC = 2;
+const char *const kNames[] = {"A", "B", "C"};
 
 const QString kRequestText = QStringLiteral("Road request: may I add you?");
 const QString kHello = QStringLiteral("hello");
 const QString kReply = QStringLiteral("hi there");
 const QString kEdited = QStringLiteral("hello, edited");
 const QString kThird = QStringLiteral("a third message, soon gone");
+const QString kGroupName = QStringLiteral("Road group");
+const QString kGroupText = QStringLiteral("hello, group");
 
 // What the road carries from step to step.
 class Road
@@ -194,6 +197,7 @@ QList<Step> steps(const QString &language)
 {
     const QString nameA = QStringLiteral("RoadA-") + language;
     const QString nameB = QStringLiteral("RoadB-") + language;
+    const QString nameC = QStringLiteral("RoadC-") + language;
     const bool arabic = language == QLatin1String("ar");
     const QString delivered = arabic ? QStringLiteral("تم التسليم") : QStringLiteral("Delivered");
     const QString viewed = arabic ? QStringLiteral("تمت المشاهدة") : QStringLiteral("Viewed");
@@ -409,6 +413,52 @@ QList<Step> steps(const QString &language)
                 })},
          {kB},
          {}},
+        {QStringLiteral("17-c-asks-a"),
+         {click(kC, QStringLiteral("contactsButton")),
+          click(kC, QStringLiteral("addContactButton")),
+          click(kC, QStringLiteral("addContactByLinkItem")),
+          waitFor(kC, QStringLiteral("addContactTitle"), QStringLiteral("visible"), true),
+          key(kC, QStringLiteral("Ctrl+V")),
+          check(kC, QStringLiteral("linkTextField holds the pasted link"),
+                [](RoadInstance &c, Road &road) {
+                    return c.waitFor(QStringLiteral("textField"), QStringLiteral("text"), road.link,
+                                     QStringLiteral("linkTextField"));
+                }),
+          click(kC, QStringLiteral("continueButton")), click(kC, QStringLiteral("requestRow")),
+          waitFor(kC, QStringLiteral("friendRequestTitle"), QStringLiteral("visible"), true),
+          click(kC, QStringLiteral("messageField"), QStringLiteral("messageBox")),
+          type(kC, kRequestText), click(kC, QStringLiteral("sendRequestButton")),
+          gone(kC, QStringLiteral("friendRequestTitle")),
+          click(kA, QStringLiteral("contactsButton")),
+          click(kA, QStringLiteral("requestsTabButton")),
+          click(kA, QStringLiteral("confirmButton"), QStringLiteral("newRequestListView")),
+          click(kA, QStringLiteral("contactsTabButton")),
+          waitFor(kA, QStringLiteral("contactsList"), QStringLiteral("count"), 2)},
+         {kA, kC},
+         {}},
+        {QStringLiteral("18-new-group"),
+         QList<Action> {
+             click(kA, QStringLiteral("chatsButton")), key(kA, QStringLiteral("Ctrl+Shift+N")),
+             click(kA, QStringLiteral("contactName"), QString(), nameB),
+             click(kA, QStringLiteral("contactName"), QString(), nameC),
+             click(kA, QStringLiteral("nextButton")),
+             click(kA, QStringLiteral("groupNameTextField")), type(kA, kGroupName),
+             click(kA, QStringLiteral("createButton")),
+             waitFor(kA, QStringLiteral("headerName"), QStringLiteral("text"), kGroupName)}
+             + send(kA, kGroupText),
+         {kA},
+         {}},
+        {QStringLiteral("19-group-seen"),
+         {click(kB, QStringLiteral("searchField")), key(kB, QStringLiteral("Ctrl+A")),
+          key(kB, QStringLiteral("Backspace")),
+          waitFor(kB, QStringLiteral("searchField"), QStringLiteral("text"), QString()),
+          click(kB, QStringLiteral("chatsTabButton")),
+          click(kB, QStringLiteral("chatName"), QStringLiteral("chatList"), kGroupName),
+          shown(kB, kGroupText), click(kC, QStringLiteral("chatsButton")),
+          click(kC, QStringLiteral("chatName"), QStringLiteral("chatList"), kGroupName),
+          shown(kC, kGroupText)},
+         {kB, kC},
+         {}},
     };
 }
 
@@ -448,8 +498,10 @@ private slots:
                        language);
         RoadInstance b(QStringLiteral("RoadB-") + language, m_servers.url(), m_display->name(),
                        language);
-        RoadInstance *instances[] = {&a, &b};
-        for (int who : {kA, kB}) {
+        RoadInstance c(QStringLiteral("RoadC-") + language, m_servers.url(), m_display->name(),
+                       language);
+        RoadInstance *instances[] = {&a, &b, &c};
+        for (int who : {kA, kB, kC}) {
             const QString started = instances[who]->start();
             QVERIFY2(started.isEmpty(),
                      qPrintable(QStringLiteral("start of %1: ").arg(QLatin1String(kNames[who]))
@@ -485,7 +537,7 @@ private slots:
                 if (QTest::currentTestFailed())
                     return;
             }
-            for (int who : {kA, kB}) {
+            for (int who : {kA, kB, kC}) {
                 const QStringList bad = instances[who]->badLogLines(road.secrets);
                 if (!bad.isEmpty())
                     fail(step, instances,
@@ -549,7 +601,7 @@ private:
     // Both windows as they stand go beside the step's pictures, for a look at what went wrong.
     static void fail(const Step &step, RoadInstance *const *instances, const QString &reason)
     {
-        for (int who : {kA, kB}) {
+        for (int who : {kA, kB, kC}) {
             qWarning().noquote() << "==" << kNames[who] << "log ends:\n"
                                  << instances[who]->run().log().right(4000);
             instances[who]->shot(QStringLiteral("%1/%2-%3-failed.png")
