@@ -104,7 +104,7 @@
 <message id="CentralPage.MyContact.description"><source>Your quick way to add friends</source><translation>طريقك السريع لإضافة الأصدقاء</translation></message>
 <message id="CentralPage.VorlaneNews"><source>Vorlane News</source><translation>أخبار Vorlane</translation></message>
 <message id="Chat.Draft"><source>Draft</source><translation type="unfinished"></translation></message>
-<message id="Chat.Favorite"><source>Favorites</source><translation type="unfinished"></translation></message>
+<message id="Chat.Favorite"><source>Favorites</source><translation>المفضلة</translation></message>
 <message id="ChatAreaFooter.Attach"><source>Attach</source><translation>إرفاق</translation></message>
 <message id="ChatAreaFooter.Send"><source>Send</source><translation>إرسال</translation></message>
 <message id="ChatAreaHeader.JoinConference.ButtonText"><source>Join</source><translation>انضمام</translation></message>
@@ -263,7 +263,7 @@
 <message id="FriendRequest.IncomingRequest.RejectedDescription"><source>Declined requests can be accepted anytime later</source><translation>يمكن قبول الطلبات المرفوضة لاحقًا في أي وقت</translation></message>
 <message id="FriendRequest.IncomingRequest.RejectedTitle"><source>Request previously declined</source><translation>تم رفض الطلب سابقًا</translation></message>
 <message id="FriendRequest.IncomingRequest.Title"><source>%@ wants to add you as a contact</source><translation>يريد %@ إضافتك كجهة اتصال</translation></message>
-<message id="FriendRequest.Message.Accepted"><source>%@ added to contacts</source><translation type="unfinished"></translation></message>
+<message id="FriendRequest.Message.Accepted"><source>%@ added to contacts</source><translation>تمت إضافة %@ إلى جهات الاتصال</translation></message>
 <message id="FriendRequest.OutgoingRequest.Title"><source>Send a contact request?</source><translation>إرسال طلب اتصال؟</translation></message>
 <message id="FriendRequest.OutgoungRequest.RejectedDescription"><source>%@ declined your contact request</source><translation>رفض %@ طلب الاتصال الخاص بك</translation></message>
 <message id="FriendRequest.UndoRejected.Label"><source>Request declined</source><translation>تم رفض الطلب</translation></message>
@@ -298,10 +298,10 @@
 <message id="GroupChatSettingsViewController.SwipeMenu.DeleteAllGroupAction"><source>Delete group</source><translation>حذف المجموعة</translation></message>
 <message id="GroupChatSettingsViewController.SwipeMenu.Leave"><source>Leave</source><translation>مغادرة</translation></message>
 <message id="GroupChatSettingsViewController.SwipeMenu.LeaveGroupAction"><source>Leave group</source><translation>مغادرة المجموعة</translation></message>
-<message id="GroupMemberChangeInfo.invite"><source>%@ added %@</source><translation type="unfinished"></translation></message>
-<message id="GroupMemberChangeInfo.leave"><source>%@ left the group</source><translation type="unfinished"></translation></message>
-<message id="GroupMemberChangeInfo.remove"><source>%@ removed %@</source><translation type="unfinished"></translation></message>
-<message id="GroupMemberChangeInfo.transferOwnership"><source>%@ is now a group owner</source><translation type="unfinished"></translation></message>
+<message id="GroupMemberChangeInfo.invite"><source>%@ added %@</source><translation>%@ أضاف %@</translation></message>
+<message id="GroupMemberChangeInfo.leave"><source>%@ left the group</source><translation>%@ غادر المجموعة</translation></message>
+<message id="GroupMemberChangeInfo.remove"><source>%@ removed %@</source><translation>%@ أزال %@</translation></message>
+<message id="GroupMemberChangeInfo.transferOwnership"><source>%@ is now a group owner</source><translation>%@ أصبح مالك المجموعة</translation></message>
 <message id="HardUpdateDialog.CloseButton"><source>Close the app</source><translation>إغلاق التطبيق</translation></message>
 <message id="HardUpdateDialog.CurrentVersion"><source>Your version:</source><translation>إصدارك:</translation></message>
 <message id="HardUpdateDialog.DownloadingError.CloseButton"><source>Close application</source><translation>إغلاق التطبيق</translation></message>

@@ -104,7 +104,7 @@
 <message id="CentralPage.MyContact.description"><source>Your quick way to add friends</source><translation>Быстрый способ добавить друзей</translation></message>
 <message id="CentralPage.VorlaneNews"><source>Vorlane News</source><translation>Новости Vorlane</translation></message>
 <message id="Chat.Draft"><source>Draft</source><translation type="unfinished"></translation></message>
-<message id="Chat.Favorite"><source>Favorites</source><translation type="unfinished"></translation></message>
+<message id="Chat.Favorite"><source>Favorites</source><translation>Избранное</translation></message>
 <message id="ChatAreaFooter.Attach"><source>Attach</source><translation>Прикрепить</translation></message>
 <message id="ChatAreaFooter.Send"><source>Send</source><translation>Отправить</translation></message>
 <message id="ChatAreaHeader.JoinConference.ButtonText"><source>Join</source><translation>Присоединиться</translation></message>
@@ -263,7 +263,7 @@
 <message id="FriendRequest.IncomingRequest.RejectedDescription"><source>Declined requests can be accepted anytime later</source><translation>Отклонённые запросы можно принять позже</translation></message>
 <message id="FriendRequest.IncomingRequest.RejectedTitle"><source>Request previously declined</source><translation>Запрос ранее отклонён</translation></message>
 <message id="FriendRequest.IncomingRequest.Title"><source>%@ wants to add you as a contact</source><translation>%@ хочет добавить вас в контакты</translation></message>
-<message id="FriendRequest.Message.Accepted"><source>%@ added to contacts</source><translation type="unfinished"></translation></message>
+<message id="FriendRequest.Message.Accepted"><source>%@ added to contacts</source><translation>%@ добавлен в контакты</translation></message>
 <message id="FriendRequest.OutgoingRequest.Title"><source>Send a contact request?</source><translation>Отправить запрос на добавление?</translation></message>
 <message id="FriendRequest.OutgoungRequest.RejectedDescription"><source>%@ declined your contact request</source><translation>%@ отклонил(а) ваш запрос</translation></message>
 <message id="FriendRequest.UndoRejected.Label"><source>Request declined</source><translation>Запрос отклонён</translation></message>
@@ -298,10 +298,10 @@
 <message id="GroupChatSettingsViewController.SwipeMenu.DeleteAllGroupAction"><source>Delete group</source><translation>Удалить группу</translation></message>
 <message id="GroupChatSettingsViewController.SwipeMenu.Leave"><source>Leave</source><translation>Выйти</translation></message>
 <message id="GroupChatSettingsViewController.SwipeMenu.LeaveGroupAction"><source>Leave group</source><translation>Выйти из группы</translation></message>
-<message id="GroupMemberChangeInfo.invite"><source>%@ added %@</source><translation type="unfinished"></translation></message>
-<message id="GroupMemberChangeInfo.leave"><source>%@ left the group</source><translation type="unfinished"></translation></message>
-<message id="GroupMemberChangeInfo.remove"><source>%@ removed %@</source><translation type="unfinished"></translation></message>
-<message id="GroupMemberChangeInfo.transferOwnership"><source>%@ is now a group owner</source><translation type="unfinished"></translation></message>
+<message id="GroupMemberChangeInfo.invite"><source>%@ added %@</source><translation>%@ добавил %@</translation></message>
+<message id="GroupMemberChangeInfo.leave"><source>%@ left the group</source><translation>%@ покинул группу</translation></message>
+<message id="GroupMemberChangeInfo.remove"><source>%@ removed %@</source><translation>%@ удалил %@</translation></message>
+<message id="GroupMemberChangeInfo.transferOwnership"><source>%@ is now a group owner</source><translation>%@ теперь владелец группы</translation></message>
 <message id="HardUpdateDialog.CloseButton"><source>Close the app</source><translation>Закрыть приложение</translation></message>
 <message id="HardUpdateDialog.CurrentVersion"><source>Your version:</source><translation>Ваша версия:</translation></message>
 <message id="HardUpdateDialog.DownloadingError.CloseButton"><source>Close application</source><translation>Закрыть приложение</translation></message>

@@ -3,6 +3,7 @@
 #include "FocusCommands.h"
 #include "FrameCommands.h"
 #include "InputCommands.h"
+#include "LayoutCommands.h"
 #include "OwnDeviceCommands.h"
 #include "SeedCommands.h"
 #include "SignalCommands.h"
@@ -183,6 +184,7 @@ ControlServer::ControlServer(Application *application, QObject *parent)
     });
     m_commands.insert(inputCommands(m_application->engine()));
     m_commands.insert(frameCommands(m_application->engine()));
+    m_commands.insert(layoutCommands());
     m_commands.insert(seedCommands(m_application->messenger()));
     m_commands.insert(focusCommands());
     connect(m_server, &QLocalServer::newConnection, this, &ControlServer::onConnection);

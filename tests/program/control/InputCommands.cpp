@@ -1,5 +1,6 @@
 #include "InputCommands.h"
 
+#include <QClipboard>
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -44,15 +45,17 @@ QQuickWindow *windowNamed(const QString &name)
     return nullptr;
 }
 
-// A shown item before a hidden one of the same name (names repeat on the pages of a tab
-// layout).
-QQuickItem *findIn(QQuickItem *item, const QString &name)
+// A visible item before a hidden one.
+QQuickItem *findShownIn(QQuickItem *item, const QString &name)
 {
-    if (item->objectName() == name && item->isVisible())
-        return item;
-    QQuickItem *hidden = item->objectName() == name ? item : nullptr;
+    QQuickItem *hidden = nullptr;
+    if (item->objectName() == name) {
+        if (item->isVisible())
+            return item;
+        hidden = item;
+    }
     for (QQuickItem *child : item->childItems())
-        if (QQuickItem *found = findIn(child, name)) {
+        if (QQuickItem *found = findShownIn(child, name)) {
             if (found->isVisible())
                 return found;
             hidden = hidden ? hidden : found;
@@ -67,13 +70,55 @@ QQuickItem *itemNamed(const QString &name)
     for (QQuickWindow *window : quickWindows()) {
         QQuickItem *root = window->contentItem()->parentItem() ? window->contentItem()->parentItem()
                                                                : window->contentItem();
-        if (QQuickItem *found = findIn(root, name)) {
+        if (QQuickItem *found = findShownIn(root, name)) {
             if (window->isVisible() && found->isVisible())
                 return found;
             hidden = hidden ? hidden : found;
         }
     }
     return hidden;
+}
+
+void findAllIn(QQuickItem *item, const QString &name, QList<QQuickItem *> *found)
+{
+    if (item->objectName() == name)
+        found->append(item);
+    for (QQuickItem *child : item->childItems())
+        findAllIn(child, name, found);
+}
+
+// The shown item named name whose text is text, inside container or in any window.
+QQuickItem *itemWithText(QQuickItem *container, const QString &name, const QString &text)
+{
+    QList<QQuickItem *> found;
+    if (container) {
+        findAllIn(container, name, &found);
+    } else {
+        for (QQuickWindow *window : quickWindows())
+            if (window->isVisible())
+                findAllIn(window->contentItem()->parentItem() ? window->contentItem()->parentItem()
+                                                              : window->contentItem(),
+                          name, &found);
+    }
+    for (QQuickItem *item : std::as_const(found))
+        if (item->isVisible() && item->property("text").toString() == text)
+            return item;
+    return nullptr;
+}
+
+// The item a command names: "objectName", looked for inside the item named "within" when
+// that is given, and with "text" the one showing that text (a name that several rows or pages
+// repeat); a shown one first.
+QQuickItem *commandItem(const QJsonObject &arguments)
+{
+    const QString name = arguments.value(QStringLiteral("objectName")).toString();
+    const QString within = arguments.value(QStringLiteral("within")).toString();
+    QQuickItem *container = within.isEmpty() ? nullptr : itemNamed(within);
+    if (!within.isEmpty() && !container)
+        return nullptr;
+    if (arguments.contains(QStringLiteral("text")))
+        return itemWithText(container, name, arguments.value(QStringLiteral("text")).toString());
+    return container ? findShownIn(container, name) : itemNamed(name);
 }
 
 QRectF windowRect(const QQuickItem *item)
@@ -123,6 +168,8 @@ bool parseButton(const QString &text, Qt::MouseButton *button)
     return true;
 }
 
+} // namespace
+
 QQuickWindow *targetWindow(const QJsonObject &arguments)
 {
     const QString name = arguments.value(QStringLiteral("window")).toString();
@@ -134,6 +181,20 @@ QQuickWindow *targetWindow(const QJsonObject &arguments)
         if (window->isVisible())
             return window;
     return nullptr;
+}
+
+namespace {
+
+// Keys go to the window a person has focused: a window named by the command is activated
+// first, as the click does. Empty when it is active.
+QString activated(QQuickWindow *window, const QJsonObject &arguments)
+{
+    if (!arguments.contains(QStringLiteral("window")) || window->isActive())
+        return {};
+    window->requestActivate();
+    return QTest::qWaitForWindowActive(window, kDefaultWaitMs)
+        ? QString()
+        : QStringLiteral("the window did not become active: ") + window->title();
 }
 
 QJsonObject clickCommand(const QJsonObject &arguments)
@@ -149,7 +210,7 @@ QJsonObject clickCommand(const QJsonObject &arguments)
     QPoint point;
     const QString name = arguments.value(QStringLiteral("objectName")).toString();
     if (!name.isEmpty()) {
-        item = itemNamed(name);
+        item = commandItem(arguments);
         if (!item)
             return inputFailure(QStringLiteral("no item named ") + name);
         if (!item->isVisible() || !item->window() || !item->window()->isVisible())
@@ -204,6 +265,8 @@ QJsonObject typeCommand(const QJsonObject &arguments)
     QQuickWindow *window = targetWindow(arguments);
     if (!window)
         return inputFailure(QStringLiteral("no window has the keyboard focus"));
+    if (const QString error = activated(window, arguments); !error.isEmpty())
+        return inputFailure(error);
     const QString text = arguments.value(QStringLiteral("text")).toString();
     for (qsizetype i = 0; i < text.size();) {
         const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
@@ -224,6 +287,8 @@ QJsonObject keyCommand(const QJsonObject &arguments)
     QQuickWindow *window = targetWindow(arguments);
     if (!window)
         return inputFailure(QStringLiteral("no window has the keyboard focus"));
+    if (const QString error = activated(window, arguments); !error.isEmpty())
+        return inputFailure(error);
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
     if (!parseModifiers(arguments.value(QStringLiteral("modifiers")).toString(), &modifiers))
         return inputFailure(QStringLiteral("unknown modifiers"));
@@ -258,7 +323,7 @@ QJsonObject waitForCommand(const QJsonObject &arguments)
     QVariant value;
     const bool reached = QTest::qWaitFor(
         [&] {
-            QQuickItem *item = itemNamed(name);
+            QQuickItem *item = commandItem(arguments);
             value = item ? item->property(property.constData()) : QVariant();
             return value.isValid() && value.toString() == wanted.toString();
         },
@@ -347,8 +412,9 @@ QJsonObject wheelCommand(const QJsonObject &arguments)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);
         QWheelEvent event(point, window->mapToGlobal(point), QPoint(), QPoint(0, delta),
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        // Flickable reads the time between notches from the events, as a window system sets it.
-        event.setTimestamp(ulong(QDeadlineTimer::current().deadline()));
+        // Stamped as a wheel's events are: a Flickable takes the time between notches for
+        // their speed.
+        event.setTimestamp(quint64(QDateTime::currentMSecsSinceEpoch()));
         lastMs = QDateTime::currentMSecsSinceEpoch();
         firstMs = firstMs ? firstMs : lastMs;
         QGuiApplication::sendEvent(window, &event);
@@ -426,7 +492,7 @@ QHash<QString, ControlServer::Command> inputCommands(QQmlEngine *engine)
         {QStringLiteral("item"),
          [](const QJsonObject &arguments) {
              const QString name = arguments.value(QStringLiteral("objectName")).toString();
-             const QQuickItem *item = itemNamed(name);
+             const QQuickItem *item = commandItem(arguments);
              return item ? itemJson(item) : inputFailure(QStringLiteral("no item named ") + name);
          }},
         {QStringLiteral("click"), clickCommand},
@@ -438,6 +504,11 @@ QHash<QString, ControlServer::Command> inputCommands(QQmlEngine *engine)
         {QStringLiteral("wheel"), wheelCommand},
         {QStringLiteral("geometry"), geometryCommand},
         {QStringLiteral("close"), closeCommand},
+        {QStringLiteral("clipboard"),
+         [](const QJsonObject &) {
+             return QJsonObject {{QStringLiteral("ok"), true},
+                                 {QStringLiteral("text"), QGuiApplication::clipboard()->text()}};
+         }},
         {QStringLiteral("windows"),
          [](const QJsonObject &) {
              return windowsCommand();

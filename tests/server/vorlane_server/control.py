@@ -101,6 +101,8 @@ def setup(app, state, faults, recorder):
                 raise ControlError("invite_from must be exclusive or inclusive")
             if key == "group_hashes" and value not in ("url", "standard"):
                 raise ControlError("group_hashes must be url or standard")
+            if key == "contact_links" and value not in ("short", "long"):
+                raise ControlError("contact_links must be short or long")
         state.config.update(spec)
         return reply(state.config)
 

@@ -6,8 +6,10 @@ never hands out the same value twice, so "changed since" queries that take
 the last seen time as an exclusive lower bound never skip or repeat a record.
 """
 
+import base64
 import datetime
 import hashlib
+import json
 import os
 import time
 import uuid
@@ -37,6 +39,10 @@ DEFAULT_CONFIG = {
     "check_session_header": True,
     "strict_carriage": True,
     "contact_link_base": "https://vorlane.invalid/l/",
+    # The contact link a new user is given: "short" (the base and an id, resolved by the web
+    # site) or "long" (the web site's redirect to the import link with the card itself, which a
+    # client reads without a lookup).
+    "contact_links": "short",
     "turns": [{"uri": "turn:127.0.0.1:3478", "username": "vorlane", "password": "vorlane"}],
     # Key hash -> URL-safe Base64 DER that GET /api/pubkey answers for it instead of the user's
     # key (a server that files a wrong key under a hash).
@@ -281,6 +287,14 @@ class State:
 
     # ----------------------------------------------------------------- users
 
+    def _contact_link(self, pk_hash):
+        if self.config["contact_links"] == "short":
+            return self.config["contact_link_base"] + uuid.uuid4().hex[:12]
+        card = json.dumps({"fing": pk_hash, "name": "", "org": "", "post": ""},
+                          separators=(",", ":")).encode()
+        return ("https://vorlane.invalid/redirect?to=tavrel://importContact?contact="
+                + base64.urlsafe_b64encode(card).decode())
+
     def add_user(self, public_der, **profile):
         """Registers a public key (or returns the user already holding it)."""
         crypto.load_public_der(public_der)
@@ -290,7 +304,7 @@ class State:
             user = User(pk_hash=pk_hash, public_der=public_der,
                         user_id=crypto.user_id(pk_hash, self.namespace),
                         time_profile_update=self.now(),
-                        contact_link=self.config["contact_link_base"] + uuid.uuid4().hex[:12])
+                        contact_link=self._contact_link(pk_hash))
             self.users[pk_hash] = user
         for key, value in profile.items():
             setattr(user, key, value)

@@ -1,0 +1,620 @@
+// Two people use the whole interface as a person would: two test builds, each on an empty data
+// root, under one Xvfb display with a window manager, against the stand-in server behind nginx
+// with nchan. Only the input commands drive them (find by objectName, click, type, keys); the
+// control socket reads state back and grabs the windows. The road is a table of steps: each
+// names the instance, its actions, the state waited for and the checks read back, and ends with
+// a picture of each window, whose layout is checked. After every step neither log holds a QML
+// warning or a text sent so far.
+#include "RoadInstance.h"
+#include "api/StandInServer.h"
+#include "support/EventServers.h"
+#include "support/TestMain.h"
+#include "support/XvfbDisplay.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr int kA = 0;
+constexpr int kB = 1;
+constexpr int kC = 2;
+const char *const kNames[] = {"A", "B", "C"};
+
+const QString kRequestText = QStringLiteral("Road request: may I add you?");
+const QString kHello = QStringLiteral("hello");
+const QString kReply = QStringLiteral("hi there");
+const QString kEdited = QStringLiteral("hello, edited");
+const QString kThird = QStringLiteral("a third message, soon gone");
+const QString kGroupName = QStringLiteral("Road group");
+const QString kGroupText = QStringLiteral("hello, group");
+
+// What the road carries from step to step.
+class Road
+{
+public:
+    QString link;
+    // Every text sent so far: no log line may hold one.
+    QStringList secrets;
+};
+
+// One action of a step on one instance; "" when it did what it says, else the reason.
+struct Action
+{
+    int who = kA;
+    QString what;
+    std::function<QString(RoadInstance &, Road &)> run;
+};
+
+struct Step
+{
+    QString name;
+    QList<Action> actions;
+    // The instances whose window is grabbed at the end of the step.
+    QList<int> shots;
+    // Texts of the pictures that are elided by design (a long link in its box).
+    QStringList allowTruncated;
+};
+
+Action click(int who, const QString &objectName, const QString &within = {},
+             const QString &text = QString())
+{
+    return {who, QStringLiteral("click ") + objectName, [=](RoadInstance &instance, Road &) {
+                return instance.click(objectName, within, text);
+            }};
+}
+
+Action reveal(int who, const QString &objectName, const QString &flickable)
+{
+    return {who, QStringLiteral("scroll to ") + objectName, [=](RoadInstance &instance, Road &) {
+                return instance.reveal(objectName, flickable);
+            }};
+}
+
+Action type(int who, const QString &text)
+{
+    return {who, QStringLiteral("type"), [=](RoadInstance &instance, Road &) {
+                return instance.type(text);
+            }};
+}
+
+Action key(int who, const QString &sequence)
+{
+    return {who, QStringLiteral("key ") + sequence, [=](RoadInstance &instance, Road &) {
+                return instance.key(sequence);
+            }};
+}
+
+Action waitFor(int who, const QString &objectName, const QString &property, const QJsonValue &value,
+               const QString &within = {}, const QString &text = QString())
+{
+    return {who, QStringLiteral("waitFor %1.%2").arg(objectName, property),
+            [=](RoadInstance &instance, Road &) {
+                return instance.waitFor(objectName, property, value, within, text);
+            }};
+}
+
+Action gone(int who, const QString &objectName, const QString &within = {},
+            const QString &text = QString())
+{
+    return {who, QStringLiteral("gone ") + objectName, [=](RoadInstance &instance, Road &) {
+                return instance.gone(objectName, within, text);
+            }};
+}
+
+Action check(int who, const QString &what, std::function<QString(RoadInstance &, Road &)> run)
+{
+    return {who, what, std::move(run)};
+}
+
+// Waits until the stored message with text has status (and the direction given).
+QString storedStatus(RoadInstance &instance, const QString &text, bool incoming,
+                     const QString &status)
+{
+    QJsonArray messages;
+    const bool reached = QTest::qWaitFor(
+        [&] {
+            messages = instance.messages();
+            for (const QJsonValue &message : std::as_const(messages))
+                if (message[QStringLiteral("text")].toString() == text
+                    && message[QStringLiteral("incoming")].toBool() == incoming
+                    && message[QStringLiteral("status")].toString() == status)
+                    return true;
+            return false;
+        },
+        RoadInstance::kWaitMs);
+    if (reached)
+        return {};
+    QStringList stored;
+    for (const QJsonValue &message : std::as_const(messages))
+        if (message[QStringLiteral("text")].toString() == text)
+            stored.append(QStringLiteral("%1 status %2")
+                              .arg(message[QStringLiteral("incoming")].toBool()
+                                       ? QStringLiteral("incoming")
+                                       : QStringLiteral("outgoing"))
+                              .arg(message[QStringLiteral("status")].toString()));
+    return QStringLiteral("messages: \"%1\" is not stored with status %2 (%3)")
+        .arg(text)
+        .arg(status)
+        .arg(stored.isEmpty() ? QStringLiteral("none") : stored.join(QStringLiteral(", ")));
+}
+
+// The context menu of the message showing text.
+Action messageMenu(int who, const QString &text)
+{
+    return {who, QStringLiteral("right click the message"), [=](RoadInstance &instance, Road &) {
+                return instance.click(QStringLiteral("messageText"),
+                                      QStringLiteral("chatMessagesArea"), text,
+                                      QStringLiteral("right"));
+            }};
+}
+
+// Types text into the chat's composer and sends it with Return.
+QList<Action> send(int who, const QString &text)
+{
+    return {click(who, QStringLiteral("messageField"), QStringLiteral("textBox")), type(who, text),
+            check(who, QStringLiteral("the composer holds the text"),
+                  [=](RoadInstance &instance, Road &road) {
+                      road.secrets.append(text);
+                      return instance.waitFor(QStringLiteral("messageField"),
+                                              QStringLiteral("text"), text,
+                                              QStringLiteral("textBox"));
+                  }),
+            key(who, QStringLiteral("Return")),
+            waitFor(who, QStringLiteral("messageField"), QStringLiteral("text"), QString(),
+                    QStringLiteral("textBox"))};
+}
+
+// The message showing text in the open chat.
+Action shown(int who, const QString &text)
+{
+    return waitFor(who, QStringLiteral("messageText"), QStringLiteral("visible"), true,
+                   QStringLiteral("chatMessagesArea"), text);
+}
+
+// No stored message has text.
+QString notStored(RoadInstance &instance, const QString &text)
+{
+    const bool gone = QTest::qWaitFor(
+        [&] {
+            const QJsonArray messages = instance.messages();
+            return std::none_of(messages.begin(), messages.end(), [&](const QJsonValue &message) {
+                return message[QStringLiteral("text")].toString() == text;
+            });
+        },
+        RoadInstance::kWaitMs);
+    return gone ? QString() : QStringLiteral("messages: \"%1\" is still stored").arg(text);
+}
+
+// The steps for instances whose names (their keys) end in language.
+QList<Step> steps(const QString &language)
+{
+    const QString nameA = QStringLiteral("RoadA-") + language;
+    const QString nameB = QStringLiteral("RoadB-") + language;
+    const QString nameC = QStringLiteral("RoadC-") + language;
+    const bool arabic = language == QLatin1String("ar");
+    const QString delivered = arabic ? QStringLiteral("تم التسليم") : QStringLiteral("Delivered");
+    const QString viewed = arabic ? QStringLiteral("تمت المشاهدة") : QStringLiteral("Viewed");
+    const QString favorites = arabic ? QStringLiteral("المفضلة") : QStringLiteral("Favorites");
+    return {
+        {QStringLiteral("01-start"),
+         {waitFor(kA, QStringLiteral("stackLayout"), QStringLiteral("currentIndex"), 1),
+          waitFor(kB, QStringLiteral("stackLayout"), QStringLiteral("currentIndex"), 1),
+          // The favourites chat is named in the interface's language.
+          waitFor(kA, QStringLiteral("chatName"), QStringLiteral("visible"), true,
+                  QStringLiteral("chatList"), favorites)},
+         {kA, kB},
+         {}},
+        {QStringLiteral("02-profile-link"),
+         {click(kA, QStringLiteral("centralButton")),
+          waitFor(kA, QStringLiteral("myProfilePage"), QStringLiteral("visible"), true),
+          reveal(kA, QStringLiteral("copyLinkButton"), QStringLiteral("profileFlick")),
+          click(kA, QStringLiteral("copyLinkButton")),
+          check(kA, QStringLiteral("the clipboard holds the contact link"),
+                [](RoadInstance &a, Road &road) {
+                    if (!QTest::qWaitFor([&] { return !a.clipboard().isEmpty(); }))
+                        return QStringLiteral("clipboard: empty");
+                    road.link = a.clipboard();
+                    const QString shown = a.item(QStringLiteral("linkLabel"))
+                                              .value(QStringLiteral("text"))
+                                              .toString();
+                    if (road.link.isEmpty() || road.link != shown)
+                        return QStringLiteral("clipboard: \"%1\", linkLabel: \"%2\"")
+                            .arg(road.link, shown);
+                    return QString();
+                })},
+         {kA},
+         {QStringLiteral("linkLabel")}},
+        {QStringLiteral("03-add-by-link"),
+         {click(kB, QStringLiteral("contactsButton")),
+          click(kB, QStringLiteral("addContactButton")),
+          click(kB, QStringLiteral("addContactByLinkItem")),
+          waitFor(kB, QStringLiteral("addContactTitle"), QStringLiteral("visible"), true),
+          key(kB, QStringLiteral("Ctrl+V")),
+          check(kB, QStringLiteral("linkTextField holds the pasted link"),
+                [](RoadInstance &b, Road &road) {
+                    return b.waitFor(QStringLiteral("textField"), QStringLiteral("text"), road.link,
+                                     QStringLiteral("linkTextField"));
+                })},
+         {kB},
+         {}},
+        {QStringLiteral("04-request-text"),
+         {click(kB, QStringLiteral("continueButton")),
+          waitFor(kB, QStringLiteral("contactPage"), QStringLiteral("visible"), true),
+          click(kB, QStringLiteral("requestRow")),
+          waitFor(kB, QStringLiteral("friendRequestTitle"), QStringLiteral("visible"), true),
+          click(kB, QStringLiteral("messageField"), QStringLiteral("messageBox")),
+          type(kB, kRequestText),
+          check(kB, QStringLiteral("the request text is typed"),
+                [](RoadInstance &b, Road &road) {
+                    road.secrets.append(kRequestText);
+                    return b.waitFor(QStringLiteral("messageField"), QStringLiteral("text"),
+                                     kRequestText, QStringLiteral("messageBox"));
+                })},
+         {kB},
+         {}},
+        {QStringLiteral("05-request-sent"),
+         {click(kB, QStringLiteral("sendRequestButton")),
+          gone(kB, QStringLiteral("friendRequestTitle")),
+          waitFor(kB, QStringLiteral("outgoingMessageText"), QStringLiteral("text"), kRequestText)},
+         {kB},
+         {}},
+        {QStringLiteral("06-request-arrives"),
+         {click(kA, QStringLiteral("contactsButton")),
+          waitFor(kA, QStringLiteral("requestsCount"), QStringLiteral("text"), QStringLiteral("1")),
+          click(kA, QStringLiteral("requestsTabButton")),
+          waitFor(kA, QStringLiteral("requestMessage"), QStringLiteral("text"), kRequestText,
+                  QStringLiteral("newRequestListView"))},
+         {kA},
+         {QStringLiteral("requestMessage")}},
+        {QStringLiteral("07-friends"),
+         {click(kA, QStringLiteral("confirmButton"), QStringLiteral("newRequestListView")),
+          click(kA, QStringLiteral("contactsTabButton")),
+          waitFor(kA, QStringLiteral("contactsList"), QStringLiteral("count"), 1),
+          gone(kB, QStringLiteral("requestRow")), click(kB, QStringLiteral("contactsButton")),
+          waitFor(kB, QStringLiteral("contactsList"), QStringLiteral("count"), 1),
+          click(kA, QStringLiteral("chatsButton")),
+          // Favorites, and the chat with B.
+          waitFor(kA, QStringLiteral("chatName"), QStringLiteral("visible"), true,
+                  QStringLiteral("chatList"), nameB)},
+         {kA, kB},
+         {}},
+        {QStringLiteral("08-hello-sent"),
+         {click(kA, QStringLiteral("chatName"), QStringLiteral("chatList"), nameB),
+          click(kA, QStringLiteral("messageField"), QStringLiteral("textBox")), type(kA, kHello),
+          check(kA, QStringLiteral("hello is typed"),
+                [](RoadInstance &a, Road &road) {
+                    road.secrets.append(kHello);
+                    return a.waitFor(QStringLiteral("messageField"), QStringLiteral("text"), kHello,
+                                     QStringLiteral("textBox"));
+                }),
+          key(kA, QStringLiteral("Return")),
+          waitFor(kA, QStringLiteral("messageField"), QStringLiteral("text"), QString(),
+                  QStringLiteral("textBox")),
+          waitFor(kA, QStringLiteral("messageStatusText"), QStringLiteral("text"), delivered),
+          check(kA, QStringLiteral("hello is stored as delivered"),
+                [](RoadInstance &a, Road &) {
+                    return storedStatus(a, kHello, false, QStringLiteral("delivered"));
+                })},
+         {kA},
+         {}},
+        {QStringLiteral("09-preview-unread"),
+         {click(kB, QStringLiteral("chatsButton")),
+          waitFor(kB, QStringLiteral("messageText"), QStringLiteral("visible"), true,
+                  QStringLiteral("chatList"), kHello),
+          // Every received message not read counts: A's notice of the accepted request and
+          // the hello.
+          waitFor(kB, QStringLiteral("unreadCount"), QStringLiteral("visible"), true,
+                  QStringLiteral("chatList"), QStringLiteral("2"))},
+         {kB},
+         {}},
+        {QStringLiteral("10-hello-read"),
+         {click(kB, QStringLiteral("chatName"), QStringLiteral("chatList"), nameA),
+          waitFor(kB, QStringLiteral("messageText"), QStringLiteral("text"), kHello,
+                  QStringLiteral("messageFrame")),
+          check(kB, QStringLiteral("hello is stored at B"),
+                [](RoadInstance &b, Road &) {
+                    return storedStatus(b, kHello, true, QStringLiteral("read"));
+                }),
+          waitFor(kA, QStringLiteral("messageStatusText"), QStringLiteral("text"), viewed),
+          check(kA, QStringLiteral("hello is stored as read"),
+                [](RoadInstance &a, Road &) {
+                    return storedStatus(a, kHello, false, QStringLiteral("read"));
+                })},
+         {kA, kB},
+         {}},
+        {QStringLiteral("11-reply"),
+         QList<Action> {
+             messageMenu(kB, kHello), click(kB, QStringLiteral("replyItem")),
+             waitFor(kB, QStringLiteral("quoteContent"), QStringLiteral("visible"), true)}
+             + send(kB, kReply) + QList<Action> {gone(kB, QStringLiteral("quoteContent"))},
+         {kB},
+         {}},
+        {QStringLiteral("12-reply-quote"),
+         {shown(kA, kReply),
+          waitFor(kA, QStringLiteral("replyQuote"), QStringLiteral("visible"), true,
+                  QStringLiteral("chatMessagesArea")),
+          check(kA, QStringLiteral("the reply is stored as one"),
+                [](RoadInstance &a, Road &) {
+                    for (const QJsonValue &message : a.messages())
+                        if (message[QStringLiteral("text")].toString() == kReply)
+                            return message[QStringLiteral("replyMessageId")].toString()
+                                    != QLatin1String("0")
+                                ? QString()
+                                : QStringLiteral("messages: the reply names no message");
+                    return QStringLiteral("messages: no reply stored");
+                })},
+         {kA},
+         {}},
+        {QStringLiteral("13-edit"),
+         QList<Action> {
+             messageMenu(kA, kHello), click(kA, QStringLiteral("editItem")),
+             waitFor(kA, QStringLiteral("messageField"), QStringLiteral("text"), kHello,
+                     QStringLiteral("textBox")),
+             key(kA, QStringLiteral("End")), type(kA, QStringLiteral(", edited")),
+             check(kA, QStringLiteral("the edited text is typed"),
+                   [](RoadInstance &a, Road &road) {
+                       road.secrets.append(kEdited);
+                       return a.waitFor(QStringLiteral("messageField"), QStringLiteral("text"),
+                                        kEdited, QStringLiteral("textBox"));
+                   }),
+             key(kA, QStringLiteral("Return")), shown(kA, kEdited), shown(kB, kEdited),
+             waitFor(kB, QStringLiteral("messageEdited"), QStringLiteral("visible"), true,
+                     QStringLiteral("chatMessagesArea")),
+             gone(kB, QStringLiteral("messageText"), QStringLiteral("chatMessagesArea"), kHello)},
+         {kA, kB},
+         {}},
+        {QStringLiteral("14-delete-for-all"),
+         send(kA, kThird)
+             + QList<Action> {shown(kB, kThird), messageMenu(kA, kThird),
+                              click(kA, QStringLiteral("deleteItem")),
+                              waitFor(kA, QStringLiteral("checkBoxRemoveForAll"),
+                                      QStringLiteral("checked"), true),
+                              click(kA, QStringLiteral("deleteMessageConfirmButton")),
+                              gone(kA, QStringLiteral("messageText"),
+                                   QStringLiteral("chatMessagesArea"), kThird),
+                              gone(kB, QStringLiteral("messageText"),
+                                   QStringLiteral("chatMessagesArea"), kThird),
+                              check(kA, QStringLiteral("the message is deleted at A"),
+                                    [](RoadInstance &a, Road &) { return notStored(a, kThird); }),
+                              check(kB, QStringLiteral("the message is deleted at B"),
+                                    [](RoadInstance &b, Road &) { return notStored(b, kThird); })},
+         {kA, kB},
+         {}},
+        {QStringLiteral("15-global-search"),
+         {click(kB, QStringLiteral("searchField")), type(kB, QStringLiteral("edited")),
+          click(kB, QStringLiteral("messagesTabButton")),
+          waitFor(kB, QStringLiteral("messageText"), QStringLiteral("visible"), true,
+                  QStringLiteral("messagesTab"), kEdited),
+          waitFor(kB, QStringLiteral("chatView"), QStringLiteral("searching"), false)},
+         {kB},
+         {}},
+        {QStringLiteral("16-chat-search"),
+         {click(kB, QStringLiteral("messageField"), QStringLiteral("textBox")),
+          key(kB, QStringLiteral("Ctrl+F")),
+          waitFor(kB, QStringLiteral("messageSearchField"), QStringLiteral("activeFocus"), true),
+          type(kB, QStringLiteral("edited")),
+          waitFor(kB, QStringLiteral("searchResult0"), QStringLiteral("visible"), true),
+          key(kB, QStringLiteral("Up")),
+          check(kB, QStringLiteral("Up selects the edited message"),
+                [](RoadInstance &b, Road &) {
+                    QString id;
+                    for (const QJsonValue &message : b.messages())
+                        if (message[QStringLiteral("text")].toString() == kEdited)
+                            id = message[QStringLiteral("messageId")].toString();
+                    return b.waitFor(QStringLiteral("searchListView"), QStringLiteral("selectedId"),
+                                     id);
+                })},
+         {kB},
+         {}},
+        {QStringLiteral("17-c-asks-a"),
+         {click(kC, QStringLiteral("contactsButton")),
+          click(kC, QStringLiteral("addContactButton")),
+          click(kC, QStringLiteral("addContactByLinkItem")),
+          waitFor(kC, QStringLiteral("addContactTitle"), QStringLiteral("visible"), true),
+          key(kC, QStringLiteral("Ctrl+V")),
+          check(kC, QStringLiteral("linkTextField holds the pasted link"),
+                [](RoadInstance &c, Road &road) {
+                    return c.waitFor(QStringLiteral("textField"), QStringLiteral("text"), road.link,
+                                     QStringLiteral("linkTextField"));
+                }),
+          click(kC, QStringLiteral("continueButton")), click(kC, QStringLiteral("requestRow")),
+          waitFor(kC, QStringLiteral("friendRequestTitle"), QStringLiteral("visible"), true),
+          click(kC, QStringLiteral("messageField"), QStringLiteral("messageBox")),
+          type(kC, kRequestText), click(kC, QStringLiteral("sendRequestButton")),
+          gone(kC, QStringLiteral("friendRequestTitle")),
+          click(kA, QStringLiteral("contactsButton")),
+          click(kA, QStringLiteral("requestsTabButton")),
+          click(kA, QStringLiteral("confirmButton"), QStringLiteral("newRequestListView")),
+          click(kA, QStringLiteral("contactsTabButton")),
+          waitFor(kA, QStringLiteral("contactsList"), QStringLiteral("count"), 2)},
+         {kA, kC},
+         {}},
+        {QStringLiteral("18-new-group"),
+         QList<Action> {
+             click(kA, QStringLiteral("chatsButton")), key(kA, QStringLiteral("Ctrl+Shift+N")),
+             click(kA, QStringLiteral("contactName"), QString(), nameB),
+             click(kA, QStringLiteral("contactName"), QString(), nameC),
+             click(kA, QStringLiteral("nextButton")),
+             click(kA, QStringLiteral("groupNameTextField")), type(kA, kGroupName),
+             click(kA, QStringLiteral("createButton")),
+             waitFor(kA, QStringLiteral("headerName"), QStringLiteral("text"), kGroupName)}
+             + send(kA, kGroupText),
+         {kA},
+         {}},
+        {QStringLiteral("19-group-seen"),
+         {click(kB, QStringLiteral("searchField")), key(kB, QStringLiteral("Ctrl+A")),
+          key(kB, QStringLiteral("Backspace")),
+          waitFor(kB, QStringLiteral("searchField"), QStringLiteral("text"), QString()),
+          click(kB, QStringLiteral("chatsTabButton")),
+          click(kB, QStringLiteral("chatName"), QStringLiteral("chatList"), kGroupName),
+          shown(kB, kGroupText), click(kC, QStringLiteral("chatsButton")),
+          click(kC, QStringLiteral("chatName"), QStringLiteral("chatList"), kGroupName),
+          shown(kC, kGroupText)},
+         {kB, kC},
+         {}},
+    };
+}
+
+} // namespace
+
+class InterfaceRoadTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QString error;
+        QVERIFY2(m_servers.start(&error), qPrintable(error));
+        // Contact links that name the card themselves: a short one would be resolved by the
+        // web site, which no test reaches.
+        QVERIFY(controlCall(m_servers.serverUrl(), "POST", QStringLiteral("/config"),
+                            {{QStringLiteral("contact_links"), QStringLiteral("long")}})
+                    .isObject());
+        m_display = std::make_unique<XvfbDisplay>(XvfbDisplay::Options {1280, 800, true});
+        QVERIFY2(m_display->start(&error), qPrintable(error));
+        QVERIFY(QDir().mkpath(QStringLiteral(VORLANE_ROAD_DIR)));
+    }
+
+    void road_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << QStringLiteral("en");
+        // The same road right to left, its key items mirrored against the English pictures.
+        QTest::newRow("ar") << QStringLiteral("ar");
+    }
+
+    void road()
+    {
+        QFETCH(QString, language);
+        RoadInstance a(QStringLiteral("RoadA-") + language, m_servers.url(), m_display->name(),
+                       language);
+        RoadInstance b(QStringLiteral("RoadB-") + language, m_servers.url(), m_display->name(),
+                       language);
+        RoadInstance c(QStringLiteral("RoadC-") + language, m_servers.url(), m_display->name(),
+                       language);
+        RoadInstance *instances[] = {&a, &b, &c};
+        for (int who : {kA, kB, kC}) {
+            const QString started = instances[who]->start();
+            QVERIFY2(started.isEmpty(),
+                     qPrintable(QStringLiteral("start of %1: ").arg(QLatin1String(kNames[who]))
+                                + started));
+        }
+        Road road;
+        for (const Step &step : steps(language)) {
+            for (const Action &action : step.actions) {
+                const QString failed = action.run(*instances[action.who], road);
+                if (!failed.isEmpty())
+                    fail(step, instances,
+                         QStringLiteral("%1 %2: %3")
+                             .arg(QLatin1String(kNames[action.who]), action.what, failed));
+                if (QTest::currentTestFailed())
+                    return;
+            }
+            for (int who : step.shots) {
+                const QString path = QStringLiteral("%1/%2-%3-%4.png")
+                                         .arg(QStringLiteral(VORLANE_ROAD_DIR), step.name,
+                                              QString::fromLatin1(kNames[who]).toLower(), language);
+                const QString shot
+                    = instances[who]->shot(path,
+                                           {{QStringLiteral("allowTruncated"),
+                                             QJsonArray::fromStringList(step.allowTruncated)}});
+                if (!shot.isEmpty())
+                    fail(step, instances,
+                         QStringLiteral("%1 %2").arg(QLatin1String(kNames[who]), shot));
+                const QString mirrored
+                    = mirror(step.name + QLatin1String(kNames[who]), *instances[who], language);
+                if (!mirrored.isEmpty())
+                    fail(step, instances,
+                         QStringLiteral("%1 %2").arg(QLatin1String(kNames[who]), mirrored));
+                if (QTest::currentTestFailed())
+                    return;
+            }
+            for (int who : {kA, kB, kC}) {
+                const QStringList bad = instances[who]->badLogLines(road.secrets);
+                if (!bad.isEmpty())
+                    fail(step, instances,
+                         QStringLiteral("%1's log: %2")
+                             .arg(QLatin1String(kNames[who]), bad.join(QLatin1Char('\n'))));
+                if (QTest::currentTestFailed())
+                    return;
+            }
+        }
+        for (RoadInstance *instance : instances)
+            QVERIFY(instance->run().stop());
+    }
+
+private:
+    // The English places of the key items at each picture; in Arabic each lies at the window's
+    // width minus its English x and width (2 px either way). "" when they do.
+    QString mirror(const QString &picture, RoadInstance &instance, const QString &language)
+    {
+        static const QStringList keyItems {
+            QStringLiteral("contactsButton"),   QStringLiteral("chatsButton"),
+            QStringLiteral("settingsButton"),   QStringLiteral("chatAvatar"),
+            QStringLiteral("textBox"),          QStringLiteral("messageAvatar"),
+            QStringLiteral("headerAvatar"),     QStringLiteral("toolButtonMakeDirectCall"),
+            QStringLiteral("toolButtonSearch"), QStringLiteral("attachmentButton")};
+        constexpr double kTolerance = 2;
+        const double width = instance.windowWidth();
+        QStringList faults;
+        for (const QString &name : keyItems) {
+            const QJsonObject item = instance.item(name);
+            if (!item.value(QStringLiteral("visible")).toBool())
+                continue;
+            const QString key = picture + QLatin1Char('/') + name;
+            const double x = item[QStringLiteral("x")].toDouble();
+            if (language == QLatin1String("en")) {
+                m_english.insert(key, {x, item[QStringLiteral("width")].toDouble(), width});
+                continue;
+            }
+            const auto english = m_english.constFind(key);
+            if (english == m_english.constEnd())
+                continue;
+            const double expected = english->windowWidth - english->x - english->width;
+            if (english->windowWidth != width || std::abs(x - expected) > kTolerance)
+                faults.append(QStringLiteral("%1 is at x %2 in a window %3 wide, not at %4")
+                                  .arg(name)
+                                  .arg(x)
+                                  .arg(width)
+                                  .arg(expected));
+        }
+        return faults.isEmpty() ? QString()
+                                : QStringLiteral("mirrored: ") + faults.join(QStringLiteral("; "));
+    }
+
+    struct Place
+    {
+        double x;
+        double width;
+        double windowWidth;
+    };
+    QHash<QString, Place> m_english;
+
+    // Both windows as they stand go beside the step's pictures, for a look at what went wrong.
+    static void fail(const Step &step, RoadInstance *const *instances, const QString &reason)
+    {
+        for (int who : {kA, kB, kC}) {
+            qWarning().noquote() << "==" << kNames[who] << "log ends:\n"
+                                 << instances[who]->run().log().right(4000);
+            instances[who]->shot(QStringLiteral("%1/%2-%3-failed.png")
+                                     .arg(QStringLiteral(VORLANE_ROAD_DIR), step.name,
+                                          QString::fromLatin1(kNames[who]).toLower()));
+        }
+        QFAIL(qPrintable(QStringLiteral("step %1, %2").arg(step.name, reason)));
+    }
+
+    EventServers m_servers;
+    std::unique_ptr<XvfbDisplay> m_display;
+};
+
+VORLANE_TEST_MAIN(InterfaceRoadTest)
+
+#include "InterfaceRoadTest.moc"

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "ProgramInstance.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+// One account's test build with its main window on a display, driven only through the input
+// commands as a person would. Every call answers "" when it did what it says, else the reason,
+// naming the item.
+class RoadInstance : public ProgramInstance
+{
+public:
+    RoadInstance(const QString &key, const QString &server, const QString &display,
+                 const QString &language);
+
+    QString title() const { return m_title; }
+
+    // Starts the program, logs it in and waits until its main window is shown and active.
+    QString start();
+
+    // An item is named by objectName, looked for inside the item named within when that is
+    // given, and when text is not null the one showing text.
+    QString click(const QString &objectName, const QString &within = {},
+                  const QString &text = QString(), const QString &button = {});
+    QString type(const QString &text);
+    QString key(const QString &sequence);
+    QString waitFor(const QString &objectName, const QString &property, const QJsonValue &value,
+                    const QString &within = {}, const QString &text = QString());
+    // Turns the wheel over the item named flickable until the item named objectName lies in the
+    // window, as a person scrolls to a control below the fold.
+    QString reveal(const QString &objectName, const QString &flickable);
+    // Until no shown item has the name (closed, or destroyed).
+    QString gone(const QString &objectName, const QString &within = {},
+                 const QString &text = QString());
+    // The item's answer (geometry, text, visible...); empty when there is none.
+    QJsonObject item(const QString &objectName, const QString &within = {},
+                     const QString &text = QString()) const;
+    // The window grabbed to path and its layout checked.
+    QString shot(const QString &path, const QJsonObject &expectations = {});
+
+    QString clipboard() const;
+    // The main window's width.
+    double windowWidth() const;
+    // The stored messages, oldest first.
+    QJsonArray messages() const;
+    // Lines of the log that fail the road: QML warnings, and any line holding one of secrets.
+    QStringList badLogLines(const QStringList &secrets);
+
+    static constexpr int kWaitMs = 30000;
+
+private:
+    QJsonObject call(const char *name, QJsonObject arguments) const;
+    static QJsonObject target(const QString &objectName, const QString &within,
+                              const QString &text);
+    static QString reason(const char *what, const QString &objectName, const QJsonObject &answer);
+
+    QString m_title;
+    QString m_language;
+};
