@@ -232,6 +232,10 @@ Item {
     ListView {
         id: searchListView
 
+        // No rows built ahead: a search emptying the list under a row made in the background makes
+        // Qt 6.4's view cancel it past the model's end with a warning.
+        cacheBuffer: 0
+
         // The selected row; count (one past the newest match) while none is.
         property int selectedIndex: searchListView.count
         // The selected match's message id; the row follows it when the window of rows moves.
