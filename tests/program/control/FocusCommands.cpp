@@ -221,9 +221,14 @@ QJsonObject focusWalk(const QJsonObject &arguments)
     for (int step = 0; step < maxSteps && !returned && trap.isEmpty(); ++step) {
         QTest::keyClick(window, forward ? Qt::Key_Tab : Qt::Key_Backtab,
                         forward ? Qt::NoModifier : Qt::ShiftModifier);
+        // A window manager may hand the focus to a window mapped a moment before; the key has
+        // reached this one all the same. Only a window that cannot get the focus back is a fault.
         if (QGuiApplication::focusWindow() != window) {
-            trap = QStringLiteral("the focus left the window");
-            break;
+            window->requestActivate();
+            if (!QTest::qWaitForWindowActive(window, kSettleMs)) {
+                trap = QStringLiteral("the focus left the window");
+                break;
+            }
         }
         QQuickItem *current = settledFocus(window);
         if (!current) {
