@@ -361,6 +361,7 @@ Page {
                 isFavorites: root.isFavorites
                 selectionEnabled: root.selectionEnabled
                 contextMenu: messageMenu
+                focusReturnItem: root.messageField
                 highlightedText: root.__searchItem ? String(root.__searchItem.searchText ?? "") : ""
             }
 

@@ -9,7 +9,9 @@ import dwel.vorlane
 // when nothing is unread, or at once when all content fits. It brings a message into view with a
 // highlight, keeps the messages to return to after following quotes, and collects the texts
 // selected across messages for copying. Ctrl+Down and Ctrl+Up go to the newest and the oldest
-// message.
+// message. The list is one Tab stop: Up and Down move its current message (ringed while the list
+// has the focus) and keep it in view, the Menu key or Shift+F10 opens that message's menu, and
+// Escape gives the focus to focusReturnItem.
 Item {
     id: root
 
@@ -24,6 +26,8 @@ Item {
     property bool selectionEnabled: false
     // The message menu; null until the page has one.
     property var contextMenu: null
+    // Where Escape sends the focus from the list: the page's composer.
+    property Item focusReturnItem: null
     // The in-chat search text while the search bar is loaded, else "".
     property string highlightedText: ""
     // How long the scroll shortcuts stay disabled after one ran, in ms.
@@ -194,6 +198,30 @@ Item {
             list.selectedMessages = selected
         }
 
+        // The newest message in view, for the list taking the focus while its current one is out
+        // of view.
+        function __takeCurrentInView(): void {
+            // Laid out from the bottom: the lowest row in view is the newest.
+            const newest = list.indexAt(list.width / 2, list.contentY + list.height - 1)
+            const oldest = list.indexAt(list.width / 2, list.contentY + 1)
+            if (newest >= 0 && (list.currentIndex < newest || (oldest >= 0 && list.currentIndex > oldest)))
+                list.currentIndex = newest
+        }
+
+        // The message item of a row of the list.
+        function __messageOf(row: var): var {
+            return row ? row.delegate : null
+        }
+
+        function __openCurrentMenu(): bool {
+            const item = list.__messageOf(list.currentItem)
+            if (!item || typeof item.openContextMenu !== "function" || !item.canShowContextMenu || !root.contextMenu)
+                return false
+            list.positionViewAtIndex(list.currentIndex, ListView.Contain)
+            item.openContextMenu(item, item.width / 2, Math.min(item.height / 2, px(24)))
+            return true
+        }
+
         function copyPressed(): void {
             if (root.contextMenu && root.contextMenu.multipleSelectedMessages)
                 root.contextMenu.copySelected()
@@ -215,7 +243,8 @@ Item {
         spacing: px(5)
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        keyNavigationEnabled: false
+        activeFocusOnTab: list.count > 0
+        keyNavigationEnabled: true
         currentIndex: -1
         highlightRangeMode: ListView.NoHighlightRange
         preferredHighlightBegin: list.height
@@ -251,6 +280,21 @@ Item {
         onCurrentIndexChanged: {
             list.__updateRange()
             list.__checkLoaded()
+        }
+        onActiveFocusChanged: {
+            if (list.activeFocus)
+                list.__takeCurrentInView()
+        }
+        Keys.onMenuPressed: event => event.accepted = list.__openCurrentMenu()
+        Keys.onPressed: event => {
+            if (event.key === Qt.Key_F10 && event.modifiers === Qt.ShiftModifier)
+                event.accepted = list.__openCurrentMenu()
+        }
+        Keys.onEscapePressed: event => {
+            const target = root.focusReturnItem
+            event.accepted = !root.selectionEnabled && target !== null && target.visible && target.enabled
+            if (event.accepted)
+                target.forceActiveFocus(Qt.TabFocusReason)
         }
         // A list laid out from the bottom ends a move under way when its height changes (the page's
         // composer showing as the user starts to scroll): it takes a new height once it stands.
@@ -421,6 +465,22 @@ Item {
                 }
             }
         }
+    }
+
+    // The keyboard's current message.
+    Rectangle {
+        objectName: "messageFocusRing"
+        parent: list.contentItem
+        z: 3
+        x: list.currentItem ? list.currentItem.x + px(2) : 0
+        y: list.currentItem ? list.currentItem.y : 0
+        width: list.currentItem ? list.currentItem.width - px(4) : 0
+        height: list.currentItem ? list.currentItem.height : 0
+        radius: px(8)
+        color: "transparent"
+        border.width: px(2)
+        border.color: Theme.textAccentColor
+        visible: list.activeFocus && list.currentItem !== null
     }
 
     EmptyChatPlaceholder {

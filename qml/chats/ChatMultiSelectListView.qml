@@ -69,6 +69,8 @@ MultiSelectListView {
     delegate: Item {
         id: row
 
+        // The list gives its current row the focus.
+        objectName: "messageRow"
         required property var model
         required property int index
         readonly property var listModel: row.model

@@ -1,11 +1,11 @@
 // The real program's interface by keys alone, under Xvfb with a window manager: one account on
 // the stand-in server behind nginx with nchan, its chats written once through the control
 // socket's seed command (so the chat list, a chat's messages and the contacts have something to
-// show). From then on only keys reach the program: Tab and Shift+Tab, Return, Escape, Alt+Up and
-// Alt+Down, Ctrl+digit, Ctrl+F and Ctrl+Shift+N. On every screen the focusWalk command walks the
-// Tab order and the step fails on a focus trap or on an item that acts on a click but can never
-// take the focus; each popup closes with Escape and gives the focus back to what opened it.
-// The focused states are grabbed to <build>/tests/qml/screens/KeyboardRoad.
+// show). From then on only keys reach the program: Tab and Shift+Tab, Return, Escape, Up, the
+// Menu key, Alt+Up and Alt+Down, Ctrl+digit, Ctrl+F and Ctrl+Shift+N. On every screen the focusWalk
+// command walks the Tab order and the step fails on a focus trap or on an item that acts on a click
+// but can never take the focus; each popup closes with Escape and gives the focus back to what
+// opened it. The focused states are grabbed to <build>/tests/qml/screens/KeyboardRoad.
 #include "ProgramInstance.h"
 #include "support/EventServers.h"
 #include "support/TestMain.h"
@@ -30,11 +30,6 @@ constexpr int kWaitMs = 10000;
 const QStringList kNoKeyAction {QStringLiteral("headerClickArea"),
                                 QStringLiteral("versionCopyArea"),
                                 QStringLiteral("serverSettingsGesture")};
-// Faults the walk finds and this road leaves open, shown in its log: a chat's messages are
-// reached by the mouse only (their list has no key navigation yet).
-const QStringList kOpenFaults {QStringLiteral("TextMessage"), QStringLiteral("messageFrame"),
-                               QStringLiteral("messageAvatar"), QStringLiteral("messageSenderName"),
-                               QStringLiteral("markdownTextBlock")};
 // Presses of Tab to reach an item of a screen.
 constexpr int kTabReach = 60;
 
@@ -184,6 +179,12 @@ private slots:
             << step({tabTo("searchField"), key("Escape"), key("Down", "Alt")}, {chatWith(1)});
         QTest::newRow("09 previous chat by Alt+Up")
             << step({tabTo("searchField"), key("Escape"), key("Up", "Alt")}, {chatWith(0)});
+        // The chat's messages: one Tab stop, Up to an older one, the Menu key opens its menu.
+        QTest::newRow("09a a message's menu by keys")
+            << step({tabTo("messageRow"), key("Up"), key("Menu")},
+                    {has("replyItem", "visible", true)}, "chatMessagesArea", false);
+        QTest::newRow("09b from the messages to the composer by Escape")
+            << step({key("Escape")}, {focused("messageField")});
         QTest::newRow("10 favourites by Ctrl+1")
             << step({tabTo("searchField"), key("Escape"), key("1", "Ctrl")},
                     {has("messageField", "visible", true)});
@@ -237,11 +238,7 @@ private slots:
                 if (qstrcmp(direction, "Tab") != 0
                     || kNoKeyAction.contains(item.value(QStringLiteral("objectName")).toString()))
                     continue;
-                if (kOpenFaults.contains(item.value(QStringLiteral("owner")).toString())
-                    || kOpenFaults.contains(item.value(QStringLiteral("type")).toString()))
-                    qInfo().noquote() << name << "open: takes no focus:" << describe(item);
-                else
-                    faults.append(QStringLiteral("takes no focus: ") + describe(item));
+                faults.append(QStringLiteral("takes no focus: ") + describe(item));
             }
         }
         if (!screen.escapeTo.isEmpty()) {

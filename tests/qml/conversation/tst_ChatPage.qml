@@ -90,6 +90,24 @@ TestHost {
         Item {}
     }
 
+    // Stands in for the message menu: records the message it opened for.
+    Component {
+        id: menuStandIn
+
+        QtObject {
+            property var openedFor: null
+            property point openedAt
+
+            signal closed
+
+            function openMessageMenu(msg, pos) {
+                openedFor = msg
+                openedAt = pos
+            }
+            function close() {}
+        }
+    }
+
     Item {
         id: keysParent
 
@@ -618,9 +636,9 @@ TestHost {
             const page = open(host.ann, PeerData.PeerTypeUser)
             tryVerify(() => page.chatMessagesArea.rangeLoaded)
             page.messageField.forceActiveFocus()
-            // Tab walks the header's buttons and comes back to the field.
+            // Tab walks the header's buttons and the messages and comes back to the field.
             const seen = []
-            for (let i = 0; i < 9; ++i) {
+            for (let i = 0; i < 10; ++i) {
                 keyClick(Qt.Key_Tab)
                 const item = host.Window.window.activeFocusItem
                 seen.push(item ? item.objectName : "")
@@ -628,6 +646,7 @@ TestHost {
             verify(seen.indexOf("toolButtonMakeVideoCall") >= 0, seen)
             verify(seen.indexOf("toolButtonMakeDirectCall") >= 0, seen)
             verify(seen.indexOf("toolButtonSearch") >= 0, seen)
+            verify(seen.indexOf("messageRow") >= 0, seen)
             verify(seen.indexOf("messageField") >= 0, seen)
             compare(page.messageField.text, "")
             // Shift+Tab leaves the field backwards, and types nothing either.
@@ -648,6 +667,60 @@ TestHost {
             wait(80)
             keyClick(Qt.Key_Down, Qt.ControlModifier)
             tryVerify(() => page.chatMessagesArea.atYEnd)
+        }
+
+        // The messages by keys: Tab reaches the list as one stop with its newest message in view
+        // current and ringed, Up and Down move the current message and keep it in view, the Menu
+        // key and Shift+F10 open its menu at it, and Escape gives the focus back to the composer.
+        function test_messagesByKeys() {
+            storeAnn()
+            storeMessages(80)
+            Messenger.net.ready = true
+            const page = open(host.ann, PeerData.PeerTypeUser)
+            const list = page.chatMessagesArea
+            tryVerify(() => list.rangeLoaded && list.atYEnd)
+            const menu = createTemporaryObject(menuStandIn, host)
+            page.messagesArea.contextMenu = menu
+            page.messageField.forceActiveFocus()
+            for (let i = 0; i < 12 && !list.activeFocus; ++i)
+                keyClick(Qt.Key_Tab)
+            verify(list.activeFocus, "Tab reaches the messages")
+            const ring = findChild(page, "messageFocusRing")
+            const messageId = () => list.currentItem.delegate.messageId
+            compare(messageId(), "80")
+            verify(ring.visible)
+            compare(ring.y, list.currentItem.y)
+            const inView = () => list.currentItem.y >= list.contentY - 1
+                         && list.currentItem.y + list.currentItem.height <= list.contentY + list.height + 1
+            keyClick(Qt.Key_Up)
+            compare(messageId(), "79")
+            keyClick(Qt.Key_Down)
+            compare(messageId(), "80")
+            for (let i = 0; i < 30; ++i)
+                keyClick(Qt.Key_Up)
+            compare(messageId(), "50")
+            tryVerify(inView, 2000, "the current message is scrolled to")
+            tryCompare(ring, "y", list.currentItem.y)
+            keyClick(Qt.Key_Menu)
+            verify(menu.openedFor, "the Menu key opens the message menu")
+            compare(String(menu.openedFor.messageId), "50")
+            const at = list.currentItem.mapToItem(mainWindow.contentItem, 0, 0)
+            verify(menu.openedAt.y >= at.y && menu.openedAt.y <= at.y + list.currentItem.height, "at the message")
+            menu.openedFor = null
+            keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_F10, Qt.ShiftModifier)
+            compare(String(menu.openedFor.messageId), "51")
+            keyClick(Qt.Key_Escape)
+            verify(page.messageField.activeFocus, "Escape returns to the composer")
+            verify(!ring.visible)
+            compare(host.escapesAbove, 0)
+            // The list is one stop: the next Tab leaves it.
+            for (let i = 0; i < 12 && !list.activeFocus; ++i)
+                keyClick(Qt.Key_Tab)
+            verify(list.activeFocus)
+            keyClick(Qt.Key_Tab)
+            verify(!list.activeFocus)
+            compare(page.messageField.text, "")
         }
     }
 }
