@@ -502,7 +502,10 @@ QList<Step> steps(const QString &language)
         {QStringLiteral("14c-media-viewer"),
          {click(kB, QStringLiteral("imagePressArea"), QStringLiteral("chatMessagesArea")),
           waitFor(kB, QStringLiteral("mediaImageArea"), QStringLiteral("enabled"), true,
-                  QStringLiteral("mediaList"))},
+                  QStringLiteral("mediaList")),
+          // The decrypted picture is drawn.
+          waitFor(kB, QStringLiteral("zoomImage"), QStringLiteral("status"),
+                  QStringLiteral("Ready"), QStringLiteral("mediaList"))},
          {kB},
          {}},
         {QStringLiteral("14d-picture-saved"),
