@@ -11,9 +11,10 @@ Item {
 
     property url videoSource
     property url previewSource
-    // The main window's shared player; null without one.
-    property var player: typeof appWindow !== "undefined" && appWindow
-                         && typeof appWindow.player === "function" ? appWindow.player() : null
+    // The main window's shared player once it exists; a video to show makes it (opening the
+    // audio system), a still alone never does.
+    property var player: typeof appWindow !== "undefined" && appWindow && appWindow.__mediaPlayer
+                         ? appWindow.__mediaPlayer : null
     property var controls: null
     default property alias overlayData: overlay.data
     readonly property alias videoOutput: videoOutput
@@ -28,6 +29,9 @@ Item {
     }
 
     function __load(): void {
+        if (!root.player && String(root.videoSource) !== "" && typeof appWindow !== "undefined"
+                && appWindow && typeof appWindow.player === "function")
+            root.player = appWindow.player()
         if (!root.player)
             return
         root.player.videoOutput = videoOutput

@@ -54,6 +54,8 @@ PopupMenu {
     Dialogs.FileDialog {
         id: fileDialog
 
+        // The menu's own window hides as the dialog opens.
+        parentWindow: root.rootWindow
         fileMode: Dialogs.FileDialog.OpenFiles
         onAccepted: root.acceptFiles(fileDialog.selectedFiles)
     }

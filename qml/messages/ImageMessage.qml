@@ -55,6 +55,9 @@ MessageWithAttachment {
             objectName: "imageBlur"
             anchors.fill: parent
             visible: !root.attachmentReady
+            // Read apart from the GUI thread, once the sending transaction has stored the record
+            // (a sent picture's item is made inside it).
+            asynchronous: true
             fillMode: Image.PreserveAspectCrop
             sourceSize.width: Math.round(frame.width)
             sourceSize.height: Math.round(frame.height)

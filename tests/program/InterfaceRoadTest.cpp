@@ -11,8 +11,12 @@
 #include "support/TestMain.h"
 #include "support/XvfbDisplay.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QJsonArray>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -34,6 +38,8 @@ const QString kEdited = QStringLiteral("hello, edited");
 const QString kThird = QStringLiteral("a third message, soon gone");
 const QString kGroupName = QStringLiteral("Road group");
 const QString kGroupText = QStringLiteral("hello, group");
+const QString kCaption = QStringLiteral("a picture from the road");
+const QString kPictureName = QStringLiteral("road-picture.png");
 
 // What the road carries from step to step.
 class Road
@@ -42,6 +48,9 @@ public:
     QString link;
     // Every text sent so far: no log line may hold one.
     QStringList secrets;
+    // The stand-in server's control address, and the folder of the files the road sends.
+    QString server;
+    QTemporaryDir files;
 };
 
 // One action of a step on one instance; "" when it did what it says, else the reason.
@@ -190,6 +199,39 @@ QString notStored(RoadInstance &instance, const QString &text)
         },
         RoadInstance::kWaitMs);
     return gone ? QString() : QStringLiteral("messages: \"%1\" is still stored").arg(text);
+}
+
+QString sha256Of(const QString &path)
+{
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+        return {};
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+// The picture the road sends, in the road's folder: small enough for no compression to touch
+// it, so that it arrives byte for byte.
+QString writePicture(Road &road)
+{
+    QImage image(96, 64, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(x * 2, y * 4, 160));
+    const QString path = road.files.filePath(kPictureName);
+    return road.files.isValid() && image.save(path, "PNG")
+        ? QString()
+        : QStringLiteral("the picture cannot be written to ") + path;
+}
+
+// The stored file message (the caption goes before it as a text); empty until there is one.
+QJsonObject pictureMessage(RoadInstance &instance, bool incoming)
+{
+    for (const QJsonValue &message : instance.messages())
+        if (message[QStringLiteral("incoming")].toBool() == incoming
+            && message[QStringLiteral("attachmentId")].toString() != QLatin1String("0"))
+            return message.toObject();
+    return {};
 }
 
 // The steps for instances whose names (their keys) end in language.
@@ -387,6 +429,113 @@ QList<Step> steps(const QString &language)
                                     [](RoadInstance &b, Road &) { return notStored(b, kThird); })},
          {kA, kB},
          {}},
+        {QStringLiteral("14a-attach-picture"),
+         {check(kA, QStringLiteral("the picture is written"),
+                [](RoadInstance &, Road &road) { return writePicture(road); }),
+          click(kA, QStringLiteral("attachmentButtonArea")),
+          click(kA, QStringLiteral("galleryItem")),
+          // The program's own file dialog (no platform theme offers one): Ctrl+L opens its path
+          // field, and Return on a file's path chooses the file.
+          waitFor(kA, QStringLiteral("fileDialogListView"), QStringLiteral("visible"), true),
+          key(kA, QStringLiteral("Ctrl+L")), key(kA, QStringLiteral("Ctrl+A")),
+          check(kA, QStringLiteral("type the picture's path"),
+                [](RoadInstance &a, Road &road) {
+                    return a.type(road.files.filePath(kPictureName));
+                }),
+          key(kA, QStringLiteral("Return")), gone(kA, QStringLiteral("fileDialogListView")),
+          waitFor(kA, QStringLiteral("mediaListView"), QStringLiteral("count"), 1),
+          // The preview's own composer has the focus.
+          type(kA, kCaption),
+          check(kA, QStringLiteral("the caption is typed"),
+                [](RoadInstance &a, Road &road) {
+                    road.secrets.append(kCaption);
+                    return a.waitFor(QStringLiteral("messageField"), QStringLiteral("visible"),
+                                     true, {}, kCaption);
+                })},
+         {kA},
+         {}},
+        {QStringLiteral("14b-picture-arrives"),
+         {check(kB, QStringLiteral("B's download is held at the server"),
+                [](RoadInstance &, Road &road) {
+                    // Long enough to see the blurred preview before the picture.
+                    const QJsonDocument rule = controlCall(
+                        road.server, "POST", QStringLiteral("/faults"),
+                        {{QStringLiteral("kind"), QStringLiteral("delay")},
+                         {QStringLiteral("path"), QStringLiteral("/api/v3/media/attachments/*")},
+                         {QStringLiteral("method"), QStringLiteral("GET")},
+                         {QStringLiteral("count"), 2},
+                         {QStringLiteral("delay_ms"), 4000}});
+                    return rule.isObject() ? QString()
+                                           : QStringLiteral("the server took no fault rule");
+                }),
+          key(kA, QStringLiteral("Return")), gone(kA, QStringLiteral("mediaListView")),
+          waitFor(kB, QStringLiteral("imageBlur"), QStringLiteral("visible"), true,
+                  QStringLiteral("chatMessagesArea")),
+          waitFor(kB, QStringLiteral("imagePicture"), QStringLiteral("visible"), true,
+                  QStringLiteral("chatMessagesArea")),
+          gone(kB, QStringLiteral("imageBlur"), QStringLiteral("chatMessagesArea")),
+          shown(kB, kCaption),
+          check(kB, QStringLiteral("the picture is stored, loaded"),
+                [](RoadInstance &b, Road &) {
+                    constexpr int kLoaded = 4;
+                    QJsonObject attachment;
+                    const bool loaded = QTest::qWaitFor(
+                        [&] {
+                            const QJsonObject message = pictureMessage(b, true);
+                            attachment
+                                = b.command({{QStringLiteral("cmd"), QStringLiteral("attachment")},
+                                             {QStringLiteral("messageId"),
+                                              message[QStringLiteral("messageId")]}});
+                            return attachment[QStringLiteral("state")].toInt() == kLoaded;
+                        },
+                        RoadInstance::kWaitMs);
+                    if (!loaded)
+                        return QStringLiteral("attachment: state %1, not loaded")
+                            .arg(attachment[QStringLiteral("state")].toInt());
+                    return attachment[QStringLiteral("fileName")].toString() == kPictureName
+                        ? QString()
+                        : QStringLiteral("attachment: named \"%1\"")
+                              .arg(attachment[QStringLiteral("fileName")].toString());
+                })},
+         {kA, kB},
+         {}},
+        {QStringLiteral("14c-media-viewer"),
+         {click(kB, QStringLiteral("imagePressArea"), QStringLiteral("chatMessagesArea")),
+          waitFor(kB, QStringLiteral("mediaImageArea"), QStringLiteral("enabled"), true,
+                  QStringLiteral("mediaList")),
+          // The decrypted picture is drawn.
+          waitFor(kB, QStringLiteral("zoomImage"), QStringLiteral("status"),
+                  QStringLiteral("Ready"), QStringLiteral("mediaList"))},
+         {kB},
+         {}},
+        {QStringLiteral("14d-picture-saved"),
+         {check(kB, QStringLiteral("right click the picture"),
+                [](RoadInstance &b, Road &) {
+                    return b.click(QStringLiteral("mediaImageArea"), QStringLiteral("mediaList"),
+                                   QString(), QStringLiteral("right"));
+                }),
+          click(kB, QStringLiteral("saveMediaItem")),
+          check(kB, QStringLiteral("the saved picture is the one sent"),
+                [](RoadInstance &b, Road &road) {
+                    // Saved into the Downloads folder of B's home.
+                    const QString saved
+                        = QDir(b.run().dataRoot())
+                              .filePath(QStringLiteral("../../../Downloads/") + kPictureName);
+                    const QString expected = sha256Of(road.files.filePath(kPictureName));
+                    QString actual;
+                    const bool same = QTest::qWaitFor(
+                        [&] {
+                            actual = sha256Of(saved);
+                            return actual == expected;
+                        },
+                        RoadInstance::kWaitMs);
+                    return same ? QString()
+                                : QStringLiteral("%1: SHA-256 \"%2\", sent \"%3\"")
+                                      .arg(saved, actual, expected);
+                }),
+          key(kB, QStringLiteral("Escape")), gone(kB, QStringLiteral("mediaViewerFrame"))},
+         {kB},
+         {}},
         {QStringLiteral("15-global-search"),
          {click(kB, QStringLiteral("searchField")), type(kB, QStringLiteral("edited")),
           click(kB, QStringLiteral("messagesTabButton")),
@@ -508,6 +657,7 @@ private slots:
                                 + started));
         }
         Road road;
+        road.server = m_servers.serverUrl();
         for (const Step &step : steps(language)) {
             for (const Action &action : step.actions) {
                 const QString failed = action.run(*instances[action.who], road);
