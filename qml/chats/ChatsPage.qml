@@ -8,7 +8,7 @@ import dwel.vorlane
 // window moves to the next, previous or n-th chat through selectNextChat, selectPrevChat and
 // selectByIndex. The search filters the list by name at every keystroke, reveals the hidden
 // chats while the hiding password stands in it, and searches the messages in four more tabs
-// once the text has settled.
+// once the text has settled; clearing the text returns to the chat list.
 PageWithSearch {
     id: root
 
@@ -131,6 +131,12 @@ PageWithSearch {
 
         function onAccepted(): void {
             root.__focusList()
+        }
+        // A cleared text leaves nothing to search: back to the chat list, which lists every chat
+        // again, not a message tab listing every message.
+        function onTextChanged(): void {
+            if (root.searchField.text === "")
+                searchTabBar.setCurrentIndex(0)
         }
     }
 

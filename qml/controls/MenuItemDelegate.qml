@@ -2,8 +2,8 @@ import QtQuick
 import QtQuick.Templates as T
 import dwel.vorlane
 
-// A clickable row of the settings-like action lists: a small coloured square with an icon, then
-// a text. Rows stacked without gaps form one rounded group: the owner marks its first row
+// A clickable row of the settings-like action lists: a small coloured square with a white icon,
+// then a text. Rows stacked without gaps form one rounded group: the owner marks its first row
 // isFirst and its last isLast, and only those corners are round. Hovered, pressed and disabled
 // rows change only the background; the row Tab brought the focus to looks hovered, and Return
 // or Enter clicks it as Space does.
@@ -57,11 +57,13 @@ T.ItemDelegate {
             radius: px(6)
             color: Theme.surfaceAccentColor
 
-            Image {
+            // The icon files are drawn in grey: painted white, they stand out on any square.
+            ColorizedImage {
                 id: delegateIcon
 
                 objectName: "delegateIcon"
                 anchors.centerIn: parent
+                color: Theme.textAlwaysWhiteColor
             }
         }
 

@@ -8,7 +8,7 @@ import "ChatFixture.js" as Fixture
 // The chats tab: moving through the chats from the keyboard (one step per request, from no chat,
 // from the first, a middle and the last, from a profile whose peer is or is not listed, never in
 // search mode, behind a PIN), opening by index, the empty list, the hidden chats the hiding
-// password reveals under their section, and the search's modes, debounce and closing.
+// password reveals under their section, and the search's modes, debounce, clearing and closing.
 TestHost {
     id: host
 
@@ -355,12 +355,44 @@ TestHost {
             keyClick(Qt.Key_Escape)
             compare(page.searchField.text, "")
             verify(page.activeSearch)
-            compare(page.searchTabBar.currentIndex, 3)
+            compare(page.searchTabBar.currentIndex, 0)
             keyClick(Qt.Key_Escape)
             verify(!page.activeSearch)
             compare(page.searchTabBar.currentIndex, 0)
             compare(Journal.count("host", "focusToRightPane"), 1)
             compare(page.messageTabs.length, 0)
+        }
+
+        // However the text is cleared, the search stays open on the chat list, every chat listed,
+        // not on the message tab that would list every message.
+        function test_clearingReturnsToTheChatList_data() {
+            return [{
+                    "tag": "clear button"
+                }, {
+                    "tag": "backspace"
+                }]
+        }
+
+        function test_clearingReturnsToTheChatList(data) {
+            fill(false)
+            mouseClick(page.searchField)
+            keyClick("b")
+            mouseClick(findChild(page, "messagesTabButton"))
+            compare(page.searchTabBar.currentIndex, 1)
+            tryCompare(page, "searchFilter", "b")
+            tryCompare(page, "searching", false)
+            if (data.tag === "backspace")
+                keyClick(Qt.Key_Backspace)
+            else
+                mouseClick(page.searchField.clearButton)
+            compare(page.searchField.text, "")
+            verify(page.activeSearch)
+            compare(page.searchTabBar.currentIndex, 0)
+            verify(findChild(page, "chatsTabButton").checked)
+            tryCompare(page.chatList, "count", 3)
+            verify(findChild(page, "chatListPage").visible)
+            verify(!findChild(page, "messagesTab").visible)
+            tryCompare(page, "searching", false)
         }
 
         function test_leavingTheTab() {

@@ -4,9 +4,9 @@ import dwel.vorlane
 import vorlane.test
 import "../contacts/Fixture.js" as Fixture
 
-// The contact page of a friend, of someone whose request waits and of a blocked contact, each
-// at 562 and 563 pixels (three buttons and five), and the invitation page; both themes and
-// Arabic.
+// The contact page of a friend, of someone whose request waits, of someone the user's request
+// waits for and of a blocked contact, at 562 and 563 pixels (three buttons and five), and the
+// invitation page; both themes and Arabic.
 TestHost {
     id: host
 
@@ -60,8 +60,9 @@ TestHost {
                                                     "position": host.arabic ? "مهندسة" : "Engineer"
                                                 }))
             const incoming = host.kind === "incoming"
+            const pending = incoming || host.kind === "outgoing"
             Records.store("friend_requests", Fixture.request(1, Messenger.ownPkHash, incoming,
-                                                             incoming ? "pending" : "accepted", {
+                                                             pending ? "pending" : "accepted", {
                                                                  "inviteMessage": host.arabic
                                                                                   ? "مرحبًا، التقينا في المؤتمر"
                                                                                   : "Hello, we met at the conference"
@@ -124,13 +125,14 @@ TestHost {
                         {"tag": "friend-563", "kind": "friend", "width": 563},
                         {"tag": "incoming-562", "kind": "incoming", "width": 562},
                         {"tag": "incoming-563", "kind": "incoming", "width": 563},
+                        {"tag": "outgoing-563", "kind": "outgoing", "width": 563},
                         {"tag": "blocked-563", "kind": "blocked", "width": 563}
                     ]
         }
         function test_contactPage(data) {
             host.kind = data.kind
             host.pageWidth = data.width
-            const buttons = data.kind === "incoming" ? []
+            const buttons = data.kind === "incoming" || data.kind === "outgoing" ? []
                           : data.width < 563 ? ["messageButton", "callButton", "moreButton"]
                                              : ["messageButton", "callButton", "videoCallButton",
                                                 "muteButton", "shareButton"]

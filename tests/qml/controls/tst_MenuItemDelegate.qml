@@ -4,7 +4,7 @@ import dwel.vorlane
 import vorlane.test
 
 // The settings-like action row: its background by state, the rounded ends of a group, the icon
-// square and the row's height.
+// square with its white icon in both themes, and the row's height.
 TestHost {
     id: host
 
@@ -36,6 +36,12 @@ TestHost {
             onClicked: host.record("clear", [])
         }
         MenuItemDelegate {
+            id: cancelRow
+
+            text: "Cancel request"
+            iconSource: Theme.image("Icon/16/fill/close")
+        }
+        MenuItemDelegate {
             id: tall
 
             text: "A row\nof two lines"
@@ -53,6 +59,10 @@ TestHost {
             Rig.reset()
             lock.enabled = true
             mouseMove(host, 0, 0)
+        }
+
+        function cleanup() {
+            Theme.changeTheme("dark")
         }
 
         function fill(row) {
@@ -75,6 +85,26 @@ TestHost {
             compare(icon.x + icon.width / 2, 12)
             // An empty icon leaves the square empty.
             compare(findChild(bare, "delegateIcon").width, 0)
+        }
+
+        // The grey icon files show white on the square, in either theme: a filled 16-pixel circle
+        // centred in the square is white off its cross, the square's own colour around it.
+        function test_iconIsWhite_data() {
+            return [{
+                    "tag": "dark"
+                }, {
+                    "tag": "light"
+                }]
+        }
+
+        function test_iconIsWhite(data) {
+            Theme.changeTheme(data.tag)
+            waitForRendering(cancelRow)
+            const square = findChild(cancelRow, "iconBackground")
+            const at = square.mapToItem(host, 0, 0)
+            const window = grabImage(host)
+            compare(String(window.pixel(at.x + 12, at.y + 7)), "#ffffff")
+            compare(String(window.pixel(at.x + 2, at.y + 12)), String(Theme.surfaceAccentColor))
         }
 
         // A label taller than the square makes the row taller; the square stays at the top.
