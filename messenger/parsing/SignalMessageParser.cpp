@@ -54,6 +54,17 @@ qint64 requestInteger(const QJsonObject &request, const char *key)
     return value.isString() ? value.toString().toLongLong() : value.toVariant().toLongLong();
 }
 
+// A member change notice in which the sender tells that it left the group itself.
+bool isOwnLeave(const QString &sender, const QJsonObject &request)
+{
+    const QJsonObject body
+        = QJsonDocument::fromJson(request.value(QStringLiteral("body")).toString().toUtf8())
+              .object();
+    return body.value(QStringLiteral("action")).toString() == QLatin1String("leave")
+        && Utils::isSameBase64(body.value(QStringLiteral("actor")).toString(), sender)
+        && Utils::isSameBase64(body.value(QStringLiteral("target")).toString(), sender);
+}
+
 } // namespace
 
 bool MessageParser::isGroupMember(const QString &groupUuid, const QString &pkHash) const
@@ -210,7 +221,10 @@ Records MessageParser::parseSignalRequest(const GetMessageResponse::Message &ite
                                        << "Clearing from a non-member refused";
         return {};
     case SignalRequestJson::GroupChange:
-        if (fromAccount || isGroupMember(parties.groupUuid, parties.from))
+        // The server drops a member who leaves at once, and its notice is often read after the
+        // others' member lists have lost it: a former member may still tell of its own leaving.
+        if (fromAccount || isGroupMember(parties.groupUuid, parties.from)
+            || isOwnLeave(parties.from, request))
             storeGroupChange(parties, request, time);
         else
             qCWarning(lcMessageParser) << "parseSignalMessage"

@@ -86,6 +86,8 @@ Rectangle {
                 persistor: Messenger.db.groupMembers
                 peer: root.peer
             }
+            // A member who leaves takes its part of the count with it.
+            onItemRemoved: root.updateOnlineCount()
 
             Item {
                 id: member

@@ -6,6 +6,7 @@
 #include "messenger/messages/MessageContent.h"
 #include "messenger/messages/MessageManager.h"
 #include "messenger/messages/SendMessageData.h"
+#include "messenger/parsing/Base64Utils.h"
 #include "persistor/QProtobufPersistObject.h"
 
 #include "proto/chat.qpb.h"
@@ -104,6 +105,19 @@ QStringList texts(const MessengerFixture &fixture, const QString &uuid)
             // The chat's notices of member changes are not messages anyone wrote.
             if (message->messageType() != QLatin1String("group_member_change"))
                 list.append(message->text());
+    return list;
+}
+
+QStringList notices(const MessengerFixture &fixture, const QString &uuid)
+{
+    QStringList list;
+    const auto rows = fixture.messenger()->db()->messages()->loadByField(
+        QStringLiteral("groupUuid"), uuid, {OrderedColumn(QStringLiteral("time"))});
+    for (const auto &row : rows)
+        if (const auto message = QProtobufPersistObject::cast<Proto::Message>(row))
+            if (message->messageType() == QLatin1String("group_member_change"))
+                list.append(message->text() + QLatin1Char(' ')
+                            + Utils::normalizePkHash(message->senderPkHash()));
     return list;
 }
 

@@ -29,6 +29,8 @@ QString friendRequestStatus(const MessengerFixture &fixture, const QString &pkHa
 bool befriend(const MessengerFixture &from, const MessengerFixture &to);
 // The texts of the group's stored messages, in their order, without the member-change notices.
 QStringList texts(const MessengerFixture &fixture, const QString &uuid);
+// The group's member-change notices, in their order, each as "<action> <actor's key hash>".
+QStringList notices(const MessengerFixture &fixture, const QString &uuid);
 // Sends a text message to the group, or with a user's key hash as peer to that user.
 void send(const MessengerFixture &fixture, const QString &peer, const QString &text);
 // The status of the stored message with text; empty when there is none.

@@ -1,7 +1,7 @@
 // Three accounts in one group, each a whole messenger of the test's process against the
 // stand-in server behind nginx with nchan: creation, messages to every member, renaming, removal
-// and ownership transfer, each reaching the others through the server's pushes; and a member
-// added later.
+// and ownership transfer, each reaching the others through the server's pushes; a member added
+// later, and one who leaves.
 #include "GroupFixture.h"
 
 #include "api/NetworkManager.h"
@@ -9,6 +9,7 @@
 #include "crypto/engine/CryptoEngine.h"
 #include "groups/GroupManager.h"
 #include "messenger/messages/MessageManager.h"
+#include "messenger/parsing/Base64Utils.h"
 #include "messenger/parsing/GroupPermissions.h"
 #include "support/EventServers.h"
 #include "support/TestMain.h"
@@ -223,6 +224,44 @@ private slots:
             QVERIFY(QTest::qWaitFor(
                 [&] { return GroupRows::texts(*member, uuid).contains(QStringLiteral("from d")); },
                 kRoadTimeoutMs));
+    }
+
+    // A member leaves: the others drop its row at the server's update push and store its notice
+    // all the same, however the push and the notice are ordered; the group is gone at the one who
+    // left.
+    void leaveNotice()
+    {
+        controlCall(m_servers.serverUrl(), "POST", QStringLiteral("/config"),
+                    {{QStringLiteral("group_hashes"), QStringLiteral("url")}});
+        MessengerFixture &a = *m_accounts.at(0);
+        MessengerFixture &b = *m_accounts.at(1);
+        MessengerFixture &c = *m_accounts.at(2);
+        const QString uuid
+            = GroupRows::createGroup(a, {b.pkHash(), c.pkHash()}, QStringLiteral("Left"));
+        QVERIFY(!uuid.isEmpty());
+        for (MessengerFixture *member : {&a, &b, &c}) {
+            QVERIFY(QTest::qWaitFor([&] { return !GroupRows::group(*member, uuid).isNull(); },
+                                    kRoadTimeoutMs));
+            member->messenger()->groups()->getGroupInfo(uuid);
+        }
+        for (MessengerFixture *member : {&a, &b})
+            QVERIFY(QTest::qWaitFor([&] { return GroupRows::members(*member, uuid).size() == 3; },
+                                    kRoadTimeoutMs));
+
+        c.messenger()->groups()->removeGroupMember(uuid, c.pkHash());
+        QVERIFY(
+            QTest::qWaitFor([&] { return GroupRows::group(c, uuid).isNull(); }, kRoadTimeoutMs));
+        const QString left = QStringLiteral("leave ") + Utils::normalizePkHash(c.pkHash());
+        for (MessengerFixture *member : {&a, &b}) {
+            QVERIFY2(QTest::qWaitFor(
+                         [&] {
+                             return GroupRows::notices(*member, uuid).contains(left)
+                                 && !GroupRows::members(*member, uuid).contains(c.pkHash());
+                         },
+                         kRoadTimeoutMs),
+                     qPrintable(GroupRows::notices(*member, uuid).join(QStringLiteral(", "))));
+            QCOMPARE(GroupRows::notices(*member, uuid).count(left), 1);
+        }
     }
 
 private:

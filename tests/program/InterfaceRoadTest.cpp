@@ -234,6 +234,51 @@ QJsonObject pictureMessage(RoadInstance &instance, bool incoming)
     return {};
 }
 
+// The notice of name's leaving as the chat shows it: the name is a bold white link.
+QString leftNotice(const QString &name, bool arabic)
+{
+    const QString link
+        = QStringLiteral("<a href=\"actor\" style=\"text-decoration:none; color:#ffffff; "
+                         "font-weight:bold\">%1</a>")
+              .arg(name);
+    return arabic ? link + QStringLiteral(" غادر المجموعة")
+                  : link + QStringLiteral(" left the group");
+}
+
+// A member-change notice of a leaving is stored in a group.
+QString leaveStored(RoadInstance &instance)
+{
+    const bool stored = QTest::qWaitFor(
+        [&] {
+            const QJsonArray messages = instance.messages();
+            return std::any_of(messages.begin(), messages.end(), [](const QJsonValue &message) {
+                return message[QStringLiteral("messageType")].toString()
+                    == QLatin1String("group_member_change")
+                    && message[QStringLiteral("text")].toString() == QLatin1String("leave")
+                    && !message[QStringLiteral("group")].toString().isEmpty();
+            });
+        },
+        RoadInstance::kWaitMs);
+    return stored ? QString() : QStringLiteral("messages: no \"leave\" notice is stored");
+}
+
+// No stored group is named name.
+QString groupGone(RoadInstance &instance, const QString &name)
+{
+    const bool gone = QTest::qWaitFor(
+        [&] {
+            const QJsonArray groups
+                = instance.command({{QStringLiteral("cmd"), QStringLiteral("groups")}})
+                      .value(QStringLiteral("groups"))
+                      .toArray();
+            return std::none_of(groups.begin(), groups.end(), [&](const QJsonValue &group) {
+                return group[QStringLiteral("name")].toString() == name;
+            });
+        },
+        RoadInstance::kWaitMs);
+    return gone ? QString() : QStringLiteral("groups: \"%1\" is still stored").arg(name);
+}
+
 // The steps for instances whose names (their keys) end in language.
 QList<Step> steps(const QString &language)
 {
@@ -607,6 +652,31 @@ QList<Step> steps(const QString &language)
           click(kC, QStringLiteral("chatName"), QStringLiteral("chatList"), kGroupName),
           shown(kC, kGroupText)},
          {kB, kC},
+         {}},
+        {QStringLiteral("20-c-leaves"),
+         {check(kC, QStringLiteral("right click the group's chat row"),
+                [](RoadInstance &c, Road &) {
+                    return c.click(QStringLiteral("chatName"), QStringLiteral("chatList"),
+                                   kGroupName, QStringLiteral("right"));
+                }),
+          click(kC, QStringLiteral("leaveGroupItem")),
+          click(kC, QStringLiteral("confirmationConfirmButton")),
+          gone(kC, QStringLiteral("chatName"), QStringLiteral("chatList"), kGroupName),
+          check(kC, QStringLiteral("C's group is gone"),
+                [](RoadInstance &c, Road &) { return groupGone(c, kGroupName); }),
+          check(kA, QStringLiteral("A stores C's leaving"),
+                [](RoadInstance &a, Road &) { return leaveStored(a); }),
+          check(kB, QStringLiteral("B stores C's leaving"),
+                [](RoadInstance &b, Road &) { return leaveStored(b); }),
+          waitFor(kA, QStringLiteral("systemMessageText"), QStringLiteral("visible"), true,
+                  QStringLiteral("chatMessagesArea"), leftNotice(nameC, arabic)),
+          waitFor(kB, QStringLiteral("systemMessageText"), QStringLiteral("visible"), true,
+                  QStringLiteral("chatMessagesArea"), leftNotice(nameC, arabic)),
+          // Both left are online, and C counts no more.
+          waitFor(kA, QStringLiteral("headerOnlineCount"), QStringLiteral("text"),
+                  (arabic ? QStringLiteral("متصل: ") : QStringLiteral("online: "))
+                      + QStringLiteral("2/2"))},
+         {kA, kB, kC},
          {}},
     };
 }

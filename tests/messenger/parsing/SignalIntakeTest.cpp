@@ -327,26 +327,47 @@ private slots:
 
     // A group change notice keeps the sender's time in its own field; its id comes from the
     // clock, so a sender's clock never moves the ids (and with them the times) of what the user
-    // writes next. Only members and the user's own devices write such notices.
+    // writes next. Only members and the user's own devices write such notices, and a former
+    // member the one of its own leaving (its row is gone once the server dropped it).
     void groupChangeNotice_data()
     {
         QTest::addColumn<QString>("sender");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("actor");
+        QTest::addColumn<QString>("target");
         QTest::addColumn<bool>("stored");
-        QTest::newRow("member") << u"member"_s << true;
-        QTest::newRow("own device") << u"own"_s << true;
-        QTest::newRow("non-member") << u"nonmember"_s << false;
+        QTest::newRow("member") << u"member"_s << u"invite"_s << u"peer"_s << u"member"_s << true;
+        QTest::newRow("own device") << u"own"_s << u"invite"_s << u"peer"_s << u"member"_s << true;
+        QTest::newRow("non-member")
+            << u"nonmember"_s << u"invite"_s << u"peer"_s << u"member"_s << false;
+        QTest::newRow("former member, own leaving")
+            << u"nonmember"_s << u"leave"_s << u"stranger"_s << u"stranger"_s << true;
+        QTest::newRow("former member, a member's leaving")
+            << u"nonmember"_s << u"leave"_s << u"member"_s << u"member"_s << false;
+        QTest::newRow("former member, leaving in another's name")
+            << u"nonmember"_s << u"leave"_s << u"member"_s << u"stranger"_s << false;
+        QTest::newRow("former member, removing itself")
+            << u"nonmember"_s << u"remove"_s << u"stranger"_s << u"stranger"_s << false;
     }
 
     void groupChangeNotice()
     {
         QFETCH(QString, sender);
+        QFETCH(QString, action);
+        QFETCH(QString, actor);
+        QFETCH(QString, target);
         QFETCH(bool, stored);
         ParserFixture f;
         QVERIFY(f.isValid());
         storeChats(f);
+        const auto hashOf = [&](const QString &who) {
+            return who == u"peer"_s  ? f.hashes().peer
+                : who == u"member"_s ? kMember
+                                     : kIntakeStranger;
+        };
         const QString farAhead = u"9999-12-31 23:59:59.000"_s;
         const QJsonObject body {
-            {u"action"_s, u"invite"_s}, {u"actor"_s, f.hashes().peer}, {u"target"_s, kMember}};
+            {u"action"_s, action}, {u"actor"_s, hashOf(actor)}, {u"target"_s, hashOf(target)}};
         const QJsonObject request {
             {u"requestType"_s, u"message"_s},
             {u"messageid"_s, u"42"_s},
@@ -366,7 +387,8 @@ private slots:
         QCOMPARE(notices.size(), stored ? 1 : 0);
         if (stored) {
             QCOMPARE(notices.first().time(), *vorlane::MessageTime::parse(farAhead));
-            QCOMPARE(notices.first().text(), u"invite"_s);
+            QCOMPARE(notices.first().text(), action);
+            QCOMPARE(notices.first().senderPkHash(), hashOf(actor));
             QVERIFY(notices.first().messageId() < f.clock.now + 1000);
         } else {
             QVERIFY(log.contains(u"Group change notice from a non-member refused"_s));
