@@ -12,7 +12,7 @@
 
 ProgramRun::ProgramRun(const QString &program, const QString &home, const QString &key,
                        const QString &server)
-    : m_home(home), m_key(key), m_controlPath(home + QStringLiteral("/control.sock"))
+    : m_home(home), m_key(key), m_controlPath(m_socketFolder.filePath(QStringLiteral("control")))
 {
     m_environment = QProcessEnvironment::systemEnvironment();
     m_environment.insert(QStringLiteral("HOME"), home);

@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <csignal>
 
@@ -57,6 +58,9 @@ private:
 
     QString m_home;
     QString m_key;
+    // A socket's path has room for 107 bytes, which a test home deep in a build folder can
+    // take up: the control socket lives in a short folder of its own.
+    QTemporaryDir m_socketFolder {QStringLiteral("/tmp/vorlane-control-XXXXXX")};
     QString m_controlPath;
     QProcess m_process;
     QProcessEnvironment m_environment;
