@@ -13,7 +13,6 @@
 #include "support/XvfbDisplay.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
@@ -213,20 +212,21 @@ QString callConnected(RoadInstance &instance, Road &)
               .arg(QString::fromUtf8(QJsonDocument(state).toJson(QJsonDocument::Compact)));
 }
 
-// As waitFor, as long as a call may take.
+// As waitFor, as long as a call may take: read back again and again, since a program whose web
+// view starts can leave one command unanswered for long.
 Action callWaitFor(int who, const QString &objectName, const QString &property,
                    const QJsonValue &value, const QString &within = {})
 {
-    return {who, QStringLiteral("waitFor %1.%2").arg(objectName, property),
-            [=](RoadInstance &instance, Road &) {
-                QElapsedTimer waited;
-                waited.start();
-                QString failed;
-                do
-                    failed = instance.waitFor(objectName, property, value, within);
-                while (!failed.isEmpty() && !waited.hasExpired(kCallWaitMs));
-                return failed;
-            }};
+    return {
+        who, QStringLiteral("waitFor %1.%2").arg(objectName, property),
+        [=](RoadInstance &instance, Road &) {
+            return QTest::qWaitFor(
+                       [&] { return instance.item(objectName, within).value(property) == value; },
+                       kCallWaitMs)
+                ? QString()
+                : QStringLiteral("%1.%2 is not %3")
+                      .arg(objectName, property, value.toVariant().toString());
+        }};
 }
 
 // The call window is gone and no call is held.
@@ -491,7 +491,8 @@ QList<Step> steps(const QString &language)
          {kA},
          {}},
         {QStringLiteral("16b-in-call"),
-         {click(kB, QStringLiteral("incomingAcceptButton")),
+         {callWaitFor(kB, QStringLiteral("incomingAcceptButton"), QStringLiteral("visible"), true),
+          click(kB, QStringLiteral("incomingAcceptButton")),
           check(kA, QStringLiteral("A's call is connected"), callConnected),
           check(kB, QStringLiteral("B's call is connected"), callConnected),
           waitFor(kA, QStringLiteral("declineButton"), QStringLiteral("visible"), true,
