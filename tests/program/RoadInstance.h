@@ -38,11 +38,8 @@ public:
     // The item's answer (geometry, text, visible...); empty when there is none.
     QJsonObject item(const QString &objectName, const QString &within = {},
                      const QString &text = QString()) const;
-    // The window (the main one unless named) grabbed to path and its layout checked.
-    QString shot(const QString &path, const QJsonObject &expectations = {},
-                 const QString &window = {});
-    // The call seam's state: the calls held and the call window's.
-    QJsonObject callState() const;
+    // The window grabbed to path and its layout checked.
+    QString shot(const QString &path, const QJsonObject &expectations = {});
 
     QString clipboard() const;
     // The main window's width.
