@@ -175,15 +175,15 @@ QJsonObject RoadInstance::item(const QString &objectName, const QString &within,
 
 QString RoadInstance::shot(const QString &path, const QJsonObject &expectations)
 {
+    // Checked first: the check waits for the window laid out as it is shown.
+    const QString laidOut = reason("layout", m_title,
+                                   call("layout",
+                                        {{QStringLiteral("window"), m_title},
+                                         {QStringLiteral("expectations"), expectations}}));
     const QString grabbed = reason(
         "grab", m_title,
         call("grab", {{QStringLiteral("path"), path}, {QStringLiteral("window"), m_title}}));
-    if (!grabbed.isEmpty())
-        return grabbed;
-    return reason("layout", m_title,
-                  call("layout",
-                       {{QStringLiteral("window"), m_title},
-                        {QStringLiteral("expectations"), expectations}}));
+    return laidOut.isEmpty() ? grabbed : laidOut;
 }
 
 double RoadInstance::windowWidth() const

@@ -248,6 +248,9 @@ QJsonObject clickCommand(const QJsonObject &arguments)
             return inputFailure(name + QStringLiteral(" is not laid out in its window"));
         point = windowRect(item).center().toPoint();
     }
+    // A click can close and destroy its window (a call window's end button): its title is
+    // read before.
+    const QString title = window->title();
     if (arguments.value(QStringLiteral("count")).toInt(1) >= 2)
         QTest::mouseDClick(window, button, modifiers, point);
     else
@@ -255,7 +258,7 @@ QJsonObject clickCommand(const QJsonObject &arguments)
     return {{QStringLiteral("ok"), true},
             {QStringLiteral("x"), point.x()},
             {QStringLiteral("y"), point.y()},
-            {QStringLiteral("window"), window->title()}};
+            {QStringLiteral("window"), title}};
 }
 
 // Each character goes as the text of a key event, as an input method would deliver it, so any

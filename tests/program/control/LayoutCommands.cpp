@@ -18,9 +18,15 @@ QJsonObject layoutCommand(const QJsonObject &arguments)
     if (!window)
         return {{QStringLiteral("ok"), false},
                 {QStringLiteral("error"), QStringLiteral("no window to check")}};
-    // Checked as drawn: once no item waits for its polish.
-    if (!QTest::qWaitFor([window] { return !QQuickTest::qIsPolishScheduled(window); },
-                         kLaidOutWaitMs))
+    // Checked as drawn: once the window is exposed at its size and no item waits for its
+    // polish (a window just shown lays its layouts out before its first frame).
+    if (!QTest::qWaitFor(
+            [window] {
+                return window->isExposed()
+                    && window->contentItem()->size() == QSizeF(window->size())
+                    && !QQuickTest::qIsPolishScheduled(window);
+            },
+            kLaidOutWaitMs))
         return {{QStringLiteral("ok"), false},
                 {QStringLiteral("error"), QStringLiteral("the window is not laid out")}};
     const QStringList faults = LayoutCheck().check(
