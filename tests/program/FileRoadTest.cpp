@@ -7,9 +7,9 @@
 #include "api/StandInServer.h"
 #include "support/EventServers.h"
 #include "support/PythonScript.h"
+#include "support/TestFiles.h"
 #include "support/TestMain.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -23,15 +23,6 @@ constexpr int kFileDeliveryTimeoutMs = 120000;
 constexpr int kLoaded = 4;
 constexpr int kError = 6;
 const QString kMediaPrefix = QStringLiteral("/api/v3/media/attachments/*");
-
-QString sha256Of(const QString &path)
-{
-    QFile file(path);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
-        return {};
-    return QString::fromLatin1(hash.result().toHex());
-}
 
 // A file of random bytes written in pieces, so that 64 MiB never sit in memory.
 QString writeRandomFile(const QString &path, qint64 size)

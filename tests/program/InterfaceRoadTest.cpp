@@ -8,10 +8,10 @@
 #include "RoadInstance.h"
 #include "api/StandInServer.h"
 #include "support/EventServers.h"
+#include "support/TestFiles.h"
 #include "support/TestMain.h"
 #include "support/XvfbDisplay.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -199,15 +199,6 @@ QString notStored(RoadInstance &instance, const QString &text)
         },
         RoadInstance::kWaitMs);
     return gone ? QString() : QStringLiteral("messages: \"%1\" is still stored").arg(text);
-}
-
-QString sha256Of(const QString &path)
-{
-    QFile file(path);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
-        return {};
-    return QString::fromLatin1(hash.result().toHex());
 }
 
 // The picture the road sends, in the road's folder: small enough for no compression to touch

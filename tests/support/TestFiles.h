@@ -9,3 +9,5 @@
 QByteArray readFile(const QString &path);
 // Writes bytes as the whole file, made or truncated; true when every byte was written.
 bool writeFile(const QString &path, const QByteArray &bytes);
+// The file's SHA-256 in lower-case hex, read in pieces; empty when it cannot be read.
+QString sha256Of(const QString &path);
