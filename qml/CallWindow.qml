@@ -199,9 +199,11 @@ Window {
     }
 
     function stopAllSounds(): void {
-        root.soundPlaying = false
+        // Stopped before its loader lets it go: Qt 6.4's GStreamer player, destroyed while it
+        // plays, is called back on its pipeline's teardown and crashes the program.
         if (root.__player)
             root.__player.stop()
+        root.soundPlaying = false
     }
 
     function playIncomingRingtone(): void {
@@ -648,6 +650,8 @@ Window {
             audioOutput: AudioOutput {
                 device: mediaPlayerCallSounds.mediaDevices.defaultAudioOutput
             }
+            // The window closing with a tone on: stopped while it still exists.
+            Component.onDestruction: mediaPlayerCallSounds.stop()
             Component.onCompleted: mediaPlayerCallSounds.play()
         }
     }
