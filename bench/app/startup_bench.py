@@ -132,6 +132,16 @@ def wait_for_first_frame(process, env, started_ns):
     raise RuntimeError(f"no frame of process {process.pid} within {WINDOW_TIMEOUT_S} s")
 
 
+def stop(process, timeout_s):
+    """Ends a program by SIGTERM, by SIGKILL when it has not ended within timeout_s."""
+    process.send_signal(signal.SIGTERM)
+    try:
+        process.wait(timeout_s)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
 def measure(command, env, first_frame):
     """Seconds to the first window (its first frame where first_frame, else its mapping) and
     resident KiB SETTLE_S later."""
@@ -148,12 +158,7 @@ def measure(command, env, first_frame):
             time.sleep(SETTLE_S)
             rss = tree_rss_kib(process.pid)
         finally:
-            process.send_signal(signal.SIGTERM)
-            try:
-                process.wait(20)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait()
+            stop(process, 20)
     return window_s, rss
 
 

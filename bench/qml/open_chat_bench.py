@@ -12,7 +12,6 @@ import argparse
 import json
 import os
 import shutil
-import signal
 import statistics
 import subprocess
 import sys
@@ -93,12 +92,7 @@ def main():
                     check(startup_bench.control(path, {"cmd": "grab", "path": os.path.abspath(args.grab)}),
                           "grab")
             finally:
-                process.send_signal(signal.SIGTERM)
-                try:
-                    process.wait(30)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+                startup_bench.stop(process, 30)
     finally:
         server.stdin.close()
         server.wait(20)

@@ -16,7 +16,6 @@ import json
 import os
 import re
 import shutil
-import signal
 import subprocess
 import sys
 import time
@@ -129,12 +128,7 @@ def main():
                     results.append((name, int(sent["firstMs"]), int(sent["lastMs"]),
                                     bool(reached and reached.get("ok"))))
             finally:
-                process.send_signal(signal.SIGTERM)
-                try:
-                    process.wait(30)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+                startup_bench.stop(process, 30)
         for name, first_ms, last_ms, reached in results:
             rendered, intervals = frame_lines(logs, first_ms, last_ms + SETTLE_S * 1000)
             if not rendered:
