@@ -305,6 +305,8 @@ void LottieRenderThreadTest::shutdownWhilePlaying()
     thread.shutdown();
     QVERIFY(thread.isFinished());
     QVERIFY(item->isPlaying());
+    // Frames finished before the shutdown may still wait in the queue; only later ones count.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     const qsizetype rendered = log.frames.size();
     thread.startRendering();
     thread.setCurrentFrame(item.get(), 10);
