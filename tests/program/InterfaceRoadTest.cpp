@@ -5,6 +5,7 @@
 // names the instance, its actions, the state waited for and the checks read back, and ends with
 // a picture of each window, whose layout is checked. After every step neither log holds a QML
 // warning or a text sent so far.
+#include "CallInstance.h"
 #include "RoadInstance.h"
 #include "api/StandInServer.h"
 #include "support/EventServers.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -268,6 +270,73 @@ QString groupGone(RoadInstance &instance, const QString &name)
         },
         RoadInstance::kWaitMs);
     return gone ? QString() : QStringLiteral("groups: \"%1\" is still stored").arg(name);
+}
+
+// A call window's web view is slow to start and connect, the more so under the sanitizers.
+constexpr int kCallWaitMs = 120000;
+
+QString callConnected(RoadInstance &instance, Road &)
+{
+    QJsonObject state;
+    const bool connected = QTest::qWaitFor(
+        [&] {
+            state = instance.callState();
+            return CallInstance::isConnected(state);
+        },
+        kCallWaitMs);
+    return connected
+        ? QString()
+        : QStringLiteral("callState: not connected (%1)")
+              .arg(QString::fromUtf8(QJsonDocument(state).toJson(QJsonDocument::Compact)));
+}
+
+// As waitFor, as long as a call may take: read back again and again, since a program whose web
+// view starts can leave one command unanswered for long.
+Action callWaitFor(int who, const QString &objectName, const QString &property,
+                   const QJsonValue &value, const QString &within = {})
+{
+    return {
+        who, QStringLiteral("waitFor %1.%2").arg(objectName, property),
+        [=](RoadInstance &instance, Road &) {
+            return QTest::qWaitFor(
+                       [&] { return instance.item(objectName, within).value(property) == value; },
+                       kCallWaitMs)
+                ? QString()
+                : QStringLiteral("%1.%2 is not %3")
+                      .arg(objectName, property, value.toVariant().toString());
+        }};
+}
+
+// The call window is gone and no call is held.
+QString callClosed(RoadInstance &instance, Road &)
+{
+    return QTest::qWaitFor([&] { return CallInstance::isIdle(instance.callState()); }, kCallWaitMs)
+        ? QString()
+        : QStringLiteral("callState: a call or its window is left");
+}
+
+// The call window grabbed once it is laid out, as road/name-x-language.png.
+Action callShot(int who, const QString &name, const QString &language)
+{
+    return {
+        who, QStringLiteral("picture of the call window"), [=](RoadInstance &instance, Road &) {
+            // The window is made hidden and shown once its page has connected.
+            if (!QTest::qWaitFor(
+                    [&] { return instance.callState().value(QStringLiteral("visible")).toBool(); },
+                    kCallWaitMs))
+                return QStringLiteral("callState: the call window is not shown");
+            return instance.shot(QStringLiteral("%1/%2-call-%3-%4.png")
+                                     .arg(QStringLiteral(VORLANE_ROAD_DIR), name,
+                                          QString::fromLatin1(kNames[who]).toLower(), language),
+                                 {}, QStringLiteral("callWindow"));
+        }};
+}
+
+// The chat shows the call as a record.
+Action callRecord(int who)
+{
+    return waitFor(who, QStringLiteral("callCard"), QStringLiteral("visible"), true,
+                   QStringLiteral("chatMessagesArea"));
 }
 
 // The steps for instances whose names (their keys) end in language.
@@ -598,6 +667,42 @@ QList<Step> steps(const QString &language)
                 })},
          {kB},
          {}},
+        {QStringLiteral("16a-call-rings"),
+         {click(kA, QStringLiteral("chatsButton")),
+          click(kA, QStringLiteral("chatName"), QStringLiteral("chatList"), nameB),
+          click(kA, QStringLiteral("toolButtonMakeDirectCall")),
+          callWaitFor(kB, QStringLiteral("incomingAcceptButton"), QStringLiteral("visible"), true),
+          callShot(kB, QStringLiteral("16a-call-rings"), language)},
+         {kA},
+         {}},
+        {QStringLiteral("16b-in-call"),
+         {callWaitFor(kB, QStringLiteral("incomingAcceptButton"), QStringLiteral("visible"), true),
+          click(kB, QStringLiteral("incomingAcceptButton")),
+          check(kA, QStringLiteral("A's call is connected"), callConnected),
+          check(kB, QStringLiteral("B's call is connected"), callConnected),
+          waitFor(kA, QStringLiteral("declineButton"), QStringLiteral("visible"), true,
+                  QStringLiteral("inCallScreen")),
+          waitFor(kB, QStringLiteral("declineButton"), QStringLiteral("visible"), true,
+                  QStringLiteral("inCallScreen")),
+          callShot(kA, QStringLiteral("16b-in-call"), language),
+          callShot(kB, QStringLiteral("16b-in-call"), language)},
+         {},
+         {}},
+        {QStringLiteral("16c-call-ended"),
+         {click(kA, QStringLiteral("declineButton"), QStringLiteral("inCallScreen")),
+          // The end button closes A's window at once; B's shows the end screen.
+          callWaitFor(kB, QStringLiteral("callEndLabel"), QStringLiteral("visible"), true),
+          check(kA, QStringLiteral("A's call window closes"), callClosed),
+          check(kB, QStringLiteral("B's call window closes"), callClosed), callRecord(kA),
+          callRecord(kB), click(kA, QStringLiteral("callsButton")),
+          waitFor(kA, QStringLiteral("callName"), QStringLiteral("visible"), true,
+                  QStringLiteral("allCallsListView"), nameB),
+          click(kB, QStringLiteral("callsButton")),
+          waitFor(kB, QStringLiteral("callName"), QStringLiteral("visible"), true,
+                  QStringLiteral("allCallsListView"), nameA)},
+         {kA, kB},
+         {}},
+        {QStringLiteral("16d-back-to-chats"), {click(kB, QStringLiteral("chatsButton"))}, {}, {}},
         {QStringLiteral("17-c-asks-a"),
          {click(kC, QStringLiteral("contactsButton")),
           click(kC, QStringLiteral("addContactButton")),
@@ -813,8 +918,12 @@ private:
     static void fail(const Step &step, RoadInstance *const *instances, const QString &reason)
     {
         for (int who : {kA, kB, kC}) {
-            qWarning().noquote() << "==" << kNames[who] << "log ends:\n"
-                                 << instances[who]->run().log().right(4000);
+            ProgramRun &run = instances[who]->run();
+            qWarning().noquote() << "==" << kNames[who] << "log ends:\n" << run.log().right(4000);
+            if (!run.isRunning())
+                qWarning().noquote() << "==" << kNames[who] << "ended with exit code"
+                                     << run.exitCode() << ", its errors:\n"
+                                     << QString::fromUtf8(run.errors().right(8000));
             instances[who]->shot(QStringLiteral("%1/%2-%3-failed.png")
                                      .arg(QStringLiteral(VORLANE_ROAD_DIR), step.name,
                                           QString::fromLatin1(kNames[who]).toLower()));

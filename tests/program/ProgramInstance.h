@@ -38,7 +38,10 @@ public:
             kLoginTimeoutMs);
     }
 
-    QJsonObject command(const QJsonObject &command) const { return m_run.control(command); }
+    QJsonObject command(const QJsonObject &command, int timeoutMs = 30000) const
+    {
+        return m_run.control(command, timeoutMs);
+    }
     // The account's key file in its data folder.
     QString keyFile() const { return m_run.accountFolder() + QStringLiteral("/user.key"); }
 

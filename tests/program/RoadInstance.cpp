@@ -1,4 +1,5 @@
 #include "RoadInstance.h"
+#include "CallInstance.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,14 @@ RoadInstance::RoadInstance(const QString &key, const QString &server, const QStr
     run().setEnvironment(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     run().setEnvironment(QStringLiteral("DISPLAY"), display);
     run().setEnvironment(QStringLiteral("LIBGL_ALWAYS_SOFTWARE"), QStringLiteral("1"));
+    // A call's window hosts the call page: fake camera and microphone, peers on loopback.
+    run().setEnvironment(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"),
+                         kCallChromiumFlags + QLatin1Char(' ') + kLoopbackPeersFlag);
+    run().setEnvironment(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+    const QString sanitizer = qEnvironmentVariable("ASAN_OPTIONS");
+    if (!sanitizer.isEmpty())
+        run().setEnvironment(QStringLiteral("ASAN_OPTIONS"),
+                             sanitizer + QStringLiteral(":new_delete_type_mismatch=0"));
     m_language = language;
 }
 
@@ -46,7 +55,7 @@ QString RoadInstance::start()
 QJsonObject RoadInstance::call(const char *name, QJsonObject arguments) const
 {
     arguments.insert(QStringLiteral("cmd"), QLatin1String(name));
-    return command(arguments);
+    return command(arguments, kAnswerMs);
 }
 
 QString RoadInstance::reason(const char *what, const QString &objectName, const QJsonObject &answer)
@@ -173,17 +182,24 @@ QJsonObject RoadInstance::item(const QString &objectName, const QString &within,
     return answer.value(QStringLiteral("ok")).toBool() ? answer : QJsonObject();
 }
 
-QString RoadInstance::shot(const QString &path, const QJsonObject &expectations)
+QString RoadInstance::shot(const QString &path, const QJsonObject &expectations,
+                           const QString &window)
 {
+    const QString name = window.isEmpty() ? m_title : window;
     // Checked first: the check waits for the window laid out as it is shown.
-    const QString laidOut = reason("layout", m_title,
-                                   call("layout",
-                                        {{QStringLiteral("window"), m_title},
-                                         {QStringLiteral("expectations"), expectations}}));
-    const QString grabbed = reason(
-        "grab", m_title,
-        call("grab", {{QStringLiteral("path"), path}, {QStringLiteral("window"), m_title}}));
+    const QString laidOut = reason(
+        "layout", name,
+        call("layout",
+             {{QStringLiteral("window"), name}, {QStringLiteral("expectations"), expectations}}));
+    const QString grabbed
+        = reason("grab", name,
+                 call("grab", {{QStringLiteral("path"), path}, {QStringLiteral("window"), name}}));
     return laidOut.isEmpty() ? grabbed : laidOut;
+}
+
+QJsonObject RoadInstance::callState() const
+{
+    return call("callState", {});
 }
 
 double RoadInstance::windowWidth() const

@@ -38,8 +38,11 @@ public:
     // The item's answer (geometry, text, visible...); empty when there is none.
     QJsonObject item(const QString &objectName, const QString &within = {},
                      const QString &text = QString()) const;
-    // The window grabbed to path and its layout checked.
-    QString shot(const QString &path, const QJsonObject &expectations = {});
+    // The window (the main one unless named) grabbed to path and its layout checked.
+    QString shot(const QString &path, const QJsonObject &expectations = {},
+                 const QString &window = {});
+    // The call seam's state: the calls held and the call window's.
+    QJsonObject callState() const;
 
     QString clipboard() const;
     // The main window's width.
@@ -50,6 +53,9 @@ public:
     QStringList badLogLines(const QStringList &secrets);
 
     static constexpr int kWaitMs = 30000;
+    // How long an answer may take: longer than the program's own wait, so that a wait that runs
+    // out is answered with its reason, and a program busy starting a call page is waited for.
+    static constexpr int kAnswerMs = kWaitMs + 60000;
 
 private:
     QJsonObject call(const char *name, QJsonObject arguments) const;

@@ -1,4 +1,5 @@
 #include "FocusCommands.h"
+#include "LayoutCheck.h"
 
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -154,7 +155,7 @@ void collectClickOnly(const QQuickItem *item, const QRectF &windowRect, QJsonArr
     const QObject *actor = clickActor(item);
     if (actor && shown(item, windowRect) && !inFocusableControl(item))
         out->append(describe(item, actor));
-    for (const QQuickItem *child : item->childItems())
+    for (const QQuickItem *child : LayoutCheck::interfaceChildren(item))
         collectClickOnly(child, windowRect, out);
 }
 
@@ -163,7 +164,7 @@ const QQuickItem *screenRoot(const QQuickWindow *window)
 {
     const QQuickItem *root = window->contentItem();
     const std::function<void(const QQuickItem *)> findPopup = [&](const QQuickItem *item) {
-        for (const QQuickItem *child : item->childItems()) {
+        for (const QQuickItem *child : LayoutCheck::interfaceChildren(item)) {
             const QObject *popup = child->parent();
             if (child->isVisible() && popup && popup->inherits("QQuickPopup")
                 && popup->property("modal").toBool() && popup->property("visible").toBool())

@@ -1,4 +1,5 @@
 #include "InputCommands.h"
+#include "LayoutCheck.h"
 
 #include <QClipboard>
 #include <QDateTime>
@@ -54,7 +55,7 @@ QQuickItem *findShownIn(QQuickItem *item, const QString &name)
             return item;
         hidden = item;
     }
-    for (QQuickItem *child : item->childItems())
+    for (QQuickItem *child : LayoutCheck::interfaceChildren(item))
         if (QQuickItem *found = findShownIn(child, name)) {
             if (found->isVisible())
                 return found;
@@ -83,7 +84,7 @@ void findAllIn(QQuickItem *item, const QString &name, QList<QQuickItem *> *found
 {
     if (item->objectName() == name)
         found->append(item);
-    for (QQuickItem *child : item->childItems())
+    for (QQuickItem *child : LayoutCheck::interfaceChildren(item))
         findAllIn(child, name, found);
 }
 

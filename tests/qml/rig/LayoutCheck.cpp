@@ -79,12 +79,8 @@ void visit(Walk &walk, QQuickItem *item, const QRectF &clip)
     checkElided(walk, item);
     if (!item->objectName().isEmpty())
         walk.named[item->objectName()].append(item);
-    // A web view's children are the web engine's own items (their type information lives in
-    // its library, out of the sanitizers' sight); the page inside is no layout of ours.
-    if (item->inherits("QQuickWebEngineView"))
-        return;
     const QRectF childClip = item->clip() ? visible : clip;
-    for (QQuickItem *child : item->childItems())
+    for (QQuickItem *child : LayoutCheck::interfaceChildren(item))
         visit(walk, child, childClip);
 }
 
@@ -156,6 +152,11 @@ void checkGeometry(Walk &walk, const QVariantMap &geometry, qreal tolerance)
 }
 
 } // namespace
+
+QList<QQuickItem *> LayoutCheck::interfaceChildren(const QQuickItem *item)
+{
+    return item->inherits("QQuickWebEngineView") ? QList<QQuickItem *>() : item->childItems();
+}
 
 QRectF LayoutCheck::windowRect(const QQuickItem *item)
 {

@@ -32,4 +32,8 @@ public:
     static QRectF windowRect(const QQuickItem *item);
     // A short name for fault lines: the objectName, else the type, with its parent's.
     static QString describe(const QQuickItem *item);
+    // The children a walk over the interface goes into. A web view's are the web engine's own
+    // items, whose type information lives in its library out of the sanitizers' sight (a call
+    // on one is taken for a call on a wrong type); the page inside is no interface of ours.
+    static QList<QQuickItem *> interfaceChildren(const QQuickItem *item);
 };
