@@ -64,19 +64,13 @@ function urlsToStringPaths(urls) {
 // A size in bytes as the interface writes it, in steps of 1024: "0 B" for nothing, else KB below
 // 1024 KB, MB below 1024 MB, GB below 1024 GB, rounded to precision decimals (1 when not given)
 // with trailing zeros dropped ("0.49 KB", "1.5 MB", "1024 KB"); no text from 1024 GB on. A
-// negative or missing size counts as 0. The unit names are translated.
+// negative or missing size counts as 0.
 function formatFileSize(bytes, precision) {
     const value = Math.max(0, Number(bytes) || 0)
     if (value === 0)
-        //% "B"
-        return "0 " + qsTrId("FileSize.Bytes")
+        return "0 B"
     const step = Math.pow(10, precision === undefined ? 1 : Math.max(0, precision))
-    //% "KB"
-    const units = [qsTrId("FileSize.Kilobytes"),
-                   //% "MB"
-                   qsTrId("FileSize.Megabytes"),
-                   //% "GB"
-                   qsTrId("FileSize.Gigabytes")]
+    const units = ["KB", "MB", "GB"]
     let scaled = value / 1024
     for (const unit of units) {
         if (scaled < 1024)

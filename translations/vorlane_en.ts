@@ -249,10 +249,6 @@
 <message id="FavoritesChat.Placeholder.Snack"><source>Saved to Favorites</source><translation>Saved to Favorites</translation></message>
 <message id="FavoritesChat.Placeholder.Title"><source>You don't have any favorite messages yet</source><translation>You don't have any favorite messages yet</translation></message>
 <message id="FavoritesPage.EditPopup.ChatName"><source>Chat name</source><translation>Chat name</translation></message>
-<message id="FileSize.Bytes"><source>B</source><translation>B</translation></message>
-<message id="FileSize.Gigabytes"><source>GB</source><translation>GB</translation></message>
-<message id="FileSize.Kilobytes"><source>KB</source><translation>KB</translation></message>
-<message id="FileSize.Megabytes"><source>MB</source><translation>MB</translation></message>
 <message id="ForwardMessage.From"><source>From %@</source><translation>From %@</translation></message>
 <message id="ForwardMessage.Title"><source>Forward messages: %@</source><translation>Forward messages: %@</translation></message>
 <message id="ForwardSenderVisibility.Hint"><source>Sender name(s) removed</source><translation>Sender name(s) removed</translation></message>

@@ -249,10 +249,6 @@
 <message id="FavoritesChat.Placeholder.Snack"><source>Saved to Favorites</source><translation>Сохранено в Избранное</translation></message>
 <message id="FavoritesChat.Placeholder.Title"><source>You don't have any favorite messages yet</source><translation>У вас пока нет избранных сообщений</translation></message>
 <message id="FavoritesPage.EditPopup.ChatName"><source>Chat name</source><translation>Название чата</translation></message>
-<message id="FileSize.Bytes"><source>B</source><translation>Б</translation></message>
-<message id="FileSize.Gigabytes"><source>GB</source><translation>ГБ</translation></message>
-<message id="FileSize.Kilobytes"><source>KB</source><translation>КБ</translation></message>
-<message id="FileSize.Megabytes"><source>MB</source><translation>МБ</translation></message>
 <message id="ForwardMessage.From"><source>From %@</source><translation>От %@</translation></message>
 <message id="ForwardMessage.Title"><source>Forward messages: %@</source><translation>Переслать сообщения: %@</translation></message>
 <message id="ForwardSenderVisibility.Hint"><source>Sender name(s) removed</source><translation>Имена отправителей скрыты</translation></message>

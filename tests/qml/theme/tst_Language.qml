@@ -108,26 +108,6 @@ TestCase {
             }]
     }
 
-    // The script library's unit names follow the language; the numbers stay as they are.
-    function test_fileSizeUnits_data() {
-        return [{
-                "tag": "en",
-                "texts": ["0 B", "1.5 KB", "80 MB", "2.3 GB"]
-            }, {
-                "tag": "ru",
-                "texts": ["0 Б", "1.5 КБ", "80 МБ", "2.3 ГБ"]
-            }, {
-                "tag": "ar",
-                "texts": ["0 بايت", "1.5 كيلوبايت", "80 ميغابايت", "2.3 غيغابايت"]
-            }]
-    }
-
-    function test_fileSizeUnits(data) {
-        verify(TestLanguage.load(data.tag))
-        compare([0, 1536, 80 * 1024 * 1024, 2.25 * 1024 * 1024 * 1024].map(
-                     bytes => Utils.formatFileSize(bytes)), data.texts)
-    }
-
     function test_refusedLanguage(data) {
         verify(!TestLanguage.load(data.tag))
         compare(qsTrId("CallWindow.HangUp"), "Hang up")
