@@ -14,6 +14,21 @@ constexpr qint64 kMinuteMs = 60000;
 constexpr qint64 kHourMs = 3600000;
 constexpr qint64 kDayMs = 86400000;
 
+// A moment (QDateTime, QDate or QTime) by a format, with the names of days and months in the
+// default locale and the digits always Latin, whichever digits that locale writes: the times and
+// dates of every list and of the conversation read alike, and like the durations and counts
+// beside them.
+template<typename Moment>
+QString localeText(const Moment &moment, QStringView format)
+{
+    QString text = QLocale().toString(moment, format);
+    for (QChar &c : text) {
+        if (c.category() == QChar::Number_DecimalDigit)
+            c = QChar(u'0' + c.digitValue());
+    }
+    return text;
+}
+
 QString twoDigits(int part)
 {
     return part == 0 ? QStringLiteral("00") : QString::number(part).rightJustified(2, u'0');
@@ -163,7 +178,7 @@ QString Format::dateToOnlineAt(const QDateTime &dateTime, const QDateTime &now)
     if (elapsed < kDayMs)
         //% "last seen %1 hours ago"
         return qtTrId("LastSeenLabel.Hours").arg(std::lround(double(elapsed) / kHourMs));
-    const QString clock = dateTime.toString(QStringLiteral("hh:mm"));
+    const QString clock = localeText(dateTime, u"hh:mm");
     if (elapsed < 2 * kDayMs)
         //% "last seen yesterday, %1"
         return qtTrId("LastSeenLabel.Yesterday").arg(clock);
@@ -172,7 +187,7 @@ QString Format::dateToOnlineAt(const QDateTime &dateTime, const QDateTime &now)
     if (dateTime.date().daysTo(now.date()) > 365)
         return longTimeAgo();
     //% "last seen %1"
-    return qtTrId("LastSeenLabel.Date").arg(dateTime.toString(QStringLiteral("dd.MM.yy")));
+    return qtTrId("LastSeenLabel.Date").arg(localeText(dateTime, u"dd.MM.yy"));
 }
 
 QString Format::getBeautifullDurationFromSeconds(int duration) const
@@ -193,10 +208,7 @@ QString Format::messageDateSectionOn(const QDate &date, const QDate &today)
     if (date == today)
         //% "Today"
         return qtTrId("NaturalFormatter.Today");
-    const QLocale locale;
-    if (date.year() == today.year())
-        return locale.toString(date, QStringLiteral("dd MMMM"));
-    return locale.toString(date, QStringLiteral("dd MMMM yyyy"));
+    return localeText(date, date.year() == today.year() ? u"dd MMMM" : u"dd MMMM yyyy");
 }
 
 QDate Format::messageDay(const QDateTime &time)
@@ -206,7 +218,7 @@ QDate Format::messageDay(const QDateTime &time)
 
 QString Format::messageClock(const QDateTime &time) const
 {
-    return time.isValid() ? time.toLocalTime().toString(QStringLiteral("HH:mm")) : QString();
+    return time.isValid() ? localeText(time.toLocalTime(), u"HH:mm") : QString();
 }
 
 QString Format::expireTime(const QDateTime &time) const
@@ -219,16 +231,14 @@ QString Format::expireTimeAt(const QDateTime &time, const QDateTime &now)
     if (!time.isValid())
         return {};
     const QDateTime local = time.toLocalTime();
-    if (local.date() == messageDay(now))
-        return local.toString(QStringLiteral("HH:mm"));
-    return local.toString(QStringLiteral("dd.MM.yy HH:mm"));
+    return localeText(local, local.date() == messageDay(now) ? u"HH:mm" : u"dd.MM.yy HH:mm");
 }
 
 QString Format::messageTimeStamp(const QDateTime &time) const
 {
     if (!time.isValid())
         return {};
-    return time.toLocalTime().toString(QStringLiteral("[dd.MM.yy, HH:mm:ss]"));
+    return localeText(time.toLocalTime(), u"[dd.MM.yy, HH:mm:ss]");
 }
 
 QString Format::urlToPathLocal(const QString &urlString) const
@@ -250,16 +260,15 @@ QString Format::messageReceivingTimeOrDateAt(qint64 time, const QDateTime &now)
     const QDateTime local = now.toLocalTime();
     const qint64 sinceMidnight = QDateTime(local.date(), QTime(0, 0)).msecsTo(local);
     const qint64 elapsed = when.msecsTo(local);
-    const QLocale locale;
     // A message at a midnight belongs to the day it begins.
     if (elapsed <= sinceMidnight)
-        return locale.toString(when.time(), QStringLiteral("hh:mm"));
+        return localeText(when.time(), u"hh:mm");
     if (elapsed <= sinceMidnight + kDayMs)
         //% "Yesterday"
         return qtTrId("NaturalFormatter.Yesterday");
     if (elapsed <= sinceMidnight + 6 * kDayMs)
-        return locale.toString(when.date(), QStringLiteral("ddd"));
-    return locale.toString(when.date(), QStringLiteral("dd.MM.yyyy"));
+        return localeText(when.date(), u"ddd");
+    return localeText(when.date(), u"dd.MM.yyyy");
 }
 
 QString Format::displayDuration(qint64 milliseconds) const

@@ -11,7 +11,8 @@
 // durations, the day headings and times of a conversation and the local path of a file URL. Texts
 // are looked up with qtTrId. Days and clock times are the local ones, so a heading, its "Today"
 // and the times under it always agree. Every instance gives the same results; instance() is the
-// one the classes use. GUI thread only.
+// one the classes use. Names of days and months come from the default locale, digits are always
+// Latin ones (the Arabic locale's own digits included). GUI thread only.
 class Format : public QObject
 {
     Q_OBJECT

@@ -40,7 +40,7 @@
 <message id="AppUpdatePage.UpdateReady.InfoTitle"><source>Update Information:</source><translation>معلومات التحديث:</translation></message>
 <message id="AppUpdatePage.UpdateReady.Title"><source>The new version of the app is ready to be installed</source><translation>الإصدار الجديد من التطبيق جاهز للتثبيت</translation></message>
 <message id="AppUpdatePage.UpdateReady.Version"><source>Version:</source><translation>الإصدار:</translation></message>
-<message id="Attachment.Type.Contact"><source>Contact</source><translation type="unfinished">جهة اتصال</translation></message>
+<message id="Attachment.Type.Contact"><source>Contact</source><translation>جهة اتصال</translation></message>
 <message id="AttachmentDropArea.Hint"><source>Drag and drop an attachment here to send it</source><translation>اسحب مرفقًا وأفلته هنا لإرساله</translation></message>
 <message id="AttachmentsPreviewPopup.Title"><source>Attachments</source><translation>المرفقات</translation></message>
 <message id="AttachmentsWarning.TooBigAttachment.Description"><source>Maximum allowed attachment size: %@ GB</source><translation>الحد الأقصى لحجم المرفق: %@ غيغابايت</translation></message>
@@ -50,15 +50,15 @@
 <message id="AttachmentsWarning.TooManyAttachments.Description"><source>Maximum number of attachments: %@</source><translation>الحد الأقصى لعدد المرفقات: %@</translation></message>
 <message id="AttachmentsWarning.TooManyAttachments.Hint"><source>Only the first %@ attachments will be uploaded. Please upload the remaining attachments separately</source><translation>سيتم رفع أول %@ مرفقًا فقط. يرجى رفع بقية المرفقات بشكل منفصل</translation></message>
 <message id="AttachmentsWarning.TooManyAttachments.Title"><source>Attachment limit exceeded</source><translation>تم تجاوز حد المرفقات</translation></message>
-<message id="AuthPage.FaqLink"><source>Open the FAQ here</source><translation type="unfinished"></translation></message>
-<message id="AuthPage.LogInButton"><source>Enter the application</source><translation type="unfinished"></translation></message>
-<message id="AuthPage.LogInToAnotherAccountButton"><source>Sign in to another account</source><translation type="unfinished">تسجيل الدخول إلى حساب آخر</translation></message>
-<message id="AuthPage.PasswortField.Title"><source>Password for the application</source><translation type="unfinished"></translation></message>
-<message id="AuthPage.ProblemsHint"><source>Having problems?</source><translation type="unfinished"></translation></message>
-<message id="AuthProgressPage.AccessCheckLabel"><source>Access check</source><translation type="unfinished"></translation></message>
-<message id="AuthProgressPage.AuthFailedLabel"><source>Error</source><translation type="unfinished">خطأ</translation></message>
-<message id="AuthProgressPage.FaqLink"><source>Open the FAQ here</source><translation type="unfinished"></translation></message>
-<message id="AuthProgressPage.ProblemsHint"><source>Having problems?</source><translation type="unfinished"></translation></message>
+<message id="AuthPage.FaqLink"><source>Open the FAQ here</source><translation>افتح الأسئلة الشائعة</translation></message>
+<message id="AuthPage.LogInButton"><source>Enter the application</source><translation>الدخول إلى التطبيق</translation></message>
+<message id="AuthPage.LogInToAnotherAccountButton"><source>Sign in to another account</source><translation>تسجيل الدخول إلى حساب آخر</translation></message>
+<message id="AuthPage.PasswortField.Title"><source>Password for the application</source><translation>كلمة مرور التطبيق</translation></message>
+<message id="AuthPage.ProblemsHint"><source>Having problems?</source><translation>هل تواجه مشكلات؟</translation></message>
+<message id="AuthProgressPage.AccessCheckLabel"><source>Access check</source><translation>التحقق من الوصول</translation></message>
+<message id="AuthProgressPage.AuthFailedLabel"><source>Error</source><translation>خطأ</translation></message>
+<message id="AuthProgressPage.FaqLink"><source>Open the FAQ here</source><translation>افتح الأسئلة الشائعة</translation></message>
+<message id="AuthProgressPage.ProblemsHint"><source>Having problems?</source><translation>هل تواجه مشكلات؟</translation></message>
 <message id="BetaPopup.Message"><source>Your feedback is very important to us as we strive to create the most convenient and high-quality product possible. Our team continues to work on the app to ensure it meets your expectations and needs.\n \n If you have any questions about Vorlane app, ideas or suggestions, please share them in the %@. We appreciate your feedback.\n \n Best Regards, the Vorlane team.</source><translation>رأيك مهم جدًا بالنسبة لنا، فنحن نسعى إلى صنع منتج مريح وعالي الجودة قدر الإمكان. يواصل فريقنا العمل على التطبيق ليلبي توقعاتك واحتياجاتك.\n \n إذا كانت لديك أسئلة عن تطبيق Vorlane أو أفكار أو اقتراحات، فشاركها في %@. نحن نقدّر ملاحظاتك.\n \n مع أطيب التحيات، فريق Vorlane.</translation></message>
 <message id="BetaPopup.MessageLink"><source>support chat</source><translation>دردشة الدعم</translation></message>
 <message id="BetaPopup.Title"><source>Welcome to Vorlane</source><translation>مرحبًا بك في Vorlane</translation></message>
@@ -68,19 +68,19 @@
 <message id="Button.Create"><source>Create</source><translation>إنشاء</translation></message>
 <message id="Button.EditShort"><source>Edit</source><translation>تعديل</translation></message>
 <message id="CallAlreadyActive.Tooltip"><source>End the active call to make a new one</source><translation>أنهِ المكالمة الجارية لبدء مكالمة جديدة</translation></message>
-<message id="CallDuration.Hourse"><source>h</source><translation type="unfinished"></translation></message>
-<message id="CallDuration.Minutes"><source>min</source><translation type="unfinished"></translation></message>
-<message id="CallDuration.Seconds"><source>sec</source><translation type="unfinished"></translation></message>
+<message id="CallDuration.Hourse"><source>h</source><translation>س</translation></message>
+<message id="CallDuration.Minutes"><source>min</source><translation>د</translation></message>
+<message id="CallDuration.Seconds"><source>sec</source><translation>ث</translation></message>
 <message id="CallListViewController.Title"><source>Calls</source><translation>المكالمات</translation></message>
-<message id="CallType.Cancelled"><source>Cancelled</source><translation type="unfinished"></translation></message>
+<message id="CallType.Cancelled"><source>Cancelled</source><translation>ملغاة</translation></message>
 <message id="CallType.ConferenceEnded"><source>Conference</source><translation>مؤتمر</translation></message>
 <message id="CallType.Incoming"><source>Incoming</source><translation>واردة</translation></message>
-<message id="CallType.Missed"><source>Missed</source><translation type="unfinished">الفائتة</translation></message>
+<message id="CallType.Missed"><source>Missed</source><translation>فائتة</translation></message>
 <message id="CallType.NoAnswer"><source>No answer</source><translation>لا رد</translation></message>
 <message id="CallType.Outgoing"><source>Outgoing</source><translation>صادرة</translation></message>
-<message id="CallTypeWithDuration.Conference"><source>Conference (%@)</source><translation type="unfinished"></translation></message>
-<message id="CallTypeWithDuration.Incoming"><source>Incoming (%@)</source><translation type="unfinished"></translation></message>
-<message id="CallTypeWithDuration.Outgoing"><source>Outgoing (%@)</source><translation type="unfinished"></translation></message>
+<message id="CallTypeWithDuration.Conference"><source>Conference (%@)</source><translation>مؤتمر (%@)</translation></message>
+<message id="CallTypeWithDuration.Incoming"><source>Incoming (%@)</source><translation>واردة (%@)</translation></message>
+<message id="CallTypeWithDuration.Outgoing"><source>Outgoing (%@)</source><translation>صادرة (%@)</translation></message>
 <message id="CallWindow.CallEndedLabel.BusyText"><source>User is busy</source><translation>المستخدم مشغول</translation></message>
 <message id="CallWindow.CallEndedLabel.DeclinedText"><source>Call ended</source><translation>انتهت المكالمة</translation></message>
 <message id="CallWindow.CallEndedLabel.RejectedText"><source>Call declined</source><translation>رُفضت المكالمة</translation></message>
@@ -103,7 +103,7 @@
 <message id="CentralPage.FirendRequestsLabel"><source>Friend requests</source><translation>طلبات الصداقة</translation></message>
 <message id="CentralPage.MyContact.description"><source>Your quick way to add friends</source><translation>طريقك السريع لإضافة الأصدقاء</translation></message>
 <message id="CentralPage.VorlaneNews"><source>Vorlane News</source><translation>أخبار Vorlane</translation></message>
-<message id="Chat.Draft"><source>Draft</source><translation type="unfinished"></translation></message>
+<message id="Chat.Draft"><source>Draft</source><translation>مسودة</translation></message>
 <message id="Chat.Favorite"><source>Favorites</source><translation>المفضلة</translation></message>
 <message id="ChatAreaFooter.Attach"><source>Attach</source><translation>إرفاق</translation></message>
 <message id="ChatAreaFooter.Send"><source>Send</source><translation>إرسال</translation></message>
@@ -113,19 +113,19 @@
 <message id="ChatFriendRequestBanner.addToFriendsDescription"><source>Add %@ to your contacts to continue communication</source><translation>أضف %@ إلى جهات اتصالك لمتابعة التواصل</translation></message>
 <message id="ChatFriendRequestBanner.cancelFriendsRequestDescription"><source>Wait for confirmation</source><translation>انتظر التأكيد</translation></message>
 <message id="ChatFriendRequestBanner.title"><source>Can't send messages</source><translation>لا يمكن إرسال الرسائل</translation></message>
-<message id="ChatListViewController.Alert.Message.CleanAllPeer"><source>Сlear chat history for everyone</source><translation type="unfinished"></translation></message>
+<message id="ChatListViewController.Alert.Message.CleanAllPeer"><source>Сlear chat history for everyone</source><translation>مسح سجل الدردشة لدى الجميع</translation></message>
 <message id="ChatListViewController.Alert.Message.OwnerDeleteGroupAction"><source>You are the only person in the group. Chat will be deleted and all messages and files will be irretrievably lost</source><translation>أنت الشخص الوحيد في المجموعة. ستُحذف الدردشة وتُفقد كل الرسائل والملفات نهائيًا</translation></message>
 <message id="ChatListViewController.Alert.Message.OwnerLeaveGroupAction"><source>You must transfer ownership to another member before you can leave</source><translation>عليك نقل الملكية إلى عضو آخر قبل أن تغادر</translation></message>
 <message id="ChatListViewController.Alert.Title.DeleteChat"><source>Remove chat?</source><translation>حذف الدردشة؟</translation></message>
-<message id="ChatListViewController.Alert.Title.DeleteFavoritesAction"><source>Clear chat history?</source><translation type="unfinished"></translation></message>
+<message id="ChatListViewController.Alert.Title.DeleteFavoritesAction"><source>Clear chat history?</source><translation>مسح سجل الدردشة؟</translation></message>
 <message id="ChatListViewController.Alert.Title.LeaveGroupAction"><source>Leave group?</source><translation>مغادرة المجموعة؟</translation></message>
 <message id="ChatListViewController.Alert.Title.OwnerLeaveGroupAction"><source>You are the owner of the group</source><translation>أنت مالك المجموعة</translation></message>
 <message id="ChatListViewController.SupportNameVorlane"><source>Vorlane Support</source><translation>دعم Vorlane</translation></message>
 <message id="ChatListViewController.SwipeMenu.DeleteAllPeerAction"><source>Delete for all</source><translation>حذف لدى الجميع</translation></message>
-<message id="ChatListViewController.SwipeMenu.DeleteFavoritesAction"><source>Clean</source><translation type="unfinished"></translation></message>
-<message id="ChatListViewController.SwipeMenu.Mute"><source>Mute</source><translation type="unfinished">كتم الصوت</translation></message>
-<message id="ChatListViewController.SwipeMenu.Unmute"><source>Unmute</source><translation type="unfinished">إلغاء الكتم</translation></message>
-<message id="ChatListViewController.Title"><source>Chats</source><translation type="unfinished">المحادثات</translation></message>
+<message id="ChatListViewController.SwipeMenu.DeleteFavoritesAction"><source>Clean</source><translation>مسح</translation></message>
+<message id="ChatListViewController.SwipeMenu.Mute"><source>Mute</source><translation>كتم الإشعارات</translation></message>
+<message id="ChatListViewController.SwipeMenu.Unmute"><source>Unmute</source><translation>إلغاء كتم الإشعارات</translation></message>
+<message id="ChatListViewController.Title"><source>Chats</source><translation>المحادثات</translation></message>
 <message id="ChatMultiDeleteCell.group"><source>group</source><translation>مجموعة</translation></message>
 <message id="ChatNavigationTitleView.Online"><source>online</source><translation>متصل الآن</translation></message>
 <message id="ChatPage.ChatAreaHeader.GroupOnlineCount.Label"><source>online: %1</source><translation>متصل: %1</translation></message>
@@ -136,8 +136,8 @@
 <message id="ChatPage.SupportLogsConfirmPopup.Message"><source>Make sure you describe the problem in the chat, this will help us fix it faster</source><translation>احرص على وصف المشكلة في المحادثة، فهذا يساعدنا على إصلاحها أسرع</translation></message>
 <message id="ChatPage.SupportLogsConfirmPopup.Title"><source>Send technical information to Vorlane Support?</source><translation>إرسال المعلومات التقنية إلى دعم Vorlane؟</translation></message>
 <message id="ChatPage.UnreadMessages.HeaderText"><source>Unread messages</source><translation>رسائل غير مقروءة</translation></message>
-<message id="ChatViewController.Alert.Message.AttachDownloadUnreachable.Message"><source>Ask the user to send it again</source><translation type="unfinished"></translation></message>
-<message id="ChatViewController.Alert.Message.AttachDownloadUnreachable.Title"><source>This attachment is no longer available</source><translation type="unfinished"></translation></message>
+<message id="ChatViewController.Alert.Message.AttachDownloadUnreachable.Message"><source>Ask the user to send it again</source><translation>اطلب من المستخدم إرساله مرة أخرى</translation></message>
+<message id="ChatViewController.Alert.Message.AttachDownloadUnreachable.Title"><source>This attachment is no longer available</source><translation>هذا المرفق لم يعد متاحًا</translation></message>
 <message id="ChatViewController.Alert.Message.DeleteMessage"><source>Delete message</source><translation>حذف الرسالة</translation></message>
 <message id="ChatViewController.Copy"><source>Copy</source><translation>نسخ</translation></message>
 <message id="ChatViewController.CopySelected"><source>Copy selected</source><translation>نسخ المحدد</translation></message>
@@ -154,10 +154,10 @@
 <message id="ChatViewController.StatusText.sending"><source>Sending</source><translation>جارٍ الإرسال</translation></message>
 <message id="ChatViewController.StatusText.sent"><source>Sent</source><translation>تم الإرسال</translation></message>
 <message id="ChatViewController.silent"><source>Send without sound</source><translation>إرسال بدون صوت</translation></message>
-<message id="ChatsPage.Section.Chats"><source>Chats</source><translation type="unfinished">المحادثات</translation></message>
-<message id="ChatsPage.Section.HiddenChats"><source>Hidden Chats</source><translation type="unfinished"></translation></message>
-<message id="ChatsTab.Chat.GroupChatSender.CurrentUser"><source>You</source><translation type="unfinished"></translation></message>
-<message id="ChatsTab.ChatPage.AttachmentsMenu.Contact"><source>Contacts</source><translation type="unfinished">جهات الاتصال</translation></message>
+<message id="ChatsPage.Section.Chats"><source>Chats</source><translation>المحادثات</translation></message>
+<message id="ChatsPage.Section.HiddenChats"><source>Hidden Chats</source><translation>الدردشات المخفية</translation></message>
+<message id="ChatsTab.Chat.GroupChatSender.CurrentUser"><source>You</source><translation>أنت</translation></message>
+<message id="ChatsTab.ChatPage.AttachmentsMenu.Contact"><source>Contacts</source><translation>جهات الاتصال</translation></message>
 <message id="ChatsTab.ChatPage.AttachmentsMenu.Documents"><source>Files</source><translation>الملفات</translation></message>
 <message id="ChatsTab.ChatPage.AttachmentsMenu.PhotoAndVideo"><source>Gallery</source><translation>المعرض</translation></message>
 <message id="ChatsTab.ChatPage.ImageMenu.Save"><source>Save</source><translation>حفظ</translation></message>
@@ -248,7 +248,7 @@
 <message id="FavoritesChat.Placeholder.Hint"><source>Forward important messages from chats so you can easily access them anytime</source><translation>أعد توجيه الرسائل المهمة من المحادثات لتصل إليها بسهولة في أي وقت</translation></message>
 <message id="FavoritesChat.Placeholder.Snack"><source>Saved to Favorites</source><translation>حُفظت في المفضلة</translation></message>
 <message id="FavoritesChat.Placeholder.Title"><source>You don't have any favorite messages yet</source><translation>ليست لديك رسائل مفضلة بعد</translation></message>
-<message id="FavoritesPage.EditPopup.ChatName"><source>Chat name</source><translation type="unfinished"></translation></message>
+<message id="FavoritesPage.EditPopup.ChatName"><source>Chat name</source><translation>اسم الدردشة</translation></message>
 <message id="ForwardMessage.From"><source>From %@</source><translation>من %@</translation></message>
 <message id="ForwardMessage.Title"><source>Forward messages: %@</source><translation>إعادة توجيه الرسائل: %@</translation></message>
 <message id="ForwardSenderVisibility.Hint"><source>Sender name(s) removed</source><translation>تمت إزالة أسماء المرسلين</translation></message>
@@ -284,15 +284,15 @@
 <message id="FriendWarning.Incoming.Description"><source>You can’t make a call until you accept the contact request</source><translation>لا يمكنك إجراء مكالمة قبل أن تقبل طلب الاتصال</translation></message>
 <message id="FriendWarning.Incoming.Title"><source>Confirm contact request</source><translation>تأكيد طلب الاتصال</translation></message>
 <message id="GroupCall.Participants.AddParticipants"><source>Choose who you want to add</source><translation>اختر من تريد إضافته</translation></message>
-<message id="GroupCall.Participants.Connected"><source>Connected</source><translation type="unfinished">متصل</translation></message>
+<message id="GroupCall.Participants.Connected"><source>Connected</source><translation>متصلون</translation></message>
 <message id="GroupCall.Participants.NotConnected"><source>Not connected</source><translation>غير متصلين</translation></message>
 <message id="GroupCall.WaitingForParticipants"><source>Waiting for members</source><translation>بانتظار الأعضاء</translation></message>
 <message id="GroupCallSettingsViewController.AddNewMember"><source>Add member</source><translation>إضافة عضو</translation></message>
 <message id="GroupChatCreate.titleFieldPlaceholder"><source>Group chat name</source><translation>اسم الدردشة الجماعية</translation></message>
 <message id="GroupChatSettingsViewController.Alert.Button.LeaveGroupAction"><source>Leave</source><translation>مغادرة</translation></message>
-<message id="GroupChatSettingsViewController.Alert.Description.DeleteGroup"><source>The chat will be deleted from all users. All messages and data will be irretrievably lost</source><translation type="unfinished"></translation></message>
+<message id="GroupChatSettingsViewController.Alert.Description.DeleteGroup"><source>The chat will be deleted from all users. All messages and data will be irretrievably lost</source><translation>ستُحذف الدردشة لدى جميع المستخدمين، وستُفقد كل الرسائل والبيانات نهائيًا</translation></message>
 <message id="GroupChatSettingsViewController.Alert.Message.LeaveGroupAction"><source>The chat will be removed from your device</source><translation>ستُحذف الدردشة من جهازك</translation></message>
-<message id="GroupChatSettingsViewController.Alert.Title.DeleteGroup"><source>Are you sure you want to delete the group?</source><translation type="unfinished"></translation></message>
+<message id="GroupChatSettingsViewController.Alert.Title.DeleteGroup"><source>Are you sure you want to delete the group?</source><translation>هل أنت متأكد من أنك تريد حذف المجموعة؟</translation></message>
 <message id="GroupChatSettingsViewController.Alert.Title.DeleteUser"><source>Delete user?</source><translation>حذف المستخدم؟</translation></message>
 <message id="GroupChatSettingsViewController.ListView.Section.Users"><source>Not added as a contact</source><translation>ليست مضافة كجهة اتصال</translation></message>
 <message id="GroupChatSettingsViewController.SwipeMenu.DeleteAllGroupAction"><source>Delete group</source><translation>حذف المجموعة</translation></message>
@@ -311,24 +311,24 @@
 <message id="HardUpdateDialog.InstallButton"><source>Install</source><translation>تثبيت</translation></message>
 <message id="HardUpdateDialog.LatestVersion"><source>Latest Version:</source><translation>أحدث إصدار:</translation></message>
 <message id="HardUpdateDialog.Title"><source>Your version of the app is outdated and no longer supported</source><translation>إصدار التطبيق لديك قديم ولم يعد مدعومًا</translation></message>
-<message id="HideChatMessage.ChatHidden"><source>Chat was hidden</source><translation type="unfinished"></translation></message>
-<message id="HideChatMessage.ChatNotHidden"><source>Chat is no longer hidden</source><translation type="unfinished"></translation></message>
-<message id="HideChatMessage.PasswordSet"><source>Hiding password was set</source><translation type="unfinished"></translation></message>
-<message id="HideEntryPopup.ContinueButton"><source>Continue</source><translation type="unfinished">متابعة</translation></message>
-<message id="HideEntryPopup.EnterCurrentPinDescription"><source>Enter the current password to change it</source><translation type="unfinished"></translation></message>
-<message id="HideEntryPopup.EnterPinDescription"><source>Enter password using for hiding contacts and chats</source><translation type="unfinished"></translation></message>
-<message id="HideEntryPopup.EnterPinError"><source>Incorrect PIN</source><translation type="unfinished"></translation></message>
-<message id="HideEntryPopup.EnterPinTitle"><source>Enter password for hiding</source><translation type="unfinished"></translation></message>
-<message id="HideEntryPopup.OnlyDigitsDescription"><source>Only digits</source><translation type="unfinished"></translation></message>
-<message id="HideEntryPopup.PasswordInformationText"><source>After you set a password, enter it in the search box of the chat or contact list to display hidden chats and contacts</source><translation type="unfinished"></translation></message>
-<message id="HideEntryPopup.PasswordLabel"><source>Password</source><translation type="unfinished"></translation></message>
-<message id="HideEntryPopup.PasswordStrength4Digits"><source>4 digits</source><translation type="unfinished"></translation></message>
-<message id="HideEntryPopup.PasswordStrength6Digits"><source>6 digits</source><translation type="unfinished"></translation></message>
-<message id="HideEntryPopup.PasswordStrengthText"><source>Custom</source><translation type="unfinished"></translation></message>
-<message id="HideEntryPopup.RepeatPinError"><source>Passwords does not match</source><translation type="unfinished"></translation></message>
-<message id="HideEntryPopup.RepeatPinTitle"><source>Repeat the password</source><translation type="unfinished"></translation></message>
-<message id="HideEntryPopup.SetPinButton"><source>Turn Hiding Passcode On</source><translation type="unfinished">تفعيل رمز الإخفاء</translation></message>
-<message id="HideEntryPopup.SetPinTitle"><source>Contacts and chats hiding passcode</source><translation type="unfinished"></translation></message>
+<message id="HideChatMessage.ChatHidden"><source>Chat was hidden</source><translation>أُخفيت الدردشة</translation></message>
+<message id="HideChatMessage.ChatNotHidden"><source>Chat is no longer hidden</source><translation>لم تعد الدردشة مخفية</translation></message>
+<message id="HideChatMessage.PasswordSet"><source>Hiding password was set</source><translation>تم تعيين كلمة مرور الإخفاء</translation></message>
+<message id="HideEntryPopup.ContinueButton"><source>Continue</source><translation>متابعة</translation></message>
+<message id="HideEntryPopup.EnterCurrentPinDescription"><source>Enter the current password to change it</source><translation>أدخل كلمة المرور الحالية لتغييرها</translation></message>
+<message id="HideEntryPopup.EnterPinDescription"><source>Enter password using for hiding contacts and chats</source><translation>أدخل كلمة المرور المستخدمة لإخفاء جهات الاتصال والدردشات</translation></message>
+<message id="HideEntryPopup.EnterPinError"><source>Incorrect PIN</source><translation>رمز PIN غير صحيح</translation></message>
+<message id="HideEntryPopup.EnterPinTitle"><source>Enter password for hiding</source><translation>أدخل كلمة مرور الإخفاء</translation></message>
+<message id="HideEntryPopup.OnlyDigitsDescription"><source>Only digits</source><translation>أرقام فقط</translation></message>
+<message id="HideEntryPopup.PasswordInformationText"><source>After you set a password, enter it in the search box of the chat or contact list to display hidden chats and contacts</source><translation>بعد تعيين كلمة المرور، أدخلها في مربع البحث في قائمة الدردشات أو جهات الاتصال لعرض الدردشات وجهات الاتصال المخفية</translation></message>
+<message id="HideEntryPopup.PasswordLabel"><source>Password</source><translation>كلمة المرور</translation></message>
+<message id="HideEntryPopup.PasswordStrength4Digits"><source>4 digits</source><translation>4 أرقام</translation></message>
+<message id="HideEntryPopup.PasswordStrength6Digits"><source>6 digits</source><translation>6 أرقام</translation></message>
+<message id="HideEntryPopup.PasswordStrengthText"><source>Custom</source><translation>مخصصة</translation></message>
+<message id="HideEntryPopup.RepeatPinError"><source>Passwords does not match</source><translation>كلمتا المرور غير متطابقتين</translation></message>
+<message id="HideEntryPopup.RepeatPinTitle"><source>Repeat the password</source><translation>أعد إدخال كلمة المرور</translation></message>
+<message id="HideEntryPopup.SetPinButton"><source>Turn Hiding Passcode On</source><translation>تفعيل رمز الإخفاء</translation></message>
+<message id="HideEntryPopup.SetPinTitle"><source>Contacts and chats hiding passcode</source><translation>رمز إخفاء جهات الاتصال والدردشات</translation></message>
 <message id="HostsSettingsViewController.Buttons.Default"><source>Default</source><translation>افتراضي</translation></message>
 <message id="ImportContactViewController.Alert.Message.YourContact"><source>You can’t add yourself in contacts!</source><translation>لا يمكنك إضافة نفسك إلى جهات الاتصال!</translation></message>
 <message id="Invitation.LanguageButton"><source>Invitation language</source><translation>لغة الدعوة</translation></message>
@@ -357,24 +357,24 @@
 <message id="LastSeenLabel.Weekday6"><source>last seen saturday, %1</source><translation>آخر ظهور يوم السبت، %1</translation></message>
 <message id="LastSeenLabel.Weekday7"><source>last seen sunday, %1</source><translation>آخر ظهور يوم الأحد، %1</translation></message>
 <message id="LastSeenLabel.Yesterday"><source>last seen yesterday, %1</source><translation>آخر ظهور أمس، %1</translation></message>
-<message id="LinkPage.FaqLink"><source>Open the FAQ here</source><translation type="unfinished"></translation></message>
-<message id="LinkPage.FirstStep.Hint"><source>If there is no Vorlane on the phone</source><translation type="unfinished"></translation></message>
-<message id="LinkPage.FirstStep.Link"><source>download it here</source><translation type="unfinished"></translation></message>
-<message id="LinkPage.FirstStep.Title"><source>Open Vorlane on your phone</source><translation type="unfinished">افتح Vorlane على هاتفك</translation></message>
-<message id="LinkPage.ProblemsHint"><source>Having problems?</source><translation type="unfinished"></translation></message>
-<message id="LinkPage.QrCodeUpdateIntervalLabel"><source>Update in</source><translation type="unfinished"></translation></message>
-<message id="LinkPage.SecondStep.DevicesMenu"><source>Devices</source><translation type="unfinished">الأجهزة</translation></message>
-<message id="LinkPage.SecondStep.LinkDevice"><source>Connect the device</source><translation type="unfinished"></translation></message>
-<message id="LinkPage.SecondStep.SettingsMenu"><source>Settings</source><translation type="unfinished">الإعدادات</translation></message>
-<message id="LinkPage.SecondStep.Title"><source>Go to</source><translation type="unfinished">انتقل إلى</translation></message>
-<message id="LinkPage.ThirdStep.Title"><source>Point your phone camera at this screen and scan the QR code</source><translation type="unfinished"></translation></message>
+<message id="LinkPage.FaqLink"><source>Open the FAQ here</source><translation>افتح الأسئلة الشائعة</translation></message>
+<message id="LinkPage.FirstStep.Hint"><source>If there is no Vorlane on the phone</source><translation>إذا لم يكن Vorlane مثبتًا على هاتفك</translation></message>
+<message id="LinkPage.FirstStep.Link"><source>download it here</source><translation>نزّله من هنا</translation></message>
+<message id="LinkPage.FirstStep.Title"><source>Open Vorlane on your phone</source><translation>افتح Vorlane على هاتفك</translation></message>
+<message id="LinkPage.ProblemsHint"><source>Having problems?</source><translation>هل تواجه مشكلات؟</translation></message>
+<message id="LinkPage.QrCodeUpdateIntervalLabel"><source>Update in</source><translation>التحديث خلال</translation></message>
+<message id="LinkPage.SecondStep.DevicesMenu"><source>Devices</source><translation>الأجهزة</translation></message>
+<message id="LinkPage.SecondStep.LinkDevice"><source>Connect the device</source><translation>ربط الجهاز</translation></message>
+<message id="LinkPage.SecondStep.SettingsMenu"><source>Settings</source><translation>الإعدادات</translation></message>
+<message id="LinkPage.SecondStep.Title"><source>Go to</source><translation>انتقل إلى</translation></message>
+<message id="LinkPage.ThirdStep.Title"><source>Point your phone camera at this screen and scan the QR code</source><translation>وجّه كاميرا هاتفك إلى هذه الشاشة وامسح رمز QR</translation></message>
 <message id="MainTabBarController.calls"><source>Calls</source><translation>المكالمات</translation></message>
 <message id="MainTabBarController.myContact"><source>My Contact</source><translation>جهة اتصالي</translation></message>
 <message id="MainTabBarController.tabChats"><source>Chats</source><translation>المحادثات</translation></message>
 <message id="MainTabBarController.tabContacts"><source>Contacts</source><translation>جهات الاتصال</translation></message>
 <message id="MainTabBarController.tabMain"><source>Home</source><translation>الرئيسية</translation></message>
 <message id="MainTabBarController.tabSettings"><source>Settings</source><translation>الإعدادات</translation></message>
-<message id="MainWindow.Title"><source>Vorlane</source><translation type="unfinished"></translation></message>
+<message id="MainWindow.Title"><source>Vorlane</source><translation>Vorlane</translation></message>
 <message id="MediaMessage.Processing"><source>Processing</source><translation>جارٍ المعالجة</translation></message>
 <message id="Message.madeScreenshot"><source>made a screenshot</source><translation>التقط لقطة شاشة</translation></message>
 <message id="MessageFieldMenu.Copy"><source>Copy</source><translation>نسخ</translation></message>
@@ -383,18 +383,18 @@
 <message id="MessageFieldMenu.Paste"><source>Paste</source><translation>لصق</translation></message>
 <message id="MessageFieldMenu.SelectAll"><source>Select all</source><translation>تحديد الكل</translation></message>
 <message id="MessageInfoViewController.More"><source>More</source><translation>المزيد</translation></message>
-<message id="MessageSearch.Messages"><source>Messages</source><translation type="unfinished"></translation></message>
-<message id="MessageSearch.NoFiles"><source>No files</source><translation type="unfinished"></translation></message>
-<message id="MessageSearch.NoLinks"><source>No links</source><translation type="unfinished"></translation></message>
-<message id="MessageSearch.NoMedia"><source>No media</source><translation type="unfinished"></translation></message>
-<message id="MessageSearch.NoMessages"><source>No messages</source><translation type="unfinished">لا توجد رسائل</translation></message>
-<message id="MessageSearch.NoResults"><source>No results</source><translation type="unfinished"></translation></message>
-<message id="MessageSearch.TabBar.Chats"><source>Chats</source><translation type="unfinished">المحادثات</translation></message>
-<message id="MessageSearch.TabBar.Files"><source>Files</source><translation type="unfinished">الملفات</translation></message>
-<message id="MessageSearch.TabBar.Links"><source>Links</source><translation type="unfinished"></translation></message>
-<message id="MessageSearch.TabBar.Media"><source>Media</source><translation type="unfinished"></translation></message>
+<message id="MessageSearch.Messages"><source>Messages</source><translation>الرسائل</translation></message>
+<message id="MessageSearch.NoFiles"><source>No files</source><translation>لا توجد ملفات</translation></message>
+<message id="MessageSearch.NoLinks"><source>No links</source><translation>لا توجد روابط</translation></message>
+<message id="MessageSearch.NoMedia"><source>No media</source><translation>لا توجد وسائط</translation></message>
+<message id="MessageSearch.NoMessages"><source>No messages</source><translation>لا توجد رسائل</translation></message>
+<message id="MessageSearch.NoResults"><source>No results</source><translation>لا توجد نتائج</translation></message>
+<message id="MessageSearch.TabBar.Chats"><source>Chats</source><translation>المحادثات</translation></message>
+<message id="MessageSearch.TabBar.Files"><source>Files</source><translation>الملفات</translation></message>
+<message id="MessageSearch.TabBar.Links"><source>Links</source><translation>الروابط</translation></message>
+<message id="MessageSearch.TabBar.Media"><source>Media</source><translation>الوسائط</translation></message>
 <message id="NaturalFormatter.Today"><source>Today</source><translation>اليوم</translation></message>
-<message id="NaturalFormatter.Yesterday"><source>Yesterday</source><translation type="unfinished"></translation></message>
+<message id="NaturalFormatter.Yesterday"><source>Yesterday</source><translation>أمس</translation></message>
 <message id="NewCallMenu.NewCallButton"><source>Create a personal call</source><translation>إنشاء مكالمة شخصية</translation></message>
 <message id="NewCallMenu.NewGroupCallButton"><source>Create conference call</source><translation>إنشاء مكالمة جماعية</translation></message>
 <message id="Notification.NewMessage"><source>New message</source><translation>رسالة جديدة</translation></message>
@@ -419,24 +419,24 @@
 <message id="OpenLocationDialog.Title"><source>Open geolocation in browser?</source><translation>فتح الموقع في المتصفح؟</translation></message>
 <message id="Page.BetaButton"><source>About the beta</source><translation>حول النسخة التجريبية</translation></message>
 <message id="PasswordField.WrongPasswordLabel"><source>Wrong password</source><translation>كلمة المرور غير صحيحة</translation></message>
-<message id="PinEntryPopup.ClearPinDescription"><source>Enter PIN to remove protection</source><translation type="unfinished"></translation></message>
-<message id="PinEntryPopup.ClearPinTitle"><source>Chat protected with PIN</source><translation type="unfinished"></translation></message>
-<message id="PinEntryPopup.DeleteConversationCancelButton"><source>Cancel</source><translation type="unfinished">إلغاء</translation></message>
-<message id="PinEntryPopup.DeleteConversationDeleteButton"><source>Delete</source><translation type="unfinished">حذف</translation></message>
-<message id="PinEntryPopup.DeleteConversationDescription"><source>Delete conversation to clear PIN</source><translation type="unfinished"></translation></message>
-<message id="PinEntryPopup.DeleteConversationEnsureDescription"><source>Converstation cannot be restored after removal</source><translation type="unfinished"></translation></message>
-<message id="PinEntryPopup.DeleteConversationEnsureTitle"><source>Are you sure you want to delete conversation?</source><translation type="unfinished"></translation></message>
-<message id="PinEntryPopup.DeleteConversationError"><source>The conversation could not be deleted</source><translation type="unfinished"></translation></message>
-<message id="PinEntryPopup.DeleteConversationTitle"><source>Delete converstaion?</source><translation type="unfinished"></translation></message>
-<message id="PinEntryPopup.EnterPinDescription"><source>Enter PIN to open chat</source><translation type="unfinished"></translation></message>
-<message id="PinEntryPopup.EnterPinError"><source>Incorrect PIN</source><translation type="unfinished"></translation></message>
-<message id="PinEntryPopup.EnterPinTitle"><source>Chat protected with PIN</source><translation type="unfinished"></translation></message>
-<message id="PinEntryPopup.ForgotPinButton"><source>Forgot PIN</source><translation type="unfinished"></translation></message>
-<message id="PinEntryPopup.RepeatPinDescription"><source>Please repeat PIN</source><translation type="unfinished"></translation></message>
-<message id="PinEntryPopup.RepeatPinError"><source>PIN codes does not match</source><translation type="unfinished"></translation></message>
-<message id="PinEntryPopup.RepeatPinTitle"><source>Repeat PIN</source><translation type="unfinished"></translation></message>
-<message id="PinEntryPopup.SetPinDescription"><source>PIN to unlock chat</source><translation type="unfinished"></translation></message>
-<message id="PinEntryPopup.SetPinTitle"><source>Set PIN for chat</source><translation type="unfinished"></translation></message>
+<message id="PinEntryPopup.ClearPinDescription"><source>Enter PIN to remove protection</source><translation>أدخل رمز PIN لإزالة الحماية</translation></message>
+<message id="PinEntryPopup.ClearPinTitle"><source>Chat protected with PIN</source><translation>الدردشة محمية برمز PIN</translation></message>
+<message id="PinEntryPopup.DeleteConversationCancelButton"><source>Cancel</source><translation>إلغاء</translation></message>
+<message id="PinEntryPopup.DeleteConversationDeleteButton"><source>Delete</source><translation>حذف</translation></message>
+<message id="PinEntryPopup.DeleteConversationDescription"><source>Delete conversation to clear PIN</source><translation>احذف المحادثة لإزالة رمز PIN</translation></message>
+<message id="PinEntryPopup.DeleteConversationEnsureDescription"><source>Converstation cannot be restored after removal</source><translation>لا يمكن استعادة المحادثة بعد حذفها</translation></message>
+<message id="PinEntryPopup.DeleteConversationEnsureTitle"><source>Are you sure you want to delete conversation?</source><translation>هل أنت متأكد من أنك تريد حذف المحادثة؟</translation></message>
+<message id="PinEntryPopup.DeleteConversationError"><source>The conversation could not be deleted</source><translation>تعذّر حذف المحادثة</translation></message>
+<message id="PinEntryPopup.DeleteConversationTitle"><source>Delete converstaion?</source><translation>حذف المحادثة؟</translation></message>
+<message id="PinEntryPopup.EnterPinDescription"><source>Enter PIN to open chat</source><translation>أدخل رمز PIN لفتح الدردشة</translation></message>
+<message id="PinEntryPopup.EnterPinError"><source>Incorrect PIN</source><translation>رمز PIN غير صحيح</translation></message>
+<message id="PinEntryPopup.EnterPinTitle"><source>Chat protected with PIN</source><translation>الدردشة محمية برمز PIN</translation></message>
+<message id="PinEntryPopup.ForgotPinButton"><source>Forgot PIN</source><translation>نسيت رمز PIN</translation></message>
+<message id="PinEntryPopup.RepeatPinDescription"><source>Please repeat PIN</source><translation>يُرجى إعادة إدخال رمز PIN</translation></message>
+<message id="PinEntryPopup.RepeatPinError"><source>PIN codes does not match</source><translation>رمزا PIN غير متطابقين</translation></message>
+<message id="PinEntryPopup.RepeatPinTitle"><source>Repeat PIN</source><translation>أعد إدخال رمز PIN</translation></message>
+<message id="PinEntryPopup.SetPinDescription"><source>PIN to unlock chat</source><translation>رمز PIN لفتح قفل الدردشة</translation></message>
+<message id="PinEntryPopup.SetPinTitle"><source>Set PIN for chat</source><translation>تعيين رمز PIN للدردشة</translation></message>
 <message id="RemoveCallsDialog.Subtitle.Plural"><source>Call records will be deleted only for you</source><translation>ستُحذف سجلات المكالمات لديك فقط</translation></message>
 <message id="RemoveCallsDialog.Subtitle.Singular"><source>Call record will be deleted only for you</source><translation>سيُحذف سجل المكالمة لديك فقط</translation></message>
 <message id="RemoveCallsDialog.Title.Plural"><source>Delete all calls?</source><translation>حذف كل المكالمات؟</translation></message>
@@ -454,7 +454,7 @@
 <message id="RequestPermissionPopup.OpenSettingsButton"><source>Settings</source><translation>الإعدادات</translation></message>
 <message id="RequestPermissionPopup.Title.Camera"><source>Vorlane needs camera access so that you can make video calls</source><translation>يحتاج Vorlane إلى الوصول إلى الكاميرا لتتمكن من إجراء مكالمات الفيديو</translation></message>
 <message id="RequestPermissionPopup.Title.Microphone"><source>Vorlane needs microphone access so that you can make calls</source><translation>يحتاج Vorlane إلى الوصول إلى الميكروفون لتتمكن من إجراء المكالمات</translation></message>
-<message id="SearhField.Placeholder"><source>What do you want to find?</source><translation type="unfinished"></translation></message>
+<message id="SearhField.Placeholder"><source>What do you want to find?</source><translation>ما الذي تريد البحث عنه؟</translation></message>
 <message id="SelectForwadReceiverPopup.Title"><source>Forward to chat...</source><translation>إعادة توجيه إلى محادثة...</translation></message>
 <message id="ServerSettingsPopup.InvalidAddress"><source>An http or https address</source><translation>عنوان http أو https</translation></message>
 <message id="ServerSettingsPopup.Title"><source>Server settings</source><translation>إعدادات الخادم</translation></message>
@@ -525,10 +525,10 @@
 <message id="SettingsView.Donate.button"><source>Donate</source><translation>تبرّع</translation></message>
 <message id="SettingsView.Donate.description"><source>Your support helps us make Vorlane better. Thank you!</source><translation>دعمك يساعدنا على جعل Vorlane أفضل. شكرًا لك!</translation></message>
 <message id="SettingsViewController.Title"><source>Settings</source><translation>الإعدادات</translation></message>
-<message id="ShowEntryPopup.GroupDescription"><source>Chat will be visible in chat list</source><translation type="unfinished"></translation></message>
-<message id="ShowEntryPopup.GroupTitle"><source>Unhide this chat?</source><translation type="unfinished"></translation></message>
-<message id="ShowEntryPopup.UserDescription"><source>Chat and contact will be visible in list</source><translation type="unfinished"></translation></message>
-<message id="ShowEntryPopup.UserTitle"><source>Stop hiding chat and contact?</source><translation type="unfinished"></translation></message>
+<message id="ShowEntryPopup.GroupDescription"><source>Chat will be visible in chat list</source><translation>ستظهر الدردشة في قائمة الدردشات</translation></message>
+<message id="ShowEntryPopup.GroupTitle"><source>Unhide this chat?</source><translation>إظهار هذه الدردشة؟</translation></message>
+<message id="ShowEntryPopup.UserDescription"><source>Chat and contact will be visible in list</source><translation>ستظهر الدردشة وجهة الاتصال في القائمة</translation></message>
+<message id="ShowEntryPopup.UserTitle"><source>Stop hiding chat and contact?</source><translation>إيقاف إخفاء الدردشة وجهة الاتصال؟</translation></message>
 <message id="Snackbar.LinkCopiedMessage"><source>Link copied</source><translation>تم نسخ الرابط</translation></message>
 <message id="Stub.ToBeImplemented"><source>To be implemented</source><translation>لم يُنفَّذ بعد</translation></message>
 <message id="SuppportMenuTableViewController.Version"><source>Version</source><translation>الإصدار</translation></message>
@@ -537,7 +537,7 @@
 <message id="Sync.ErrorArea.ErrorMessage.LabelText"><source>An error occurred</source><translation>حدث خطأ</translation></message>
 <message id="Sync.ErrorArea.Retry.ButtonText"><source>Retry</source><translation>إعادة المحاولة</translation></message>
 <message id="Sync.PasswordVerify.Cancel.ButtonText"><source>Sign in to another account</source><translation>تسجيل الدخول إلى حساب آخر</translation></message>
-<message id="Sync.PasswordVerify.Cancel.ConfirmationText"><source>Are you sure you want to stop synchronization and sign in to another account?</source><translation type="unfinished"></translation></message>
+<message id="Sync.PasswordVerify.Cancel.ConfirmationText"><source>Are you sure you want to stop synchronization and sign in to another account?</source><translation>هل أنت متأكد من أنك تريد إيقاف المزامنة وتسجيل الدخول إلى حساب آخر؟</translation></message>
 <message id="Sync.PasswordVerify.Input.LabelText"><source>Application password</source><translation>كلمة مرور التطبيق</translation></message>
 <message id="Sync.PasswordVerify.PasswordError.LabelText"><source>Incorrect password</source><translation>كلمة مرور غير صحيحة</translation></message>
 <message id="Sync.PasswordVerify.Verify.ButtonText"><source>Log in to the application</source><translation>الدخول إلى التطبيق</translation></message>
@@ -546,26 +546,30 @@
 <message id="Sync.ProgressArea.SyncStatus.Extracting.LabelText"><source>Data validation</source><translation>التحقق من البيانات</translation></message>
 <message id="Sync.ProgressArea.SyncStatus.Importing.LabelText"><source>Data saving</source><translation>حفظ البيانات</translation></message>
 <message id="Sync.ProgressArea.SyncStatus.Uploading.LabelText"><source>Waiting for data</source><translation>في انتظار البيانات</translation></message>
-<message id="Sync.QRArea.ErrorOccurred.LabelText"><source>There was an error</source><translation type="unfinished"></translation></message>
+<message id="Sync.QRArea.ErrorOccurred.LabelText"><source>There was an error</source><translation>حدث خطأ</translation></message>
 <message id="Sync.QRArea.NetworkInaccessible.LabelText"><source>No internet connection</source><translation>لا يوجد اتصال بالإنترنت</translation></message>
 <message id="Sync.QRArea.RequestUpdate.ButtonText"><source>Update QR code</source><translation>تحديث رمز QR</translation></message>
 <message id="Sync.QRArea.UpdateTimer.LabelText"><source>Update via</source><translation>التحديث خلال</translation></message>
 <message id="Sync.QRArea.Updating.LabelText"><source>QR code generation</source><translation>إنشاء رمز QR</translation></message>
 <message id="Sync.SupportButton.Text"><source>Report a problem</source><translation>الإبلاغ عن مشكلة</translation></message>
-<message id="Sync.SupportPopup.CopiedAction.SnackbarText"><source>Data copied to clipboard</source><translation type="unfinished"></translation></message>
+<message id="Sync.SupportPopup.CopiedAction.SnackbarText"><source>Data copied to clipboard</source><translation>نُسخت البيانات إلى الحافظة</translation></message>
 <message id="Sync.SupportPopup.ErrorText"><source>An error occurred while sending the message: %1.
-Please check your internet connection</source><translation type="unfinished"></translation></message>
-<message id="Sync.SupportPopup.IdLabel.Text"><source>ID: %1</source><translation type="unfinished"></translation></message>
+Please check your internet connection</source><translation>حدث خطأ أثناء إرسال الرسالة: %1.
+يُرجى التحقق من اتصالك بالإنترنت</translation></message>
+<message id="Sync.SupportPopup.IdLabel.Text"><source>ID: %1</source><translation>المعرّف: %1</translation></message>
 <message id="Sync.SupportPopup.LogsHint"><source>The application's logs are attached to the message</source><translation>ستُرفق سجلات التطبيق بالرسالة</translation></message>
 <message id="Sync.SupportPopup.PlaceholderText"><source>Enter a message for support</source><translation>اكتب رسالة إلى الدعم</translation></message>
-<message id="Sync.SupportPopup.SendingText"><source>Sending message... (%1%)</source><translation type="unfinished"></translation></message>
+<message id="Sync.SupportPopup.SendingText"><source>Sending message... (%1%)</source><translation>جارٍ إرسال الرسالة... (%1%)</translation></message>
 <message id="Sync.SupportPopup.SuccessText"><source>Technical information successfully sent.
 
 To continue communication, write to us in the Vorlane mobile version support chat.
-To help us identify you, please be sure to include</source><translation type="unfinished"></translation></message>
-<message id="Sync.SupportPopup.TimeLabel.Text"><source>Time: %1</source><translation type="unfinished"></translation></message>
-<message id="Sync.WelcomeArea.Step1.ExtraText"><source>If Vorlane is not installed on your phone, %@ to copy and send to your phone the link to download the app</source><translation type="unfinished"></translation></message>
-<message id="Sync.WelcomeArea.Step1.LinkText"><source>click here</source><translation type="unfinished"></translation></message>
+To help us identify you, please be sure to include</source><translation>أُرسلت المعلومات التقنية بنجاح.
+
+لمواصلة التواصل، راسلنا في دردشة الدعم في إصدار Vorlane للهاتف المحمول.
+ولكي نتعرّف عليك، احرص على ذكر</translation></message>
+<message id="Sync.SupportPopup.TimeLabel.Text"><source>Time: %1</source><translation>الوقت: %1</translation></message>
+<message id="Sync.WelcomeArea.Step1.ExtraText"><source>If Vorlane is not installed on your phone, %@ to copy and send to your phone the link to download the app</source><translation>إذا لم يكن Vorlane مثبتًا على هاتفك، %@ لنسخ رابط تنزيل التطبيق وإرساله إلى هاتفك</translation></message>
+<message id="Sync.WelcomeArea.Step1.LinkText"><source>click here</source><translation>انقر هنا</translation></message>
 <message id="Sync.WelcomeArea.Step1.MainText"><source>Open Vorlane on your phone</source><translation>افتح Vorlane على هاتفك</translation></message>
 <message id="Sync.WelcomeArea.Step2.MainText"><source>Go to</source><translation>انتقل إلى</translation></message>
 <message id="Sync.WelcomeArea.Step3.MainText"><source>Point your phone's camera at this screen and scan the QR code</source><translation>وجّه كاميرا هاتفك إلى هذه الشاشة وامسح رمز QR</translation></message>
@@ -594,7 +598,7 @@ To help us identify you, please be sure to include</source><translation type="un
 <message id="alert.error"><source>Error</source><translation>خطأ</translation></message>
 <message id="button.add"><source>Add</source><translation>إضافة</translation></message>
 <message id="button.cancel"><source>Cancel</source><translation>إلغاء</translation></message>
-<message id="button.close"><source>Close</source><translation type="unfinished"></translation></message>
+<message id="button.close"><source>Close</source><translation>إغلاق</translation></message>
 <message id="button.continue"><source>Continue</source><translation>متابعة</translation></message>
 <message id="button.delete"><source>Delete</source><translation>حذف</translation></message>
 <message id="button.done"><source>Done</source><translation>تم</translation></message>
@@ -615,8 +619,8 @@ To help us identify you, please be sure to include</source><translation type="un
 <message id="placeholder.search"><source>Search</source><translation>بحث</translation></message>
 <message id="send.send"><source>Send</source><translation>إرسال</translation></message>
 <message id="transactions.types.incoming"><source>Received</source><translation>مستلمة</translation></message>
-<message id="transactions.types.outgoing"><source>Sent</source><translation type="unfinished">تم الإرسال</translation></message>
-<message id="Ок"><source>Ок</source><translation type="unfinished"></translation></message>
+<message id="transactions.types.outgoing"><source>Sent</source><translation>مُرسلة</translation></message>
+<message id="Ок"><source>Ок</source><translation>حسنًا</translation></message>
 <message id="Синхронизация"><source>Linked devices</source><translation>الأجهزة المرتبطة</translation></message>
 </context>
 </TS>

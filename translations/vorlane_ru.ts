@@ -40,7 +40,7 @@
 <message id="AppUpdatePage.UpdateReady.InfoTitle"><source>Update Information:</source><translation>Информация об обновлении:</translation></message>
 <message id="AppUpdatePage.UpdateReady.Title"><source>The new version of the app is ready to be installed</source><translation>Новая версия приложения готова к установке</translation></message>
 <message id="AppUpdatePage.UpdateReady.Version"><source>Version:</source><translation>Версия:</translation></message>
-<message id="Attachment.Type.Contact"><source>Contact</source><translation type="unfinished">Контакт</translation></message>
+<message id="Attachment.Type.Contact"><source>Contact</source><translation>Контакт</translation></message>
 <message id="AttachmentDropArea.Hint"><source>Drag and drop an attachment here to send it</source><translation>Перетащите сюда вложение, чтобы отправить его</translation></message>
 <message id="AttachmentsPreviewPopup.Title"><source>Attachments</source><translation>Вложения</translation></message>
 <message id="AttachmentsWarning.TooBigAttachment.Description"><source>Maximum allowed attachment size: %@ GB</source><translation>Максимальный размер вложения: %@ ГБ</translation></message>
@@ -50,15 +50,15 @@
 <message id="AttachmentsWarning.TooManyAttachments.Description"><source>Maximum number of attachments: %@</source><translation>Максимум вложений: %@</translation></message>
 <message id="AttachmentsWarning.TooManyAttachments.Hint"><source>Only the first %@ attachments will be uploaded. Please upload the remaining attachments separately</source><translation>Будут загружены только первые %@ вложений. Остальные загрузите отдельно</translation></message>
 <message id="AttachmentsWarning.TooManyAttachments.Title"><source>Attachment limit exceeded</source><translation>Превышено число вложений</translation></message>
-<message id="AuthPage.FaqLink"><source>Open the FAQ here</source><translation type="unfinished"></translation></message>
-<message id="AuthPage.LogInButton"><source>Enter the application</source><translation type="unfinished"></translation></message>
-<message id="AuthPage.LogInToAnotherAccountButton"><source>Sign in to another account</source><translation type="unfinished">Войти в другой аккаунт</translation></message>
-<message id="AuthPage.PasswortField.Title"><source>Password for the application</source><translation type="unfinished"></translation></message>
-<message id="AuthPage.ProblemsHint"><source>Having problems?</source><translation type="unfinished"></translation></message>
-<message id="AuthProgressPage.AccessCheckLabel"><source>Access check</source><translation type="unfinished"></translation></message>
-<message id="AuthProgressPage.AuthFailedLabel"><source>Error</source><translation type="unfinished">Ошибка</translation></message>
-<message id="AuthProgressPage.FaqLink"><source>Open the FAQ here</source><translation type="unfinished"></translation></message>
-<message id="AuthProgressPage.ProblemsHint"><source>Having problems?</source><translation type="unfinished"></translation></message>
+<message id="AuthPage.FaqLink"><source>Open the FAQ here</source><translation>Откройте раздел FAQ</translation></message>
+<message id="AuthPage.LogInButton"><source>Enter the application</source><translation>Войти в приложение</translation></message>
+<message id="AuthPage.LogInToAnotherAccountButton"><source>Sign in to another account</source><translation>Войти в другой аккаунт</translation></message>
+<message id="AuthPage.PasswortField.Title"><source>Password for the application</source><translation>Пароль приложения</translation></message>
+<message id="AuthPage.ProblemsHint"><source>Having problems?</source><translation>Возникли проблемы?</translation></message>
+<message id="AuthProgressPage.AccessCheckLabel"><source>Access check</source><translation>Проверка доступа</translation></message>
+<message id="AuthProgressPage.AuthFailedLabel"><source>Error</source><translation>Ошибка</translation></message>
+<message id="AuthProgressPage.FaqLink"><source>Open the FAQ here</source><translation>Откройте раздел FAQ</translation></message>
+<message id="AuthProgressPage.ProblemsHint"><source>Having problems?</source><translation>Возникли проблемы?</translation></message>
 <message id="BetaPopup.Message"><source>Your feedback is very important to us as we strive to create the most convenient and high-quality product possible. Our team continues to work on the app to ensure it meets your expectations and needs.\n \n If you have any questions about Vorlane app, ideas or suggestions, please share them in the %@. We appreciate your feedback.\n \n Best Regards, the Vorlane team.</source><translation>Ваше мнение очень важно для нас: мы стремимся сделать продукт максимально удобным и качественным. Наша команда продолжает работать над приложением, чтобы оно отвечало вашим ожиданиям и потребностям.\n \n Если у вас есть вопросы о приложении Vorlane, идеи или предложения, поделитесь ими в %@. Мы ценим ваши отзывы.\n \n С уважением, команда Vorlane.</translation></message>
 <message id="BetaPopup.MessageLink"><source>support chat</source><translation>чате поддержки</translation></message>
 <message id="BetaPopup.Title"><source>Welcome to Vorlane</source><translation>Добро пожаловать в Vorlane</translation></message>
@@ -68,19 +68,19 @@
 <message id="Button.Create"><source>Create</source><translation>Создать</translation></message>
 <message id="Button.EditShort"><source>Edit</source><translation>Изм.</translation></message>
 <message id="CallAlreadyActive.Tooltip"><source>End the active call to make a new one</source><translation>Завершите текущий звонок, чтобы начать новый</translation></message>
-<message id="CallDuration.Hourse"><source>h</source><translation type="unfinished"></translation></message>
-<message id="CallDuration.Minutes"><source>min</source><translation type="unfinished"></translation></message>
-<message id="CallDuration.Seconds"><source>sec</source><translation type="unfinished"></translation></message>
+<message id="CallDuration.Hourse"><source>h</source><translation>ч</translation></message>
+<message id="CallDuration.Minutes"><source>min</source><translation>мин</translation></message>
+<message id="CallDuration.Seconds"><source>sec</source><translation>сек</translation></message>
 <message id="CallListViewController.Title"><source>Calls</source><translation>Звонки</translation></message>
-<message id="CallType.Cancelled"><source>Cancelled</source><translation type="unfinished"></translation></message>
+<message id="CallType.Cancelled"><source>Cancelled</source><translation>Отменён</translation></message>
 <message id="CallType.ConferenceEnded"><source>Conference</source><translation>Конференция</translation></message>
 <message id="CallType.Incoming"><source>Incoming</source><translation>Входящий</translation></message>
-<message id="CallType.Missed"><source>Missed</source><translation type="unfinished">Пропущенные</translation></message>
+<message id="CallType.Missed"><source>Missed</source><translation>Пропущенный</translation></message>
 <message id="CallType.NoAnswer"><source>No answer</source><translation>Нет ответа</translation></message>
 <message id="CallType.Outgoing"><source>Outgoing</source><translation>Исходящий</translation></message>
-<message id="CallTypeWithDuration.Conference"><source>Conference (%@)</source><translation type="unfinished"></translation></message>
-<message id="CallTypeWithDuration.Incoming"><source>Incoming (%@)</source><translation type="unfinished"></translation></message>
-<message id="CallTypeWithDuration.Outgoing"><source>Outgoing (%@)</source><translation type="unfinished"></translation></message>
+<message id="CallTypeWithDuration.Conference"><source>Conference (%@)</source><translation>Конференция (%@)</translation></message>
+<message id="CallTypeWithDuration.Incoming"><source>Incoming (%@)</source><translation>Входящий (%@)</translation></message>
+<message id="CallTypeWithDuration.Outgoing"><source>Outgoing (%@)</source><translation>Исходящий (%@)</translation></message>
 <message id="CallWindow.CallEndedLabel.BusyText"><source>User is busy</source><translation>Абонент занят</translation></message>
 <message id="CallWindow.CallEndedLabel.DeclinedText"><source>Call ended</source><translation>Звонок завершён</translation></message>
 <message id="CallWindow.CallEndedLabel.RejectedText"><source>Call declined</source><translation>Звонок отклонён</translation></message>
@@ -103,7 +103,7 @@
 <message id="CentralPage.FirendRequestsLabel"><source>Friend requests</source><translation>Запросы в друзья</translation></message>
 <message id="CentralPage.MyContact.description"><source>Your quick way to add friends</source><translation>Быстрый способ добавить друзей</translation></message>
 <message id="CentralPage.VorlaneNews"><source>Vorlane News</source><translation>Новости Vorlane</translation></message>
-<message id="Chat.Draft"><source>Draft</source><translation type="unfinished"></translation></message>
+<message id="Chat.Draft"><source>Draft</source><translation>Черновик</translation></message>
 <message id="Chat.Favorite"><source>Favorites</source><translation>Избранное</translation></message>
 <message id="ChatAreaFooter.Attach"><source>Attach</source><translation>Прикрепить</translation></message>
 <message id="ChatAreaFooter.Send"><source>Send</source><translation>Отправить</translation></message>
@@ -113,19 +113,19 @@
 <message id="ChatFriendRequestBanner.addToFriendsDescription"><source>Add %@ to your contacts to continue communication</source><translation>Добавьте %@ в контакты, чтобы продолжить общение</translation></message>
 <message id="ChatFriendRequestBanner.cancelFriendsRequestDescription"><source>Wait for confirmation</source><translation>Дождитесь подтверждения</translation></message>
 <message id="ChatFriendRequestBanner.title"><source>Can't send messages</source><translation>Нельзя отправлять сообщения</translation></message>
-<message id="ChatListViewController.Alert.Message.CleanAllPeer"><source>Сlear chat history for everyone</source><translation type="unfinished"></translation></message>
+<message id="ChatListViewController.Alert.Message.CleanAllPeer"><source>Сlear chat history for everyone</source><translation>Очистить историю чата у всех</translation></message>
 <message id="ChatListViewController.Alert.Message.OwnerDeleteGroupAction"><source>You are the only person in the group. Chat will be deleted and all messages and files will be irretrievably lost</source><translation>Вы единственный участник группы. Чат будет удалён, а все сообщения и файлы будут безвозвратно потеряны</translation></message>
 <message id="ChatListViewController.Alert.Message.OwnerLeaveGroupAction"><source>You must transfer ownership to another member before you can leave</source><translation>Прежде чем выйти, передайте права владельца другому участнику</translation></message>
 <message id="ChatListViewController.Alert.Title.DeleteChat"><source>Remove chat?</source><translation>Удалить чат?</translation></message>
-<message id="ChatListViewController.Alert.Title.DeleteFavoritesAction"><source>Clear chat history?</source><translation type="unfinished"></translation></message>
+<message id="ChatListViewController.Alert.Title.DeleteFavoritesAction"><source>Clear chat history?</source><translation>Очистить историю чата?</translation></message>
 <message id="ChatListViewController.Alert.Title.LeaveGroupAction"><source>Leave group?</source><translation>Выйти из группы?</translation></message>
 <message id="ChatListViewController.Alert.Title.OwnerLeaveGroupAction"><source>You are the owner of the group</source><translation>Вы владелец группы</translation></message>
 <message id="ChatListViewController.SupportNameVorlane"><source>Vorlane Support</source><translation>Поддержка Vorlane</translation></message>
 <message id="ChatListViewController.SwipeMenu.DeleteAllPeerAction"><source>Delete for all</source><translation>Удалить у всех</translation></message>
-<message id="ChatListViewController.SwipeMenu.DeleteFavoritesAction"><source>Clean</source><translation type="unfinished"></translation></message>
-<message id="ChatListViewController.SwipeMenu.Mute"><source>Mute</source><translation type="unfinished">Выключить микрофон</translation></message>
-<message id="ChatListViewController.SwipeMenu.Unmute"><source>Unmute</source><translation type="unfinished">Включить микрофон</translation></message>
-<message id="ChatListViewController.Title"><source>Chats</source><translation type="unfinished">Чаты</translation></message>
+<message id="ChatListViewController.SwipeMenu.DeleteFavoritesAction"><source>Clean</source><translation>Очистить</translation></message>
+<message id="ChatListViewController.SwipeMenu.Mute"><source>Mute</source><translation>Отключить уведомления</translation></message>
+<message id="ChatListViewController.SwipeMenu.Unmute"><source>Unmute</source><translation>Включить уведомления</translation></message>
+<message id="ChatListViewController.Title"><source>Chats</source><translation>Чаты</translation></message>
 <message id="ChatMultiDeleteCell.group"><source>group</source><translation>группа</translation></message>
 <message id="ChatNavigationTitleView.Online"><source>online</source><translation>в сети</translation></message>
 <message id="ChatPage.ChatAreaHeader.GroupOnlineCount.Label"><source>online: %1</source><translation>в сети: %1</translation></message>
@@ -136,8 +136,8 @@
 <message id="ChatPage.SupportLogsConfirmPopup.Message"><source>Make sure you describe the problem in the chat, this will help us fix it faster</source><translation>Опишите проблему в чате, так мы исправим её быстрее</translation></message>
 <message id="ChatPage.SupportLogsConfirmPopup.Title"><source>Send technical information to Vorlane Support?</source><translation>Отправить техническую информацию в поддержку Vorlane?</translation></message>
 <message id="ChatPage.UnreadMessages.HeaderText"><source>Unread messages</source><translation>Непрочитанные сообщения</translation></message>
-<message id="ChatViewController.Alert.Message.AttachDownloadUnreachable.Message"><source>Ask the user to send it again</source><translation type="unfinished"></translation></message>
-<message id="ChatViewController.Alert.Message.AttachDownloadUnreachable.Title"><source>This attachment is no longer available</source><translation type="unfinished"></translation></message>
+<message id="ChatViewController.Alert.Message.AttachDownloadUnreachable.Message"><source>Ask the user to send it again</source><translation>Попросите пользователя отправить его ещё раз</translation></message>
+<message id="ChatViewController.Alert.Message.AttachDownloadUnreachable.Title"><source>This attachment is no longer available</source><translation>Это вложение больше недоступно</translation></message>
 <message id="ChatViewController.Alert.Message.DeleteMessage"><source>Delete message</source><translation>Удалить сообщение</translation></message>
 <message id="ChatViewController.Copy"><source>Copy</source><translation>Копировать</translation></message>
 <message id="ChatViewController.CopySelected"><source>Copy selected</source><translation>Копировать выделенное</translation></message>
@@ -154,10 +154,10 @@
 <message id="ChatViewController.StatusText.sending"><source>Sending</source><translation>Отправляется</translation></message>
 <message id="ChatViewController.StatusText.sent"><source>Sent</source><translation>Отправлено</translation></message>
 <message id="ChatViewController.silent"><source>Send without sound</source><translation>Отправить без звука</translation></message>
-<message id="ChatsPage.Section.Chats"><source>Chats</source><translation type="unfinished">Чаты</translation></message>
-<message id="ChatsPage.Section.HiddenChats"><source>Hidden Chats</source><translation type="unfinished"></translation></message>
-<message id="ChatsTab.Chat.GroupChatSender.CurrentUser"><source>You</source><translation type="unfinished"></translation></message>
-<message id="ChatsTab.ChatPage.AttachmentsMenu.Contact"><source>Contacts</source><translation type="unfinished">Контакты</translation></message>
+<message id="ChatsPage.Section.Chats"><source>Chats</source><translation>Чаты</translation></message>
+<message id="ChatsPage.Section.HiddenChats"><source>Hidden Chats</source><translation>Скрытые чаты</translation></message>
+<message id="ChatsTab.Chat.GroupChatSender.CurrentUser"><source>You</source><translation>Вы</translation></message>
+<message id="ChatsTab.ChatPage.AttachmentsMenu.Contact"><source>Contacts</source><translation>Контакты</translation></message>
 <message id="ChatsTab.ChatPage.AttachmentsMenu.Documents"><source>Files</source><translation>Файлы</translation></message>
 <message id="ChatsTab.ChatPage.AttachmentsMenu.PhotoAndVideo"><source>Gallery</source><translation>Галерея</translation></message>
 <message id="ChatsTab.ChatPage.ImageMenu.Save"><source>Save</source><translation>Сохранить</translation></message>
@@ -248,7 +248,7 @@
 <message id="FavoritesChat.Placeholder.Hint"><source>Forward important messages from chats so you can easily access them anytime</source><translation>Пересылайте сюда важные сообщения из чатов, чтобы они всегда были под рукой</translation></message>
 <message id="FavoritesChat.Placeholder.Snack"><source>Saved to Favorites</source><translation>Сохранено в Избранное</translation></message>
 <message id="FavoritesChat.Placeholder.Title"><source>You don't have any favorite messages yet</source><translation>У вас пока нет избранных сообщений</translation></message>
-<message id="FavoritesPage.EditPopup.ChatName"><source>Chat name</source><translation type="unfinished"></translation></message>
+<message id="FavoritesPage.EditPopup.ChatName"><source>Chat name</source><translation>Название чата</translation></message>
 <message id="ForwardMessage.From"><source>From %@</source><translation>От %@</translation></message>
 <message id="ForwardMessage.Title"><source>Forward messages: %@</source><translation>Переслать сообщения: %@</translation></message>
 <message id="ForwardSenderVisibility.Hint"><source>Sender name(s) removed</source><translation>Имена отправителей скрыты</translation></message>
@@ -284,15 +284,15 @@
 <message id="FriendWarning.Incoming.Description"><source>You can’t make a call until you accept the contact request</source><translation>Вы не можете позвонить, пока не примете запрос на добавление</translation></message>
 <message id="FriendWarning.Incoming.Title"><source>Confirm contact request</source><translation>Подтвердите запрос на добавление</translation></message>
 <message id="GroupCall.Participants.AddParticipants"><source>Choose who you want to add</source><translation>Выберите, кого добавить</translation></message>
-<message id="GroupCall.Participants.Connected"><source>Connected</source><translation type="unfinished">Подключено</translation></message>
+<message id="GroupCall.Participants.Connected"><source>Connected</source><translation>Подключены</translation></message>
 <message id="GroupCall.Participants.NotConnected"><source>Not connected</source><translation>Не подключены</translation></message>
 <message id="GroupCall.WaitingForParticipants"><source>Waiting for members</source><translation>Ожидание участников</translation></message>
 <message id="GroupCallSettingsViewController.AddNewMember"><source>Add member</source><translation>Добавить участника</translation></message>
 <message id="GroupChatCreate.titleFieldPlaceholder"><source>Group chat name</source><translation>Название группового чата</translation></message>
 <message id="GroupChatSettingsViewController.Alert.Button.LeaveGroupAction"><source>Leave</source><translation>Выйти</translation></message>
-<message id="GroupChatSettingsViewController.Alert.Description.DeleteGroup"><source>The chat will be deleted from all users. All messages and data will be irretrievably lost</source><translation type="unfinished"></translation></message>
+<message id="GroupChatSettingsViewController.Alert.Description.DeleteGroup"><source>The chat will be deleted from all users. All messages and data will be irretrievably lost</source><translation>Чат будет удалён у всех пользователей. Все сообщения и данные будут безвозвратно потеряны</translation></message>
 <message id="GroupChatSettingsViewController.Alert.Message.LeaveGroupAction"><source>The chat will be removed from your device</source><translation>Чат будет удалён с вашего устройства</translation></message>
-<message id="GroupChatSettingsViewController.Alert.Title.DeleteGroup"><source>Are you sure you want to delete the group?</source><translation type="unfinished"></translation></message>
+<message id="GroupChatSettingsViewController.Alert.Title.DeleteGroup"><source>Are you sure you want to delete the group?</source><translation>Вы уверены, что хотите удалить группу?</translation></message>
 <message id="GroupChatSettingsViewController.Alert.Title.DeleteUser"><source>Delete user?</source><translation>Удалить пользователя?</translation></message>
 <message id="GroupChatSettingsViewController.ListView.Section.Users"><source>Not added as a contact</source><translation>Не добавлен в контакты</translation></message>
 <message id="GroupChatSettingsViewController.SwipeMenu.DeleteAllGroupAction"><source>Delete group</source><translation>Удалить группу</translation></message>
@@ -311,24 +311,24 @@
 <message id="HardUpdateDialog.InstallButton"><source>Install</source><translation>Установить</translation></message>
 <message id="HardUpdateDialog.LatestVersion"><source>Latest Version:</source><translation>Последняя версия:</translation></message>
 <message id="HardUpdateDialog.Title"><source>Your version of the app is outdated and no longer supported</source><translation>Ваша версия приложения устарела и больше не поддерживается</translation></message>
-<message id="HideChatMessage.ChatHidden"><source>Chat was hidden</source><translation type="unfinished"></translation></message>
-<message id="HideChatMessage.ChatNotHidden"><source>Chat is no longer hidden</source><translation type="unfinished"></translation></message>
-<message id="HideChatMessage.PasswordSet"><source>Hiding password was set</source><translation type="unfinished"></translation></message>
-<message id="HideEntryPopup.ContinueButton"><source>Continue</source><translation type="unfinished">Продолжить</translation></message>
-<message id="HideEntryPopup.EnterCurrentPinDescription"><source>Enter the current password to change it</source><translation type="unfinished"></translation></message>
-<message id="HideEntryPopup.EnterPinDescription"><source>Enter password using for hiding contacts and chats</source><translation type="unfinished"></translation></message>
-<message id="HideEntryPopup.EnterPinError"><source>Incorrect PIN</source><translation type="unfinished"></translation></message>
-<message id="HideEntryPopup.EnterPinTitle"><source>Enter password for hiding</source><translation type="unfinished"></translation></message>
-<message id="HideEntryPopup.OnlyDigitsDescription"><source>Only digits</source><translation type="unfinished"></translation></message>
-<message id="HideEntryPopup.PasswordInformationText"><source>After you set a password, enter it in the search box of the chat or contact list to display hidden chats and contacts</source><translation type="unfinished"></translation></message>
-<message id="HideEntryPopup.PasswordLabel"><source>Password</source><translation type="unfinished"></translation></message>
-<message id="HideEntryPopup.PasswordStrength4Digits"><source>4 digits</source><translation type="unfinished"></translation></message>
-<message id="HideEntryPopup.PasswordStrength6Digits"><source>6 digits</source><translation type="unfinished"></translation></message>
-<message id="HideEntryPopup.PasswordStrengthText"><source>Custom</source><translation type="unfinished"></translation></message>
-<message id="HideEntryPopup.RepeatPinError"><source>Passwords does not match</source><translation type="unfinished"></translation></message>
-<message id="HideEntryPopup.RepeatPinTitle"><source>Repeat the password</source><translation type="unfinished"></translation></message>
-<message id="HideEntryPopup.SetPinButton"><source>Turn Hiding Passcode On</source><translation type="unfinished">Включить код скрытия</translation></message>
-<message id="HideEntryPopup.SetPinTitle"><source>Contacts and chats hiding passcode</source><translation type="unfinished"></translation></message>
+<message id="HideChatMessage.ChatHidden"><source>Chat was hidden</source><translation>Чат скрыт</translation></message>
+<message id="HideChatMessage.ChatNotHidden"><source>Chat is no longer hidden</source><translation>Чат больше не скрыт</translation></message>
+<message id="HideChatMessage.PasswordSet"><source>Hiding password was set</source><translation>Пароль скрытия установлен</translation></message>
+<message id="HideEntryPopup.ContinueButton"><source>Continue</source><translation>Продолжить</translation></message>
+<message id="HideEntryPopup.EnterCurrentPinDescription"><source>Enter the current password to change it</source><translation>Введите текущий пароль, чтобы изменить его</translation></message>
+<message id="HideEntryPopup.EnterPinDescription"><source>Enter password using for hiding contacts and chats</source><translation>Введите пароль для скрытия контактов и чатов</translation></message>
+<message id="HideEntryPopup.EnterPinError"><source>Incorrect PIN</source><translation>Неверный PIN-код</translation></message>
+<message id="HideEntryPopup.EnterPinTitle"><source>Enter password for hiding</source><translation>Введите пароль скрытия</translation></message>
+<message id="HideEntryPopup.OnlyDigitsDescription"><source>Only digits</source><translation>Только цифры</translation></message>
+<message id="HideEntryPopup.PasswordInformationText"><source>After you set a password, enter it in the search box of the chat or contact list to display hidden chats and contacts</source><translation>После установки пароля введите его в поле поиска в списке чатов или контактов, чтобы показать скрытые чаты и контакты</translation></message>
+<message id="HideEntryPopup.PasswordLabel"><source>Password</source><translation>Пароль</translation></message>
+<message id="HideEntryPopup.PasswordStrength4Digits"><source>4 digits</source><translation>4 цифры</translation></message>
+<message id="HideEntryPopup.PasswordStrength6Digits"><source>6 digits</source><translation>6 цифр</translation></message>
+<message id="HideEntryPopup.PasswordStrengthText"><source>Custom</source><translation>Произвольный</translation></message>
+<message id="HideEntryPopup.RepeatPinError"><source>Passwords does not match</source><translation>Пароли не совпадают</translation></message>
+<message id="HideEntryPopup.RepeatPinTitle"><source>Repeat the password</source><translation>Повторите пароль</translation></message>
+<message id="HideEntryPopup.SetPinButton"><source>Turn Hiding Passcode On</source><translation>Включить код скрытия</translation></message>
+<message id="HideEntryPopup.SetPinTitle"><source>Contacts and chats hiding passcode</source><translation>Код скрытия контактов и чатов</translation></message>
 <message id="HostsSettingsViewController.Buttons.Default"><source>Default</source><translation>По умолчанию</translation></message>
 <message id="ImportContactViewController.Alert.Message.YourContact"><source>You can’t add yourself in contacts!</source><translation>Нельзя добавить себя в контакты!</translation></message>
 <message id="Invitation.LanguageButton"><source>Invitation language</source><translation>Язык приглашения</translation></message>
@@ -357,24 +357,24 @@
 <message id="LastSeenLabel.Weekday6"><source>last seen saturday, %1</source><translation>был(а) в сети в субботу, %1</translation></message>
 <message id="LastSeenLabel.Weekday7"><source>last seen sunday, %1</source><translation>был(а) в сети в воскресенье, %1</translation></message>
 <message id="LastSeenLabel.Yesterday"><source>last seen yesterday, %1</source><translation>был(а) в сети вчера, %1</translation></message>
-<message id="LinkPage.FaqLink"><source>Open the FAQ here</source><translation type="unfinished"></translation></message>
-<message id="LinkPage.FirstStep.Hint"><source>If there is no Vorlane on the phone</source><translation type="unfinished"></translation></message>
-<message id="LinkPage.FirstStep.Link"><source>download it here</source><translation type="unfinished"></translation></message>
-<message id="LinkPage.FirstStep.Title"><source>Open Vorlane on your phone</source><translation type="unfinished">Откройте Vorlane на телефоне</translation></message>
-<message id="LinkPage.ProblemsHint"><source>Having problems?</source><translation type="unfinished"></translation></message>
-<message id="LinkPage.QrCodeUpdateIntervalLabel"><source>Update in</source><translation type="unfinished"></translation></message>
-<message id="LinkPage.SecondStep.DevicesMenu"><source>Devices</source><translation type="unfinished">Устройства</translation></message>
-<message id="LinkPage.SecondStep.LinkDevice"><source>Connect the device</source><translation type="unfinished"></translation></message>
-<message id="LinkPage.SecondStep.SettingsMenu"><source>Settings</source><translation type="unfinished">Настройки</translation></message>
-<message id="LinkPage.SecondStep.Title"><source>Go to</source><translation type="unfinished">Перейдите в</translation></message>
-<message id="LinkPage.ThirdStep.Title"><source>Point your phone camera at this screen and scan the QR code</source><translation type="unfinished"></translation></message>
+<message id="LinkPage.FaqLink"><source>Open the FAQ here</source><translation>Откройте раздел FAQ</translation></message>
+<message id="LinkPage.FirstStep.Hint"><source>If there is no Vorlane on the phone</source><translation>Если Vorlane нет на телефоне</translation></message>
+<message id="LinkPage.FirstStep.Link"><source>download it here</source><translation>скачайте его здесь</translation></message>
+<message id="LinkPage.FirstStep.Title"><source>Open Vorlane on your phone</source><translation>Откройте Vorlane на телефоне</translation></message>
+<message id="LinkPage.ProblemsHint"><source>Having problems?</source><translation>Возникли проблемы?</translation></message>
+<message id="LinkPage.QrCodeUpdateIntervalLabel"><source>Update in</source><translation>Обновление через</translation></message>
+<message id="LinkPage.SecondStep.DevicesMenu"><source>Devices</source><translation>Устройства</translation></message>
+<message id="LinkPage.SecondStep.LinkDevice"><source>Connect the device</source><translation>Подключить устройство</translation></message>
+<message id="LinkPage.SecondStep.SettingsMenu"><source>Settings</source><translation>Настройки</translation></message>
+<message id="LinkPage.SecondStep.Title"><source>Go to</source><translation>Перейдите в</translation></message>
+<message id="LinkPage.ThirdStep.Title"><source>Point your phone camera at this screen and scan the QR code</source><translation>Наведите камеру телефона на этот экран и отсканируйте QR-код</translation></message>
 <message id="MainTabBarController.calls"><source>Calls</source><translation>Звонки</translation></message>
 <message id="MainTabBarController.myContact"><source>My Contact</source><translation>Мой контакт</translation></message>
 <message id="MainTabBarController.tabChats"><source>Chats</source><translation>Чаты</translation></message>
 <message id="MainTabBarController.tabContacts"><source>Contacts</source><translation>Контакты</translation></message>
 <message id="MainTabBarController.tabMain"><source>Home</source><translation>Главная</translation></message>
 <message id="MainTabBarController.tabSettings"><source>Settings</source><translation>Настройки</translation></message>
-<message id="MainWindow.Title"><source>Vorlane</source><translation type="unfinished"></translation></message>
+<message id="MainWindow.Title"><source>Vorlane</source><translation>Vorlane</translation></message>
 <message id="MediaMessage.Processing"><source>Processing</source><translation>Обработка</translation></message>
 <message id="Message.madeScreenshot"><source>made a screenshot</source><translation>сделал(а) скриншот</translation></message>
 <message id="MessageFieldMenu.Copy"><source>Copy</source><translation>Копировать</translation></message>
@@ -383,18 +383,18 @@
 <message id="MessageFieldMenu.Paste"><source>Paste</source><translation>Вставить</translation></message>
 <message id="MessageFieldMenu.SelectAll"><source>Select all</source><translation>Выделить всё</translation></message>
 <message id="MessageInfoViewController.More"><source>More</source><translation>Ещё</translation></message>
-<message id="MessageSearch.Messages"><source>Messages</source><translation type="unfinished"></translation></message>
-<message id="MessageSearch.NoFiles"><source>No files</source><translation type="unfinished"></translation></message>
-<message id="MessageSearch.NoLinks"><source>No links</source><translation type="unfinished"></translation></message>
-<message id="MessageSearch.NoMedia"><source>No media</source><translation type="unfinished"></translation></message>
-<message id="MessageSearch.NoMessages"><source>No messages</source><translation type="unfinished">Нет сообщений</translation></message>
-<message id="MessageSearch.NoResults"><source>No results</source><translation type="unfinished"></translation></message>
-<message id="MessageSearch.TabBar.Chats"><source>Chats</source><translation type="unfinished">Чаты</translation></message>
-<message id="MessageSearch.TabBar.Files"><source>Files</source><translation type="unfinished">Файлы</translation></message>
-<message id="MessageSearch.TabBar.Links"><source>Links</source><translation type="unfinished"></translation></message>
-<message id="MessageSearch.TabBar.Media"><source>Media</source><translation type="unfinished"></translation></message>
+<message id="MessageSearch.Messages"><source>Messages</source><translation>Сообщения</translation></message>
+<message id="MessageSearch.NoFiles"><source>No files</source><translation>Нет файлов</translation></message>
+<message id="MessageSearch.NoLinks"><source>No links</source><translation>Нет ссылок</translation></message>
+<message id="MessageSearch.NoMedia"><source>No media</source><translation>Нет медиафайлов</translation></message>
+<message id="MessageSearch.NoMessages"><source>No messages</source><translation>Нет сообщений</translation></message>
+<message id="MessageSearch.NoResults"><source>No results</source><translation>Ничего не найдено</translation></message>
+<message id="MessageSearch.TabBar.Chats"><source>Chats</source><translation>Чаты</translation></message>
+<message id="MessageSearch.TabBar.Files"><source>Files</source><translation>Файлы</translation></message>
+<message id="MessageSearch.TabBar.Links"><source>Links</source><translation>Ссылки</translation></message>
+<message id="MessageSearch.TabBar.Media"><source>Media</source><translation>Медиа</translation></message>
 <message id="NaturalFormatter.Today"><source>Today</source><translation>Сегодня</translation></message>
-<message id="NaturalFormatter.Yesterday"><source>Yesterday</source><translation type="unfinished"></translation></message>
+<message id="NaturalFormatter.Yesterday"><source>Yesterday</source><translation>Вчера</translation></message>
 <message id="NewCallMenu.NewCallButton"><source>Create a personal call</source><translation>Личный звонок</translation></message>
 <message id="NewCallMenu.NewGroupCallButton"><source>Create conference call</source><translation>Конференция</translation></message>
 <message id="Notification.NewMessage"><source>New message</source><translation>Новое сообщение</translation></message>
@@ -419,24 +419,24 @@
 <message id="OpenLocationDialog.Title"><source>Open geolocation in browser?</source><translation>Открыть геопозицию в браузере?</translation></message>
 <message id="Page.BetaButton"><source>About the beta</source><translation>О бета-версии</translation></message>
 <message id="PasswordField.WrongPasswordLabel"><source>Wrong password</source><translation>Неверный пароль</translation></message>
-<message id="PinEntryPopup.ClearPinDescription"><source>Enter PIN to remove protection</source><translation type="unfinished"></translation></message>
-<message id="PinEntryPopup.ClearPinTitle"><source>Chat protected with PIN</source><translation type="unfinished"></translation></message>
-<message id="PinEntryPopup.DeleteConversationCancelButton"><source>Cancel</source><translation type="unfinished">Отмена</translation></message>
-<message id="PinEntryPopup.DeleteConversationDeleteButton"><source>Delete</source><translation type="unfinished">Удалить</translation></message>
-<message id="PinEntryPopup.DeleteConversationDescription"><source>Delete conversation to clear PIN</source><translation type="unfinished"></translation></message>
-<message id="PinEntryPopup.DeleteConversationEnsureDescription"><source>Converstation cannot be restored after removal</source><translation type="unfinished"></translation></message>
-<message id="PinEntryPopup.DeleteConversationEnsureTitle"><source>Are you sure you want to delete conversation?</source><translation type="unfinished"></translation></message>
-<message id="PinEntryPopup.DeleteConversationError"><source>The conversation could not be deleted</source><translation type="unfinished"></translation></message>
-<message id="PinEntryPopup.DeleteConversationTitle"><source>Delete converstaion?</source><translation type="unfinished"></translation></message>
-<message id="PinEntryPopup.EnterPinDescription"><source>Enter PIN to open chat</source><translation type="unfinished"></translation></message>
-<message id="PinEntryPopup.EnterPinError"><source>Incorrect PIN</source><translation type="unfinished"></translation></message>
-<message id="PinEntryPopup.EnterPinTitle"><source>Chat protected with PIN</source><translation type="unfinished"></translation></message>
-<message id="PinEntryPopup.ForgotPinButton"><source>Forgot PIN</source><translation type="unfinished"></translation></message>
-<message id="PinEntryPopup.RepeatPinDescription"><source>Please repeat PIN</source><translation type="unfinished"></translation></message>
-<message id="PinEntryPopup.RepeatPinError"><source>PIN codes does not match</source><translation type="unfinished"></translation></message>
-<message id="PinEntryPopup.RepeatPinTitle"><source>Repeat PIN</source><translation type="unfinished"></translation></message>
-<message id="PinEntryPopup.SetPinDescription"><source>PIN to unlock chat</source><translation type="unfinished"></translation></message>
-<message id="PinEntryPopup.SetPinTitle"><source>Set PIN for chat</source><translation type="unfinished"></translation></message>
+<message id="PinEntryPopup.ClearPinDescription"><source>Enter PIN to remove protection</source><translation>Введите PIN-код, чтобы снять защиту</translation></message>
+<message id="PinEntryPopup.ClearPinTitle"><source>Chat protected with PIN</source><translation>Чат защищён PIN-кодом</translation></message>
+<message id="PinEntryPopup.DeleteConversationCancelButton"><source>Cancel</source><translation>Отмена</translation></message>
+<message id="PinEntryPopup.DeleteConversationDeleteButton"><source>Delete</source><translation>Удалить</translation></message>
+<message id="PinEntryPopup.DeleteConversationDescription"><source>Delete conversation to clear PIN</source><translation>Удалите чат, чтобы сбросить PIN-код</translation></message>
+<message id="PinEntryPopup.DeleteConversationEnsureDescription"><source>Converstation cannot be restored after removal</source><translation>После удаления чат нельзя будет восстановить</translation></message>
+<message id="PinEntryPopup.DeleteConversationEnsureTitle"><source>Are you sure you want to delete conversation?</source><translation>Вы уверены, что хотите удалить чат?</translation></message>
+<message id="PinEntryPopup.DeleteConversationError"><source>The conversation could not be deleted</source><translation>Не удалось удалить чат</translation></message>
+<message id="PinEntryPopup.DeleteConversationTitle"><source>Delete converstaion?</source><translation>Удалить чат?</translation></message>
+<message id="PinEntryPopup.EnterPinDescription"><source>Enter PIN to open chat</source><translation>Введите PIN-код, чтобы открыть чат</translation></message>
+<message id="PinEntryPopup.EnterPinError"><source>Incorrect PIN</source><translation>Неверный PIN-код</translation></message>
+<message id="PinEntryPopup.EnterPinTitle"><source>Chat protected with PIN</source><translation>Чат защищён PIN-кодом</translation></message>
+<message id="PinEntryPopup.ForgotPinButton"><source>Forgot PIN</source><translation>Забыли PIN-код?</translation></message>
+<message id="PinEntryPopup.RepeatPinDescription"><source>Please repeat PIN</source><translation>Пожалуйста, повторите PIN-код</translation></message>
+<message id="PinEntryPopup.RepeatPinError"><source>PIN codes does not match</source><translation>PIN-коды не совпадают</translation></message>
+<message id="PinEntryPopup.RepeatPinTitle"><source>Repeat PIN</source><translation>Повторите PIN-код</translation></message>
+<message id="PinEntryPopup.SetPinDescription"><source>PIN to unlock chat</source><translation>PIN-код для разблокировки чата</translation></message>
+<message id="PinEntryPopup.SetPinTitle"><source>Set PIN for chat</source><translation>Установить PIN-код для чата</translation></message>
 <message id="RemoveCallsDialog.Subtitle.Plural"><source>Call records will be deleted only for you</source><translation>Записи о звонках будут удалены только у вас</translation></message>
 <message id="RemoveCallsDialog.Subtitle.Singular"><source>Call record will be deleted only for you</source><translation>Запись о звонке будет удалена только у вас</translation></message>
 <message id="RemoveCallsDialog.Title.Plural"><source>Delete all calls?</source><translation>Удалить все звонки?</translation></message>
@@ -454,7 +454,7 @@
 <message id="RequestPermissionPopup.OpenSettingsButton"><source>Settings</source><translation>Настройки</translation></message>
 <message id="RequestPermissionPopup.Title.Camera"><source>Vorlane needs camera access so that you can make video calls</source><translation>Vorlane нужен доступ к камере, чтобы вы могли совершать видеозвонки</translation></message>
 <message id="RequestPermissionPopup.Title.Microphone"><source>Vorlane needs microphone access so that you can make calls</source><translation>Vorlane нужен доступ к микрофону, чтобы вы могли совершать звонки</translation></message>
-<message id="SearhField.Placeholder"><source>What do you want to find?</source><translation type="unfinished"></translation></message>
+<message id="SearhField.Placeholder"><source>What do you want to find?</source><translation>Что вы хотите найти?</translation></message>
 <message id="SelectForwadReceiverPopup.Title"><source>Forward to chat...</source><translation>Переслать в чат...</translation></message>
 <message id="ServerSettingsPopup.InvalidAddress"><source>An http or https address</source><translation>Адрес http или https</translation></message>
 <message id="ServerSettingsPopup.Title"><source>Server settings</source><translation>Настройки сервера</translation></message>
@@ -525,10 +525,10 @@
 <message id="SettingsView.Donate.button"><source>Donate</source><translation>Поддержать</translation></message>
 <message id="SettingsView.Donate.description"><source>Your support helps us make Vorlane better. Thank you!</source><translation>Ваша поддержка помогает нам делать Vorlane лучше. Спасибо!</translation></message>
 <message id="SettingsViewController.Title"><source>Settings</source><translation>Настройки</translation></message>
-<message id="ShowEntryPopup.GroupDescription"><source>Chat will be visible in chat list</source><translation type="unfinished"></translation></message>
-<message id="ShowEntryPopup.GroupTitle"><source>Unhide this chat?</source><translation type="unfinished"></translation></message>
-<message id="ShowEntryPopup.UserDescription"><source>Chat and contact will be visible in list</source><translation type="unfinished"></translation></message>
-<message id="ShowEntryPopup.UserTitle"><source>Stop hiding chat and contact?</source><translation type="unfinished"></translation></message>
+<message id="ShowEntryPopup.GroupDescription"><source>Chat will be visible in chat list</source><translation>Чат будет виден в списке чатов</translation></message>
+<message id="ShowEntryPopup.GroupTitle"><source>Unhide this chat?</source><translation>Показать этот чат?</translation></message>
+<message id="ShowEntryPopup.UserDescription"><source>Chat and contact will be visible in list</source><translation>Чат и контакт будут видны в списке</translation></message>
+<message id="ShowEntryPopup.UserTitle"><source>Stop hiding chat and contact?</source><translation>Больше не скрывать чат и контакт?</translation></message>
 <message id="Snackbar.LinkCopiedMessage"><source>Link copied</source><translation>Ссылка скопирована</translation></message>
 <message id="Stub.ToBeImplemented"><source>To be implemented</source><translation>Ещё не сделано</translation></message>
 <message id="SuppportMenuTableViewController.Version"><source>Version</source><translation>Версия</translation></message>
@@ -554,7 +554,8 @@
 <message id="Sync.SupportButton.Text"><source>Report a problem</source><translation>Сообщить о проблеме</translation></message>
 <message id="Sync.SupportPopup.CopiedAction.SnackbarText"><source>Data copied to clipboard</source><translation>Данные скопированы</translation></message>
 <message id="Sync.SupportPopup.ErrorText"><source>An error occurred while sending the message: %1.
-Please check your internet connection</source><translation type="unfinished"></translation></message>
+Please check your internet connection</source><translation>При отправке сообщения произошла ошибка: %1.
+Проверьте подключение к интернету</translation></message>
 <message id="Sync.SupportPopup.IdLabel.Text"><source>ID: %1</source><translation>ID: %1</translation></message>
 <message id="Sync.SupportPopup.LogsHint"><source>The application's logs are attached to the message</source><translation>К сообщению будут приложены журналы приложения</translation></message>
 <message id="Sync.SupportPopup.PlaceholderText"><source>Enter a message for support</source><translation>Введите сообщение для поддержки</translation></message>
@@ -562,7 +563,10 @@ Please check your internet connection</source><translation type="unfinished"></t
 <message id="Sync.SupportPopup.SuccessText"><source>Technical information successfully sent.
 
 To continue communication, write to us in the Vorlane mobile version support chat.
-To help us identify you, please be sure to include</source><translation type="unfinished"></translation></message>
+To help us identify you, please be sure to include</source><translation>Техническая информация успешно отправлена.
+
+Чтобы продолжить общение, напишите нам в чат поддержки в мобильной версии Vorlane.
+Чтобы мы могли вас узнать, обязательно укажите</translation></message>
 <message id="Sync.SupportPopup.TimeLabel.Text"><source>Time: %1</source><translation>Время: %1</translation></message>
 <message id="Sync.WelcomeArea.Step1.ExtraText"><source>If Vorlane is not installed on your phone, %@ to copy and send to your phone the link to download the app</source><translation>Если Vorlane не установлен на телефоне, %@, чтобы скопировать ссылку на приложение и отправить её на телефон</translation></message>
 <message id="Sync.WelcomeArea.Step1.LinkText"><source>click here</source><translation>нажмите здесь</translation></message>
@@ -594,7 +598,7 @@ To help us identify you, please be sure to include</source><translation type="un
 <message id="alert.error"><source>Error</source><translation>Ошибка</translation></message>
 <message id="button.add"><source>Add</source><translation>Добавить</translation></message>
 <message id="button.cancel"><source>Cancel</source><translation>Отмена</translation></message>
-<message id="button.close"><source>Close</source><translation type="unfinished"></translation></message>
+<message id="button.close"><source>Close</source><translation>Закрыть</translation></message>
 <message id="button.continue"><source>Continue</source><translation>Продолжить</translation></message>
 <message id="button.delete"><source>Delete</source><translation>Удалить</translation></message>
 <message id="button.done"><source>Done</source><translation>Готово</translation></message>
@@ -615,8 +619,8 @@ To help us identify you, please be sure to include</source><translation type="un
 <message id="placeholder.search"><source>Search</source><translation>Поиск</translation></message>
 <message id="send.send"><source>Send</source><translation>Отправить</translation></message>
 <message id="transactions.types.incoming"><source>Received</source><translation>Получено</translation></message>
-<message id="transactions.types.outgoing"><source>Sent</source><translation type="unfinished">Отправлено</translation></message>
-<message id="Ок"><source>Ок</source><translation type="unfinished"></translation></message>
+<message id="transactions.types.outgoing"><source>Sent</source><translation>Отправлено</translation></message>
+<message id="Ок"><source>Ок</source><translation>OK</translation></message>
 <message id="Синхронизация"><source>Linked devices</source><translation>Связанные устройства</translation></message>
 </context>
 </TS>

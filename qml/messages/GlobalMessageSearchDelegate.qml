@@ -129,9 +129,12 @@ T.ItemDelegate {
                     }
                 }
 
+                // One line of the body font, whatever script the sender's name is in.
                 Label {
                     objectName: "senderName"
                     Layout.fillWidth: true
+                    Layout.preferredHeight: bodyMetrics.height
+                    verticalAlignment: Text.AlignVCenter
                     visible: root.showSender
                     text: root.senderName
                     font: Theme.regularBodyFont
@@ -186,6 +189,11 @@ T.ItemDelegate {
         id: nameMetrics
 
         font: Theme.boldTitle3Font
+    }
+    FontMetrics {
+        id: bodyMetrics
+
+        font: Theme.regularBodyFont
     }
 
     MessageInfo {

@@ -295,6 +295,59 @@ private slots:
                      textOf("NaturalFormatter.Today"));
     }
 
+    // Every time and date text in the interface's languages (and Persian, another locale with
+    // digits of its own): names from the locale, digits Latin, so the lists and the
+    // conversation show a moment alike. Now is noon, UTC, Friday 15 March 2024.
+    void localeDigits_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("weekday");
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("en") << "en_GB" << QStringLiteral("Wed") << "05 March 2023";
+        QTest::newRow("ru") << "ru_RU" << QStringLiteral("ср") << "05 марта 2023";
+        QTest::newRow("ar") << "ar" << QStringLiteral("الأربعاء") << "05 مارس 2023";
+        QTest::newRow("ar_SA") << "ar_SA" << QStringLiteral("الأربعاء") << "05 مارس 2023";
+        QTest::newRow("fa") << "fa_IR" << QStringLiteral("چهارشنبه") << "05 مارس 2023";
+    }
+
+    void localeDigits()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, weekday);
+        QFETCH(QString, heading);
+        const QString clock = QStringLiteral("09:05");
+        const QLocale previous;
+        const auto restore = qScopeGuard([&previous] { QLocale::setDefault(previous); });
+        QLocale::setDefault(QLocale(locale));
+        const QDateTime today(kNow.date(), QTime(9, 5), Qt::UTC);
+        // Only a locale that writes digits of its own puts the conversion to the test.
+        const bool ownDigits = locale.startsWith(u"ar") || locale.startsWith(u"fa");
+        QCOMPARE(QLocale().toString(today.time(), u"hh:mm") != clock, ownDigits);
+        const QDateTime yesterday = today.addDays(-1);
+        const QDateTime wednesday = today.addDays(-2);
+        const QStringList texts {
+            Format::instance()->messageClock(today),
+            Format::messageReceivingTimeOrDateAt(today.toMSecsSinceEpoch(), kNow),
+            Format::messageReceivingTimeOrDateAt(wednesday.toMSecsSinceEpoch(), kNow),
+            Format::messageReceivingTimeOrDateAt(kNow.addDays(-14).toMSecsSinceEpoch(), kNow),
+            Format::messageDateSectionOn(QDate(2023, 3, 5), kNow.date()),
+            Format::expireTimeAt(yesterday, kNow),
+            Format::instance()->messageTimeStamp(today),
+        };
+        QCOMPARE(texts.at(0), clock);
+        QCOMPARE(texts.at(1), clock);
+        QCOMPARE(texts.at(2), weekday);
+        QCOMPARE(texts.at(3), QStringLiteral("01.03.2024"));
+        QCOMPARE(texts.at(4), heading);
+        QCOMPARE(texts.at(5), QStringLiteral("14.03.24 09:05"));
+        QCOMPARE(texts.at(6), QStringLiteral("[15.03.24, 09:05:00]"));
+        for (const QString &text : texts) {
+            for (const QChar c : text)
+                QVERIFY2(c.category() != QChar::Number_DecimalDigit || (c >= u'0' && c <= u'9'),
+                         qPrintable(text));
+        }
+    }
+
     void urlToPath_data()
     {
         QTest::addColumn<QString>("text");

@@ -192,6 +192,78 @@ TestHost {
             compare(text("callTime"), data.text)
         }
 
+        // The row in the translated interfaces: the outcome and unit words of the language, and
+        // times with Latin digits, as the conversation shows them.
+        function test_languages_data() {
+            const one = (fields) => Object.assign({
+                                                      "contactPkHash": Fixture.keyHash(1)
+                                                  }, fields)
+            return [{
+                    "tag": "ar, incoming today",
+                    "language": "ar",
+                    "fields": one({
+                                      "incoming": true,
+                                      "voiceStartedAt": 5,
+                                      "duration": 65000,
+                                      "startedAt": Date.UTC(2026, 2, 10, 9, 5)
+                                  }),
+                    "status": "واردة (1 د 05 ث)",
+                    "time": "09:05"
+                }, {
+                    "tag": "ar, conference six days back",
+                    "language": "ar",
+                    "fields": {
+                        "groupUuid": host.groupUuid,
+                        "duration": 3725000,
+                        "startedAt": Date.UTC(2026, 2, 4, 8, 0)
+                    },
+                    "status": "مؤتمر (1 س 02 د 05 ث)",
+                    "time": "الأربعاء"
+                }, {
+                    "tag": "ar, missed yesterday",
+                    "language": "ar",
+                    "fields": one({
+                                      "incoming": true,
+                                      "startedAt": Date.UTC(2026, 2, 9, 20, 0)
+                                  }),
+                    "status": "فائتة",
+                    "time": "أمس"
+                }, {
+                    "tag": "ar, cancelled long ago",
+                    "language": "ar",
+                    "fields": one({
+                                      "startedAt": Date.UTC(2026, 1, 3, 20, 0)
+                                  }),
+                    "status": "ملغاة",
+                    "time": "03.02.2026"
+                }, {
+                    "tag": "ru, outgoing today",
+                    "language": "ru",
+                    "fields": one({
+                                      "voiceStartedAt": 5,
+                                      "duration": 3605000,
+                                      "startedAt": Date.UTC(2026, 2, 10, 11, 59)
+                                  }),
+                    "status": "Исходящий (1 ч 5 сек)",
+                    "time": "11:59"
+                }, {
+                    "tag": "ru, missed six days back",
+                    "language": "ru",
+                    "fields": one({
+                                      "incoming": true,
+                                      "startedAt": Date.UTC(2026, 2, 4, 8, 0)
+                                  }),
+                    "status": "Пропущенный",
+                    "time": "ср"
+                }]
+        }
+        function test_languages(data) {
+            Rig.setLanguage(data.language)
+            show(data.fields)
+            compare(text("callStatusText"), data.status)
+            compare(text("callTime"), data.time)
+        }
+
         function test_clickAsksThenCalls_data() {
             return [{
                     "tag": "friend",
