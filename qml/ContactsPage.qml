@@ -721,7 +721,7 @@ Page {
 
                                 // Just before the text, also in a tab the bar widened.
                                 Rectangle {
-                                    readonly property Item label: incomingTabButton.textItem
+                                    readonly property Label label: incomingTabButton.textItem
                                     readonly property real textStart: label.x + label.leftPadding
                                                                       + (label.width - label.leftPadding - label.rightPadding
                                                                          - label.contentWidth) / 2
