@@ -289,11 +289,12 @@ GeneralMessageItem {
                     Layout.leftMargin: root.showAvatar ? 0 : px(68)
                     spacing: px(4)
 
-                    // The marks after the name take at most one line of the name's font: a status
-                    // in a script of a taller fallback font would otherwise push the message down.
+                    // One line of the name's font, whatever script the status is in: a status in
+                    // a script of a taller fallback font would otherwise push the message down.
                     RowLayout {
                         objectName: "messageHeader"
                         Layout.fillWidth: true
+                        Layout.preferredHeight: headerMetrics.height
                         Layout.rightMargin: px(16)
 
                         FontMetrics {
@@ -337,8 +338,6 @@ GeneralMessageItem {
                             }
                             Label {
                                 objectName: "messageStatusText"
-                                Layout.maximumHeight: headerMetrics.height
-                                verticalAlignment: Text.AlignVCenter
                                 Layout.alignment: Qt.AlignVCenter
                                 text: messageStatusToText(root.__status)
                                 font: Theme.regularBodyFont
@@ -348,8 +347,6 @@ GeneralMessageItem {
 
                         Label {
                             objectName: "messageEdited"
-                            Layout.maximumHeight: headerMetrics.height
-                            verticalAlignment: Text.AlignVCenter
                             visible: root.edited
                             //% "edited"
                             text: (root.incoming ? "" : "• ") + qsTrId("ChatViewController.StatusEdited")
@@ -359,8 +356,6 @@ GeneralMessageItem {
 
                         Label {
                             objectName: "messageTime"
-                            Layout.maximumHeight: headerMetrics.height
-                            verticalAlignment: Text.AlignVCenter
                             text: root.time ? Format.messageClock(root.time) : ""
                             font: Theme.regularBodyFont
                             color: Theme.textSecondaryColor
@@ -368,8 +363,6 @@ GeneralMessageItem {
 
                         Label {
                             objectName: "messageExpiry"
-                            Layout.maximumHeight: headerMetrics.height
-                            verticalAlignment: Text.AlignVCenter
                             visible: Boolean(root.expiration) && !isNaN(root.expiration.getTime())
                             //% "Del.:"
                             text: visible ? "• " + qsTrId("ChatViewController.ExpireMessageStatusPart") + " "

@@ -200,17 +200,20 @@ TestHost {
             verify(!findChild(outgoing, "messageExpiry").visible)
         }
 
-        // An Arabic mark after a Latin name (here "edited"), drawn in a taller fallback font,
-        // leaves the header one line of the name's font high, as it is without the mark.
-        function test_headerHeightWithAMark() {
+        // An Arabic status, drawn in a taller fallback font, leaves the header one line of the
+        // name's font high, as an incoming message's header is.
+        function test_headerHeightWithAStatus() {
             Rig.setLanguage("ar")
-            const plain = make()
-            const edited = make({
-                                    "edited": true
-                                })
-            compare(findChild(edited, "messageEdited").text, "معدّلة")
-            fuzzyCompare(findChild(edited, "messageHeader").height, findChild(plain, "messageHeader").height, 0.5)
-            fuzzyCompare(edited.height, plain.height, 0.5)
+            const incoming = make()
+            const outgoing = make({
+                                      "incoming": false,
+                                      "senderPkHash": host.own,
+                                      "receiverPkHash": host.ann
+                                  })
+            compare(findChild(outgoing, "messageStatusText").text, "تمت المشاهدة")
+            const header = findChild(outgoing, "messageHeader")
+            fuzzyCompare(header.height, findChild(incoming, "messageHeader").height, 0.5)
+            fuzzyCompare(outgoing.height, incoming.height, 0.5)
         }
 
         function test_namesAreShownAsTyped() {
