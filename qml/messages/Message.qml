@@ -289,19 +289,10 @@ GeneralMessageItem {
                     Layout.leftMargin: root.showAvatar ? 0 : px(68)
                     spacing: px(4)
 
-                    // One line of the name's font, whatever script the status is in: a status in
-                    // a script of a taller fallback font would otherwise push the message down.
                     RowLayout {
                         objectName: "messageHeader"
                         Layout.fillWidth: true
-                        Layout.preferredHeight: headerMetrics.height
                         Layout.rightMargin: px(16)
-
-                        FontMetrics {
-                            id: headerMetrics
-
-                            font: Theme.boldBodyFont
-                        }
 
                         UserNameLabel {
                             id: nameLabel

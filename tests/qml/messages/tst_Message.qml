@@ -200,22 +200,6 @@ TestHost {
             verify(!findChild(outgoing, "messageExpiry").visible)
         }
 
-        // An Arabic status, drawn in a taller fallback font, leaves the header one line of the
-        // name's font high, as an incoming message's header is.
-        function test_headerHeightWithAStatus() {
-            Rig.setLanguage("ar")
-            const incoming = make()
-            const outgoing = make({
-                                      "incoming": false,
-                                      "senderPkHash": host.own,
-                                      "receiverPkHash": host.ann
-                                  })
-            compare(findChild(outgoing, "messageStatusText").text, "تمت المشاهدة")
-            const header = findChild(outgoing, "messageHeader")
-            fuzzyCompare(header.height, findChild(incoming, "messageHeader").height, 0.5)
-            fuzzyCompare(outgoing.height, incoming.height, 0.5)
-        }
-
         function test_namesAreShownAsTyped() {
             storeAnn("<b>x</b>")
             const item = make()
