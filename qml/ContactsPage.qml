@@ -719,10 +719,16 @@ Page {
                                                        && Messenger.contacts.newRequestsCount !== 0 ? px(24) : px(12)
                                 onClicked: page.scrollRequestsToTop(ContactsPage.RequestType.Incoming)
 
+                                // Just before the text, also in a tab the bar widened.
                                 Rectangle {
+                                    readonly property Label label: incomingTabButton.textItem
+                                    readonly property real textStart: label.x + label.leftPadding
+                                                                      + (label.width - label.leftPadding - label.rightPadding
+                                                                         - label.contentWidth) / 2
+
                                     objectName: "incomingDot"
-                                    anchors.left: parent.left
-                                    anchors.leftMargin: px(12)
+                                    x: incomingTabButton.LayoutMirroring.enabled ? textStart + label.contentWidth + px(6)
+                                                                                 : textStart - px(6) - width
                                     anchors.verticalCenter: parent.verticalCenter
                                     width: px(6)
                                     height: px(6)

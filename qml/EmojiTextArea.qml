@@ -6,7 +6,8 @@ import dwel.vorlane
 // the whole grapheme before the cursor: an emoji of several code points (a skin tone, a joined
 // family, a flag, a keycap) goes with one stroke. Emoji are ordinary characters here. Writing
 // sourceText refills the area and puts the cursor back where the user left it, or at the end
-// when the new text is shorter.
+// when the new text is shorter. Text and cursor start at the leading end of the layout, at the
+// right when mirrored, also while the area is empty.
 QQC.TextArea {
     id: area
 
@@ -24,6 +25,7 @@ QQC.TextArea {
     }
 
     textFormat: TextEdit.PlainText
+    horizontalAlignment: TextEdit.AlignLeft
     onTextChanged: {
         if (area.parsing)
             return

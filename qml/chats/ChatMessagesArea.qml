@@ -177,7 +177,12 @@ Item {
             const found = index >= 0
             if (found) {
                 list.forceLayout()
-                list.positionViewAtIndex(index, positionMode)
+                // A search hit wholly in view stays where it is: the list keeps following its
+                // newest message when that one was in view.
+                const shown = list.itemAtIndex(index)
+                if (reason !== ChatPage.RequestShowMessageReason.Search || !shown || shown.y < list.contentY
+                        || shown.y + shown.height > list.contentY + list.height)
+                    list.positionViewAtIndex(index, positionMode)
                 const row = list.itemAtIndex(index)
                 const item = row ? row.delegate : null
                 if (item && typeof item.highlight === "function")

@@ -108,6 +108,9 @@ Item {
                     width: parent.width
 
                     Row {
+                        objectName: "secondStepStartRow"
+                        // A column does not mirror: the anchor puts the row at the leading edge.
+                        anchors.left: parent.left
                         spacing: px(8)
 
                         Label {

@@ -7,6 +7,8 @@ import dwel.vorlane
 // owner's initials in white. With one: the image decoded at the avatar's size and cut to the
 // inscribed circle, or shown square when avatarCircleMask is false. The circle is a shader
 // effect; the software scene graph, which draws none, clips the image to the avatar's square.
+// Disc and circle stand half a pixel inside the layer: their antialiased rim would otherwise be
+// cut at its edges, flattening the circle where it touches them.
 Item {
     id: root
 
@@ -28,9 +30,11 @@ Item {
         readonly property var avatarGradientColors: AvatarColors.getAvatarColor(root.color)
 
         objectName: "avatarDisc"
-        width: root.width
-        height: root.height
-        radius: root.width / 2
+        x: 0.5
+        y: 0.5
+        width: root.width - 1
+        height: root.height - 1
+        radius: width / 2
         visible: root.source === ""
         gradient: Gradient {
             GradientStop {
@@ -75,6 +79,7 @@ Item {
         id: circle
 
         anchors.fill: parent
+        anchors.margins: 0.5
         radius: width / 2
         antialiasing: true
         visible: false

@@ -69,15 +69,16 @@ Popup {
         sourceComponent: MediaMenu {}
     }
 
+    // The arrow keys move the way they point: a mirrored strip runs from the right.
     Shortcut {
         sequence: "Left"
         enabled: root.visible
-        onActivated: mediaList.decrementCurrentIndex()
+        onActivated: frame.LayoutMirroring.enabled ? mediaList.incrementCurrentIndex() : mediaList.decrementCurrentIndex()
     }
     Shortcut {
         sequence: "Right"
         enabled: root.visible
-        onActivated: mediaList.incrementCurrentIndex()
+        onActivated: frame.LayoutMirroring.enabled ? mediaList.decrementCurrentIndex() : mediaList.incrementCurrentIndex()
     }
 
     background: Rectangle {
@@ -114,6 +115,11 @@ Popup {
             flat: true
             enabled: mediaList.currentIndex > 0
             icon.source: Theme.image("Icon/24/line/chevron (left)")
+            // Points outwards, the way it pages, in a mirrored layout too.
+            transform: Scale {
+                origin.x: leftButton.width / 2
+                xScale: leftButton.LayoutMirroring.enabled ? -1 : 1
+            }
             onClicked: mediaList.decrementCurrentIndex()
         }
 
@@ -128,6 +134,11 @@ Popup {
             flat: true
             enabled: mediaList.currentIndex < mediaList.count - 1
             icon.source: Theme.image("Icon/24/line/chevron (right)")
+            // Points outwards, the way it pages, in a mirrored layout too.
+            transform: Scale {
+                origin.x: rightButton.width / 2
+                xScale: rightButton.LayoutMirroring.enabled ? -1 : 1
+            }
             onClicked: mediaList.incrementCurrentIndex()
         }
 
@@ -172,6 +183,7 @@ Popup {
                 }
                 Label {
                     objectName: "mediaTime"
+                    width: parent.width
                     wrapMode: Text.NoWrap
                     color: Theme.textSecondaryColor
                     font: Theme.regularBodyFont

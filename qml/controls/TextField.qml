@@ -6,7 +6,8 @@ import dwel.vorlane
 // The interface's single-line text field: a flat rounded background and a placeholder that
 // shows while the field is empty (also while it has focus, unless the text is centred). The wide
 // padding leaves room for an icon at the trailing end; a right-to-left layout swaps the sides,
-// as the text and the icons anchored in the field change sides there. A right click opens the
+// as the text and the icons anchored in the field change sides there; the text and the cursor of
+// an empty field start at the leading end, whatever the script typed. A right click opens the
 // edit menu at the pointer, made for that one showing; the field keeps its selection for it.
 T.TextField {
     id: control
@@ -33,6 +34,7 @@ T.TextField {
     color: Theme.textPrimaryColor
     placeholderTextColor: Theme.textSecondaryColor
     verticalAlignment: TextInput.AlignVCenter
+    horizontalAlignment: TextInput.AlignLeft
 
     Impl.PlaceholderText {
         id: placeholder

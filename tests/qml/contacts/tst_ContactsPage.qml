@@ -459,6 +459,37 @@ TestHost {
                 compare(bubble.width, 16)
         }
 
+        // The dot stands 6 before the text's start, at the right when mirrored, however wide the
+        // bar makes the tab.
+        function test_incomingDotBesideTheText_data() {
+            return [{
+                    "tag": "en"
+                }, {
+                    "tag": "ar"
+                }]
+        }
+        function test_incomingDotBesideTheText(data) {
+            Rig.setLanguage(data.tag)
+            Messenger.contacts.newRequestsCount = 2
+            const page = makePage()
+            page.openContactsPage(1)
+            const tab = findChild(page, "incomingTabButton")
+            const text = findChild(tab, "tabLabel")
+            const dot = findChild(page, "incomingDot")
+            tryVerify(() => dot.visible && text.contentWidth > 0)
+            compare(tab.LayoutMirroring.enabled, data.tag === "ar")
+            for (const width of [tab.implicitWidth, tab.implicitWidth + 60]) {
+                tab.width = width
+                // The text is centred between its paddings.
+                const textLeft = text.x + text.leftPadding
+                        + (text.width - text.leftPadding - text.rightPadding - text.contentWidth) / 2
+                if (data.tag === "ar")
+                    fuzzyCompare(dot.x, textLeft + text.contentWidth + 6, 0.5)
+                else
+                    fuzzyCompare(dot.x + dot.width + 6, textLeft, 0.5)
+            }
+        }
+
         // The tabs clear the search text; the section coming back shows the contacts tab; a
         // scroll to the top while the requests show switches back.
         function test_tabs() {

@@ -162,6 +162,31 @@ TestHost {
                            }))
         }
 
+        // The second step's first line, text and icon, starts where its second line does: at the
+        // left, and at the right when mirrored.
+        function test_addingHintLinesUp_data() {
+            return [{
+                    "tag": "en"
+                }, {
+                    "tag": "ar"
+                }]
+        }
+        function test_addingHintLinesUp(data) {
+            Rig.setLanguage(data.tag)
+            const tap = findChild(rightPane, "secondStepStart")
+            const end = findChild(rightPane, "secondStepEnd")
+            verify(tap && end)
+            // The row of the text and the icon.
+            const start = tap.parent
+            waitForRendering(rightPane)
+            const startAt = start.mapToItem(null, 0, 0)
+            const endAt = end.mapToItem(null, 0, 0)
+            if (data.tag === "ar")
+                fuzzyCompare(startAt.x + start.width, endAt.x + end.width, 0.5)
+            else
+                fuzzyCompare(startAt.x, endAt.x, 0.5)
+        }
+
         function test_requestsTab() {
             screen.contactCount = 4
             screen.withRequests = true

@@ -164,13 +164,15 @@ TestHost {
 
         function test_disc() {
             avatar.color = 4
+            // Half a pixel inside the avatar's square on each side, for the antialiased rim.
             const disc = part("avatarDisc")
-            compare(disc.radius, 20)
+            compare(disc.radius, 19.5)
             compare(discColours(), ["#99b0ff", "#4870ff"])
             avatar.width = 64
             avatar.height = 64
-            compare(disc.width, 64)
-            compare(disc.radius, 32)
+            compare(disc.x, 0.5)
+            compare(disc.width, 63)
+            compare(disc.radius, 31.5)
         }
 
         // The image replaces the disc once given, is decoded at the avatar's size, and an empty

@@ -26,6 +26,27 @@ TestHost {
         color: "#FF6161"
         text: "Set"
     }
+    Item {
+        id: mirroredRow
+
+        y: 200
+        width: 300
+        height: 40
+        LayoutMirroring.enabled: true
+        LayoutMirroring.childrenInherit: true
+
+        Label {
+            id: mirroredLabel
+
+            width: 300
+        }
+    }
+    Label {
+        id: wideLabel
+
+        y: 260
+        width: 300
+    }
     Stub {
         id: stub
         y: 100
@@ -90,6 +111,37 @@ TestHost {
             Theme.changeTheme(data.tag)
             compare(String(label.color), data.colour)
             compare(String(coloured.color), "#ff6161")
+        }
+
+        // The text stands where the layout begins, whatever its script: at the right when
+        // mirrored, at the left when not.
+        function test_alignedWithTheLayout_data() {
+            return [{
+                    "tag": "latin mirrored",
+                    "label": mirroredLabel,
+                    "text": "Ann",
+                    "alignment": Text.AlignRight
+                }, {
+                    "tag": "arabic mirrored",
+                    "label": mirroredLabel,
+                    "text": "\u0623\u062D\u0645\u062F",
+                    "alignment": Text.AlignRight
+                }, {
+                    "tag": "latin",
+                    "label": wideLabel,
+                    "text": "Ann",
+                    "alignment": Text.AlignLeft
+                }, {
+                    "tag": "arabic",
+                    "label": wideLabel,
+                    "text": "\u0623\u062D\u0645\u062F",
+                    "alignment": Text.AlignLeft
+                }]
+        }
+
+        function test_alignedWithTheLayout(data) {
+            data.label.text = data.text
+            compare(data.label.effectiveHorizontalAlignment, data.alignment)
         }
 
         function test_stub_data() {

@@ -65,6 +65,33 @@ TestHost {
         }
     }
 
+    Item {
+        id: mirrored
+
+        x: 440
+        y: 20
+        width: 400
+        height: 200
+        LayoutMirroring.enabled: true
+        LayoutMirroring.childrenInherit: true
+
+        Column {
+            width: 400
+            spacing: 20
+
+            SearchField {
+                id: mirroredSearch
+
+                width: 400
+            }
+            EmojiTextArea {
+                id: mirroredArea
+
+                width: 400
+            }
+        }
+    }
+
     SignalSpy {
         id: closes
 
@@ -300,6 +327,29 @@ TestHost {
             compare(clearable.text, "")
             verify(!icon.visible)
             compare(texts.count, 2)
+        }
+
+        // Mirrored, the cursor of an empty field waits at the right, where the placeholder
+        // starts, and Latin text typed there stands at the right too.
+        function test_mirroredFieldWritesFromTheRight_data() {
+            return [{
+                    "tag": "search field",
+                    "field": mirroredSearch
+                }, {
+                    "tag": "text area",
+                    "field": mirroredArea
+                }]
+        }
+        function test_mirroredFieldWritesFromTheRight(data) {
+            const field = data.field
+            field.text = ""
+            field.forceActiveFocus()
+            verify(field.cursorRectangle.x > field.width - field.rightPadding - 40,
+                   "cursor at " + field.cursorRectangle.x)
+            field.text = "abc"
+            verify(field.positionToRectangle(0).x > field.width / 2,
+                   "the text starts at " + field.positionToRectangle(0).x)
+            field.text = ""
         }
 
         function test_mirroredFieldSwapsSides() {

@@ -18,6 +18,8 @@ TestHost {
     readonly property var quadrants: ["#e53935", "#43a047", "#1e88e5", "#fdd835"]
     // The window rectangles of the image avatars, by "<language>-<theme>".
     property var photoRects: ({})
+    // The same of the discs.
+    property var discRects: ({})
 
     Rectangle {
         anchors.fill: parent
@@ -179,6 +181,9 @@ TestHost {
             const taken = host.photoRects
             taken[language + "-" + theme] = rects
             host.photoRects = taken
+            const discs = host.discRects
+            discs[language + "-" + theme] = host.sizes.map((size, i) => windowRect(findChild(host, "disc" + i)))
+            host.discRects = discs
             waitForRendering(host)
         }
 
@@ -211,6 +216,23 @@ TestHost {
             for (const key in shots) {
                 const path = shots[key]
                 const background = key.endsWith("dark") ? "#0f0f10" : "#f2f2f6"
+                // The disc's rim is smooth where it meets the square's edges: the outermost
+                // pixel at the middle of each side blends into the background.
+                const distance = (a, b) => Math.max(Math.abs(a.r - b.r), Math.abs(a.g - b.g), Math.abs(a.b - b.b))
+                const back = Qt.color(background)
+                for (const rect of host.discRects[key]) {
+                    const midX = Math.round(rect.x + rect.width / 2)
+                    const midY = Math.round(rect.y + rect.height / 2)
+                    const sides = [[rect.x, midY, 3, 0], [rect.x + rect.width - 1, midY, -3, 0],
+                                   [midX, rect.y, 0, 3], [midX, rect.y + rect.height - 1, 0, -3]]
+                    for (const [x, y, dx, dy] of sides) {
+                        const rim = pixelAt(path, Math.round(x), Math.round(y))
+                        const inner = pixelAt(path, Math.round(x + dx), Math.round(y + dy))
+                        verify(distance(rim, back) < 0.75 * distance(inner, back),
+                               path + " at " + Math.round(x) + "," + Math.round(y) + ": the rim " + rim
+                               + " is as strong as the disc " + inner)
+                    }
+                }
                 for (const rect of host.photoRects[key]) {
                     const last = rect.width - 2
                     const corners = [[1, 1], [last, 1], [1, last], [last, last]]

@@ -196,6 +196,21 @@ TestHost {
             compare(area.listView.opacity, 1)
         }
 
+        // A search hit already wholly in view is highlighted where it is: the list stays at its
+        // newest message, so that a message arriving next is followed.
+        function test_requestShowMessageInViewKeepsThePlace() {
+            const area = make(60)
+            area.model.firstUnreadMessageIndex = -1
+            const list = area.listView
+            tryVerify(() => list.atYEnd)
+            const top = topInView(area, "56")
+            verify(top > 0 && top < list.height / 2, "message 56 in the upper half: " + top)
+            verify(area.requestShowMessage("56", "0", ChatPage.RequestShowMessageReason.Search))
+            verify(list.atYEnd)
+            fuzzyCompare(topInView(area, "56"), top, 1)
+            tryVerify(() => itemOf(area, "56").flashOpacity > 0)
+        }
+
         function test_fastScrollReturnsToTheQuotingMessage() {
             const area = make(60)
             area.model.firstUnreadMessageIndex = -1

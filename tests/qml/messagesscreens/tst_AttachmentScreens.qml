@@ -249,11 +249,75 @@ TestHost {
             waitForRendering(shown.contentItem)
         }
 
+        // The window rectangle of an item of the open viewer.
+        function windowRect(name) {
+            const item = findChild(shown.contentItem, name)
+            verify(item, "no " + name)
+            // Corner to corner: a flipped item maps its left edge to the right.
+            const a = item.mapToItem(null, 0, 0)
+            const b = item.mapToItem(null, item.width, item.height)
+            return Qt.rect(Math.min(a.x, b.x), Math.min(a.y, b.y), item.width, item.height)
+        }
+
+        // Which way the chevron drawn in the middle of rect points: its tip, on the middle row,
+        // lies beyond its arms, a few rows above and below.
+        function chevronWay(path, rect) {
+            const middle = Math.round(rect.y + rect.height / 2)
+            const background = pixelAt(path, Math.round(rect.x + 2), middle)
+            const lit = y => {
+                const xs = []
+                for (let x = Math.round(rect.x); x < rect.x + rect.width; ++x) {
+                    const c = pixelAt(path, x, y)
+                    if ((c.r + c.g + c.b) / 3 - (background.r + background.g + background.b) / 3 > 0.1)
+                        xs.push(x)
+                }
+                return xs.length > 0 ? xs.reduce((a, b) => a + b, 0) / xs.length : NaN
+            }
+            const tip = lit(middle)
+            const arms = (lit(middle - 4) + lit(middle + 4)) / 2
+            verify(!isNaN(tip) && !isNaN(arms), "no chevron drawn in " + JSON.stringify(rect))
+            return tip < arms ? "left" : "right"
+        }
+
         function test_viewerPicture() {
             openViewer(1)
-            shoot("viewerPicture", {
-                      "apart": ["mediaViewerClose", "mediaViewerLeft", "mediaViewerRight", "mediaViewerBar"]
-                  })
+            const seen = {}
+            const shots = shoot("viewerPicture", (language, theme) => {
+                                    const name = findChild(shown.contentItem, "mediaSenderName")
+                                    seen[language] = {
+                                        "left": windowRect("mediaViewerLeft"),
+                                        "right": windowRect("mediaViewerRight"),
+                                        "avatar": windowRect("mediaAvatar"),
+                                        "name": name.mapToItem(null, name.textX, 0).x,
+                                        "nameEnd": name.mapToItem(null, name.textX + name.paintedW, 0).x,
+                                        "time": windowRect("mediaTime"),
+                                        "timeAlignment": findChild(shown.contentItem, "mediaTime").effectiveHorizontalAlignment
+                                    }
+                                    return {
+                                        "apart": ["mediaViewerClose", "mediaViewerLeft", "mediaViewerRight", "mediaViewerBar"]
+                                    }
+                                })
+            for (const language of ["en", "ar"]) {
+                const at = seen[language]
+                const path = shots[language + "-dark"]
+                // The chevrons point outwards, the way they page: the one at the window's left
+                // (the next picture's when mirrored) to the left.
+                const leftmost = at.left.x < at.right.x ? at.left : at.right
+                const rightmost = at.left.x < at.right.x ? at.right : at.left
+                verify(leftmost.x < 100 && rightmost.x > 800, language)
+                compare(chevronWay(path, leftmost), "left", language)
+                compare(chevronWay(path, rightmost), "right", language)
+                // Name and time start 12 beside the avatar: after it, before it when mirrored.
+                if (language === "ar") {
+                    fuzzyCompare(at.nameEnd, at.avatar.x - 12, 1)
+                    fuzzyCompare(at.time.x + at.time.width, at.avatar.x - 12, 1)
+                    compare(at.timeAlignment, Text.AlignRight)
+                } else {
+                    fuzzyCompare(at.name, at.avatar.x + at.avatar.width + 12, 1)
+                    fuzzyCompare(at.time.x, at.avatar.x + at.avatar.width + 12, 1)
+                    compare(at.timeAlignment, Text.AlignLeft)
+                }
+            }
         }
 
         function test_viewerVideo() {
