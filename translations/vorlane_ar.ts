@@ -126,6 +126,7 @@
 <message id="ChatListViewController.SwipeMenu.Mute"><source>Mute</source><translation>كتم الإشعارات</translation></message>
 <message id="ChatListViewController.SwipeMenu.Unmute"><source>Unmute</source><translation>إلغاء كتم الإشعارات</translation></message>
 <message id="ChatListViewController.Title"><source>Chats</source><translation>المحادثات</translation></message>
+<message id="ChatMessagesArea.FastScroll"><source>Go to the newest message</source><translation>الانتقال إلى أحدث رسالة</translation></message>
 <message id="ChatMultiDeleteCell.group"><source>group</source><translation>مجموعة</translation></message>
 <message id="ChatNavigationTitleView.Online"><source>online</source><translation>متصل الآن</translation></message>
 <message id="ChatPage.ChatAreaHeader.GroupOnlineCount.Label"><source>online: %1</source><translation>متصل: %1</translation></message>

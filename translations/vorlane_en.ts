@@ -126,6 +126,7 @@
 <message id="ChatListViewController.SwipeMenu.Mute"><source>Mute</source><translation>Mute</translation></message>
 <message id="ChatListViewController.SwipeMenu.Unmute"><source>Unmute</source><translation>Unmute</translation></message>
 <message id="ChatListViewController.Title"><source>Chats</source><translation>Chats</translation></message>
+<message id="ChatMessagesArea.FastScroll"><source>Go to the newest message</source><translation>Go to the newest message</translation></message>
 <message id="ChatMultiDeleteCell.group"><source>group</source><translation>group</translation></message>
 <message id="ChatNavigationTitleView.Online"><source>online</source><translation>online</translation></message>
 <message id="ChatPage.ChatAreaHeader.GroupOnlineCount.Label"><source>online: %1</source><translation>online: %1</translation></message>

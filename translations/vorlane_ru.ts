@@ -126,6 +126,7 @@
 <message id="ChatListViewController.SwipeMenu.Mute"><source>Mute</source><translation>Отключить уведомления</translation></message>
 <message id="ChatListViewController.SwipeMenu.Unmute"><source>Unmute</source><translation>Включить уведомления</translation></message>
 <message id="ChatListViewController.Title"><source>Chats</source><translation>Чаты</translation></message>
+<message id="ChatMessagesArea.FastScroll"><source>Go to the newest message</source><translation>К последнему сообщению</translation></message>
 <message id="ChatMultiDeleteCell.group"><source>group</source><translation>группа</translation></message>
 <message id="ChatNavigationTitleView.Online"><source>online</source><translation>в сети</translation></message>
 <message id="ChatPage.ChatAreaHeader.GroupOnlineCount.Label"><source>online: %1</source><translation>в сети: %1</translation></message>

@@ -542,6 +542,11 @@ Item {
         opacity: fastScroll.visible ? 1 : 0
         unreadCount: root.chatInfo && root.chatInfo.valid ? root.chatInfo.unreadCount : 0
         onClicked: root.__fastScrollClicked()
+        // Gone once the list is at its newest message: the keys go on in the list.
+        onVisibleChanged: {
+            if (!fastScroll.visible && fastScroll.keyFocused)
+                list.forceActiveFocus(Qt.TabFocusReason)
+        }
     }
 
     Timer {

@@ -224,6 +224,26 @@ TestHost {
             fuzzyCompare(topInView(area, "50"), 0, 1)
         }
 
+        // A Tab stop after the messages: Space goes back to the quoting message, Return to the
+        // newest one, where the button goes and the keys stay in the list.
+        function test_fastScrollByKeys() {
+            const area = make(60)
+            area.model.firstUnreadMessageIndex = -1
+            const list = area.listView
+            list.requestShowMessage("10", "50")
+            verify(area.fastScrollButton.visible)
+            list.forceActiveFocus()
+            keyClick(Qt.Key_Tab)
+            verify(findChild(area, "fastScrollArea").activeFocus, "Tab reaches the button")
+            keyClick(Qt.Key_Space)
+            compare(area.fastScrollButton.replies, [])
+            fuzzyCompare(topInView(area, "50"), 0, 1)
+            keyClick(Qt.Key_Return)
+            tryVerify(() => list.atYEnd)
+            tryVerify(() => !area.fastScrollButton.visible)
+            verify(list.activeFocus, "the keys stay in the list")
+        }
+
         function test_fastScrollSkipsAPassedOrigin() {
             const area = make(60)
             area.model.firstUnreadMessageIndex = -1
