@@ -32,7 +32,8 @@ QImage PreviewImageProvider::requestImage(const QString &id, QSize *size,
     if (size)
         *size = reportedSize;
     const QImage image = QImage::fromData(bytes);
-    if (image.isNull() || requestedSize.width() < 0 || requestedSize.height() < 0)
+    // An item asks with a side of 0 before it is laid out; a stretch to it would be no picture.
+    if (image.isNull() || requestedSize.width() <= 0 || requestedSize.height() <= 0)
         return image;
     return image.scaled(requestedSize, Qt::IgnoreAspectRatio, Qt::FastTransformation);
 }

@@ -17,7 +17,8 @@ public:
     explicit PreviewImageProvider(const QString &databasePath);
 
     // Null without a record or a stored picture. *size is 96 by 96 for every record found, as
-    // the bubbles lay out; a requested size with no negative side stretches the picture to it.
+    // the bubbles lay out; a requested size with both sides above 0 stretches the picture to
+    // it, any other gives the picture as stored.
     QImage requestImage(const QString &id, QSize *size, const QSize &requestedSize) override;
 
 private:

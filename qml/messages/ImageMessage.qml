@@ -55,8 +55,7 @@ MessageWithAttachment {
             objectName: "imageBlur"
             anchors.fill: parent
             visible: !root.attachmentReady
-            // Read apart from the GUI thread, once the sending transaction has stored the record
-            // (a sent picture's item is made inside it).
+            // Read apart from the GUI thread, as the video still is.
             asynchronous: true
             fillMode: Image.PreserveAspectCrop
             sourceSize.width: Math.round(frame.width)

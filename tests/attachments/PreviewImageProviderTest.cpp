@@ -1,6 +1,6 @@
 // The "preview" image provider over a real account database: the picture stored in the
-// record, its reported size, the stretching to a requested size, and the records and ids that
-// give no picture.
+// record, its reported size, the stretching to a requested size, the requests of an image item
+// before its layout, and the records and ids that give no picture.
 #include "attachments/PreviewImageProvider.h"
 #include "database/DatabaseManager.h"
 #include "persistor/QProtobufPersistObject.h"
@@ -10,6 +10,9 @@
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlError>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -61,6 +64,33 @@ dwel::persistor::PersistableObjectPtr previewRecord(qint64 id, PreviewKind kind,
     return QProtobufPersistObject::create(attachment);
 }
 
+// An image in a frame whose layout gives it its size, as the picture and video items have.
+constexpr char kFramedImage[] = "import QtQuick\n"
+                                "import QtQuick.Layouts\n"
+                                "import QtQuick.Window\n"
+                                "Window {\n"
+                                "    property bool loadAsynchronously\n"
+                                "    readonly property alias image: image\n"
+                                "    width: 200\n"
+                                "    height: 200\n"
+                                "    visible: true\n"
+                                "    ColumnLayout {\n"
+                                "        Rectangle {\n"
+                                "            id: frame\n"
+                                "            Layout.preferredWidth: 120\n"
+                                "            Layout.preferredHeight: 90\n"
+                                "            Image {\n"
+                                "                id: image\n"
+                                "                anchors.fill: parent\n"
+                                "                asynchronous: loadAsynchronously\n"
+                                "                sourceSize.width: Math.round(frame.width)\n"
+                                "                sourceSize.height: Math.round(frame.height)\n"
+                                "                source: \"image://preview/1\"\n"
+                                "            }\n"
+                                "        }\n"
+                                "    }\n"
+                                "}\n";
+
 } // namespace
 
 class PreviewImageProviderTest : public QObject
@@ -102,6 +132,10 @@ private slots:
         QTest::newRow("image stretched") << u"1"_s << QSize(200, 100) << QSize(200, 100) << bubble;
         QTest::newRow("one negative side keeps it")
             << u"1"_s << QSize(200, -1) << QSize(96, 72) << bubble;
+        // What an item not laid out yet asks for.
+        QTest::newRow("zero size keeps it") << u"1"_s << QSize(0, 0) << QSize(96, 72) << bubble;
+        QTest::newRow("zero height keeps it") << u"1"_s << QSize(120, 0) << QSize(96, 72) << bubble;
+        QTest::newRow("zero width keeps it") << u"2"_s << QSize(0, 90) << QSize(64, 36) << bubble;
         QTest::newRow("video") << u"2"_s << asStored << QSize(64, 36) << bubble;
         QTest::newRow("document") << u"3"_s << asStored << none << bubble;
         QTest::newRow("bytes that are no picture") << u"4"_s << asStored << none << bubble;
@@ -134,6 +168,40 @@ private slots:
         QCOMPARE(image.size(), QSize(200, 50));
         QCOMPARE(QColor(image.pixel(10, 25)), QColor(250, 250, 0));
         QCOMPARE(QColor(image.pixel(190, 25)), QColor(Qt::darkBlue));
+    }
+
+    // An image sized by its frame's layout, as the picture and video items are: it asks while
+    // the frame is still 0 by 0, and again as each side is laid out. No answer may be a failure,
+    // which QML reports as a warning and the item's error state.
+    void itemBeforeLayout_data()
+    {
+        QTest::addColumn<bool>("asynchronous");
+        QTest::newRow("read on the GUI thread") << false;
+        QTest::newRow("read on the loader thread") << true;
+    }
+
+    void itemBeforeLayout()
+    {
+        QFETCH(bool, asynchronous);
+        QQmlEngine engine;
+        engine.addImageProvider(u"preview"_s, new PreviewImageProvider(m_database->databasePath()));
+        QStringList warnings;
+        connect(&engine, &QQmlEngine::warnings, this, [&warnings](const QList<QQmlError> &errors) {
+            for (const QQmlError &error : errors)
+                warnings.append(error.toString());
+        });
+        QQmlComponent component(&engine);
+        component.setData(kFramedImage, QUrl());
+        const std::unique_ptr<QObject> window(
+            component.createWithInitialProperties({{u"loadAsynchronously"_s, asynchronous}}));
+        QVERIFY2(window, qPrintable(component.errorString()));
+        auto *image = window->property("image").value<QObject *>();
+        QVERIFY(image);
+        QTRY_COMPARE(image->property("sourceSize").toSize(), QSize(120, 90));
+        // The stretched picture of the last request.
+        QTRY_COMPARE(image->property("implicitWidth").toReal(), 120.0);
+        QCOMPARE(image->property("status").toInt(), 1); // Image.Ready
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
     }
 
     void databaseGone()
