@@ -22,11 +22,20 @@ public:
     void keepHome() { m_home.setAutoRemove(false); }
     QString pkHash() const { return m_pkHash; }
 
-    // Starts the program and waits until it is logged in with its event channel up.
+    // Starts the program and waits until it is logged in with its event channel up. When it
+    // does not, how far it came and the standard error of a program that ended are printed.
     bool startAndLogIn()
     {
-        if (!m_run.start() || !m_run.waitListening())
+        if (!m_run.start()) {
+            qWarning() << "the program did not start";
             return false;
+        }
+        if (!m_run.waitListening()) {
+            qWarning().noquote() << "the program did not answer; running:" << m_run.isRunning()
+                                 << "exit code:" << m_run.exitCode() << "errors:\n"
+                                 << QString::fromUtf8(m_run.errors().right(6000));
+            return false;
+        }
         return QTest::qWaitFor(
             [this] {
                 const QJsonObject state
