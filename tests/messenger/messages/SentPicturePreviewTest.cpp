@@ -147,10 +147,11 @@ private:
     TestMessenger m_messenger;
     QTemporaryDir m_files;
     QString m_picture;
-    vorlane::Peer m_peer {PeerData {
-        PeerData::PeerTypeUser,
-        QString::fromLatin1(QByteArray(32, '\x2a').toBase64(QByteArray::Base64UrlEncoding
-                                                            | QByteArray::OmitTrailingEquals))}};
+    vorlane::Peer m_peer {
+        PeerData {PeerData::PeerTypeUser,
+                  QString::fromLatin1(QByteArray(32, '\x2a')
+                                          .toBase64(QByteArray::Base64UrlEncoding
+                                                    | QByteArray::OmitTrailingEquals))}};
     std::unique_ptr<MessageListModel> m_model;
     QList<Announced> m_announced;
     bool m_sendReturned = false;
