@@ -492,6 +492,62 @@ TestHost {
             compare(menu.copies, 1)
         }
 
+        // Rows whose height settles after they were laid out (a picture's record, a late font): the
+        // newest message, a row above it, or a message arriving while the list is at its newest
+        // one. At the newest message the list stays there; scrolled up, it does not jump to it.
+        function test_rowHeightSettlingLate_data() {
+            const cases = []
+            for (const scrolled of [false, true]) {
+                for (const id of ["60", "59", "61"]) {
+                    for (const change of [6, -6, 60])
+                        cases.push({
+                                       "tag": (scrolled ? "scrolled up, " : "") + (id === "61" ? "arriving" : id)
+                                              + " " + change,
+                                       "id": id,
+                                       "change": change,
+                                       "scrolled": scrolled
+                                   })
+                }
+            }
+            return cases
+        }
+
+        function test_rowHeightSettlingLate(data) {
+            const area = make(60)
+            area.model.firstUnreadMessageIndex = -1
+            const list = area.listView
+            tryVerify(() => list.atYEnd)
+            // Scrolled up past the newest rows, which the view still holds.
+            if (data.scrolled) {
+                list.contentY -= 150
+                verify(!list.atYEnd)
+            }
+            const contentY = list.contentY
+            if (data.id === "61")
+                area.model.insert(0, area.model.row({
+                                                        "messageId": "61",
+                                                        "senderPkHash": host.ann,
+                                                        "text": "message 61"
+                                                    }))
+            tryVerify(() => itemOf(area, data.id) !== null)
+            const row = listRowOf(area, data.id)
+            const height = row.height
+            const item = itemOf(area, data.id)
+            item.implicitHeight = item.implicitHeight + data.change
+            tryVerify(() => Math.abs(row.height - height - data.change) < 0.5, 1000, "the row takes its height")
+            wait(0)
+            if (!data.scrolled) {
+                verify(list.atYEnd, "at the newest message")
+                const newest = list.itemAtIndex(0)
+                fuzzyCompare(newest.y + newest.height, list.contentY + list.height, 1)
+                verify(!area.fastScrollButton.visible)
+            } else {
+                verify(!list.atYEnd, "no jump to the newest message")
+                compare(list.contentY, contentY)
+                verify(area.fastScrollButton.visible)
+            }
+        }
+
         function test_staysAtTheNewestMessageOnResize() {
             const area = make(60)
             area.model.firstUnreadMessageIndex = -1
