@@ -90,6 +90,12 @@ Window {
     property int soundLoops: MediaPlayer.Infinite
     property bool soundPlaying: false
     property bool playsSound: true
+    // Without an output no tone can sound, and a player whose sink cannot start holds the
+    // window's thread for many seconds on each stop: then no player is made.
+    property bool hasAudioOutput: root.audioDevices !== null
+                                  && root.audioDevices.audioOutputs.length > 0
+    // The system's outputs, looked at from the first tone of a window that sounds its tones.
+    property var audioDevices: null
     readonly property var __player: playerLoader.item
     // The call page; tests load a stand-in.
     property url pageUrl: webrtcLocation
@@ -189,6 +195,8 @@ Window {
         if (loops !== undefined)
             root.soundLoops = loops
         root.soundPlaying = source !== ""
+        if (root.soundPlaying && root.playsSound && !root.audioDevices)
+            root.audioDevices = audioDevicesComponent.createObject(root)
         if (player) {
             player.stop()
             player.source = root.soundSource
@@ -634,21 +642,25 @@ Window {
         }
     }
 
+    Component {
+        id: audioDevicesComponent
+
+        MediaDevices {}
+    }
+
     // One player per window, on the system's default output whatever the call's output is;
     // made with the first tone.
     Loader {
         id: playerLoader
 
-        active: root.playsSound && root.soundPlaying
+        active: root.playsSound && root.hasAudioOutput && root.soundPlaying
         sourceComponent: MediaPlayer {
             id: mediaPlayerCallSounds
-
-            property MediaDevices mediaDevices: MediaDevices {}
 
             source: root.soundSource
             loops: root.soundLoops
             audioOutput: AudioOutput {
-                device: mediaPlayerCallSounds.mediaDevices.defaultAudioOutput
+                device: root.audioDevices.defaultAudioOutput
             }
             // The window closing with a tone on: stopped while it still exists.
             Component.onDestruction: mediaPlayerCallSounds.stop()

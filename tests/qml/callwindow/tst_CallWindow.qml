@@ -166,6 +166,23 @@ TestHost {
             verify(!item("webView").visible)
         }
 
+        // A window that would sound its tones makes no player while the system has no output:
+        // the tone is still chosen, and nothing holds the window when it changes.
+        function test_noPlayerWithoutAnOutput() {
+            const window = open(false)
+            window.audioDevices = {
+                "audioOutputs": []
+            }
+            verify(!window.hasAudioOutput)
+            window.playsSound = true
+            window.playIncomingRingtone()
+            verify(window.soundPlaying)
+            verify(String(window.soundSource).endsWith("ringtone.mp3"))
+            compare(window.__player, null)
+            window.stopAllSounds()
+            verify(!window.soundPlaying)
+        }
+
         function test_otherSessionsAreIgnored() {
             const window = open(false)
             Messenger.calls.outgoingCallSessionUserBusy(window.peer, "other")
