@@ -638,7 +638,9 @@ QList<Step> steps(const QString &language)
                                 : QStringLiteral("%1: SHA-256 \"%2\", sent \"%3\"")
                                       .arg(saved, actual, expected);
                 }),
-          key(kB, QStringLiteral("Escape")), gone(kB, QStringLiteral("mediaViewerFrame"))},
+          // The menu is gone before Escape, which would otherwise close the menu, not the viewer.
+          gone(kB, QStringLiteral("saveMediaItem")), key(kB, QStringLiteral("Escape")),
+          gone(kB, QStringLiteral("mediaViewerFrame"))},
          {kB},
          {}},
         {QStringLiteral("15-global-search"),
