@@ -81,6 +81,27 @@ Action click(int who, const QString &objectName, const QString &within = {},
             }};
 }
 
+// A menu opened from its button, clicked again when the menu is not there: a menu closes with
+// its window's focus, which the window manager sometimes takes right after a click.
+Action openMenu(int who, const QString &button, const QString &menuItem)
+{
+    return {who, QStringLiteral("open the menu of ") + button, [=](RoadInstance &instance, Road &) {
+                for (int attempt = 0; attempt < 3; ++attempt) {
+                    if (const QString clicked = instance.click(button); !clicked.isEmpty())
+                        return clicked;
+                    if (QTest::qWaitFor(
+                            [&] {
+                                return instance.item(menuItem)
+                                    .value(QStringLiteral("visible"))
+                                    .toBool();
+                            },
+                            5000))
+                        return QString();
+                }
+                return QStringLiteral("%1 opened no menu with %2").arg(button, menuItem);
+            }};
+}
+
 Action reveal(int who, const QString &objectName, const QString &flickable)
 {
     return {who, QStringLiteral("scroll to ") + objectName, [=](RoadInstance &instance, Road &) {
@@ -380,7 +401,7 @@ QList<Step> steps(const QString &language)
          {QStringLiteral("linkLabel")}},
         {QStringLiteral("03-add-by-link"),
          {click(kB, QStringLiteral("contactsButton")),
-          click(kB, QStringLiteral("addContactButton")),
+          openMenu(kB, QStringLiteral("addContactButton"), QStringLiteral("addContactByLinkItem")),
           click(kB, QStringLiteral("addContactByLinkItem")),
           waitFor(kB, QStringLiteral("addContactTitle"), QStringLiteral("visible"), true),
           key(kB, QStringLiteral("Ctrl+V")),
@@ -707,7 +728,7 @@ QList<Step> steps(const QString &language)
         {QStringLiteral("16d-back-to-chats"), {click(kB, QStringLiteral("chatsButton"))}, {}, {}},
         {QStringLiteral("17-c-asks-a"),
          {click(kC, QStringLiteral("contactsButton")),
-          click(kC, QStringLiteral("addContactButton")),
+          openMenu(kC, QStringLiteral("addContactButton"), QStringLiteral("addContactByLinkItem")),
           click(kC, QStringLiteral("addContactByLinkItem")),
           waitFor(kC, QStringLiteral("addContactTitle"), QStringLiteral("visible"), true),
           key(kC, QStringLiteral("Ctrl+V")),
