@@ -360,6 +360,22 @@ Action callRecord(int who)
                    QStringLiteral("chatMessagesArea"));
 }
 
+// Contacts, "Add contact by link", and the copied link pasted into its field.
+QList<Action> pasteLink(int who)
+{
+    return {
+        click(who, QStringLiteral("contactsButton")),
+        openMenu(who, QStringLiteral("addContactButton"), QStringLiteral("addContactByLinkItem")),
+        click(who, QStringLiteral("addContactByLinkItem")),
+        waitFor(who, QStringLiteral("addContactTitle"), QStringLiteral("visible"), true),
+        key(who, QStringLiteral("Ctrl+V")),
+        check(who, QStringLiteral("linkTextField holds the pasted link"),
+              [](RoadInstance &instance, Road &road) {
+                  return instance.waitFor(QStringLiteral("textField"), QStringLiteral("text"),
+                                          road.link, QStringLiteral("linkTextField"));
+              })};
+}
+
 // The steps for instances whose names (their keys) end in language.
 QList<Step> steps(const QString &language)
 {
@@ -399,19 +415,7 @@ QList<Step> steps(const QString &language)
                 })},
          {kA},
          {QStringLiteral("linkLabel")}},
-        {QStringLiteral("03-add-by-link"),
-         {click(kB, QStringLiteral("contactsButton")),
-          openMenu(kB, QStringLiteral("addContactButton"), QStringLiteral("addContactByLinkItem")),
-          click(kB, QStringLiteral("addContactByLinkItem")),
-          waitFor(kB, QStringLiteral("addContactTitle"), QStringLiteral("visible"), true),
-          key(kB, QStringLiteral("Ctrl+V")),
-          check(kB, QStringLiteral("linkTextField holds the pasted link"),
-                [](RoadInstance &b, Road &road) {
-                    return b.waitFor(QStringLiteral("textField"), QStringLiteral("text"), road.link,
-                                     QStringLiteral("linkTextField"));
-                })},
-         {kB},
-         {}},
+        {QStringLiteral("03-add-by-link"), pasteLink(kB), {kB}, {}},
         {QStringLiteral("04-request-text"),
          {click(kB, QStringLiteral("continueButton")),
           waitFor(kB, QStringLiteral("contactPage"), QStringLiteral("visible"), true),
@@ -727,26 +731,23 @@ QList<Step> steps(const QString &language)
          {}},
         {QStringLiteral("16d-back-to-chats"), {click(kB, QStringLiteral("chatsButton"))}, {}, {}},
         {QStringLiteral("17-c-asks-a"),
-         {click(kC, QStringLiteral("contactsButton")),
-          openMenu(kC, QStringLiteral("addContactButton"), QStringLiteral("addContactByLinkItem")),
-          click(kC, QStringLiteral("addContactByLinkItem")),
-          waitFor(kC, QStringLiteral("addContactTitle"), QStringLiteral("visible"), true),
-          key(kC, QStringLiteral("Ctrl+V")),
-          check(kC, QStringLiteral("linkTextField holds the pasted link"),
-                [](RoadInstance &c, Road &road) {
-                    return c.waitFor(QStringLiteral("textField"), QStringLiteral("text"), road.link,
-                                     QStringLiteral("linkTextField"));
-                }),
-          click(kC, QStringLiteral("continueButton")), click(kC, QStringLiteral("requestRow")),
-          waitFor(kC, QStringLiteral("friendRequestTitle"), QStringLiteral("visible"), true),
-          click(kC, QStringLiteral("messageField"), QStringLiteral("messageBox")),
-          type(kC, kRequestText), click(kC, QStringLiteral("sendRequestButton")),
-          gone(kC, QStringLiteral("friendRequestTitle")),
-          click(kA, QStringLiteral("contactsButton")),
-          click(kA, QStringLiteral("requestsTabButton")),
-          click(kA, QStringLiteral("confirmButton"), QStringLiteral("newRequestListView")),
-          click(kA, QStringLiteral("contactsTabButton")),
-          waitFor(kA, QStringLiteral("contactsList"), QStringLiteral("count"), 2)},
+         pasteLink(kC)
+             + QList<Action> {click(kC, QStringLiteral("continueButton")),
+                              click(kC, QStringLiteral("requestRow")),
+                              waitFor(kC, QStringLiteral("friendRequestTitle"),
+                                      QStringLiteral("visible"), true),
+                              click(kC, QStringLiteral("messageField"),
+                                    QStringLiteral("messageBox")),
+                              type(kC, kRequestText),
+                              click(kC, QStringLiteral("sendRequestButton")),
+                              gone(kC, QStringLiteral("friendRequestTitle")),
+                              click(kA, QStringLiteral("contactsButton")),
+                              click(kA, QStringLiteral("requestsTabButton")),
+                              click(kA, QStringLiteral("confirmButton"),
+                                    QStringLiteral("newRequestListView")),
+                              click(kA, QStringLiteral("contactsTabButton")),
+                              waitFor(kA, QStringLiteral("contactsList"), QStringLiteral("count"),
+                                      2)},
          {kA, kC},
          {}},
         {QStringLiteral("18-new-group"),
