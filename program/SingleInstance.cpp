@@ -1,8 +1,10 @@
 #include "program/SingleInstance.h"
 
+#include <QCryptographicHash>
 #include <QDebug>
 #include <QGuiApplication>
 #include <QLocalSocket>
+#include <QStandardPaths>
 #include <QWindow>
 
 namespace {
@@ -11,26 +13,37 @@ constexpr int kConnectTimeoutMs = 30000;
 
 } // namespace
 
-SingleInstance::SingleInstance(const QString &key) : m_key(key), m_memory(key) { }
+SingleInstance::SingleInstance(const QString &key) : m_key(key), m_lock(lockPath(key))
+{
+    // Only a holder that has ended gives up its lock, however long the first instance runs.
+    m_lock.setStaleLockTime(0);
+}
 
 SingleInstance::~SingleInstance()
 {
-    // The server stops listening before the segment is released.
+    // The server stops listening before the lock is released.
     m_server.close();
-    m_memory.detach();
+    m_lock.unlock();
+}
+
+QString SingleInstance::lockPath(const QString &key)
+{
+    const QByteArray name
+        = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex();
+    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)
+        + QStringLiteral("/vorlane-instance-") + QLatin1String(name) + QStringLiteral(".lock");
 }
 
 bool SingleInstance::acquire()
 {
-    if (!m_memory.create(1, QSharedMemory::ReadWrite)) {
-        // A segment left by a crashed process goes with its last detach; a living first
-        // instance keeps its own.
-        m_memory.attach(QSharedMemory::ReadWrite);
-        m_memory.detach();
-        if (!m_memory.create(1, QSharedMemory::ReadWrite)) {
-            qDebug() << "lock error:" << m_memory.errorString();
-            return false;
-        }
+    // A lock file names its holder; one whose holder has ended is removed and taken. (A
+    // System V segment, named through ftok's 16 bits of an inode, can be another key's.)
+    if (!m_lock.tryLock(0)) {
+        static const char *const errors[]
+            = {"no error", "held by another process", "permission denied", "unknown error"};
+        qDebug() << "lock error:" << QString::fromLatin1(errors[m_lock.error()])
+                 << m_lock.fileName();
+        return false;
     }
     QLocalServer::removeServer(m_key);
     if (!m_server.listen(m_key)) {

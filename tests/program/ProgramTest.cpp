@@ -265,7 +265,7 @@ private slots:
         QVERIFY(run.log().contains(QStringLiteral("Created QUrl(\"qrc:/dwel/vorlane/Main.qml\")")));
     }
 
-    // A process killed outright leaves its segment and socket behind; the next start takes
+    // A process killed outright leaves its lock file and socket behind; the next start takes
     // them over instead of taking itself for a second instance.
     void crashedInstanceDoesNotBlock()
     {
