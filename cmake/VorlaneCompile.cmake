@@ -73,16 +73,22 @@ set(VORLANE_PCH_HEADERS
     <memory>
 )
 
+# vorlane_unity_build(<targets...>): the targets' sources compiled eight to a translation unit;
+# names in their anonymous namespaces must differ within a target.
+function(vorlane_unity_build)
+    foreach(target ${ARGN})
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ${VORLANE_UNITY_BUILD}
+                                                   UNITY_BUILD_BATCH_SIZE 8)
+    endforeach()
+endfunction()
+
 # vorlane_add_library(<name> [SOURCES ...]): a static library for one layer folder, with the
 # precompiled Qt headers above; its headers are included as "<folder>/<sub>/<Header>.h".
 function(vorlane_add_library name)
     add_library(${name} STATIC ${ARGN})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_precompile_headers(${name} PRIVATE ${VORLANE_PCH_HEADERS})
-    # Sources of a layer are compiled eight to a translation unit: names in their anonymous
-    # namespaces must differ within the layer.
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ${VORLANE_UNITY_BUILD}
-                                             UNITY_BUILD_BATCH_SIZE 8)
+    vorlane_unity_build(${name})
     if(VORLANE_FUZZ)
         target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
     endif()

@@ -39,12 +39,10 @@ function(vorlane_test_program out)
         target_link_libraries(${program} PRIVATE test_main Qt6::Test)
         target_compile_definitions(${program} PRIVATE
             VORLANE_TESTS_DIR="${PROJECT_SOURCE_DIR}/tests" VORLANE_PYTHON="/usr/bin/python3")
-        # Eight test sources to a translation unit, as the layer libraries: names in anonymous
-        # namespaces must differ within the program. The settings of a program's tests are
-        # definitions of the whole program, since a source with definitions of its own would
-        # be left out of the units.
-        set_target_properties(${program} PROPERTIES UNITY_BUILD ${VORLANE_UNITY_BUILD}
-                                                    UNITY_BUILD_BATCH_SIZE 8)
+        # Eight test sources to a translation unit, as the layer libraries. The settings of a
+        # program's tests are definitions of the whole program, since a source with definitions
+        # of its own would be left out of the units.
+        vorlane_unity_build(${program})
         # In a unit every test source is an included file, for which GCC warns of a test class
         # holding a type of the anonymous namespace as it would in a header; each source is
         # still compiled only once.

@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr int kStartTimeoutMs = 60000;
+constexpr int kGatewayStartTimeoutMs = 60000;
 constexpr int kAdminTimeoutMs = 15000;
 
 } // namespace
@@ -19,7 +19,7 @@ bool JanusGateway::start(QString *error)
         [](const QJsonObject &line) {
             return line.contains(QLatin1String("ws_url")) || line.contains(QLatin1String("error"));
         },
-        kStartTimeoutMs);
+        kGatewayStartTimeoutMs);
     if (!m_info.contains(QLatin1String("ws_url"))) {
         *error = QStringLiteral("janus_gateway.py did not start: ")
             + m_info.value(QLatin1String("error")).toString();

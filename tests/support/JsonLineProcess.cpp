@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr int kStartTimeoutMs = 30000;
-constexpr int kStopTimeoutMs = 10000;
+constexpr int kPeerStartTimeoutMs = 30000;
+constexpr int kPeerStopTimeoutMs = 10000;
 
 } // namespace
 
@@ -24,7 +24,7 @@ JsonLineProcess::~JsonLineProcess()
     if (m_process.state() == QProcess::NotRunning)
         return;
     m_process.closeWriteChannel();
-    if (!m_process.waitForFinished(kStopTimeoutMs)) {
+    if (!m_process.waitForFinished(kPeerStopTimeoutMs)) {
         m_process.kill();
         m_process.waitForFinished(5000);
     }
@@ -36,7 +36,7 @@ bool JsonLineProcess::start(const QString &script, const QStringList &arguments,
         ? script
         : QStringLiteral(VORLANE_TEST_SUPPORT_DIR "/") + script;
     m_process.start(QStringLiteral(VORLANE_PYTHON), QStringList {path} + arguments);
-    if (!m_process.waitForStarted(kStartTimeoutMs)) {
+    if (!m_process.waitForStarted(kPeerStartTimeoutMs)) {
         *error = QStringLiteral("cannot start %1: %2").arg(script, m_process.errorString());
         return false;
     }

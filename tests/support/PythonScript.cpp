@@ -8,7 +8,7 @@ namespace PythonScript {
 namespace {
 
 // Generous: a loaded CI machine may take long to start Python and import protobuf.
-constexpr int kStartTimeoutMs = 60000;
+constexpr int kScriptStartTimeoutMs = 60000;
 constexpr int kRunTimeoutMs = 240000;
 
 } // namespace
@@ -22,7 +22,7 @@ Result run(const QStringList &arguments, const QByteArray &input)
     python.start(QStringLiteral(VORLANE_PYTHON), arguments);
 
     Result result;
-    if (!python.waitForStarted(kStartTimeoutMs)) {
+    if (!python.waitForStarted(kScriptStartTimeoutMs)) {
         result.error = QStringLiteral("cannot start python: ") + python.errorString();
         return result;
     }

@@ -6,8 +6,8 @@
 namespace {
 
 // Generous: making certificates and starting nginx take a while on a loaded machine.
-constexpr int kStartTimeoutMs = 60000;
-constexpr int kStopTimeoutMs = 15000;
+constexpr int kServerStartTimeoutMs = 60000;
+constexpr int kServerStopTimeoutMs = 15000;
 
 } // namespace
 
@@ -21,7 +21,7 @@ PythonServer::~PythonServer()
     if (m_process.state() == QProcess::NotRunning)
         return;
     m_process.closeWriteChannel();
-    if (!m_process.waitForFinished(kStopTimeoutMs)) {
+    if (!m_process.waitForFinished(kServerStopTimeoutMs)) {
         m_process.kill();
         m_process.waitForFinished(5000);
     }
@@ -33,11 +33,11 @@ QByteArray PythonServer::start(const QString &script, const QStringList &argumen
         ? script
         : QStringLiteral(VORLANE_TEST_SUPPORT_DIR "/") + script;
     m_process.start(QStringLiteral(VORLANE_PYTHON), QStringList {path} + arguments);
-    if (!m_process.waitForStarted(kStartTimeoutMs)) {
+    if (!m_process.waitForStarted(kServerStartTimeoutMs)) {
         *error = QStringLiteral("cannot start %1: %2").arg(script, m_process.errorString());
         return {};
     }
-    const QDeadlineTimer deadline(kStartTimeoutMs);
+    const QDeadlineTimer deadline(kServerStartTimeoutMs);
     while (!m_process.canReadLine() && !deadline.hasExpired()
            && m_process.state() == QProcess::Running)
         m_process.waitForReadyRead(500);

@@ -5,8 +5,8 @@
 
 namespace {
 
-constexpr int kStartTimeoutMs = 30000;
-constexpr int kStopTimeoutMs = 5000;
+constexpr int kTurnStartTimeoutMs = 30000;
+constexpr int kTurnStopTimeoutMs = 5000;
 const QString kProgram = QStringLiteral("/usr/bin/turnserver");
 
 } // namespace
@@ -16,9 +16,9 @@ TurnServer::~TurnServer()
     if (m_process.state() == QProcess::NotRunning)
         return;
     m_process.terminate();
-    if (!m_process.waitForFinished(kStopTimeoutMs)) {
+    if (!m_process.waitForFinished(kTurnStopTimeoutMs)) {
         m_process.kill();
-        m_process.waitForFinished(kStopTimeoutMs);
+        m_process.waitForFinished(kTurnStopTimeoutMs);
     }
 }
 
@@ -60,7 +60,7 @@ bool TurnServer::start(const QString &address, QString *error)
     const QString ready = QStringLiteral("UDP listener opened on: %1:%2").arg(address).arg(kPort);
     const bool listening = QTest::qWaitFor(
         [&] { return log().contains(ready) || m_process.state() != QProcess::Running; },
-        kStartTimeoutMs);
+        kTurnStartTimeoutMs);
     if (!listening || m_process.state() != QProcess::Running) {
         *error = QStringLiteral("turnserver is not listening:\n") + log().right(3000);
         return false;

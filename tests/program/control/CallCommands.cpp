@@ -67,7 +67,7 @@ QJsonObject callStateCommand(vorlane::Messenger *messenger)
     return state;
 }
 
-QJsonObject grabCommand(const QJsonObject &arguments)
+QJsonObject callGrabCommand(const QJsonObject &arguments)
 {
     QQuickWindow *window = callWindow();
     if (!window || !window->isVisible())
@@ -145,7 +145,7 @@ QHash<QString, ControlServer::Command> callCommands(vorlane::Messenger *messenge
         // The shown call window as a PNG file: {"path"}.
         {QStringLiteral("grabCallWindow"),
          [](const QJsonObject &arguments) {
-             return grabCommand(arguments);
+             return callGrabCommand(arguments);
          }},
         // The history record of a session and whether its call report is still stored:
         // {"sessionId"}.
