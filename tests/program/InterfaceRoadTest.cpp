@@ -81,25 +81,50 @@ Action click(int who, const QString &objectName, const QString &within = {},
             }};
 }
 
-// A menu opened from its button, clicked again when the menu is not there: a menu closes with
-// its window's focus, which the window manager sometimes takes right after a click.
-Action openMenu(int who, const QString &button, const QString &menuItem)
+// Opens a menu and clicks its item, opening the menu again when it went first: a menu closes
+// with its window's focus, which the window manager sometimes takes right after a click.
+Action chooseFromMenu(int who, const QString &what, const QString &menuItem,
+                      const std::function<QString(RoadInstance &)> &open)
 {
-    return {who, QStringLiteral("open the menu of ") + button, [=](RoadInstance &instance, Road &) {
+    return {who, what + QStringLiteral(", then ") + menuItem, [=](RoadInstance &instance, Road &) {
+                QString failed;
                 for (int attempt = 0; attempt < 3; ++attempt) {
-                    if (const QString clicked = instance.click(button); !clicked.isEmpty())
-                        return clicked;
-                    if (QTest::qWaitFor(
+                    if (failed = open(instance); !failed.isEmpty())
+                        return failed;
+                    // Long enough for a menu still being made on a loaded machine, which a
+                    // second opening click would meet.
+                    if (!QTest::qWaitFor(
                             [&] {
                                 return instance.item(menuItem)
                                     .value(QStringLiteral("visible"))
                                     .toBool();
                             },
-                            5000))
+                            15000)) {
+                        failed = QStringLiteral("no menu with ") + menuItem;
+                        continue;
+                    }
+                    if (failed = instance.click(menuItem); failed.isEmpty())
                         return QString();
                 }
-                return QStringLiteral("%1 opened no menu with %2").arg(button, menuItem);
+                return what + QStringLiteral(": ") + failed;
             }};
+}
+
+// An item of a button's menu.
+Action openMenu(int who, const QString &button, const QString &menuItem)
+{
+    return chooseFromMenu(who, QStringLiteral("open the menu of ") + button, menuItem,
+                          [=](RoadInstance &instance) { return instance.click(button); });
+}
+
+// An item of the context menu of the item of a name showing text within a named item.
+Action contextMenu(int who, const QString &objectName, const QString &within, const QString &text,
+                   const QString &menuItem)
+{
+    return chooseFromMenu(
+        who, QStringLiteral("right click ") + objectName, menuItem, [=](RoadInstance &instance) {
+            return instance.click(objectName, within, text, QStringLiteral("right"));
+        });
 }
 
 Action reveal(int who, const QString &objectName, const QString &flickable)
@@ -177,14 +202,11 @@ QString storedStatus(RoadInstance &instance, const QString &text, bool incoming,
         .arg(stored.isEmpty() ? QStringLiteral("none") : stored.join(QStringLiteral(", ")));
 }
 
-// The context menu of the message showing text.
-Action messageMenu(int who, const QString &text)
+// An item of the context menu of the message showing text.
+Action messageMenu(int who, const QString &text, const QString &menuItem)
 {
-    return {who, QStringLiteral("right click the message"), [=](RoadInstance &instance, Road &) {
-                return instance.click(QStringLiteral("messageText"),
-                                      QStringLiteral("chatMessagesArea"), text,
-                                      QStringLiteral("right"));
-            }};
+    return contextMenu(who, QStringLiteral("messageText"), QStringLiteral("chatMessagesArea"), text,
+                       menuItem);
 }
 
 // Types text into the chat's composer and sends it with Return.
@@ -366,7 +388,6 @@ QList<Action> pasteLink(int who)
     return {
         click(who, QStringLiteral("contactsButton")),
         openMenu(who, QStringLiteral("addContactButton"), QStringLiteral("addContactByLinkItem")),
-        click(who, QStringLiteral("addContactByLinkItem")),
         waitFor(who, QStringLiteral("addContactTitle"), QStringLiteral("visible"), true),
         key(who, QStringLiteral("Ctrl+V")),
         check(who, QStringLiteral("linkTextField holds the pasted link"),
@@ -503,7 +524,7 @@ QList<Step> steps(const QString &language)
          {}},
         {QStringLiteral("11-reply"),
          QList<Action> {
-             messageMenu(kB, kHello), click(kB, QStringLiteral("replyItem")),
+             messageMenu(kB, kHello, QStringLiteral("replyItem")),
              waitFor(kB, QStringLiteral("quoteContent"), QStringLiteral("visible"), true)}
              + send(kB, kReply) + QList<Action> {gone(kB, QStringLiteral("quoteContent"))},
          {kB},
@@ -526,7 +547,7 @@ QList<Step> steps(const QString &language)
          {}},
         {QStringLiteral("13-edit"),
          QList<Action> {
-             messageMenu(kA, kHello), click(kA, QStringLiteral("editItem")),
+             messageMenu(kA, kHello, QStringLiteral("editItem")),
              waitFor(kA, QStringLiteral("messageField"), QStringLiteral("text"), kHello,
                      QStringLiteral("textBox")),
              key(kA, QStringLiteral("End")), type(kA, QStringLiteral(", edited")),
@@ -544,8 +565,8 @@ QList<Step> steps(const QString &language)
          {}},
         {QStringLiteral("14-delete-for-all"),
          send(kA, kThird)
-             + QList<Action> {shown(kB, kThird), messageMenu(kA, kThird),
-                              click(kA, QStringLiteral("deleteItem")),
+             + QList<Action> {shown(kB, kThird),
+                              messageMenu(kA, kThird, QStringLiteral("deleteItem")),
                               waitFor(kA, QStringLiteral("checkBoxRemoveForAll"),
                                       QStringLiteral("checked"), true),
                               click(kA, QStringLiteral("deleteMessageConfirmButton")),
@@ -562,8 +583,7 @@ QList<Step> steps(const QString &language)
         {QStringLiteral("14a-attach-picture"),
          {check(kA, QStringLiteral("the picture is written"),
                 [](RoadInstance &, Road &road) { return writePicture(road); }),
-          click(kA, QStringLiteral("attachmentButtonArea")),
-          click(kA, QStringLiteral("galleryItem")),
+          openMenu(kA, QStringLiteral("attachmentButtonArea"), QStringLiteral("galleryItem")),
           // The program's own file dialog (no platform theme offers one): Ctrl+L opens its path
           // field, and Return on a file's path chooses the file.
           waitFor(kA, QStringLiteral("fileDialogListView"), QStringLiteral("visible"), true),
@@ -639,12 +659,8 @@ QList<Step> steps(const QString &language)
          {kB},
          {}},
         {QStringLiteral("14d-picture-saved"),
-         {check(kB, QStringLiteral("right click the picture"),
-                [](RoadInstance &b, Road &) {
-                    return b.click(QStringLiteral("mediaImageArea"), QStringLiteral("mediaList"),
-                                   QString(), QStringLiteral("right"));
-                }),
-          click(kB, QStringLiteral("saveMediaItem")),
+         {contextMenu(kB, QStringLiteral("mediaImageArea"), QStringLiteral("mediaList"), QString(),
+                      QStringLiteral("saveMediaItem")),
           check(kB, QStringLiteral("the saved picture is the one sent"),
                 [](RoadInstance &b, Road &road) {
                     // Saved into the Downloads folder of B's home.
@@ -774,12 +790,8 @@ QList<Step> steps(const QString &language)
          {kB, kC},
          {}},
         {QStringLiteral("20-c-leaves"),
-         {check(kC, QStringLiteral("right click the group's chat row"),
-                [](RoadInstance &c, Road &) {
-                    return c.click(QStringLiteral("chatName"), QStringLiteral("chatList"),
-                                   kGroupName, QStringLiteral("right"));
-                }),
-          click(kC, QStringLiteral("leaveGroupItem")),
+         {contextMenu(kC, QStringLiteral("chatName"), QStringLiteral("chatList"), kGroupName,
+                      QStringLiteral("leaveGroupItem")),
           click(kC, QStringLiteral("confirmationConfirmButton")),
           gone(kC, QStringLiteral("chatName"), QStringLiteral("chatList"), kGroupName),
           check(kC, QStringLiteral("C's group is gone"),
