@@ -43,19 +43,28 @@ TestHost {
             tryCompare(popup, "opened", true)
             const lottie = findChild(popup, "lottie")
             tryCompare(lottie, "status", LottieAnimation.Ready)
-            // About half of the 121 frames at 60 a second.
+            // The middle of the animation's square in a picture of the window as it stands now.
+            const middle = path => {
+                const centre = lottie.mapToItem(null, lottie.width / 2, lottie.height / 2)
+                return pixelAt(path, Math.floor(centre.x), Math.floor(centre.y))
+            }
+            // The animation drew something: the middle of its square is not the popup's
+            // background.
+            const drawn = (seen, theme) => !Qt.colorEqual(seen, theme === "dark" ? "#FF171717"
+                                                                                : "#FFF2F2F6")
+            // About half of the 121 frames at 60 a second, and at least until the animation has
+            // drawn (a loaded machine renders it late).
             wait(1000)
+            tryVerify(() => drawn(middle(Rig.saveScreenshot(host.Window.window, screen.name,
+                                                            "beta-drawn")),
+                                  Theme.currentTheme), 20000)
             lottie.pause()
             const shots = shoot("beta", {
                                     "apart": ["betaTitle", "lottie", "betaMessage", "okButton"]
                                 })
             for (const key in shots) {
-                // The animation drew something: the middle of its square is not the popup's
-                // background.
-                const centre = lottie.mapToItem(null, lottie.width / 2, lottie.height / 2)
-                const seen = pixelAt(shots[key], Math.floor(centre.x), Math.floor(centre.y))
-                verify(!Qt.colorEqual(seen, key.endsWith("dark") ? "#FF171717" : "#FFF2F2F6"),
-                       key + ": " + seen)
+                const seen = middle(shots[key])
+                verify(drawn(seen, key.endsWith("dark") ? "dark" : "light"), key + ": " + seen)
             }
         }
 
