@@ -4,6 +4,7 @@
 #include "contacts/ChatManagerLogging.h"
 #include "contacts/LocalRowIds.h"
 #include "database/DatabaseManager.h"
+#include "messenger/parsing/Peer.h"
 #include "persistor/QProtobufPersistObject.h"
 
 #include "proto/chat.qpb.h"
@@ -103,6 +104,16 @@ void ChatManager::translateFavoritesName()
     chat->setName(translatedFavoritesName());
     m_db->wchats()->persist({QProtobufPersistObject::create(*chat)}, -1);
     m_db->endWritableTransaction(transaction, true);
+}
+
+void ChatManager::refreshFavorites()
+{
+    const QString key = favoritesKey();
+    if (key.isEmpty() || !m_db->chats()->loadByUnique(QStringLiteral("contactPkHash"), key))
+        return;
+    Peer peer(PeerData {PeerData::PeerTypeUser, key});
+    updateLastMessage(&peer, true);
+    updateUnreadCount(&peer, false);
 }
 
 QString ChatManager::favoritesAvatar() const

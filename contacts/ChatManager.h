@@ -62,6 +62,9 @@ public:
     Q_INVOKABLE void readAllMessagesInChat(const QString &peerId, vorlane::PeerData::PeerType type);
 
     Q_INVOKABLE void createFavorites();
+    // The favourites chat's newest message and unread count taken anew from the notes to self,
+    // so that a row once derived from other chats' messages is put right.
+    void refreshFavorites();
     Q_INVOKABLE void updateFavoritesName(const QString &name, bool notify = true);
     QString favoritesAvatar() const;
 
@@ -96,6 +99,9 @@ private:
     QString senderName(const QString &senderPkHash);
     QString favoritesKey() const;
     bool isMine(const QString &pkHash) const;
+    // The user's key hashes (the own and, when linked, the main device's), by which the
+    // favourites chat is told from the others; none without an environment.
+    QList<QString> ownHashes() const;
 
     Account *m_account;
     DatabaseManager *m_db;

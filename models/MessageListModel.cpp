@@ -182,7 +182,7 @@ void MessageListModel::setupDbPageModel()
 
 bool MessageListModel::setupFilter()
 {
-    const Condition chat = ModelValues::chatCondition(*m_peer);
+    const Condition chat = ModelValues::chatCondition(*m_peer, environment());
     if (!chat.isValid())
         return false;
     m_filter = chat;
