@@ -64,7 +64,8 @@ private slots:
             message(1, 1001, kSelfHash, p, QStringLiteral("apple to P")),
             message(2, 1002, p, kSelfHash, QStringLiteral("apple from P")),
             message(3, 1003, kSelfHash, kMainDeviceHash, QStringLiteral("apple note from here")),
-            message(4, 1004, kMainDeviceHash, kSelfHash, QStringLiteral("apple note from the main device")),
+            message(4, 1004, kMainDeviceHash, kSelfHash,
+                    QStringLiteral("apple note from the main device")),
             message(5, 1005, ModelTestDatabase::kOwnKeyHashStandard, kSelfHash,
                     QStringLiteral("apple note stored in the standard alphabet")),
             message(6, 1006, q, kSelfHash, QStringLiteral("apple from Q")),
@@ -87,14 +88,18 @@ private slots:
         for (const char *favourites : {"favourites", "favourites by the own hash"}) {
             QTest::addRow("conversation, %s", favourites) << "conversation" << favourites << notes;
             QTest::addRow("search, %s", favourites) << "search" << favourites << notes;
-            QTest::addRow("media, %s", favourites)
-                << "media" << favourites << QList<qint64> {9};
+            QTest::addRow("media, %s", favourites) << "media" << favourites << QList<qint64> {9};
         }
-        QTest::newRow("conversation, P") << "conversation" << "P" << QList<qint64> {1, 2, 10};
-        QTest::newRow("search, P") << "search" << "P" << QList<qint64> {1, 2, 10};
-        QTest::newRow("media, P") << "media" << "P" << QList<qint64> {10};
-        QTest::newRow("conversation, Q") << "conversation" << "Q" << QList<qint64> {6, 7, 11};
-        QTest::newRow("media, Q") << "media" << "Q" << QList<qint64> {11};
+        QTest::newRow("conversation, P") << "conversation"
+                                         << "P" << QList<qint64> {1, 2, 10};
+        QTest::newRow("search, P") << "search"
+                                   << "P" << QList<qint64> {1, 2, 10};
+        QTest::newRow("media, P") << "media"
+                                  << "P" << QList<qint64> {10};
+        QTest::newRow("conversation, Q") << "conversation"
+                                         << "Q" << QList<qint64> {6, 7, 11};
+        QTest::newRow("media, Q") << "media"
+                                  << "Q" << QList<qint64> {11};
     }
 
     void shownMessages()

@@ -54,10 +54,11 @@ QString stored(RoadInstance &instance, const QString &text, bool incoming)
             return false;
         },
         RoadInstance::kWaitMs);
-    return found ? QString()
-                 : QStringLiteral("messages: \"%1\" is not stored; %2 are: \"%3\"")
-                       .arg(text, incoming ? QStringLiteral("incoming") : QStringLiteral("outgoing"),
-                            texts.join(QStringLiteral("\", \"")));
+    return found
+        ? QString()
+        : QStringLiteral("messages: \"%1\" is not stored; %2 are: \"%3\"")
+              .arg(text, incoming ? QStringLiteral("incoming") : QStringLiteral("outgoing"),
+                   texts.join(QStringLiteral("\", \"")));
 }
 
 // The open chat shows a message with text.
@@ -128,7 +129,9 @@ private slots:
 
         QList<RoadSteps::Step> steps {
             {QStringLiteral("B asks A for friendship, A accepts"),
-             [&] { return RoadSteps::befriend(a, b, kRequest); }},
+             [&] {
+                 return RoadSteps::befriend(a, b, kRequest);
+             }},
             {QStringLiteral("B writes to A"),
              [&] {
                  b.command({{QStringLiteral("cmd"), QStringLiteral("send")},
@@ -150,12 +153,13 @@ private slots:
              }},
         };
         for (const Typed &typed : kTyped)
-            steps.append({QStringLiteral("A types \"%1\" at 30 ms a key").arg(typed.keys), [&, typed] {
-                              return firstFailure({
-                                  [&] { return send(a, typed); },
-                                  [&] { return stored(b, typed.sent, true); },
-                              });
-                          }});
+            steps.append(
+                {QStringLiteral("A types \"%1\" at 30 ms a key").arg(typed.keys), [&, typed] {
+                     return firstFailure({
+                         [&] { return send(a, typed); },
+                         [&] { return stored(b, typed.sent, true); },
+                     });
+                 }});
         steps.append({
             {QStringLiteral("A writes a note in Favorites"),
              [&] {
@@ -164,13 +168,17 @@ private slots:
                          return a.click(QStringLiteral("chatName"), QStringLiteral("chatList"),
                                         kFavorites);
                      },
-                     [&] { return send(a, {kNote, kNote}); },
+                     [&] {
+                         return send(a, {kNote, kNote});
+                     },
                      [&] { return shown(a, kNote); },
                  });
              }},
             {QStringLiteral("Favorites holds the note only"),
              [&] {
-                 QList<RoadSteps::Call> checks {[&] { return notShown(a, kHello); }};
+                 QList<RoadSteps::Call> checks {[&] {
+                     return notShown(a, kHello);
+                 }};
                  for (const Typed &typed : kTyped)
                      checks.append([&, typed] { return notShown(a, typed.sent); });
                  // The row's preview is the note.
@@ -195,7 +203,9 @@ private slots:
              }},
             {QStringLiteral("the chat with B is whole"),
              [&] {
-                 QList<RoadSteps::Call> checks {[&] { return stored(a, kHello, true); }};
+                 QList<RoadSteps::Call> checks {[&] {
+                     return stored(a, kHello, true);
+                 }};
                  for (const Typed &typed : kTyped)
                      checks.append([&, typed] { return stored(a, typed.sent, false); });
                  checks.append({
@@ -227,9 +237,10 @@ private slots:
             for (RoadInstance *instance : {&a, &b}) {
                 qWarning().noquote() << instance->title() << "log ends:\n"
                                      << instance->run().log().right(4000);
-                instance->shot(QStringLiteral("%1/chats-failed-%2.png")
-                                   .arg(QStringLiteral(VORLANE_ROAD_DIR),
-                                        instance == &a ? QStringLiteral("a") : QStringLiteral("b")));
+                instance->shot(
+                    QStringLiteral("%1/chats-failed-%2.png")
+                        .arg(QStringLiteral(VORLANE_ROAD_DIR),
+                             instance == &a ? QStringLiteral("a") : QStringLiteral("b")));
             }
             QFAIL(qPrintable(what + QStringLiteral(": ") + failed));
         }

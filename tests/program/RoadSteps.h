@@ -57,9 +57,7 @@ inline QString befriend(RoadInstance &a, RoadInstance &b, const QString &request
     QString link;
     return firstFailure({
         [&] { return a.click(QStringLiteral("centralButton")); },
-        [&] {
-            return a.waitFor(QStringLiteral("myProfilePage"), QStringLiteral("visible"), true);
-        },
+        [&] { return a.waitFor(QStringLiteral("myProfilePage"), QStringLiteral("visible"), true); },
         [&] { return a.reveal(QStringLiteral("copyLinkButton"), QStringLiteral("profileFlick")); },
         [&] { return a.click(QStringLiteral("copyLinkButton")); },
         [&] {
@@ -86,8 +84,7 @@ inline QString befriend(RoadInstance &a, RoadInstance &b, const QString &request
         [&] { return b.waitFor(QStringLiteral("contactPage"), QStringLiteral("visible"), true); },
         [&] { return b.click(QStringLiteral("requestRow")); },
         [&] {
-            return b.waitFor(QStringLiteral("friendRequestTitle"), QStringLiteral("visible"),
-                             true);
+            return b.waitFor(QStringLiteral("friendRequestTitle"), QStringLiteral("visible"), true);
         },
         [&] { return b.click(QStringLiteral("messageField"), QStringLiteral("messageBox")); },
         [&] { return b.type(requestText); },
