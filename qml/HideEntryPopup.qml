@@ -222,9 +222,13 @@ Popup {
             color: Theme.surfaceUpperColor
             radius: px(12)
 
+            // Under the chosen label, which the row of labels lays out from the right in a
+            // mirrored layout.
             Item {
                 objectName: "strengthHighlight"
-                x: root.newPasswordStrength * passwordStrengthArea.itemWidth
+                x: (passwordStrengthArea.LayoutMirroring.enabled ? 2 - root.newPasswordStrength
+                                                                 : root.newPasswordStrength)
+                   * passwordStrengthArea.itemWidth
                 width: passwordStrengthArea.itemWidth
                 height: passwordStrengthArea.height
 
@@ -316,6 +320,10 @@ Popup {
             radius: px(12)
             border.width: root.inputError ? px(1) : 0
             border.color: Theme.surfaceInputStatusErrorColor
+            // As in the chat PIN popup: the field and the digits read left to right in every
+            // language, the show button after them, clear of the first cell and the field's text.
+            LayoutMirroring.enabled: false
+            LayoutMirroring.childrenInherit: true
 
             TextField {
                 id: passwordInput
@@ -349,7 +357,6 @@ Popup {
                 Keys.onReturnPressed: root.accept()
             }
 
-            // Digits read left to right in every language.
             Row {
                 id: pinRow
 
@@ -358,8 +365,6 @@ Popup {
                 y: px(12)
                 spacing: px(16)
                 visible: root.cellCount > 0
-                LayoutMirroring.enabled: false
-                LayoutMirroring.childrenInherit: true
 
                 Repeater {
                     id: pinRepeater
