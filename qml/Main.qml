@@ -434,8 +434,27 @@ QQC.ApplicationWindow {
         else
             //% "Chat is no longer hidden"
             showSnackbar(qsTrId("HideChatMessage.ChatNotHidden"))
-        if (hiddenObject.valid)
-            hiddenObject.updateHidden(value)
+        if (!hiddenObject || !hiddenObject.valid)
+            return
+        hiddenObject.updateHidden(value)
+        if (value)
+            appWindow.__closeChatPages(hiddenObject instanceof GroupInfo ? hiddenObject.uuid : hiddenObject.pkHash,
+                                       hiddenObject instanceof GroupInfo)
+    }
+
+    // Takes the pages of the chat with peerId off the right pane, so that a hidden chat does not
+    // stay open: on top at once, under another page (its contact or group page, which stays) as
+    // soon as it comes on top again.
+    function __closeChatPages(peerId: string, isGroup: bool): void {
+        const same = id => isGroup ? id === peerId : Messenger.compareBase64(id, peerId)
+        for (let i = 0; i < rightPane.depth; ++i) {
+            const page = rightPane.get(i)
+            if (page instanceof ChatPage && page.peer && same(page.peer.peerId))
+                page.removeWhenOnTop = true
+        }
+        const top = rightPane.currentItem
+        if (top instanceof ChatPage && top.removeWhenOnTop)
+            removeViews(top.pageChain)
     }
 
     function photoPreviewPopupShow(url: string, rounded = false): void {
