@@ -711,6 +711,8 @@ QQC.ApplicationWindow {
         }
     }
 
+    GroupChangeFailures {}
+
     // In-app notifications of incoming messages: one window at a time, none for a muted chat or
     // the chat the user is reading.
     Connections {

@@ -289,6 +289,13 @@
 <message id="GroupCall.Participants.NotConnected"><source>Not connected</source><translation>Not connected</translation></message>
 <message id="GroupCall.WaitingForParticipants"><source>Waiting for members</source><translation>Waiting for members</translation></message>
 <message id="GroupCallSettingsViewController.AddNewMember"><source>Add member</source><translation>Add member</translation></message>
+<message id="GroupChangeFailed.Change"><source>Could not change the group</source><translation>Could not change the group</translation></message>
+<message id="GroupChangeFailed.Delete"><source>Could not delete the group</source><translation>Could not delete the group</translation></message>
+<message id="GroupChangeFailed.Invite"><source>Could not add the members</source><translation>Could not add the members</translation></message>
+<message id="GroupChangeFailed.Leave"><source>Could not leave the group</source><translation>Could not leave the group</translation></message>
+<message id="GroupChangeFailed.NoAnswer"><source>The server could not be reached. Try again later</source><translation>The server could not be reached. Try again later</translation></message>
+<message id="GroupChangeFailed.Remove"><source>Could not remove the member</source><translation>Could not remove the member</translation></message>
+<message id="GroupChangeFailed.Transfer"><source>Could not transfer the owner rights</source><translation>Could not transfer the owner rights</translation></message>
 <message id="GroupChatCreate.titleFieldPlaceholder"><source>Group chat name</source><translation>Group chat name</translation></message>
 <message id="GroupChatSettingsViewController.Alert.Button.LeaveGroupAction"><source>Leave</source><translation>Leave</translation></message>
 <message id="GroupChatSettingsViewController.Alert.Description.DeleteGroup"><source>The chat will be deleted from all users. All messages and data will be irretrievably lost</source><translation>The chat will be deleted from all users. All messages and data will be irretrievably lost</translation></message>

@@ -289,6 +289,13 @@
 <message id="GroupCall.Participants.NotConnected"><source>Not connected</source><translation>Не подключены</translation></message>
 <message id="GroupCall.WaitingForParticipants"><source>Waiting for members</source><translation>Ожидание участников</translation></message>
 <message id="GroupCallSettingsViewController.AddNewMember"><source>Add member</source><translation>Добавить участника</translation></message>
+<message id="GroupChangeFailed.Change"><source>Could not change the group</source><translation>Не удалось изменить группу</translation></message>
+<message id="GroupChangeFailed.Delete"><source>Could not delete the group</source><translation>Не удалось удалить группу</translation></message>
+<message id="GroupChangeFailed.Invite"><source>Could not add the members</source><translation>Не удалось добавить участников</translation></message>
+<message id="GroupChangeFailed.Leave"><source>Could not leave the group</source><translation>Не удалось выйти из группы</translation></message>
+<message id="GroupChangeFailed.NoAnswer"><source>The server could not be reached. Try again later</source><translation>Сервер недоступен. Попробуйте позже</translation></message>
+<message id="GroupChangeFailed.Remove"><source>Could not remove the member</source><translation>Не удалось удалить участника</translation></message>
+<message id="GroupChangeFailed.Transfer"><source>Could not transfer the owner rights</source><translation>Не удалось передать права владельца</translation></message>
 <message id="GroupChatCreate.titleFieldPlaceholder"><source>Group chat name</source><translation>Название группового чата</translation></message>
 <message id="GroupChatSettingsViewController.Alert.Button.LeaveGroupAction"><source>Leave</source><translation>Выйти</translation></message>
 <message id="GroupChatSettingsViewController.Alert.Description.DeleteGroup"><source>The chat will be deleted from all users. All messages and data will be irretrievably lost</source><translation>Чат будет удалён у всех пользователей. Все сообщения и данные будут безвозвратно потеряны</translation></message>

@@ -5,7 +5,8 @@ import vorlane.test
 
 // The main window's call functions: the microphone check before every call, the friend check
 // of a one-to-one call, a group call joining its session; a desktop notification's chat
-// opening through the chat's PIN.
+// opening through the chat's PIN; the server's refusal of a group change shown in the error
+// dialog.
 TestCase {
     id: testCase
 
@@ -122,5 +123,32 @@ TestCase {
         const page = findChild(window.contentItem, "rightPane").currentItem
         compare(page instanceof ChatPage ? 1 : 0, data.opened)
         compare(window.popups.length - before, data.pinAsked)
+    }
+
+    function test_refusedGroupChangeIsShown_data() {
+        return [{
+                "tag": "refused",
+                "action": "leave",
+                "reason": "the owner transfers the ownership before leaving",
+                "title": "Could not leave the group",
+                "message": "the owner transfers the ownership before leaving"
+            }, {
+                "tag": "not sent",
+                "action": "transfer",
+                "reason": "",
+                "title": "Could not transfer the owner rights",
+                "message": "The server could not be reached. Try again later"
+            }]
+    }
+
+    function test_refusedGroupChangeIsShown(data) {
+        const window = createWindow()
+        Messenger.groups.groupChangeFailed("group-b", data.action, data.reason)
+        const dialog = findChild(window.contentItem, "dialogLoader").item
+        verify(dialog !== null)
+        compare(dialog.objectName, "errorDialog")
+        tryCompare(dialog, "opened", true)
+        compare(dialog.title, data.title)
+        compare(findChild(dialog, "errorDialogMessage").text, data.message)
     }
 }
