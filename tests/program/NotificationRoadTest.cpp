@@ -128,6 +128,12 @@ private slots:
     // nothing); Confirm accepts.
     void friendRequestNotificationOpensTheProfile()
     {
+        // Also on its own, or after the test before stopped half-way.
+        QString error;
+        if (!m_bus.hasOwner(kService))
+            QVERIFY2(startNotificationService(&error), qPrintable(error));
+        if (!m_program->run().isRunning())
+            QVERIFY2(m_program->start().isEmpty(), "the start");
         MessengerFixture requester(m_servers);
         QVERIFY(requester.isValid() && requester.start());
         vorlane::Messenger *messenger = requester.messenger();
