@@ -365,7 +365,7 @@
 <message id="LastSeenLabel.Weekday6"><source>last seen saturday, %1</source><translation>آخر ظهور يوم السبت، %1</translation></message>
 <message id="LastSeenLabel.Weekday7"><source>last seen sunday, %1</source><translation>آخر ظهور يوم الأحد، %1</translation></message>
 <message id="LastSeenLabel.Yesterday"><source>last seen yesterday, %1</source><translation>آخر ظهور أمس، %1</translation></message>
-<message id="LinkOpener.Confirm.Message"><source>The text of this link shows another address. It leads to %1</source><translation>يعرض نص هذا الرابط عنوانًا آخر. إنه يؤدي إلى %1</translation></message>
+<message id="LinkOpener.Confirm.Message"><source>The text of this link shows another address. It leads to:</source><translation>يعرض نص هذا الرابط عنوانًا آخر. إنه يؤدي إلى:</translation></message>
 <message id="LinkOpener.Confirm.Open"><source>Open</source><translation>فتح</translation></message>
 <message id="LinkOpener.Confirm.Title"><source>Open this link?</source><translation>هل تريد فتح هذا الرابط؟</translation></message>
 <message id="LinkPage.FaqLink"><source>Open the FAQ here</source><translation>افتح الأسئلة الشائعة</translation></message>

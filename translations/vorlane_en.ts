@@ -365,7 +365,7 @@
 <message id="LastSeenLabel.Weekday6"><source>last seen saturday, %1</source><translation>last seen saturday, %1</translation></message>
 <message id="LastSeenLabel.Weekday7"><source>last seen sunday, %1</source><translation>last seen sunday, %1</translation></message>
 <message id="LastSeenLabel.Yesterday"><source>last seen yesterday, %1</source><translation>last seen yesterday, %1</translation></message>
-<message id="LinkOpener.Confirm.Message"><source>The text of this link shows another address. It leads to %1</source><translation>The text of this link shows another address. It leads to %1</translation></message>
+<message id="LinkOpener.Confirm.Message"><source>The text of this link shows another address. It leads to:</source><translation>The text of this link shows another address. It leads to:</translation></message>
 <message id="LinkOpener.Confirm.Open"><source>Open</source><translation>Open</translation></message>
 <message id="LinkOpener.Confirm.Title"><source>Open this link?</source><translation>Open this link?</translation></message>
 <message id="LinkPage.FaqLink"><source>Open the FAQ here</source><translation>Open the FAQ here</translation></message>

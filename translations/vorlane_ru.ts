@@ -365,7 +365,7 @@
 <message id="LastSeenLabel.Weekday6"><source>last seen saturday, %1</source><translation>был(а) в сети в субботу, %1</translation></message>
 <message id="LastSeenLabel.Weekday7"><source>last seen sunday, %1</source><translation>был(а) в сети в воскресенье, %1</translation></message>
 <message id="LastSeenLabel.Yesterday"><source>last seen yesterday, %1</source><translation>был(а) в сети вчера, %1</translation></message>
-<message id="LinkOpener.Confirm.Message"><source>The text of this link shows another address. It leads to %1</source><translation>Текст этой ссылки показывает другой адрес. Она ведёт на %1</translation></message>
+<message id="LinkOpener.Confirm.Message"><source>The text of this link shows another address. It leads to:</source><translation>Текст этой ссылки показывает другой адрес. Она ведёт на:</translation></message>
 <message id="LinkOpener.Confirm.Open"><source>Open</source><translation>Открыть</translation></message>
 <message id="LinkOpener.Confirm.Title"><source>Open this link?</source><translation>Открыть эту ссылку?</translation></message>
 <message id="LinkPage.FaqLink"><source>Open the FAQ here</source><translation>Откройте раздел FAQ</translation></message>

@@ -39,8 +39,9 @@ Item {
     function __confirmLink(link: string, destination: string): void {
         //% "Open this link?"
         showConfirmationDialogMessage(qsTrId("LinkOpener.Confirm.Title"),
-                                      //% "The text of this link shows another address. It leads to %1"
-                                      Utils.fill(qsTrId("LinkOpener.Confirm.Message"), [destination]),
+                                      // The address on a line of its own, unbroken by the words.
+                                      //% "The text of this link shows another address. It leads to:"
+                                      qsTrId("LinkOpener.Confirm.Message") + "\n" + destination,
                                       //% "Open"
                                       qsTrId("LinkOpener.Confirm.Open"),
                                       //% "Cancel"

@@ -5,8 +5,8 @@
 // after a denial shows the permission popup once; a click on a friend request's notification
 // opens the requester's profile, whose Reject and Confirm each do what they say. The requester is
 // a whole messenger in the test's process on the same stand-in server.
-#include "RoadInstance.h"
 #include "../messenger/messages/MessengerFixture.h"
+#include "RoadInstance.h"
 
 #include "DbusTestBus.h"
 #include "api/NetworkManager.h"
@@ -75,9 +75,9 @@ private slots:
         QVERIFY2(m_servers.start(&error), qPrintable(error));
         m_display = std::make_unique<XvfbDisplay>(XvfbDisplay::Options {1280, 800, true});
         QVERIFY2(m_display->start(&error), qPrintable(error));
-        m_program = std::make_unique<RoadInstance>(QStringLiteral("NotificationRoad"),
-                                                   m_servers.url(), m_display->name(),
-                                                   QStringLiteral("en"));
+        m_program
+            = std::make_unique<RoadInstance>(QStringLiteral("NotificationRoad"), m_servers.url(),
+                                             m_display->name(), QStringLiteral("en"));
         m_program->run().setEnvironment(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
                                         m_bus.address());
     }
@@ -158,12 +158,14 @@ private slots:
         const uint serverId = uint(posted());
         QVERIFY(m_bus.emitSignal(kService, kPath, kService, QStringLiteral("ActionInvoked"),
                                  QStringLiteral("us"), {serverId, QStringLiteral("default")}));
-        QVERIFY2(m_program->waitFor(QStringLiteral("contactPage"), QStringLiteral("peerId"),
-                                    requester.pkHash())
+        QVERIFY2(m_program
+                     ->waitFor(QStringLiteral("contactPage"), QStringLiteral("peerId"),
+                               requester.pkHash())
                      .isEmpty(),
                  "the requester's profile did not open");
-        QVERIFY(m_program->waitFor(QStringLiteral("incomingRequestTitle"), QStringLiteral("text"),
-                                   QStringLiteral("Rosa Requester wants to add you as a contact"))
+        QVERIFY(m_program
+                    ->waitFor(QStringLiteral("incomingRequestTitle"), QStringLiteral("text"),
+                              QStringLiteral("Rosa Requester wants to add you as a contact"))
                     .isEmpty());
         QVERIFY(m_program->waitFor(QStringLiteral("rightPane"), QStringLiteral("busy"), false)
                     .isEmpty());
@@ -175,8 +177,9 @@ private slots:
         QVERIFY2(shot.isEmpty(), qPrintable(shot));
 
         QVERIFY2(m_program->click(QStringLiteral("rejectButton")).isEmpty(), "Reject");
-        QVERIFY2(m_program->waitFor(QStringLiteral("confirmationConfirmButton"),
-                                    QStringLiteral("text"), QStringLiteral("Yes"))
+        QVERIFY2(m_program
+                     ->waitFor(QStringLiteral("confirmationConfirmButton"), QStringLiteral("text"),
+                               QStringLiteral("Yes"))
                      .isEmpty(),
                  "Reject asked nothing");
         QVERIFY(m_program->click(QStringLiteral("confirmationCancelButton")).isEmpty());
@@ -199,8 +202,8 @@ private:
 
     bool startNotificationService(QString *error)
     {
-        return m_bus.startMock({QStringLiteral("--template"), QStringLiteral("notification_daemon")},
-                               kService, error);
+        return m_bus.startMock(
+            {QStringLiteral("--template"), QStringLiteral("notification_daemon")}, kService, error);
     }
 
     DbusTestBus m_bus;
