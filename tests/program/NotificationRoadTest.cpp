@@ -154,15 +154,32 @@ private slots:
         messenger->contacts()->sendFriendRequest(own, QStringLiteral("Hello from the road"));
         QVERIFY2(QTest::qWaitFor([&] { return posted() > before; }, kWaitMs),
                  "no notification was posted");
-        // The service numbers its notifications from 1 in the order they came.
+        // The service numbers its notifications from 1 in the order they came. The program
+        // knows the number once the service's answer has reached it, a moment after the service
+        // saw the call: until then a click is ignored, and a person clicks again.
         const uint serverId = uint(posted());
-        QVERIFY(m_bus.emitSignal(kService, kPath, kService, QStringLiteral("ActionInvoked"),
-                                 QStringLiteral("us"), {serverId, QStringLiteral("default")}));
+        const auto opened = [&] {
+            return m_program->item(QStringLiteral("contactPage"))
+                .value(QStringLiteral("visible"))
+                .toBool();
+        };
+        for (int click = 0; click < 10 && !opened(); ++click) {
+            QVERIFY(m_bus.emitSignal(kService, kPath, kService, QStringLiteral("ActionInvoked"),
+                                     QStringLiteral("us"), {serverId, QStringLiteral("default")}));
+            if (QTest::qWaitFor(opened, 3000))
+                break;
+        }
         QVERIFY2(m_program
                      ->waitFor(QStringLiteral("contactPage"), QStringLiteral("peerId"),
                                requester.pkHash())
                      .isEmpty(),
                  "the requester's profile did not open");
+        // The click took the notification: a later one opens nothing more.
+        QVERIFY(m_bus.emitSignal(kService, kPath, kService, QStringLiteral("ActionInvoked"),
+                                 QStringLiteral("us"), {serverId, QStringLiteral("default")}));
+        QTest::qWait(1000);
+        QVERIFY(
+            m_program->waitFor(QStringLiteral("rightPane"), QStringLiteral("depth"), 2).isEmpty());
         QVERIFY(m_program
                     ->waitFor(QStringLiteral("incomingRequestTitle"), QStringLiteral("text"),
                               QStringLiteral("Rosa Requester wants to add you as a contact"))

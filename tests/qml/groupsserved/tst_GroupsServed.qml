@@ -12,7 +12,8 @@ TestHost {
     id: host
 
     width: 900
-    height: 1000
+    // The whole group page, the owner's transfer row included, without scrolling.
+    height: 1300
 
     Component {
         id: pickerComponent
