@@ -289,6 +289,13 @@
 <message id="GroupCall.Participants.NotConnected"><source>Not connected</source><translation>غير متصلين</translation></message>
 <message id="GroupCall.WaitingForParticipants"><source>Waiting for members</source><translation>بانتظار الأعضاء</translation></message>
 <message id="GroupCallSettingsViewController.AddNewMember"><source>Add member</source><translation>إضافة عضو</translation></message>
+<message id="GroupChangeFailed.Change"><source>Could not change the group</source><translation>تعذّر تغيير المجموعة</translation></message>
+<message id="GroupChangeFailed.Delete"><source>Could not delete the group</source><translation>تعذّر حذف المجموعة</translation></message>
+<message id="GroupChangeFailed.Invite"><source>Could not add the members</source><translation>تعذّرت إضافة الأعضاء</translation></message>
+<message id="GroupChangeFailed.Leave"><source>Could not leave the group</source><translation>تعذّرت مغادرة المجموعة</translation></message>
+<message id="GroupChangeFailed.NoAnswer"><source>The server could not be reached. Try again later</source><translation>تعذّر الوصول إلى الخادم. حاول لاحقًا</translation></message>
+<message id="GroupChangeFailed.Remove"><source>Could not remove the member</source><translation>تعذّرت إزالة العضو</translation></message>
+<message id="GroupChangeFailed.Transfer"><source>Could not transfer the owner rights</source><translation>تعذّر نقل صلاحيات المالك</translation></message>
 <message id="GroupChatCreate.titleFieldPlaceholder"><source>Group chat name</source><translation>اسم الدردشة الجماعية</translation></message>
 <message id="GroupChatSettingsViewController.Alert.Button.LeaveGroupAction"><source>Leave</source><translation>مغادرة</translation></message>
 <message id="GroupChatSettingsViewController.Alert.Description.DeleteGroup"><source>The chat will be deleted from all users. All messages and data will be irretrievably lost</source><translation>ستُحذف الدردشة لدى جميع المستخدمين، وستُفقد كل الرسائل والبيانات نهائيًا</translation></message>
@@ -358,6 +365,9 @@
 <message id="LastSeenLabel.Weekday6"><source>last seen saturday, %1</source><translation>آخر ظهور يوم السبت، %1</translation></message>
 <message id="LastSeenLabel.Weekday7"><source>last seen sunday, %1</source><translation>آخر ظهور يوم الأحد، %1</translation></message>
 <message id="LastSeenLabel.Yesterday"><source>last seen yesterday, %1</source><translation>آخر ظهور أمس، %1</translation></message>
+<message id="LinkOpener.Confirm.Message"><source>The text of this link shows another address. It leads to:</source><translation>يعرض نص هذا الرابط عنوانًا آخر. إنه يؤدي إلى:</translation></message>
+<message id="LinkOpener.Confirm.Open"><source>Open</source><translation>فتح</translation></message>
+<message id="LinkOpener.Confirm.Title"><source>Open this link?</source><translation>هل تريد فتح هذا الرابط؟</translation></message>
 <message id="LinkPage.FaqLink"><source>Open the FAQ here</source><translation>افتح الأسئلة الشائعة</translation></message>
 <message id="LinkPage.FirstStep.Hint"><source>If there is no Vorlane on the phone</source><translation>إذا لم يكن Vorlane مثبتًا على هاتفك</translation></message>
 <message id="LinkPage.FirstStep.Link"><source>download it here</source><translation>نزّله من هنا</translation></message>

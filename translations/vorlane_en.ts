@@ -289,6 +289,13 @@
 <message id="GroupCall.Participants.NotConnected"><source>Not connected</source><translation>Not connected</translation></message>
 <message id="GroupCall.WaitingForParticipants"><source>Waiting for members</source><translation>Waiting for members</translation></message>
 <message id="GroupCallSettingsViewController.AddNewMember"><source>Add member</source><translation>Add member</translation></message>
+<message id="GroupChangeFailed.Change"><source>Could not change the group</source><translation>Could not change the group</translation></message>
+<message id="GroupChangeFailed.Delete"><source>Could not delete the group</source><translation>Could not delete the group</translation></message>
+<message id="GroupChangeFailed.Invite"><source>Could not add the members</source><translation>Could not add the members</translation></message>
+<message id="GroupChangeFailed.Leave"><source>Could not leave the group</source><translation>Could not leave the group</translation></message>
+<message id="GroupChangeFailed.NoAnswer"><source>The server could not be reached. Try again later</source><translation>The server could not be reached. Try again later</translation></message>
+<message id="GroupChangeFailed.Remove"><source>Could not remove the member</source><translation>Could not remove the member</translation></message>
+<message id="GroupChangeFailed.Transfer"><source>Could not transfer the owner rights</source><translation>Could not transfer the owner rights</translation></message>
 <message id="GroupChatCreate.titleFieldPlaceholder"><source>Group chat name</source><translation>Group chat name</translation></message>
 <message id="GroupChatSettingsViewController.Alert.Button.LeaveGroupAction"><source>Leave</source><translation>Leave</translation></message>
 <message id="GroupChatSettingsViewController.Alert.Description.DeleteGroup"><source>The chat will be deleted from all users. All messages and data will be irretrievably lost</source><translation>The chat will be deleted from all users. All messages and data will be irretrievably lost</translation></message>
@@ -358,6 +365,9 @@
 <message id="LastSeenLabel.Weekday6"><source>last seen saturday, %1</source><translation>last seen saturday, %1</translation></message>
 <message id="LastSeenLabel.Weekday7"><source>last seen sunday, %1</source><translation>last seen sunday, %1</translation></message>
 <message id="LastSeenLabel.Yesterday"><source>last seen yesterday, %1</source><translation>last seen yesterday, %1</translation></message>
+<message id="LinkOpener.Confirm.Message"><source>The text of this link shows another address. It leads to:</source><translation>The text of this link shows another address. It leads to:</translation></message>
+<message id="LinkOpener.Confirm.Open"><source>Open</source><translation>Open</translation></message>
+<message id="LinkOpener.Confirm.Title"><source>Open this link?</source><translation>Open this link?</translation></message>
 <message id="LinkPage.FaqLink"><source>Open the FAQ here</source><translation>Open the FAQ here</translation></message>
 <message id="LinkPage.FirstStep.Hint"><source>If there is no Vorlane on the phone</source><translation>If there is no Vorlane on the phone</translation></message>
 <message id="LinkPage.FirstStep.Link"><source>download it here</source><translation>download it here</translation></message>

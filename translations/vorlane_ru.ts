@@ -289,6 +289,13 @@
 <message id="GroupCall.Participants.NotConnected"><source>Not connected</source><translation>Не подключены</translation></message>
 <message id="GroupCall.WaitingForParticipants"><source>Waiting for members</source><translation>Ожидание участников</translation></message>
 <message id="GroupCallSettingsViewController.AddNewMember"><source>Add member</source><translation>Добавить участника</translation></message>
+<message id="GroupChangeFailed.Change"><source>Could not change the group</source><translation>Не удалось изменить группу</translation></message>
+<message id="GroupChangeFailed.Delete"><source>Could not delete the group</source><translation>Не удалось удалить группу</translation></message>
+<message id="GroupChangeFailed.Invite"><source>Could not add the members</source><translation>Не удалось добавить участников</translation></message>
+<message id="GroupChangeFailed.Leave"><source>Could not leave the group</source><translation>Не удалось выйти из группы</translation></message>
+<message id="GroupChangeFailed.NoAnswer"><source>The server could not be reached. Try again later</source><translation>Сервер недоступен. Попробуйте позже</translation></message>
+<message id="GroupChangeFailed.Remove"><source>Could not remove the member</source><translation>Не удалось удалить участника</translation></message>
+<message id="GroupChangeFailed.Transfer"><source>Could not transfer the owner rights</source><translation>Не удалось передать права владельца</translation></message>
 <message id="GroupChatCreate.titleFieldPlaceholder"><source>Group chat name</source><translation>Название группового чата</translation></message>
 <message id="GroupChatSettingsViewController.Alert.Button.LeaveGroupAction"><source>Leave</source><translation>Выйти</translation></message>
 <message id="GroupChatSettingsViewController.Alert.Description.DeleteGroup"><source>The chat will be deleted from all users. All messages and data will be irretrievably lost</source><translation>Чат будет удалён у всех пользователей. Все сообщения и данные будут безвозвратно потеряны</translation></message>
@@ -358,6 +365,9 @@
 <message id="LastSeenLabel.Weekday6"><source>last seen saturday, %1</source><translation>был(а) в сети в субботу, %1</translation></message>
 <message id="LastSeenLabel.Weekday7"><source>last seen sunday, %1</source><translation>был(а) в сети в воскресенье, %1</translation></message>
 <message id="LastSeenLabel.Yesterday"><source>last seen yesterday, %1</source><translation>был(а) в сети вчера, %1</translation></message>
+<message id="LinkOpener.Confirm.Message"><source>The text of this link shows another address. It leads to:</source><translation>Текст этой ссылки показывает другой адрес. Она ведёт на:</translation></message>
+<message id="LinkOpener.Confirm.Open"><source>Open</source><translation>Открыть</translation></message>
+<message id="LinkOpener.Confirm.Title"><source>Open this link?</source><translation>Открыть эту ссылку?</translation></message>
 <message id="LinkPage.FaqLink"><source>Open the FAQ here</source><translation>Откройте раздел FAQ</translation></message>
 <message id="LinkPage.FirstStep.Hint"><source>If there is no Vorlane on the phone</source><translation>Если Vorlane нет на телефоне</translation></message>
 <message id="LinkPage.FirstStep.Link"><source>download it here</source><translation>скачайте его здесь</translation></message>
