@@ -347,9 +347,9 @@
 <message id="LanguageSettingsViewController.system_title"><source>System language</source><translation>System language</translation></message>
 <message id="LanguageSettingsViewController.title"><source>Language</source><translation>Language</translation></message>
 <message id="LastSeenLabel.Date"><source>last seen %1</source><translation>last seen %1</translation></message>
-<message id="LastSeenLabel.Hours"><source>last seen %1 hours ago</source><translation>last seen %1 hours ago</translation></message>
+<message id="LastSeenLabel.Hours" numerus="yes"><source>last seen %n hour(s) ago</source><translation><numerusform>last seen %n hour ago</numerusform><numerusform>last seen %n hours ago</numerusform></translation></message>
 <message id="LastSeenLabel.LongTimeAgo"><source>Last seen a long time ago</source><translation>Last seen a long time ago</translation></message>
-<message id="LastSeenLabel.Minutes"><source>last seen %1 min. ago</source><translation>last seen %1 min. ago</translation></message>
+<message id="LastSeenLabel.Minutes" numerus="yes"><source>last seen %n min. ago</source><translation><numerusform>last seen %n min. ago</numerusform><numerusform>last seen %n min. ago</numerusform></translation></message>
 <message id="LastSeenLabel.Weekday1"><source>last seen monday, %1</source><translation>last seen monday, %1</translation></message>
 <message id="LastSeenLabel.Weekday2"><source>last seen tuesday, %1</source><translation>last seen tuesday, %1</translation></message>
 <message id="LastSeenLabel.Weekday3"><source>last seen wednesday, %1</source><translation>last seen wednesday, %1</translation></message>

@@ -347,9 +347,9 @@
 <message id="LanguageSettingsViewController.system_title"><source>System language</source><translation>Системный язык</translation></message>
 <message id="LanguageSettingsViewController.title"><source>Language</source><translation>Язык</translation></message>
 <message id="LastSeenLabel.Date"><source>last seen %1</source><translation>был(а) в сети %1</translation></message>
-<message id="LastSeenLabel.Hours"><source>last seen %1 hours ago</source><translation>был(а) в сети %1 ч. назад</translation></message>
+<message id="LastSeenLabel.Hours" numerus="yes"><source>last seen %n hour(s) ago</source><translation><numerusform>был(а) в сети %n час назад</numerusform><numerusform>был(а) в сети %n часа назад</numerusform><numerusform>был(а) в сети %n часов назад</numerusform></translation></message>
 <message id="LastSeenLabel.LongTimeAgo"><source>Last seen a long time ago</source><translation>Был(а) в сети давно</translation></message>
-<message id="LastSeenLabel.Minutes"><source>last seen %1 min. ago</source><translation>был(а) в сети %1 мин. назад</translation></message>
+<message id="LastSeenLabel.Minutes" numerus="yes"><source>last seen %n min. ago</source><translation><numerusform>был(а) в сети %n мин. назад</numerusform><numerusform>был(а) в сети %n мин. назад</numerusform><numerusform>был(а) в сети %n мин. назад</numerusform></translation></message>
 <message id="LastSeenLabel.Weekday1"><source>last seen monday, %1</source><translation>был(а) в сети в понедельник, %1</translation></message>
 <message id="LastSeenLabel.Weekday2"><source>last seen tuesday, %1</source><translation>был(а) в сети во вторник, %1</translation></message>
 <message id="LastSeenLabel.Weekday3"><source>last seen wednesday, %1</source><translation>был(а) в сети в среду, %1</translation></message>
