@@ -86,6 +86,7 @@ TestCase {
                            "incoming": true,
                            "startedAt": at(15, 9, 0),
                            "voiceStartedAt": at(15, 9, 0),
+                           "endTime": at(15, 9, 0) + 95000,
                            "duration": 95000
                        }, {
                            "callId": 4,
@@ -94,6 +95,7 @@ TestCase {
                            "groupUuid": team,
                            "startedAt": at(15, 9, 30),
                            "incoming": false,
+                           "endTime": at(15, 9, 30) + 3725000,
                            "duration": 3725000
                        }, {
                            "callId": 6,
@@ -102,6 +104,7 @@ TestCase {
                            "incoming": true,
                            "startedAt": at(14, 18, 0),
                            "voiceStartedAt": 0,
+                           "endTime": at(14, 18, 1),
                            "duration": 0
                        })
         const failed = Fixture.store(Records, set)
