@@ -5,7 +5,8 @@ import vorlane.test
 import "../chats/ChatFixture.js" as Fixture
 
 // The main window over the real messenger with a chat open, switched en -> ar -> ru -> en on
-// every tab through the setting "language", as the languages page does: after each switch no
+// every tab through the setting "language", as the languages page does, and with a group chat
+// open: after each switch no
 // text the window shows is left in the language before (by its script), the names and message
 // texts of the people and the own contact link aside. The texts made in C++ are among them
 // (the favourites chat's name, the user's default name, the day headings, the call durations,
@@ -24,6 +25,7 @@ TestCase {
     readonly property var texts: ["Morning, are you there?", "Yes, here", "See you at noon",
         "Call me later", "Lunch?"]
     property string ann: ""
+    property string team: ""
 
     name: "LanguageScreens"
     when: windowShown
@@ -57,6 +59,7 @@ TestCase {
         const team = Fixture.addGroupChat(set, 4, "Team", own, at(15, 10, 0), {
                                               "lmMessageId": 8
                                           })
+        testCase.team = team
         const ann = testCase.ann
         set.messages.push(Fixture.message(1, ann, own, "text", texts[0], at(5, 10, 0), {
                                               "incoming": true
@@ -170,6 +173,11 @@ TestCase {
             tryCompare(item("rightPane"), "busy", false)
             switchAndCheck(tab + "-chat", ignored, faults)
         }
+        // A group chat: its member changes and its header.
+        mouseClick(item("chatsButton"))
+        testCase.window.openChat(testCase.team, PeerData.PeerTypeGroup)
+        tryCompare(item("rightPane"), "busy", false)
+        switchAndCheck("group", ignored, faults)
         // One line each: a failure's own message is cut short.
         for (const fault of faults)
             console.log(fault)
