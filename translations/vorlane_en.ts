@@ -48,7 +48,7 @@
 <message id="AttachmentsWarning.TooBigAttachment.ResendHint"><source>Select smaller attachments and retry sending</source><translation>Select smaller attachments and retry sending</translation></message>
 <message id="AttachmentsWarning.TooBigAttachment.Title"><source>Attachment size limit exceeded</source><translation>Attachment size limit exceeded</translation></message>
 <message id="AttachmentsWarning.TooManyAttachments.Description"><source>Maximum number of attachments: %@</source><translation>Maximum number of attachments: %@</translation></message>
-<message id="AttachmentsWarning.TooManyAttachments.Hint"><source>Only the first %@ attachments will be uploaded. Please upload the remaining attachments separately</source><translation>Only the first %@ attachments will be uploaded. Please upload the remaining attachments separately</translation></message>
+<message id="AttachmentsWarning.TooManyAttachments.Hint" numerus="yes"><source>Only the first %n attachment(s) will be uploaded. Please upload the remaining attachments separately</source><translation><numerusform>Only the first %n attachment will be uploaded. Please upload the remaining attachments separately</numerusform><numerusform>Only the first %n attachments will be uploaded. Please upload the remaining attachments separately</numerusform></translation></message>
 <message id="AttachmentsWarning.TooManyAttachments.Title"><source>Attachment limit exceeded</source><translation>Attachment limit exceeded</translation></message>
 <message id="AuthPage.FaqLink"><source>Open the FAQ here</source><translation>Open the FAQ here</translation></message>
 <message id="AuthPage.LogInButton"><source>Enter the application</source><translation>Enter the application</translation></message>

@@ -48,7 +48,7 @@
 <message id="AttachmentsWarning.TooBigAttachment.ResendHint"><source>Select smaller attachments and retry sending</source><translation>Выберите вложения поменьше и отправьте снова</translation></message>
 <message id="AttachmentsWarning.TooBigAttachment.Title"><source>Attachment size limit exceeded</source><translation>Превышен размер вложения</translation></message>
 <message id="AttachmentsWarning.TooManyAttachments.Description"><source>Maximum number of attachments: %@</source><translation>Максимум вложений: %@</translation></message>
-<message id="AttachmentsWarning.TooManyAttachments.Hint"><source>Only the first %@ attachments will be uploaded. Please upload the remaining attachments separately</source><translation>Будут загружены только первые %@ вложений. Остальные загрузите отдельно</translation></message>
+<message id="AttachmentsWarning.TooManyAttachments.Hint" numerus="yes"><source>Only the first %n attachment(s) will be uploaded. Please upload the remaining attachments separately</source><translation><numerusform>Будут загружены только первые %n вложение. Остальные загрузите отдельно</numerusform><numerusform>Будут загружены только первые %n вложения. Остальные загрузите отдельно</numerusform><numerusform>Будут загружены только первые %n вложений. Остальные загрузите отдельно</numerusform></translation></message>
 <message id="AttachmentsWarning.TooManyAttachments.Title"><source>Attachment limit exceeded</source><translation>Превышено число вложений</translation></message>
 <message id="AuthPage.FaqLink"><source>Open the FAQ here</source><translation>Откройте раздел FAQ</translation></message>
 <message id="AuthPage.LogInButton"><source>Enter the application</source><translation>Войти в приложение</translation></message>

@@ -1,5 +1,6 @@
-// The program's own translations: a count in each language's plural forms (the last-seen
-// texts, by the rules of each language), and the favourites chat's default name in all of them.
+// The program's own translations: a count in each language's plural forms (the last-seen texts
+// and the attachments limit, by the rules of each language), and the favourites chat's default
+// name in all of them.
 #include "format/Format.h"
 #include "program/InterfaceLanguage.h"
 #include "support/TestMain.h"
@@ -61,6 +62,38 @@ private slots:
         QVERIFY(interface.load(language));
         // Ten seconds more: a minute exactly is still online.
         QCOMPARE(Format::dateToOnlineAt(kNow.addSecs(-60LL * minutes - 10), kNow), expected);
+    }
+
+    // The attachments limit of the attachments popup, a count in a sentence.
+    void attachmentLimitInPluralForms_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("expectedStart");
+        const auto row = [](const char *language, int count, const char *expected) {
+            QTest::addRow("%s, %d", language, count)
+                << QString::fromLatin1(language) << count << QString::fromUtf8(expected);
+        };
+        row("en", 1, "Only the first 1 attachment will");
+        row("en", 50, "Only the first 50 attachments will");
+        row("ru", 21, "Будут загружены только первые 21 вложение.");
+        row("ru", 3, "Будут загружены только первые 3 вложения.");
+        row("ru", 50, "Будут загружены только первые 50 вложений.");
+        row("ar", 2, "سيتم رفع أول مرفقين فقط");
+        row("ar", 10, "سيتم رفع أول 10 مرفقات فقط");
+        row("ar", 50, "سيتم رفع أول 50 مرفقًا فقط");
+        row("ar", 100, "سيتم رفع أول 100 مرفق فقط");
+    }
+
+    void attachmentLimitInPluralForms()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, count);
+        QFETCH(QString, expectedStart);
+        InterfaceLanguage interface(kTranslations);
+        QVERIFY(interface.load(language));
+        const QString text = qtTrId("AttachmentsWarning.TooManyAttachments.Hint", count);
+        QVERIFY2(text.startsWith(expectedStart), qPrintable(text));
     }
 
     void favouritesDefaultInEveryLanguage()
