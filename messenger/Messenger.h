@@ -216,6 +216,7 @@ private:
     void setupConnectionSequence();
     void connectInfoEvents();
     void connectLanguage();
+    void translateOwnDefaultName();
     void retranslate();
     void onAppNeedUpdate(const QString &latestBuild, const QString &latestVersion,
                          const QString &url, const QString &platformRequirements, bool required);

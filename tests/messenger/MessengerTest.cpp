@@ -231,6 +231,21 @@ private slots:
         QCOMPARE(link.isEmpty(), name == expectedName);
     }
 
+    // An account named in another language than the one the program starts in takes the
+    // default of the language in force.
+    void defaultNameOfTheLanguageAtStart()
+    {
+        FixtureTexts texts({{"Defaults.MyContactName", {QStringLiteral("Мой контакт")}}});
+        Messenger messenger(
+            m_account.get(), nullptr, std::make_unique<notifications::NotificationManagerDummy>(),
+            std::make_unique<ServerOverrideAccount>(m_account.get(), m_servers.url()));
+        m_account->setUserName(QStringLiteral("My contact"));
+        messenger.setInterfaceTranslations([](const QString &) {
+            return QStringList {QStringLiteral("My contact"), QStringLiteral("Мой контакт")};
+        });
+        QCOMPARE(m_account->userName(), QStringLiteral("Мой контакт"));
+    }
+
 private:
     EventServers m_servers;
     QTemporaryDir m_root;
