@@ -48,7 +48,7 @@
 <message id="AttachmentsWarning.TooBigAttachment.ResendHint"><source>Select smaller attachments and retry sending</source><translation>اختر مرفقات أصغر وأعد الإرسال</translation></message>
 <message id="AttachmentsWarning.TooBigAttachment.Title"><source>Attachment size limit exceeded</source><translation>تم تجاوز حد حجم المرفق</translation></message>
 <message id="AttachmentsWarning.TooManyAttachments.Description"><source>Maximum number of attachments: %@</source><translation>الحد الأقصى لعدد المرفقات: %@</translation></message>
-<message id="AttachmentsWarning.TooManyAttachments.Hint"><source>Only the first %@ attachments will be uploaded. Please upload the remaining attachments separately</source><translation>سيتم رفع أول %@ مرفقًا فقط. يرجى رفع بقية المرفقات بشكل منفصل</translation></message>
+<message id="AttachmentsWarning.TooManyAttachments.Hint" numerus="yes"><source>Only the first %n attachment(s) will be uploaded. Please upload the remaining attachments separately</source><translation><numerusform>سيتم رفع أول %n مرفق فقط. يرجى رفع بقية المرفقات بشكل منفصل</numerusform><numerusform>سيتم رفع المرفق الأول فقط. يرجى رفع بقية المرفقات بشكل منفصل</numerusform><numerusform>سيتم رفع أول مرفقين فقط. يرجى رفع بقية المرفقات بشكل منفصل</numerusform><numerusform>سيتم رفع أول %n مرفقات فقط. يرجى رفع بقية المرفقات بشكل منفصل</numerusform><numerusform>سيتم رفع أول %n مرفقًا فقط. يرجى رفع بقية المرفقات بشكل منفصل</numerusform><numerusform>سيتم رفع أول %n مرفق فقط. يرجى رفع بقية المرفقات بشكل منفصل</numerusform></translation></message>
 <message id="AttachmentsWarning.TooManyAttachments.Title"><source>Attachment limit exceeded</source><translation>تم تجاوز حد المرفقات</translation></message>
 <message id="AuthPage.FaqLink"><source>Open the FAQ here</source><translation>افتح الأسئلة الشائعة</translation></message>
 <message id="AuthPage.LogInButton"><source>Enter the application</source><translation>الدخول إلى التطبيق</translation></message>
@@ -355,9 +355,9 @@
 <message id="LanguageSettingsViewController.system_title"><source>System language</source><translation>لغة النظام</translation></message>
 <message id="LanguageSettingsViewController.title"><source>Language</source><translation>اللغة</translation></message>
 <message id="LastSeenLabel.Date"><source>last seen %1</source><translation>آخر ظهور %1</translation></message>
-<message id="LastSeenLabel.Hours"><source>last seen %1 hours ago</source><translation>آخر ظهور منذ %1 ساعة</translation></message>
+<message id="LastSeenLabel.Hours" numerus="yes"><source>last seen %n hour(s) ago</source><translation><numerusform>آخر ظهور منذ %n ساعة</numerusform><numerusform>آخر ظهور منذ ساعة</numerusform><numerusform>آخر ظهور منذ ساعتين</numerusform><numerusform>آخر ظهور منذ %n ساعات</numerusform><numerusform>آخر ظهور منذ %n ساعة</numerusform><numerusform>آخر ظهور منذ %n ساعة</numerusform></translation></message>
 <message id="LastSeenLabel.LongTimeAgo"><source>Last seen a long time ago</source><translation>آخر ظهور منذ زمن بعيد</translation></message>
-<message id="LastSeenLabel.Minutes"><source>last seen %1 min. ago</source><translation>آخر ظهور منذ %1 دقيقة</translation></message>
+<message id="LastSeenLabel.Minutes" numerus="yes"><source>last seen %n min. ago</source><translation><numerusform>آخر ظهور منذ %n دقيقة</numerusform><numerusform>آخر ظهور منذ دقيقة</numerusform><numerusform>آخر ظهور منذ دقيقتين</numerusform><numerusform>آخر ظهور منذ %n دقائق</numerusform><numerusform>آخر ظهور منذ %n دقيقة</numerusform><numerusform>آخر ظهور منذ %n دقيقة</numerusform></translation></message>
 <message id="LastSeenLabel.Weekday1"><source>last seen monday, %1</source><translation>آخر ظهور يوم الاثنين، %1</translation></message>
 <message id="LastSeenLabel.Weekday2"><source>last seen tuesday, %1</source><translation>آخر ظهور يوم الثلاثاء، %1</translation></message>
 <message id="LastSeenLabel.Weekday3"><source>last seen wednesday, %1</source><translation>آخر ظهور يوم الأربعاء، %1</translation></message>

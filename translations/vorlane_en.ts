@@ -48,7 +48,7 @@
 <message id="AttachmentsWarning.TooBigAttachment.ResendHint"><source>Select smaller attachments and retry sending</source><translation>Select smaller attachments and retry sending</translation></message>
 <message id="AttachmentsWarning.TooBigAttachment.Title"><source>Attachment size limit exceeded</source><translation>Attachment size limit exceeded</translation></message>
 <message id="AttachmentsWarning.TooManyAttachments.Description"><source>Maximum number of attachments: %@</source><translation>Maximum number of attachments: %@</translation></message>
-<message id="AttachmentsWarning.TooManyAttachments.Hint"><source>Only the first %@ attachments will be uploaded. Please upload the remaining attachments separately</source><translation>Only the first %@ attachments will be uploaded. Please upload the remaining attachments separately</translation></message>
+<message id="AttachmentsWarning.TooManyAttachments.Hint" numerus="yes"><source>Only the first %n attachment(s) will be uploaded. Please upload the remaining attachments separately</source><translation><numerusform>Only the first %n attachment will be uploaded. Please upload the remaining attachments separately</numerusform><numerusform>Only the first %n attachments will be uploaded. Please upload the remaining attachments separately</numerusform></translation></message>
 <message id="AttachmentsWarning.TooManyAttachments.Title"><source>Attachment limit exceeded</source><translation>Attachment limit exceeded</translation></message>
 <message id="AuthPage.FaqLink"><source>Open the FAQ here</source><translation>Open the FAQ here</translation></message>
 <message id="AuthPage.LogInButton"><source>Enter the application</source><translation>Enter the application</translation></message>
@@ -355,9 +355,9 @@
 <message id="LanguageSettingsViewController.system_title"><source>System language</source><translation>System language</translation></message>
 <message id="LanguageSettingsViewController.title"><source>Language</source><translation>Language</translation></message>
 <message id="LastSeenLabel.Date"><source>last seen %1</source><translation>last seen %1</translation></message>
-<message id="LastSeenLabel.Hours"><source>last seen %1 hours ago</source><translation>last seen %1 hours ago</translation></message>
+<message id="LastSeenLabel.Hours" numerus="yes"><source>last seen %n hour(s) ago</source><translation><numerusform>last seen %n hour ago</numerusform><numerusform>last seen %n hours ago</numerusform></translation></message>
 <message id="LastSeenLabel.LongTimeAgo"><source>Last seen a long time ago</source><translation>Last seen a long time ago</translation></message>
-<message id="LastSeenLabel.Minutes"><source>last seen %1 min. ago</source><translation>last seen %1 min. ago</translation></message>
+<message id="LastSeenLabel.Minutes" numerus="yes"><source>last seen %n min. ago</source><translation><numerusform>last seen %n min. ago</numerusform><numerusform>last seen %n min. ago</numerusform></translation></message>
 <message id="LastSeenLabel.Weekday1"><source>last seen monday, %1</source><translation>last seen monday, %1</translation></message>
 <message id="LastSeenLabel.Weekday2"><source>last seen tuesday, %1</source><translation>last seen tuesday, %1</translation></message>
 <message id="LastSeenLabel.Weekday3"><source>last seen wednesday, %1</source><translation>last seen wednesday, %1</translation></message>

@@ -48,7 +48,7 @@
 <message id="AttachmentsWarning.TooBigAttachment.ResendHint"><source>Select smaller attachments and retry sending</source><translation>Выберите вложения поменьше и отправьте снова</translation></message>
 <message id="AttachmentsWarning.TooBigAttachment.Title"><source>Attachment size limit exceeded</source><translation>Превышен размер вложения</translation></message>
 <message id="AttachmentsWarning.TooManyAttachments.Description"><source>Maximum number of attachments: %@</source><translation>Максимум вложений: %@</translation></message>
-<message id="AttachmentsWarning.TooManyAttachments.Hint"><source>Only the first %@ attachments will be uploaded. Please upload the remaining attachments separately</source><translation>Будут загружены только первые %@ вложений. Остальные загрузите отдельно</translation></message>
+<message id="AttachmentsWarning.TooManyAttachments.Hint" numerus="yes"><source>Only the first %n attachment(s) will be uploaded. Please upload the remaining attachments separately</source><translation><numerusform>Будут загружены только первые %n вложение. Остальные загрузите отдельно</numerusform><numerusform>Будут загружены только первые %n вложения. Остальные загрузите отдельно</numerusform><numerusform>Будут загружены только первые %n вложений. Остальные загрузите отдельно</numerusform></translation></message>
 <message id="AttachmentsWarning.TooManyAttachments.Title"><source>Attachment limit exceeded</source><translation>Превышено число вложений</translation></message>
 <message id="AuthPage.FaqLink"><source>Open the FAQ here</source><translation>Откройте раздел FAQ</translation></message>
 <message id="AuthPage.LogInButton"><source>Enter the application</source><translation>Войти в приложение</translation></message>
@@ -355,9 +355,9 @@
 <message id="LanguageSettingsViewController.system_title"><source>System language</source><translation>Системный язык</translation></message>
 <message id="LanguageSettingsViewController.title"><source>Language</source><translation>Язык</translation></message>
 <message id="LastSeenLabel.Date"><source>last seen %1</source><translation>был(а) в сети %1</translation></message>
-<message id="LastSeenLabel.Hours"><source>last seen %1 hours ago</source><translation>был(а) в сети %1 ч. назад</translation></message>
+<message id="LastSeenLabel.Hours" numerus="yes"><source>last seen %n hour(s) ago</source><translation><numerusform>был(а) в сети %n час назад</numerusform><numerusform>был(а) в сети %n часа назад</numerusform><numerusform>был(а) в сети %n часов назад</numerusform></translation></message>
 <message id="LastSeenLabel.LongTimeAgo"><source>Last seen a long time ago</source><translation>Был(а) в сети давно</translation></message>
-<message id="LastSeenLabel.Minutes"><source>last seen %1 min. ago</source><translation>был(а) в сети %1 мин. назад</translation></message>
+<message id="LastSeenLabel.Minutes" numerus="yes"><source>last seen %n min. ago</source><translation><numerusform>был(а) в сети %n мин. назад</numerusform><numerusform>был(а) в сети %n мин. назад</numerusform><numerusform>был(а) в сети %n мин. назад</numerusform></translation></message>
 <message id="LastSeenLabel.Weekday1"><source>last seen monday, %1</source><translation>был(а) в сети в понедельник, %1</translation></message>
 <message id="LastSeenLabel.Weekday2"><source>last seen tuesday, %1</source><translation>был(а) в сети во вторник, %1</translation></message>
 <message id="LastSeenLabel.Weekday3"><source>last seen wednesday, %1</source><translation>был(а) в сети в среду, %1</translation></message>
