@@ -882,10 +882,11 @@ Item {
                     visible: syncArea.status === SyncManager.Ready && syncArea.wsOnline
                     source: qrObj.svgString !== ""
                             ? "data:image/svg+xml;utf8," + encodeURIComponent(qrObj.svgString) : ""
-                    sourceSize.width: px(2000)
-                    sourceSize.height: px(2000)
+                    // Decoded at the size it is shown: the code is renewed every five minutes,
+                    // and a picture decoded larger holds all its pixels each time.
+                    sourceSize.width: Math.ceil(qrImage.width)
+                    sourceSize.height: Math.ceil(qrImage.height)
                     smooth: false
-                    mipmap: true
                 }
             }
             Row {
@@ -953,8 +954,6 @@ Item {
         QRGenerator {
             id: qrObj
 
-            width: 2000
-            height: 2000
             padding: 0
             // Built by the manager, empty while the id or a new password is still coming.
             content: Messenger.sync.syncLink
