@@ -5,10 +5,13 @@
 #include "calls/CallPageOrigin.h"
 #include "calls/LogRedaction.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QOpenGLContext>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlScheme>
+#include <QtGui/private/qopenglcontext_p.h>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 Q_LOGGING_CATEGORY(lcCallPageShell, "CallWindow")
@@ -17,11 +20,33 @@ namespace {
 
 const QByteArray kAvatarScheme = QByteArrayLiteral("image");
 
+// What QtWebEngineQuick::initialize() has the application's start do, for an application that
+// exists already (initialize() would do the same, with a warning that it came late).
+void createWebEngineShareContext()
+{
+    if (qt_gl_global_share_context())
+        return;
+    auto *context = new QOpenGLContext(QCoreApplication::instance());
+    context->setFormat(QSurfaceFormat::defaultFormat());
+    if (!context->create())
+        qCWarning(lcCallPageShell) << "createWebEngineShareContext"
+                                   << "No GL context: the call page is drawn without the GPU";
+    qt_gl_set_global_share_context(context);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
 } // namespace
 
 void initializeWebEngine()
 {
-    QtWebEngineQuick::initialize();
+    static bool initialized = false;
+    if (initialized)
+        return;
+    initialized = true;
+    if (QCoreApplication::instance())
+        createWebEngineShareContext();
+    else
+        QtWebEngineQuick::initialize();
     QWebEngineUrlScheme scheme(kAvatarScheme);
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
     scheme.setDefaultPort(QWebEngineUrlScheme::PortUnspecified);
@@ -46,11 +71,14 @@ CallPageShell::CallPageShell(const QUrl &pageUrl, AvatarStorage *avatars,
                              vorlane::CallManager *calls, QObject *parent)
     : QObject(parent), m_pageUrl(pageUrl), m_avatars(avatars)
 {
-    // Connected before the window's own connection, so the handler is in place when the window
-    // first builds its view.
-    if (calls)
-        connect(calls, &vorlane::CallManager::transportReady, this,
-                &CallPageShell::installAvatarScheme);
+    // Connected before the main window's own connections, so the engine is ready when the
+    // window builds its call window.
+    if (calls) {
+        connect(calls, &vorlane::CallManager::activeCallWithPeer, this,
+                &CallPageShell::prepareWebEngine);
+        connect(calls, &vorlane::CallManager::activeIncomingCall, this,
+                &CallPageShell::prepareWebEngine);
+    }
 }
 
 bool CallPageShell::mayUseMedia(const QUrl &securityOrigin) const
@@ -86,12 +114,14 @@ void CallPageShell::log(const QString &line) const
         << "log" << vorlane::calls::LogRedaction::redactedPageLine(line);
 }
 
-void CallPageShell::installAvatarScheme()
+void CallPageShell::prepareWebEngine()
 {
-    if (m_schemeInstalled || !m_avatars)
+    if (m_webEnginePrepared)
         return;
-    m_schemeInstalled = true;
-    QWebEngineProfile::defaultProfile()->installUrlSchemeHandler(
-        kAvatarScheme, new vorlane::calls::AvatarUrlHandler(m_avatars, this));
-    qCDebug(lcCallPageShell) << "installAvatarScheme";
+    m_webEnginePrepared = true;
+    initializeWebEngine();
+    if (m_avatars)
+        QWebEngineProfile::defaultProfile()->installUrlSchemeHandler(
+            kAvatarScheme, new vorlane::calls::AvatarUrlHandler(m_avatars, this));
+    qCDebug(lcCallPageShell) << "prepareWebEngine";
 }

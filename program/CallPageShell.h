@@ -10,8 +10,11 @@ namespace vorlane {
 class CallManager;
 }
 
-// Before the application object exists: Qt WebEngine for Qt Quick and the "image" URL scheme
-// of the call page's avatars. The engine itself starts only when a page or profile is first used.
+// Qt WebEngine for Qt Quick and the "image" URL scheme of the call page's avatars, once per
+// process; later calls do nothing. Before the application object exists it is arranged for the
+// application's start (as the test rig does); once it exists, it is done at once, and the GL
+// context the web engine shares with windows serves the windows made from then on. The engine
+// itself starts only when a page or profile is first used.
 void initializeWebEngine();
 
 // The call page's address: the data root's webrtc.html when there is one, else the built-in page.
@@ -19,8 +22,9 @@ QUrl callPageUrl(const QString &dataRoot);
 
 // What the call window (CallWindow.qml, the QML singleton "CallPage") needs of the program: the
 // page's address, the decision on the page's media permission requests and its log lines. The
-// avatar scheme's handler goes onto the default web profile just before the first call object
-// reaches the window, so a run without calls never starts the web engine. GUI thread.
+// web engine is initialised, and the avatar scheme's handler put onto the default web profile,
+// when the first call is announced, just before the main window makes its call window: a run
+// without calls never loads the engine's GL context or starts the engine. GUI thread.
 class CallPageShell : public QObject
 {
     Q_OBJECT
@@ -44,9 +48,9 @@ public:
     static QString consoleLine(int level, const QString &message, int line, const QString &source);
 
 private:
-    void installAvatarScheme();
+    void prepareWebEngine();
 
     const QUrl m_pageUrl;
     AvatarStorage *m_avatars;
-    bool m_schemeInstalled = false;
+    bool m_webEnginePrepared = false;
 };

@@ -79,7 +79,6 @@ int runProgram(int argc, char **argv, const std::function<void(Application *)> &
     // Qt Multimedia's FFmpeg back-end crashes on machines without an audio device.
     if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "gstreamer");
-    initializeWebEngine();
     core::VorlaneGuiApplication app(argc, argv);
     // The window and the launcher badge are matched to the installed desktop file.
     core::VorlaneGuiApplication::setDesktopFileName(QStringLiteral("vorlane-desktop"));
