@@ -4,6 +4,7 @@
 #include "calls/CallManager.h"
 #include "calls/CallPageOrigin.h"
 #include "calls/LogRedaction.h"
+#include "program/WebEngineSandbox.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -43,6 +44,7 @@ void initializeWebEngine()
     if (initialized)
         return;
     initialized = true;
+    disableWebEngineSandboxForRoot();
     if (QCoreApplication::instance())
         createWebEngineShareContext();
     else

@@ -10,11 +10,11 @@ namespace vorlane {
 class CallManager;
 }
 
-// Qt WebEngine for Qt Quick and the "image" URL scheme of the call page's avatars, once per
-// process; later calls do nothing. Before the application object exists it is arranged for the
-// application's start (as the test rig does); once it exists, it is done at once, and the GL
-// context the web engine shares with windows serves the windows made from then on. The engine
-// itself starts only when a page or profile is first used.
+// The sandbox decision for a run as root, Qt WebEngine for Qt Quick and the "image" URL scheme
+// of the call page's avatars, once per process; later calls do nothing. Before the application
+// object exists it is arranged for the application's start (as the test rig does); once it
+// exists, it is done at once, and the GL context the web engine shares with windows serves the
+// windows made from then on. The engine itself starts only when a page or profile is first used.
 void initializeWebEngine();
 
 // The call page's address: the data root's webrtc.html when there is one, else the built-in page.
