@@ -1,7 +1,6 @@
 #include "program/CallPageShell.h"
 
 #include "calls/AvatarUrlHandler.h"
-#include "calls/CallManager.h"
 #include "calls/CallPageOrigin.h"
 #include "calls/LogRedaction.h"
 #include "program/WebEngineSandbox.h"
@@ -69,19 +68,9 @@ QUrl callPageUrl(const QString &dataRoot)
     return QUrl(QStringLiteral("qrc:/webrtc.html"));
 }
 
-CallPageShell::CallPageShell(const QUrl &pageUrl, AvatarStorage *avatars,
-                             vorlane::CallManager *calls, QObject *parent)
+CallPageShell::CallPageShell(const QUrl &pageUrl, AvatarStorage *avatars, QObject *parent)
     : QObject(parent), m_pageUrl(pageUrl), m_avatars(avatars)
-{
-    // Connected before the main window's own connections, so the engine is ready when the
-    // window builds its call window.
-    if (calls) {
-        connect(calls, &vorlane::CallManager::activeCallWithPeer, this,
-                &CallPageShell::prepareWebEngine);
-        connect(calls, &vorlane::CallManager::activeIncomingCall, this,
-                &CallPageShell::prepareWebEngine);
-    }
-}
+{ }
 
 bool CallPageShell::mayUseMedia(const QUrl &securityOrigin) const
 {

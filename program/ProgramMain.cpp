@@ -156,9 +156,8 @@ int runProgram(int argc, char **argv, const std::function<void(Application *)> &
     qInfo() << "pkHash" << messenger->myPkHash(true) << messenger->selfPkHash(true);
 
     QmlSingletons singletons = application->qmlSingletons();
-    singletons.callPage
-        = new CallPageShell(callPageUrl(application->dataRoot()), messenger->avatarStorage(),
-                            messenger->calls(), application);
+    singletons.callPage = new CallPageShell(callPageUrl(application->dataRoot()),
+                                            messenger->avatarStorage(), application);
     qmlRegisterTypes(singletons);
     QQmlApplicationEngine *engine = application->engine();
     LocalOnlyNetworkAccessFactory::install(engine);

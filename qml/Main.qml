@@ -505,6 +505,7 @@ QQC.ApplicationWindow {
 
     function createCallWindow(peer: var, sessionId: string, isIncoming: bool, enableVideo: bool): void {
         console.info("createCallWindow", isIncoming, enableVideo)
+        CallPage.prepareWebEngine()
         const component = Qt.createComponent("CallWindow.qml")
         if (component.status !== Component.Ready) {
             console.warn("CallWindow:", component.errorString())
