@@ -29,9 +29,9 @@ LoadedFfmpeg load()
             missing.append(library->errorString());
     }
     if (missing.isEmpty()) {
-#define VORLANE_FFMPEG_RESOLVE(library, name)                                                      \
-    loaded.api.name = reinterpret_cast<decltype(loaded.api.name)>(library.resolve(#name));         \
-    if (!loaded.api.name)                                                                          \
+#define VORLANE_FFMPEG_RESOLVE(library, name) \
+    loaded.api.name = reinterpret_cast<decltype(loaded.api.name)>(library.resolve(#name)); \
+    if (!loaded.api.name) \
         missing.append(QStringLiteral(#name));
         VORLANE_FFMPEG_FUNCTIONS(VORLANE_FFMPEG_RESOLVE)
 #undef VORLANE_FFMPEG_RESOLVE
