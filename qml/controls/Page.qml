@@ -28,7 +28,7 @@ T.Page {
     property bool removeWhenOnTop: false
     // The page is the tab a StackLayout shows: as its child, or as the page of the main window's
     // loader that builds a tab on its first visit.
-    readonly property bool tabShown: control.StackLayout.isCurrentItem
+    readonly property bool tabShown: StackLayout.isCurrentItem
                                      || (control.parent instanceof Loader
                                          && control.parent.StackLayout.isCurrentItem)
     property alias headerLeftPadding: sidebarHeader.leftPadding
