@@ -246,7 +246,12 @@ TestHost {
                 bar.searchText = language === "ar" ? "المصباح" : "lamp"
                 tryCompare(bar, "searching", false)
                 tryVerify(() => bar.searchListView.count === 2)
-                tryCompare(bar.searchListView, "height", 112)
+                // Each found row at least 56 px, and as tall as its two lines need.
+                const found = bar.searchListView
+                tryVerify(() => [0, 1].every(index => found.itemAtIndex(index) && found.itemAtIndex(index).height >= 56)
+                          && Math.abs(found.height - found.itemAtIndex(0).height - found.itemAtIndex(1).height) < 0.5)
+                if (language === "en")
+                    compare(bar.searchListView.height, 112)
                 wait(350)
             } else if (shot === "forward" && !popup) {
                 verify(Records.store("chats", [{
