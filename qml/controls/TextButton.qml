@@ -20,6 +20,8 @@ T.Button {
     }
 
     property int type: TextButton.TypeNoBackground
+    // A pointing icon (Back's chevron) turns with a mirrored layout, to point the same way.
+    property bool mirrorIcon: false
     // The current colour of the text and the icon.
     readonly property color color: Looks.textButtonForeground(control.__set, control.__state)
     readonly property var __set: Looks.textButtonSet(Theme, control.type)
@@ -72,6 +74,8 @@ T.Button {
         opacity: control.enabled ? 1 : 0.5
 
         ColorizedImage {
+            id: textIcon
+
             objectName: "textButtonIcon"
             anchors.verticalCenter: parent.verticalCenter
             visible: String(control.icon.source) !== ""
@@ -79,6 +83,10 @@ T.Button {
             sourceSize.width: control.icon.width
             sourceSize.height: control.icon.height
             color: control.color
+            transform: Scale {
+                origin.x: textIcon.width / 2
+                xScale: control.mirrorIcon && control.mirrored ? -1 : 1
+            }
         }
         Label {
             objectName: "textButtonText"

@@ -24,6 +24,8 @@ T.Button {
     property bool extHovered: false
     readonly property bool myHovered: control.hovered || control.extHovered
     property bool extDown: false
+    // A pointing icon (Back's chevron) turns with a mirrored layout, to point the same way.
+    property bool mirrorIcon: false
     readonly property bool myDown: control.down || control.extDown
     readonly property var __state: ({
                                         "enabled": control.enabled,
@@ -50,11 +52,17 @@ T.Button {
 
     contentItem: Item {
         ColorizedImage {
+            id: toolIcon
+
             objectName: "toolButtonIcon"
             anchors.centerIn: parent
             source: control.icon.source
             color: control.color
             opacity: Looks.toolIconOpacity(control.__state)
+            transform: Scale {
+                origin.x: toolIcon.width / 2
+                xScale: control.mirrorIcon && control.mirrored ? -1 : 1
+            }
         }
     }
 
