@@ -1056,21 +1056,18 @@ QQC.ApplicationWindow {
                         width: 1
                         height: cancellableActionLoader.item ? px(8) : 0
                     }
-                    Loader {
-                        id: appUpdateLoader
+                    // One banner for the window's life: it follows the download's progress
+                    // whichever tab is shown, and shows only over the contacts and chats tabs.
+                    AppUpdateNotification {
+                        id: appUpdateNotification
 
-                        objectName: "appUpdateLoader"
                         x: px(8)
                         width: parent.width - px(16)
-                        active: App.updater.status !== ApplicationUpdater.Latest
-                                && App.updater.status !== ApplicationUpdater.DownloadingError
-                                && navigationBar.currentIndex < 2
-
-                        sourceComponent: AppUpdateNotification {}
+                        tabIndex: navigationBar.currentIndex
                     }
                     Item {
                         width: 1
-                        height: appUpdateLoader.item ? px(8) : 0
+                        height: appUpdateNotification.visible ? px(8) : 0
                     }
                 }
             }

@@ -836,7 +836,26 @@ TestCase {
         createWindow()
         App.updater.status = data.status
         mouseClick(item(data.tab))
-        compare(item("appUpdateNotification") !== null, data.shown)
+        compare(item("appUpdateNotification").visible, data.shown)
+    }
+
+    // The banner lives as long as the window: the download's progress stays across a tab
+    // switch, and back on the chats tab it says the update is being prepared.
+    function test_updateBannerKeepsItsProgress() {
+        createWindow()
+        App.updater.status = ApplicationUpdater.Downloading
+        mouseClick(item("chatsButton"))
+        const banner = item("appUpdateNotification")
+        verify(banner.visible)
+        App.updater.progressChanged(27 * 1024 * 1024, 80 * 1024 * 1024)
+        compare(findChild(banner, "progressAmounts").text, "27 MB / 80 MB")
+        mouseClick(item("centralButton"))
+        verify(!banner.visible)
+        App.updater.status = ApplicationUpdater.Extracting
+        mouseClick(item("chatsButton"))
+        compare(item("appUpdateNotification"), banner)
+        verify(banner.visible)
+        compare(findChild(banner, "progressAmounts").text, "Preparing update...")
     }
 
     // The splash covers a desktop not yet linked; coming back, it returns to the Chats tab.
