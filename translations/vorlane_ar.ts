@@ -576,6 +576,9 @@ To help us identify you, please be sure to include</source><translation>أُرس
 <message id="Sync.WelcomeArea.Step2.MainText"><source>Go to</source><translation>انتقل إلى</translation></message>
 <message id="Sync.WelcomeArea.Step3.MainText"><source>Point your phone's camera at this screen and scan the QR code</source><translation>وجّه كاميرا هاتفك إلى هذه الشاشة وامسح رمز QR</translation></message>
 <message id="Sync.WelcomeArea.TitleText"><source>Welcome to Vorlane</source><translation>مرحبًا بك في Vorlane</translation></message>
+<message id="SyncPage.UnlinkDevice.Confirm"><source>Unlink</source><translation>إلغاء الربط</translation></message>
+<message id="SyncPage.UnlinkDevice.Description"><source>The device will be logged out of your account and its data on it deleted.</source><translation>سيُسجَّل خروج الجهاز من حسابك وتُحذف بياناته عليه.</translation></message>
+<message id="SyncPage.UnlinkDevice.Title"><source>Unlink %@?</source><translation>إلغاء ربط %@؟</translation></message>
 <message id="SyncedDevicesContentView.actionButton"><source>Link device</source><translation>ربط جهاز</translation></message>
 <message id="SyncedDevicesContentView.title"><source>Devices</source><translation>الأجهزة</translation></message>
 <message id="UserRequestDrawer.alertSaveAsTemplate.description"><source>Previous template will be deleted</source><translation>سيُحذف القالب السابق</translation></message>

@@ -576,6 +576,9 @@ To help us identify you, please be sure to include</translation></message>
 <message id="Sync.WelcomeArea.Step2.MainText"><source>Go to</source><translation>Go to</translation></message>
 <message id="Sync.WelcomeArea.Step3.MainText"><source>Point your phone's camera at this screen and scan the QR code</source><translation>Point your phone's camera at this screen and scan the QR code</translation></message>
 <message id="Sync.WelcomeArea.TitleText"><source>Welcome to Vorlane</source><translation>Welcome to Vorlane</translation></message>
+<message id="SyncPage.UnlinkDevice.Confirm"><source>Unlink</source><translation>Unlink</translation></message>
+<message id="SyncPage.UnlinkDevice.Description"><source>The device will be logged out of your account and its data on it deleted.</source><translation>The device will be logged out of your account and its data on it deleted.</translation></message>
+<message id="SyncPage.UnlinkDevice.Title"><source>Unlink %@?</source><translation>Unlink %@?</translation></message>
 <message id="SyncedDevicesContentView.actionButton"><source>Link device</source><translation>Link device</translation></message>
 <message id="SyncedDevicesContentView.title"><source>Devices</source><translation>Devices</translation></message>
 <message id="UserRequestDrawer.alertSaveAsTemplate.description"><source>Previous template will be deleted</source><translation>Previous template will be deleted</translation></message>
