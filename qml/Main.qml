@@ -354,17 +354,15 @@ QQC.ApplicationWindow {
     }
 
     function showFriendRejectDialog(pkHash: string, displayName: string): void {
+        // The dialog takes the focus from a pending rejection's toast, which sends that one now,
+        // whatever the answer: the one rejection action then holds one request at a time.
+        settleCancellableAction()
         //% "Decline request from %@?"
         showConfirmationDialog(Utils.fill(qsTrId("FriendRequest.AlertRejected.Title"), displayName),
                                //% "Yes"
                                qsTrId("button.yes"),
                                //% "No"
-                               qsTrId("button.no"), true, () => {
-                                   // The one rejection action holds one request: the pending one
-                                   // is settled before it takes the next.
-                                   settleCancellableAction()
-                                   rejectAction.pkHash = pkHash
-                               })
+                               qsTrId("button.no"), true, () => rejectAction.pkHash = pkHash)
     }
 
     function showDeleteGroupDialog(groupUuid: string): void {
@@ -400,7 +398,8 @@ QQC.ApplicationWindow {
             toast.action = action
             toast.close.connect(() => cancellableActionLoader.source = "")
         }
-        toast.focus = true
+        // From now on a focus moving elsewhere executes the action.
+        toast.forceActiveFocus()
     }
 
     // Executes the action of the undo toast now, if one is pending.

@@ -710,23 +710,65 @@ TestCase {
         compare(window.flags, Qt.Window)
     }
 
+    // The rejections sent, in order.
+    function rejections(): var {
+        return Journal.entries.filter(entry => entry.target === "contacts" && entry.name === "replyToFriendRequest")
+                .map(entry => entry.arguments[0] + " " + entry.arguments[1])
+    }
+
     function test_friendRejection() {
         const window = createWindow()
         window.showFriendRejectDialog("ann-hash", "Ann $& Co")
         const dialog = item("dialogLoader").item
         compare(dialog.title, "Decline request from Ann $& Co?")
         verify(dialog.danger)
-        dialog.confirm()
+        mouseClick(findChild(dialog.footer, "confirmationConfirmButton"))
         const toast = item("cancellableActionLoader").item
         verify(toast !== null)
         compare(findChild(toast, "cancellableActionText").text, "Request declined")
         compare(toast.action.pkHash, "ann-hash")
-        // The one rejection action settles Ann's request before it takes Bob's.
+        // The toast holds the focus once the dialog has closed, and nothing is sent yet.
+        tryCompare(dialog, "visible", false)
+        verify(toast.activeFocus)
+        compare(rejections(), [])
+        // A second rejection's dialog sends Ann's at once, whatever is answered to it.
+        window.showFriendRejectDialog("bob-hash", "Bob")
+        compare(rejections(), ["ann-hash reject"])
+        verify(!item("cancellableActionLoader").item)
+        mouseClick(findChild(item("dialogLoader").item.footer, "confirmationCancelButton"))
+        compare(rejections(), ["ann-hash reject"])
+        verify(!item("cancellableActionLoader").item)
+        // Confirmed, the second counts down alone.
         window.showFriendRejectDialog("bob-hash", "Bob")
         item("dialogLoader").item.confirm()
         const next = item("cancellableActionLoader").item
         compare(next.action.pkHash, "bob-hash")
         compare(findChild(next, "secondsRemainingLabel").text, "5")
+        // A popup opening takes the focus: Bob's is sent without waiting for the count.
+        tryVerify(() => next.activeFocus)
+        window.pushPopup("BetaPopup.qml")
+        compare(rejections(), ["ann-hash reject", "bob-hash reject"])
+        verify(!item("cancellableActionLoader").item)
+    }
+
+    // A click into a text field sends the pending rejection; the toast's Cancel takes it back.
+    function test_friendRejectionFocus_data() {
+        return [{"tag": "text field", "click": "field", "sent": ["ann-hash reject"]},
+                {"tag": "cancel", "click": "cancel", "sent": []}]
+    }
+    function test_friendRejectionFocus(data) {
+        const window = createWindow()
+        window.showFriendRejectDialog("ann-hash", "Ann")
+        item("dialogLoader").item.confirm()
+        const toast = item("cancellableActionLoader").item
+        tryVerify(() => toast.activeFocus)
+        if (data.click === "field")
+            mouseClick(findChild(item("chatView"), "searchField"))
+        else
+            mouseClick(findChild(toast, "cancelActionButton"))
+        compare(rejections(), data.sent)
+        verify(!item("cancellableActionLoader").item)
+        compare(Journal.last("contacts", "aboutToRejectRequest").arguments, ["ann-hash", false])
     }
 
     // A second action handed over settles the first; the window's close settles the last.
@@ -745,8 +787,9 @@ TestCase {
         compare(log, ["first executed"])
         verify(loader.item.action === second)
         compare(findChild(loader.item, "secondsRemainingLabel").text, "5")
+        // The focus moving away from the toast executes the action, once.
         item("chatsButton").forceActiveFocus()
-        compare(log, ["first executed"], "a focus loss executes nothing")
+        compare(log, ["first executed", "second executed"])
         App.quitting = true
         window.close()
         compare(log, ["first executed", "second executed"])
