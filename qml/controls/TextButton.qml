@@ -53,6 +53,10 @@ T.Button {
         implicitHeight: row.implicitHeight
     }
 
+    FocusRing {
+        control: control
+    }
+
     background: Rectangle {
         objectName: "textButtonBackground"
         width: control.width

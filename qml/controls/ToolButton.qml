@@ -66,6 +66,11 @@ T.Button {
         }
     }
 
+    FocusRing {
+        control: control
+        controlRadius: control.radius
+    }
+
     background: Rectangle {
         objectName: "toolButtonBackground"
         width: control.width
