@@ -67,7 +67,12 @@ T.ItemDelegate {
                                                            : "transparent"
     }
 
-    contentItem: RowLayout {
+    // Declared as a child and then made the content item: its lines are reached by id.
+    contentItem: rowContent
+
+    RowLayout {
+        id: rowContent
+
         spacing: px(12)
 
         Avatar {

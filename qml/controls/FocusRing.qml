@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Templates as T
 import dwel.vorlane
 
 // The ring a button shows while the keyboard has put the focus on it (Tab, not a click): an
@@ -7,7 +8,7 @@ import dwel.vorlane
 Rectangle {
     id: ring
 
-    required property Item control
+    required property T.Control control
     // The corner radius of the control's shape.
     property real controlRadius: px(12)
     readonly property real gap: px(4)

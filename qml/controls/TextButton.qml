@@ -78,8 +78,6 @@ T.Button {
         opacity: control.enabled ? 1 : 0.5
 
         ColorizedImage {
-            id: textIcon
-
             objectName: "textButtonIcon"
             anchors.verticalCenter: parent.verticalCenter
             visible: String(control.icon.source) !== ""
@@ -87,10 +85,7 @@ T.Button {
             sourceSize.width: control.icon.width
             sourceSize.height: control.icon.height
             color: control.color
-            transform: Scale {
-                origin.x: textIcon.width / 2
-                xScale: control.mirrorIcon && control.mirrored ? -1 : 1
-            }
+            mirror: control.mirrorIcon && control.mirrored
         }
         Label {
             objectName: "textButtonText"

@@ -52,17 +52,12 @@ T.Button {
 
     contentItem: Item {
         ColorizedImage {
-            id: toolIcon
-
             objectName: "toolButtonIcon"
             anchors.centerIn: parent
             source: control.icon.source
             color: control.color
             opacity: Looks.toolIconOpacity(control.__state)
-            transform: Scale {
-                origin.x: toolIcon.width / 2
-                xScale: control.mirrorIcon && control.mirrored ? -1 : 1
-            }
+            mirror: control.mirrorIcon && control.mirrored
         }
     }
 

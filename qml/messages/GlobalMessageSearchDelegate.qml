@@ -66,7 +66,12 @@ T.ItemDelegate {
         color: root.isCurrentItem ? Theme.alpha(Theme.surfaceDimmerAccentColor, 0.3) : "transparent"
     }
 
-    contentItem: Item {
+    // Declared as a child and then made the content item: its parts are reached by id.
+    contentItem: rowContent
+
+    Item {
+        id: rowContent
+
         // Anchored, not laid out: the lines take the heights of texts in scripts of taller
         // fallback fonts, which layouts here did not always follow when several texts changed
         // at once.
