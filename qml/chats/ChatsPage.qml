@@ -347,7 +347,7 @@ PageWithSearch {
                             isCurrentItem: root.isCurrentChat(row.contactPkHash)
                             keyFocused: entry.keyFocused
                             onOpenContextMenu: mouse => root.__openContextMenu(row, mouse)
-                            onChatOpened: root.searchField.hideSearch()
+                            afterChatOpened: root.searchField.hideSearch
 
                             Connections {
                                 target: root
@@ -391,7 +391,7 @@ PageWithSearch {
                             width: entry.width
                             keyFocused: entry.keyFocused
                             onOpenContextMenu: mouse => root.__openContextMenu(searchRow, mouse)
-                            onChatOpened: root.searchField.hideSearch()
+                            afterChatOpened: root.searchField.hideSearch
                         }
                     }
                 }

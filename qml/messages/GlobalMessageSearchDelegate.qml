@@ -146,7 +146,7 @@ T.ItemDelegate {
                     anchors.verticalCenter: parent.verticalCenter
                     text: {
                         const ms = Number(root.model.time)
-                        return isNaN(ms) ? "" : Format.messageReceivingTimeOrDate(ms)
+                        return isNaN(ms) ? "" : Format.translated.messageReceivingTimeOrDate(ms)
                     }
                     font: Theme.regularBodyFont
                     color: Theme.textSecondaryColor
