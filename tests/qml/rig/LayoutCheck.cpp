@@ -252,9 +252,10 @@ void checkTextOverText(Walk &walk)
     for (const Drawn &drawn : std::as_const(walk.drawn)) {
         if (!isText(drawn.item) || drawn.opacity < kUnseenOpacity)
             continue;
-        // A text may run out of its box, unless the item clips it.
+        // A text may run out of its box, unless the item clips it; a text input scrolls its
+        // text within its box and draws nothing outside.
         QRectF text = paintedText(drawn.item).intersected(drawn.clip);
-        if (drawn.item->clip())
+        if (drawn.item->clip() || drawn.item->inherits("QQuickTextInput"))
             text = text.intersected(LayoutCheck::windowRect(drawn.item));
         if (text.width() > kOverlapSlack && text.height() > kOverlapSlack)
             texts.append({&drawn, text});
