@@ -108,6 +108,18 @@ TestHost {
                     text: "See you at eight"
                 }
             }
+            // A text input scrolls a long text within its box: the label beside it is clear.
+            TextInput {
+                x: 240
+                y: 100
+                width: 100
+                text: "https://vorlane.invalid/redirect?to=a-link-much-longer-than-the-field-is-wide"
+            }
+            Text {
+                x: 350
+                y: 100
+                text: "Beside"
+            }
             // Text drawn over a picture is no fault.
             Rectangle {
                 x: 10
