@@ -9,7 +9,8 @@
 #   - a user of the stand-in server that plays the support account, with the same key each time.
 # Once they answer, the folder's server-url, ntp-port and support-hash files say where they are.
 # They stop when no run of the folder holds its in-use file any more: every run holds it shared
-# for as long as its program runs.
+# for as long as its program runs. SIGTERM to the pid in servers/run-servers.pid stops them at
+# once.
 #
 #   bash scripts/run-servers.sh <run folder>
 set -euo pipefail
@@ -28,8 +29,10 @@ mkdir -p "$servers"
 
 servers_pid=""
 ntp_pid=""
+lock_pid=""
 stop_servers() {
-    rm -f "$url_file" "$ntp_port_file" "$support_file"
+    if [ -n "$lock_pid" ]; then kill "$lock_pid" 2>/dev/null || true; fi
+    rm -f "$url_file" "$ntp_port_file" "$support_file" "$servers/run-servers.pid"
     # Closing the control pipe stops the stand-in server and nginx.
     exec 3>&- || true
     if [ -n "$ntp_pid" ]; then kill "$ntp_pid" 2>/dev/null || true; fi
@@ -124,6 +127,7 @@ PY
 # The whole script is read before it runs: an edit of the file (a checkout) while the servers
 # run does not change what the running copy does.
 main() {
+    echo $$ >"$servers/run-servers.pid"
     ports_argument=()
     if [ -s "$ports_file" ]; then
         ports_argument=("--ports=$(cat "$ports_file")")
@@ -158,18 +162,26 @@ main() {
     echo "$server_url" >"$url_file.new"
     mv "$url_file.new" "$url_file"
 
-    # Until every run of the folder has ended, or the servers end by themselves.
+    # Until every run of the folder has ended (this script holds the lock then), or the servers
+    # end by themselves.
     exec 4>>"$run_dir/in-use"
-    flock -x 4 3>&- &
-    lock_pid=$!
-    wait -n "$lock_pid" "$servers_pid" || true
-    if kill -0 "$servers_pid" 2>/dev/null; then
-        echo "No program of $run_dir runs any more: the servers stop"
-    else
-        servers_pid=""
-        kill "$lock_pid" 2>/dev/null || true
-        echo "The servers ended (see $servers/nginx/error.log)"
-    fi
+    while :; do
+        flock -x 4 3>&- &
+        lock_pid=$!
+        local ended="" status=0
+        wait -n -p ended "$lock_pid" "$servers_pid" || status=$?
+        if [ "$ended" = "$servers_pid" ]; then
+            servers_pid=""
+            echo "The servers ended (see $servers/nginx/error.log)"
+            return
+        fi
+        if flock -n -x 4; then
+            echo "No program of $run_dir runs any more: the servers stop"
+            return
+        fi
+        echo "The wait for the end of the runs ended early (status $status): waiting again"
+        sleep 1
+    done
 }
 
 main; exit

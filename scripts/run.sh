@@ -136,6 +136,12 @@ if [ -s "$ntp_port_file" ]; then
 fi
 
 echo "Data root: $data_root"
+# A login without a session of its own (ssh, a container) has no runtime folder: one in the run
+# folder, the owner's alone.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    export XDG_RUNTIME_DIR="$run_dir/runtime"
+    mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+fi
 export XDG_CONFIG_HOME="$run_dir/config" VORLANE_SERVER="$server_url" \
     VORLANE_NTP_HOST=127.0.0.1 VORLANE_NTP_PORT="$ntp_port" \
     VORLANE_SUPPORT_PK_HASH="$(cat "$support_file")"

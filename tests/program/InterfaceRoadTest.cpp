@@ -81,32 +81,14 @@ Action click(int who, const QString &objectName, const QString &within = {},
             }};
 }
 
-// Opens a menu and clicks its item, opening the menu again when it went first: a menu closes
-// with its window's focus, which the window manager sometimes takes right after a click.
+// Opens a menu and clicks its item (RoadInstance::chooseFromMenu).
 Action chooseFromMenu(int who, const QString &what, const QString &menuItem,
                       const std::function<QString(RoadInstance &)> &open)
 {
     return {who, what + QStringLiteral(", then ") + menuItem, [=](RoadInstance &instance, Road &) {
-                QString failed;
-                for (int attempt = 0; attempt < 3; ++attempt) {
-                    if (failed = open(instance); !failed.isEmpty())
-                        return failed;
-                    // Long enough for a menu still being made on a loaded machine, which a
-                    // second opening click would meet.
-                    if (!QTest::qWaitFor(
-                            [&] {
-                                return instance.item(menuItem)
-                                    .value(QStringLiteral("visible"))
-                                    .toBool();
-                            },
-                            15000)) {
-                        failed = QStringLiteral("no menu with ") + menuItem;
-                        continue;
-                    }
-                    if (failed = instance.click(menuItem); failed.isEmpty())
-                        return QString();
-                }
-                return what + QStringLiteral(": ") + failed;
+                const QString failed
+                    = instance.chooseFromMenu([&] { return open(instance); }, menuItem);
+                return failed.isEmpty() ? QString() : what + QStringLiteral(": ") + failed;
             }};
 }
 
@@ -168,38 +150,6 @@ Action gone(int who, const QString &objectName, const QString &within = {},
 Action check(int who, const QString &what, std::function<QString(RoadInstance &, Road &)> run)
 {
     return {who, what, std::move(run)};
-}
-
-// Waits until the stored message with text has status (and the direction given).
-QString storedStatus(RoadInstance &instance, const QString &text, bool incoming,
-                     const QString &status)
-{
-    QJsonArray messages;
-    const bool reached = QTest::qWaitFor(
-        [&] {
-            messages = instance.messages();
-            for (const QJsonValue &message : std::as_const(messages))
-                if (message[QStringLiteral("text")].toString() == text
-                    && message[QStringLiteral("incoming")].toBool() == incoming
-                    && message[QStringLiteral("status")].toString() == status)
-                    return true;
-            return false;
-        },
-        RoadInstance::kWaitMs);
-    if (reached)
-        return {};
-    QStringList stored;
-    for (const QJsonValue &message : std::as_const(messages))
-        if (message[QStringLiteral("text")].toString() == text)
-            stored.append(QStringLiteral("%1 status %2")
-                              .arg(message[QStringLiteral("incoming")].toBool()
-                                       ? QStringLiteral("incoming")
-                                       : QStringLiteral("outgoing"))
-                              .arg(message[QStringLiteral("status")].toString()));
-    return QStringLiteral("messages: \"%1\" is not stored with status %2 (%3)")
-        .arg(text)
-        .arg(status)
-        .arg(stored.isEmpty() ? QStringLiteral("none") : stored.join(QStringLiteral(", ")));
 }
 
 // An item of the context menu of the message showing text.
@@ -493,7 +443,7 @@ QList<Step> steps(const QString &language)
           waitFor(kA, QStringLiteral("messageStatusText"), QStringLiteral("text"), delivered),
           check(kA, QStringLiteral("hello is stored as delivered"),
                 [](RoadInstance &a, Road &) {
-                    return storedStatus(a, kHello, false, QStringLiteral("delivered"));
+                    return a.storedStatus(kHello, false, QStringLiteral("delivered"));
                 })},
          {kA},
          {}},
@@ -513,12 +463,12 @@ QList<Step> steps(const QString &language)
                   QStringLiteral("messageFrame")),
           check(kB, QStringLiteral("hello is stored at B"),
                 [](RoadInstance &b, Road &) {
-                    return storedStatus(b, kHello, true, QStringLiteral("read"));
+                    return b.storedStatus(kHello, true, QStringLiteral("read"));
                 }),
           waitFor(kA, QStringLiteral("messageStatusText"), QStringLiteral("text"), viewed),
           check(kA, QStringLiteral("hello is stored as read"),
                 [](RoadInstance &a, Road &) {
-                    return storedStatus(a, kHello, false, QStringLiteral("read"));
+                    return a.storedStatus(kHello, false, QStringLiteral("read"));
                 })},
          {kA, kB},
          {}},

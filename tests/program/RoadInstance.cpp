@@ -93,6 +93,25 @@ QString RoadInstance::click(const QString &objectName, const QString &within, co
     return reason("click", objectName, call("click", arguments));
 }
 
+QString RoadInstance::chooseFromMenu(const std::function<QString()> &open, const QString &menuItem)
+{
+    QString failed;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (failed = open(); !failed.isEmpty())
+            return failed;
+        // Long enough for a menu still being made on a loaded machine, which a second opening
+        // click would meet.
+        if (!QTest::qWaitFor(
+                [&] { return item(menuItem).value(QStringLiteral("visible")).toBool(); }, 15000)) {
+            failed = QStringLiteral("no menu with ") + menuItem;
+            continue;
+        }
+        if (failed = click(menuItem); failed.isEmpty())
+            return {};
+    }
+    return failed;
+}
+
 QString RoadInstance::reveal(const QString &objectName, const QString &flickable)
 {
     const QJsonObject area = item(flickable);
@@ -240,4 +259,34 @@ QStringList RoadInstance::badLogLines(const QStringList &secrets)
             bad.append(line.left(300));
     }
     return bad;
+}
+
+QString RoadInstance::storedStatus(const QString &text, bool incoming, const QString &status) const
+{
+    QJsonArray stored;
+    const bool reached = QTest::qWaitFor(
+        [&] {
+            stored = messages();
+            for (const QJsonValue &message : std::as_const(stored))
+                if (message[QStringLiteral("text")].toString() == text
+                    && message[QStringLiteral("incoming")].toBool() == incoming
+                    && message[QStringLiteral("status")].toString() == status)
+                    return true;
+            return false;
+        },
+        kWaitMs);
+    if (reached)
+        return {};
+    QStringList found;
+    for (const QJsonValue &message : std::as_const(stored))
+        if (message[QStringLiteral("text")].toString() == text)
+            found.append(QStringLiteral("%1 status %2")
+                             .arg(message[QStringLiteral("incoming")].toBool()
+                                      ? QStringLiteral("incoming")
+                                      : QStringLiteral("outgoing"))
+                             .arg(message[QStringLiteral("status")].toString()));
+    return QStringLiteral("messages: \"%1\" is not stored with status %2 (%3)")
+        .arg(text)
+        .arg(status)
+        .arg(found.isEmpty() ? QStringLiteral("none") : found.join(QStringLiteral(", ")));
 }

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // One account's test build with its main window on a display, driven only through the input
 // commands as a person would. Every call answers "" when it did what it says, else the reason,
 // naming the item.
@@ -17,6 +19,8 @@ public:
                  const QString &language);
 
     QString title() const { return m_title; }
+    // The main window's title, when the instance key is not in it.
+    void setTitle(const QString &title) { m_title = title; }
 
     // Starts the program, logs it in and waits until its main window is shown and active.
     QString start();
@@ -29,6 +33,10 @@ public:
     QString key(const QString &sequence);
     QString waitFor(const QString &objectName, const QString &property, const QJsonValue &value,
                     const QString &within = {}, const QString &text = QString());
+    // Opens a menu (open clicks what opens it) and clicks its item, opening the menu again when
+    // it went first: a menu closes with its window's focus, which the window manager sometimes
+    // takes right after a click.
+    QString chooseFromMenu(const std::function<QString()> &open, const QString &menuItem);
     // Turns the wheel over the item named flickable until the item named objectName lies in the
     // window, as a person scrolls to a control below the fold.
     QString reveal(const QString &objectName, const QString &flickable);
@@ -49,6 +57,8 @@ public:
     double windowWidth() const;
     // The stored messages, oldest first.
     QJsonArray messages() const;
+    // Waits until the stored message with text has status (and the direction given).
+    QString storedStatus(const QString &text, bool incoming, const QString &status) const;
     // Lines of the log that fail the road: QML warnings, and any line holding one of secrets.
     QStringList badLogLines(const QStringList &secrets);
 
