@@ -4,6 +4,7 @@
 #include "calls/CallManager.h"
 #include "calls/CallPageOrigin.h"
 #include "calls/LogRedaction.h"
+#include "program/WebEngineSandbox.h"
 
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -21,6 +22,7 @@ const QByteArray kAvatarScheme = QByteArrayLiteral("image");
 
 void initializeWebEngine()
 {
+    disableWebEngineSandboxForRoot();
     QtWebEngineQuick::initialize();
     QWebEngineUrlScheme scheme(kAvatarScheme);
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);

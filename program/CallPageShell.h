@@ -10,8 +10,9 @@ namespace vorlane {
 class CallManager;
 }
 
-// Before the application object exists: Qt WebEngine for Qt Quick and the "image" URL scheme
-// of the call page's avatars. The engine itself starts only when a page or profile is first used.
+// Before the application object exists: the sandbox decision for a run as root, Qt WebEngine
+// for Qt Quick and the "image" URL scheme of the call page's avatars. The engine itself starts
+// only when a page or profile is first used.
 void initializeWebEngine();
 
 // The call page's address: the data root's webrtc.html when there is one, else the built-in page.

@@ -83,6 +83,7 @@
 <message id="CallTypeWithDuration.Outgoing"><source>Outgoing (%@)</source><translation>صادرة (%@)</translation></message>
 <message id="CallWindow.CallEndedLabel.BusyText"><source>User is busy</source><translation>المستخدم مشغول</translation></message>
 <message id="CallWindow.CallEndedLabel.DeclinedText"><source>Call ended</source><translation>انتهت المكالمة</translation></message>
+<message id="CallWindow.CallEndedLabel.FailedText"><source>Call failed</source><translation>تعذّر إجراء المكالمة</translation></message>
 <message id="CallWindow.CallEndedLabel.RejectedText"><source>Call declined</source><translation>رُفضت المكالمة</translation></message>
 <message id="CallWindow.CameraOff"><source>Camera off</source><translation>إيقاف الكاميرا</translation></message>
 <message id="CallWindow.CameraOn"><source>Camera on</source><translation>تشغيل الكاميرا</translation></message>

@@ -83,6 +83,7 @@
 <message id="CallTypeWithDuration.Outgoing"><source>Outgoing (%@)</source><translation>Outgoing (%@)</translation></message>
 <message id="CallWindow.CallEndedLabel.BusyText"><source>User is busy</source><translation>User is busy</translation></message>
 <message id="CallWindow.CallEndedLabel.DeclinedText"><source>Call ended</source><translation>Call ended</translation></message>
+<message id="CallWindow.CallEndedLabel.FailedText"><source>Call failed</source><translation>Call failed</translation></message>
 <message id="CallWindow.CallEndedLabel.RejectedText"><source>Call declined</source><translation>Call declined</translation></message>
 <message id="CallWindow.CameraOff"><source>Camera off</source><translation>Camera off</translation></message>
 <message id="CallWindow.CameraOn"><source>Camera on</source><translation>Camera on</translation></message>

@@ -83,6 +83,7 @@
 <message id="CallTypeWithDuration.Outgoing"><source>Outgoing (%@)</source><translation>Исходящий (%@)</translation></message>
 <message id="CallWindow.CallEndedLabel.BusyText"><source>User is busy</source><translation>Абонент занят</translation></message>
 <message id="CallWindow.CallEndedLabel.DeclinedText"><source>Call ended</source><translation>Звонок завершён</translation></message>
+<message id="CallWindow.CallEndedLabel.FailedText"><source>Call failed</source><translation>Звонок не удался</translation></message>
 <message id="CallWindow.CallEndedLabel.RejectedText"><source>Call declined</source><translation>Звонок отклонён</translation></message>
 <message id="CallWindow.CameraOff"><source>Camera off</source><translation>Выключить камеру</translation></message>
 <message id="CallWindow.CameraOn"><source>Camera on</source><translation>Включить камеру</translation></message>

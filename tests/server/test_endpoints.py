@@ -447,6 +447,26 @@ class CallsAndSyncTest(ServerTestCase):
             with self.assertRaises(AssertionError):
                 self.server.control("POST", path, spec)
 
+    def test_a_device_deletes_its_own_sync_without_its_id(self):
+        desktop, other = self.client(), self.client()
+        other_id = other.ok("POST", "/api/sync", {"client_description": "Other"})["sync_id"]
+        desktop.ok("POST", "/api/sync", {"client_description": "Old"})
+        desktop.ok("POST", "/api/sync", {"client_description": "Debian 12"})
+        # The newest of the device's own syncs goes, then the older one; never another's.
+        for left in (["Old"], []):
+            self.assertEqual(desktop.ok("DELETE", "/api/sync", {"sync_id": ""}),
+                             {"result": "success"})
+            syncs = self.server.control("GET", "/state")["syncs"]
+            self.assertEqual(sorted(s["client_description"] for s in syncs
+                                    if s["creator"] == desktop.pk_hash), left)
+        self.assertEqual(desktop.ok("GET", "/api/sync", {"master": False}), {"state": ""})
+        self.assertEqual(desktop.call("DELETE", "/api/sync", {"sync_id": ""}).error_code, 404)
+        self.assertEqual([s["id"] for s in self.server.control("GET", "/state")["syncs"]],
+                         [other_id])
+
+        self.server.control("POST", "/config", {"stuck_sync_state": "created"})
+        self.assertEqual(desktop.ok("GET", "/api/sync", {"master": False}), {"state": "created"})
+
     def test_devices_of_one_account_are_told_apart(self):
         main, desktop, peer = self.client(name="Main"), self.client(), self.client()
         sync_id = desktop.ok("POST", "/api/sync", {"client_description": "Debian 12"})["sync_id"]

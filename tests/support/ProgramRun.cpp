@@ -47,6 +47,11 @@ void ProgramRun::setEnvironment(const QString &name, const QString &value)
     m_environment.insert(name, value);
 }
 
+void ProgramRun::removeEnvironment(const QString &name)
+{
+    m_environment.remove(name);
+}
+
 void ProgramRun::addArgument(const QString &argument)
 {
     m_process.setArguments(m_process.arguments() << argument);

@@ -25,6 +25,8 @@ public:
 
     // Before start(): one more variable of the program's environment.
     void setEnvironment(const QString &name, const QString &value);
+    // Before start(): a variable of the test's environment the program does not get.
+    void removeEnvironment(const QString &name);
     // Before start(): one more argument after the instance key (such as the role "master").
     void addArgument(const QString &argument);
     void removeEnvironment(const QString &name);

@@ -52,6 +52,9 @@ DEFAULT_CONFIG = {
     # The friend list and the block list answer their first page whatever is asked, for ever (the
     # block list with the "from" asked).
     "stuck_paging": False,
+    # The state GET /api/sync (not "master") answers for every device's own sync, whatever is
+    # stored (a server stuck in a state); empty: the stored state.
+    "stuck_sync_state": "",
     # How group answers and pushes write members' key hashes (peer_hash, inviter, invited,
     # excluded, old and new owner): "url" (URL-safe, the stored form) or "standard".
     "group_hashes": "url",
