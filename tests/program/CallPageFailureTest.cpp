@@ -61,8 +61,7 @@ private slots:
         for (const bool incoming : {false, true}) {
             CallInstance &caller = incoming ? peer : failing;
             CallInstance &callee = incoming ? failing : peer;
-            QVERIFY(caller
-                        .command(callCommand("call", {{QStringLiteral("to"), callee.pkHash()}}))
+            QVERIFY(caller.command(callCommand("call", {{QStringLiteral("to"), callee.pkHash()}}))
                         .value(QStringLiteral("ok"))
                         .toBool());
             QString session;
@@ -72,8 +71,7 @@ private slots:
                     return !session.isEmpty();
                 },
                 kStepTimeoutMs));
-            VERIFY_WITH_LOGS(QTest::qWaitFor([&] { return failureShown(failing); },
-                                             kStepTimeoutMs),
+            VERIFY_WITH_LOGS(QTest::qWaitFor([&] { return failureShown(failing); }, kStepTimeoutMs),
                              failing.logs("failing"));
             VERIFY_WITH_LOGS(QTest::qWaitFor(
                                  [&] {

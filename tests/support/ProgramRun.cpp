@@ -57,11 +57,6 @@ void ProgramRun::addArgument(const QString &argument)
     m_process.setArguments(m_process.arguments() << argument);
 }
 
-void ProgramRun::removeEnvironment(const QString &name)
-{
-    m_environment.remove(name);
-}
-
 void ProgramRun::setLauncher(const QString &program, const QStringList &arguments,
                              const QString &folder)
 {

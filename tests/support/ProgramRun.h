@@ -29,7 +29,6 @@ public:
     void removeEnvironment(const QString &name);
     // Before start(): one more argument after the instance key (such as the role "master").
     void addArgument(const QString &argument);
-    void removeEnvironment(const QString &name);
     // Before start(): runs program with arguments in folder instead, a launcher that starts the
     // program build (the run script); it must pass the environment on.
     void setLauncher(const QString &program, const QStringList &arguments, const QString &folder);
