@@ -4,6 +4,7 @@
 #include "contacts/ChatManagerLogging.h"
 #include "contacts/LocalRowIds.h"
 #include "database/DatabaseManager.h"
+#include "messenger/parsing/Peer.h"
 #include "persistor/QProtobufPersistObject.h"
 
 #include "proto/chat.qpb.h"
@@ -96,13 +97,27 @@ void ChatManager::translateFavoritesName()
         m_db->endWritableTransaction(transaction, false);
         return;
     }
-    if (!chat->name().isEmpty() && chat->name() != QLatin1String(kFavoritesNameId)) {
+    const QString name = chat->name();
+    const QString translated = translatedFavoritesName();
+    const bool isDefault = name.isEmpty() || name == QLatin1String(kFavoritesNameId)
+        || m_favoritesDefaults.contains(name);
+    if (!isDefault || name == translated) {
         m_db->endWritableTransaction(transaction, false);
         return;
     }
-    chat->setName(translatedFavoritesName());
+    chat->setName(translated);
     m_db->wchats()->persist({QProtobufPersistObject::create(*chat)}, -1);
     m_db->endWritableTransaction(transaction, true);
+}
+
+void ChatManager::refreshFavorites()
+{
+    const QString key = favoritesKey();
+    if (key.isEmpty() || !m_db->chats()->loadByUnique(QStringLiteral("contactPkHash"), key))
+        return;
+    Peer peer(PeerData {PeerData::PeerTypeUser, key});
+    updateLastMessage(&peer, true);
+    updateUnreadCount(&peer, false);
 }
 
 QString ChatManager::favoritesAvatar() const

@@ -136,7 +136,7 @@ void ChatManager::updateLastMessage(Peer *peer, bool resetIfEmpty)
     if (data.peerId.isEmpty() || data.type == PeerData::PeerTypeUnkown)
         return;
     const auto newest
-        = m_db->messages()->load(ChatRows::messagesOfChat(data),
+        = m_db->messages()->load(ChatRows::messagesOfChat(data, ownHashes()),
                                  {OrderedColumn(QStringLiteral("time"), OrderedColumn::Desc)}, 1);
     const auto message
         = newest.isEmpty() ? nullptr : QProtobufPersistObject::cast<Proto::Message>(newest.first());

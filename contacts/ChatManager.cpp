@@ -46,6 +46,13 @@ bool ChatManager::isMine(const QString &pkHash) const
     return m_environment && m_environment->isMyPkHash(pkHash);
 }
 
+QList<QString> ChatManager::ownHashes() const
+{
+    if (!m_environment)
+        return {};
+    return {m_environment->selfPkHash(true), m_environment->myPkHash(true)};
+}
+
 void ChatManager::queueRefresh()
 {
     // The signals of a commit were queued together: a call queued now runs after all of them.

@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class Account;
 class AvatarStorage;
@@ -62,13 +63,20 @@ public:
     Q_INVOKABLE void readAllMessagesInChat(const QString &peerId, vorlane::PeerData::PeerType type);
 
     Q_INVOKABLE void createFavorites();
+    // The favourites chat's newest message and unread count taken anew from the notes to self,
+    // so that a row once derived from other chats' messages is put right.
+    void refreshFavorites();
     Q_INVOKABLE void updateFavoritesName(const QString &name, bool notify = true);
     QString favoritesAvatar() const;
+    // The favourites chat's default name in each language of the interface: a stored name among
+    // them was never chosen by the user, and follows the language.
+    void setFavoritesDefaultNames(const QStringList &names) { m_favoritesDefaults = names; }
 
 public slots:
     void onSyncCompleted();
-    // Gives an empty or untranslated favourites name the default in the current language; the
-    // program connects it to its language switch.
+    // Gives a favourites chat with a default name (empty, the untranslated id or the default of
+    // another language) the default in the current language; the messenger calls it on every
+    // language switch. A name the user chose stays.
     void translateFavoritesName();
     void onAvatarChanged(const QString &id);
 
@@ -96,6 +104,9 @@ private:
     QString senderName(const QString &senderPkHash);
     QString favoritesKey() const;
     bool isMine(const QString &pkHash) const;
+    // The user's key hashes (the own and, when linked, the main device's), by which the
+    // favourites chat is told from the others; none without an environment.
+    QList<QString> ownHashes() const;
 
     Account *m_account;
     DatabaseManager *m_db;
@@ -104,6 +115,7 @@ private:
     qint64 m_totalUnread = 0;
     ChatRefresh m_refresh;
     bool m_refreshQueued = false;
+    QStringList m_favoritesDefaults;
 };
 
 } // namespace vorlane

@@ -73,10 +73,19 @@ QSharedPointer<Proto::Chat> loadChat(const dwel::persistor::PersistorPtr &chats,
         chats->loadByUnique(chatKey(peer.type), peer.peerId));
 }
 
-Condition messagesOfChat(const PeerData &peer)
+bool isOwnChat(const PeerData &peer, const QList<QString> &own)
+{
+    return peer.type == PeerData::PeerTypeUser
+        && std::any_of(own.cbegin(), own.cend(),
+                       [&](const QString &hash) { return Utils::isSameBase64(hash, peer.peerId); });
+}
+
+Condition messagesOfChat(const PeerData &peer, const QList<QString> &own)
 {
     if (peer.type == PeerData::PeerTypeGroup)
         return ConditionUtil::make(QStringLiteral("groupUuid"), peer.peerId, ConditionUtil::Equal);
+    if (isOwnChat(peer, own))
+        return conversationWith(peer.peerId, own);
     const Condition sender
         = ConditionUtil::make(QStringLiteral("senderPkHash"), peer.peerId, ConditionUtil::Equal);
     const Condition receiver
@@ -113,7 +122,7 @@ Condition conversationWith(const QString &peer, const QList<QString> &own)
     return ConditionUtil::unionAll({&either, &noGroup}, ConditionUtil::And);
 }
 
-Condition unreadOfChat(const PeerData &peer)
+Condition unreadOfChat(const PeerData &peer, const QList<QString> &own)
 {
     const Condition incoming
         = ConditionUtil::make(QStringLiteral("incoming"), true, ConditionUtil::Equal);
@@ -123,6 +132,10 @@ Condition unreadOfChat(const PeerData &peer)
         const Condition group
             = ConditionUtil::make(QStringLiteral("groupUuid"), peer.peerId, ConditionUtil::Equal);
         return ConditionUtil::unionAll({&group, &incoming, &unread}, ConditionUtil::And);
+    }
+    if (isOwnChat(peer, own)) {
+        const Condition notes = conversationWith(peer.peerId, own);
+        return ConditionUtil::unionAll({&notes, &incoming, &unread}, ConditionUtil::And);
     }
     if (peer.type == PeerData::PeerTypeUser) {
         const Condition sender = ConditionUtil::make(QStringLiteral("senderPkHash"), peer.peerId,

@@ -30,7 +30,7 @@ void ChatManager::updateUnreadCount(Peer *peer, bool updateTotal)
     const auto chat = ChatRows::loadChat(m_db->wchats(), data);
     if (!chat)
         return;
-    const qint64 count = m_db->messages()->loadCount(ChatRows::unreadOfChat(data));
+    const qint64 count = m_db->messages()->loadCount(ChatRows::unreadOfChat(data, ownHashes()));
     chat->setUnreadCount(int(count));
     m_db->wchats()->persist({QProtobufPersistObject::create(*chat)}, -1);
     if (updateTotal)
@@ -39,7 +39,7 @@ void ChatManager::updateUnreadCount(Peer *peer, bool updateTotal)
 
 void ChatManager::updateTotalUnreadCount()
 {
-    setTotalUnread(m_db->messages()->loadCount(ChatRows::unreadOfChat({})));
+    setTotalUnread(m_db->messages()->loadCount(ChatRows::unreadOfChat({}, {})));
 }
 
 void ChatManager::setTotalUnread(qint64 value)
@@ -87,6 +87,7 @@ void ChatManager::countUnreadAfterRemove(const Persistor::ObjectIdVector &ids)
 void ChatManager::onSyncCompleted()
 {
     qCDebug(lcChatManager) << "onSyncCompleted";
+    refreshFavorites();
     updateTotalUnreadCount();
 }
 
@@ -126,7 +127,7 @@ void ChatManager::readAllMessagesInChat(const QString &peerId, PeerData::PeerTyp
     qCDebug(lcChatManager) << "readAllMessagesInChat" << peerId;
     if (!m_environment || peerId.isEmpty() || type == PeerData::PeerTypeUnkown)
         return;
-    const Condition chat = ChatRows::messagesOfChat({type, peerId});
+    const Condition chat = ChatRows::messagesOfChat({type, peerId}, ownHashes());
     const Condition delivered = ConditionUtil::make(
         QStringLiteral("status"), QStringLiteral("delivered"), ConditionUtil::Equal);
     const Condition incoming

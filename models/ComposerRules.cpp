@@ -54,6 +54,26 @@ bool ComposerRules::completesDoubleSpace(double lastPressMs, double nowMs, int i
     return lastPressMs > 0 && nowMs >= lastPressMs && nowMs - lastPressMs <= intervalMs;
 }
 
+bool ComposerRules::breaksSpacePair(int key, KeyAction action)
+{
+    if (action == CountSpace)
+        return false;
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+        return false;
+    default:
+        return true;
+    }
+}
+
 double ComposerRules::nowMs()
 {
     return double(Format::now().toMSecsSinceEpoch());

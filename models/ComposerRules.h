@@ -48,6 +48,10 @@ public:
     keyAction(int key, int modifiers, bool autoRepeat, const QString &text, bool clipboardHasFiles);
     // Whether a counted space at nowMs completes a pair with the one at lastPressMs (0: none).
     Q_INVOKABLE static bool completesDoubleSpace(double lastPressMs, double nowMs, int intervalMs);
+    // Whether a key pressed after a counted space ends its chance of a pair: every key but a
+    // counted space and the modifiers, which type nothing. So only two spaces typed one after
+    // the other make a full stop, however quickly the words between two spaces come.
+    Q_INVOKABLE static bool breaksSpacePair(int key, ComposerRules::KeyAction action);
     // The interface clock in milliseconds since the epoch (Format::now()).
     Q_INVOKABLE static double nowMs();
 

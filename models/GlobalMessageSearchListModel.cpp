@@ -154,10 +154,7 @@ Condition GlobalMessageSearchListModel::visibilityCondition(const Concealed &con
         {ModelValues::notIn("groupUuid", groupIds), ModelValues::isNotEmptyText("groupUuid")});
     Condition notOwnChat;
     if (concealed.ownChat && environment()) {
-        QList<QString> own {QString::fromLatin1(environment()->ownKeyHash(true))};
-        const QByteArray sync = environment()->syncKeyHash(true);
-        if (!sync.isEmpty())
-            own.append(QString::fromLatin1(sync));
+        const QList<QString> own = ModelValues::ownKeyHashes(environment());
         notOwnChat = ModelValues::anyOf(
             {ModelValues::notIn("senderPkHash", own), ModelValues::notIn("receiverPkHash", own)});
     }

@@ -90,7 +90,8 @@ void MediaMessageListModel::setupDbPageModel()
     QList<Condition> kinds;
     for (const QString &type : m_messageTypes)
         kinds.append(ModelValues::equal("messageType", type));
-    m_filter = ModelValues::allOf({ModelValues::chatCondition(*m_peer), ModelValues::anyOf(kinds)});
+    m_filter = ModelValues::allOf(
+        {ModelValues::chatCondition(*m_peer, environment()), ModelValues::anyOf(kinds)});
     model->setRangeSize(kMediaRangeSize);
     model->getRows(m_filter, m_messageId, false);
     int row = -1;

@@ -87,7 +87,7 @@ void MessageSearchListModel::setupDbPageModel()
     const Condition match = persistor()->makeMatchCondition(
         m_textFilter.isEmpty() ? QStringLiteral("*") : m_textFilter,
         {QStringLiteral("text"), QStringLiteral("attachmentFileName")});
-    const Condition chat = ModelValues::chatCondition(*m_peer);
+    const Condition chat = ModelValues::chatCondition(*m_peer, environment());
     if (chat.isValid())
         m_filter = ModelValues::allOf({chat, match});
     model->setRangeSize(kRangeSize);

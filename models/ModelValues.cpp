@@ -1,6 +1,8 @@
 #include "models/ModelValues.h"
 
+#include "contacts/ChatRows.h"
 #include "messenger/parsing/Peer.h"
+#include "models/ModelEnvironment.h"
 #include "persistor/ConditionUtil.h"
 
 #include <QRandomGenerator>
@@ -100,18 +102,23 @@ QList<OrderedColumn> messageOrder(OrderedColumn::Order timeOrder)
             OrderedColumn(QStringLiteral("messageId"), OrderedColumn::Desc)};
 }
 
-Condition chatCondition(const vorlane::Peer &peer)
+QList<QString> ownKeyHashes(const ModelEnvironment *environment)
 {
-    const QString id = peer.peerId();
-    switch (peer.type()) {
-    case vorlane::PeerData::PeerTypeUser:
-        return allOf({anyOf({equal("senderPkHash", id), equal("receiverPkHash", id)}),
-                      equal("groupUuid", emptyText())});
-    case vorlane::PeerData::PeerTypeGroup:
-        return equal("groupUuid", id);
-    default:
+    if (!environment)
         return {};
-    }
+    QList<QString> own {QString::fromLatin1(environment->ownKeyHash(true))};
+    const QByteArray sync = environment->syncKeyHash(true);
+    if (!sync.isEmpty())
+        own.append(QString::fromLatin1(sync));
+    return own;
+}
+
+Condition chatCondition(const vorlane::Peer &peer, const ModelEnvironment *environment)
+{
+    if (peer.type() == vorlane::PeerData::PeerTypeUnkown)
+        return {};
+    return vorlane::ChatRows::messagesOfChat({peer.type(), peer.peerId()},
+                                             ownKeyHashes(environment));
 }
 
 Condition allOf(const QList<Condition> &conditions)

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 
+class ModelEnvironment;
+
 namespace vorlane {
 class Peer;
 }
@@ -42,9 +44,14 @@ dwel::persistor::Condition isNotEmptyText(const char *column);
 QList<QString> orEmptyText(const QList<QString> &values);
 // Messages by time in the given order; those of one time by id, newest first.
 QList<dwel::persistor::OrderedColumn> messageOrder(dwel::persistor::OrderedColumn::Order timeOrder);
-// The messages of the chat with peer: a user's one-to-one messages or a group's; invalid for a
-// peer of unknown type.
-dwel::persistor::Condition chatCondition(const vorlane::Peer &peer);
+// The account's key hashes, URL-safe: the own and, when linked, the main device's; none without
+// an environment.
+QList<QString> ownKeyHashes(const ModelEnvironment *environment);
+// The messages of the chat with peer: a user's one-to-one messages, the favourites chat's notes
+// to self (told by the environment's own key hashes) or a group's; invalid for a peer of unknown
+// type.
+dwel::persistor::Condition chatCondition(const vorlane::Peer &peer,
+                                         const ModelEnvironment *environment);
 // The join of the valid conditions, in order; invalid when none is.
 dwel::persistor::Condition allOf(const QList<dwel::persistor::Condition> &conditions);
 dwel::persistor::Condition anyOf(const QList<dwel::persistor::Condition> &conditions);

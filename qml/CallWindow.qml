@@ -303,7 +303,8 @@ Window {
     // ended, or that did not load, ends the call, with the failure on the end screen. The call
     // manager closes the call and its record as for a hang-up.
     function endForFailedPage(reason: string): void {
-        if (root.closingBySignal || destroyBusyTimer.failed)
+        // A call already over keeps its end label.
+        if (root.closingBySignal || root.ending)
             return
         console.warn("CallWindow: the call page cannot run (" + reason + "), ending the call")
         destroyBusyTimer.failed = true
@@ -752,7 +753,8 @@ Window {
                 }
                 onLoadingChanged: function (loadRequest) {
                     root.pageLoaded = loadRequest.status === WebEngineView.LoadSucceededStatus
-                    // A refused navigation fails too, for its own address: the page stays.
+                    // A refused navigation reports a failed load of the address refused, while
+                    // the page itself stays: only the page's own address counts.
                     if (loadRequest.status === WebEngineView.LoadFailedStatus
                             && loadRequest.url.toString() === root.pageUrl.toString())
                         root.endForFailedPage("load failed: " + loadRequest.errorCode)

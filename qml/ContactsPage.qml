@@ -129,9 +129,21 @@ Page {
         if (Messenger.activeChat === row.pkHash)
             return
         if ((row.contact.pinPass ?? "") !== "")
-            showPinPopup(row.user, row.doOpenChat)
+            showPinPopup(row.user, page.__openingOf(row))
         else
             row.doOpenChat()
+    }
+    // What the row's doOpenChat does, made here of the row's values: behind the PIN popup it
+    // runs later, when the row may be gone (a contact's new activity moves it in the list sorted
+    // by activity), and a destroyed row's methods must not be called.
+    function __openingOf(row: var): var {
+        const pkHash = row.pkHash
+        const hidden = row.user.valid && row.user.hidden
+        return () => {
+            openChat(pkHash, PeerData.PeerTypeUser)
+            if (hidden)
+                search.clear()
+        }
     }
     function __openMenu(row: var, x: real, y: real): void {
         const point = row.mapToItem(mainWindow.contentItem, x, y)

@@ -31,6 +31,8 @@ QQC.ApplicationWindow {
     property Window notificationWindow: null
     property var __notificationSound: null
     property var __mediaPlayer: null
+    // The user whose profile a desktop notification opened last.
+    property Peer contact: null
 
     // Sizes.
 
@@ -141,15 +143,23 @@ QQC.ApplicationWindow {
             type = PeerData.PeerTypeGroup
         }
         Messenger.activeChat = id
-        const page = changeView("ChatPage.qml")
-        page.peer = peerComponent.createObject(page, {
-                                                   "peerId": id,
-                                                   "type": type
-                                               })
-        page.searchClosed.connect(() => {
-                                      if (chatView.activeSearch)
-                                          chatView.focusToSearch()
-                                  })
+        // The chat on top already: it shows the message, no second page of it is stacked.
+        const open = rightPane.currentItem
+        const reused = !replace && open instanceof ChatPage && !!open.peer && open.peer.type === type
+                && (open.peer.peerId === id || Messenger.compareBase64(open.peer.peerId, id))
+        const page = reused ? open : changeView("ChatPage.qml")
+        if (reused) {
+            page.forceActiveFocus()
+        } else {
+            page.peer = peerComponent.createObject(page, {
+                                                       "peerId": id,
+                                                       "type": type
+                                                   })
+            page.searchClosed.connect(() => {
+                                          if (chatView.activeSearch)
+                                              chatView.focusToSearch()
+                                      })
+        }
         if (messageId !== "" && !page.requestShowMessage(messageId))
             //% "Original message deleted"
             showSnackbar(qsTrId("ForwardedMessage.ShowOriginal.Error"), undefined, false)
@@ -434,8 +444,27 @@ QQC.ApplicationWindow {
         else
             //% "Chat is no longer hidden"
             showSnackbar(qsTrId("HideChatMessage.ChatNotHidden"))
-        if (hiddenObject.valid)
-            hiddenObject.updateHidden(value)
+        if (!hiddenObject || !hiddenObject.valid)
+            return
+        hiddenObject.updateHidden(value)
+        if (value)
+            appWindow.__closeChatPages(hiddenObject instanceof GroupInfo ? hiddenObject.uuid : hiddenObject.pkHash,
+                                       hiddenObject instanceof GroupInfo)
+    }
+
+    // Takes the pages of the chat with peerId off the right pane, so that a hidden chat does not
+    // stay open: on top at once, under another page (its contact or group page, which stays) as
+    // soon as it comes on top again.
+    function __closeChatPages(peerId: string, isGroup: bool): void {
+        const same = id => isGroup ? id === peerId : Messenger.compareBase64(id, peerId)
+        for (let i = 0; i < rightPane.depth; ++i) {
+            const page = rightPane.get(i)
+            if (page instanceof ChatPage && page.peer && same(page.peer.peerId))
+                page.removeWhenOnTop = true
+        }
+        const top = rightPane.currentItem
+        if (top instanceof ChatPage && top.removeWhenOnTop)
+            removeViews(top.pageChain)
     }
 
     function photoPreviewPopupShow(url: string, rounded = false): void {
@@ -536,8 +565,19 @@ QQC.ApplicationWindow {
             window.waitingCall = shown.waitingCall
     }
 
+    // The profile of a user, over the right pane (the support account's opens its chat). The
+    // page keeps the key hash it was opened with: the previous peer goes with the next opening.
     function openProfile(pkHash: string): void {
-        console.info("openProfile", pkHash)
+        console.info("openProfile")
+        if (appWindow.contact)
+            appWindow.contact.destroy()
+        appWindow.contact = peerComponent.createObject(appWindow, {
+                                                           "peerId": pkHash,
+                                                           "type": PeerData.PeerTypeUser
+                                                       })
+        changeView("ContactPage.qml", {
+                       "peer": appWindow.contact
+                   })
     }
 
     function __isPeerPage(page: var): bool {
@@ -683,7 +723,8 @@ QQC.ApplicationWindow {
     }
 
     // The actions of the desktop notifications: the window comes forward and the chat opens
-    // through its PIN, a hidden chat without one stays closed.
+    // through its PIN, a hidden chat without one stays closed; a friend request opens the
+    // profile. The first permission report may open the notifications popup.
     Connections {
         target: Messenger.notifications
 
@@ -709,7 +750,14 @@ QQC.ApplicationWindow {
             else
                 open()
         }
+        function onOpenProfile(pkHash) {
+            console.info("open profile")
+            appWindow.forceActive = true
+            appWindow.openProfile(pkHash)
+        }
     }
+    NotificationsPermissionWarning {}
+    GroupChangeFailures {}
 
     // In-app notifications of incoming messages: one window at a time, none for a muted chat or
     // the chat the user is reading.

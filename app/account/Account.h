@@ -13,9 +13,9 @@
 //
 // Built over a folder, the account reads account.json when it exists (it is then valid, and
 // its id is the folder's name); init() makes a new configuration for a folder that has none. Every
-// setter of a key compares with the stored value first and only then changes memory and emits
-// the key's change signal; nothing is written to disk until config()->sync() or the account's
-// destruction (the configuration writes the whole file atomically). Keys without a property
+// setter of a key compares with the stored value first and only then changes it and emits the
+// key's change signal; the configuration writes the whole file atomically once the event loop's
+// turn of the change is over (config()->sync() writes at once). Keys without a property
 // are reached through config(key). No Qt parent: the account manager owns accounts. GUI
 // thread only. Key access needs a configuration (isValid() or after init()).
 class Account : public QObject, public vorlane::ClientAccount

@@ -15,7 +15,8 @@
 // valueChanged(), so a write through this object, through another holder of the
 // configuration or directly under the key all reach them; writing an unchanged value emits
 // nothing. Without a configuration every property reads its default and writes are dropped
-// with a warning. The file is written by the configuration's sync() or its destruction.
+// with a warning. The configuration writes the file when the event loop's turn of a change is
+// over, so that a crash loses none (its sync() writes at once).
 // GUI thread only.
 class AppSettings : public QObject
 {

@@ -173,7 +173,7 @@ int main(int argc, char **argv)
         "AND groupUuid = '' AND (time < ?2 OR (time = ?2 AND messageId <= ?3)) "
         "ORDER BY time DESC, messageId DESC LIMIT 30");
     const dwel::persistor::PersistorPtr persistor = db.messages();
-    const dwel::persistor::Condition chat = ModelValues::chatCondition(peer);
+    const dwel::persistor::Condition chat = ModelValues::chatCondition(peer, &environment);
     const QList<dwel::persistor::OrderedColumn> order {
         dwel::persistor::OrderedColumn(QStringLiteral("time")),
         dwel::persistor::OrderedColumn(QStringLiteral("messageId"))};

@@ -21,11 +21,22 @@ QVariant JsonConfig::value(const QString &key, const QVariant &defaultValue) con
 void JsonConfig::setValue(const QString &key, const QVariant &value)
 {
     m_d->change(key, value);
+    if (m_d->hasUnwrittenChanges() && !m_writeQueued) {
+        m_writeQueued = true;
+        QMetaObject::invokeMethod(this, &JsonConfig::writeChanges, Qt::QueuedConnection);
+    }
 }
 
 void JsonConfig::sync()
 {
     m_d->sync();
+}
+
+void JsonConfig::writeChanges()
+{
+    m_writeQueued = false;
+    if (m_d->hasUnwrittenChanges())
+        m_d->sync();
 }
 
 } // namespace dwel::config

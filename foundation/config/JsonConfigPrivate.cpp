@@ -126,6 +126,7 @@ bool JsonConfigPrivate::setValue(const QString &key, const QVariant &value)
     }
     m_root = withMember(m_root, path, 0, QJsonValue::fromVariant(value));
     m_keepFile = false;
+    m_unwritten = true;
     return true;
 }
 
@@ -143,9 +144,12 @@ void JsonConfigPrivate::sync()
     // it were whole, so the count is checked; without commit() the old file
     // stays.
     const QByteArray data = QJsonDocument(m_root).toJson(QJsonDocument::Indented);
-    if (file.write(data) != data.size() || !file.commit())
+    if (file.write(data) != data.size() || !file.commit()) {
         qCWarning(lcJsonConfig).nospace()
             << "sync: cannot write " << m_path << " (" << file.errorString() << ")";
+        return;
+    }
+    m_unwritten = false;
 }
 
 } // namespace dwel::config

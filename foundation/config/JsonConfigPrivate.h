@@ -17,6 +17,8 @@ public:
     QVariant value(const QString &key, const QVariant &defaultValue) const override;
     bool setValue(const QString &key, const QVariant &value) override;
     void sync() override;
+    // Whether a value was set since the file was last written.
+    bool hasUnwrittenChanges() const { return m_unwritten; }
 
 private:
     void load();
@@ -30,6 +32,7 @@ private:
     // Set while the file on disk could not be loaded and has not been copied aside yet: the
     // first write keeps it as "<name>.corrupt-<time>" so that nothing of it is lost.
     bool m_unloaded = false;
+    bool m_unwritten = false;
 };
 
 } // namespace dwel::config

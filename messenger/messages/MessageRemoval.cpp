@@ -124,10 +124,8 @@ bool MessageManager::clearChat(const QString &pkHash, const QString &groupUuid,
                               << (removeForRemote ? "true" : "false")
                               << (removeChat ? "true" : "false");
     const Condition rows = groupUuid.isEmpty()
-        ? ChatRows::conversationWith(pkHash,
-                                     {QString::fromLatin1(m_keyHashes->selfPkHash(true)),
-                                      QString::fromLatin1(m_keyHashes->syncPkHash(true))})
-        : ChatRows::messagesOfChat({PeerData::PeerTypeGroup, groupUuid});
+        ? ChatRows::conversationWith(pkHash, m_keyHashes->ownHashes())
+        : ChatRows::messagesOfChat({PeerData::PeerTypeGroup, groupUuid}, {});
     if (!rows.isValid()) {
         qCWarning(lcMessageManager) << "clearChat"
                                     << "No chat to clear" << pkHash << groupUuid;

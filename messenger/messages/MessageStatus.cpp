@@ -52,7 +52,7 @@ QSharedPointer<Proto::Message> MessageManager::findMessage(qint64 id, const Peer
         return {};
     // Remote ids are the senders' clocks: only the chat's own incoming message is meant.
     using dwel::persistor::ConditionUtil;
-    const auto rows = ChatRows::messagesOfChat(chat);
+    const auto rows = ChatRows::messagesOfChat(chat, m_keyHashes->ownHashes());
     const auto remote
         = ConditionUtil::make(QStringLiteral("remoteMessageId"), id, ConditionUtil::Equal);
     const auto incoming

@@ -37,6 +37,11 @@ QString OwnKeyHashes::myPkHash(bool urlEncoded) const
     return QString::fromLatin1(sync.isEmpty() ? selfPkHash(urlEncoded) : sync);
 }
 
+QList<QString> OwnKeyHashes::ownHashes() const
+{
+    return {QString::fromLatin1(selfPkHash(true)), QString::fromLatin1(syncPkHash(true))};
+}
+
 bool OwnKeyHashes::isSelfPkHash(const QString &pkHash) const
 {
     return Utils::isSameBase64(pkHash, QString::fromLatin1(selfPkHash(false)));

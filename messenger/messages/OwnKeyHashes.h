@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 class Account;
@@ -24,6 +25,8 @@ public:
     QByteArray syncPkHash(bool urlEncoded) const;
     // The identity the desktop acts under: the sync key hash when linked, else the own.
     QString myPkHash(bool urlEncoded) const;
+    // Both hashes, URL-safe: what tells the favourites chat's messages from the others.
+    QList<QString> ownHashes() const;
 
     bool isSelfPkHash(const QString &pkHash) const;
     bool isMyPkHash(const QString &pkHash) const;

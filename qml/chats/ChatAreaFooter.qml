@@ -7,7 +7,7 @@ import dwel.vorlane
 // nothing itself: when canSend allows, it hands the trimmed text to its owner through send() and
 // empties the field. Return sends, Control+Return and Shift+Return (and the keypad's Enter) make
 // a new line, Control+V with files on the clipboard hands them on as an attachment, and two
-// spaces in quick succession after some text end a sentence with a full stop.
+// spaces typed one right after the other after some text end a sentence with a full stop.
 Item {
     id: root
 
@@ -62,8 +62,11 @@ Item {
             return
         }
         const hasFiles = clipboard.urls.length > 0 || clipboard.hasImage
-        switch (ComposerRules.keyAction(event.key, event.modifiers, event.isAutoRepeat,
-                                        field.sourceText, hasFiles)) {
+        const action = ComposerRules.keyAction(event.key, event.modifiers, event.isAutoRepeat,
+                                               field.sourceText, hasFiles)
+        if (ComposerRules.breaksSpacePair(event.key, action))
+            field.lastSpacePress = 0
+        switch (action) {
         case ComposerRules.InsertNewline:
             event.accepted = true
             field.insert(field.cursorPosition, "\n")
@@ -205,7 +208,7 @@ Item {
                     id: field
 
                     // The double-space rule: the window between two spaces, and the last
-                    // counted press (ms since the epoch, 0 for none).
+                    // counted press (ms since the epoch, 0 for none; any other key clears it).
                     property int doublePressIntervalMs: 200
                     property real lastSpacePress: 0
 

@@ -320,7 +320,7 @@ PageWithSearch {
                             isCurrentItem: root.isCurrentChat(row.contactPkHash)
                             keyFocused: entry.keyFocused
                             onOpenContextMenu: mouse => root.__openContextMenu(row, mouse)
-                            onChatOpened: root.searchField.hideSearch()
+                            afterChatOpened: root.searchField.hideSearch
 
                             Connections {
                                 target: root
@@ -364,7 +364,7 @@ PageWithSearch {
                             width: entry.width
                             keyFocused: entry.keyFocused
                             onOpenContextMenu: mouse => root.__openContextMenu(searchRow, mouse)
-                            onChatOpened: root.searchField.hideSearch()
+                            afterChatOpened: root.searchField.hideSearch
                         }
                     }
                 }

@@ -14,6 +14,7 @@
 #include "proto/contact.qpb.h"
 #include "proto/user.qpb.h"
 
+#include "support/FixtureTexts.h"
 #include "support/TestMain.h"
 
 #include <QDateTime>
@@ -37,6 +38,8 @@ QString hashOfChat(const QString &name)
         return TestHashes::alice();
     if (name == QLatin1String("B"))
         return TestHashes::bob();
+    if (name == QLatin1String("F"))
+        return TestHashes::own();
     return {};
 }
 
@@ -94,6 +97,12 @@ private:
                                       w[2].toLongLong(), true, QStringLiteral("delivered"), w[3],
                                       kGroup);
             QVERIFY(m_fixture->storeMessage(message));
+        } else if (verb == QLatin1String("note")) {
+            // note <id> <time> <status> <text> <incoming>: from the user to the user, written
+            // here (0) or on another device (1).
+            QVERIFY(m_fixture->storeMessage(makeMessage(w[1].toLongLong(), TestHashes::own(),
+                                                        TestHashes::own(), w[2].toLongLong(),
+                                                        w[5] == QLatin1String("1"), w[3], w[4])));
         } else if (verb == QLatin1String("batch")) {
             // batch <chat>:<id>:<time> ...: incoming delivered messages stored in one write.
             Persistor::ObjectPtrVector objects;
@@ -299,6 +308,79 @@ private slots:
         QCOMPARE(m_badge.numbers.last(), m_chats->totalUnread());
     }
 
+    // The favourites chat, keyed by the user's own hash, is what the user wrote to the user: its
+    // newest message, unread count and read-all leave the chats with others alone, though the
+    // user is a party of all of their messages.
+    void favoritesHoldsOnlyNotes_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        // The favourites chat: newest id, its text, unread; chat A: newest id, unread; the ids
+        // marked read.
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("a message from A")
+            << QStringList {u"in A 10 100 delivered hello"_s} << u"F=0//0 A=10/1 read="_s;
+        QTest::newRow("a note older than the messages with A")
+            << QStringList {u"in A 11 200 delivered hi"_s, u"out A 12 300 reply"_s,
+                            u"note 10 100 sent mine 0"_s}
+            << u"F=10/mine/0 A=12/1 read="_s;
+        QTest::newRow("a note from another device counts until read")
+            << QStringList {u"in A 10 100 delivered hi"_s, u"note 11 200 delivered mine 1"_s}
+            << u"F=11/mine/1 A=10/1 read="_s;
+        QTest::newRow("the removed note leaves no other chat's message")
+            << QStringList {u"note 10 100 sent mine 0"_s, u"in A 11 200 delivered hi"_s,
+                            u"remove 10"_s}
+            << u"F=0//0 A=11/1 read="_s;
+        QTest::newRow("read-all reads the notes only")
+            << QStringList {u"in A 10 100 delivered hi"_s, u"note 11 200 delivered mine 1"_s,
+                            u"readall F"_s}
+            << u"F=11/mine/0 A=10/1 read=11"_s;
+    }
+
+    void favoritesHoldsOnlyNotes()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, expected);
+        m_chats->createFavorites();
+        for (const QString &step : steps) {
+            apply(step);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        const auto f = chatOf(QStringLiteral("F"));
+        const auto a = chatOf(QStringLiteral("A"));
+        QVERIFY(f && a);
+        QStringList read;
+        for (const qint64 id : std::as_const(m_environment.marked))
+            read.append(QString::number(id));
+        QCOMPARE(QStringLiteral("F=%1/%2/%3 A=%4/%5 read=%6")
+                     .arg(f->lmMessageId())
+                     .arg(f->lmText())
+                     .arg(f->unreadCount())
+                     .arg(a->lmMessageId())
+                     .arg(a->unreadCount())
+                     .arg(read.join(QLatin1Char(','))),
+                 expected);
+    }
+
+    // A favourites row that shows another chat's message is put right at the next login.
+    void loginRefreshesFavorites()
+    {
+        m_chats->createFavorites();
+        apply(QStringLiteral("note 10 100 sent mine 0"));
+        apply(QStringLiteral("in A 11 200 delivered hello"));
+        auto f = chatOf(QStringLiteral("F"));
+        f->setLmMessageId(11);
+        f->setLmText(QStringLiteral("hello"));
+        f->setUnreadCount(1);
+        QVERIFY(db()->wchats()->persist({QProtobufPersistObject::create(*f)}));
+        m_chats->onSyncCompleted();
+        f = chatOf(QStringLiteral("F"));
+        QCOMPARE(f->lmMessageId(), 10);
+        QCOMPARE(f->lmText(), QStringLiteral("mine"));
+        QCOMPARE(f->unreadCount(), 0);
+    }
+
     void emptiedChatKeepsItsTime()
     {
         apply(QStringLiteral("in A 10 1234 delivered one"));
@@ -436,6 +518,43 @@ private slots:
             db()->chats()->loadByUnique(QStringLiteral("contactPkHash"), TestHashes::own()));
         QVERIFY(favorites);
         QVERIFY(favorites->chatId() >= now + count);
+    }
+
+    // The favourites chat's name after a language switch to Russian: a default name (empty, the
+    // untranslated id, the default of any language) is written in Russian, a chosen one stays;
+    // nothing is told to the own devices.
+    void favoritesNameFollowsTheLanguage_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("renamed");
+        const QString russian = QStringLiteral("Избранное");
+        QTest::newRow("English default") << "Favorites" << russian;
+        QTest::newRow("Arabic default") << "المفضلة" << russian;
+        QTest::newRow("untranslated id") << "Chat.Favorite" << russian;
+        QTest::newRow("empty") << "" << russian;
+        QTest::newRow("already Russian") << russian << russian;
+        QTest::newRow("chosen") << "Saved"
+                                << "Saved";
+        QTest::newRow("a default within a chosen name") << "My Favorites"
+                                                        << "My Favorites";
+    }
+
+    void favoritesNameFollowsTheLanguage()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, renamed);
+        FixtureTexts texts({{"Chat.Favorite", {QStringLiteral("Favorites")}}});
+        m_chats->setFavoritesDefaultNames(
+            {QStringLiteral("Favorites"), QStringLiteral("Избранное"), QStringLiteral("المفضلة")});
+        m_chats->createFavorites();
+        QSignalSpy update(m_chats.get(), &ChatManager::favoritesUpdateWanted);
+        m_chats->updateFavoritesName(stored, false);
+        texts.setTexts({{"Chat.Favorite", {QStringLiteral("Избранное")}}});
+        m_chats->translateFavoritesName();
+        const auto chat = QProtobufPersistObject::cast<Proto::Chat>(
+            db()->chats()->loadByUnique(QStringLiteral("contactPkHash"), TestHashes::own()));
+        QCOMPARE(chat->name(), renamed);
+        QCOMPARE(update.size(), 0);
     }
 
     void favorites()

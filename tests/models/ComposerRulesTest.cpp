@@ -134,6 +134,35 @@ private slots:
         QCOMPARE(ComposerRules::completesDoubleSpace(last, now, 200), pair);
     }
 
+    // Only a space typed right after a counted one completes a pair: a letter, a digit or a
+    // character an input method sends between them starts over; a modifier types nothing.
+    void breaksSpacePair_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("action");
+        QTest::addColumn<bool>("breaks");
+        QTest::newRow("a letter") << int(Qt::Key_M) << int(ComposerRules::PassOn) << true;
+        QTest::newRow("a digit") << int(Qt::Key_5) << int(ComposerRules::PassOn) << true;
+        QTest::newRow("an input method's character")
+            << int(Qt::Key_unknown) << int(ComposerRules::PassOn) << true;
+        QTest::newRow("Backspace") << int(Qt::Key_Backspace) << int(ComposerRules::PassOn) << true;
+        QTest::newRow("Return") << int(Qt::Key_Return) << int(ComposerRules::Send) << true;
+        QTest::newRow("a space not counted")
+            << int(Qt::Key_Space) << int(ComposerRules::PassOn) << true;
+        QTest::newRow("a counted space")
+            << int(Qt::Key_Space) << int(ComposerRules::CountSpace) << false;
+        QTest::newRow("Shift") << int(Qt::Key_Shift) << int(ComposerRules::PassOn) << false;
+        QTest::newRow("Control") << int(Qt::Key_Control) << int(ComposerRules::PassOn) << false;
+        QTest::newRow("AltGr") << int(Qt::Key_AltGr) << int(ComposerRules::PassOn) << false;
+    }
+    void breaksSpacePair()
+    {
+        QFETCH(int, key);
+        QFETCH(int, action);
+        QFETCH(bool, breaks);
+        QCOMPARE(ComposerRules::breaksSpacePair(key, ComposerRules::KeyAction(action)), breaks);
+    }
+
     void nowFollowsTheInterfaceClock()
     {
         const QDateTime moment = QDateTime::fromMSecsSinceEpoch(1700000000123, Qt::UTC);

@@ -100,13 +100,21 @@ private slots:
         QVERIFY(waitFor("probeStatus", QStringLiteral("Pressed 2")));
     }
 
-    // Typed text of any script reaches the focused field; Return submits it.
+    // Typed text of any script reaches the focused field, with the keys a keyboard reports: a
+    // Latin letter's or digit's, the space bar's, none for the rest; Return submits it.
     void typeAndKey()
     {
         QVERIFY(succeeds("click", named("probeField")));
         const QString text = QStringLiteral("Ann 7 سلام 😀");
         QVERIFY(succeeds("type", {{QStringLiteral("text"), text}}));
         QVERIFY(waitFor("probeEcho", text));
+        const QString none = QString::number(Qt::Key_unknown, 16);
+        QVERIFY(
+            waitFor("probeKeys",
+                    QStringList {QStringLiteral("41"), QStringLiteral("4e"), QStringLiteral("4e"),
+                                 QStringLiteral("20"), QStringLiteral("37"), QStringLiteral("20"),
+                                 none, none, none, none, QStringLiteral("20"), none}
+                        .join(QLatin1Char(' '))));
         QVERIFY(succeeds("key", {{QStringLiteral("key"), QStringLiteral("Return")}}));
         QVERIFY(waitFor("probeStatus", QStringLiteral("Submitted ") + text));
         const QJsonObject field = command(*m_run, "item", named("probeField"));

@@ -131,6 +131,15 @@ private slots:
         file.close();
 
         QVERIFY(start());
+        // Notifications were refused at the first start: the warning shows once now, over the
+        // restored window, and Escape closes it.
+        QVERIFY(waitFor("notificationsPermissionTitle", "visible", true));
+        grab(QStringLiteral("ar-light-notificationsPermission"));
+        QVERIFY(key("Escape"));
+        QTRY_VERIFY_WITH_TIMEOUT(!item(QStringLiteral("notificationsPermissionTitle"))
+                                      .value(QStringLiteral("visible"))
+                                      .toBool(),
+                                 10000);
         const QJsonObject restored = mainWindow();
         QCOMPARE(restored.value(QStringLiteral("width")).toInt(), 1000);
         QCOMPARE(restored.value(QStringLiteral("height")).toInt(), 640);

@@ -2,6 +2,7 @@
 #include "CallInstance.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QTest>
@@ -155,10 +156,14 @@ QString RoadInstance::reveal(const QString &objectName, const QString &flickable
 
 // One character at a time, each to the window activated again if it has lost the focus: the
 // window manager can move the focus away from a test's window between two keys.
-QString RoadInstance::type(const QString &text)
+QString RoadInstance::type(const QString &text, int intervalMs)
 {
+    QElapsedTimer sinceKey;
     for (qsizetype i = 0; i < text.size(); i += text.at(i).isHighSurrogate() ? 2 : 1) {
         const QString character = text.mid(i, text.at(i).isHighSurrogate() ? 2 : 1);
+        if (sinceKey.isValid() && sinceKey.elapsed() < intervalMs)
+            QTest::qWait(int(intervalMs - sinceKey.elapsed()));
+        sinceKey.start();
         const QString typed = reason(
             "type into the focused item", QString(),
             call("type",

@@ -29,7 +29,8 @@ public:
     // given, and when text is not null the one showing text.
     QString click(const QString &objectName, const QString &within = {},
                   const QString &text = QString(), const QString &button = {});
-    QString type(const QString &text);
+    // Keys at least intervalMs apart, as a person types; as fast as they go with 0.
+    QString type(const QString &text, int intervalMs = 0);
     QString key(const QString &sequence);
     QString waitFor(const QString &objectName, const QString &property, const QJsonValue &value,
                     const QString &within = {}, const QString &text = QString());

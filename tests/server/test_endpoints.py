@@ -330,6 +330,21 @@ class GroupsTest(ServerTestCase):
             "message": ""}).error_code, 403)
         self.owner.ok("DELETE", "/api/invite", leave)
 
+    # The group page tells an owner from a former owner by the rights: the owner may delete the
+    # group but not leave it, so it is offered the transfer and leaves only a group it is alone in.
+    def test_owner_may_delete_but_not_leave(self):
+        group = self.create([self.b])
+        rights = {m["peer_hash"]: set(m["permissions"])
+                  for m in self.owner.ok("GET", "/api/v2/group", {"group_uuid": group})["members"]}
+        self.assertIn("delete_group", rights[self.owner.pk_hash])
+        self.assertNotIn("leave_group", rights[self.owner.pk_hash])
+        self.assertIn("leave_group", rights[self.b.pk_hash])
+        self.b.ok("DELETE", "/api/invite", {"groupudid": group, "contacts": [self.b.pk_hash],
+                                            "messages": {}})
+        self.owner.ok("DELETE", "/api/invite", {"groupudid": group, "contacts": [self.owner.pk_hash],
+                                                "messages": {}})
+        self.assertEqual(self.invites(self.owner)[-1]["permissions"], ["unknown"])
+
     def test_owner_leaves_a_support_group_to_the_support_account(self):
         group = self.create([self.b], support=True)
         self.owner.ok("DELETE", "/api/invite", {"groupudid": group, "contacts": [self.owner.pk_hash],

@@ -30,6 +30,11 @@ ProgramRun::ProgramRun(const QString &program, const QString &home, const QStrin
     m_environment.insert(QStringLiteral("VORLANE_TEST_CONTROL"), m_controlPath);
     // A failing test shows what led there.
     m_environment.insert(QStringLiteral("VORLANE_DEBUG_LOG"), QStringLiteral("1"));
+    // No session bus: nothing is posted on the desktop of whoever runs the tests, and the
+    // notification permission is refused alike everywhere (a test gives a bus of its own).
+    m_environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                         QStringLiteral("unix:path=")
+                             + m_socketFolder.filePath(QStringLiteral("no-session-bus")));
     m_process.setProgram(program);
     m_process.setArguments({key});
 }

@@ -10,8 +10,10 @@
 
 // One run of a program build (the program or its test build) over a data folder of the test:
 // XDG_CONFIG_HOME is the folder's "config", so the data root is config/Vorlane/<instance key>;
-// VORLANE_SERVER is the server given; VORLANE_DEBUG_LOG=1 keeps the debug lines in the log. The
-// destructor kills a program still running.
+// VORLANE_SERVER is the server given; VORLANE_DEBUG_LOG=1 keeps the debug lines in the log; the
+// session bus is an address where none listens, so desktop notifications are refused (and their
+// popup is due at the second start of a data root). The destructor kills a program still
+// running.
 class ProgramRun
 {
 public:

@@ -11,6 +11,7 @@
 #include "support/TestFiles.h"
 #include "support/TestMain.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
 #include <QSettings>
@@ -75,6 +76,8 @@ private slots:
     void failedWriteKeepsValues();
     void crashDuringWrite_data();
     void crashDuringWrite();
+    void changeIsWrittenAfterItsTurn();
+    void killAfterAChangeKeepsIt();
 };
 
 void ConfigFilesTest::badFileIsLeftAlone_data()
@@ -308,6 +311,42 @@ void ConfigFilesTest::crashDuringWrite()
         QVERIFY2(survivor.output.startsWith(u"round"_s), qPrintable(survivor.output));
     else
         QCOMPARE(survivor.output, u"old"_s);
+}
+
+// No sync() and no destruction: the event loop's next turn writes what was set.
+void ConfigFilesTest::changeIsWrittenAfterItsTurn()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"turn.json"_s);
+    JsonConfig config(path);
+    config.setValue(u"a.b"_s, 1);
+    config.setValue(u"c"_s, u"text"_s);
+    QCoreApplication::processEvents();
+    const JsonOracle::Result python = JsonOracle::dump(path);
+    QVERIFY2(python.ok, qPrintable(python.error));
+    QCOMPARE(python.output, uR"({"a":{"b":1},"c":"text"})"_s);
+}
+
+// SIGKILL, which runs no destructor, after the turn that made a change: the file holds it.
+void ConfigFilesTest::killAfterAChangeKeepsIt()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"killed.json"_s);
+    QVERIFY(writeFile(path, R"({"kept":true})"));
+    QProcess writer;
+    writer.start(QStringLiteral(CONFIG_WRITER), {path, u"change"_s, u"after the turn"_s});
+    QVERIFY2(writer.waitForStarted(60000), qPrintable(writer.errorString()));
+    QByteArray printed;
+    while (!printed.contains("changed")) {
+        QVERIFY2(writer.waitForReadyRead(60000), "the writer made no change");
+        printed += writer.readAllStandardOutput();
+    }
+    writer.kill();
+    QVERIFY(writer.waitForFinished(60000));
+    QCOMPARE(writer.exitStatus(), QProcess::CrashExit);
+    const JsonOracle::Result python = JsonOracle::dump(path);
+    QVERIFY2(python.ok, qPrintable(python.error));
+    QCOMPARE(python.output, uR"({"kept":true,"turn":{"value":"after the turn"}})"_s);
 }
 
 VORLANE_TEST_MAIN(ConfigFilesTest)

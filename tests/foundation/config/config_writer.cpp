@@ -6,6 +6,10 @@
 //   config_writer <path> loop                     rewrites with a new tag
 //                                                 forever, printing each one
 //                                                 once it is on disk
+//   config_writer <path> change <value>           sets "turn.value" in one turn
+//                                                 of the event loop, prints
+//                                                 "changed" in a later one and
+//                                                 runs until it is killed
 
 #include "BulkConfig.h"
 
@@ -13,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QTextStream>
+#include <QTimer>
 
 #include <csignal>
 #include <sys/prctl.h>
@@ -50,6 +55,14 @@ int main(int argc, char *argv[])
         config.sync();
         out << config.value(QStringLiteral("bulk.tag")).toString() << Qt::endl;
         return 0;
+    }
+    if (mode == QLatin1String("change")) {
+        if (arguments.size() < 4)
+            return 2;
+        QTimer::singleShot(0, &config,
+                           [&] { config.setValue(QStringLiteral("turn.value"), arguments.at(3)); });
+        QTimer::singleShot(50, &config, [&] { out << "changed" << Qt::endl; });
+        return app.exec();
     }
     if (mode == QLatin1String("loop")) {
         for (int round = 0;; ++round) {

@@ -262,8 +262,19 @@ QJsonObject clickCommand(const QJsonObject &arguments)
             {QStringLiteral("window"), title}};
 }
 
-// Each character goes as the text of a key event, as an input method would deliver it, so any
-// script is typed; a Latin letter or digit also carries its key.
+// The key a keyboard reports with a character: a Latin letter's or digit's, the space bar's;
+// none for the rest, which arrive as an input method delivers them.
+Qt::Key keyOfCharacter(char32_t codePoint)
+{
+    if (codePoint == U' ')
+        return Qt::Key_Space;
+    if (codePoint < 0x80 && QChar(codePoint).isLetterOrNumber())
+        return Qt::Key(QChar(codePoint).toUpper().unicode());
+    return Qt::Key_unknown;
+}
+
+// Each character goes as the text of a key event, so any script is typed, with the key a
+// keyboard reports for it.
 QJsonObject typeCommand(const QJsonObject &arguments)
 {
     QQuickWindow *window = targetWindow(arguments);
@@ -275,10 +286,7 @@ QJsonObject typeCommand(const QJsonObject &arguments)
     for (qsizetype i = 0; i < text.size();) {
         const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
         const QString character = text.mid(i, length);
-        const char32_t codePoint = character.toUcs4().value(0);
-        const Qt::Key key = codePoint < 0x80 && QChar(codePoint).isLetterOrNumber()
-            ? Qt::Key(QChar(codePoint).toUpper().unicode())
-            : Qt::Key_unknown;
+        const Qt::Key key = keyOfCharacter(character.toUcs4().value(0));
         QTest::sendKeyEvent(QTest::Press, window, key, character, Qt::NoModifier);
         QTest::sendKeyEvent(QTest::Release, window, key, character, Qt::NoModifier);
         i += length;

@@ -3,7 +3,7 @@ import QtQuick.Controls as QQC
 import QtQuick.Window
 
 // A window the input driver's test opens in the running program: a button that counts its
-// clicks, a field whose text is echoed and whose Return submits it.
+// clicks, a field whose text and keys are echoed and whose Return submits it.
 Window {
     objectName: "inputProbe"
     title: "Input probe"
@@ -29,6 +29,16 @@ Window {
             width: 300
             onAccepted: status.text = "Submitted " + text
             onTextChanged: echo.text = text
+            // The key of each press, as a keyboard would report it.
+            Keys.onPressed: event => {
+                keys.text += (keys.text === "" ? "" : " ") + event.key.toString(16)
+                event.accepted = false
+            }
+        }
+        Text {
+            id: keys
+            objectName: "probeKeys"
+            textFormat: Text.PlainText
         }
         Text {
             id: echo

@@ -420,6 +420,42 @@ TestHost {
             compare(field.cursorPosition, data.after.length)
         }
 
+        // A quick typist's keys 30 ms apart: a space after a one-letter word lies within the
+        // window of the space before it, yet only two spaces in a row make a full stop.
+        function test_typedAtThirtyMs_data() {
+            return [{
+                    "tag": "one-letter words",
+                    "typed": "Meet at 5 or 6 a b c",
+                    "after": "Meet at 5 or 6 a b c"
+                }, {
+                    "tag": "a sentence",
+                    "typed": "Hello from B and a link",
+                    "after": "Hello from B and a link"
+                }, {
+                    "tag": "two spaces after a word",
+                    "typed": "Done  next",
+                    "after": "Done. next"
+                }, {
+                    "tag": "Shift between the spaces",
+                    "typed": "Done \u21e7 next",
+                    "after": "Done. next"
+                }]
+        }
+        function test_typedAtThirtyMs(data) {
+            field.forceActiveFocus()
+            let now = 1700000000000
+            for (const c of data.typed) {
+                now += 30
+                Rig.now = now
+                if (c === "\u21e7")
+                    keyClick(Qt.Key_Shift)
+                else
+                    keyClick(c)
+            }
+            compare(field.text, data.after)
+            compare(field.cursorPosition, data.after.length)
+        }
+
         function test_backspaceRemovesOneGrapheme_data() {
             return [{
                     "tag": "family",

@@ -17,10 +17,10 @@ from dataclasses import dataclass, field
 
 from . import crypto
 
+# The owner holds every right but leaving: it hands the group over first (or leaves it alone).
 OWNER_PERMISSIONS = [
-    "remove_member", "invite_member", "change_group_info", "send_message", "leave_group",
-    "delete_group", "delete_others_message_for_all", "delete_self_message_for_all",
-    "clear_chat_for_all",
+    "remove_member", "invite_member", "change_group_info", "send_message", "delete_group",
+    "delete_others_message_for_all", "delete_self_message_for_all", "clear_chat_for_all",
 ]
 MEMBER_PERMISSIONS = ["invite_member", "send_message", "leave_group", "delete_self_message_for_all"]
 REMOVED_PERMISSIONS = ["unknown"]
