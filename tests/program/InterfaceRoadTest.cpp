@@ -81,14 +81,32 @@ Action click(int who, const QString &objectName, const QString &within = {},
             }};
 }
 
-// Opens a menu and clicks its item (RoadInstance::chooseFromMenu).
+// Opens a menu and clicks its item, opening the menu again when it went first: a menu closes
+// with its window's focus, which the window manager sometimes takes right after a click.
 Action chooseFromMenu(int who, const QString &what, const QString &menuItem,
                       const std::function<QString(RoadInstance &)> &open)
 {
     return {who, what + QStringLiteral(", then ") + menuItem, [=](RoadInstance &instance, Road &) {
-                const QString failed
-                    = instance.chooseFromMenu([&] { return open(instance); }, menuItem);
-                return failed.isEmpty() ? QString() : what + QStringLiteral(": ") + failed;
+                QString failed;
+                for (int attempt = 0; attempt < 3; ++attempt) {
+                    if (failed = open(instance); !failed.isEmpty())
+                        return failed;
+                    // Long enough for a menu still being made on a loaded machine, which a
+                    // second opening click would meet.
+                    if (!QTest::qWaitFor(
+                            [&] {
+                                return instance.item(menuItem)
+                                    .value(QStringLiteral("visible"))
+                                    .toBool();
+                            },
+                            15000)) {
+                        failed = QStringLiteral("no menu with ") + menuItem;
+                        continue;
+                    }
+                    if (failed = instance.click(menuItem); failed.isEmpty())
+                        return QString();
+                }
+                return what + QStringLiteral(": ") + failed;
             }};
 }
 

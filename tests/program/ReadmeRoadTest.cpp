@@ -8,6 +8,7 @@
 // finds them again when the first run brings them back.
 #include "CallInstance.h"
 #include "RoadInstance.h"
+#include "RoadSteps.h"
 #include "support/TestMain.h"
 #include "support/XvfbDisplay.h"
 
@@ -189,8 +190,8 @@ private slots:
 
         // The second pastes it, finds the first and asks it.
         ROAD(b.click(QStringLiteral("contactsButton")));
-        ROAD(b.chooseFromMenu([&] { return b.click(QStringLiteral("addContactButton")); },
-                              QStringLiteral("addContactByLinkItem")));
+        ROAD(RoadSteps::chooseFromMenu(b, QStringLiteral("addContactButton"), {}, QString(), {},
+                                       QStringLiteral("addContactByLinkItem")));
         ROAD(b.waitFor(QStringLiteral("addContactTitle"), QStringLiteral("visible"), true));
         ROAD(b.key(QStringLiteral("Ctrl+V")));
         ROAD(b.waitFor(QStringLiteral("textField"), QStringLiteral("text"), link,
@@ -286,6 +287,12 @@ private slots:
         // The first run again brings them back where they were: the second finds them, and the
         // message it wrote meanwhile reaches the first.
         ROAD(a.start());
+        // A second start of a data root without desktop notifications asks for them once
+        // (the tests' programs have no session bus).
+        ROAD(a.waitFor(QStringLiteral("notificationsPermissionTitle"), QStringLiteral("visible"),
+                       true));
+        ROAD(a.click(QStringLiteral("cancelButton")));
+        ROAD(a.gone(QStringLiteral("notificationsPermissionTitle")));
         ROAD(b.waitFor(QStringLiteral("connectionStatus"), QStringLiteral("visible"), false));
         ROAD(a.waitFor(QStringLiteral("messageText"), QStringLiteral("visible"), true,
                        QStringLiteral("chatList"), kAway));

@@ -94,25 +94,6 @@ QString RoadInstance::click(const QString &objectName, const QString &within, co
     return reason("click", objectName, call("click", arguments));
 }
 
-QString RoadInstance::chooseFromMenu(const std::function<QString()> &open, const QString &menuItem)
-{
-    QString failed;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        if (failed = open(); !failed.isEmpty())
-            return failed;
-        // Long enough for a menu still being made on a loaded machine, which a second opening
-        // click would meet.
-        if (!QTest::qWaitFor(
-                [&] { return item(menuItem).value(QStringLiteral("visible")).toBool(); }, 15000)) {
-            failed = QStringLiteral("no menu with ") + menuItem;
-            continue;
-        }
-        if (failed = click(menuItem); failed.isEmpty())
-            return {};
-    }
-    return failed;
-}
-
 QString RoadInstance::reveal(const QString &objectName, const QString &flickable)
 {
     const QJsonObject area = item(flickable);

@@ -7,8 +7,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 // One account's test build with its main window on a display, driven only through the input
 // commands as a person would. Every call answers "" when it did what it says, else the reason,
 // naming the item.
@@ -34,10 +32,6 @@ public:
     QString key(const QString &sequence);
     QString waitFor(const QString &objectName, const QString &property, const QJsonValue &value,
                     const QString &within = {}, const QString &text = QString());
-    // Opens a menu (open clicks what opens it) and clicks its item, opening the menu again when
-    // it went first: a menu closes with its window's focus, which the window manager sometimes
-    // takes right after a click.
-    QString chooseFromMenu(const std::function<QString()> &open, const QString &menuItem);
     // Turns the wheel over the item named flickable until the item named objectName lies in the
     // window, as a person scrolls to a control below the fold.
     QString reveal(const QString &objectName, const QString &flickable);

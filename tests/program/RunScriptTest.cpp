@@ -26,7 +26,8 @@ Run runScript(const QString &runFolder, const QStringList &arguments)
     script.setProcessEnvironment(environment);
     script.setWorkingDirectory(QStringLiteral(VORLANE_SOURCE_DIR));
     script.setProcessChannelMode(QProcess::MergedChannels);
-    script.start(QStringLiteral("/bin/bash"), QStringList {QStringLiteral("scripts/run.sh")} + arguments);
+    script.start(QStringLiteral("/bin/bash"),
+                 QStringList {QStringLiteral("scripts/run.sh")} + arguments);
     Run run;
     if (!script.waitForFinished(120000))
         return run;
@@ -85,8 +86,9 @@ private slots:
                                                   : QStringLiteral("exit %1").arg(run.exitCode);
             QVERIFY2(got == expected.at(i), qPrintable(run.output.right(2000)));
             // The program stored the role a main device's start asked for, as it does.
-            const QString dataRoot = runFolder.filePath(QStringLiteral("config/Vorlane/")
-                                                        + run.programArguments.section(QLatin1Char(' '), 0, 0));
+            const QString dataRoot
+                = runFolder.filePath(QStringLiteral("config/Vorlane/")
+                                     + run.programArguments.section(QLatin1Char(' '), 0, 0));
             if (run.programArguments.endsWith(QLatin1String(" master"))) {
                 QVERIFY(QDir().mkpath(dataRoot));
                 QFile settings(dataRoot + QStringLiteral("/appsettings.json"));
