@@ -33,6 +33,11 @@ QQC.ApplicationWindow {
     property var __mediaPlayer: null
     // The user whose profile a desktop notification opened last.
     property Peer contact: null
+    // The tab pages, null until their tab is first shown.
+    readonly property ContactsPage contactsView: contactsTab.item as ContactsPage
+    readonly property ChatsPage chatView: chatsTab.item as ChatsPage
+    readonly property CallsPage callsView: callsTab.item as CallsPage
+    readonly property SettingsPage settingsView: settingsTab.item as SettingsPage
 
     // Sizes.
 
@@ -364,17 +369,15 @@ QQC.ApplicationWindow {
     }
 
     function showFriendRejectDialog(pkHash: string, displayName: string): void {
+        // The dialog takes the focus from a pending rejection's toast, which sends that one now,
+        // whatever the answer: the one rejection action then holds one request at a time.
+        settleCancellableAction()
         //% "Decline request from %@?"
         showConfirmationDialog(Utils.fill(qsTrId("FriendRequest.AlertRejected.Title"), displayName),
                                //% "Yes"
                                qsTrId("button.yes"),
                                //% "No"
-                               qsTrId("button.no"), true, () => {
-                                   // The one rejection action holds one request: the pending one
-                                   // is settled before it takes the next.
-                                   settleCancellableAction()
-                                   rejectAction.pkHash = pkHash
-                               })
+                               qsTrId("button.no"), true, () => rejectAction.pkHash = pkHash)
     }
 
     function showDeleteGroupDialog(groupUuid: string): void {
@@ -410,7 +413,8 @@ QQC.ApplicationWindow {
             toast.action = action
             toast.close.connect(() => cancellableActionLoader.source = "")
         }
-        toast.focus = true
+        // From now on a focus moving elsewhere executes the action.
+        toast.forceActiveFocus()
     }
 
     // Executes the action of the undo toast now, if one is pending.
@@ -529,6 +533,7 @@ QQC.ApplicationWindow {
 
     function createCallWindow(peer: var, sessionId: string, isIncoming: bool, enableVideo: bool): void {
         console.info("createCallWindow", isIncoming, enableVideo)
+        CallPage.prepareWebEngine()
         const component = Qt.createComponent("CallWindow.qml")
         if (component.status !== Component.Ready) {
             console.warn("CallWindow:", component.errorString())
@@ -990,33 +995,61 @@ QQC.ApplicationWindow {
                 Layout.fillHeight: true
                 currentIndex: 1
 
-                ContactsPage {
-                    id: contactsView
+                // Each tab page is built on its tab's first visit (the chats, shown at start, at
+                // once) and kept from then on.
+                Loader {
+                    id: contactsTab
 
-                    objectName: "contactsView"
-                    rightPaneStackView: rightPane
+                    objectName: "contactsTab"
+                    active: stackLayout.currentIndex === 0 || contactsTab.item !== null
+
+                    sourceComponent: ContactsPage {
+                        objectName: "contactsView"
+                        rightPaneStackView: rightPane
+                    }
                 }
-                ChatsPage {
-                    id: chatView
+                Loader {
+                    id: chatsTab
 
-                    objectName: "chatView"
-                    rightPaneStackView: rightPane
+                    objectName: "chatsTab"
+                    active: stackLayout.currentIndex === 1 || chatsTab.item !== null
+
+                    sourceComponent: ChatsPage {
+                        objectName: "chatView"
+                        rightPaneStackView: rightPane
+                    }
                 }
-                CentralPage {
-                    id: centralView
+                Loader {
+                    id: centralTab
 
-                    objectName: "centralView"
-                    rightPaneStackView: rightPane
+                    objectName: "centralTab"
+                    active: stackLayout.currentIndex === 2 || centralTab.item !== null
+
+                    sourceComponent: CentralPage {
+                        objectName: "centralView"
+                        rightPaneStackView: rightPane
+                    }
                 }
-                CallsPage {
-                    id: callsView
+                Loader {
+                    id: callsTab
 
-                    objectName: "callsView"                }
-                SettingsPage {
-                    id: settingsView
+                    objectName: "callsTab"
+                    active: stackLayout.currentIndex === 3 || callsTab.item !== null
 
-                    objectName: "settingsView"
-                    rightPaneStackView: rightPane
+                    sourceComponent: CallsPage {
+                        objectName: "callsView"
+                    }
+                }
+                Loader {
+                    id: settingsTab
+
+                    objectName: "settingsTab"
+                    active: stackLayout.currentIndex === 4 || settingsTab.item !== null
+
+                    sourceComponent: SettingsPage {
+                        objectName: "settingsView"
+                        rightPaneStackView: rightPane
+                    }
                 }
             }
 
@@ -1030,7 +1063,7 @@ QQC.ApplicationWindow {
                 objectName: "navigationBar"
                 Layout.fillWidth: true
                 Layout.preferredHeight: px(52)
-                hasSettingsWarning: settingsView.hasWarning
+                hasSettingsWarning: Messenger.notifications.permissionStatus !== NotificationManager.Granted
                 onCurrentIndexChanged: stackLayout.changeCurrentIndex(navigationBar.currentIndex)
                 onContactsClicked: {
                     if (stackLayout.currentIndex === 0)
@@ -1104,21 +1137,18 @@ QQC.ApplicationWindow {
                         width: 1
                         height: cancellableActionLoader.item ? px(8) : 0
                     }
-                    Loader {
-                        id: appUpdateLoader
+                    // One banner for the window's life: it follows the download's progress
+                    // whichever tab is shown, and shows only over the contacts and chats tabs.
+                    AppUpdateNotification {
+                        id: appUpdateNotification
 
-                        objectName: "appUpdateLoader"
                         x: px(8)
                         width: parent.width - px(16)
-                        active: App.updater.status !== ApplicationUpdater.Latest
-                                && App.updater.status !== ApplicationUpdater.DownloadingError
-                                && navigationBar.currentIndex < 2
-
-                        sourceComponent: AppUpdateNotification {}
+                        tabIndex: navigationBar.currentIndex
                     }
                     Item {
                         width: 1
-                        height: appUpdateLoader.item ? px(8) : 0
+                        height: appUpdateNotification.visible ? px(8) : 0
                     }
                 }
             }

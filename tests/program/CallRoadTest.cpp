@@ -110,9 +110,10 @@ private slots:
         QCOMPARE(b.state().value(QStringLiteral("active")).toString(), a.pkHash());
         QCOMPARE(b.state().value(QStringLiteral("sessionId")).toString(), session);
         // Started as root without a word about the sandbox, each program turned its web
-        // engine's sandbox off itself, and said so once.
+        // engine's sandbox off itself as its first call began, and said so once in its log.
         for (CallInstance *instance : {&a, &b})
-            QCOMPARE(instance->errors().count(kSandboxOffWarning), ::geteuid() == 0 ? 1 : 0);
+            QCOMPARE(instance->run().log().count(QString::fromLatin1(kSandboxOffWarning)),
+                     ::geteuid() == 0 ? 1 : 0);
         // Both pages got the microphone through the window's permission decision.
         for (CallInstance *instance : {&a, &b}) {
             const QString log = instance->run().log();

@@ -805,6 +805,7 @@ public:
         journal("consoleMessage", {level, message, line, sourceId});
     }
     Q_INVOKABLE void log(const QString &line) const { journal("log", {line}); }
+    Q_INVOKABLE void prepareWebEngine() const { journal("prepareWebEngine", {}); }
 
 private:
     QUrl m_pageUrl = QUrl(QStringLiteral("qrc:/webrtc.html"));
