@@ -4,8 +4,10 @@
 #include <QThreadPool>
 
 #include <atomic>
+#include <cstdlib> // defines __GLIBC__ with glibc
 
-#if defined(__GLIBC__)
+#if defined(__GLIBC__) && !defined(VORLANE_SANITIZED)
+#define VORLANE_GLIBC_HEAP
 #include <malloc.h>
 #endif
 
@@ -30,9 +32,18 @@ HeapUpkeep::HeapUpkeep(QObject *parent) : QObject(parent)
     });
 }
 
+bool HeapUpkeep::managesHeap()
+{
+#if defined(VORLANE_GLIBC_HEAP)
+    return true;
+#else
+    return false;
+#endif
+}
+
 void HeapUpkeep::fixMapThreshold()
 {
-#if defined(__GLIBC__)
+#if defined(VORLANE_GLIBC_HEAP)
     // Setting it also ends the threshold's rise with every mapped block freed.
     if (mallopt(M_MMAP_THRESHOLD, kMapThresholdBytes) != 1)
         qCWarning(lcHeapUpkeep) << "The map threshold could not be set";
@@ -41,7 +52,7 @@ void HeapUpkeep::fixMapThreshold()
 
 qint64 HeapUpkeep::freeBytes()
 {
-#if defined(__GLIBC__)
+#if defined(VORLANE_GLIBC_HEAP)
     return qint64(mallinfo2().fordblks);
 #else
     return -1;
@@ -50,7 +61,7 @@ qint64 HeapUpkeep::freeBytes()
 
 bool HeapUpkeep::trimAbove(qint64 slackBytes)
 {
-#if defined(__GLIBC__)
+#if defined(VORLANE_GLIBC_HEAP)
     const qint64 before = freeBytes();
     if (before <= slackBytes)
         return false;

@@ -14,12 +14,14 @@
 // leave free between live blocks stay resident. fixMapThreshold() keeps the threshold where it
 // starts, so a large buffer goes back to the system when it is freed; a running HeapUpkeep gives
 // back, every interval and off the GUI thread, the free pages inside the heaps once they hold
-// more than a slack free. Without glibc both do nothing.
+// more than a slack free. Without glibc, and under a sanitizer's allocator, both do nothing.
 class HeapUpkeep : public QObject
 {
     Q_OBJECT
 
 public:
+    // False where the heap is not glibc's own.
+    static bool managesHeap();
     static constexpr std::chrono::milliseconds kInterval {30000};
     static constexpr qint64 kSlackBytes = qint64(4) << 20;
     static constexpr int kMapThresholdBytes = 128 * 1024;

@@ -66,6 +66,11 @@ class HeapUpkeepTest : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        if (!HeapUpkeep::managesHeap())
+            QSKIP("the heap is not glibc's own (a sanitizer's allocator or another C library)");
+    }
     void largeBlocksStayMapped();
     void freePagesGoBackOnTheTimer();
 };
