@@ -46,6 +46,21 @@ void ChatManager::createFavorites()
     if (m_db->chats()->loadByUnique(QStringLiteral("contactPkHash"), key))
         return;
     const auto transaction = m_db->beginWritableTransaction();
+    // A desktop acts under its main device's key hash once it is linked. The favourites chat it
+    // made under its own key before (while it showed its link) takes the new key, with its name
+    // and its notes (those are the messages between the user's hashes, either of them), so
+    // that the account keeps one favourites chat.
+    const QString own = m_environment->selfPkHash(true);
+    const auto earlier = QProtobufPersistObject::cast<Proto::Chat>(
+        own == key ? nullptr : m_db->wchats()->loadByUnique(QStringLiteral("contactPkHash"), own));
+    if (earlier && earlier->favorites()) {
+        qCDebug(lcChatManager) << "createFavorites"
+                               << "The favourites chat of the own key moves to the linked one";
+        earlier->setContactPkHash(key);
+        const bool moved = m_db->wchats()->persist({QProtobufPersistObject::create(*earlier)}, -1);
+        m_db->endWritableTransaction(transaction, moved);
+        return;
+    }
     Proto::Chat chat;
     // The contacts' and the groups' chats are made by other writers, also within the same
     // millisecond, and an upsert by a taken id would replace that chat.
