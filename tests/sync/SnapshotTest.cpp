@@ -253,6 +253,23 @@ private slots:
         QCOMPARE(chat->contactPkHash(), identity);
         QCOMPARE(chat->name(), QStringLiteral("Notes"));
         QVERIFY(!messenger->db()->chats()->loadByUnique(QStringLiteral("contactPkHash"), own));
+
+        // A desktop linked by an earlier build kept both: the own key's chat goes at the next
+        // start, the linked one stays as it was.
+        Proto::Chat leftover;
+        leftover.setChatId(chat->chatId() + 1000);
+        leftover.setContactPkHash(own);
+        leftover.setName(QStringLiteral("Favorites"));
+        leftover.setFavorites(true);
+        QVERIFY(messenger->db()->wchats()->persist({QProtobufPersistObject::create(leftover)}, -1));
+        messenger->chats()->createFavorites();
+        const auto kept = messenger->db()->chats()->load(
+            ConditionUtil::make(QStringLiteral("favorites"), true, ConditionUtil::Equal), {}, -1,
+            -1);
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(QProtobufPersistObject::cast<Proto::Chat>(kept.first())->chatId(), chat->chatId());
+        QCOMPARE(QProtobufPersistObject::cast<Proto::Chat>(kept.first())->name(),
+                 QStringLiteral("Notes"));
     }
 
     // The end of the import takes the snapshot database away, whatever its result: a database
