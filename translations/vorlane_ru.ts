@@ -357,6 +357,7 @@
 <message id="LanguageSettingsViewController.title"><source>Language</source><translation>Язык</translation></message>
 <message id="LastSeenLabel.Date"><source>last seen %1</source><translation>был(а) в сети %1</translation></message>
 <message id="LastSeenLabel.Hours" numerus="yes"><source>last seen %n hour(s) ago</source><translation><numerusform>был(а) в сети %n час назад</numerusform><numerusform>был(а) в сети %n часа назад</numerusform><numerusform>был(а) в сети %n часов назад</numerusform></translation></message>
+<message id="LastSeenLabel.JustNow"><source>last seen just now</source><translation>был(а) в сети только что</translation></message>
 <message id="LastSeenLabel.LongTimeAgo"><source>Last seen a long time ago</source><translation>Был(а) в сети давно</translation></message>
 <message id="LastSeenLabel.Minutes" numerus="yes"><source>last seen %n min. ago</source><translation><numerusform>был(а) в сети %n мин. назад</numerusform><numerusform>был(а) в сети %n мин. назад</numerusform><numerusform>был(а) в сети %n мин. назад</numerusform></translation></message>
 <message id="LastSeenLabel.Weekday1"><source>last seen monday, %1</source><translation>был(а) в сети в понедельник, %1</translation></message>

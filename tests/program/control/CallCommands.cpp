@@ -60,6 +60,8 @@ QJsonObject callStateCommand(vorlane::Messenger *messenger)
     state.insert(QStringLiteral("visible"), window->isVisible());
     state.insert(QStringLiteral("sessionId"), session);
     state.insert(QStringLiteral("pageLoaded"), window->property("pageLoaded").toBool());
+    // The window's own connection mark: its status line and the call's record follow it.
+    state.insert(QStringLiteral("windowConnected"), window->property("isConnected").toBool());
     state.insert(QStringLiteral("connectionState"), window->property("connectionState").toString());
     state.insert(QStringLiteral("iceState"), window->property("iceState").toString());
     if (auto *transport = calls->transport(session))
