@@ -98,7 +98,8 @@ private slots:
     void change_data()
     {
         QTest::addColumn<int>("systemType");
-        QTest::addColumn<QString>("sender"); // "peer", "own", "self", "stranger", "member", "nonmember"
+        // "peer", "own", "self", "stranger", "member", "nonmember"
+        QTest::addColumn<QString>("sender");
         QTest::addColumn<qint64>("target");
         QTest::addColumn<bool>("applied");
 
