@@ -352,7 +352,7 @@
 <message id="LanguageSettingsViewController.en_title"><source>English</source><translation>الإنجليزية</translation></message>
 <message id="LanguageSettingsViewController.ru_subtitle"><source>Русский</source><translation>Русский</translation></message>
 <message id="LanguageSettingsViewController.ru_title"><source>Russian</source><translation>الروسية</translation></message>
-<message id="LanguageSettingsViewController.system_subtitle"><source>System language settings</source><translation>لغة النظام</translation></message>
+<message id="LanguageSettingsViewController.system_subtitle"><source>System language settings</source><translation>إعدادات لغة النظام</translation></message>
 <message id="LanguageSettingsViewController.system_title"><source>System language</source><translation>لغة النظام</translation></message>
 <message id="LanguageSettingsViewController.title"><source>Language</source><translation>اللغة</translation></message>
 <message id="LastSeenLabel.Date"><source>last seen %1</source><translation>آخر ظهور %1</translation></message>

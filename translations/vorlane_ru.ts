@@ -352,7 +352,7 @@
 <message id="LanguageSettingsViewController.en_title"><source>English</source><translation>Английский</translation></message>
 <message id="LanguageSettingsViewController.ru_subtitle"><source>Русский</source><translation>Русский</translation></message>
 <message id="LanguageSettingsViewController.ru_title"><source>Russian</source><translation>Русский</translation></message>
-<message id="LanguageSettingsViewController.system_subtitle"><source>System language settings</source><translation>Язык системы</translation></message>
+<message id="LanguageSettingsViewController.system_subtitle"><source>System language settings</source><translation>Настройки языка системы</translation></message>
 <message id="LanguageSettingsViewController.system_title"><source>System language</source><translation>Системный язык</translation></message>
 <message id="LanguageSettingsViewController.title"><source>Language</source><translation>Язык</translation></message>
 <message id="LastSeenLabel.Date"><source>last seen %1</source><translation>был(а) в сети %1</translation></message>
