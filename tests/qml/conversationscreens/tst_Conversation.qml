@@ -17,6 +17,8 @@ TestHost {
     readonly property string own: Messenger.ownPkHash
     readonly property string ann: "YW5uLWtleS1oYXNoLWZvci10aGUtc2NyZWVuLXRlc3Q="
     readonly property string lee: "bGVlLWtleS1oYXNoLWZvci10aGUtc2NyZWVuLXRlc3Q="
+    // Known to the user, no contact and no request.
+    readonly property string kim: "a2ltLWtleS1oYXNoLWZvci10aGUtc2NyZWVuLXRlc3Q="
     // Noon of 5 March 2024.
     readonly property real today: Date.UTC(2024, 2, 5, 12, 0, 0)
 
@@ -298,6 +300,48 @@ TestHost {
                       }
                   })
             dragging = false
+        }
+
+        // A chat with a user who is no contact: no messages yet, and the request banner in the
+        // composer's place, its texts and its button centred.
+        function test_notAContact() {
+            Rig.now = host.today
+            verify(Records.store("users", {
+                                     "userId": 3,
+                                     "pkHash": host.kim,
+                                     "name": "Kim Park"
+                                 }), Records.error)
+            page = createTemporaryObject(pageComponent, host)
+            page.showBackButton = false
+            page.peer = peerComponent.createObject(page, {
+                                                       "peerId": host.kim,
+                                                       "type": PeerData.PeerTypeUser
+                                                   })
+            tryVerify(() => page.user.valid && page.chatMessagesArea.rangeLoaded)
+            const banner = findChild(page, "friendRequestBanner")
+            tryVerify(() => banner.visible)
+            verify(!page.composer.visible)
+            shoot("notcontact", (language, theme) => {
+                      const centred = name => {
+                          const item = findChild(page, name)
+                          return {
+                              "x": (1280 - item.width) / 2
+                          }
+                      }
+                      return {
+                          "apart": ["emptyChatGeneral", "bannerTitle", "bannerDescription",
+                              "bannerRightButton"],
+                          "geometry": {
+                              "friendRequestBanner": {
+                                  "x": 0,
+                                  "y": 800 - banner.height,
+                                  "width": 1280
+                              },
+                              "bannerRightButton": centred("bannerRightButton"),
+                              "emptyChatGeneral": centred("emptyChatGeneral")
+                          }
+                      }
+                  })
         }
 
         function test_longNameElidedOnlyPastItsWidth() {
