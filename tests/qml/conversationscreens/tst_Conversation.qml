@@ -60,7 +60,7 @@ TestHost {
                     "markdown": "**جدول الأعمال** للاجتماع\n> أحضر التقرير من فضلك\n`build --release` ثم https://example.org",
                     "long": "هذه رسالة طويلة تكتب فيها آنا كل ما تريد أن تقوله عن الرحلة: القطار يغادر في السابعة صباحا، وسنلتقي عند المدخل الرئيسي للمحطة، ومن هناك نمشي معا إلى الفندق القريب من النهر حيث حجزنا غرفتين لثلاث ليال.",
                     "question": "هل تناسبك الساعة العاشرة؟",
-                    "reply": "نعم، العاشرة مناسبة لي.",
+                    "reply": "نعم، العاشرة مناسبة لي. \u2764\uFE0F",
                     "forward": "الخريطة الجديدة جاهزة في المجلد المشترك.",
                     "edited": "سأصل بعد عشر دقائق، آسف على التأخير.",
                     "yesterday": ["هل وصلت بخير؟", "نعم، شكرا!", "كيف كانت الرحلة؟", "طويلة لكنها جميلة.", "لنلتق غدا إذن."]
@@ -72,7 +72,7 @@ TestHost {
                 "markdown": "**Agenda** for the meeting\n> Bring the report, please\n`build --release` then https://example.org",
                 "long": "This is a long message in which Anna writes everything she wants to say about the trip: the train leaves at seven in the morning, we meet at the main entrance of the station, and from there we walk together to the hotel near the river where we booked two rooms for three nights.",
                 "question": "Does ten o'clock suit you?",
-                "reply": "Yes, ten works for me.",
+                "reply": "Yes, ten works for me. \u2764\uFE0F",
                 "forward": "The new map is ready in the shared folder.",
                 "edited": "I will be there in ten minutes, sorry for the delay.",
                 "yesterday": ["Did you get home safely?", "Yes, thanks!", "How was the trip?",
