@@ -148,6 +148,17 @@ TestHost {
         }
     }
 
+    // A bubble drawn with a text of the test's, left to right, under the gallery.
+    Component {
+        id: referenceComponent
+
+        NumberBubble {
+            LayoutMirroring.enabled: false
+            x: 40
+            y: 740
+        }
+    }
+
     ScreenTest {
         id: screen
 
@@ -169,6 +180,59 @@ TestHost {
             const one = named("bubble-one")
             taken.push(Probe.at(one, one.height + 2, one.height / 2, Theme.surfaceLower1Color, "beside the disc"))
             return taken
+        }
+
+        // The ink of each column of an item's picture: its text's light pixels on the pill.
+        function inkColumns(item) {
+            waitForRendering(item)
+            const image = grabImage(host)
+            const r = item.mapToItem(host, 0, 0)
+            const columns = []
+            for (let x = Math.round(r.x); x < Math.round(r.x + item.width); ++x) {
+                let ink = 0
+                for (let y = Math.round(r.y); y < Math.round(r.y + item.height); ++y) {
+                    const c = image.pixel(x, y)
+                    ink += Math.min(c.r, c.g, c.b)
+                }
+                columns.push(ink)
+            }
+            return columns
+        }
+
+        // The least difference of two ink profiles shifted by up to two pixels against each
+        // other (mirrored layouts may place the text a fraction of a pixel apart).
+        function profileDistance(a, b) {
+            let best = Infinity
+            for (let shift = -2; shift <= 2; ++shift) {
+                let difference = 0
+                for (let x = 0; x < Math.max(a.length, b.length); ++x)
+                    difference += Math.abs((a[x] ?? 0) - (b[x + shift] ?? 0))
+                best = Math.min(best, difference)
+            }
+            return best
+        }
+
+        // A capped count reads "99+" and "999+" in Arabic too: its ink is nearer to a bubble
+        // drawn with the count first than to one drawn with the plus first.
+        function test_cappedCountsInArabic() {
+            Rig.setLanguage("ar")
+            for (const name of ["bubble-capped", "navigation-2"]) {
+                const bubble = named(name)
+                const drawn = text => {
+                    const reference = createTemporaryObject(referenceComponent, host, {
+                                                                "number": 1,
+                                                                "font": bubble.font,
+                                                                "text": text
+                                                            })
+                    return inkColumns(reference)
+                }
+                const countFirst = drawn(bubble.maxNumber + "+")
+                const plusFirst = drawn("+" + bubble.maxNumber)
+                const seen = inkColumns(bubble)
+                verify(profileDistance(seen, countFirst) < profileDistance(seen, plusFirst),
+                       name + " reads with the plus first")
+            }
+            Rig.setLanguage("en")
         }
 
         function test_gallery() {
