@@ -261,6 +261,7 @@ Item {
             ColorizedImage {
                 anchors.fill: parent
                 source: Theme.image(root.hasEdit ? "Icon/28/fill/check" : "Icon/28/fill/paperplane")
+                directional: !root.hasEdit
                 sourceSize: Qt.size(px(28), px(28))
                 color: root.hasEdit ? undefined
                                     : root.canSend ? Theme.textAccentColor

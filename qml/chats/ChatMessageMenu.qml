@@ -76,6 +76,7 @@ PopupMenu {
         objectName: "replyItem"
         visible: root.canReply && !root.multipleSelectedMessages
         icon.source: Theme.image("Icon/16/line/Answer")
+        image.directional: true
         //% "Reply"
         text: qsTrId("ChatViewController.Reply")
         font: Theme.regularBodyFont
@@ -85,6 +86,7 @@ PopupMenu {
         objectName: "forwardItem"
         visible: root.canForward
         icon.source: Theme.image("Icon/16/line/Forward")
+        image.directional: true
         //% "Forward"
         text: qsTrId("ChatViewController.Share")
         font: Theme.regularBodyFont

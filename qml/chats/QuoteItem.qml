@@ -115,6 +115,7 @@ Item {
                                 ? "Icon/16/line/Edit"
                                 : root.mode === ComposerRules.ReplyMode ? "Icon/16/line/Answer"
                                                                         : "Icon/16/line/Forward")
+            directional: root.mode !== ComposerRules.EditMode
             sourceSize: Qt.size(px(22), px(22))
             color: Theme.textAccentColor
         }

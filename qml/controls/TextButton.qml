@@ -20,6 +20,8 @@ T.Button {
     }
 
     property int type: TextButton.TypeNoBackground
+    // The icon points along the reading direction: mirrored in a mirrored layout.
+    property bool directionalIcon: false
     // The current colour of the text and the icon.
     readonly property color color: Looks.textButtonForeground(control.__set, control.__state)
     readonly property var __set: Looks.textButtonSet(Theme, control.type)
@@ -75,6 +77,7 @@ T.Button {
             objectName: "textButtonIcon"
             anchors.verticalCenter: parent.verticalCenter
             visible: String(control.icon.source) !== ""
+            directional: control.directionalIcon
             source: control.icon.source
             sourceSize.width: control.icon.width
             sourceSize.height: control.icon.height

@@ -374,6 +374,7 @@ GeneralMessageItem {
 
                             ColorizedImage {
                                 source: Theme.image("Icon/16/line/forward")
+                                directional: true
                                 color: Theme.textSecondaryColor
                             }
                             Label {
