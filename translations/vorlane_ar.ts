@@ -251,6 +251,7 @@
 <message id="FavoritesChat.Placeholder.Snack"><source>Saved to Favorites</source><translation>حُفظت في المفضلة</translation></message>
 <message id="FavoritesChat.Placeholder.Title"><source>You don't have any favorite messages yet</source><translation>ليست لديك رسائل مفضلة بعد</translation></message>
 <message id="FavoritesPage.EditPopup.ChatName"><source>Chat name</source><translation>اسم الدردشة</translation></message>
+<message id="Format.ListOfTwo"><source>%1, %2</source><translation>%1، %2</translation></message>
 <message id="ForwardMessage.From"><source>From %@</source><translation>من %@</translation></message>
 <message id="ForwardMessage.Title"><source>Forward messages: %@</source><translation>إعادة توجيه الرسائل: %@</translation></message>
 <message id="ForwardSenderVisibility.Hint"><source>Sender name(s) removed</source><translation>تمت إزالة أسماء المرسلين</translation></message>

@@ -251,6 +251,7 @@
 <message id="FavoritesChat.Placeholder.Snack"><source>Saved to Favorites</source><translation>Saved to Favorites</translation></message>
 <message id="FavoritesChat.Placeholder.Title"><source>You don't have any favorite messages yet</source><translation>You don't have any favorite messages yet</translation></message>
 <message id="FavoritesPage.EditPopup.ChatName"><source>Chat name</source><translation>Chat name</translation></message>
+<message id="Format.ListOfTwo"><source>%1, %2</source><translation>%1, %2</translation></message>
 <message id="ForwardMessage.From"><source>From %@</source><translation>From %@</translation></message>
 <message id="ForwardMessage.Title"><source>Forward messages: %@</source><translation>Forward messages: %@</translation></message>
 <message id="ForwardSenderVisibility.Hint"><source>Sender name(s) removed</source><translation>Sender name(s) removed</translation></message>
