@@ -298,6 +298,29 @@ QString Format::displayDuration(qint64 milliseconds) const
         + qtTrId("CallDuration.Seconds");
 }
 
+QString Format::fileSize(double bytes, int precision) const
+{
+    if (!(bytes > 0))
+        //% "%1 B"
+        return qtTrId("FileSize.Bytes").arg(0);
+    const QString units[] = {
+        //% "%1 KB"
+        qtTrId("FileSize.Kilobytes"),
+        //% "%1 MB"
+        qtTrId("FileSize.Megabytes"),
+        //% "%1 GB"
+        qtTrId("FileSize.Gigabytes"),
+    };
+    const double step = std::pow(10.0, std::max(0, precision));
+    double scaled = bytes / 1024;
+    for (const QString &unit : units) {
+        if (scaled < 1024)
+            return unit.arg(QString::number(std::round(scaled * step) / step, 'g', 15));
+        scaled /= 1024;
+    }
+    return {};
+}
+
 QString Format::chatPreview(const QString &messageType, const QString &text, bool incoming,
                             const QString &senderName, const QString &receiverName) const
 {

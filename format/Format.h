@@ -65,6 +65,11 @@ public:
     // A call's length (ms) as "1 h 02 min 05 sec": the hours when there is one, the minutes when
     // there is one (two digits after hours), always the seconds (two digits after minutes).
     Q_INVOKABLE QString displayDuration(qint64 milliseconds) const;
+    // A size in bytes as the interface writes it, in steps of 1024: "0 B" for nothing, else KB
+    // below 1024 KB, MB below 1024 MB, GB below 1024 GB, rounded to precision decimals with
+    // trailing zeros dropped ("0.49 KB", "1.5 MB", "1024 KB"); empty from 1024 GB on. A negative
+    // or unknown size counts as 0. The units and where the number goes are the language's.
+    Q_INVOKABLE QString fileSize(double bytes, int precision = 1) const;
     // The preview of a chat's last message in the chat list, as plain text: a text message's
     // own text; a friend request accepted or a group membership change told with the names; any
     // other kind between angle brackets (the kind's name, the sender's for a screenshot

@@ -251,6 +251,10 @@
 <message id="FavoritesChat.Placeholder.Snack"><source>Saved to Favorites</source><translation>حُفظت في المفضلة</translation></message>
 <message id="FavoritesChat.Placeholder.Title"><source>You don't have any favorite messages yet</source><translation>ليست لديك رسائل مفضلة بعد</translation></message>
 <message id="FavoritesPage.EditPopup.ChatName"><source>Chat name</source><translation>اسم الدردشة</translation></message>
+<message id="FileSize.Bytes"><source>%1 B</source><translation>%1 بايت</translation></message>
+<message id="FileSize.Gigabytes"><source>%1 GB</source><translation>%1 غ.ب</translation></message>
+<message id="FileSize.Kilobytes"><source>%1 KB</source><translation>%1 كيلوبايت</translation></message>
+<message id="FileSize.Megabytes"><source>%1 MB</source><translation>%1 م.ب</translation></message>
 <message id="Format.ListOfTwo"><source>%1, %2</source><translation>%1، %2</translation></message>
 <message id="ForwardMessage.From"><source>From %@</source><translation>من %@</translation></message>
 <message id="ForwardMessage.Title"><source>Forward messages: %@</source><translation>إعادة توجيه الرسائل: %@</translation></message>

@@ -251,6 +251,10 @@
 <message id="FavoritesChat.Placeholder.Snack"><source>Saved to Favorites</source><translation>Saved to Favorites</translation></message>
 <message id="FavoritesChat.Placeholder.Title"><source>You don't have any favorite messages yet</source><translation>You don't have any favorite messages yet</translation></message>
 <message id="FavoritesPage.EditPopup.ChatName"><source>Chat name</source><translation>Chat name</translation></message>
+<message id="FileSize.Bytes"><source>%1 B</source><translation>%1 B</translation></message>
+<message id="FileSize.Gigabytes"><source>%1 GB</source><translation>%1 GB</translation></message>
+<message id="FileSize.Kilobytes"><source>%1 KB</source><translation>%1 KB</translation></message>
+<message id="FileSize.Megabytes"><source>%1 MB</source><translation>%1 MB</translation></message>
 <message id="Format.ListOfTwo"><source>%1, %2</source><translation>%1, %2</translation></message>
 <message id="ForwardMessage.From"><source>From %@</source><translation>From %@</translation></message>
 <message id="ForwardMessage.Title"><source>Forward messages: %@</source><translation>Forward messages: %@</translation></message>

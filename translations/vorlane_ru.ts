@@ -251,6 +251,10 @@
 <message id="FavoritesChat.Placeholder.Snack"><source>Saved to Favorites</source><translation>Сохранено в Избранное</translation></message>
 <message id="FavoritesChat.Placeholder.Title"><source>You don't have any favorite messages yet</source><translation>У вас пока нет избранных сообщений</translation></message>
 <message id="FavoritesPage.EditPopup.ChatName"><source>Chat name</source><translation>Название чата</translation></message>
+<message id="FileSize.Bytes"><source>%1 B</source><translation>%1 Б</translation></message>
+<message id="FileSize.Gigabytes"><source>%1 GB</source><translation>%1 ГБ</translation></message>
+<message id="FileSize.Kilobytes"><source>%1 KB</source><translation>%1 кБ</translation></message>
+<message id="FileSize.Megabytes"><source>%1 MB</source><translation>%1 МБ</translation></message>
 <message id="Format.ListOfTwo"><source>%1, %2</source><translation>%1, %2</translation></message>
 <message id="ForwardMessage.From"><source>From %@</source><translation>От %@</translation></message>
 <message id="ForwardMessage.Title"><source>Forward messages: %@</source><translation>Переслать сообщения: %@</translation></message>

@@ -10,6 +10,8 @@
 #include <ctime>
 #include <limits>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 const QDateTime kNow(QDate(2024, 3, 15), QTime(12, 0), Qt::UTC);
@@ -161,6 +163,47 @@ private slots:
         QFETCH(qint64, milliseconds);
         QFETCH(QString, expected);
         QCOMPARE(Format::instance()->displayDuration(milliseconds), expected);
+    }
+
+    // Steps of 1024, rounded to the precision (one decimal unless given), trailing zeros
+    // dropped; each unit's text places the number.
+    void fileSize_data()
+    {
+        QTest::addColumn<double>("bytes");
+        QTest::addColumn<int>("precision");
+        QTest::addColumn<QString>("expected");
+        const double kib = 1024;
+        const double mib = kib * 1024;
+        const double gib = mib * 1024;
+        QTest::newRow("nothing") << 0.0 << 1 << u"0 B"_s;
+        QTest::newRow("unknown size") << -1.0 << 1 << u"0 B"_s;
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << 1 << u"0 B"_s;
+        QTest::newRow("a few bytes") << 20.0 << 1 << u"0 KB"_s;
+        QTest::newRow("half a kilobyte") << 512.0 << 1 << u"0.5 KB"_s;
+        QTest::newRow("bytes round up") << 1023.0 << 1 << u"1 KB"_s;
+        QTest::newRow("one decimal") << 1536.0 << 1 << u"1.5 KB"_s;
+        QTest::newRow("rounded to one decimal") << mib * 1.04 << 1 << u"1 MB"_s;
+        QTest::newRow("whole megabytes") << 80 * mib << 1 << u"80 MB"_s;
+        QTest::newRow("stays in its unit") << mib - 1 << 1 << u"1024 KB"_s;
+        QTest::newRow("gigabytes") << 2.25 * gib << 1 << u"2.3 GB"_s;
+        QTest::newRow("no text from 1024 GB on") << 5 * gib * 1024 << 1 << QString();
+        QTest::newRow("two decimals") << 500.0 << 2 << u"0.49 KB"_s;
+        QTest::newRow("two decimals, whole") << 5 * mib << 2 << u"5 MB"_s;
+        QTest::newRow("no decimals") << 1536.0 << 0 << u"2 KB"_s;
+    }
+
+    void fileSize()
+    {
+        QFETCH(double, bytes);
+        QFETCH(int, precision);
+        QFETCH(QString, expected);
+        const FixtureTexts texts({
+            {"FileSize.Bytes", {u"%1 B"_s}},
+            {"FileSize.Kilobytes", {u"%1 KB"_s}},
+            {"FileSize.Megabytes", {u"%1 MB"_s}},
+            {"FileSize.Gigabytes", {u"%1 GB"_s}},
+        });
+        QCOMPARE(Format::instance()->fileSize(bytes, precision), expected);
     }
 
     // Every kind the chat list tells apart, the names put in from the left, once each, never

@@ -224,6 +224,27 @@ TestHost {
             compare(child(documentItem, "documentDisc").color, data.state === 6 ? Theme.surfaceStrokeColor : Theme.surfaceAccentColor)
         }
 
+        // A document's size and a picture's size on its overlay (both of record 70) are written
+        // in the interface language, and follow a switch of it while shown.
+        function test_sizeInTheLanguage() {
+            const picture = make(imageComponent, 2)
+            const document = make(documentComponent, 4, {
+                                      "fileName": "report.pdf",
+                                      "size": 1.5 * 1024 * 1024
+                                  }, {
+                                      "messageType": "document"
+                                  })
+            const sizes = () => [child(picture, "attachmentSizeLabel").text,
+                                 child(document, "documentSize").text]
+            compare(sizes(), ["1.5 MB", "1.5 MB"])
+            Rig.setLanguage("ru")
+            compare(sizes(), ["1.5 МБ", "1.5 МБ"])
+            Rig.setLanguage("ar")
+            compare(sizes(), ["1.5 م.ب", "1.5 م.ب"])
+            Rig.setLanguage("en")
+            compare(sizes(), ["1.5 MB", "1.5 MB"])
+        }
+
         function test_clickLadder_data() {
             return [
                         {"tag": "image loading with uuid", "component": imageComponent, "state": 1, "uuid": "u", "newState": 2},
