@@ -326,6 +326,21 @@ QString Format::chatPreview(const QString &messageType, const QString &text, boo
 {
     if (messageType == u"text")
         return text;
+    return inInterfaceDirection(kindPreview(messageType, text, incoming, senderName, receiverName));
+}
+
+QString Format::inInterfaceDirection(const QString &text)
+{
+    const bool rightToLeft = QLocale().textDirection() == Qt::RightToLeft;
+    if (text.isRightToLeft() == rightToLeft)
+        return text;
+    // The mark is the first strong character: the paragraph takes its direction.
+    return (rightToLeft ? u'\u200F' : u'\u200E') + text;
+}
+
+QString Format::kindPreview(const QString &messageType, const QString &text, bool incoming,
+                            const QString &senderName, const QString &receiverName) const
+{
     if (messageType == u"friend_request_accepted")
         //% "%@ added to contacts"
         return fillInOrder(qtTrId("FriendRequest.Message.Accepted"), {senderName});

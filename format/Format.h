@@ -71,12 +71,16 @@ public:
     // or unknown size counts as 0. The units and where the number goes are the language's.
     Q_INVOKABLE QString fileSize(double bytes, int precision = 1) const;
     // The preview of a chat's last message in the chat list, as plain text: a text message's
-    // own text; a friend request accepted or a group membership change told with the names; any
-    // other kind between angle brackets (the kind's name, the sender's for a screenshot
-    // received, nothing for a kind not known). The names are put in as they are, never read as
-    // patterns.
+    // own text, in its own direction; a friend request accepted or a group membership change
+    // told with the names; any other kind between angle brackets (the kind's name, the sender's
+    // for a screenshot received, nothing for a kind not known). The names are put in as they
+    // are, never read as patterns. A preview other than a text is ours, laid out in the
+    // interface's direction whatever script the names are in.
     Q_INVOKABLE QString chatPreview(const QString &messageType, const QString &text, bool incoming,
                                     const QString &senderName, const QString &receiverName) const;
+    // text, led by a direction mark when its first strong character reads the other way than
+    // the interface language (the default locale) does.
+    static QString inInterfaceDirection(const QString &text);
     // text with the characters that markup reads ("<", ">", "&", quotes) escaped, for a
     // document that adds markup of its own around a user's text.
     Q_INVOKABLE QString htmlEscaped(const QString &text) const;
@@ -89,4 +93,8 @@ public:
 
 signals:
     void retranslated();
+
+private:
+    QString kindPreview(const QString &messageType, const QString &text, bool incoming,
+                        const QString &senderName, const QString &receiverName) const;
 };

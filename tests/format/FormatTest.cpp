@@ -275,6 +275,64 @@ private slots:
                  expected);
     }
 
+    // A preview of ours reads in the interface's direction whatever the names' script, marked
+    // only where its first strong character would lead the other way; a text message keeps
+    // its own direction.
+    void previewDirection_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("sender");
+        QTest::addColumn<QString>("expected");
+        const QString arabicName = u"\u0623\u062D\u0645\u062F"_s;
+        QTest::newRow("Arabic, Latin names")
+            << "ar"
+            << "group_member_change"
+            << "Ann" << u"\u200FAnn \u0623\u0636\u0627\u0641 Bob"_s;
+        QTest::newRow("Arabic, Arabic name") << "ar"
+                                             << "group_member_change" << arabicName
+                                             << arabicName + u" \u0623\u0636\u0627\u0641 Bob"_s;
+        QTest::newRow("Arabic, a kind") << "ar"
+                                        << "image"
+                                        << "Ann" << u"<\u0635\u0648\u0631\u0629>"_s;
+        QTest::newRow("Arabic, a text") << "ar"
+                                        << "text"
+                                        << "Ann" << u"Hello"_s;
+        QTest::newRow("English, Arabic name")
+            << "en"
+            << "group_member_change" << arabicName << u"\u200E"_s + arabicName + u" added Bob"_s;
+        QTest::newRow("English, Latin names") << "en"
+                                              << "group_member_change"
+                                              << "Ann" << u"Ann added Bob"_s;
+        QTest::newRow("English, an Arabic text") << "en"
+                                                 << "text"
+                                                 << "Ann" << u"\u0645\u0631\u062D\u0628\u0627"_s;
+    }
+
+    void previewDirection()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, type);
+        QFETCH(QString, sender);
+        QFETCH(QString, expected);
+        const bool arabic = language == u"ar";
+        const FixtureTexts texts({
+            {"GroupMemberChangeInfo.invite",
+             {arabic ? u"%@ \u0623\u0636\u0627\u0641 %@"_s : u"%@ added %@"_s}},
+            {"ReplyView.Photo", {arabic ? u"\u0635\u0648\u0631\u0629"_s : u"Photo"_s}},
+        });
+        const QLocale before;
+        QLocale::setDefault(QLocale(arabic ? QLocale::Arabic : QLocale::English));
+        const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
+        const QString typed = arabic ? u"Hello"_s : u"\u0645\u0631\u062D\u0628\u0627"_s;
+        const QString preview = Format::instance()->chatPreview(
+            type, type == u"text" ? typed : u"invite"_s, true, sender, u"Bob"_s);
+        QCOMPARE(preview, expected);
+        // Qt's own reading of the paragraph's direction, as a text item lays it out.
+        if (type != u"text")
+            QCOMPARE(preview.isRightToLeft(), arabic);
+    }
+
     void dateSection_data()
     {
         QTest::addColumn<QDate>("date");
