@@ -2,8 +2,7 @@ import QtQuick
 import QtQuick.Controls.impl as Impl
 
 // A picture, usually a single-colour icon of Theme.image(), painted in one colour with its alpha
-// kept; without a colour (undefined) it shows its own colours. A directional one (an arrow along
-// the reading direction: reply, forward, send) is drawn mirrored in a mirrored layout.
+// kept; without a colour (undefined) it shows its own colours.
 Item {
     id: control
 
@@ -11,8 +10,9 @@ Item {
     property alias sourceSize: image.sourceSize
     property alias fillMode: image.fillMode
     property alias asynchronous: image.asynchronous
+    // Drawn flipped left to right.
+    property alias mirror: image.mirror
     property var color: undefined
-    property bool directional: false
 
     implicitWidth: image.implicitWidth
     implicitHeight: image.implicitHeight
@@ -21,7 +21,6 @@ Item {
         id: image
 
         anchors.fill: parent
-        mirror: control.directional && control.LayoutMirroring.enabled
         // A colour without alpha leaves the picture as it is. Not "??": Qt 6.4's compiled form
         // of it takes a colour held in a var for undefined.
         color: control.color === undefined ? "transparent" : control.color

@@ -20,8 +20,8 @@ T.Button {
     }
 
     property int type: TextButton.TypeNoBackground
-    // The icon points along the reading direction: mirrored in a mirrored layout.
-    property bool directionalIcon: false
+    // A pointing icon (Back's chevron) turns with a mirrored layout, to point the same way.
+    property bool mirrorIcon: false
     // The current colour of the text and the icon.
     readonly property color color: Looks.textButtonForeground(control.__set, control.__state)
     readonly property var __set: Looks.textButtonSet(Theme, control.type)
@@ -53,6 +53,10 @@ T.Button {
         implicitHeight: row.implicitHeight
     }
 
+    FocusRing {
+        control: control
+    }
+
     background: Rectangle {
         objectName: "textButtonBackground"
         width: control.width
@@ -77,11 +81,11 @@ T.Button {
             objectName: "textButtonIcon"
             anchors.verticalCenter: parent.verticalCenter
             visible: String(control.icon.source) !== ""
-            directional: control.directionalIcon
             source: control.icon.source
             sourceSize.width: control.icon.width
             sourceSize.height: control.icon.height
             color: control.color
+            mirror: control.mirrorIcon && control.mirrored
         }
         Label {
             objectName: "textButtonText"

@@ -373,8 +373,10 @@ GeneralMessageItem {
                             spacing: px(4)
 
                             ColorizedImage {
+                                id: forwardMark
+
                                 source: Theme.image("Icon/16/line/forward")
-                                directional: true
+                                mirror: forwardMark.LayoutMirroring.enabled
                                 color: Theme.textSecondaryColor
                             }
                             Label {
