@@ -81,11 +81,14 @@ bool mayBeEmojiOnly(QStringView text)
     });
 }
 
-// False when the text holds no emoji cluster: every emoji holds a code unit from U+2000 on (a
-// keycap base or a copyright sign is one only with the selector or the keycap after it).
+// False when the text holds no emoji cluster: every emoji holds the keycap, the presentation
+// selector, a surrogate (the pictographs, skin tones and flags) or a code point shown as an emoji
+// by default, all of them from U+231A on. Punctuation such as "—", "…" and "’" leaves at once.
 bool mayHoldEmoji(QStringView text)
 {
-    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x2000; });
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c.unicode() == kKeycap || c.unicode() >= kBmpPresentation.front().first;
+    });
 }
 
 } // namespace
