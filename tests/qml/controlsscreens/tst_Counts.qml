@@ -148,12 +148,11 @@ TestHost {
         }
     }
 
-    // A bubble drawn with a text of the test's, left to right, under the gallery.
+    // A bubble with a text of the test's, under the gallery.
     Component {
         id: referenceComponent
 
         NumberBubble {
-            LayoutMirroring.enabled: false
             x: 40
             y: 740
         }
@@ -182,7 +181,8 @@ TestHost {
             return taken
         }
 
-        // The ink of each column of an item's picture: its text's light pixels on the pill.
+        // The ink of each column of an item's picture: its text's white pixels, not the pill's
+        // colour.
         function inkColumns(item) {
             waitForRendering(item)
             const image = grabImage(host)
@@ -192,7 +192,7 @@ TestHost {
                 let ink = 0
                 for (let y = Math.round(r.y); y < Math.round(r.y + item.height); ++y) {
                     const c = image.pixel(x, y)
-                    ink += Math.min(c.r, c.g, c.b)
+                    ink += Math.max(0, Math.min(c.r, c.g, c.b) - 0.5)
                 }
                 columns.push(ink)
             }
@@ -212,26 +212,35 @@ TestHost {
             return best
         }
 
-        // A capped count reads "99+" and "999+" in Arabic too: its ink is nearer to a bubble
-        // drawn with the count first than to one drawn with the plus first.
+        // A capped count reads "99+" and "999+" in Arabic too: the ink of a bubble made there is
+        // nearer to a bubble drawn in English with the count first than to one drawn there with
+        // the plus first.
         function test_cappedCountsInArabic() {
+            const bubbles = ["bubble-capped", "navigation-2"].map(name => named(name))
+            const make = properties => createTemporaryObject(referenceComponent, host, properties)
+            const references = bubbles.map(bubble => {
+                                               const drawn = text => inkColumns(make({
+                                                                                         "number": 1,
+                                                                                         "font": bubble.font,
+                                                                                         "text": text
+                                                                                     }))
+                                               return {
+                                                   "countFirst": drawn(bubble.maxNumber + "+"),
+                                                   "plusFirst": drawn("+" + bubble.maxNumber)
+                                               }
+                                           })
             Rig.setLanguage("ar")
-            for (const name of ["bubble-capped", "navigation-2"]) {
-                const bubble = named(name)
-                const drawn = text => {
-                    const reference = createTemporaryObject(referenceComponent, host, {
-                                                                "number": 1,
-                                                                "font": bubble.font,
-                                                                "text": text
-                                                            })
-                    return inkColumns(reference)
-                }
-                const countFirst = drawn(bubble.maxNumber + "+")
-                const plusFirst = drawn("+" + bubble.maxNumber)
-                const seen = inkColumns(bubble)
-                verify(profileDistance(seen, countFirst) < profileDistance(seen, plusFirst),
-                       name + " reads with the plus first")
-            }
+            bubbles.forEach((bubble, index) => {
+                                const seen = inkColumns(make({
+                                                                 "number": bubble.maxNumber + 1,
+                                                                 "maxNumber": bubble.maxNumber,
+                                                                 "font": bubble.font
+                                                             }))
+                                const countFirst = profileDistance(seen, references[index].countFirst)
+                                const plusFirst = profileDistance(seen, references[index].plusFirst)
+                                verify(countFirst < plusFirst, bubble.objectName + " reads with the plus first: "
+                                       + countFirst + " against " + plusFirst)
+                            })
             Rig.setLanguage("en")
         }
 
