@@ -353,6 +353,11 @@ TestHost {
                                   "messageType": "location"
                               })
             compare(child(item, "locationCoordinates").text, "55.7558, 37.6173")
+            // In Arabic with its own comma, the latitude still first.
+            Rig.setLanguage("ar")
+            const arabic = child(item, "locationCoordinates").text
+            Rig.setLanguage("en")
+            compare(arabic, "55.7558\u060C 37.6173")
             compare(item.locationUrl, "https://maps.google.com/?q=55.7558,37.6173")
             for (const way of ["cancel", "escape", "open"]) {
                 mouseClick(child(item, "locationPressArea"))
