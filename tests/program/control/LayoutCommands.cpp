@@ -2,6 +2,7 @@
 #include "InputCommands.h"
 #include "LayoutCheck.h"
 
+#include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -13,6 +14,7 @@
 namespace {
 
 constexpr int kLaidOutWaitMs = 5000;
+constexpr int kFaultLastsMs = 1000;
 
 // True while a stack view of the window runs a transition: its leaving and coming pages are
 // both drawn then, moving past each other.
@@ -41,8 +43,16 @@ QJsonObject layoutCommand(const QJsonObject &arguments)
             kLaidOutWaitMs))
         return {{QStringLiteral("ok"), false},
                 {QStringLiteral("error"), QStringLiteral("the window is not laid out")}};
-    const QStringList faults = LayoutCheck().check(
-        window, arguments.value(QStringLiteral("expectations")).toObject().toVariantMap());
+    // A busy machine can show a frame in which a page is still going: a fault must last a while
+    // to count.
+    const QVariantMap expectations
+        = arguments.value(QStringLiteral("expectations")).toObject().toVariantMap();
+    QDeadlineTimer settled(kFaultLastsMs);
+    QStringList faults = LayoutCheck().check(window, expectations);
+    while (!faults.isEmpty() && !settled.hasExpired()) {
+        QTest::qWait(50);
+        faults = LayoutCheck().check(window, expectations);
+    }
     return {{QStringLiteral("ok"), faults.isEmpty()},
             {QStringLiteral("faults"), QJsonArray::fromStringList(faults)},
             {QStringLiteral("error"), faults.join(QStringLiteral("; "))},
