@@ -248,6 +248,17 @@
 <message id="EditPopup.PictureError"><source>This picture could not be read. Choose another one.</source><translation>تعذّرت قراءة هذه الصورة. اختر صورة أخرى.</translation></message>
 <message id="EditPopup.SaveButton"><source>Save</source><translation>حفظ</translation></message>
 <message id="EditPopup.Warning.EmptyFiled"><source>Required field</source><translation>حقل مطلوب</translation></message>
+<message id="EmojiSelector.Category.Activities"><source>Activities</source><translation>الأنشطة</translation></message>
+<message id="EmojiSelector.Category.Animals"><source>Animals &amp; Nature</source><translation>الحيوانات والطبيعة</translation></message>
+<message id="EmojiSelector.Category.Flags"><source>Flags</source><translation>الأعلام</translation></message>
+<message id="EmojiSelector.Category.Food"><source>Food &amp; Drink</source><translation>الطعام والشراب</translation></message>
+<message id="EmojiSelector.Category.Objects"><source>Objects</source><translation>الأشياء</translation></message>
+<message id="EmojiSelector.Category.People"><source>People &amp; Body</source><translation>الأشخاص والجسم</translation></message>
+<message id="EmojiSelector.Category.Smileys"><source>Smileys &amp; Emotion</source><translation>الوجوه والمشاعر</translation></message>
+<message id="EmojiSelector.Category.Symbols"><source>Symbols</source><translation>الرموز</translation></message>
+<message id="EmojiSelector.Category.Travel"><source>Travel &amp; Places</source><translation>السفر والأماكن</translation></message>
+<message id="EmojiSelector.Recent"><source>Recent</source><translation>المستخدمة مؤخرًا</translation></message>
+<message id="EmojiSelector.SearchResults"><source>Search results</source><translation>نتائج البحث</translation></message>
 <message id="FavoritesChat.Placeholder.Hint"><source>Forward important messages from chats so you can easily access them anytime</source><translation>أعد توجيه الرسائل المهمة من المحادثات لتصل إليها بسهولة في أي وقت</translation></message>
 <message id="FavoritesChat.Placeholder.Snack"><source>Saved to Favorites</source><translation>حُفظت في المفضلة</translation></message>
 <message id="FavoritesChat.Placeholder.Title"><source>You don't have any favorite messages yet</source><translation>ليست لديك رسائل مفضلة بعد</translation></message>

@@ -248,6 +248,17 @@
 <message id="EditPopup.PictureError"><source>This picture could not be read. Choose another one.</source><translation>This picture could not be read. Choose another one.</translation></message>
 <message id="EditPopup.SaveButton"><source>Save</source><translation>Save</translation></message>
 <message id="EditPopup.Warning.EmptyFiled"><source>Required field</source><translation>Required field</translation></message>
+<message id="EmojiSelector.Category.Activities"><source>Activities</source><translation>Activities</translation></message>
+<message id="EmojiSelector.Category.Animals"><source>Animals &amp; Nature</source><translation>Animals &amp; Nature</translation></message>
+<message id="EmojiSelector.Category.Flags"><source>Flags</source><translation>Flags</translation></message>
+<message id="EmojiSelector.Category.Food"><source>Food &amp; Drink</source><translation>Food &amp; Drink</translation></message>
+<message id="EmojiSelector.Category.Objects"><source>Objects</source><translation>Objects</translation></message>
+<message id="EmojiSelector.Category.People"><source>People &amp; Body</source><translation>People &amp; Body</translation></message>
+<message id="EmojiSelector.Category.Smileys"><source>Smileys &amp; Emotion</source><translation>Smileys &amp; Emotion</translation></message>
+<message id="EmojiSelector.Category.Symbols"><source>Symbols</source><translation>Symbols</translation></message>
+<message id="EmojiSelector.Category.Travel"><source>Travel &amp; Places</source><translation>Travel &amp; Places</translation></message>
+<message id="EmojiSelector.Recent"><source>Recent</source><translation>Recent</translation></message>
+<message id="EmojiSelector.SearchResults"><source>Search results</source><translation>Search results</translation></message>
 <message id="FavoritesChat.Placeholder.Hint"><source>Forward important messages from chats so you can easily access them anytime</source><translation>Forward important messages from chats so you can easily access them anytime</translation></message>
 <message id="FavoritesChat.Placeholder.Snack"><source>Saved to Favorites</source><translation>Saved to Favorites</translation></message>
 <message id="FavoritesChat.Placeholder.Title"><source>You don't have any favorite messages yet</source><translation>You don't have any favorite messages yet</translation></message>

@@ -248,6 +248,17 @@
 <message id="EditPopup.PictureError"><source>This picture could not be read. Choose another one.</source><translation>Не удалось прочитать это изображение. Выберите другое.</translation></message>
 <message id="EditPopup.SaveButton"><source>Save</source><translation>Сохранить</translation></message>
 <message id="EditPopup.Warning.EmptyFiled"><source>Required field</source><translation>Обязательное поле</translation></message>
+<message id="EmojiSelector.Category.Activities"><source>Activities</source><translation>Занятия</translation></message>
+<message id="EmojiSelector.Category.Animals"><source>Animals &amp; Nature</source><translation>Животные и природа</translation></message>
+<message id="EmojiSelector.Category.Flags"><source>Flags</source><translation>Флаги</translation></message>
+<message id="EmojiSelector.Category.Food"><source>Food &amp; Drink</source><translation>Еда и напитки</translation></message>
+<message id="EmojiSelector.Category.Objects"><source>Objects</source><translation>Предметы</translation></message>
+<message id="EmojiSelector.Category.People"><source>People &amp; Body</source><translation>Люди и тело</translation></message>
+<message id="EmojiSelector.Category.Smileys"><source>Smileys &amp; Emotion</source><translation>Смайлики и эмоции</translation></message>
+<message id="EmojiSelector.Category.Symbols"><source>Symbols</source><translation>Символы</translation></message>
+<message id="EmojiSelector.Category.Travel"><source>Travel &amp; Places</source><translation>Путешествия и места</translation></message>
+<message id="EmojiSelector.Recent"><source>Recent</source><translation>Недавние</translation></message>
+<message id="EmojiSelector.SearchResults"><source>Search results</source><translation>Результаты поиска</translation></message>
 <message id="FavoritesChat.Placeholder.Hint"><source>Forward important messages from chats so you can easily access them anytime</source><translation>Пересылайте сюда важные сообщения из чатов, чтобы они всегда были под рукой</translation></message>
 <message id="FavoritesChat.Placeholder.Snack"><source>Saved to Favorites</source><translation>Сохранено в Избранное</translation></message>
 <message id="FavoritesChat.Placeholder.Title"><source>You don't have any favorite messages yet</source><translation>У вас пока нет избранных сообщений</translation></message>

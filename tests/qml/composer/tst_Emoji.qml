@@ -129,6 +129,38 @@ TestHost {
             tryCompare(list, "count", 10)
         }
 
+        // The header's and the categories' titles are written in the interface language, and
+        // follow a switch of it while the window is open.
+        function test_titlesInTheLanguage_data() {
+            return [{
+                    "tag": "en",
+                    "recent": "Recent",
+                    "smileys": "Smileys & Emotion"
+                }, {
+                    "tag": "ru",
+                    "recent": "Недавние",
+                    "smileys": "Смайлики и эмоции"
+                }, {
+                    "tag": "ar",
+                    "recent": "المستخدمة مؤخرًا",
+                    "smileys": "الوجوه والمشاعر"
+                }]
+        }
+
+        function test_titlesInTheLanguage(data) {
+            AppSettings.emojiRecent = ["\u{1F600}"]
+            const selector = openSelector()
+            const list = findChild(selector.contentItem, "emojiList")
+            tryVerify(() => list.count === 10 && list.itemAtIndex(1) !== null)
+            const titles = () => [findChild(list.itemAtIndex(0), "categoryTitle").text,
+                                  findChild(list.itemAtIndex(1), "categoryTitle").text]
+            Rig.setLanguage(data.tag)
+            const shown = titles()
+            Rig.setLanguage("en")
+            compare(shown, [data.recent, data.smileys])
+            compare(titles(), ["Recent", "Smileys & Emotion"])
+        }
+
         function test_skinTonesOfThumbsUp() {
             const model = createTemporaryObject(emojiModelComponent, host)
             let thumbs = null
