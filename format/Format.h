@@ -68,13 +68,22 @@ public:
     // A call's length (ms) as "1 h 02 min 05 sec": the hours when there is one, the minutes when
     // there is one (two digits after hours), always the seconds (two digits after minutes).
     Q_INVOKABLE QString displayDuration(qint64 milliseconds) const;
+    // A size in bytes as the interface writes it, in steps of 1024: "0 B" for nothing, else KB
+    // below 1024 KB, MB below 1024 MB, GB below 1024 GB, rounded to precision decimals with
+    // trailing zeros dropped ("0.49 KB", "1.5 MB", "1024 KB"); empty from 1024 GB on. A negative
+    // or unknown size counts as 0. The units and where the number goes are the language's.
+    Q_INVOKABLE QString fileSize(double bytes, int precision = 1) const;
     // The preview of a chat's last message in the chat list, as plain text: a text message's
-    // own text; a friend request accepted or a group membership change told with the names; any
-    // other kind between angle brackets (the kind's name, the sender's for a screenshot
-    // received, nothing for a kind not known). The names are put in as they are, never read as
-    // patterns.
+    // own text, in its own direction; a friend request accepted or a group membership change
+    // told with the names; any other kind between angle brackets (the kind's name, the sender's
+    // for a screenshot received, nothing for a kind not known). The names are put in as they
+    // are, never read as patterns. A preview other than a text is ours, laid out in the
+    // interface's direction whatever script the names are in.
     Q_INVOKABLE QString chatPreview(const QString &messageType, const QString &text, bool incoming,
                                     const QString &senderName, const QString &receiverName) const;
+    // text, led by a direction mark when its first strong character reads the other way than
+    // the interface language (the default locale) does.
+    static QString inInterfaceDirection(const QString &text);
     // text with the characters that markup reads ("<", ">", "&", quotes) escaped, for a
     // document that adds markup of its own around a user's text.
     Q_INVOKABLE QString htmlEscaped(const QString &text) const;
@@ -88,4 +97,8 @@ public:
 
 signals:
     void retranslated();
+
+private:
+    QString kindPreview(const QString &messageType, const QString &text, bool incoming,
+                        const QString &senderName, const QString &receiverName) const;
 };

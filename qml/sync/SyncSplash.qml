@@ -92,6 +92,8 @@ Item {
         property string iconSource: ""
         property string iconColor: ""
 
+        objectName: "stepChip"
+
         font: Theme.boldBodyFont
         // The room for the icon goes on the side the icon stands, mirrored in right-to-left.
         leftPadding: px(6) + (rectLabel.iconSource !== "" && !rectLabel.LayoutMirroring.enabled
@@ -117,11 +119,16 @@ Item {
         }
     }
 
+    // As high as the chips beside it (a script's taller line makes them higher), so that the
+    // arrow stands at their middle.
     component RightArrow: Item {
         id: rightArrow
 
+        required property Item chip
+
+        objectName: "stepArrow"
         implicitWidth: px(16)
-        implicitHeight: px(22)
+        implicitHeight: rightArrow.chip.height
 
         VectorImage {
             anchors.verticalCenter: parent.verticalCenter
@@ -738,18 +745,24 @@ Item {
                         text: qsTrId("Sync.WelcomeArea.Step2.MainText")
                     }
                     RectLabel {
+                        id: settingsChip
+
                         //% "Settings"
                         text: qsTrId("MainTabBarController.tabSettings")
                         iconSource: Theme.image("icon/28/fill/settings")
                         iconColor: Theme.textAccentColor.toString()
                     }
-                    RightArrow {}
+                    RightArrow {
+                        chip: settingsChip
+                    }
                     RectLabel {
                         //% "Devices"
                         text: qsTrId("SyncedDevicesContentView.title")
                         iconSource: Theme.image("icon/29/devices")
                     }
-                    RightArrow {}
+                    RightArrow {
+                        chip: settingsChip
+                    }
                     RectLabel {
                         //% "Link device"
                         text: qsTrId("SyncedDevicesContentView.actionButton")
