@@ -70,8 +70,9 @@ QImage AvatarStorage::getImage(const QString &id, const QSize &size, bool isPubl
         AvatarFiles::writePng(image, path, 100);
         return image;
     }
-    qCWarning(lcAvatarStorage) << "getImage"
-                               << "Avatar image not found for" << id << vorlane::boolText(isPublic);
+    // Not a fault: a view may still ask for a photo that was removed since it took the address.
+    qCInfo(lcAvatarStorage) << "getImage"
+                            << "Avatar image not found for" << id << vorlane::boolText(isPublic);
     return {};
 }
 

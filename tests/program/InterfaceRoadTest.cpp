@@ -924,6 +924,15 @@ private:
         for (int who : {kA, kB, kC}) {
             ProgramRun &run = instances[who]->run();
             qWarning().noquote() << "==" << kNames[who] << "log ends:\n" << run.log().right(4000);
+            // The database's lines drown the rest of a tail: the calls' own lines apart.
+            const QStringList lines = run.log().split(u'\n');
+            QStringList calls;
+            for (const QString &line : lines) {
+                if (line.contains(u"[Calls."))
+                    calls.append(line);
+            }
+            qWarning().noquote() << "==" << kNames[who] << "call lines end:\n"
+                                 << calls.mid(std::max(0, int(calls.size()) - 40)).join(u'\n');
             if (!run.isRunning())
                 qWarning().noquote() << "==" << kNames[who] << "ended with exit code"
                                      << run.exitCode() << ", its errors:\n"
