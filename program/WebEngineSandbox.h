@@ -8,8 +8,7 @@
 // as root without --no-sandbox is not supported"). Run as root, the web engine's processes go
 // without their sandbox (QTWEBENGINE_DISABLE_SANDBOX), with one warning line; every other user
 // keeps it. It takes effect only before the web engine first starts (its first profile or
-// view), so initializeWebEngine() calls it first, wherever that call is made. Repeated calls
-// change nothing.
+// view), so the call page's preparation calls it first. Repeated calls change nothing.
 void disableWebEngineSandboxForRoot();
 
 // Whether a process of this effective user must turn the sandbox off itself: only root, and
