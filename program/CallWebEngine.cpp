@@ -18,8 +18,9 @@ QString callWebEngineFileName()
 QStringList callWebEngineFolders()
 {
     const QString folder = QCoreApplication::applicationDirPath();
-    return {folder, QDir::cleanPath(folder + QLatin1Char('/')
-                                    + QLatin1String(VORLANE_WEB_ENGINE_INSTALL_DIR))};
+    return {
+        folder,
+        QDir::cleanPath(folder + QLatin1Char('/') + QLatin1String(VORLANE_WEB_ENGINE_INSTALL_DIR))};
 }
 
 CallWebEngine *loadCallWebEngine(const QStringList &folders)
@@ -31,9 +32,9 @@ CallWebEngine *loadCallWebEngine(const QStringList &folders)
         QPluginLoader loader(file);
         auto *module = qobject_cast<CallWebEngine *>(loader.instance());
         if (!module) {
-            qCWarning(lcCallWebEngine) << "loadCallWebEngine"
-                                       << "The web engine module does not load:" << file
-                                       << loader.errorString();
+            qCWarning(lcCallWebEngine)
+                << "loadCallWebEngine"
+                << "The web engine module does not load:" << file << loader.errorString();
             return nullptr;
         }
         qCDebug(lcCallWebEngine) << "loadCallWebEngine" << file;
@@ -46,7 +47,8 @@ CallWebEngine *loadCallWebEngine(const QStringList &folders)
 }
 
 // What QtWebEngineQuick::initialize() has the application's start do, for an application that
-// exists already.
+// exists already. Qt Quick windows and the web engine find the context as the global share
+// context; Qt::AA_ShareOpenGLContexts, which only widgets read, cannot be set this late.
 void makeWebEngineShareContext()
 {
     if (qt_gl_global_share_context())
@@ -57,5 +59,4 @@ void makeWebEngineShareContext()
         qCWarning(lcCallWebEngine) << "makeWebEngineShareContext"
                                    << "No GL context: the call page is drawn without the GPU";
     qt_gl_set_global_share_context(context);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }

@@ -26,8 +26,9 @@ public:
     virtual void initialize() = 0;
     // The "image" scheme's handler on the default web profile, answering each request with the
     // file lookup gives; owned by owner.
-    virtual void serveAvatars(const std::function<vorlane::calls::AvatarUrlFile(const QUrl &)> &lookup,
-                              QObject *owner)
+    virtual void
+    serveAvatars(const std::function<vorlane::calls::AvatarUrlFile(const QUrl &)> &lookup,
+                 QObject *owner)
         = 0;
 };
 

@@ -13,7 +13,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-
 namespace {
 
 // A key hash whose Base64 forms differ: standard has "+" and "/", URL-safe "-" and "_".
