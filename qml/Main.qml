@@ -33,11 +33,12 @@ QQC.ApplicationWindow {
     property var __mediaPlayer: null
     // The user whose profile a desktop notification opened last.
     property Peer contact: null
-    // The tab pages, null until their tab is first shown.
-    readonly property ContactsPage contactsView: contactsTab.item as ContactsPage
+    // The tab pages, null until their tab is first shown. Only the chats page, shown at start, is
+    // named by its type: the others' documents load with their first visit.
+    readonly property var contactsView: contactsTab.item
     readonly property ChatsPage chatView: chatsTab.item as ChatsPage
-    readonly property CallsPage callsView: callsTab.item as CallsPage
-    readonly property SettingsPage settingsView: settingsTab.item as SettingsPage
+    readonly property var callsView: callsTab.item
+    readonly property var settingsView: settingsTab.item
 
     // Sizes.
 
@@ -997,17 +998,17 @@ QQC.ApplicationWindow {
                 currentIndex: 1
 
                 // Each tab page is built on its tab's first visit (the chats, shown at start, at
-                // once) and kept from then on.
+                // once) and kept from then on. The pages not shown at start are named by their
+                // files, so that their documents load with the page.
                 Loader {
                     id: contactsTab
 
                     objectName: "contactsTab"
                     active: stackLayout.currentIndex === 0 || contactsTab.item !== null
-
-                    sourceComponent: ContactsPage {
-                        objectName: "contactsView"
-                        rightPaneStackView: rightPane
-                    }
+                    Component.onCompleted: contactsTab.setSource("ContactsPage.qml", {
+                                                                     "objectName": "contactsView",
+                                                                     "rightPaneStackView": rightPane
+                                                                 })
                 }
                 Loader {
                     id: chatsTab
@@ -1025,32 +1026,29 @@ QQC.ApplicationWindow {
 
                     objectName: "centralTab"
                     active: stackLayout.currentIndex === 2 || centralTab.item !== null
-
-                    sourceComponent: CentralPage {
-                        objectName: "centralView"
-                        rightPaneStackView: rightPane
-                    }
+                    Component.onCompleted: centralTab.setSource("central/CentralPage.qml", {
+                                                                    "objectName": "centralView",
+                                                                    "rightPaneStackView": rightPane
+                                                                })
                 }
                 Loader {
                     id: callsTab
 
                     objectName: "callsTab"
                     active: stackLayout.currentIndex === 3 || callsTab.item !== null
-
-                    sourceComponent: CallsPage {
-                        objectName: "callsView"
-                    }
+                    Component.onCompleted: callsTab.setSource("calls/CallsPage.qml", {
+                                                                  "objectName": "callsView"
+                                                              })
                 }
                 Loader {
                     id: settingsTab
 
                     objectName: "settingsTab"
                     active: stackLayout.currentIndex === 4 || settingsTab.item !== null
-
-                    sourceComponent: SettingsPage {
-                        objectName: "settingsView"
-                        rightPaneStackView: rightPane
-                    }
+                    Component.onCompleted: settingsTab.setSource("SettingsPage.qml", {
+                                                                     "objectName": "settingsView",
+                                                                     "rightPaneStackView": rightPane
+                                                                 })
                 }
             }
 
@@ -1206,8 +1204,10 @@ QQC.ApplicationWindow {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 initialItem: "PlaceholderPage.qml"
+                // Without an active chat there is nothing to clear: the start does not load the
+                // chat page's documents for the test.
                 onCurrentItemChanged: {
-                    if (!(rightPane.currentItem instanceof ChatPage))
+                    if (Messenger.activeChat !== "" && !(rightPane.currentItem instanceof ChatPage))
                         Messenger.activeChat = ""
                 }
                 onBackPressed: {
