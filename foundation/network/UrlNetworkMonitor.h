@@ -55,6 +55,8 @@ signals:
     void error();
 
 private:
+    void sendProbe();
+
     QUrl m_url;
     Status m_status = Offline;
     QNetworkAccessManager *m_manager;
