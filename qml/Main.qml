@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls as QQC
 import QtQuick.Layouts
 import QtQuick.Window
-import QtMultimedia
 import dwel.vorlane
 
 // The program's one main window and the interface's shared scope: the tab pages over the
@@ -85,7 +84,7 @@ QQC.ApplicationWindow {
     // Made on first use: a media player opens the audio system.
     function player(): var {
         if (!appWindow.__mediaPlayer)
-            appWindow.__mediaPlayer = mediaPlayerComponent.createObject(appWindow)
+            appWindow.__mediaPlayer = Qt.createComponent("SharedMediaPlayer.qml").createObject(appWindow)
         return appWindow.__mediaPlayer
     }
 
@@ -790,7 +789,7 @@ QQC.ApplicationWindow {
             appWindow.notificationWindow.show()
             if (!notificationMessageInfo.silent && NotificationManagerOld.canPlaySound) {
                 if (!appWindow.__notificationSound)
-                    appWindow.__notificationSound = notificationSoundComponent.createObject(appWindow)
+                    appWindow.__notificationSound = Qt.createComponent("NotificationSound.qml").createObject(appWindow)
                 appWindow.__notificationSound.play()
                 NotificationManagerOld.canPlaySound = false
             }
@@ -805,15 +804,6 @@ QQC.ApplicationWindow {
     }
     MessageInfo {
         id: notificationMessageInfo
-    }
-    // Its own player, on the default output: a voice message that plays goes on.
-    Component {
-        id: notificationSoundComponent
-
-        MediaPlayer {
-            source: "qrc:/sounds/incoming_message_sound.mp3"
-            audioOutput: AudioOutput {}
-        }
     }
     ChatInfo {
         id: notificationChatInfo
@@ -853,21 +843,6 @@ QQC.ApplicationWindow {
                                     "title": qsTrId("ContactList.members"),
                                     "pageChain": "newchat"
                                 })
-    }
-
-    // The window's one player: voice messages, the video player and the media viewer.
-    Component {
-        id: mediaPlayerComponent
-
-        DecryptMediaPlayer {
-            id: sharedPlayer
-
-            property MediaDevices mediaDevices: MediaDevices {}
-
-            audioOutput: AudioOutput {
-                device: sharedPlayer.mediaDevices.defaultAudioOutput
-            }
-        }
     }
 
     ChatInfo {
