@@ -20,10 +20,10 @@ QSslConfiguration serverSslConfiguration();
 // second one.
 void preloadServerTrust();
 
-// Calls ready from context's event loop once the platform's root certificates are read
-// (starting the read as preloadServerTrust() does), never from within this call and not once
-// context is gone: a connection made then takes serverSslConfiguration() without reading them
-// on its own thread.
+// Called on context's thread: calls ready from its event loop once the platform's root
+// certificates are read (starting the read as preloadServerTrust() does), never from within
+// this call and not once context is gone: a connection made then takes
+// serverSslConfiguration() without reading them on its own thread.
 void whenServerTrustReady(QObject *context, std::function<void()> ready);
 
 } // namespace dwel::network
