@@ -1,60 +1,14 @@
 #include "program/CallPageShell.h"
 
-#include "calls/AvatarUrlHandler.h"
 #include "calls/CallPageOrigin.h"
 #include "calls/LogRedaction.h"
+#include "program/CallWebEngine.h"
 #include "program/WebEngineSandbox.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QOpenGLContext>
-#include <QWebEngineProfile>
-#include <QWebEngineUrlScheme>
-#include <QtGui/private/qopenglcontext_p.h>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 Q_LOGGING_CATEGORY(lcCallPageShell, "CallWindow")
-
-namespace {
-
-const QByteArray kAvatarScheme = QByteArrayLiteral("image");
-
-// What QtWebEngineQuick::initialize() has the application's start do, for an application that
-// exists already (initialize() would do the same, with a warning that it came late).
-void createWebEngineShareContext()
-{
-    if (qt_gl_global_share_context())
-        return;
-    auto *context = new QOpenGLContext(QCoreApplication::instance());
-    context->setFormat(QSurfaceFormat::defaultFormat());
-    if (!context->create())
-        qCWarning(lcCallPageShell) << "createWebEngineShareContext"
-                                   << "No GL context: the call page is drawn without the GPU";
-    qt_gl_set_global_share_context(context);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-}
-
-} // namespace
-
-void initializeWebEngine()
-{
-    static bool initialized = false;
-    if (initialized)
-        return;
-    initialized = true;
-    disableWebEngineSandboxForRoot();
-    if (QCoreApplication::instance())
-        createWebEngineShareContext();
-    else
-        QtWebEngineQuick::initialize();
-    QWebEngineUrlScheme scheme(kAvatarScheme);
-    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
-    scheme.setDefaultPort(QWebEngineUrlScheme::PortUnspecified);
-    scheme.setFlags(QWebEngineUrlScheme::ContentSecurityPolicyIgnored
-                    | QWebEngineUrlScheme::CorsEnabled);
-    QWebEngineUrlScheme::registerScheme(scheme);
-}
 
 QUrl callPageUrl(const QString &dataRoot)
 {
@@ -110,9 +64,18 @@ void CallPageShell::prepareWebEngine()
     if (m_webEnginePrepared)
         return;
     m_webEnginePrepared = true;
-    initializeWebEngine();
+    // Before Qt WebEngine's library is loaded: it looks for the share context as it loads.
+    disableWebEngineSandboxForRoot();
+    makeWebEngineShareContext();
+    CallWebEngine *webEngine = loadCallWebEngine(callWebEngineFolders());
+    if (!webEngine)
+        return;
+    webEngine->initialize();
     if (m_avatars)
-        QWebEngineProfile::defaultProfile()->installUrlSchemeHandler(
-            kAvatarScheme, new vorlane::calls::AvatarUrlHandler(m_avatars, this));
+        webEngine->serveAvatars(
+            [avatars = m_avatars](const QUrl &url) {
+                return vorlane::calls::avatarUrlFile(*avatars, url);
+            },
+            this);
     qCDebug(lcCallPageShell) << "prepareWebEngine";
 }

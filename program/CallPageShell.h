@@ -6,21 +6,14 @@
 
 class AvatarStorage;
 
-// The sandbox decision for a run as root, Qt WebEngine for Qt Quick and the "image" URL scheme
-// of the call page's avatars, once per process; later calls do nothing. Before the application
-// object exists it is arranged for the application's start (as the test rig does); once it
-// exists, it is done at once, and the GL context the web engine shares with windows serves the
-// windows made from then on. The engine itself starts only when a page or profile is first used.
-void initializeWebEngine();
-
 // The call page's address: the data root's webrtc.html when there is one, else the built-in page.
 QUrl callPageUrl(const QString &dataRoot);
 
 // What the call window (CallWindow.qml, the QML singleton "CallPage") needs of the program: the
 // page's address, the decision on the page's media permission requests and its log lines. The
-// web engine is initialised, and the avatar scheme's handler put onto the default web profile,
-// when the main window makes its first call window: a run without calls never makes the
-// engine's GL context or starts the engine. GUI thread.
+// web engine's module is loaded and initialised, with the avatar scheme's handler on the default
+// web profile, when the main window makes its first call window: a run without calls never
+// loads Qt WebEngine, makes its GL context or starts the engine. GUI thread.
 class CallPageShell : public QObject
 {
     Q_OBJECT

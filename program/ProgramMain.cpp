@@ -11,6 +11,7 @@
 #include "messenger/Messenger.h"
 #include "program/Application.h"
 #include "program/CallPageShell.h"
+#include "program/GlDriverPreload.h"
 #include "program/HeapUpkeep.h"
 #include "program/InterfaceFont.h"
 #include "program/LocalOnlyNetworkAccess.h"
@@ -77,24 +78,25 @@ void setupLogging()
                                  : QStringLiteral("*.debug=false\n"));
 }
 
-// The platform's root certificates are read once the main window has drawn its first frame, so
-// that the read does not compete with it; at once when there is no window.
-void preloadServerTrustAfterFirstFrame(QQmlApplicationEngine *engine)
+// What can wait for the main window's first frame (the platform's root certificates, the end of
+// the GL driver's preload) runs once it is drawn, so that it does not compete with it; at once
+// when there is no window.
+void afterFirstFrame(QQmlApplicationEngine *engine, const std::function<void()> &work)
 {
     const QList<QObject *> roots = engine->rootObjects();
     auto *window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first());
     if (!window) {
-        dwel::network::preloadServerTrust();
+        work();
         return;
     }
     auto connection = std::make_shared<QMetaObject::Connection>();
     // Queued: frameSwapped comes on the render thread.
     *connection = QObject::connect(
         window, &QQuickWindow::frameSwapped, window,
-        [connection] {
+        [connection, work] {
             if (!QObject::disconnect(*connection))
                 return;
-            dwel::network::preloadServerTrust();
+            work();
         },
         Qt::QueuedConnection);
 }
@@ -110,6 +112,9 @@ int runProgram(int argc, char **argv, const std::function<void(Application *)> &
     // Qt Multimedia's FFmpeg back-end crashes on machines without an audio device.
     if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "gstreamer");
+    // As early as it can: it works beside the rest of the start. After the environment is set,
+    // which the driver reads on its thread as it loads.
+    GlDriverPreload glDriver;
     core::VorlaneGuiApplication app(argc, argv);
     // The window and the launcher badge are matched to the installed desktop file.
     core::VorlaneGuiApplication::setDesktopFileName(QStringLiteral("vorlane-desktop"));
@@ -183,7 +188,10 @@ int runProgram(int argc, char **argv, const std::function<void(Application *)> &
     instance.raiseOnConnection();
     // Only in the one instance: a second start that ends at once must not leave the preload
     // running on the thread pool as the application goes.
-    preloadServerTrustAfterFirstFrame(engine);
+    afterFirstFrame(engine, [&glDriver] {
+        dwel::network::preloadServerTrust();
+        glDriver.release();
+    });
     if (started)
         started(application);
 

@@ -8,8 +8,7 @@
 // as root without --no-sandbox is not supported"). Run as root, the web engine's processes go
 // without their sandbox (QTWEBENGINE_DISABLE_SANDBOX), with one warning line; every other user
 // keeps it. It takes effect only before the web engine first starts (its first profile or
-// view), so initializeWebEngine() calls it first, wherever that call is made. Repeated calls
-// change nothing.
+// view), so the call page's preparation calls it first. Repeated calls change nothing.
 // Without the sandbox the zygote process guards nothing, and a helper that dies as it starts
 // makes the zygote's first fork end the whole program (FATAL "Cannot communicate with zygote");
 // so as root the helpers are started without it ("--no-zygote"), and a helper that dies is a

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls as QQC
 import QtQuick.Layouts
 import QtQuick.Window
-import QtMultimedia
 import dwel.vorlane
 
 // The program's one main window and the interface's shared scope: the tab pages over the
@@ -33,11 +32,12 @@ QQC.ApplicationWindow {
     property var __mediaPlayer: null
     // The user whose profile a desktop notification opened last.
     property Peer contact: null
-    // The tab pages, null until their tab is first shown.
-    readonly property ContactsPage contactsView: contactsTab.item as ContactsPage
+    // The tab pages, null until their tab is first shown. Only the chats page, shown at start, is
+    // named by its type: the others' documents load with their first visit.
+    readonly property var contactsView: contactsTab.item
     readonly property ChatsPage chatView: chatsTab.item as ChatsPage
-    readonly property CallsPage callsView: callsTab.item as CallsPage
-    readonly property SettingsPage settingsView: settingsTab.item as SettingsPage
+    readonly property var callsView: callsTab.item
+    readonly property var settingsView: settingsTab.item
 
     // Sizes.
 
@@ -84,7 +84,7 @@ QQC.ApplicationWindow {
     // Made on first use: a media player opens the audio system.
     function player(): var {
         if (!appWindow.__mediaPlayer)
-            appWindow.__mediaPlayer = mediaPlayerComponent.createObject(appWindow)
+            appWindow.__mediaPlayer = Qt.createComponent("SharedMediaPlayer.qml").createObject(appWindow)
         return appWindow.__mediaPlayer
     }
 
@@ -789,7 +789,7 @@ QQC.ApplicationWindow {
             appWindow.notificationWindow.show()
             if (!notificationMessageInfo.silent && NotificationManagerOld.canPlaySound) {
                 if (!appWindow.__notificationSound)
-                    appWindow.__notificationSound = notificationSoundComponent.createObject(appWindow)
+                    appWindow.__notificationSound = Qt.createComponent("NotificationSound.qml").createObject(appWindow)
                 appWindow.__notificationSound.play()
                 NotificationManagerOld.canPlaySound = false
             }
@@ -804,15 +804,6 @@ QQC.ApplicationWindow {
     }
     MessageInfo {
         id: notificationMessageInfo
-    }
-    // Its own player, on the default output: a voice message that plays goes on.
-    Component {
-        id: notificationSoundComponent
-
-        MediaPlayer {
-            source: "qrc:/sounds/incoming_message_sound.mp3"
-            audioOutput: AudioOutput {}
-        }
     }
     ChatInfo {
         id: notificationChatInfo
@@ -852,21 +843,6 @@ QQC.ApplicationWindow {
                                     "title": qsTrId("ContactList.members"),
                                     "pageChain": "newchat"
                                 })
-    }
-
-    // The window's one player: voice messages, the video player and the media viewer.
-    Component {
-        id: mediaPlayerComponent
-
-        DecryptMediaPlayer {
-            id: sharedPlayer
-
-            property MediaDevices mediaDevices: MediaDevices {}
-
-            audioOutput: AudioOutput {
-                device: sharedPlayer.mediaDevices.defaultAudioOutput
-            }
-        }
     }
 
     ChatInfo {
@@ -996,17 +972,17 @@ QQC.ApplicationWindow {
                 currentIndex: 1
 
                 // Each tab page is built on its tab's first visit (the chats, shown at start, at
-                // once) and kept from then on.
+                // once) and kept from then on. The pages not shown at start are named by their
+                // files, so that their documents load with the page.
                 Loader {
                     id: contactsTab
 
                     objectName: "contactsTab"
                     active: stackLayout.currentIndex === 0 || contactsTab.item !== null
-
-                    sourceComponent: ContactsPage {
-                        objectName: "contactsView"
-                        rightPaneStackView: rightPane
-                    }
+                    Component.onCompleted: contactsTab.setSource("ContactsPage.qml", {
+                                                                     "objectName": "contactsView",
+                                                                     "rightPaneStackView": rightPane
+                                                                 })
                 }
                 Loader {
                     id: chatsTab
@@ -1024,32 +1000,29 @@ QQC.ApplicationWindow {
 
                     objectName: "centralTab"
                     active: stackLayout.currentIndex === 2 || centralTab.item !== null
-
-                    sourceComponent: CentralPage {
-                        objectName: "centralView"
-                        rightPaneStackView: rightPane
-                    }
+                    Component.onCompleted: centralTab.setSource("central/CentralPage.qml", {
+                                                                    "objectName": "centralView",
+                                                                    "rightPaneStackView": rightPane
+                                                                })
                 }
                 Loader {
                     id: callsTab
 
                     objectName: "callsTab"
                     active: stackLayout.currentIndex === 3 || callsTab.item !== null
-
-                    sourceComponent: CallsPage {
-                        objectName: "callsView"
-                    }
+                    Component.onCompleted: callsTab.setSource("calls/CallsPage.qml", {
+                                                                  "objectName": "callsView"
+                                                              })
                 }
                 Loader {
                     id: settingsTab
 
                     objectName: "settingsTab"
                     active: stackLayout.currentIndex === 4 || settingsTab.item !== null
-
-                    sourceComponent: SettingsPage {
-                        objectName: "settingsView"
-                        rightPaneStackView: rightPane
-                    }
+                    Component.onCompleted: settingsTab.setSource("SettingsPage.qml", {
+                                                                     "objectName": "settingsView",
+                                                                     "rightPaneStackView": rightPane
+                                                                 })
                 }
             }
 
@@ -1202,8 +1175,10 @@ QQC.ApplicationWindow {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 initialItem: "PlaceholderPage.qml"
+                // Without an active chat there is nothing to clear: the start does not load the
+                // chat page's documents for the test.
                 onCurrentItemChanged: {
-                    if (!(rightPane.currentItem instanceof ChatPage))
+                    if (Messenger.activeChat !== "" && !(rightPane.currentItem instanceof ChatPage))
                         Messenger.activeChat = ""
                 }
                 onBackPressed: {

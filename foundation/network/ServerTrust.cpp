@@ -3,8 +3,13 @@
 #include "foundation/network/NetworkLogging.h"
 #include "foundation/network/RootCertificate.h"
 
+#include <QFuture>
+#include <QFutureWatcher>
+#include <QPromise>
 #include <QSslCertificate>
 #include <QThreadPool>
+
+#include <memory>
 
 namespace dwel::network {
 
@@ -16,11 +21,39 @@ const QList<QSslCertificate> &platformRoots()
     return roots;
 }
 
+// The one read of the platform's roots on the thread pool, started by the first call.
+const QFuture<void> &platformRootsRead()
+{
+    static const QFuture<void> read = [] {
+        auto promise = std::make_shared<QPromise<void>>();
+        promise->start();
+        QFuture<void> future = promise->future();
+        QThreadPool::globalInstance()->start([promise] {
+            platformRoots();
+            promise->finish();
+        });
+        return future;
+    }();
+    return read;
+}
+
 } // namespace
 
 void preloadServerTrust()
 {
-    QThreadPool::globalInstance()->start([] { platformRoots(); });
+    platformRootsRead();
+}
+
+void whenServerTrustReady(QObject *context, std::function<void()> ready)
+{
+    // The watcher goes with the context; it reports a read that has ended from the event loop.
+    auto *watcher = new QFutureWatcher<void>(context);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, watcher,
+                     [watcher, ready = std::move(ready)] {
+                         watcher->deleteLater();
+                         ready();
+                     });
+    watcher->setFuture(platformRootsRead());
 }
 
 QSslConfiguration serverSslConfiguration()

@@ -97,6 +97,13 @@ void UrlNetworkMonitor::onTimeout()
             m_probeTimer->start();
         return;
     }
+    // The first probe of the process waits for the platform's root certificates to be read on
+    // the thread pool, instead of reading them here while the first window is drawn.
+    whenServerTrustReady(this, [this] { sendProbe(); });
+}
+
+void UrlNetworkMonitor::sendProbe()
+{
     m_manager->clearConnectionCache();
 
     QNetworkRequest probe(m_url);

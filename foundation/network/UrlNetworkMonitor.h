@@ -12,7 +12,8 @@ namespace dwel::network {
 // Decides reachability by probing one URL with a GET, again and again: each probe opens a
 // new connection (HTTP/1.1, TLS verified like HttpRequestManager's, no identification
 // headers, no queue) and is cancelled after 3 s without progress; the next one starts
-// `timeout` ms after the previous one ended.
+// `timeout` ms after the previous one ended. A probe goes out once the platform's root
+// certificates are read, off this thread (whenServerTrustReady()).
 //
 // A probe that ends with a refused connection, an unknown host, a time-out, a cancel, a
 // temporary network or session failure or an unknown network error makes the status
@@ -55,6 +56,8 @@ signals:
     void error();
 
 private:
+    void sendProbe();
+
     QUrl m_url;
     Status m_status = Offline;
     QNetworkAccessManager *m_manager;

@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -114,6 +115,15 @@ private slots:
         for (CallInstance *instance : {&a, &b})
             QCOMPARE(instance->run().log().count(QString::fromLatin1(kSandboxOffWarning)),
                      ::geteuid() == 0 ? 1 : 0);
+        // Each loaded the web engine's module from beside it at its first call, after its
+        // application object, without Qt's word that something came too late for that.
+        for (CallInstance *instance : {&a, &b}) {
+            const QString log = instance->run().log();
+            QVERIFY(log.contains(QLatin1String("loadCallWebEngine \"")
+                                 + QFileInfo(QStringLiteral(VORLANE_TEST_PROGRAM)).absolutePath()));
+            QVERIFY(!log.contains(QLatin1String("must be set before QCoreApplication")));
+            QVERIFY(!log.contains(QLatin1String("initialized from a plugin")));
+        }
         // Both pages got the microphone through the window's permission decision.
         for (CallInstance *instance : {&a, &b}) {
             const QString log = instance->run().log();

@@ -66,7 +66,8 @@ private slots:
     }
 
     // The start makes what the window shows: the other tabs' pages wait for their first visit,
-    // FFmpeg for the first video.
+    // FFmpeg for the first video, Qt WebEngine and Qt WebChannel for the first call, Qt
+    // Multimedia's QML types for the first player.
     void startMakesWhatIsShown()
     {
         QVERIFY(exists(QStringLiteral("chatView")));
@@ -76,7 +77,10 @@ private slots:
         }
         const QStringList libraries = mappedLibraries();
         QVERIFY(!libraries.isEmpty());
-        for (const QString &later : {QStringLiteral("libavcodec"), QStringLiteral("libavformat")})
+        for (const QString &later :
+             {QStringLiteral("libavcodec"), QStringLiteral("libavformat"),
+              QStringLiteral("libQt6WebEngine"), QStringLiteral("libQt6WebChannel"),
+              QStringLiteral("libQt6MultimediaQuick"), QStringLiteral("libquickmultimediaplugin")})
             QVERIFY2(!libraries.join(QLatin1Char(' ')).contains(later), qPrintable(later));
     }
 

@@ -7,6 +7,8 @@
 #include <QTcpServer>
 #include <QTest>
 
+#include <memory>
+
 using dwel::network::NetworkMonitor;
 using dwel::network::UrlNetworkMonitor;
 
@@ -42,6 +44,7 @@ private slots:
     void unreachable();
     void stopLetsRunningProbeFinish();
     void probesFollowEachOther();
+    void goneBeforeItsProbeSendsNothing();
     void settersSignalChangesOnly();
 
 private:
@@ -156,6 +159,21 @@ void UrlNetworkMonitorTest::probesFollowEachOther()
     monitor.setTimeout(kPauseMs);
     QTRY_VERIFY_WITH_TIMEOUT(m_server.hits(QStringLiteral("/status/204")) >= 3, kWaitMs);
     monitor.stop();
+}
+
+// A probe waits for the root certificates before it goes out: a monitor destroyed meanwhile
+// sends nothing.
+void UrlNetworkMonitorTest::goneBeforeItsProbeSendsNothing()
+{
+    auto monitor = std::make_unique<UrlNetworkMonitor>();
+    monitor->setUrl(m_server.url(QStringLiteral("/status/204")));
+    monitor->onTimeout();
+    monitor.reset();
+    UrlNetworkMonitor witness;
+    witness.setUrl(m_server.url(QStringLiteral("/status/200")));
+    witness.onTimeout();
+    QTRY_COMPARE_WITH_TIMEOUT(m_server.hits(QStringLiteral("/status/200")), 1, kWaitMs);
+    QCOMPARE(m_server.hits(QStringLiteral("/status/204")), 0);
 }
 
 void UrlNetworkMonitorTest::settersSignalChangesOnly()

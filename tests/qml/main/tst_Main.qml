@@ -711,6 +711,18 @@ TestCase {
         tryVerify(() => testCase.kept === null)
     }
 
+    // The window's media players are documents of their own, made on first use (not here: a
+    // player without an audio device warns): both are ready to be made.
+    function test_mediaPlayerDocuments_data() {
+        return [{"tag": "shared player", "file": "SharedMediaPlayer.qml"},
+                {"tag": "notification sound", "file": "NotificationSound.qml"}]
+    }
+
+    function test_mediaPlayerDocuments(data) {
+        const component = Qt.createComponent("qrc:/dwel/vorlane/" + data.file)
+        compare(component.status, Component.Ready, component.errorString())
+    }
+
     // A message id that names no stored message opens nothing.
     function test_openChatWithAnUnknownMessage() {
         const window = createWindow()

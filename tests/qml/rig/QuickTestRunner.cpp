@@ -25,7 +25,7 @@
 #include "format/MarkdownParser.h"
 #include "foundation/config/JsonConfig.h"
 #include "messenger/Messenger.h"
-#include "program/CallPageShell.h"
+#include "program/CallWebEngine.h"
 #include "program/InterfaceFont.h"
 #include "program/InterfaceLanguage.h"
 #include "program/LocalOnlyNetworkAccess.h"
@@ -312,7 +312,12 @@ int quicktest::run(int argc, char **argv, const Options &options)
                 "--use-fake-device-for-media-stream "
                 "--disable-gpu --no-sandbox --disable-dev-shm-usage "
                 "--disable-background-networking --disable-component-update");
-        initializeWebEngine();
+        CallWebEngine *webEngine = loadCallWebEngine({QStringLiteral(VORLANE_WEB_ENGINE_DIR)});
+        if (!webEngine) {
+            std::fprintf(stderr, "FAIL!  : %s the web engine module did not load\n", options.name);
+            return 1;
+        }
+        webEngine->initialize();
     }
     QGuiApplication::setAttribute(Qt::AA_Use96Dpi, true);
     QGuiApplication app(argc, argv);

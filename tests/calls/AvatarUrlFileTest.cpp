@@ -3,7 +3,7 @@
 // no file, or a file outside the store, give none.
 // The tables are written with plain literals.
 #undef QT_NO_CAST_FROM_ASCII
-#include "calls/AvatarUrlHandler.h"
+#include "calls/AvatarUrlFile.h"
 #include "attachments/avatars/AvatarStorage.h"
 #include "support/TestMain.h"
 
@@ -12,8 +12,6 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
-
-using vorlane::calls::AvatarUrlHandler;
 
 namespace {
 
@@ -35,7 +33,7 @@ QByteArray pngBytes(Qt::GlobalColor color)
 
 } // namespace
 
-class AvatarUrlHandlerTest : public QObject
+class AvatarUrlFileTest : public QObject
 {
     Q_OBJECT
 
@@ -80,7 +78,7 @@ private slots:
     {
         QFETCH(QString, url);
         QFETCH(QString, file);
-        const auto reply = AvatarUrlHandler::answer(*m_avatars, QUrl(url));
+        const auto reply = vorlane::calls::avatarUrlFile(*m_avatars, QUrl(url));
         if (file.isEmpty()) {
             QCOMPARE(reply.path, QString());
             return;
@@ -97,5 +95,5 @@ private:
     std::unique_ptr<AvatarStorage> m_avatars;
 };
 
-VORLANE_TEST_MAIN(AvatarUrlHandlerTest)
-#include "AvatarUrlHandlerTest.moc"
+VORLANE_TEST_MAIN(AvatarUrlFileTest)
+#include "AvatarUrlFileTest.moc"

@@ -1,0 +1,84 @@
+// The wait for the platform's root certificates: reported from the waiting object's event loop,
+// on its thread, never from within the call nor to an object that is gone; the server's TLS
+// settings then hold the platform's roots.
+#include "foundation/network/ServerTrust.h"
+#include "support/TestMain.h"
+
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
+
+using dwel::network::serverSslConfiguration;
+using dwel::network::whenServerTrustReady;
+
+namespace {
+
+constexpr int kTrustWaitMs = 20000;
+
+} // namespace
+
+class ServerTrustTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // The first wait starts the read (this process has not read the roots before); a wait
+    // after it ended is still answered from the event loop.
+    void readyComesFromTheEventLoop()
+    {
+        for (int round = 0; round < 2; ++round) {
+            QObject context;
+            bool called = false;
+            QThread *thread = nullptr;
+            whenServerTrustReady(&context, [&] {
+                called = true;
+                thread = QThread::currentThread();
+            });
+            QVERIFY2(!called, "answered from within the call");
+            QTRY_VERIFY_WITH_TIMEOUT(called, kTrustWaitMs);
+            QCOMPARE(thread, context.thread());
+        }
+        const QList<QSslCertificate> platform = QSslConfiguration::systemCaCertificates();
+        const QList<QSslCertificate> trusted = serverSslConfiguration().caCertificates();
+        for (const QSslCertificate &root : platform)
+            QVERIFY2(trusted.contains(root), qPrintable(root.subjectDisplayName()));
+    }
+
+    void goneContextIsNotCalled()
+    {
+        bool goneCalled = false;
+        auto *gone = new QObject;
+        whenServerTrustReady(gone, [&] { goneCalled = true; });
+        delete gone;
+        QObject later;
+        bool laterCalled = false;
+        whenServerTrustReady(&later, [&] { laterCalled = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(laterCalled, kTrustWaitMs);
+        QCoreApplication::processEvents();
+        QVERIFY(!goneCalled);
+    }
+
+    void answeredOnTheContextsThread()
+    {
+        QThread worker;
+        worker.start();
+        auto context = std::make_unique<QObject>();
+        context->moveToThread(&worker);
+        std::atomic<QThread *> calledOn = nullptr;
+        QMetaObject::invokeMethod(context.get(), [&, object = context.get()] {
+            whenServerTrustReady(object, [&] { calledOn = QThread::currentThread(); });
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(calledOn.load() != nullptr, kTrustWaitMs);
+        QCOMPARE(calledOn.load(), &worker);
+        QMetaObject::invokeMethod(context.release(), &QObject::deleteLater);
+        worker.quit();
+        QVERIFY(worker.wait(kTrustWaitMs));
+    }
+};
+
+VORLANE_TEST_MAIN(ServerTrustTest)
+#include "ServerTrustTest.moc"
