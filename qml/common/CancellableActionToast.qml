@@ -83,14 +83,10 @@ Rectangle {
             VectorImage {
                 id: rotationIndicator
 
-                // The item paints the picture at its own size (32): scaled to the cell.
-                readonly property real pictureSize: 32
-
                 objectName: "rotationIndicator"
                 anchors.centerIn: parent
-                width: rotationIndicator.pictureSize
-                height: rotationIndicator.pictureSize
-                scale: parent.width / rotationIndicator.pictureSize
+                width: parent.width
+                height: parent.height
                 source: Theme.image("Loader")
                 coloredNodes: ["circle/stroke", "ellipse/fill"]
 

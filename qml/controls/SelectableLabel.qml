@@ -7,14 +7,13 @@ import dwel.vorlane
 // anywhere clears every selection (clearSelection). A click that selects nothing on a link
 // activates it. Ctrl+C reaches the list's copy of several selections and still copies this
 // block's own. The text cursor is never drawn. sourceText is the rich text to show (as the
-// parser wrote it: peer text escaped).
-TextEdit {
+// parser wrote it: peer text escaped); a block of one to five emoji alone shows them large.
+EmojiTextEdit {
     id: root
 
     // The chat page's message list; its clearSelection and moveOutside tie the selections of all
     // message texts together.
     property var listView
-    property string sourceText: ""
     // A link's check is running: the pointer shows it.
     property bool linkBusy: false
 
@@ -45,8 +44,6 @@ TextEdit {
         }
     }
 
-    text: root.sourceText
-    textFormat: TextEdit.RichText
     readOnly: true
     cursorVisible: false
     selectByMouse: false

@@ -5,7 +5,8 @@ import vorlane.test
 
 // The attachment messages as a user meets them, each kind in its transfer faces, in both themes
 // and Arabic; the media viewer on a picture and on a video; the round photo preview. Pixel
-// probes: the blurred preview has no hard horizon, the round preview leaves its corners dark.
+// probes: the blurred preview has no hard horizon, the round preview leaves its corners dark and
+// fades out over a rim of 1 px at every zoom.
 TestHost {
     id: host
 
@@ -325,6 +326,54 @@ TestHost {
             shoot("viewerVideo", {
                       "apart": ["mediaViewerLeft", "mediaViewerRight", "mediaViewerBar"]
                   })
+        }
+
+        // Where the picture's coverage ends along the window row y, read from a screenshot: from
+        // x = inner (fully covered) outwards in the direction way (1 right, -1 left), the sum of
+        // each pixel's share of the picture's colour over the background beyond the rim.
+        function coveredEdge(path: string, y: int, inner: int, way: int): real {
+            const picture = pixelAt(path, inner, y)
+            const background = pixelAt(path, inner + way * 40, y)
+            const level = c => c.r + c.g + c.b
+            const full = level(picture) - level(background)
+            verify(Math.abs(full) > 0.5, "picture and background alike: " + picture + " " + background)
+            let covered = 0
+            for (let i = 0; i < 30; ++i) {
+                const x = way > 0 ? inner + i : inner - 1 - i
+                covered += Math.max(0, Math.min(1, (level(pixelAt(path, x, y)) - level(background)) / full))
+            }
+            return way > 0 ? inner + covered : inner - covered
+        }
+
+        // Along the row through its centre the disc's coverage ends half a pixel inside its
+        // rim on both sides, at the fit and one zoom step on: it fades out linearly over its last
+        // pixel (a hard disc covers out to the rim itself). A 400 px square fits the 752 px high
+        // viewport at 1.88 and zooms to 1.98, so both rims lie on whole pixels.
+        function test_photoPreviewRim() {
+            const square = "<svg xmlns='http://www.w3.org/2000/svg' width='400' height='400'>"
+                         + "<rect width='400' height='400' fill='#ffffff'/></svg>"
+            shown = previewComponent.createObject(host, {
+                                                      "imageSource": "data:image/svg+xml;base64," + Qt.btoa(square),
+                                                      "rounded": true
+                                                  })
+            shown.open()
+            tryCompare(shown, "opened", true)
+            const round = findChild(shown.contentItem, "photoPreviewRound")
+            tryCompare(round, "visible", true)
+            for (const width of [752, 792]) {
+                if (width > 752)
+                    keySequence(StandardKey.ZoomIn)
+                tryCompare(round, "width", width)
+                waitForRendering(shown.contentItem)
+                const left = round.mapToItem(null, 0, round.height / 2)
+                const right = round.mapToItem(null, round.width, round.height / 2)
+                compare(left.x, Math.round(left.x))
+                const path = Rig.saveScreenshot(shown.contentItem, screen.name, "photoPreviewRim-" + width)
+                verify(path !== "")
+                const y = Math.round(left.y)
+                fuzzyCompare(coveredEdge(path, y, right.x - 6, 1), right.x - 0.5, 0.2, "right, " + width)
+                fuzzyCompare(coveredEdge(path, y, left.x + 6, -1), left.x + 0.5, 0.2, "left, " + width)
+            }
         }
 
         function test_photoPreview() {
