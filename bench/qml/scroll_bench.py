@@ -11,7 +11,7 @@ delays the next frame but never shows in the render time, which is reported besi
 median, 95th and 99th percentile, the longest gap and the count over 16.7 ms per list as JSON
 lines, with the goals.
 
-    /usr/bin/python3 bench/qml/scroll_bench.py DATA_ROOT [--build build] [--notches 600] [--rate 60] [--cores 8-11]
+    /usr/bin/python3 bench/qml/scroll_bench.py DATA_ROOT [--build build] [--notches 600] [--rate 60] [--cores 8-11] [--logs FOLDER]
 """
 import argparse
 import datetime
@@ -81,6 +81,7 @@ def main():
     parser.add_argument("--notches", type=int, default=600)
     parser.add_argument("--rate", type=int, default=60)
     parser.add_argument("--cores")
+    parser.add_argument("--logs", help="a folder to keep the program's logs in")
     args = parser.parse_args()
     program = make_data_root.program_path(args.build)
     pin = ["taskset", "-c", args.cores] if args.cores else []
@@ -160,6 +161,8 @@ def main():
     finally:
         server.stdin.close()
         server.wait(20)
+        if args.logs:
+            shutil.copytree(logs, args.logs, dirs_exist_ok=True)
         shutil.rmtree(work, ignore_errors=True)
     print(startup_bench.machine_line(args.cores))
 
