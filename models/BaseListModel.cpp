@@ -20,6 +20,9 @@ namespace {
 constexpr float kEdgeZone = 0.3f;
 constexpr float kScrollEpsilon = 0.001f;
 constexpr int kAdjustIntervalMs = 150;
+// A fetch loads half a window: the view's rows stay in it, and a view moving on meets the next
+// edge only after as many rows again (one query and one announcement per page, not per row).
+constexpr double kPageShare = 0.5;
 
 template<typename E>
 const char *enumName(E value)
@@ -319,8 +322,7 @@ void BaseListModel::adjustDbPageModel()
     } else {
         return;
     }
-    const double ratio = (std::fabs(x) - kEdgeZone) / kEdgeZone * 0.5f;
-    m_dbPageModel->fetchMore(direction, ratio);
+    m_dbPageModel->fetchMore(direction, kPageShare);
     m_adjustTimer.start();
 }
 

@@ -13,9 +13,9 @@
 
 // A list model whose rows are the window of a DbPageModel over one persistor. It mirrors the page
 // model's four change signals as row insertions, removals, changes and resets, and grows the
-// window when the view's scrollPosition (the centre of its visible area as a fraction of the
-// content, 0 at row 0) nears either end while autoScroll is on, again every 150 ms while it stays
-// there.
+// window by a page of half its range when the view's scrollPosition (the centre of its visible
+// area as a fraction of the content, 0 at row 0) nears either end while autoScroll is on, again
+// every 150 ms while it stays there.
 //
 // A subclass provides data() and roleNames(), and usually overrides:
 // - setupDbPageModel(): return without a page model or its own inputs; call the base first (it

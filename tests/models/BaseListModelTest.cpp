@@ -1,5 +1,6 @@
 // The paged base: how page-model notices become row announcements, and when the view's scroll
 // position grows the window.
+#include "ChangeRecorder.h"
 #include "ModelRecords.h"
 #include "ModelTestDatabase.h"
 
@@ -246,12 +247,15 @@ private slots:
     {
         QTest::addColumn<double>("position");
         QTest::addColumn<int>("fetched");
+        // A whole page of half the window wherever the view stands in the zone: one query per
+        // page a view scrolls through, not one per row.
         QTest::newRow("zone border") << 0.2 << 0;
-        QTest::newRow("just inside") << 0.19 << 1;
-        QTest::newRow("0.1") << 0.1 << 9;
-        QTest::newRow("top edge") << 0.0 << 19;
+        QTest::newRow("just inside") << 0.19 << 30;
+        QTest::newRow("0.1") << 0.1 << 30;
+        QTest::newRow("top edge") << 0.0 << 30;
         QTest::newRow("middle") << 0.5 << 0;
-        QTest::newRow("bottom edge") << 1.0 << 19;
+        QTest::newRow("just inside at the bottom") << 0.81 << 30;
+        QTest::newRow("bottom edge") << 1.0 << 30;
     }
 
     void edgeFetches()
@@ -276,6 +280,65 @@ private slots:
                 [&](const QModelIndex &, int first, int last) { inserted += last - first + 1; });
         model.setScrollPosition(position);
         QCOMPARE(inserted, fetched);
+    }
+
+    // Paging through a long chat of runs of senders across days, both ways: each page announces
+    // the avatar and heading roles of the one row at its seam and nothing else, and the rows the
+    // announcements leave equal a fresh read of the model.
+    void pagesAnnounceTheirSeamOnly()
+    {
+        ModelTestDatabase db;
+        QVERIFY(db.isOpen());
+        QList<Proto::Message> messages;
+        for (int i = 0; i < 400; ++i) {
+            const bool fromPeer = (i / 3) % 2 == 0;
+            messages.append(message(1000 + i, 1700000000000 + i * 3 * 3600000LL,
+                                    fromPeer ? keyHash(1) : ModelTestDatabase::kOwnKeyHash,
+                                    fromPeer ? ModelTestDatabase::kOwnKeyHash : keyHash(1),
+                                    QStringLiteral("m%1").arg(i)));
+        }
+        QVERIFY(db.store(DatabaseManager::PersistorMessages, records(messages)));
+        vorlane::Peer peer(vorlane::PeerData {vorlane::PeerData::PeerTypeUser, keyHash(1)});
+        MessageListModel model;
+        model.setEnvironment(&db);
+        model.setAutoScroll(false);
+        model.setPeer(&peer);
+        model.setPersistor(db.db()->messages());
+        model.setScrollPosition(0.5);
+        model.setAutoScroll(true);
+        ChangeRecorder mirror(&model, {});
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+
+        QList<int> announcedRows;
+        QList<QList<int>> announcedRoles;
+        connect(&model, &QAbstractItemModel::dataChanged, this,
+                [&](const QModelIndex &first, const QModelIndex &last, const QList<int> &roles) {
+                    for (int row = first.row(); row <= last.row(); ++row)
+                        announcedRows.append(row);
+                    announcedRoles.append(roles);
+                });
+        const QList<int> neighbourRoles {MessageListModel::ShowAvatarRole,
+                                         MessageListModel::DateSectionRole};
+        // Older pages, newer ones back to the newest, and an older one again.
+        int page = 0;
+        for (const double edge : {1.0, 1.0, 1.0, 0.0, 0.0, 0.0, 1.0}) {
+            ++page;
+            announcedRows.clear();
+            announcedRoles.clear();
+            const QVariant newest = model.data(model.index(0, 0), MessageListModel::MessageIdRole);
+            model.setScrollPosition(edge);
+            model.setScrollPosition(0.5);
+            QVERIFY2(model.data(model.index(0, 0), MessageListModel::MessageIdRole) != newest,
+                     qPrintable(QStringLiteral("page %1 did not move the window").arg(page)));
+            QVERIFY2(announcedRows.size() <= 1,
+                     qPrintable(QStringLiteral("page %1 announced %2 rows")
+                                    .arg(page)
+                                    .arg(announcedRows.size())));
+            for (const QList<int> &roles : std::as_const(announcedRoles))
+                QCOMPARE(roles, neighbourRoles);
+            QCOMPARE(mirror.differenceFrom(ChangeRecorder::readAll(&model, {})), QString());
+        }
     }
 
     void autoScrollGatesFetches()
