@@ -26,8 +26,11 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
+#include <QQuickWindow>
 #include <QSysInfo>
 #include <QUrl>
+
+#include <memory>
 
 #include <sys/stat.h>
 
@@ -69,6 +72,28 @@ void setupLogging()
     logger->setFilterRules(QStringLiteral("dwel.persistor.bind.debug=false\n"));
 }
 
+// The platform's root certificates are read once the main window has drawn its first frame, so
+// that the read does not compete with it; at once when there is no window.
+void preloadServerTrustAfterFirstFrame(QQmlApplicationEngine *engine)
+{
+    const QList<QObject *> roots = engine->rootObjects();
+    auto *window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first());
+    if (!window) {
+        dwel::network::preloadServerTrust();
+        return;
+    }
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    // Queued: frameSwapped comes on the render thread.
+    *connection = QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [connection] {
+            if (!QObject::disconnect(*connection))
+                return;
+            dwel::network::preloadServerTrust();
+        },
+        Qt::QueuedConnection);
+}
+
 } // namespace
 
 int runProgram(int argc, char **argv, const std::function<void(Application *)> &started)
@@ -79,7 +104,6 @@ int runProgram(int argc, char **argv, const std::function<void(Application *)> &
     // Qt Multimedia's FFmpeg back-end crashes on machines without an audio device.
     if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "gstreamer");
-    initializeWebEngine();
     core::VorlaneGuiApplication app(argc, argv);
     // The window and the launcher badge are matched to the installed desktop file.
     core::VorlaneGuiApplication::setDesktopFileName(QStringLiteral("vorlane-desktop"));
@@ -93,10 +117,6 @@ int runProgram(int argc, char **argv, const std::function<void(Application *)> &
         instance.activateFirstInstance();
         return 0;
     }
-    // Only once this is the one instance: a second start that ends at once must not leave the
-    // preload running on the thread pool as the application goes.
-    dwel::network::preloadServerTrust();
-
     QCoreApplication::setOrganizationName(QStringLiteral("Vorlane"));
     QCoreApplication::setApplicationName(key);
     QCoreApplication::setApplicationVersion(QLatin1String(vorlane::build::version));
@@ -136,9 +156,8 @@ int runProgram(int argc, char **argv, const std::function<void(Application *)> &
     qInfo() << "pkHash" << messenger->myPkHash(true) << messenger->selfPkHash(true);
 
     QmlSingletons singletons = application->qmlSingletons();
-    singletons.callPage
-        = new CallPageShell(callPageUrl(application->dataRoot()), messenger->avatarStorage(),
-                            messenger->calls(), application);
+    singletons.callPage = new CallPageShell(callPageUrl(application->dataRoot()),
+                                            messenger->avatarStorage(), application);
     qmlRegisterTypes(singletons);
     QQmlApplicationEngine *engine = application->engine();
     LocalOnlyNetworkAccessFactory::install(engine);
@@ -155,6 +174,9 @@ int runProgram(int argc, char **argv, const std::function<void(Application *)> &
     engine->addImportPath(QStringLiteral("qrc:/"));
     engine->load(QUrl(QStringLiteral("qrc:/dwel/vorlane/Main.qml")));
     instance.raiseOnConnection();
+    // Only in the one instance: a second start that ends at once must not leave the preload
+    // running on the thread pool as the application goes.
+    preloadServerTrustAfterFirstFrame(engine);
     if (started)
         started(application);
 

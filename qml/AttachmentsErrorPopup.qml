@@ -244,8 +244,8 @@ Popup {
                 wrapMode: Text.WordWrap
                 horizontalAlignment: Text.AlignHCenter
                 text: root.tooMany
-                      ? Utils.fill(//% "Only the first %@ attachments will be uploaded. Please upload the remaining attachments separately"
-                                   qsTrId("AttachmentsWarning.TooManyAttachments.Hint"), root.maxQuantity)
+                      ? //% "Only the first %n attachment(s) will be uploaded. Please upload the remaining attachments separately"
+                        qsTrId("AttachmentsWarning.TooManyAttachments.Hint", root.maxQuantity)
                       : root.errorType === AttachmentPreviewModel.InvalidSizeAll
                         ? //% "Select smaller attachments and retry sending"
                           qsTrId("AttachmentsWarning.TooBigAttachment.ResendHint")

@@ -175,8 +175,8 @@ Page {
         page.__applyMode()
         contactListModel.sortOrder = Qt.binding(() => AppSettings.contactsSortOrder)
     }
-    StackLayout.onIsCurrentItemChanged: {
-        if (StackLayout.isCurrentItem && page.mode === ContactsPage.Mode.ModeView)
+    onTabShownChanged: {
+        if (page.tabShown && page.mode === ContactsPage.Mode.ModeView)
             page.openContactsPage(0)
     }
     Keys.onReturnPressed: page.__returnAction()

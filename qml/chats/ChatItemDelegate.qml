@@ -48,7 +48,7 @@ BaseChatItemDelegate {
     function shortMessageString(): string {
         if (!messageInfo.valid)
             return ""
-        return Format.chatPreview(messageInfo.messageType, messageInfo.text, messageInfo.incoming,
+        return Format.translated.chatPreview(messageInfo.messageType, messageInfo.text, messageInfo.incoming,
                                   userInfo.displayName, receiverInfo.displayName)
     }
 
@@ -223,7 +223,7 @@ BaseChatItemDelegate {
                     Label {
                         objectName: "chatTime"
                         visible: root.lastMessageId !== "0" && root.lastMessageId !== ""
-                        text: Format.messageReceivingTimeOrDate(root.lmTime)
+                        text: Format.translated.messageReceivingTimeOrDate(root.lmTime)
                         font: Theme.regularBodyFont
                         color: Theme.textSecondaryColor
                     }

@@ -380,7 +380,7 @@ Item {
                     Layout.rightMargin: px(16)
                     font: Theme.regularBodyFont
                     color: Theme.textSecondaryColor
-                    text: Format.messageReceivingTimeOrDate(searchDelegate.time ? searchDelegate.time.getTime() : 0)
+                    text: Format.translated.messageReceivingTimeOrDate(searchDelegate.time ? searchDelegate.time.getTime() : 0)
                 }
             }
 

@@ -27,6 +27,7 @@ vorlane_qml_files(controls
     ItemDelegate.qml
     Label.qml
     LastSeenLabel.qml
+    LinkTargetTip.qml
     MarkdownLabel.qml
     MediaViewer.qml
     Menu.qml

@@ -72,7 +72,7 @@ SystemMessage {
                         text: callInfo.startedAt === "" ? ""
                                                         : Utils.fill("%1, %2", [
                                                                          Format.messageClock(new Date(Number(callInfo.startedAt))),
-                                                                         Format.displayDuration(Number(callInfo.duration))])
+                                                                         Format.translated.displayDuration(Number(callInfo.duration))])
                     }
                 }
             }

@@ -122,7 +122,7 @@ T.ItemDelegate {
                         objectName: "messageTime"
                         text: {
                             const ms = Number(root.model.time)
-                            return isNaN(ms) ? "" : Format.messageReceivingTimeOrDate(ms)
+                            return isNaN(ms) ? "" : Format.translated.messageReceivingTimeOrDate(ms)
                         }
                         font: Theme.regularBodyFont
                         color: Theme.textSecondaryColor

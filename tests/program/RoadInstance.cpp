@@ -19,7 +19,7 @@ RoadInstance::RoadInstance(const QString &key, const QString &server, const QStr
     // A call's window hosts the call page: fake camera and microphone, peers on loopback.
     run().setEnvironment(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"),
                          kCallChromiumFlags + QLatin1Char(' ') + kLoopbackPeersFlag);
-    run().setEnvironment(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+    run().removeEnvironment(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
     const QString sanitizer = qEnvironmentVariable("ASAN_OPTIONS");
     if (!sanitizer.isEmpty())
         run().setEnvironment(QStringLiteral("ASAN_OPTIONS"),

@@ -27,6 +27,11 @@ ProgramRun::ProgramRun(const QString &program, const QString &home, const QStrin
     m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     m_environment.insert(QStringLiteral("VORLANE_SERVER"), server);
     m_environment.insert(QStringLiteral("VORLANE_TEST_CONTROL"), m_controlPath);
+    // No session bus: nothing is posted on the desktop of whoever runs the tests, and the
+    // notification permission is refused alike everywhere (a test gives a bus of its own).
+    m_environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                         QStringLiteral("unix:path=")
+                             + m_socketFolder.filePath(QStringLiteral("no-session-bus")));
     m_process.setProgram(program);
     m_process.setArguments({key});
 }
@@ -42,6 +47,11 @@ ProgramRun::~ProgramRun()
 void ProgramRun::setEnvironment(const QString &name, const QString &value)
 {
     m_environment.insert(name, value);
+}
+
+void ProgramRun::removeEnvironment(const QString &name)
+{
+    m_environment.remove(name);
 }
 
 void ProgramRun::addArgument(const QString &argument)

@@ -10,7 +10,9 @@
 
 // One run of a program build (the program or its test build) over a data folder of the test:
 // XDG_CONFIG_HOME is the folder's "config", so the data root is config/Vorlane/<instance key>;
-// VORLANE_SERVER is the server given. The destructor kills a program still running.
+// VORLANE_SERVER is the server given; the session bus is an address where none listens, so
+// desktop notifications are refused (and their popup is due at the second start of a data
+// root). The destructor kills a program still running.
 class ProgramRun
 {
 public:
@@ -24,6 +26,8 @@ public:
 
     // Before start(): one more variable of the program's environment.
     void setEnvironment(const QString &name, const QString &value);
+    // Before start(): a variable of the test's environment the program does not get.
+    void removeEnvironment(const QString &name);
     // Before start(): one more argument after the instance key (such as the role "master").
     void addArgument(const QString &argument);
 

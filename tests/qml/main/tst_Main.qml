@@ -360,6 +360,24 @@ TestCase {
         compare(Messenger.activeChat, "group-b")
     }
 
+    // A search hit of the chat on top shows it there: no second page of the same chat, whatever
+    // the alphabet of its key hash. Another chat still goes on top, and a hit of that one again
+    // reuses it.
+    function test_openChatReusesTheChatOnTop() {
+        const window = createWindow()
+        const page = window.openChat("chat-Q==", PeerData.PeerTypeUser)
+        compare(window.openChat("chat-Q==", PeerData.PeerTypeUser, false), page)
+        compare(window.openChat("chat+Q==", PeerData.PeerTypeUser, false, "", "hi"), page)
+        compare(pages(), ["placeholderPage", "chatPage"])
+        compare(page.messageField.text, "hi")
+        verify(page.activeFocus)
+        const group = window.openChat("group-b", PeerData.PeerTypeGroup, false)
+        verify(group !== page)
+        compare(window.openChat("group-b", PeerData.PeerTypeGroup, false), group)
+        compare(pages(), ["placeholderPage", "chatPage", "chatPage"])
+        compare(Messenger.activeChat, "group-b")
+    }
+
     // A message that cannot be shown still opens the chat, with a snackbar without its icon.
     function test_openChatWithAGoneMessage() {
         const window = createWindow()
@@ -385,7 +403,7 @@ TestCase {
         const urlSafe = Messenger.supportPkHash.replace(/\+/g, "-").replace(/\//g, "_")
         ignoreWarning("Replacing open profile with open support chat operation")
         compare(window.changeView("ContactPage.qml", {"peer": userPeer(urlSafe)}), null)
-        compare(pages(), ["placeholderPage", "chatPage", "chatPage"])
+        compare(pages(), ["placeholderPage", "chatPage"], "the support chat on top is shown again")
         ignoreWarning(/Missing public info/)
         const profile = window.changeView("ContactPage.qml", {"peer": userPeer("someone")})
         compare(profile.objectName, "contactPage")

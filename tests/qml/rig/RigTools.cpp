@@ -78,12 +78,16 @@ void RigTools::setLanguage(const QString &language)
 {
     if (!m_interfaceLanguage->load(language))
         qWarning("Rig.setLanguage: no translation for \"%s\"", qPrintable(language));
-    if (m_language != language) {
+    const bool switched = m_language != language;
+    if (switched) {
         m_language = language;
         emit languageChanged();
     }
     if (QQmlEngine *engine = qmlEngine(this))
         engine->retranslate();
+    // The reset before each test file is no switch for the texts made in C++.
+    if (switched)
+        Format::instance()->retranslate();
 }
 
 QString RigTools::saveScreenshot(QObject *target, const QString &test, const QString &name)

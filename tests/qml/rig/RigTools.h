@@ -47,7 +47,9 @@ public:
     QStringList openedUrls() const { return m_openedUrls; }
 
     // "en", "ru" or "ar": the program's translations (English beneath the chosen language), the
-    // default locale, the application's layout direction, and the engine's texts again.
+    // default locale, the application's layout direction, and the engine's texts again, then
+    // the language switch of Format when the language changes (models, Info objects and the
+    // messenger follow it).
     Q_INVOKABLE void setLanguage(const QString &language);
     // target's window (target a window or an item) grabbed to <screensDir>/<test>/<name>.png;
     // the path, or an empty string when the window does not grab or the file is not written.

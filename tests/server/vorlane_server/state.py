@@ -17,10 +17,10 @@ from dataclasses import dataclass, field
 
 from . import crypto
 
+# The owner holds every right but leaving: it hands the group over first (or leaves it alone).
 OWNER_PERMISSIONS = [
-    "remove_member", "invite_member", "change_group_info", "send_message", "leave_group",
-    "delete_group", "delete_others_message_for_all", "delete_self_message_for_all",
-    "clear_chat_for_all",
+    "remove_member", "invite_member", "change_group_info", "send_message", "delete_group",
+    "delete_others_message_for_all", "delete_self_message_for_all", "clear_chat_for_all",
 ]
 MEMBER_PERMISSIONS = ["invite_member", "send_message", "leave_group", "delete_self_message_for_all"]
 REMOVED_PERMISSIONS = ["unknown"]
@@ -52,6 +52,9 @@ DEFAULT_CONFIG = {
     # The friend list and the block list answer their first page whatever is asked, for ever (the
     # block list with the "from" asked).
     "stuck_paging": False,
+    # The state GET /api/sync (not "master") answers for every device's own sync, whatever is
+    # stored (a server stuck in a state); empty: the stored state.
+    "stuck_sync_state": "",
     # How group answers and pushes write members' key hashes (peer_hash, inviter, invited,
     # excluded, old and new owner): "url" (URL-safe, the stored form) or "standard".
     "group_hashes": "url",
