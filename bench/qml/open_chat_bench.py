@@ -47,12 +47,13 @@ def open_runs(program, pin, data_root, runs, grab):
         with startup_bench.Xvfb(SCREEN) as xvfb:
             env = dict(make_data_root.program_env(home, url), DISPLAY=xvfb.display)
             path = env["VORLANE_TEST_CONTROL"]
-            started_ns = time.monotonic_ns()
             process = subprocess.Popen([*pin, program, make_data_root.KEY, "master"], env=env,
                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                        stderr=subprocess.DEVNULL)
             try:
-                startup_bench.wait_for_first_frame(process, env, started_ns)
+                startup_bench.wait_for_first_frame(
+                    process, env["VORLANE_TEST_CONTROL"],
+                    time.monotonic_ns() + startup_bench.WINDOW_TIMEOUT_S * 1_000_000_000)
                 width, height = (int(v) for v in SCREEN.split("x")[:2])
                 check(startup_bench.control(path, {"cmd": "geometry", "x": 0, "y": 0,
                                                    "width": width, "height": height}), "geometry")

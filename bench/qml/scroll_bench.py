@@ -97,12 +97,13 @@ def main():
                        QSG_RENDER_TIMING="1")
             path = env["VORLANE_TEST_CONTROL"]
             check = open_chat_bench.check
-            started_ns = time.monotonic_ns()
             process = subprocess.Popen([*pin, program, make_data_root.KEY, "master"], env=env,
                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                        stderr=subprocess.DEVNULL)
             try:
-                startup_bench.wait_for_first_frame(process, env, started_ns)
+                startup_bench.wait_for_first_frame(
+                    process, env["VORLANE_TEST_CONTROL"],
+                    time.monotonic_ns() + startup_bench.WINDOW_TIMEOUT_S * 1_000_000_000)
                 width, height = (int(v) for v in open_chat_bench.SCREEN.split("x")[:2])
                 check(startup_bench.control(path, {"cmd": "geometry", "x": 0, "y": 0,
                                                    "width": width, "height": height}), "geometry")
