@@ -198,13 +198,21 @@ bool MessageListModel::setupFilter()
 
 void MessageListModel::setupFirstUnreadMessageId()
 {
-    const Condition unread = ModelValues::allOf(
-        {m_filter, ModelValues::equal("incoming", true),
-         ModelValues::anyOf({ModelValues::equal("status", QStringLiteral("persisted")),
-                             ModelValues::equal("status", QStringLiteral("delivered"))})});
-    const QList<QString> ids
-        = persistor()->loadId(unread, dbPageModel()->reversedOrderedColumns(), 1, -1);
-    setFirstUnreadMessageId(ids.isEmpty() ? QString() : ids.first());
+    // The oldest of each unread status, each a seek in time order along the messages' unread
+    // index (one condition over both statuses would be sought along the chat's index instead,
+    // walking the whole chat when nothing is unread); the older of the two wins.
+    QSharedPointer<Proto::Message> oldest;
+    for (const QString &status : {QStringLiteral("persisted"), QStringLiteral("delivered")}) {
+        const Condition unread = ModelValues::allOf(
+            {m_filter, ModelValues::equal("incoming", true), ModelValues::equal("status", status)});
+        const auto found
+            = first(persistor()->load(unread, dbPageModel()->reversedOrderedColumns(), 1));
+        if (found
+            && (!oldest || found->time() < oldest->time()
+                || (found->time() == oldest->time() && found->messageId() < oldest->messageId())))
+            oldest = found;
+    }
+    setFirstUnreadMessageId(oldest ? ModelValues::idText(oldest->messageId()) : QString());
 }
 
 void MessageListModel::setupFirstUnreadMessageIndex()
