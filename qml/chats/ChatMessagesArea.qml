@@ -34,6 +34,8 @@ Item {
     property int shortcutInterval: 1000
     // How long the day label stays after the user stopped moving the list, in ms.
     property int dateLabelInterval: 2000
+    // How long after the list's first positioning the day label is prepared, in ms.
+    property int dateLabelPrepareDelay: 500
 
     readonly property alias listView: list
     readonly property alias fastScrollButton: fastScroll
@@ -128,6 +130,7 @@ Item {
             list.rangeLoaded = true
             list.__updateRange()
             list.returnToBounds()
+            prepareTimer.start()
         }
 
         // The range holds the current row while the first positioning runs on a content taller
@@ -505,9 +508,10 @@ Item {
         anchors.top: parent.top
         anchors.topMargin: px(4)
         listView: list
-        visible: Boolean(list.topMessage) && list.__contentTaller && topMessageSection.movingActive
-                 && (list.topMessage.dateSection === ""
-                     || list.contentY > list.topMessage.y + topMessageSection.height + px(24))
+        shown: Boolean(list.topMessage) && list.__contentTaller && topMessageSection.movingActive
+               && (list.topMessage.dateSection === ""
+                   || list.contentY > list.topMessage.y + topMessageSection.height + px(24))
+        visible: topMessageSection.shown || topMessageSection.preparing
         text: list.topMessage && list.topMessage.message ? String(list.topMessage.message.messageDate ?? "") : ""
 
         Connections {
@@ -547,6 +551,14 @@ Item {
             if (!fastScroll.visible && fastScroll.keyFocused)
                 list.forceActiveFocus(Qt.TabFocusReason)
         }
+    }
+
+    // While the user reads the first page.
+    Timer {
+        id: prepareTimer
+
+        interval: root.dateLabelPrepareDelay
+        onTriggered: topMessageSection.prepare()
     }
 
     Timer {
