@@ -27,8 +27,7 @@ InfoCache::InfoCache(QQmlEngine *engine, QObject *parent) : QObject(parent), m_e
 
 InfoCache::InfoCache(ModelEnvironment *models, InfoEnvironment *info, QObject *parent)
     : QObject(parent), m_models(models), m_info(info)
-{
-}
+{ }
 
 InfoCache::~InfoCache()
 {

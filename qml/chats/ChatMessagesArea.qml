@@ -11,7 +11,8 @@ import dwel.vorlane
 // selected across messages for copying. Ctrl+Down and Ctrl+Up go to the newest and the oldest
 // message. The list is one Tab stop: Up and Down move its current message (ringed while the list
 // has the focus) and keep it in view, the Menu key or Shift+F10 opens that message's menu, and
-// Escape gives the focus to focusReturnItem.
+// Escape gives the focus to focusReturnItem. A page that shows another chat calls prepareForChat()
+// before its model changes and chatShown() after: the list starts over as a new one would.
 Item {
     id: root
 
@@ -54,6 +55,31 @@ Item {
         list.resetToEnd()
     }
 
+    function prepareForChat(): void {
+        list.rangeLoaded = false
+        list.firstUnreadRow = -3
+        list.highlightRangeMode = ListView.NoHighlightRange
+        list.currentIndex = -1
+        list.wasAtBeginning = true
+        list.topMessage = null
+        list.selectedMessages = ({})
+        fastScroll.replies = []
+        fastScroll.scrollToUnread = false
+        topMessageSection.movingActive = false
+        dateLabelTimer.stop()
+    }
+
+    // The first positioning of the new chat, once its model holds the chat.
+    function chatShown(): void {
+        root.__positionFirst()
+    }
+
+    function __positionFirst(): void {
+        if (root.model && root.model.firstUnreadMessageIndex !== undefined
+                && root.model.firstUnreadMessageIndex !== -2)
+            root.__onFirstUnreadIndex()
+    }
+
     function __onFirstUnreadIndex(): void {
         const index = root.model.firstUnreadMessageIndex
         console.log("firstUnreadMessageIndex:", index, "chat:", root.peer ? root.peer.peerId : "")
@@ -87,11 +113,7 @@ Item {
         }
     }
 
-    Component.onCompleted: {
-        if (root.model && root.model.firstUnreadMessageIndex !== undefined
-                && root.model.firstUnreadMessageIndex !== -2)
-            root.__onFirstUnreadIndex()
-    }
+    Component.onCompleted: root.__positionFirst()
 
     Connections {
         target: root.model

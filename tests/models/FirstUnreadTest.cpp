@@ -32,9 +32,9 @@ Proto::Message stored(const Row &row)
 {
     const QString own = ModelTestDatabase::kOwnKeyHash;
     const QString peer = row.otherChat ? keyHash(2) : keyHash(1);
-    Proto::Message m = message(row.id, kBase + row.time, row.fromPeer ? peer : own,
-                               row.fromPeer ? own : peer, QStringLiteral("m%1").arg(row.id),
-                               row.inGroup ? kGroup : QString());
+    Proto::Message m
+        = message(row.id, kBase + row.time, row.fromPeer ? peer : own, row.fromPeer ? own : peer,
+                  QStringLiteral("m%1").arg(row.id), row.inGroup ? kGroup : QString());
     m.setIncoming(row.fromPeer);
     m.setStatus(QString::fromLatin1(row.status));
     return m;
@@ -54,17 +54,18 @@ private slots:
         QTest::addColumn<QList<Row>>("rows");
         QTest::addColumn<bool>("group");
         QTest::addColumn<QString>("expected");
-        const QList<Row> read {{1, 10, true, "read"}, {2, 20, false, "read"}, {3, 30, true, "read"}};
+        const QList<Row> read {
+            {1, 10, true, "read"}, {2, 20, false, "read"}, {3, 30, true, "read"}};
         QTest::newRow("all read") << read << false << QString();
         QTest::newRow("delivered older than persisted")
-            << (read + QList<Row> {{4, 40, true, "delivered"}, {5, 50, true, "persisted"}})
-            << false << QStringLiteral("4");
+            << (read + QList<Row> {{4, 40, true, "delivered"}, {5, 50, true, "persisted"}}) << false
+            << QStringLiteral("4");
         QTest::newRow("persisted older than delivered")
-            << (read + QList<Row> {{4, 40, true, "persisted"}, {5, 50, true, "delivered"}})
-            << false << QStringLiteral("4");
+            << (read + QList<Row> {{4, 40, true, "persisted"}, {5, 50, true, "delivered"}}) << false
+            << QStringLiteral("4");
         QTest::newRow("same time: the lower id")
-            << (read + QList<Row> {{7, 40, true, "delivered"}, {6, 40, true, "persisted"}})
-            << false << QStringLiteral("6");
+            << (read + QList<Row> {{7, 40, true, "delivered"}, {6, 40, true, "persisted"}}) << false
+            << QStringLiteral("6");
         QTest::newRow("own messages sending, other chats unread")
             << (read
                 + QList<Row> {{4, 5, false, "persisted"},
@@ -72,13 +73,12 @@ private slots:
                               {6, 2, true, "delivered", true},
                               {8, 60, true, "delivered"}})
             << false << QStringLiteral("8");
-        QTest::newRow("group")
-            << (read
-                + QList<Row> {{4, 1, true, "delivered"},
-                              {5, 50, true, "delivered", true},
-                              {6, 45, true, "persisted", true},
-                              {7, 40, true, "read", true}})
-            << true << QStringLiteral("6");
+        QTest::newRow("group") << (read
+                                   + QList<Row> {{4, 1, true, "delivered"},
+                                                 {5, 50, true, "delivered", true},
+                                                 {6, 45, true, "persisted", true},
+                                                 {7, 40, true, "read", true}})
+                               << true << QStringLiteral("6");
     }
 
     void oldestUnreadOfTheChat()

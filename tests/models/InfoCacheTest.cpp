@@ -79,8 +79,9 @@ private slots:
         QVERIFY(known->valid());
         QCOMPARE(known->displayName(), QStringLiteral("Ann"));
         // The shared object follows its rows for every holder.
-        QVERIFY(env.store(DatabaseManager::PersistorUsers,
-                          records<Proto::User>({publicProfile(1, ann, QStringLiteral("Ann Two"))})));
+        QVERIFY(
+            env.store(DatabaseManager::PersistorUsers,
+                      records<Proto::User>({publicProfile(1, ann, QStringLiteral("Ann Two"))})));
         QCOMPARE(cache.holdUser(ann)->displayName(), QStringLiteral("Ann Two"));
         QCOMPARE(cache.objectCount(), 2);
     }
@@ -171,8 +172,9 @@ private slots:
     void databaseChangeMakesNewObjects()
     {
         InfoTestEnvironment account;
-        QVERIFY(account.store(DatabaseManager::PersistorUsers,
-                              records<Proto::User>({publicProfile(1, keyHash(1), QStringLiteral("Ann"))})));
+        QVERIFY(account.store(
+            DatabaseManager::PersistorUsers,
+            records<Proto::User>({publicProfile(1, keyHash(1), QStringLiteral("Ann"))})));
         LoginEnvironment env(account);
         InfoCache cache(&env, &account);
         QPointer<UserInfo> before = cache.holdUser(keyHash(1));
