@@ -28,7 +28,7 @@ Message {
 
     canForward: false
     canReply: false
-    messageStatus.visible: false
+    showsStatus: false
 
     CallInfo {
         id: callInfo

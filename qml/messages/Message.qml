@@ -47,7 +47,8 @@ GeneralMessageItem {
     property bool canSave: true
     // Where the header line starts: the list places a row's check box at this height.
     readonly property int contentY: frame.y + px(9)
-    readonly property alias messageStatus: statusGroup
+    // Whether the header shows the delivery status (of the user's own messages).
+    property bool showsStatus: !root.incoming
     // The highlight flash raises the unmarked background's opacity; the flash animation writes it.
     property real flashOpacity: 0
     readonly property bool __mirrored: root.LayoutMirroring.enabled
@@ -275,22 +276,25 @@ GeneralMessageItem {
                 width: frame.width
                 spacing: px(12)
 
-                Avatar {
-                    objectName: "messageAvatar"
+                Loader {
                     Layout.alignment: Qt.AlignTop
                     Layout.topMargin: px(8)
                     Layout.leftMargin: px(16)
                     Layout.preferredWidth: px(40)
                     Layout.preferredHeight: px(40)
-                    visible: root.showAvatar
-                    color: root.sender.color
-                    name: root.sender.displayName
-                    source: root.userAvatar
+                    active: root.showAvatar
+                    visible: active
+                    sourceComponent: Avatar {
+                        objectName: "messageAvatar"
+                        color: root.sender.color
+                        name: root.sender.displayName
+                        source: root.userAvatar
 
-                    MouseArea {
-                        anchors.fill: parent
-                        cursorShape: Qt.PointingHandCursor
-                        onClicked: root.openProfilePage()
+                        MouseArea {
+                            anchors.fill: parent
+                            cursorShape: Qt.PointingHandCursor
+                            onClicked: root.openProfilePage()
+                        }
                     }
                 }
 
@@ -329,35 +333,39 @@ GeneralMessageItem {
                             }
                         }
 
-                        RowLayout {
-                            id: statusGroup
+                        Loader {
+                            active: root.showsStatus
+                            visible: active
+                            sourceComponent: RowLayout {
+                                objectName: "messageStatus"
+                                spacing: px(4)
 
-                            objectName: "messageStatus"
-                            visible: !root.incoming
-                            spacing: px(4)
-
-                            ColorizedImage {
-                                objectName: "messageStatusIcon"
-                                Layout.alignment: Qt.AlignVCenter
-                                source: messageStatusToIcon(root.__status)
-                                color: Theme.textSecondaryColor
-                            }
-                            Label {
-                                objectName: "messageStatusText"
-                                Layout.alignment: Qt.AlignVCenter
-                                text: messageStatusToText(root.__status)
-                                font: Theme.regularBodyFont
-                                color: Theme.textSecondaryColor
+                                ColorizedImage {
+                                    objectName: "messageStatusIcon"
+                                    Layout.alignment: Qt.AlignVCenter
+                                    source: messageStatusToIcon(root.__status)
+                                    color: Theme.textSecondaryColor
+                                }
+                                Label {
+                                    objectName: "messageStatusText"
+                                    Layout.alignment: Qt.AlignVCenter
+                                    text: messageStatusToText(root.__status)
+                                    font: Theme.regularBodyFont
+                                    color: Theme.textSecondaryColor
+                                }
                             }
                         }
 
-                        Label {
-                            objectName: "messageEdited"
-                            visible: root.edited
-                            //% "edited"
-                            text: (root.incoming ? "" : "• ") + qsTrId("ChatViewController.StatusEdited")
-                            font: Theme.regularBodyFont
-                            color: Theme.textSecondaryColor
+                        Loader {
+                            active: root.edited
+                            visible: active
+                            sourceComponent: Label {
+                                objectName: "messageEdited"
+                                //% "edited"
+                                text: (root.incoming ? "" : "• ") + qsTrId("ChatViewController.StatusEdited")
+                                font: Theme.regularBodyFont
+                                color: Theme.textSecondaryColor
+                            }
                         }
 
                         Label {
@@ -367,14 +375,17 @@ GeneralMessageItem {
                             color: Theme.textSecondaryColor
                         }
 
-                        Label {
-                            objectName: "messageExpiry"
-                            visible: Boolean(root.expiration) && !isNaN(root.expiration.getTime())
-                            //% "Del.:"
-                            text: visible ? "• " + qsTrId("ChatViewController.ExpireMessageStatusPart") + " "
-                                            + Format.expireTime(root.expiration) : ""
-                            font: Theme.regularBodyFont
-                            color: Theme.textSecondaryColor
+                        Loader {
+                            active: Boolean(root.expiration) && !isNaN(root.expiration.getTime())
+                            visible: active
+                            sourceComponent: Label {
+                                objectName: "messageExpiry"
+                                //% "Del.:"
+                                text: "• " + qsTrId("ChatViewController.ExpireMessageStatusPart") + " "
+                                      + Format.expireTime(root.expiration)
+                                font: Theme.regularBodyFont
+                                color: Theme.textSecondaryColor
+                            }
                         }
                     }
 

@@ -180,7 +180,7 @@ TestHost {
             const item = make({
                                   "status": "delivered"
                               })
-            verify(!findChild(item, "messageStatus").visible)
+            verify(!shows(item, "messageStatus"))
         }
 
         function test_headerMarks() {
@@ -204,7 +204,7 @@ TestHost {
                                       "edited": true
                                   })
             compare(findChild(outgoing, "messageEdited").text, "• edited")
-            verify(!findChild(outgoing, "messageExpiry").visible)
+            verify(!shows(outgoing, "messageExpiry"))
         }
 
         function test_namesAreShownAsTyped() {
