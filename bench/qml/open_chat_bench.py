@@ -5,8 +5,10 @@ page (the list's range loaded), timed by the program's own clock (its "timedClic
 command). The long chat is the row under Favorites. Each of --starts starts of the program on a
 fresh copy of a data root made by make_data_root.py opens the long chat first (the cold open: the
 first chat page of the run), then --runs times more with another chat opened between (the warm
-opens). --cores pins the program with taskset. Prints the cold and the warm median as JSON lines
-with their goal.
+opens). The starts share one Mesa shader cache, as a returning user's runs do, and a first start
+fills it (its cold open, with the shaders compiled for the first time on the machine, is reported
+apart as the first run's). --cores pins the program with taskset. Prints the cold and the warm
+median as JSON lines with their goal.
 
     /usr/bin/python3 bench/qml/open_chat_bench.py DATA_ROOT [--build build] [--starts 3] [--runs 10] [--cores 12-15]
 """
@@ -17,6 +19,7 @@ import shutil
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -38,14 +41,15 @@ def check(answer, what):
     return answer
 
 
-def open_runs(program, pin, data_root, runs, grab):
+def open_runs(program, pin, data_root, runs, grab, shader_cache):
     """One start of the program: (the cold open, the warm opens, their conditions' times)."""
     work, home = make_data_root.working_copy(data_root, "bench-open-")
     server, url = startup_bench.start_stand_in_server()
     warm, conditions = [], []
     try:
         with startup_bench.Xvfb(SCREEN) as xvfb:
-            env = dict(make_data_root.program_env(home, url), DISPLAY=xvfb.display)
+            env = dict(make_data_root.program_env(home, url), DISPLAY=xvfb.display,
+                       MESA_SHADER_CACHE_DIR=shader_cache)
             path = env["VORLANE_TEST_CONTROL"]
             process = subprocess.Popen([*pin, program, make_data_root.KEY, "master"], env=env,
                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
@@ -113,13 +117,20 @@ def main():
 
     print(startup_bench.machine_line(args.cores))
     colds, times, conditions = [], [], []
-    for start in range(args.starts):
-        cold, warm, shown = open_runs(program, pin, args.data_root, args.runs,
-                                      args.grab if start == args.starts - 1 else None)
-        colds.append(cold)
-        times.extend(warm)
-        conditions.extend(shown)
+    shader_cache = tempfile.mkdtemp(prefix="bench-open-shaders-")
+    try:
+        first_run, _, _ = open_runs(program, pin, args.data_root, 0, None, shader_cache)
+        for start in range(args.starts):
+            cold, warm, shown = open_runs(program, pin, args.data_root, args.runs,
+                                          args.grab if start == args.starts - 1 else None,
+                                          shader_cache)
+            colds.append(cold)
+            times.extend(warm)
+            conditions.extend(shown)
+    finally:
+        shutil.rmtree(shader_cache, ignore_errors=True)
 
+    print(f"first run's cold open (ms): {first_run:.1f}")
     print(f"cold opens (ms): {' '.join(f'{t:.1f}' for t in colds)}")
     print(f"warm opens (ms): {' '.join(f'{t:.1f}' for t in times)}")
     cold_median = statistics.median(colds)
