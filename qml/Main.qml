@@ -42,6 +42,8 @@ QQC.ApplicationWindow {
     // chat opened is shown in it, so that an opening does not make a page and all its objects anew
     // (and destroy the one before). Off the pane it waits hidden in chatPageShelf.
     property ChatPage __chatPage: null
+    // How long after the window is made the kept chat page is made, in ms.
+    property int chatPagePrepareDelay: 1000
 
     // Sizes.
 
@@ -941,6 +943,14 @@ QQC.ApplicationWindow {
         id: chatPageShelf
 
         visible: false
+    }
+
+    // The kept chat page is made while the program waits for its user after the start, so that
+    // the first chat opened is shown as quickly as the next.
+    Timer {
+        interval: appWindow.chatPagePrepareDelay
+        running: true
+        onTriggered: appWindow.__keptChatPage()
     }
 
     Component {
