@@ -11,7 +11,6 @@ Migration_21_22::Migration_21_22(const QString &databasePath) : m_databasePath(d
 bool Migration_21_22::execute()
 {
     qCDebug(lcMigration21To22) << "Executing migration to version" << 22;
-    return MigrationSupport::dropIndexes(m_databasePath,
-                                         {QStringLiteral("idx_messages_statusIncoming")},
-                                         lcMigration21To22());
+    return MigrationSupport::dropIndexes(
+        m_databasePath, {QStringLiteral("idx_messages_statusIncoming")}, lcMigration21To22());
 }
