@@ -69,7 +69,11 @@ void setupLogging()
     dwel::logger::Logger *logger = dwel::logger::Logger::instance();
     logger->configure(writable ? dwel::logger::Logger::RotatingFile : dwel::logger::Logger::StdErr,
                       path, kMaxLogFileSize, kLogFiles, false);
-    logger->setFilterRules(QStringLiteral("dwel.persistor.bind.debug=false\n"));
+    // Informational lines and above, unless VORLANE_DEBUG_LOG=1 asks for the debug lines too
+    // (the persistence library's bound values stay out). QT_LOGGING_RULES still refines either.
+    const bool debug = qEnvironmentVariable("VORLANE_DEBUG_LOG") == QLatin1String("1");
+    logger->setFilterRules(debug ? QStringLiteral("dwel.persistor.bind.debug=false\n")
+                                 : QStringLiteral("*.debug=false\n"));
 }
 
 // The platform's root certificates are read once the main window has drawn its first frame, so
@@ -167,7 +171,6 @@ int runProgram(int argc, char **argv, const std::function<void(Application *)> &
     if (messenger->files())
         QObject::connect(messenger->files(), &vorlane::FileManager::pickedFileCopied, &clipboard,
                          [&clipboard](const QString &path) { clipboard.discardPasted({path}); });
-    // Device linking does not exist yet: this desktop is never the main device.
     fillQmlRootContext(
         engine->rootContext(),
         {application->messenger()->sync()->isMaster(), application->dataRoot(), &clipboard});

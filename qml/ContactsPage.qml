@@ -890,7 +890,6 @@ Page {
 
             contact: model
             visible: row.pkHash !== ""
-            implicitHeight: row.visible ? px(52) : 0
             leftPadding: 0
             rightPadding: 0
             isCurrentItem: {

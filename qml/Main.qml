@@ -403,17 +403,15 @@ QQC.ApplicationWindow {
     }
 
     function showFriendRejectDialog(pkHash: string, displayName: string): void {
+        // The dialog takes the focus from a pending rejection's toast, which sends that one now,
+        // whatever the answer: the one rejection action then holds one request at a time.
+        settleCancellableAction()
         //% "Decline request from %@?"
         showConfirmationDialog(Utils.fill(qsTrId("FriendRequest.AlertRejected.Title"), displayName),
                                //% "Yes"
                                qsTrId("button.yes"),
                                //% "No"
-                               qsTrId("button.no"), true, () => {
-                                   // The one rejection action holds one request: the pending one
-                                   // is settled before it takes the next.
-                                   settleCancellableAction()
-                                   rejectAction.pkHash = pkHash
-                               })
+                               qsTrId("button.no"), true, () => rejectAction.pkHash = pkHash)
     }
 
     function showDeleteGroupDialog(groupUuid: string): void {
@@ -449,7 +447,8 @@ QQC.ApplicationWindow {
             toast.action = action
             toast.close.connect(() => cancellableActionLoader.source = "")
         }
-        toast.focus = true
+        // From now on a focus moving elsewhere executes the action.
+        toast.forceActiveFocus()
     }
 
     // Executes the action of the undo toast now, if one is pending.
@@ -1193,21 +1192,18 @@ QQC.ApplicationWindow {
                         width: 1
                         height: cancellableActionLoader.item ? px(8) : 0
                     }
-                    Loader {
-                        id: appUpdateLoader
+                    // One banner for the window's life: it follows the download's progress
+                    // whichever tab is shown, and shows only over the contacts and chats tabs.
+                    AppUpdateNotification {
+                        id: appUpdateNotification
 
-                        objectName: "appUpdateLoader"
                         x: px(8)
                         width: parent.width - px(16)
-                        active: App.updater.status !== ApplicationUpdater.Latest
-                                && App.updater.status !== ApplicationUpdater.DownloadingError
-                                && navigationBar.currentIndex < 2
-
-                        sourceComponent: AppUpdateNotification {}
+                        tabIndex: navigationBar.currentIndex
                     }
                     Item {
                         width: 1
-                        height: appUpdateLoader.item ? px(8) : 0
+                        height: appUpdateNotification.visible ? px(8) : 0
                     }
                 }
             }

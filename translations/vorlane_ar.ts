@@ -44,6 +44,7 @@
 <message id="AttachmentDropArea.Hint"><source>Drag and drop an attachment here to send it</source><translation>اسحب مرفقًا وأفلته هنا لإرساله</translation></message>
 <message id="AttachmentsPreviewPopup.Title"><source>Attachments</source><translation>المرفقات</translation></message>
 <message id="AttachmentsWarning.TooBigAttachment.Description"><source>Maximum allowed attachment size: %@ GB</source><translation>الحد الأقصى لحجم المرفق: %@ غيغابايت</translation></message>
+<message id="AttachmentsWarning.TooBigAttachment.DescriptionMegabytes"><source>Maximum allowed attachment size: %@ MB</source><translation>الحد الأقصى لحجم المرفق: %@ ميغابايت</translation></message>
 <message id="AttachmentsWarning.TooBigAttachment.Hint"><source>Click «Skip» to continue sending without this attachment</source><translation>انقر «تخطي» لمتابعة الإرسال دون هذا المرفق</translation></message>
 <message id="AttachmentsWarning.TooBigAttachment.ResendHint"><source>Select smaller attachments and retry sending</source><translation>اختر مرفقات أصغر وأعد الإرسال</translation></message>
 <message id="AttachmentsWarning.TooBigAttachment.Title"><source>Attachment size limit exceeded</source><translation>تم تجاوز حد حجم المرفق</translation></message>
@@ -586,6 +587,9 @@ To help us identify you, please be sure to include</source><translation>أُرس
 <message id="Sync.WelcomeArea.Step2.MainText"><source>Go to</source><translation>انتقل إلى</translation></message>
 <message id="Sync.WelcomeArea.Step3.MainText"><source>Point your phone's camera at this screen and scan the QR code</source><translation>وجّه كاميرا هاتفك إلى هذه الشاشة وامسح رمز QR</translation></message>
 <message id="Sync.WelcomeArea.TitleText"><source>Welcome to Vorlane</source><translation>مرحبًا بك في Vorlane</translation></message>
+<message id="SyncPage.UnlinkDevice.Confirm"><source>Unlink</source><translation>إلغاء الربط</translation></message>
+<message id="SyncPage.UnlinkDevice.Description"><source>The device will be logged out of your account and its data on it deleted.</source><translation>سيُسجَّل خروج الجهاز من حسابك وتُحذف بياناته عليه.</translation></message>
+<message id="SyncPage.UnlinkDevice.Title"><source>Unlink %@?</source><translation>إلغاء ربط %@؟</translation></message>
 <message id="SyncedDevicesContentView.actionButton"><source>Link device</source><translation>ربط جهاز</translation></message>
 <message id="SyncedDevicesContentView.title"><source>Devices</source><translation>الأجهزة</translation></message>
 <message id="UserRequestDrawer.alertSaveAsTemplate.description"><source>Previous template will be deleted</source><translation>سيُحذف القالب السابق</translation></message>

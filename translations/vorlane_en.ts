@@ -44,6 +44,7 @@
 <message id="AttachmentDropArea.Hint"><source>Drag and drop an attachment here to send it</source><translation>Drag and drop an attachment here to send it</translation></message>
 <message id="AttachmentsPreviewPopup.Title"><source>Attachments</source><translation>Attachments</translation></message>
 <message id="AttachmentsWarning.TooBigAttachment.Description"><source>Maximum allowed attachment size: %@ GB</source><translation>Maximum allowed attachment size: %@ GB</translation></message>
+<message id="AttachmentsWarning.TooBigAttachment.DescriptionMegabytes"><source>Maximum allowed attachment size: %@ MB</source><translation>Maximum allowed attachment size: %@ MB</translation></message>
 <message id="AttachmentsWarning.TooBigAttachment.Hint"><source>Click «Skip» to continue sending without this attachment</source><translation>Click «Skip» to continue sending without this attachment</translation></message>
 <message id="AttachmentsWarning.TooBigAttachment.ResendHint"><source>Select smaller attachments and retry sending</source><translation>Select smaller attachments and retry sending</translation></message>
 <message id="AttachmentsWarning.TooBigAttachment.Title"><source>Attachment size limit exceeded</source><translation>Attachment size limit exceeded</translation></message>
@@ -586,6 +587,9 @@ To help us identify you, please be sure to include</translation></message>
 <message id="Sync.WelcomeArea.Step2.MainText"><source>Go to</source><translation>Go to</translation></message>
 <message id="Sync.WelcomeArea.Step3.MainText"><source>Point your phone's camera at this screen and scan the QR code</source><translation>Point your phone's camera at this screen and scan the QR code</translation></message>
 <message id="Sync.WelcomeArea.TitleText"><source>Welcome to Vorlane</source><translation>Welcome to Vorlane</translation></message>
+<message id="SyncPage.UnlinkDevice.Confirm"><source>Unlink</source><translation>Unlink</translation></message>
+<message id="SyncPage.UnlinkDevice.Description"><source>The device will be logged out of your account and its data on it deleted.</source><translation>The device will be logged out of your account and its data on it deleted.</translation></message>
+<message id="SyncPage.UnlinkDevice.Title"><source>Unlink %@?</source><translation>Unlink %@?</translation></message>
 <message id="SyncedDevicesContentView.actionButton"><source>Link device</source><translation>Link device</translation></message>
 <message id="SyncedDevicesContentView.title"><source>Devices</source><translation>Devices</translation></message>
 <message id="UserRequestDrawer.alertSaveAsTemplate.description"><source>Previous template will be deleted</source><translation>Previous template will be deleted</translation></message>

@@ -44,6 +44,7 @@
 <message id="AttachmentDropArea.Hint"><source>Drag and drop an attachment here to send it</source><translation>Перетащите сюда вложение, чтобы отправить его</translation></message>
 <message id="AttachmentsPreviewPopup.Title"><source>Attachments</source><translation>Вложения</translation></message>
 <message id="AttachmentsWarning.TooBigAttachment.Description"><source>Maximum allowed attachment size: %@ GB</source><translation>Максимальный размер вложения: %@ ГБ</translation></message>
+<message id="AttachmentsWarning.TooBigAttachment.DescriptionMegabytes"><source>Maximum allowed attachment size: %@ MB</source><translation>Максимальный размер вложения: %@ МБ</translation></message>
 <message id="AttachmentsWarning.TooBigAttachment.Hint"><source>Click «Skip» to continue sending without this attachment</source><translation>Нажмите «Пропустить», чтобы отправить без этого вложения</translation></message>
 <message id="AttachmentsWarning.TooBigAttachment.ResendHint"><source>Select smaller attachments and retry sending</source><translation>Выберите вложения поменьше и отправьте снова</translation></message>
 <message id="AttachmentsWarning.TooBigAttachment.Title"><source>Attachment size limit exceeded</source><translation>Превышен размер вложения</translation></message>
@@ -586,6 +587,9 @@ To help us identify you, please be sure to include</source><translation>Техн
 <message id="Sync.WelcomeArea.Step2.MainText"><source>Go to</source><translation>Перейдите в</translation></message>
 <message id="Sync.WelcomeArea.Step3.MainText"><source>Point your phone's camera at this screen and scan the QR code</source><translation>Наведите камеру телефона на этот экран и отсканируйте QR-код</translation></message>
 <message id="Sync.WelcomeArea.TitleText"><source>Welcome to Vorlane</source><translation>Добро пожаловать в Vorlane</translation></message>
+<message id="SyncPage.UnlinkDevice.Confirm"><source>Unlink</source><translation>Отвязать</translation></message>
+<message id="SyncPage.UnlinkDevice.Description"><source>The device will be logged out of your account and its data on it deleted.</source><translation>Устройство выйдет из вашей учётной записи, а его данные на нём будут удалены.</translation></message>
+<message id="SyncPage.UnlinkDevice.Title"><source>Unlink %@?</source><translation>Отвязать %@?</translation></message>
 <message id="SyncedDevicesContentView.actionButton"><source>Link device</source><translation>Подключить устройство</translation></message>
 <message id="SyncedDevicesContentView.title"><source>Devices</source><translation>Устройства</translation></message>
 <message id="UserRequestDrawer.alertSaveAsTemplate.description"><source>Previous template will be deleted</source><translation>Предыдущий шаблон будет удалён</translation></message>

@@ -193,7 +193,6 @@ Page {
                       "pkHash": String(participant.pkHash),
                       "lastSeen": participant.user.valid ? participant.user.lastSeen : 0
                   })
-        implicitHeight: px(52)
         hoverEnabled: true
         // Room for the button at the row's end (the avatar keeps its own margin at the start);
         // paddings are not mirrored by themselves.

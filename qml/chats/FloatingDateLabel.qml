@@ -92,7 +92,7 @@ Label {
         anchors.fill: parent
         z: -0.8
         radius: px(12)
-        color: Theme.alpha(Theme.surfaceDividerColor, 0.5)
+        color: Theme.surfacePillColor
     }
 
     // Drawn once: the shaders exist now.

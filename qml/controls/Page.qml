@@ -120,6 +120,7 @@ T.Page {
                 anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                 visible: control.showBackButton
                 icon.source: Theme.image("Icon/28/line/Chevron (left)")
+                mirrorIcon: true
                 //% "Back"
                 text: qsTrId("Button.Back")
                 onClicked: control.back()

@@ -22,6 +22,7 @@ vorlane_qml_files(controls
     EditPopup.qml
     EditTextField.qml
     FocusReturn.qml
+    FocusRing.qml
     HorizontalBreak.qml
     HorizontalLine.qml
     ItemDelegate.qml

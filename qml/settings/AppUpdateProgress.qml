@@ -112,7 +112,12 @@ Rectangle {
         }
     }
 
+    // Made while the update unpacks (the updates page opened then), it says so at once.
+    Component.onCompleted: updaterConnections.onStatusChanged()
+
     Connections {
+        id: updaterConnections
+
         target: App.updater
 
         function onProgressChanged(bytesLoaded: real, bytesTotal: real): void {

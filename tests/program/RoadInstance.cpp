@@ -246,3 +246,33 @@ QStringList RoadInstance::badLogLines(const QStringList &secrets)
     }
     return bad;
 }
+
+QString RoadInstance::storedStatus(const QString &text, bool incoming, const QString &status) const
+{
+    QJsonArray stored;
+    const bool reached = QTest::qWaitFor(
+        [&] {
+            stored = messages();
+            for (const QJsonValue &message : std::as_const(stored))
+                if (message[QStringLiteral("text")].toString() == text
+                    && message[QStringLiteral("incoming")].toBool() == incoming
+                    && message[QStringLiteral("status")].toString() == status)
+                    return true;
+            return false;
+        },
+        kWaitMs);
+    if (reached)
+        return {};
+    QStringList found;
+    for (const QJsonValue &message : std::as_const(stored))
+        if (message[QStringLiteral("text")].toString() == text)
+            found.append(QStringLiteral("%1 status %2")
+                             .arg(message[QStringLiteral("incoming")].toBool()
+                                      ? QStringLiteral("incoming")
+                                      : QStringLiteral("outgoing"))
+                             .arg(message[QStringLiteral("status")].toString()));
+    return QStringLiteral("messages: \"%1\" is not stored with status %2 (%3)")
+        .arg(text)
+        .arg(status)
+        .arg(found.isEmpty() ? QStringLiteral("none") : found.join(QStringLiteral(", ")));
+}

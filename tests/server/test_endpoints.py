@@ -5,6 +5,7 @@ import json
 import threading
 import time
 import unittest
+import urllib.parse
 
 from support import ServerTestCase
 from vorlane_server import crypto
@@ -154,7 +155,13 @@ class PeopleTest(ServerTestCase):
         self.assertApiError(self.a.call("GET", "/api/v3/users/not-a-uuid"), 400)
         link = self.a.ok("GET", "/api/v3/users/%s/public_link" % self.b.user_id)
         self.assertEqual(link["fingerprint"], self.b.pk_hash)
-        self.assertTrue(link["contact_link"])
+        # By default the link carries its card, so a client reads it without asking the web site.
+        web = urllib.parse.urlsplit(link["contact_link"])
+        self.assertEqual((web.scheme, web.hostname, web.path), ("https", "vorlane.invalid", "/redirect"))
+        target = urllib.parse.urlsplit(urllib.parse.parse_qs(web.query)["to"][0])
+        self.assertEqual((target.scheme, target.netloc), ("tavrel", "importContact"))
+        card = json.loads(base64.urlsafe_b64decode(urllib.parse.parse_qs(target.query)["contact"][0]))
+        self.assertEqual(card["fing"], self.b.pk_hash)
 
     def test_profile_update_is_partial_and_pushed_to_contacts(self):
         self.b.ok("POST", "/api/v3/contacts", {"contacts": [self.a.pk_hash]}, **JSON)

@@ -195,7 +195,9 @@ void IconPicturesTest::matchesIndependentRenderer()
 
     QQmlEngine engine;
     QQmlComponent sizedImage(&engine);
-    sizedImage.setData("import QtQuick.Controls.impl\nColorImage {}\n", QUrl());
+    // Not cached: Qt's pixmap cache keeps pictures no item holds to the end of the program, where
+    // the leak check would count them.
+    sizedImage.setData("import QtQuick.Controls.impl\nColorImage { cache: false }\n", QUrl());
     QVERIFY2(sizedImage.isReady(), qPrintable(sizedImage.errorString()));
 
     QQuickWindow window;
@@ -273,6 +275,10 @@ void IconPicturesTest::matchesIndependentRenderer()
         const QString name = QString::fromLatin1(QTest::currentDataTag()) + u' ' + picture.name;
         pair.save(m_differences.filePath(QString(name).replace(u'/', u'_') + u".png"_s));
     }
+    // The software renderer frees the nodes of items that went (with their pictures) only at its
+    // next frame; without one they outlive the window.
+    qDeleteAll(window.contentItem()->childItems());
+    window.grabWindow();
     QVERIFY2(failures.isEmpty(),
              qPrintable(u"%1 of %2 pictures differ from librsvg's (drawn and librsvg's side by "
                         "side in %3): %4"_s.arg(failures.size())

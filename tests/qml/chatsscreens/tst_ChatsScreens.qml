@@ -249,11 +249,13 @@ TestHost {
             const buttons = ["chatsTabButton", "messagesTabButton", "mediaTabButton", "filesTabButton",
                              "linksTabButton"]
             shoot("search-chats", (language, theme) => {
-                      // The search opens on the first tab, which the strip shows whole.
+                      // The strip shows all five tabs whole in the 300 px column.
                       const strip = rect(findChild(page, "tabStrip"))
-                      const first = rect(findChild(page, "chatsTabButton"))
-                      verify(first.x >= strip.x - 0.5 && first.x + first.width <= strip.x + strip.width + 0.5,
-                             language + ": the first tab is cut off " + JSON.stringify([first, strip]))
+                      for (const button of buttons) {
+                          const tab = rect(findChild(page, button))
+                          verify(tab.x >= strip.x - 0.5 && tab.x + tab.width <= strip.x + strip.width + 0.5,
+                                 language + ": " + button + " is cut off " + JSON.stringify([tab, strip]))
+                      }
                       return {
                           "allowTruncated": ["chatName", "messageText", "groupChatSender", "callText"],
                           "apart": buttons

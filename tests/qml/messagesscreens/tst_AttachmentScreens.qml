@@ -236,6 +236,34 @@ TestHost {
             const below = pixelAt(shots["en-dark"], x, horizon + 6)
             verify(Math.abs(at.g - above.g) > 0.01 && Math.abs(at.g - below.g) > 0.01,
                    "the preview is not blurred: " + above + " " + at + " " + below)
+            // The loading disc covers the pin's head: where the loaded map shows the head's ring
+            // in the pin's blue, the loading one shows the disc.
+            const loaded = findChild(findChild(shown, "locationLoaded"), "locationFrame").mapToItem(null, 0, 0)
+            const loadingMap = findChild(findChild(shown, "locationLoading"), "locationFrame").mapToItem(null, 0, 0)
+            const blue = Qt.color("#4870FF")
+            const isBlue = c => Math.abs(c.r - blue.r) < 0.1 && Math.abs(c.g - blue.g) < 0.1
+                           && Math.abs(c.b - blue.b) < 0.1
+            for (const shot of ["en-dark", "en-light"]) {
+                for (const [x, y] of [[162, 21], [147, 37], [177, 37]]) {
+                    const pin = pixelAt(shots[shot], Math.round(loaded.x + x), Math.round(loaded.y + y))
+                    verify(isBlue(pin), shot + ": no pin at " + x + "," + y + " of the loaded map: " + pin)
+                    const covered = pixelAt(shots[shot], Math.round(loadingMap.x + x), Math.round(loadingMap.y + y))
+                    verify(!isBlue(covered), shot + ": the pin shows at " + x + "," + y + " of the loading map")
+                }
+            }
+        }
+
+        // Before each picture of the viewer: its current picture loaded and drawn. The switch of
+        // language lays the viewer out anew, and the picture is loaded again, asynchronously.
+        function prepare(language, theme) {
+            if (!shown || !shown.mediaList)
+                return
+            tryVerify(() => {
+                          const current = shown.mediaList.currentItem
+                          const image = current ? findChild(current, "zoomImage") : null
+                          return !image || (image.status === Image.Ready && image.paintedWidth > 0)
+                      }, 5000, "the viewer's picture did not load")
+            waitForRendering(shown.contentItem)
         }
 
         function openViewer(messageId) {
@@ -298,6 +326,12 @@ TestHost {
                                         "apart": ["mediaViewerClose", "mediaViewerLeft", "mediaViewerRight", "mediaViewerBar"]
                                     }
                                 })
+            // The picture is shown in every shot: the middle of the window is not the black
+            // background.
+            for (const shot in shots) {
+                const middle = pixelAt(shots[shot], 640, 300)
+                verify(middle.r + middle.g + middle.b > 0.3, shot + ": no picture, " + middle)
+            }
             for (const language of ["en", "ar"]) {
                 const at = seen[language]
                 const path = shots[language + "-dark"]

@@ -66,6 +66,11 @@ public:
     Q_INVOKABLE QString rowDifference(QObject *first, QObject *second) const;
     // The colour of a pixel of a saved picture; invalid outside it.
     Q_INVOKABLE QColor pixelAt(const QString &path, int x, int y) const;
+    // The contrast ratio of two colours as WCAG 2 defines it, from 1 (the same) to 21 (black and
+    // white); each colour's alpha is dropped: composite a translucent one with over() first.
+    Q_INVOKABLE double contrast(const QColor &first, const QColor &second) const;
+    // A translucent colour drawn over an opaque one: the colour seen.
+    Q_INVOKABLE QColor over(const QColor &top, const QColor &under) const;
     // The text of the QR code in the picture file as zbarimg (zbar-tools) reads it, or a text in
     // angle brackets naming what went wrong.
     Q_INVOKABLE QString decodeQr(const QString &path) const;

@@ -209,6 +209,13 @@ TestHost {
             compare(bar.value, data.indeterminate ? bar.to : data.value)
         }
 
+        // The updates page opened while the update unpacks says so at once.
+        function test_progressMadeWhileUnpacking() {
+            App.updater.status = ApplicationUpdater.Extracting
+            const page = openPage()
+            compare(byName(byName(page, "updateProgress"), "progressAmounts").text, "Preparing update...")
+        }
+
         function test_progressCancel_data() {
             return [
                 {"tag": "still downloading", "status": ApplicationUpdater.Downloading, "cancels": 1},

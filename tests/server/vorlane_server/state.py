@@ -39,10 +39,10 @@ DEFAULT_CONFIG = {
     "check_session_header": True,
     "strict_carriage": True,
     "contact_link_base": "https://vorlane.invalid/l/",
-    # The contact link a new user is given: "short" (the base and an id, resolved by the web
-    # site) or "long" (the web site's redirect to the import link with the card itself, which a
-    # client reads without a lookup).
-    "contact_links": "short",
+    # The contact link a new user is given: "long" (the web site's redirect to the import link
+    # with the card itself, which a client reads without a lookup) or "short" (the base and an
+    # id, which only the web site resolves, and no web site answers for the stand-in server).
+    "contact_links": "long",
     "turns": [{"uri": "turn:127.0.0.1:3478", "username": "vorlane", "password": "vorlane"}],
     # Key hash -> URL-safe Base64 DER that GET /api/pubkey answers for it instead of the user's
     # key (a server that files a wrong key under a hash).
