@@ -20,8 +20,8 @@ namespace {
 constexpr float kEdgeZone = 0.3f;
 constexpr float kScrollEpsilon = 0.001f;
 constexpr int kAdjustIntervalMs = 150;
-// A fetch loads half a window: the view's rows stay in it, and a view moving on meets the next
-// edge only after as many rows again (one query and one announcement per page, not per row).
+// A whole page is half a window: the view's rows stay in it, and a view moving on meets the next
+// edge only after as many rows again.
 constexpr double kPageShare = 0.5;
 
 template<typename E>
@@ -322,7 +322,9 @@ void BaseListModel::adjustDbPageModel()
     } else {
         return;
     }
-    m_dbPageModel->fetchMore(direction, kPageShare);
+    const double ratio
+        = fetchesWholePages() ? kPageShare : (std::fabs(x) - kEdgeZone) / kEdgeZone * 0.5f;
+    m_dbPageModel->fetchMore(direction, ratio);
     m_adjustTimer.start();
 }
 

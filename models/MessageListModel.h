@@ -74,6 +74,7 @@ signals:
 protected:
     dwel::persistor::Condition filter() const override { return m_filter; }
     void setupDbPageModel() override;
+    bool fetchesWholePages() const override { return true; }
 
 private slots:
     // The row newer than an edited one has a new older neighbour: its avatar and heading roles

@@ -245,33 +245,51 @@ private slots:
 
     void edgeFetches_data()
     {
+        QTest::addColumn<bool>("messages");
         QTest::addColumn<double>("position");
         QTest::addColumn<int>("fetched");
-        // A whole page of half the window wherever the view stands in the zone: one query per
-        // page a view scrolls through, not one per row.
-        QTest::newRow("zone border") << 0.2 << 0;
-        QTest::newRow("just inside") << 0.19 << 30;
-        QTest::newRow("0.1") << 0.1 << 30;
-        QTest::newRow("top edge") << 0.0 << 30;
-        QTest::newRow("middle") << 0.5 << 0;
-        QTest::newRow("just inside at the bottom") << 0.81 << 30;
-        QTest::newRow("bottom edge") << 1.0 << 30;
+        // A list by default fetches more the nearer the view is to the end.
+        QTest::newRow("zone border") << false << 0.2 << 0;
+        QTest::newRow("just inside") << false << 0.19 << 1;
+        QTest::newRow("0.1") << false << 0.1 << 9;
+        QTest::newRow("top edge") << false << 0.0 << 19;
+        QTest::newRow("middle") << false << 0.5 << 0;
+        QTest::newRow("bottom edge") << false << 1.0 << 19;
+        // The message list fetches a whole page of half the window wherever the view stands in
+        // the zone: one query per page a view scrolls through, not one per row.
+        QTest::newRow("messages: zone border") << true << 0.2 << 0;
+        QTest::newRow("messages: just inside") << true << 0.19 << 30;
+        QTest::newRow("messages: top edge") << true << 0.0 << 30;
+        QTest::newRow("messages: middle") << true << 0.5 << 0;
+        QTest::newRow("messages: just inside at the bottom") << true << 0.81 << 30;
+        QTest::newRow("messages: bottom edge") << true << 1.0 << 30;
     }
 
     void edgeFetches()
     {
+        QFETCH(bool, messages);
         QFETCH(double, position);
         QFETCH(int, fetched);
         ModelTestDatabase db;
         QVERIFY(db.isOpen());
         QVERIFY(storeChat(db, 300));
         vorlane::Peer peer(vorlane::PeerData {vorlane::PeerData::PeerTypeUser, keyHash(1)});
-        MessageListModel model;
+        MessageListModel messageList;
+        IdListModel idList;
+        BaseListModel &model = messages ? static_cast<BaseListModel &>(messageList) : idList;
         model.setEnvironment(&db);
         model.setAutoScroll(false);
-        model.setPeer(&peer);
-        model.setPersistor(db.db()->messages());
-        QVERIFY(model.requestGetMessage(QStringLiteral("1150")) >= 0);
+        if (messages) {
+            messageList.setPeer(&peer);
+            messageList.setPersistor(db.db()->messages());
+            QVERIFY(messageList.requestGetMessage(QStringLiteral("1150")) >= 0);
+        } else {
+            idList.setPersistor(db.db()->messages());
+            idList.dbPageModel()->setOrderedColumns(
+                {dwel::persistor::OrderedColumn(QStringLiteral("time")),
+                 dwel::persistor::OrderedColumn(QStringLiteral("messageId"))});
+            idList.dbPageModel()->getRows({}, 1150);
+        }
         model.setScrollPosition(0.5);
         model.setAutoScroll(true);
 
