@@ -169,6 +169,19 @@ QString Format::dateToOnline(const QDateTime &dateTime) const
     return dateToOnlineAt(dateTime, now());
 }
 
+QString Format::dateToLastSeen(const QDateTime &dateTime) const
+{
+    return dateToLastSeenAt(dateTime, now());
+}
+
+QString Format::dateToLastSeenAt(const QDateTime &dateTime, const QDateTime &now)
+{
+    if (dateTime.isValid() && dateTime.msecsTo(now) <= kMinuteMs)
+        //% "last seen just now"
+        return qtTrId("LastSeenLabel.JustNow");
+    return dateToOnlineAt(dateTime, now);
+}
+
 QString Format::dateToOnlineAt(const QDateTime &dateTime, const QDateTime &now)
 {
     if (!dateTime.isValid())

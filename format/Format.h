@@ -45,6 +45,9 @@ public:
     // The online text, or when the contact was last seen; an invalid moment (none known) gives
     // the long-time-ago text, never the online one.
     Q_INVOKABLE QString dateToOnline(const QDateTime &dateTime) const;
+    // When the contact was last seen, for a moment not known to be current (the connection is
+    // down): never the online text; a moment within the online minute reads "just now".
+    Q_INVOKABLE QString dateToLastSeen(const QDateTime &dateTime) const;
     Q_INVOKABLE QString getBeautifullDurationFromSeconds(int duration) const;
     // The heading of a local day of messages: "Today", or the day and month (and the year when it
     // is not the current one).
@@ -78,6 +81,7 @@ public:
 
     // The same with the current moment given, for callers and tests that fix the clock.
     static QString dateToOnlineAt(const QDateTime &dateTime, const QDateTime &now);
+    static QString dateToLastSeenAt(const QDateTime &dateTime, const QDateTime &now);
     static QString messageDateSectionOn(const QDate &date, const QDate &today);
     static QString expireTimeAt(const QDateTime &time, const QDateTime &now);
     static QString messageReceivingTimeOrDateAt(qint64 time, const QDateTime &now);

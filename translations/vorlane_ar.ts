@@ -352,11 +352,12 @@
 <message id="LanguageSettingsViewController.en_title"><source>English</source><translation>الإنجليزية</translation></message>
 <message id="LanguageSettingsViewController.ru_subtitle"><source>Русский</source><translation>Русский</translation></message>
 <message id="LanguageSettingsViewController.ru_title"><source>Russian</source><translation>الروسية</translation></message>
-<message id="LanguageSettingsViewController.system_subtitle"><source>System language settings</source><translation>لغة النظام</translation></message>
+<message id="LanguageSettingsViewController.system_subtitle"><source>System language settings</source><translation>إعدادات لغة النظام</translation></message>
 <message id="LanguageSettingsViewController.system_title"><source>System language</source><translation>لغة النظام</translation></message>
 <message id="LanguageSettingsViewController.title"><source>Language</source><translation>اللغة</translation></message>
 <message id="LastSeenLabel.Date"><source>last seen %1</source><translation>آخر ظهور %1</translation></message>
 <message id="LastSeenLabel.Hours" numerus="yes"><source>last seen %n hour(s) ago</source><translation><numerusform>آخر ظهور منذ %n ساعة</numerusform><numerusform>آخر ظهور منذ ساعة</numerusform><numerusform>آخر ظهور منذ ساعتين</numerusform><numerusform>آخر ظهور منذ %n ساعات</numerusform><numerusform>آخر ظهور منذ %n ساعة</numerusform><numerusform>آخر ظهور منذ %n ساعة</numerusform></translation></message>
+<message id="LastSeenLabel.JustNow"><source>last seen just now</source><translation>آخر ظهور منذ لحظات</translation></message>
 <message id="LastSeenLabel.LongTimeAgo"><source>Last seen a long time ago</source><translation>آخر ظهور منذ زمن بعيد</translation></message>
 <message id="LastSeenLabel.Minutes" numerus="yes"><source>last seen %n min. ago</source><translation><numerusform>آخر ظهور منذ %n دقيقة</numerusform><numerusform>آخر ظهور منذ دقيقة</numerusform><numerusform>آخر ظهور منذ دقيقتين</numerusform><numerusform>آخر ظهور منذ %n دقائق</numerusform><numerusform>آخر ظهور منذ %n دقيقة</numerusform><numerusform>آخر ظهور منذ %n دقيقة</numerusform></translation></message>
 <message id="LastSeenLabel.Weekday1"><source>last seen monday, %1</source><translation>آخر ظهور يوم الاثنين، %1</translation></message>

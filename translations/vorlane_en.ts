@@ -357,6 +357,7 @@
 <message id="LanguageSettingsViewController.title"><source>Language</source><translation>Language</translation></message>
 <message id="LastSeenLabel.Date"><source>last seen %1</source><translation>last seen %1</translation></message>
 <message id="LastSeenLabel.Hours" numerus="yes"><source>last seen %n hour(s) ago</source><translation><numerusform>last seen %n hour ago</numerusform><numerusform>last seen %n hours ago</numerusform></translation></message>
+<message id="LastSeenLabel.JustNow"><source>last seen just now</source><translation>last seen just now</translation></message>
 <message id="LastSeenLabel.LongTimeAgo"><source>Last seen a long time ago</source><translation>Last seen a long time ago</translation></message>
 <message id="LastSeenLabel.Minutes" numerus="yes"><source>last seen %n min. ago</source><translation><numerusform>last seen %n min. ago</numerusform><numerusform>last seen %n min. ago</numerusform></translation></message>
 <message id="LastSeenLabel.Weekday1"><source>last seen monday, %1</source><translation>last seen monday, %1</translation></message>

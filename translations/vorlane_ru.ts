@@ -352,11 +352,12 @@
 <message id="LanguageSettingsViewController.en_title"><source>English</source><translation>Английский</translation></message>
 <message id="LanguageSettingsViewController.ru_subtitle"><source>Русский</source><translation>Русский</translation></message>
 <message id="LanguageSettingsViewController.ru_title"><source>Russian</source><translation>Русский</translation></message>
-<message id="LanguageSettingsViewController.system_subtitle"><source>System language settings</source><translation>Язык системы</translation></message>
+<message id="LanguageSettingsViewController.system_subtitle"><source>System language settings</source><translation>Настройки языка системы</translation></message>
 <message id="LanguageSettingsViewController.system_title"><source>System language</source><translation>Системный язык</translation></message>
 <message id="LanguageSettingsViewController.title"><source>Language</source><translation>Язык</translation></message>
 <message id="LastSeenLabel.Date"><source>last seen %1</source><translation>был(а) в сети %1</translation></message>
 <message id="LastSeenLabel.Hours" numerus="yes"><source>last seen %n hour(s) ago</source><translation><numerusform>был(а) в сети %n час назад</numerusform><numerusform>был(а) в сети %n часа назад</numerusform><numerusform>был(а) в сети %n часов назад</numerusform></translation></message>
+<message id="LastSeenLabel.JustNow"><source>last seen just now</source><translation>был(а) в сети только что</translation></message>
 <message id="LastSeenLabel.LongTimeAgo"><source>Last seen a long time ago</source><translation>Был(а) в сети давно</translation></message>
 <message id="LastSeenLabel.Minutes" numerus="yes"><source>last seen %n min. ago</source><translation><numerusform>был(а) в сети %n мин. назад</numerusform><numerusform>был(а) в сети %n мин. назад</numerusform><numerusform>был(а) в сети %n мин. назад</numerusform></translation></message>
 <message id="LastSeenLabel.Weekday1"><source>last seen monday, %1</source><translation>был(а) в сети в понедельник, %1</translation></message>

@@ -86,6 +86,26 @@ private slots:
         QCOMPARE(Format::dateToOnlineAt(seen, kNow), expected);
     }
 
+    // Without a current connection no moment reads as online; older ones read as above.
+    void dateToLastSeen_data()
+    {
+        QTest::addColumn<QDateTime>("seen");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("30 s") << kNow.addSecs(-30) << textOf("LastSeenLabel.JustNow");
+        QTest::newRow("one minute") << kNow.addSecs(-60) << textOf("LastSeenLabel.JustNow");
+        QTest::newRow("future") << kNow.addSecs(600) << textOf("LastSeenLabel.JustNow");
+        QTest::newRow("90 s") << kNow.addSecs(-90) << QStringLiteral("last seen 2 min. ago");
+        QTest::newRow("invalid") << QDateTime() << textOf("LastSeenLabel.LongTimeAgo");
+    }
+
+    void dateToLastSeen()
+    {
+        QFETCH(QDateTime, seen);
+        QFETCH(QString, expected);
+        const FixtureTexts texts(countTexts());
+        QCOMPARE(Format::dateToLastSeenAt(seen, kNow), expected);
+    }
+
     void duration_data()
     {
         QTest::addColumn<int>("seconds");

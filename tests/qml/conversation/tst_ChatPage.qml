@@ -121,6 +121,7 @@ TestHost {
 
         function init() {
             Rig.reset()
+            Messenger.net.ready = true
             host.escapesAbove = 0
             Messenger.forwarding.chatHash = ""
             Messenger.support.supportGroup = null
@@ -233,6 +234,28 @@ TestHost {
             tryVerify(() => page.group.valid)
             compare(page.name, "Team")
             verify(page.hasMessages)
+        }
+
+        // The header's online count holds only while connected: without a connection only the
+        // user counts, whoever was seen within the minute.
+        function test_groupOnlineCountNeedsConnection() {
+            Rig.now = Date.now()
+            storeGroup()
+            storeAnn({
+                         "lastSeen": Rig.now - 10000
+                     })
+            verify(Records.store("groupMember", {
+                                     "groupMemberId": 2,
+                                     "groupUuid": host.group,
+                                     "contactPkHash": host.ann
+                                 }), Records.error)
+            const page = open(host.group, PeerData.PeerTypeGroup)
+            const count = findChild(page, "headerOnlineCount")
+            tryCompare(count, "text", "online: 2/2")
+            Messenger.net.ready = false
+            tryCompare(count, "text", "online: 1/2")
+            Messenger.net.ready = true
+            tryCompare(count, "text", "online: 2/2")
         }
 
         function test_supportGroupName() {
