@@ -54,6 +54,14 @@ IndexedColumn chatOrder()
                  {"groupUuid", "time", "messageId", "senderPkHash", "receiverPkHash"});
 }
 
+// A chat's incoming messages of one status in time order (the row id, the message id, follows
+// the time): the first unread message of a chat is a seek, and the unread counts read the first
+// two columns.
+IndexedColumn unreadOrder()
+{
+    return index(QStringLiteral("unreadOrder"), {"status", "incoming", "groupUuid", "time"});
+}
+
 QList<Table> makeTables()
 {
     using M = QMetaType;
@@ -87,7 +95,8 @@ QList<Table> makeTables()
          QStringLiteral("messages"),
          // Every index is written by each stored message: the remote id and the group are
          // sought through the unique key and the chat order, the status and the incoming flag
-         // through their pair, the kinds, the file name and the links are never sought by index.
+         // through the unread order, the kinds, the file name and the links are never sought by
+         // index.
          {column("messageId", M::LongLong, P), column("remoteMessageId", M::LongLong, None),
           column("groupUuid", M::QString, None), column("senderPkHash", M::QString, I),
           column("receiverPkHash", M::QString, I), column("time", M::LongLong, I),
@@ -99,7 +108,7 @@ QList<Table> makeTables()
          // The group second: a lookup by remote id in a chat seeks both. The flag has no index
          // of its own: with two values it would win the planner's choice over a chat's index.
          uniqueKey({"remoteMessageId", "groupUuid", "senderPkHash", "receiverPkHash"})
-             << chatOrder() << index(QStringLiteral("statusIncoming"), {"status", "incoming"}),
+             << chatOrder() << unreadOrder(),
          {QStringLiteral("text"), QStringLiteral("attachmentFileName"), QStringLiteral("links")},
          QProtobufPersistObject::builder<Proto::Message>()},
         {DatabaseManager::PersistorSignalMessages,

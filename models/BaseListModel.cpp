@@ -20,6 +20,9 @@ namespace {
 constexpr float kEdgeZone = 0.3f;
 constexpr float kScrollEpsilon = 0.001f;
 constexpr int kAdjustIntervalMs = 150;
+// A whole page is half a window: the view's rows stay in it, and a view moving on meets the next
+// edge only after as many rows again.
+constexpr double kPageShare = 0.5;
 
 template<typename E>
 const char *enumName(E value)
@@ -319,7 +322,8 @@ void BaseListModel::adjustDbPageModel()
     } else {
         return;
     }
-    const double ratio = (std::fabs(x) - kEdgeZone) / kEdgeZone * 0.5f;
+    const double ratio
+        = fetchesWholePages() ? kPageShare : (std::fabs(x) - kEdgeZone) / kEdgeZone * 0.5f;
     m_dbPageModel->fetchMore(direction, ratio);
     m_adjustTimer.start();
 }

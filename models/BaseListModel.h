@@ -15,7 +15,8 @@
 // model's four change signals as row insertions, removals, changes and resets, and grows the
 // window when the view's scrollPosition (the centre of its visible area as a fraction of the
 // content, 0 at row 0) nears either end while autoScroll is on, again every 150 ms while it stays
-// there.
+// there: by more rows the nearer the view is to the end, or by a page of half the range for a
+// subclass whose fetchesWholePages() is true.
 //
 // A subclass provides data() and roleNames(), and usually overrides:
 // - setupDbPageModel(): return without a page model or its own inputs; call the base first (it
@@ -96,6 +97,9 @@ protected:
     virtual dwel::persistor::Condition filter() const { return {}; }
     // Rows a subclass shows in front of the window's rows; the row notifications are shifted by it.
     virtual int leadingRows() const { return 0; }
+    // True for a list scrolled through many pages: each fetch loads half the range, so that one
+    // query and one announcement serve a page of rows, not one row each.
+    virtual bool fetchesWholePages() const { return false; }
     // The number of window rows announced, without rows a subclass adds of its own.
     int windowRowCount() const { return m_rowCount; }
     // The batch bracket, for a subclass that announces changes of its own.

@@ -15,6 +15,7 @@ Q_LOGGING_CATEGORY(lcMessageListModel, "mesagelistmodel")
 using dwel::persistor::Condition;
 using dwel::persistor::DbPageModel;
 using dwel::persistor::OrderedColumn;
+using dwel::persistor::PersistableObjectPtrVector;
 using dwel::persistor::QProtobufPersistObject;
 using vorlane::PeerData;
 
@@ -197,13 +198,21 @@ bool MessageListModel::setupFilter()
 
 void MessageListModel::setupFirstUnreadMessageId()
 {
-    const Condition unread = ModelValues::allOf(
-        {m_filter, ModelValues::equal("incoming", true),
-         ModelValues::anyOf({ModelValues::equal("status", QStringLiteral("persisted")),
-                             ModelValues::equal("status", QStringLiteral("delivered"))})});
-    const QList<QString> ids
-        = persistor()->loadId(unread, dbPageModel()->reversedOrderedColumns(), 1, -1);
-    setFirstUnreadMessageId(ids.isEmpty() ? QString() : ids.first());
+    // The oldest of each unread status, each a seek in time order along the messages' unread
+    // index (one condition over both statuses would be sought along the chat's index instead,
+    // walking the whole chat when nothing is unread); the older of the two wins.
+    QSharedPointer<Proto::Message> oldest;
+    for (const QString &status : {QStringLiteral("persisted"), QStringLiteral("delivered")}) {
+        const Condition unread = ModelValues::allOf(
+            {m_filter, ModelValues::equal("incoming", true), ModelValues::equal("status", status)});
+        const auto found
+            = first(persistor()->load(unread, dbPageModel()->reversedOrderedColumns(), 1));
+        if (found
+            && (!oldest || found->time() < oldest->time()
+                || (found->time() == oldest->time() && found->messageId() < oldest->messageId())))
+            oldest = found;
+    }
+    setFirstUnreadMessageId(oldest ? ModelValues::idText(oldest->messageId()) : QString());
 }
 
 void MessageListModel::setupFirstUnreadMessageIndex()
@@ -260,12 +269,18 @@ int MessageListModel::requestGetMessage(const QString &messageId)
     return row;
 }
 
+void MessageListModel::refreshNeighbourRoles(int row)
+{
+    if (row >= 0 && row < rowCount()) {
+        const QModelIndex changed = index(row, 0);
+        emit dataChanged(changed, changed, {ShowAvatarRole, DateSectionRole});
+    }
+}
+
 void MessageListModel::refreshNewerNeighbour(int row)
 {
-    if (row > 0 && row - 1 < rowCount()) {
-        const QModelIndex before = index(row - 1, 0);
-        emit dataChanged(before, before, {});
-    }
+    if (row > 0)
+        refreshNeighbourRoles(row - 1);
 }
 
 void MessageListModel::onNeighbourRowRemoved(int row, int)
@@ -283,8 +298,16 @@ void MessageListModel::onNeighbourRowChanged(int row)
     refreshNewerNeighbour(row);
 }
 
-void MessageListModel::onWindowMoved()
+void MessageListModel::onWindowMoved(DbPageModel::InsertMode mode, DbPageModel::InsertReason,
+                                     int keepCount, const PersistableObjectPtrVector &records)
 {
-    if (rowCount() > 0)
-        emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {});
+    if (records.isEmpty())
+        return;
+    // Older messages came after the kept rows: the oldest kept row has a neighbour now.
+    if (mode == DbPageModel::KEEP_APPEND)
+        refreshNeighbourRoles(keepCount - 1);
+    // Newer messages came before them and the oldest rows may have gone: the oldest row may
+    // have lost its neighbour.
+    else if (mode == DbPageModel::KEEP_PREPEND)
+        refreshNeighbourRoles(rowCount() - 1);
 }

@@ -74,6 +74,7 @@ signals:
 protected:
     dwel::persistor::Condition filter() const override { return m_filter; }
     void setupDbPageModel() override;
+    bool fetchesWholePages() const override { return true; }
 
 private slots:
     // The row newer than an edited one has a new older neighbour: its avatar and heading roles
@@ -81,7 +82,11 @@ private slots:
     void onNeighbourRowRemoved(int row, int count);
     void onNeighbourRowInserted(int row);
     void onNeighbourRowChanged(int row);
-    void onWindowMoved();
+    // A page added at an end: the avatar and heading roles of the row at the seam, the only row
+    // whose older neighbour changed.
+    void onWindowMoved(dwel::persistor::DbPageModel::InsertMode mode,
+                       dwel::persistor::DbPageModel::InsertReason reason, int keepCount,
+                       const dwel::persistor::PersistableObjectPtrVector &records);
 
 private:
     // The roles that show a field of the message, with their names.
@@ -89,6 +94,7 @@ private:
     bool setupFilter();
     void setupFirstUnreadMessageId();
     void setupFirstUnreadMessageIndex();
+    void refreshNeighbourRoles(int row);
     void refreshNewerNeighbour(int row);
     bool showAvatar(int row) const;
     QString dateSection(int row) const;

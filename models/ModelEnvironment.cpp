@@ -9,7 +9,11 @@ ModelEnvironment *ModelEnvironment::find(QObject *object)
 
 QObject *ModelEnvironment::messengerObject(QObject *object)
 {
-    QQmlEngine *engine = object ? qmlEngine(object) : nullptr;
+    return messengerObject(object ? qmlEngine(object) : nullptr);
+}
+
+QObject *ModelEnvironment::messengerObject(QQmlEngine *engine)
+{
     if (!engine)
         return nullptr;
     const int typeId = qmlTypeId("dwel.vorlane", 1, 0, "Messenger");

@@ -6,6 +6,7 @@
 
 class AvatarStorage;
 class DatabaseManager;
+class QQmlEngine;
 
 // What the list models need of the messenger that sits above them. The messenger implements it;
 // a model created by a document finds it as the engine's "Messenger" singleton (find), tests hand
@@ -28,6 +29,7 @@ public:
     static ModelEnvironment *find(QObject *object);
     // The engine's "Messenger" singleton for object, or null outside an engine.
     static QObject *messengerObject(QObject *object);
+    static QObject *messengerObject(QQmlEngine *engine);
 };
 
 #define ModelEnvironment_iid "dwel.vorlane.ModelEnvironment"

@@ -50,12 +50,14 @@
 #include "models/GroupInfo.h"
 #include "models/GroupMemberInfo.h"
 #include "models/GroupMemberListModel.h"
+#include "models/InfoCache.h"
 #include "models/MediaMessageListModel.h"
 #include "models/MessageActionRules.h"
 #include "models/MessageInfo.h"
 #include "models/MessageListModel.h"
 #include "models/MessageSearchListModel.h"
 #include "models/MultiSelectListViewController.h"
+#include "models/SharedInfo.h"
 #include "models/UserInfo.h"
 #include "program/ContactLinkCheck.h"
 #include "program/EmojiHighlighter.h"
@@ -164,6 +166,14 @@ void qmlRegisterTypes(const QmlSingletons &singletons)
     qmlRegisterType<ContactAttachmentInfo>(kModule, 1, 0, "ContactAttachmentInfo");
     qmlRegisterType<LocationAttachmentInfo>(kModule, 1, 0, "LocationAttachmentInfo");
     qmlRegisterType<FriendRequestInfo>(kModule, 1, 0, "FriendRequestInfo");
+    // The Info objects the message items share by key: one cache per engine, held through
+    // handles the items declare.
+    qmlRegisterSingletonType<InfoCache>(
+        kModule, 1, 0, "InfoCache",
+        [](QQmlEngine *engine, QJSEngine *) -> QObject * { return new InfoCache(engine); });
+    qmlRegisterType<SharedUserInfo>(kModule, 1, 0, "SharedUserInfo");
+    qmlRegisterType<SharedGroupInfo>(kModule, 1, 0, "SharedGroupInfo");
+    qmlRegisterType<SharedMessageInfo>(kModule, 1, 0, "SharedMessageInfo");
     registerSingleton("Format", Format::instance());
     qmlRegisterType<LinkOpener>(kModule, 1, 0, "LinkOpener");
     qmlRegisterType<ContactLinkCheck>(kModule, 1, 0, "ContactLinkCheck");

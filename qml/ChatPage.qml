@@ -9,7 +9,8 @@ import dwel.vorlane
 // the quote bar and the composer (or, in a user chat the user cannot write in, the contact
 // request banner), and takes dropped files. It closes itself when its contact or group goes
 // away. Escape ends selection mode (and is left to the right pane otherwise); Ctrl+F opens the
-// search.
+// search. The right pane keeps one page and shows each chat it opens in it (showChat): the chat
+// shown before goes as it would with a page of its own.
 Page {
     id: root
 
@@ -78,6 +79,9 @@ Page {
 
     // The loaded search bar, of whatever type the slot is given.
     readonly property var __searchItem: searchLoader.item
+    // While showChat changes the chat: the Info objects of the chat shown lose their key then,
+    // which is no sign of its contact or group going away.
+    property bool __switching: false
 
     signal filesAttached(var paths, bool isMedia)
     signal searchClosed
@@ -103,6 +107,30 @@ Page {
         searchLoader.sourceComponent = root.searchBarComponent
         if (root.__searchItem)
             root.__searchItem.show()
+    }
+
+    // The chat of peerId and type in this page, as a new page would show it: the chat shown
+    // before keeps its draft, and its search, selection, menus and dialogs close.
+    function showChat(peerId: string, type: int): void {
+        const previous = root.peer
+        if (previous)
+            draftSaver.save()
+        root.leavePage()
+        root.selectionEnabled = false
+        root.removeWhenOnTop = false
+        messageMenu.close()
+        deleteMessageAlert.close()
+        emojiLoader.close()
+        messagesArea.prepareForChat()
+        root.__switching = true
+        root.peer = peerComponent.createObject(root, {
+                                                   "peerId": peerId,
+                                                   "type": type
+                                               })
+        root.__switching = false
+        messagesArea.chatShown()
+        if (previous)
+            previous.destroy()
     }
 
     function requestShowMessage(messageId: string): bool {
@@ -217,7 +245,7 @@ Page {
 
         pkHash: root.peer && root.peer.type === PeerData.PeerTypeUser ? root.peer.peerId : ""
         onValidChanged: {
-            if (!user.valid && root.peer)
+            if (!user.valid && root.peer && !root.__switching)
                 removeViews(root.peer.peerId)
         }
     }
@@ -226,7 +254,7 @@ Page {
 
         uuid: root.peer && root.peer.type === PeerData.PeerTypeGroup ? root.peer.peerId : ""
         onValidChanged: {
-            if (!group.valid)
+            if (!group.valid && !root.__switching)
                 removeViews(root.pageChain)
         }
     }
@@ -500,6 +528,12 @@ Page {
         id: messageSearchComponent
 
         MessageSearch {}
+    }
+
+    Component {
+        id: peerComponent
+
+        Peer {}
     }
 
     MessageSender {

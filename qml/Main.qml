@@ -38,6 +38,13 @@ QQC.ApplicationWindow {
     readonly property ChatsPage chatView: chatsTab.item as ChatsPage
     readonly property var callsView: callsTab.item
     readonly property var settingsView: settingsTab.item
+    // The chat page of the right pane, made for the first chat opened and kept from then on: each
+    // chat opened is shown in it, so that an opening does not make a page and all its objects anew
+    // (and destroy the one before). Off the pane it waits hidden in chatPageShelf. Untyped, as the
+    // other pages not shown at start, so that its document loads when it is made.
+    property var __chatPage: null
+    // How long after the window is made the kept chat page is made, in ms.
+    property int chatPagePrepareDelay: 1000
 
     // Sizes.
 
@@ -152,18 +159,22 @@ QQC.ApplicationWindow {
         const open = rightPane.currentItem
         const reused = !replace && open instanceof ChatPage && !!open.peer && open.peer.type === type
                 && (open.peer.peerId === id || Messenger.compareBase64(open.peer.peerId, id))
-        const page = reused ? open : changeView("ChatPage.qml")
+        let page = open
         if (reused) {
             page.forceActiveFocus()
+        } else if (!appWindow.__inRightPane(appWindow.__keptChatPage())) {
+            page = appWindow.__chatPage
+            page.showChat(id, type)
+            rightPane.push(page, {}, QQC.StackView.Immediate)
+            page.forceActiveFocus()
         } else {
+            // Over the kept page (a chat opened from a chat): a page of its own, gone when closed.
+            page = changeView("ChatPage.qml")
+            appWindow.__followSearch(page)
             page.peer = peerComponent.createObject(page, {
                                                        "peerId": id,
                                                        "type": type
                                                    })
-            page.searchClosed.connect(() => {
-                                          if (chatView.activeSearch)
-                                              chatView.focusToSearch()
-                                      })
         }
         if (messageId !== "" && !page.requestShowMessage(messageId))
             //% "Original message deleted"
@@ -173,6 +184,30 @@ QQC.ApplicationWindow {
             page.messageField.append(messageText)
         }
         return page
+    }
+
+    function __keptChatPage(): ChatPage {
+        if (!appWindow.__chatPage) {
+            appWindow.__chatPage = chatPageComponent.createObject(chatPageShelf) as ChatPage
+            appWindow.__followSearch(appWindow.__chatPage)
+        }
+        return appWindow.__chatPage
+    }
+
+    // The chats tab's search takes the focus back when a chat page closes its in-chat search.
+    function __followSearch(page: ChatPage): void {
+        page.searchClosed.connect(() => {
+                                      if (chatView && chatView.activeSearch)
+                                          chatView.focusToSearch()
+                                  })
+    }
+
+    function __inRightPane(page: Item): bool {
+        for (let i = 0; i < rightPane.depth; ++i) {
+            if (rightPane.get(i) === page)
+                return true
+        }
+        return false
     }
 
     function openChatWithMessageId(messageId: string): void {
@@ -871,6 +906,27 @@ QQC.ApplicationWindow {
         id: peerComponent
 
         Peer {}
+    }
+
+    Component {
+        id: chatPageComponent
+
+        ChatPage {}
+    }
+
+    // The kept chat page while it is off the right pane.
+    Item {
+        id: chatPageShelf
+
+        visible: false
+    }
+
+    // The kept chat page is made while the program waits for its user after the start, so that
+    // the first chat opened is shown as quickly as the next.
+    Timer {
+        interval: appWindow.chatPagePrepareDelay
+        running: true
+        onTriggered: appWindow.__keptChatPage()
     }
 
     Component {

@@ -1,12 +1,16 @@
 #!/usr/bin/python3
 """The time to open a long chat in the test build of the program, under Xvfb at 1280x800: from
 the click on the chat's row to the first frame swapped once the message list shows its first
-page (the list's range loaded), timed by the program's own
-clock (its "timedClick" control command). Between opens another chat is opened. The long chat is the row under Favorites. The median of
---runs opens after one warm-up, on a copy of a data root made by make_data_root.py; --cores pins
-the program with taskset. Prints the figure as one JSON line with its goal.
+page (the list's range loaded), timed by the program's own clock (its "timedClick" control
+command). The long chat is the row under Favorites. Each of --starts starts of the program on a
+fresh copy of a data root made by make_data_root.py opens the long chat first (the cold open: the
+first chat page of the run), then --runs times more with another chat opened between (the warm
+opens). The starts share one Mesa shader cache, as a returning user's runs do, and a first start
+fills it (its cold open, with the shaders compiled for the first time on the machine, is reported
+apart as the first run's). --cores pins the program with taskset. Prints the cold and the warm
+median as JSON lines with their goal.
 
-    /usr/bin/python3 bench/qml/open_chat_bench.py DATA_ROOT [--build build] [--runs 10] [--cores 12-15]
+    /usr/bin/python3 bench/qml/open_chat_bench.py DATA_ROOT [--build build] [--starts 3] [--runs 10] [--cores 12-15]
 """
 import argparse
 import json
@@ -15,6 +19,7 @@ import shutil
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -36,31 +41,23 @@ def check(answer, what):
     return answer
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("data_root")
-    parser.add_argument("--build", default=os.path.join(startup_bench.ROOT, "build"))
-    parser.add_argument("--runs", type=int, default=10)
-    parser.add_argument("--cores")
-    parser.add_argument("--grab", help="a PNG of the window after the last open")
-    args = parser.parse_args()
-    program = make_data_root.program_path(args.build)
-    pin = ["taskset", "-c", args.cores] if args.cores else []
-
-    print(startup_bench.machine_line(args.cores))
-    work, home = make_data_root.working_copy(args.data_root, "bench-open-")
+def open_runs(program, pin, data_root, runs, grab, shader_cache):
+    """One start of the program: (the cold open, the warm opens, their conditions' times)."""
+    work, home = make_data_root.working_copy(data_root, "bench-open-")
     server, url = startup_bench.start_stand_in_server()
-    times, conditions = [], []
+    warm, conditions = [], []
     try:
         with startup_bench.Xvfb(SCREEN) as xvfb:
-            env = dict(make_data_root.program_env(home, url), DISPLAY=xvfb.display)
+            env = dict(make_data_root.program_env(home, url), DISPLAY=xvfb.display,
+                       MESA_SHADER_CACHE_DIR=shader_cache)
             path = env["VORLANE_TEST_CONTROL"]
-            started_ns = time.monotonic_ns()
             process = subprocess.Popen([*pin, program, make_data_root.KEY, "master"], env=env,
                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                        stderr=subprocess.DEVNULL)
             try:
-                startup_bench.wait_for_first_frame(process, env, started_ns)
+                startup_bench.wait_for_first_frame(
+                    process, env["VORLANE_TEST_CONTROL"],
+                    time.monotonic_ns() + startup_bench.WINDOW_TIMEOUT_S * 1_000_000_000)
                 width, height = (int(v) for v in SCREEN.split("x")[:2])
                 check(startup_bench.control(path, {"cmd": "geometry", "x": 0, "y": 0,
                                                    "width": width, "height": height}), "geometry")
@@ -76,20 +73,26 @@ def main():
                 y = int(avatar["y"] + avatar["height"] / 2) + pitch
                 other_y = y + pitch
                 until = [{"objectName": "chatMessagesArea", "property": "rangeLoaded", "value": True}]
-                for run in range(args.runs + 1):
-                    check(startup_bench.control(path, {"cmd": "click", "x": x, "y": other_y}),
-                          "the other chat")
-                    time.sleep(SETTLE_S)
+
+                def timed_open():
                     opened = check(startup_bench.control(
                         path, {"cmd": "timedClick", "x": x, "y": y, "until": until,
                                "timeoutMs": OPEN_TIMEOUT_MS}, timeout_s=OPEN_TIMEOUT_MS / 1000 + 5),
                         "the long chat")
-                    if run > 0:
-                        times.append(opened["ms"])
-                        conditions.append(opened["conditionsMs"])
                     time.sleep(SETTLE_S)
-                if args.grab:
-                    check(startup_bench.control(path, {"cmd": "grab", "path": os.path.abspath(args.grab)}),
+                    return opened
+
+                time.sleep(SETTLE_S)
+                cold = timed_open()["ms"]
+                for _ in range(runs):
+                    check(startup_bench.control(path, {"cmd": "click", "x": x, "y": other_y}),
+                          "the other chat")
+                    time.sleep(SETTLE_S)
+                    opened = timed_open()
+                    warm.append(opened["ms"])
+                    conditions.append(opened["conditionsMs"])
+                if grab:
+                    check(startup_bench.control(path, {"cmd": "grab", "path": os.path.abspath(grab)}),
                           "grab")
             finally:
                 startup_bench.stop(process, 30)
@@ -97,9 +100,44 @@ def main():
         server.stdin.close()
         server.wait(20)
         shutil.rmtree(work, ignore_errors=True)
+    return cold, warm, conditions
 
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("data_root")
+    parser.add_argument("--build", default=os.path.join(startup_bench.ROOT, "build"))
+    parser.add_argument("--starts", type=int, default=3)
+    parser.add_argument("--runs", type=int, default=10)
+    parser.add_argument("--cores")
+    parser.add_argument("--grab", help="a PNG of the window after the last open")
+    args = parser.parse_args()
+    program = make_data_root.program_path(args.build)
+    pin = ["taskset", "-c", args.cores] if args.cores else []
+
+    print(startup_bench.machine_line(args.cores))
+    colds, times, conditions = [], [], []
+    shader_cache = tempfile.mkdtemp(prefix="bench-open-shaders-")
+    try:
+        first_run, _, _ = open_runs(program, pin, args.data_root, 0, None, shader_cache)
+        for start in range(args.starts):
+            cold, warm, shown = open_runs(program, pin, args.data_root, args.runs,
+                                          args.grab if start == args.starts - 1 else None,
+                                          shader_cache)
+            colds.append(cold)
+            times.extend(warm)
+            conditions.extend(shown)
+    finally:
+        shutil.rmtree(shader_cache, ignore_errors=True)
+
+    print(f"first run's cold open (ms): {first_run:.1f}")
+    print(f"cold opens (ms): {' '.join(f'{t:.1f}' for t in colds)}")
+    print(f"warm opens (ms): {' '.join(f'{t:.1f}' for t in times)}")
+    cold_median = statistics.median(colds)
+    print(json.dumps({"figure": "open_long_chat_cold", "unit": "ms", "median": round(cold_median, 1),
+                      "min": round(min(colds), 1), "max": round(max(colds), 1),
+                      "starts": len(colds), "goal_ms": GOAL_MS, "met": cold_median < GOAL_MS}))
     median = statistics.median(times)
-    print(f"opens (ms): {' '.join(f'{t:.1f}' for t in times)}")
     print(json.dumps({"figure": "open_long_chat", "unit": "ms", "median": round(median, 1),
                       "min": round(min(times), 1), "max": round(max(times), 1),
                       "conditions_median": round(statistics.median(conditions), 1),

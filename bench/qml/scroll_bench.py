@@ -3,11 +3,15 @@
 1280x800 with Mesa llvmpipe (xcb), on a copy of a data root made by make_data_root.py: the chat
 list from its top down and the long chat's messages from the newest up, each by --notches wheel
 notches at --rate a second (the test build's "wheel" command). Frame times are the scene graph's
-own: the render loop's QSG_RENDER_TIMING lines in the program's log ("frame rendered in N ms",
-whole milliseconds, and the time between frames), from the first wheel event to the last frame.
-Prints median, 95th and 99th percentile and the count over 16.7 ms per list as JSON lines.
+own: the render loop's QSG_RENDER_TIMING lines in the program's log ("frame rendered in N ms" and
+"elapsed since last call", the time between the starts of two frames, whole milliseconds). A list
+is judged by what a person sees: the time between frames and the longest gap between two frames,
+counting every gap that began while the notches were being sent (a stall of the main thread
+delays the next frame but never shows in the render time, which is reported beside). Prints
+median, 95th and 99th percentile, the longest gap and the count over 16.7 ms per list as JSON
+lines, with the goals.
 
-    /usr/bin/python3 bench/qml/scroll_bench.py DATA_ROOT [--build build] [--notches 600] [--rate 60] [--cores 8-11]
+    /usr/bin/python3 bench/qml/scroll_bench.py DATA_ROOT [--build build] [--notches 600] [--rate 60] [--cores 8-11] [--logs FOLDER]
 """
 import argparse
 import datetime
@@ -25,7 +29,10 @@ import make_data_root  # noqa: E402
 import open_chat_bench  # noqa: E402
 from make_data_root import startup_bench  # noqa: E402
 
-GOAL_MS = 16.7
+# The goals: the 99th percentile of the time between frames, and the longest gap.
+GOAL_P99_MS = {"chat_list": 20, "message_list": 25}
+GOAL_GAP_MS = 100
+SLOW_MS = 16.7
 SETTLE_S = 1
 LINE = re.compile(r"^(\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d\.\d{3}) .*\[qt\.scenegraph\.time\.renderloop\]"
                   r".*syncAndRender: (?:frame rendered in (\d+)ms|start, elapsed since last call: (\d+) ms)")
@@ -37,8 +44,10 @@ def percentile(values, share):
 
 
 def frame_lines(folder, first_ms, last_ms):
-    """(rendered ms, interval ms) lists of the render loop's lines between the two times."""
+    """(rendered ms, interval ms) lists of the render loop's frames whose gap before them began
+    while the wheel turned: started after first_ms, the gap begun by last_ms."""
     rendered, intervals = [], []
+    counting = False
     for path in sorted(glob.glob(os.path.join(folder, "vorlane.log*"))):
         with open(path, errors="replace") as log:
             for line in log:
@@ -47,19 +56,22 @@ def frame_lines(folder, first_ms, last_ms):
                     continue
                 stamp = datetime.datetime.strptime(match.group(1), "%d.%m.%Y %H:%M:%S.%f")
                 at_ms = time.mktime(stamp.timetuple()) * 1000 + stamp.microsecond / 1000
-                if not first_ms <= at_ms <= last_ms:
-                    continue
-                if match.group(2) is not None:
+                if match.group(3) is not None:
+                    gap = int(match.group(3))
+                    counting = first_ms < at_ms and at_ms - gap <= last_ms
+                    if counting:
+                        # The list stood still before the first notch: its first frame counts
+                        # from that notch.
+                        intervals.append(min(gap, round(at_ms - first_ms)))
+                elif counting:
                     rendered.append(int(match.group(2)))
-                else:
-                    intervals.append(int(match.group(3)))
     return rendered, intervals
 
 
 def figures(values):
     return {"median": percentile(values, 0.5), "p95": percentile(values, 0.95),
-            "p99": percentile(values, 0.99), "over_16_7": sum(v > GOAL_MS for v in values),
-            "frames": len(values)}
+            "p99": percentile(values, 0.99), "max": max(values),
+            "over_16_7": sum(v > SLOW_MS for v in values), "frames": len(values)}
 
 
 def main():
@@ -69,6 +81,7 @@ def main():
     parser.add_argument("--notches", type=int, default=600)
     parser.add_argument("--rate", type=int, default=60)
     parser.add_argument("--cores")
+    parser.add_argument("--logs", help="a folder to keep the program's logs in")
     args = parser.parse_args()
     program = make_data_root.program_path(args.build)
     pin = ["taskset", "-c", args.cores] if args.cores else []
@@ -84,12 +97,13 @@ def main():
                        QSG_RENDER_TIMING="1")
             path = env["VORLANE_TEST_CONTROL"]
             check = open_chat_bench.check
-            started_ns = time.monotonic_ns()
             process = subprocess.Popen([*pin, program, make_data_root.KEY, "master"], env=env,
                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                        stderr=subprocess.DEVNULL)
             try:
-                startup_bench.wait_for_first_frame(process, env, started_ns)
+                startup_bench.wait_for_first_frame(
+                    process, env["VORLANE_TEST_CONTROL"],
+                    time.monotonic_ns() + startup_bench.WINDOW_TIMEOUT_S * 1_000_000_000)
                 width, height = (int(v) for v in open_chat_bench.SCREEN.split("x")[:2])
                 check(startup_bench.control(path, {"cmd": "geometry", "x": 0, "y": 0,
                                                    "width": width, "height": height}), "geometry")
@@ -130,20 +144,26 @@ def main():
             finally:
                 startup_bench.stop(process, 30)
         for name, first_ms, last_ms, reached in results:
-            rendered, intervals = frame_lines(logs, first_ms, last_ms + SETTLE_S * 1000)
-            if not rendered:
+            rendered, intervals = frame_lines(logs, first_ms, last_ms)
+            if not intervals:
                 print(json.dumps({"figure": f"scroll_{name}", "error": "no render loop lines"}))
                 continue
             # A list that did not move renders a handful of frames: no figure of its scrolling.
-            scrolled = len(rendered) >= args.notches // 4
+            scrolled = len(intervals) >= args.notches // 4
+            between = figures(intervals)
             print(json.dumps({"figure": f"scroll_{name}", "unit": "ms", "notches": args.notches,
-                              "rate": args.rate, "reached_end": reached,
-                              "rendered": figures(rendered), "interval": figures(intervals),
-                              "goal_p99_ms": GOAL_MS, "scrolled": scrolled,
-                              "met": scrolled and figures(rendered)["p99"] < GOAL_MS}))
+                              "rate": args.rate, "seconds": round((last_ms - first_ms) / 1000, 1),
+                              "reached_end": reached, "interval": between,
+                              "rendered": figures(rendered) if rendered else None,
+                              "goal_p99_ms": GOAL_P99_MS[name], "goal_gap_ms": GOAL_GAP_MS,
+                              "scrolled": scrolled,
+                              "met": scrolled and between["p99"] <= GOAL_P99_MS[name]
+                              and between["max"] <= GOAL_GAP_MS}))
     finally:
         server.stdin.close()
         server.wait(20)
+        if args.logs:
+            shutil.copytree(logs, args.logs, dirs_exist_ok=True)
         shutil.rmtree(work, ignore_errors=True)
     print(startup_bench.machine_line(args.cores))
 

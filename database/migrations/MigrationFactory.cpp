@@ -13,6 +13,7 @@
 #include "database/migrations/Migration_19_20.h"
 #include "database/migrations/Migration_1_2.h"
 #include "database/migrations/Migration_20_21.h"
+#include "database/migrations/Migration_21_22.h"
 #include "database/migrations/Migration_2_3.h"
 #include "database/migrations/Migration_3_4.h"
 #include "database/migrations/Migration_4_5.h"
@@ -74,6 +75,8 @@ std::unique_ptr<IMigration> MigrationFactory::createMigration(const QString &dat
         return std::make_unique<Migration_19_20>(path);
     case 20:
         return std::make_unique<Migration_20_21>(path);
+    case 21:
+        return std::make_unique<Migration_21_22>(path);
     default:
         return nullptr;
     }

@@ -28,7 +28,7 @@ class Migrator : public QObject
     Q_OBJECT
 
 public:
-    static constexpr int CurrentVersion = 21;
+    static constexpr int CurrentVersion = 22;
 
     explicit Migrator(const QString &databasePath, QObject *parent = nullptr,
                       MigrationHooks hooks = defaultMigrationHooks());

@@ -11,7 +11,8 @@ import dwel.vorlane
 // selected across messages for copying. Ctrl+Down and Ctrl+Up go to the newest and the oldest
 // message. The list is one Tab stop: Up and Down move its current message (ringed while the list
 // has the focus) and keep it in view, the Menu key or Shift+F10 opens that message's menu, and
-// Escape gives the focus to focusReturnItem.
+// Escape gives the focus to focusReturnItem. A page that shows another chat calls prepareForChat()
+// before its model changes and chatShown() after: the list starts over as a new one would.
 Item {
     id: root
 
@@ -34,6 +35,8 @@ Item {
     property int shortcutInterval: 1000
     // How long the day label stays after the user stopped moving the list, in ms.
     property int dateLabelInterval: 2000
+    // How long after the list's first positioning the day label is prepared, in ms.
+    property int dateLabelPrepareDelay: 500
 
     readonly property alias listView: list
     readonly property alias fastScrollButton: fastScroll
@@ -50,6 +53,31 @@ Item {
     }
     function resetToEnd(): void {
         list.resetToEnd()
+    }
+
+    function prepareForChat(): void {
+        list.rangeLoaded = false
+        list.firstUnreadRow = -3
+        list.highlightRangeMode = ListView.NoHighlightRange
+        list.currentIndex = -1
+        list.wasAtBeginning = true
+        list.topMessage = null
+        list.selectedMessages = ({})
+        fastScroll.replies = []
+        fastScroll.scrollToUnread = false
+        topMessageSection.movingActive = false
+        dateLabelTimer.stop()
+    }
+
+    // The first positioning of the new chat, once its model holds the chat.
+    function chatShown(): void {
+        root.__positionFirst()
+    }
+
+    function __positionFirst(): void {
+        if (root.model && root.model.firstUnreadMessageIndex !== undefined
+                && root.model.firstUnreadMessageIndex !== -2)
+            root.__onFirstUnreadIndex()
     }
 
     function __onFirstUnreadIndex(): void {
@@ -85,11 +113,7 @@ Item {
         }
     }
 
-    Component.onCompleted: {
-        if (root.model && root.model.firstUnreadMessageIndex !== undefined
-                && root.model.firstUnreadMessageIndex !== -2)
-            root.__onFirstUnreadIndex()
-    }
+    Component.onCompleted: root.__positionFirst()
 
     Connections {
         target: root.model
@@ -128,6 +152,7 @@ Item {
             list.rangeLoaded = true
             list.__updateRange()
             list.returnToBounds()
+            prepareTimer.start()
         }
 
         // The range holds the current row while the first positioning runs on a content taller
@@ -505,9 +530,10 @@ Item {
         anchors.top: parent.top
         anchors.topMargin: px(4)
         listView: list
-        visible: Boolean(list.topMessage) && list.__contentTaller && topMessageSection.movingActive
-                 && (list.topMessage.dateSection === ""
-                     || list.contentY > list.topMessage.y + topMessageSection.height + px(24))
+        shown: Boolean(list.topMessage) && list.__contentTaller && topMessageSection.movingActive
+               && (list.topMessage.dateSection === ""
+                   || list.contentY > list.topMessage.y + topMessageSection.height + px(24))
+        visible: topMessageSection.shown || topMessageSection.preparing
         text: list.topMessage && list.topMessage.message ? String(list.topMessage.message.messageDate ?? "") : ""
 
         Connections {
@@ -547,6 +573,14 @@ Item {
             if (!fastScroll.visible && fastScroll.keyFocused)
                 list.forceActiveFocus(Qt.TabFocusReason)
         }
+    }
+
+    // While the user reads the first page.
+    Timer {
+        id: prepareTimer
+
+        interval: root.dateLabelPrepareDelay
+        onTriggered: topMessageSection.prepare()
     }
 
     Timer {

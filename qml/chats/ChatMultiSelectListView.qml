@@ -188,13 +188,14 @@ MultiSelectListView {
             }
         }
 
-        HorizontalLine {
+        Loader {
             anchors.bottom: parent.bottom
             anchors.left: parent.left
             anchors.leftMargin: root.splitterLeftPadding
             anchors.right: parent.right
             anchors.rightMargin: root.splitterRightPadding
-            visible: root.showSeparator && (root.showLastSeparator || row.index !== root.count - 1)
+            active: root.showSeparator && (root.showLastSeparator || row.index !== root.count - 1)
+            sourceComponent: HorizontalLine {}
         }
 
         MouseArea {

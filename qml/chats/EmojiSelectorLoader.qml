@@ -22,6 +22,12 @@ Loader {
         loader.active = true
     }
 
+    function close(): void {
+        const selector = loader.item as EmojiSelector
+        if (selector)
+            selector.close()
+    }
+
     function __unload(): void {
         loader.active = false
         if (loader.Window.window)

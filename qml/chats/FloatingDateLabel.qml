@@ -6,13 +6,34 @@ import dwel.vorlane
 // scrolls. Its background is a live blur of the list's content under it, masked to the label's
 // rounded shape, under a translucent tint; where the scene graph draws no shader effects
 // (offscreen) the tint lies over a translucent background instead.
+//
+// The blur's shaders are made when it is first drawn, which takes a software renderer a few
+// hundred milliseconds: prepare() draws the label once, all but transparent, so that the first
+// scroll does not wait for them. The host shows the label while preparing is set and gives it
+// the opacity of shown.
 Label {
     id: root
 
     // The message list whose content shows blurred under the label.
     property var listView: null
     readonly property bool shaderEffects: GraphicsInfo.api !== GraphicsInfo.Software
+    // Whether the host shows the label for a person to see (not only to prepare it).
+    property bool shown: true
+    readonly property bool preparing: root.__framesToPrepare > 0
+    readonly property bool prepared: root.__prepared && !root.preparing
+    property int __framesToPrepare: 0
+    property bool __prepared: false
 
+    function prepare(): void {
+        if (root.__prepared || !root.shaderEffects || !root.listView)
+            return
+        root.__prepared = true
+        // The frame under way when it was asked for may not hold the label yet.
+        root.__framesToPrepare = 2
+    }
+
+    // The least opacity the scene graph still draws.
+    opacity: root.shown ? 1 : 0.002
     padding: px(4)
     leftPadding: px(16)
     rightPadding: px(16)
@@ -72,5 +93,15 @@ Label {
         z: -0.8
         radius: px(12)
         color: Theme.surfacePillColor
+    }
+
+    // Drawn once: the shaders exist now.
+    Connections {
+        target: root.Window.window
+        enabled: root.preparing
+
+        function onFrameSwapped() {
+            root.__framesToPrepare -= 1
+        }
     }
 }

@@ -5,7 +5,8 @@ import dwel.vorlane
 // (or, during an edit, the changed text of the edited message), the reply, the edit and the
 // messages chosen to be forwarded into this chat. Loads the draft into the page and the composer
 // when the page gets its peer, follows every change, empties the draft on each send and stores it
-// when it goes; the page calls save() when it stops being the right pane's current page.
+// when it goes; the page calls save() when it stops being the right pane's current page. A page
+// given another chat gets a draft of its own for it, the previous one stored first.
 Item {
     id: root
 
@@ -13,14 +14,23 @@ Item {
     required property var chatPage
     // The composer: its text, textField, send and contactsAttached.
     required property var footer
-    readonly property alias draft: draft
+    // The draft of the page's chat (without a peer until the page has its chat).
+    readonly property MessageDraft draft: root.__draft
+    property MessageDraft __draft: null
 
     function load(): void {
         const peer = root.chatPage.peer
+        if (root.__draft) {
+            root.__draft.save()
+            root.__draft.destroy()
+        }
+        const draft = draftComponent.createObject(root, {
+                                                      "peer": peer,
+                                                      "database": Messenger.db
+                                                  })
+        root.__draft = draft
         if (!peer)
             return
-        draft.peer = peer
-        draft.database = Messenger.db
         draft.initialize()
         root.chatPage.replyMessageId = draft.reply
         root.chatPage.editMessageId = draft.edit
@@ -36,14 +46,15 @@ Item {
     }
 
     function save(): void {
-        draft.save()
+        if (root.__draft)
+            root.__draft.save()
     }
 
     function __followForward(): void {
         const forwarding = Messenger.forwarding
-        if (root.chatPage.peer
+        if (root.__draft && root.chatPage.peer
                 && ComposerRules.isSameChat(forwarding.chatHash, root.chatPage.peer.peerId))
-            draft.forward = forwarding.messageIds
+            root.__draft.forward = forwarding.messageIds
     }
 
     function __showText(text: string): void {
@@ -53,8 +64,10 @@ Item {
 
     visible: false
 
-    MessageDraft {
-        id: draft
+    Component {
+        id: draftComponent
+
+        MessageDraft {}
     }
 
     Connections {
@@ -64,9 +77,13 @@ Item {
             root.load()
         }
         function onReplyMessageIdChanged() {
-            draft.reply = root.chatPage.replyMessageId
+            if (root.__draft)
+                root.__draft.reply = root.chatPage.replyMessageId
         }
         function onEditMessageIdChanged() {
+            const draft = root.__draft
+            if (!draft)
+                return
             draft.edit = root.chatPage.editMessageId
             if (root.chatPage.editMessageId === "") {
                 root.__showText(draft.text)
@@ -79,8 +96,9 @@ Item {
         target: root.footer
 
         function onTextChanged() {
+            const draft = root.__draft
             const text = root.footer.text
-            if (text !== "" && ComposerRules.isBlank(text))
+            if (!draft || (text !== "" && ComposerRules.isBlank(text)))
                 return
             if (root.chatPage.editMessageId === "")
                 draft.text = text
@@ -88,10 +106,12 @@ Item {
                 draft.editedText = text
         }
         function onSend() {
-            draft.reset()
+            if (root.__draft)
+                root.__draft.reset()
         }
         function onContactsAttached() {
-            draft.reset()
+            if (root.__draft)
+                root.__draft.reset()
         }
     }
 
@@ -107,5 +127,6 @@ Item {
         }
     }
 
-    Component.onDestruction: draft.save()
+    Component.onCompleted: root.load()
+    Component.onDestruction: root.save()
 }

@@ -11,10 +11,11 @@ Message {
 
     readonly property bool success: MessageActionRules.callConnected(callInfo.voiceStartedAt)
     readonly property alias callInfo: callInfo
+    readonly property UserInfo contactInfo: contactHold.info
 
     function callBack(): void {
         //% "Call %@?"
-        showConfirmationDialog(Utils.fill(qsTrId("ConfirmCallDialog.Title"), [contactInfo.displayName]),
+        showConfirmationDialog(Utils.fill(qsTrId("ConfirmCallDialog.Title"), [root.contactInfo.displayName]),
                                //% "Call"
                                qsTrId("ConfirmCallDialog.CallButton"),
                                //% "Cancel"
@@ -27,15 +28,15 @@ Message {
 
     canForward: false
     canReply: false
-    messageStatus.visible: false
+    showsStatus: false
 
     CallInfo {
         id: callInfo
 
         callId: root.messageId
     }
-    UserInfo {
-        id: contactInfo
+    SharedUserInfo {
+        id: contactHold
 
         pkHash: callInfo.contactPkHash
     }

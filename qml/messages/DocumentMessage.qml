@@ -13,7 +13,7 @@ MessageWithAttachment {
     // button), and at most px(560).
     readonly property real __nameLimit: Math.min(nameMetrics.advanceWidth + px(8),
                                                  root.width - px(68) - px(48) - px(8)
-                                                 - (root.showOriginalMessageButton.visible ? px(64) : px(32)),
+                                                 - (root.showsOriginalButton ? px(64) : px(32)),
                                                  px(560))
 
     // Untyped: qmllint 6.4 knows no qlonglong property (the size).
@@ -36,7 +36,7 @@ MessageWithAttachment {
 
     RowLayout {
         objectName: "documentRow"
-        Layout.rightMargin: root.showOriginalMessageButton.visible ? 0 : px(32)
+        Layout.rightMargin: root.showsOriginalButton ? 0 : px(32)
         spacing: px(8)
 
         AttachmentDisc {

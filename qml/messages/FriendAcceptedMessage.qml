@@ -6,7 +6,8 @@ import dwel.vorlane
 SystemMessage {
     id: root
 
-    readonly property string contactLink: root.nameLink(sender.pkHash, sender.displayName)
+    readonly property UserInfo sender: senderHold.info
+    readonly property string contactLink: root.nameLink(root.sender.pkHash, root.sender.displayName)
 
     contentLabel.text: Utils.fill(
                            //% "%@ added to contacts"
@@ -18,8 +19,8 @@ SystemMessage {
                                                  })
                                   }
 
-    UserInfo {
-        id: sender
+    SharedUserInfo {
+        id: senderHold
 
         pkHash: root.senderPkHash
     }

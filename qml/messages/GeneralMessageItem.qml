@@ -156,41 +156,48 @@ MouseArea {
             width: root.width
             spacing: 0
 
-            Label {
-                objectName: "dateSectionLabel"
+            // Made only on the rows that show them.
+            Loader {
                 Layout.alignment: Qt.AlignHCenter
                 Layout.topMargin: px(20)
                 Layout.bottomMargin: px(16)
-                visible: root.dateSection !== ""
-                text: root.dateSection
-                padding: px(4)
-                leftPadding: px(16)
-                rightPadding: px(16)
-                horizontalAlignment: Text.AlignHCenter
-                font: Theme.boldFoornoteFont
-                color: Theme.textAlwaysWhiteColor
-                background: Rectangle {
-                    radius: px(12)
-                    color: Theme.surfacePillColor
+                active: root.dateSection !== ""
+                visible: active
+                sourceComponent: Label {
+                    objectName: "dateSectionLabel"
+                    text: root.dateSection
+                    padding: px(4)
+                    leftPadding: px(16)
+                    rightPadding: px(16)
+                    horizontalAlignment: Text.AlignHCenter
+                    font: Theme.boldFoornoteFont
+                    color: Theme.textAlwaysWhiteColor
+                    background: Rectangle {
+                        radius: px(12)
+                        color: Theme.surfacePillColor
+                    }
                 }
             }
 
-            Rectangle {
-                objectName: "unreadHeader"
+            Loader {
                 Layout.fillWidth: true
                 Layout.preferredHeight: px(24)
                 Layout.topMargin: px(8)
                 Layout.bottomMargin: px(4)
-                visible: Boolean(root.listView && root.listView.model) && root.messageId !== ""
-                         && root.listView.model.firstUnreadMessageId === root.messageId
-                color: Theme.surfaceUpperColor
+                active: Boolean(root.listView && root.listView.model) && root.messageId !== ""
+                        && root.listView.model.firstUnreadMessageId === root.messageId
+                visible: active
+                sourceComponent: Rectangle {
+                    objectName: "unreadHeader"
+                    color: Theme.surfaceUpperColor
 
-                Label {
-                    anchors.centerIn: parent
-                    font: Theme.boldFoornoteFont
-                    color: Theme.textSecondaryColor
-                    //% "Unread messages"
-                    text: qsTrId("ChatPage.UnreadMessages.HeaderText")
+                    Label {
+                        anchors.centerIn: parent
+                        font: Theme.boldFoornoteFont
+                        color: Theme.textSecondaryColor
+                        //% "Unread messages"
+                        text: qsTrId("ChatPage.UnreadMessages.HeaderText")
+                    }
                 }
             }
         }

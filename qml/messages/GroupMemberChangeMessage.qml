@@ -7,8 +7,10 @@ import dwel.vorlane
 SystemMessage {
     id: root
 
-    readonly property string actorLink: root.nameLink("actor", actor.displayName)
-    readonly property string targetLink: root.nameLink("target", target.displayName)
+    readonly property UserInfo actor: actorHold.info
+    readonly property UserInfo target: targetHold.info
+    readonly property string actorLink: root.nameLink("actor", root.actor.displayName)
+    readonly property string targetLink: root.nameLink("target", root.target.displayName)
 
     function openChatOrContactPage(userInfo: var): void {
         const pkHash = String(userInfo.pkHash)
@@ -41,15 +43,15 @@ SystemMessage {
                              //% "%@ is now a group owner"
                              ? Utils.fill(qsTrId("GroupMemberChangeInfo.transferOwnership"), [root.targetLink])
                              : ""
-    contentLabel.onLinkActivated: link => root.openChatOrContactPage(link === "actor" ? actor : target)
+    contentLabel.onLinkActivated: link => root.openChatOrContactPage(link === "actor" ? root.actor : root.target)
 
-    UserInfo {
-        id: actor
+    SharedUserInfo {
+        id: actorHold
 
         pkHash: root.senderPkHash
     }
-    UserInfo {
-        id: target
+    SharedUserInfo {
+        id: targetHold
 
         pkHash: root.receiverPkHash
     }

@@ -8,7 +8,8 @@ import dwel.vorlane
 // to, the content column a derived item fills, the show-original button of a forward kept in the
 // favourites chat, the right-click message menu, the marked look while selected or while its
 // menu is open, and the highlight flash the list asks for. Every text a user wrote shows as plain
-// text.
+// text. The people, the forward's group and the quote are the shared objects of the InfoCache;
+// the parts a message may lack are made only when it has them.
 GeneralMessageItem {
     id: root
 
@@ -24,9 +25,16 @@ GeneralMessageItem {
                                        && Messenger.isMyPkHash(root.receiverPkHash)
     readonly property bool showsOrigin: root.forwarded && !root.isFavorite
     readonly property bool showsOriginalButton: root.forwarded && root.isFavorite
-    readonly property var sender: root.isFavorite && root.forwarded ? forwardMessageSender : userSender
+    // The people, the forward's group and the quoted message, shared with every item showing
+    // them; blank objects where the message has none.
+    readonly property UserInfo userInfo: authorHold.info
+    readonly property UserInfo forwardMessageSender: forwardAuthorHold.info
+    readonly property GroupInfo forwardMessageGroup: forwardGroupHold.info
+    readonly property MessageInfo quotedMessage: quoteHold.info
+    readonly property UserInfo quotedMessageSender: quoteAuthorHold.info
+    readonly property UserInfo sender: root.isFavorite && root.forwarded ? root.forwardMessageSender : root.userInfo
     readonly property bool __supportChat: Boolean(root.groupInfo && root.groupInfo.valid && root.groupInfo.isSupport)
-    readonly property bool __fromSupportGroup: forwardMessageGroup.valid && forwardMessageGroup.isSupport
+    readonly property bool __fromSupportGroup: root.forwardMessageGroup.valid && root.forwardMessageGroup.isSupport
     readonly property bool supportSender: (root.incoming && (root.__supportChat || root.sender.isSupport))
                                           || (root.forwarded && root.__fromSupportGroup)
     //% "Vorlane Support"
@@ -39,16 +47,15 @@ GeneralMessageItem {
     property bool canSave: true
     // Where the header line starts: the list places a row's check box at this height.
     readonly property int contentY: frame.y + px(9)
-    readonly property alias userInfo: userSender
-    readonly property alias showOriginalMessageButton: showOriginalButton
-    readonly property alias messageStatus: statusGroup
+    // Whether the header shows the delivery status (of the user's own messages).
+    property bool showsStatus: !root.incoming
     // The highlight flash raises the unmarked background's opacity; the flash animation writes it.
     property real flashOpacity: 0
     readonly property bool __mirrored: root.LayoutMirroring.enabled
     readonly property int __status: Messenger.messages.stringToStatus(root.status)
     //% "From %@"
     readonly property string __forwardAuthor: root.forwardMessageOriginalFingerprint !== "" && !root.__fromSupportGroup
-                                               ? Utils.fill(qsTrId("ForwardMessage.From"), [forwardMessageSender.displayName])
+                                               ? Utils.fill(qsTrId("ForwardMessage.From"), [root.forwardMessageSender.displayName])
                                                : ""
 
     // The children of a derived item fill the content column.
@@ -104,26 +111,28 @@ GeneralMessageItem {
             return
         }
         if (root.sender.valid && root.groupUuid !== "") {
-            root.__openUserPage(root.sender.pkHash, senderPeer)
+            root.__openUserPage(root.sender.pkHash)
             return
         }
         if (root.isFavorite) {
             if (!root.forwarded || root.forwardMessageOriginalFingerprint === "")
                 changeView("MyProfilePage.qml")
             else
-                root.__openUserPage(root.forwardMessageOriginalFingerprint, forwardMessagePeer)
+                root.__openUserPage(root.forwardMessageOriginalFingerprint)
             return
         }
-        if (userSender.valid)
-            root.__openUserPage(userSender.pkHash, senderPeer)
+        if (root.userInfo.valid)
+            root.__openUserPage(root.userInfo.pkHash)
     }
 
-    function __openUserPage(pkHash: string, peer: var): void {
+    function __openUserPage(pkHash: string): void {
         if (pkHash !== "" && Messenger.isMyPkHash(pkHash))
             changeView("MyProfilePage.qml")
         else
             changeView("ContactPage.qml", {
-                           "peer": peer
+                           "peer": peerComponent.createObject(root, {
+                                                                  "peerId": pkHash
+                                                              })
                        })
     }
 
@@ -138,7 +147,7 @@ GeneralMessageItem {
             showSnackbar(qsTrId("ForwardedMessage.ShowOriginal.Error"), undefined, false)
             return
         }
-        openChat(chatId, forwardMessageGroup.valid ? PeerData.PeerTypeGroup : PeerData.PeerTypeUser,
+        openChat(chatId, root.forwardMessageGroup.valid ? PeerData.PeerTypeGroup : PeerData.PeerTypeUser,
                  false, root.forwardOriginalMessageId)
     }
 
@@ -157,75 +166,82 @@ GeneralMessageItem {
     }
 
     function __quoteText(): string {
-        if (!quotedMessage.valid)
+        const quoted = root.quotedMessage
+        if (!quoted.valid)
             return ""
-        if (quotedMessage.messageType === "text")
-            return quotedMessage.text
-        const id = quotedMessage.shortMessageString
+        if (quoted.messageType === "text")
+            return quoted.text
+        const id = quoted.shortMessageString
         return "<" + (id !== "" ? qsTrId(id) : "") + ">"
     }
 
     width: root.listView ? root.listView.width : implicitWidth
 
-    onHighlight: flash.start()
+    // A new highlight starts the flash again.
+    onHighlight: {
+        flash.active = false
+        flash.active = true
+    }
 
-    SequentialAnimation {
+    Loader {
         id: flash
 
-        NumberAnimation {
-            target: root
-            property: "flashOpacity"
-            from: 0
-            to: 0.3
-            duration: 200
-        }
-        PauseAnimation {
-            duration: 400
-        }
-        NumberAnimation {
-            target: root
-            property: "flashOpacity"
-            to: 0
-            duration: 600
+        active: false
+        sourceComponent: SequentialAnimation {
+            running: true
+            onFinished: flash.active = false
+
+            NumberAnimation {
+                target: root
+                property: "flashOpacity"
+                from: 0
+                to: 0.3
+                duration: 200
+            }
+            PauseAnimation {
+                duration: 400
+            }
+            NumberAnimation {
+                target: root
+                property: "flashOpacity"
+                to: 0
+                duration: 600
+            }
         }
     }
 
-    UserInfo {
-        id: userSender
+    SharedUserInfo {
+        id: authorHold
 
         pkHash: root.incoming ? root.senderPkHash : String(Messenger.selfPkHash())
     }
-    Peer {
-        id: senderPeer
-
-        peerId: root.sender.pkHash
-        type: PeerData.PeerTypeUser
-    }
-    GroupInfo {
-        id: forwardMessageGroup
-
-        uuid: root.forwarded ? root.forwardMessageOriginalChatUuid : ""
-    }
-    UserInfo {
-        id: forwardMessageSender
+    SharedUserInfo {
+        id: forwardAuthorHold
 
         pkHash: root.forwarded ? root.forwardMessageOriginalFingerprint : ""
     }
-    Peer {
-        id: forwardMessagePeer
+    SharedGroupInfo {
+        id: forwardGroupHold
 
-        peerId: root.forwardMessageOriginalFingerprint
-        type: PeerData.PeerTypeUser
+        uuid: root.forwarded ? root.forwardMessageOriginalChatUuid : ""
     }
-    MessageInfo {
-        id: quotedMessage
+    SharedMessageInfo {
+        id: quoteHold
 
         messageId: root.replyMessageId
     }
-    UserInfo {
-        id: quotedMessageSenderInfo
+    SharedUserInfo {
+        id: quoteAuthorHold
 
-        pkHash: quotedMessage.valid ? quotedMessage.senderPkHash : ""
+        pkHash: root.quotedMessage && root.quotedMessage.valid ? root.quotedMessage.senderPkHash : ""
+    }
+
+    Component {
+        id: peerComponent
+
+        Peer {
+            type: PeerData.PeerTypeUser
+        }
     }
 
     itemContent: [
@@ -260,22 +276,25 @@ GeneralMessageItem {
                 width: frame.width
                 spacing: px(12)
 
-                Avatar {
-                    objectName: "messageAvatar"
+                Loader {
                     Layout.alignment: Qt.AlignTop
                     Layout.topMargin: px(8)
                     Layout.leftMargin: px(16)
                     Layout.preferredWidth: px(40)
                     Layout.preferredHeight: px(40)
-                    visible: root.showAvatar
-                    color: root.sender.color
-                    name: root.sender.displayName
-                    source: root.userAvatar
+                    active: root.showAvatar
+                    visible: active
+                    sourceComponent: Avatar {
+                        objectName: "messageAvatar"
+                        color: root.sender.color
+                        name: root.sender.displayName
+                        source: root.userAvatar
 
-                    MouseArea {
-                        anchors.fill: parent
-                        cursorShape: Qt.PointingHandCursor
-                        onClicked: root.openProfilePage()
+                        MouseArea {
+                            anchors.fill: parent
+                            cursorShape: Qt.PointingHandCursor
+                            onClicked: root.openProfilePage()
+                        }
                     }
                 }
 
@@ -314,35 +333,39 @@ GeneralMessageItem {
                             }
                         }
 
-                        RowLayout {
-                            id: statusGroup
+                        Loader {
+                            active: root.showsStatus
+                            visible: active
+                            sourceComponent: RowLayout {
+                                objectName: "messageStatus"
+                                spacing: px(4)
 
-                            objectName: "messageStatus"
-                            visible: !root.incoming
-                            spacing: px(4)
-
-                            ColorizedImage {
-                                objectName: "messageStatusIcon"
-                                Layout.alignment: Qt.AlignVCenter
-                                source: messageStatusToIcon(root.__status)
-                                color: Theme.textSecondaryColor
-                            }
-                            Label {
-                                objectName: "messageStatusText"
-                                Layout.alignment: Qt.AlignVCenter
-                                text: messageStatusToText(root.__status)
-                                font: Theme.regularBodyFont
-                                color: Theme.textSecondaryColor
+                                ColorizedImage {
+                                    objectName: "messageStatusIcon"
+                                    Layout.alignment: Qt.AlignVCenter
+                                    source: messageStatusToIcon(root.__status)
+                                    color: Theme.textSecondaryColor
+                                }
+                                Label {
+                                    objectName: "messageStatusText"
+                                    Layout.alignment: Qt.AlignVCenter
+                                    text: messageStatusToText(root.__status)
+                                    font: Theme.regularBodyFont
+                                    color: Theme.textSecondaryColor
+                                }
                             }
                         }
 
-                        Label {
-                            objectName: "messageEdited"
-                            visible: root.edited
-                            //% "edited"
-                            text: (root.incoming ? "" : "• ") + qsTrId("ChatViewController.StatusEdited")
-                            font: Theme.regularBodyFont
-                            color: Theme.textSecondaryColor
+                        Loader {
+                            active: root.edited
+                            visible: active
+                            sourceComponent: Label {
+                                objectName: "messageEdited"
+                                //% "edited"
+                                text: (root.incoming ? "" : "• ") + qsTrId("ChatViewController.StatusEdited")
+                                font: Theme.regularBodyFont
+                                color: Theme.textSecondaryColor
+                            }
                         }
 
                         Label {
@@ -352,14 +375,17 @@ GeneralMessageItem {
                             color: Theme.textSecondaryColor
                         }
 
-                        Label {
-                            objectName: "messageExpiry"
-                            visible: Boolean(root.expiration) && !isNaN(root.expiration.getTime())
-                            //% "Del.:"
-                            text: visible ? "• " + qsTrId("ChatViewController.ExpireMessageStatusPart") + " "
-                                            + Format.expireTime(root.expiration) : ""
-                            font: Theme.regularBodyFont
-                            color: Theme.textSecondaryColor
+                        Loader {
+                            active: Boolean(root.expiration) && !isNaN(root.expiration.getTime())
+                            visible: active
+                            sourceComponent: Label {
+                                objectName: "messageExpiry"
+                                //% "Del.:"
+                                text: "• " + qsTrId("ChatViewController.ExpireMessageStatusPart") + " "
+                                      + Format.expireTime(root.expiration)
+                                font: Theme.regularBodyFont
+                                color: Theme.textSecondaryColor
+                            }
                         }
                     }
 
@@ -367,23 +393,26 @@ GeneralMessageItem {
                         Layout.fillWidth: true
                         spacing: px(2)
 
-                        RowLayout {
-                            objectName: "forwardMarker"
-                            visible: root.showsOrigin
-                            spacing: px(4)
+                        Loader {
+                            active: root.showsOrigin
+                            visible: active
+                            sourceComponent: RowLayout {
+                                objectName: "forwardMarker"
+                                spacing: px(4)
 
-                            ColorizedImage {
-                                id: forwardMark
+                                ColorizedImage {
+                                    id: forwardMark
 
-                                source: Theme.image("Icon/16/line/forward")
-                                mirror: forwardMark.LayoutMirroring.enabled
-                                color: Theme.textSecondaryColor
-                            }
-                            Label {
-                                //% "Forwarded message"
-                                text: qsTrId("BubbleChatCell.forwardPlacehodler")
-                                font: Theme.regularBodyFont
-                                color: Theme.textSecondaryColor
+                                    source: Theme.image("Icon/16/line/forward")
+                                    mirror: forwardMark.LayoutMirroring.enabled
+                                    color: Theme.textSecondaryColor
+                                }
+                                Label {
+                                    //% "Forwarded message"
+                                    text: qsTrId("BubbleChatCell.forwardPlacehodler")
+                                    font: Theme.regularBodyFont
+                                    color: Theme.textSecondaryColor
+                                }
                             }
                         }
 
@@ -391,42 +420,56 @@ GeneralMessageItem {
                             Layout.fillWidth: true
                             spacing: 0
 
-                            RoundedRect {
-                                objectName: "forwardBar"
+                            Loader {
                                 Layout.fillHeight: true
                                 Layout.preferredWidth: px(2)
                                 Layout.rightMargin: px(8)
-                                visible: root.showsOrigin
-                                radius: px(2)
-                                squareRight: !root.__mirrored
-                                squareLeft: root.__mirrored
-                                color: Theme.surfaceAccentColor
+                                active: root.showsOrigin
+                                visible: active
+                                sourceComponent: RoundedRect {
+                                    objectName: "forwardBar"
+                                    radius: px(2)
+                                    squareRight: !root.__mirrored
+                                    squareLeft: root.__mirrored
+                                    color: Theme.surfaceAccentColor
+                                }
                             }
 
                             ColumnLayout {
                                 Layout.fillWidth: true
                                 spacing: 0
 
-                                ForwardOriginLine {
-                                    objectName: "forwardOrigin"
+                                Loader {
                                     Layout.fillWidth: true
                                     Layout.rightMargin: px(16)
-                                    visible: root.showsOrigin
-                                    author: root.__forwardAuthor
-                                    group: !forwardMessageGroup.valid ? ""
-                                           : root.__fromSupportGroup ? qsTrId("ChatListViewController.SupportNameVorlane")
-                                                                     : forwardMessageGroup.displayName
-                                    separated: forwardMessageGroup.valid && !root.__fromSupportGroup
+                                    active: root.showsOrigin
+                                    visible: active
+                                    sourceComponent: ForwardOriginLine {
+                                        objectName: "forwardOrigin"
+                                        author: root.__forwardAuthor
+                                        group: !root.forwardMessageGroup.valid ? ""
+                                               : root.__fromSupportGroup ? qsTrId("ChatListViewController.SupportNameVorlane")
+                                                                         : root.forwardMessageGroup.displayName
+                                        separated: root.forwardMessageGroup.valid && !root.__fromSupportGroup
+                                    }
                                 }
 
-                                ReplyQuote {
-                                    objectName: "replyQuote"
-                                    visible: quotedMessage.valid
+                                Loader {
+                                    id: quoteLoader
+
+                                    // The quote's own width in whole pixels: its lines are laid out in
+                                    // whole pixels and would be elided by a fraction.
+                                    Layout.preferredWidth: Math.ceil(quoteLoader.implicitWidth)
                                     Layout.bottomMargin: px(6)
-                                    name: quotedMessageSenderInfo.displayName
-                                    body: root.__quoteText()
-                                    color: AvatarColors.getAvatarColor(quotedMessageSenderInfo.color)[1]
-                                    onClicked: root.showRepliedMessage(quotedMessage.messageId)
+                                    active: root.quotedMessage.valid
+                                    visible: active
+                                    sourceComponent: ReplyQuote {
+                                        objectName: "replyQuote"
+                                        name: root.quotedMessageSender.displayName
+                                        body: root.__quoteText()
+                                        color: AvatarColors.getAvatarColor(root.quotedMessageSender.color)[1]
+                                        onClicked: root.showRepliedMessage(root.quotedMessage.messageId)
+                                    }
                                 }
 
                                 RowLayout {
@@ -441,24 +484,25 @@ GeneralMessageItem {
                                         spacing: 0
                                     }
 
-                                    ToolButton {
-                                        id: showOriginalButton
-
-                                        objectName: "showOriginalButton"
+                                    Loader {
                                         Layout.alignment: Qt.AlignBottom | Qt.AlignLeft
                                         Layout.preferredWidth: px(32)
                                         Layout.preferredHeight: px(32)
                                         Layout.rightMargin: px(16)
-                                        visible: root.showsOriginalButton
-                                        radius: px(16)
-                                        icon.source: Theme.image("Icon/16/line/show_message")
-                                        color: Theme.textSecondaryColor
-                                        bgColor: Theme.surfaceLowerColor
-                                        filled: true
-                                        flat: true
-                                        highlighted: false
-                                        opacity: enabled ? 1 : 0.5
-                                        onClicked: root.showOriginalMessage()
+                                        active: root.showsOriginalButton
+                                        visible: active
+                                        sourceComponent: ToolButton {
+                                            objectName: "showOriginalButton"
+                                            radius: px(16)
+                                            icon.source: Theme.image("Icon/16/line/show_message")
+                                            color: Theme.textSecondaryColor
+                                            bgColor: Theme.surfaceLowerColor
+                                            filled: true
+                                            flat: true
+                                            highlighted: false
+                                            opacity: enabled ? 1 : 0.5
+                                            onClicked: root.showOriginalMessage()
+                                        }
                                     }
                                 }
                             }

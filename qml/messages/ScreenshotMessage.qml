@@ -6,7 +6,8 @@ import dwel.vorlane
 SystemMessage {
     id: root
 
-    readonly property string actorLink: root.nameLink("actor", author.displayName)
+    readonly property UserInfo author: authorHold.info
+    readonly property string actorLink: root.nameLink("actor", root.author.displayName)
 
     contentLabel.text: root.incoming
                        //% "made a screenshot"
@@ -14,14 +15,14 @@ SystemMessage {
                        //% "I made a screenshot"
                        : Format.htmlEscaped(qsTrId("ChatViewController.ScreenshotMessage"))
     contentLabel.onLinkActivated: {
-        peer.peerId = author.pkHash
+        peer.peerId = root.author.pkHash
         changeView("ContactPage.qml", {
                        "peer": peer
                    })
     }
 
-    UserInfo {
-        id: author
+    SharedUserInfo {
+        id: authorHold
 
         pkHash: root.incoming ? root.senderPkHash : String(Messenger.selfPkHash())
     }

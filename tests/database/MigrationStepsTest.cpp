@@ -88,6 +88,7 @@ private slots:
     void messagesUniqueAcrossChats();
     void messageIndexesDropped();
     void statusIndexesPaired();
+    void unreadOrderIndexed();
     void unopenableDatabase_data();
     void unopenableDatabase();
 
@@ -142,11 +143,11 @@ void MigrationStepsTest::factory()
 {
     LogCapture log;
     const MigrationFactory factory;
-    for (int version = 0; version <= 20; ++version)
+    for (int version = 0; version <= 21; ++version)
         QVERIFY2(factory.createMigration(m_path, version), qPrintable(QString::number(version)));
-    for (int version : {-1, 21, 22, 1000})
+    for (int version : {-1, 22, 23, 1000})
         QVERIFY(!factory.createMigration(m_path, version));
-    QVERIFY(log.messages(QtDebugMsg, u"default"_s).contains(u"DB Migration from version: 21"_s));
+    QVERIFY(log.messages(QtDebugMsg, u"default"_s).contains(u"DB Migration from version: 22"_s));
     QVERIFY(!QFileInfo::exists(m_path));
 }
 
@@ -538,7 +539,7 @@ void MigrationStepsTest::messageIndexesDropped()
 
     DatabaseManager db(m_path);
     QStringList current
-        = kept + QStringList {u"idx_messages_uniqueKey"_s, u"idx_messages_statusIncoming"_s};
+        = kept + QStringList {u"idx_messages_uniqueKey"_s, u"idx_messages_unreadOrder"_s};
     current.sort();
     QCOMPARE(indexes(), current);
     QCOMPARE(
@@ -595,12 +596,10 @@ void MigrationStepsTest::statusIndexesPaired()
         QVERIFY2(!present().contains(index), qPrintable(index));
     QVERIFY(step(20)); // once more on a database without them: nothing to do
 
+    // The manager makes the pair's successor of version 22.
     DatabaseManager db(m_path);
-    QVERIFY(present().contains(u"idx_messages_statusIncoming"_s));
+    QVERIFY(present().contains(u"idx_messages_unreadOrder"_s));
     QVERIFY(present().contains(u"idx_signalMessages_statusTime"_s));
-    QCOMPARE(values(u"SELECT name FROM pragma_index_info('idx_messages_statusIncoming') "
-                    "ORDER BY seqno"_s),
-             QList<QVariant>({u"status"_s, u"incoming"_s}));
     QCOMPARE(values(u"SELECT name FROM pragma_index_info('idx_signalMessages_statusTime') "
                     "ORDER BY seqno"_s),
              QList<QVariant>({u"status"_s, u"time"_s}));
@@ -609,6 +608,43 @@ void MigrationStepsTest::statusIndexesPaired()
     QCOMPARE(rows(everyRow.arg(u"signalMessages"_s)), signalsBefore);
     QCOMPARE(db.messages()->loadCount(), qint64(1));
     QCOMPARE(db.signalMessages()->loadCount(), qint64(1));
+}
+
+void MigrationStepsTest::unreadOrderIndexed()
+{
+    {
+        DatabaseManager db(m_path);
+        Proto::Message message;
+        message.setMessageId(1);
+        message.setRemoteMessageId(500);
+        message.setSenderPkHash(u"pkA"_s);
+        message.setReceiverPkHash(u"pkOwn"_s);
+        message.setTime(1700000000001);
+        message.setStatus(u"delivered"_s);
+        message.setIncoming(true);
+        message.setText(u"kestrel"_s);
+        QVERIFY(db.wmessages()->persist({QProtobufPersistObject::create(message)}));
+    }
+    QVERIFY(fixture(u"status_incoming_v21.sql"_s));
+    QVERIFY(indexNames(u"messages"_s).contains(u"idx_messages_statusIncoming"_s));
+    QVERIFY(!indexNames(u"messages"_s).contains(u"idx_messages_unreadOrder"_s));
+    const QString everyRow = u"SELECT * FROM messages ORDER BY messageId"_s;
+    const QJsonArray before = rows(everyRow);
+    QCOMPARE(before.size(), 1);
+
+    QVERIFY(step(21));
+    QVERIFY(!indexNames(u"messages"_s).contains(u"idx_messages_statusIncoming"_s));
+    QCOMPARE(rows(everyRow), before);
+    QVERIFY(step(21)); // once more on a database without it: nothing to do
+
+    DatabaseManager db(m_path);
+    QCOMPARE(values(u"SELECT name FROM pragma_index_info('idx_messages_unreadOrder') "
+                    "ORDER BY seqno"_s),
+             QList<QVariant>({u"status"_s, u"incoming"_s, u"groupUuid"_s, u"time"_s}));
+    QVERIFY(!indexNames(u"messages"_s).contains(u"idx_messages_statusIncoming"_s));
+    QCOMPARE(values(u"PRAGMA integrity_check"_s), QList<QVariant> {u"ok"_s});
+    QCOMPARE(rows(everyRow), before);
+    QCOMPARE(db.messages()->loadCount(), qint64(1));
 }
 
 void MigrationStepsTest::unopenableDatabase_data()
@@ -629,6 +665,7 @@ void MigrationStepsTest::unopenableDatabase_data()
     QTest::newRow("18 to 19") << 18 << u"Migration_18_19"_s;
     QTest::newRow("19 to 20") << 19 << u"Migration_19_20"_s;
     QTest::newRow("20 to 21") << 20 << u"Migration_20_21"_s;
+    QTest::newRow("21 to 22") << 21 << u"Migration_21_22"_s;
 }
 
 void MigrationStepsTest::unopenableDatabase()

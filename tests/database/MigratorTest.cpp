@@ -105,20 +105,21 @@ void MigratorTest::decision_data()
     QTest::addColumn<QByteArray>("versionAfter");
 
     QTest::newRow("first start") << false << QByteArray() << false << false << false
-                                 << QByteArray("21");
+                                 << QByteArray("22");
     QTest::newRow("version file without database")
-        << false << QByteArray("12") << false << false << false << QByteArray("21");
+        << false << QByteArray("12") << false << false << false << QByteArray("22");
     QTest::newRow("database without version file")
-        << true << QByteArray() << true << false << false << QByteArray("21");
-    QTest::newRow("0") << true << QByteArray("0") << true << false << false << QByteArray("21");
-    QTest::newRow("16") << true << QByteArray("16") << true << false << false << QByteArray("21");
+        << true << QByteArray() << true << false << false << QByteArray("22");
+    QTest::newRow("0") << true << QByteArray("0") << true << false << false << QByteArray("22");
+    QTest::newRow("16") << true << QByteArray("16") << true << false << false << QByteArray("22");
     QTest::newRow("17") << true << QByteArray("17") << false << true << false << QByteArray("17");
     QTest::newRow("18") << true << QByteArray("18") << false << true << false << QByteArray("18");
     QTest::newRow("19") << true << QByteArray("19") << false << true << false << QByteArray("19");
     QTest::newRow("20") << true << QByteArray("20") << false << true << false << QByteArray("20");
-    QTest::newRow("21") << true << QByteArray("21") << false << false << false << QByteArray("21");
-    QTest::newRow("22, newer than the program")
-        << true << QByteArray("22") << false << true << false << QByteArray("22");
+    QTest::newRow("21") << true << QByteArray("21") << false << true << false << QByteArray("21");
+    QTest::newRow("22") << true << QByteArray("22") << false << false << false << QByteArray("22");
+    QTest::newRow("23, newer than the program")
+        << true << QByteArray("23") << false << true << false << QByteArray("23");
     QTest::newRow("garbage") << true << QByteArray("abc") << false << false << true
                              << QByteArray("abc");
     QTest::newRow("empty") << true << QByteArray("") << false << false << true << QByteArray("");
@@ -217,7 +218,7 @@ void MigratorTest::logLines()
     QVERIFY2(lines.contains(u"void Migrator::initialize() Initializing Migrator for database: \""_s
                             + m_path + u'"'),
              qPrintable(lines.join(u'\n')));
-    QVERIFY2(lines.contains(u"void Migrator::initialize() From: 17 To: 21 Diff: 4"_s),
+    QVERIFY2(lines.contains(u"void Migrator::initialize() From: 17 To: 22 Diff: 5"_s),
              qPrintable(lines.join(u'\n')));
     QVERIFY(lines.contains(u"DB Migration from version: 17"_s));
     QCOMPARE(log.messages(QtDebugMsg, u"Migration_17_18"_s),
@@ -228,6 +229,8 @@ void MigratorTest::logLines()
              QStringList {u"Executing migration to version 20"_s});
     QCOMPARE(log.messages(QtDebugMsg, u"Migration_20_21"_s),
              QStringList {u"Executing migration to version 21"_s});
+    QCOMPARE(log.messages(QtDebugMsg, u"Migration_21_22"_s),
+             QStringList {u"Executing migration to version 22"_s});
 }
 
 void MigratorTest::migrateFrom17()
@@ -241,7 +244,7 @@ void MigratorTest::migrateFrom17()
     Migrator migrator(m_path);
     QVERIFY(migrator.needMigration());
     migrator.migrate();
-    QCOMPARE(readFile(versionPath()), QByteArray("21"));
+    QCOMPARE(readFile(versionPath()), QByteArray("22"));
     QVERIFY(DatabaseOracle::query(m_path, u"SELECT name FROM sqlite_master WHERE name = 'calls'"_s)
                 .isEmpty());
     QCOMPARE(QDir(m_dir->path()).entryList({u"*.migration-*"_s}, QDir::Files), QStringList());
@@ -290,7 +293,7 @@ void MigratorTest::failedStepRestoresOldVersion()
     Migrator again(m_path);
     QVERIFY(again.needMigration());
     again.migrate();
-    QCOMPARE(readFile(versionPath()), QByteArray("21"));
+    QCOMPARE(readFile(versionPath()), QByteArray("22"));
 }
 
 void MigratorTest::interruptedMigrationIsUndone_data()
@@ -298,7 +301,7 @@ void MigratorTest::interruptedMigrationIsUndone_data()
     QTest::addColumn<QByteArray>("recordedVersion");
     QTest::addColumn<bool>("restored");
     QTest::newRow("crash before the version was written") << QByteArray("17") << true;
-    QTest::newRow("crash after the version was written") << QByteArray("21") << false;
+    QTest::newRow("crash after the version was written") << QByteArray("22") << false;
 }
 
 void MigratorTest::interruptedMigrationIsUndone()
@@ -321,7 +324,7 @@ void MigratorTest::interruptedMigrationIsUndone()
     QCOMPARE(migrator.needMigration(), restored);
     if (restored) {
         migrator.migrate();
-        QCOMPARE(readFile(versionPath()), QByteArray("21"));
+        QCOMPARE(readFile(versionPath()), QByteArray("22"));
         QCOMPARE(DatabaseOracle::scalar(m_path, u"SELECT count(*) FROM contacts"_s).toInt(), 2);
     }
 }
@@ -351,7 +354,7 @@ void MigratorTest::killedMigrationIsUndone()
     QCOMPARE(DatabaseOracle::scalar(m_path, u"SELECT count(*) FROM contacts"_s).toInt(), 2);
     QVERIFY(migrator.needMigration());
     migrator.migrate();
-    QCOMPARE(readFile(versionPath()), QByteArray("21"));
+    QCOMPARE(readFile(versionPath()), QByteArray("22"));
     QCOMPARE(DatabaseOracle::scalar(m_path, u"SELECT count(*) FROM contacts"_s).toInt(), 2);
     QCOMPARE(QDir(m_dir->path()).entryList({u"*.migration-*"_s}, QDir::Files), QStringList());
 }
@@ -359,7 +362,7 @@ void MigratorTest::killedMigrationIsUndone()
 void MigratorTest::corruptDatabase_data()
 {
     QTest::addColumn<QByteArray>("version");
-    QTest::newRow("current version") << QByteArray("21");
+    QTest::newRow("current version") << QByteArray("22");
     QTest::newRow("version to migrate") << QByteArray("17");
 }
 

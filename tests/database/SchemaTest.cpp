@@ -248,7 +248,8 @@ void SchemaTest::tables()
     if (table == QLatin1String("messages")) {
         expected[u"idx_messages_chatTime"_s] = QStringList {
             u"groupUuid"_s, u"time"_s, u"messageId"_s, u"senderPkHash"_s, u"receiverPkHash"_s};
-        expected[u"idx_messages_statusIncoming"_s] = QStringList {u"status"_s, u"incoming"_s};
+        expected[u"idx_messages_unreadOrder"_s]
+            = QStringList {u"status"_s, u"incoming"_s, u"groupUuid"_s, u"time"_s};
     }
     if (table == QLatin1String("signalMessages"))
         expected[u"idx_signalMessages_statusTime"_s] = QStringList {u"status"_s, u"time"_s};
@@ -361,14 +362,31 @@ void SchemaTest::lookupsSeekAnIndex_data()
         << 2 << QStringList {u"idx_messages_senderPkHash (senderPkHash=?)"_s} << false;
     QTest::newRow("unread of every chat")
         << countOfMessages(u"WHERE (incoming = ?1) AND (status <> 'read')"_s) << 1
-        << QStringList {u"COVERING INDEX idx_messages_statusIncoming"_s} << false;
+        << QStringList {u"COVERING INDEX idx_messages_unreadOrder"_s} << false;
     QTest::newRow("delivered of a contact")
         << messages(u"WHERE ((senderPkHash = ?1) OR (receiverPkHash = ?1)) AND (groupUuid = '') "
                     "AND (status = ?2) AND (incoming = ?3)"_s)
-        << 3 << QStringList {u"idx_messages_statusIncoming (status=? AND incoming=?)"_s} << false;
+        << 3
+        << QStringList {u"idx_messages_unreadOrder (status=? AND incoming=? AND groupUuid=?)"_s}
+        << false;
+    // A chat's oldest unread message of a status is a seek, however long the chat and whether
+    // or not anything is unread: the chat's own index would walk all of it.
+    QTest::newRow("oldest delivered of a contact")
+        << messages(u"WHERE ((senderPkHash = ?1) OR (receiverPkHash = ?1)) AND (groupUuid = '') "
+                    "AND (incoming = ?2) AND (status = ?3) ORDER BY time ASC, messageId ASC "
+                    "LIMIT 1"_s)
+        << 3
+        << QStringList {u"idx_messages_unreadOrder (status=? AND incoming=? AND groupUuid=?)"_s}
+        << true;
+    QTest::newRow("oldest delivered of a group")
+        << messages(u"WHERE (groupUuid = ?1) AND (incoming = ?2) AND (status = ?3) "
+                    "ORDER BY time ASC, messageId ASC LIMIT 1"_s)
+        << 3
+        << QStringList {u"idx_messages_unreadOrder (status=? AND incoming=? AND groupUuid=?)"_s}
+        << true;
     QTest::newRow("oldest of a status")
         << messages(u"WHERE status = ?1 ORDER BY time ASC, messageId ASC LIMIT 1"_s) << 1
-        << QStringList {u"idx_messages_statusIncoming (status=?)"_s} << false;
+        << QStringList {u"idx_messages_unreadOrder (status=?)"_s} << false;
     QTest::newRow("next to expire")
         << messages(u"WHERE expiration <> ?1 ORDER BY expiration ASC LIMIT 1"_s) << 1
         << QStringList {u"idx_messages_expiration"_s} << false;

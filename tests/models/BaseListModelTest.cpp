@@ -1,5 +1,6 @@
 // The paged base: how page-model notices become row announcements, and when the view's scroll
 // position grows the window.
+#include "ChangeRecorder.h"
 #include "ModelRecords.h"
 #include "ModelTestDatabase.h"
 
@@ -244,30 +245,51 @@ private slots:
 
     void edgeFetches_data()
     {
+        QTest::addColumn<bool>("messages");
         QTest::addColumn<double>("position");
         QTest::addColumn<int>("fetched");
-        QTest::newRow("zone border") << 0.2 << 0;
-        QTest::newRow("just inside") << 0.19 << 1;
-        QTest::newRow("0.1") << 0.1 << 9;
-        QTest::newRow("top edge") << 0.0 << 19;
-        QTest::newRow("middle") << 0.5 << 0;
-        QTest::newRow("bottom edge") << 1.0 << 19;
+        // A list by default fetches more the nearer the view is to the end.
+        QTest::newRow("zone border") << false << 0.2 << 0;
+        QTest::newRow("just inside") << false << 0.19 << 1;
+        QTest::newRow("0.1") << false << 0.1 << 9;
+        QTest::newRow("top edge") << false << 0.0 << 19;
+        QTest::newRow("middle") << false << 0.5 << 0;
+        QTest::newRow("bottom edge") << false << 1.0 << 19;
+        // The message list fetches a whole page of half the window wherever the view stands in
+        // the zone: one query per page a view scrolls through, not one per row.
+        QTest::newRow("messages: zone border") << true << 0.2 << 0;
+        QTest::newRow("messages: just inside") << true << 0.19 << 30;
+        QTest::newRow("messages: top edge") << true << 0.0 << 30;
+        QTest::newRow("messages: middle") << true << 0.5 << 0;
+        QTest::newRow("messages: just inside at the bottom") << true << 0.81 << 30;
+        QTest::newRow("messages: bottom edge") << true << 1.0 << 30;
     }
 
     void edgeFetches()
     {
+        QFETCH(bool, messages);
         QFETCH(double, position);
         QFETCH(int, fetched);
         ModelTestDatabase db;
         QVERIFY(db.isOpen());
         QVERIFY(storeChat(db, 300));
         vorlane::Peer peer(vorlane::PeerData {vorlane::PeerData::PeerTypeUser, keyHash(1)});
-        MessageListModel model;
+        MessageListModel messageList;
+        IdListModel idList;
+        BaseListModel &model = messages ? static_cast<BaseListModel &>(messageList) : idList;
         model.setEnvironment(&db);
         model.setAutoScroll(false);
-        model.setPeer(&peer);
-        model.setPersistor(db.db()->messages());
-        QVERIFY(model.requestGetMessage(QStringLiteral("1150")) >= 0);
+        if (messages) {
+            messageList.setPeer(&peer);
+            messageList.setPersistor(db.db()->messages());
+            QVERIFY(messageList.requestGetMessage(QStringLiteral("1150")) >= 0);
+        } else {
+            idList.setPersistor(db.db()->messages());
+            idList.dbPageModel()->setOrderedColumns(
+                {dwel::persistor::OrderedColumn(QStringLiteral("time")),
+                 dwel::persistor::OrderedColumn(QStringLiteral("messageId"))});
+            idList.dbPageModel()->getRows({}, 1150);
+        }
         model.setScrollPosition(0.5);
         model.setAutoScroll(true);
 
@@ -276,6 +298,65 @@ private slots:
                 [&](const QModelIndex &, int first, int last) { inserted += last - first + 1; });
         model.setScrollPosition(position);
         QCOMPARE(inserted, fetched);
+    }
+
+    // Paging through a long chat of runs of senders across days, both ways: each page announces
+    // the avatar and heading roles of the one row at its seam and nothing else, and the rows the
+    // announcements leave equal a fresh read of the model.
+    void pagesAnnounceTheirSeamOnly()
+    {
+        ModelTestDatabase db;
+        QVERIFY(db.isOpen());
+        QList<Proto::Message> messages;
+        for (int i = 0; i < 400; ++i) {
+            const bool fromPeer = (i / 3) % 2 == 0;
+            messages.append(message(1000 + i, 1700000000000 + i * 3 * 3600000LL,
+                                    fromPeer ? keyHash(1) : ModelTestDatabase::kOwnKeyHash,
+                                    fromPeer ? ModelTestDatabase::kOwnKeyHash : keyHash(1),
+                                    QStringLiteral("m%1").arg(i)));
+        }
+        QVERIFY(db.store(DatabaseManager::PersistorMessages, records(messages)));
+        vorlane::Peer peer(vorlane::PeerData {vorlane::PeerData::PeerTypeUser, keyHash(1)});
+        MessageListModel model;
+        model.setEnvironment(&db);
+        model.setAutoScroll(false);
+        model.setPeer(&peer);
+        model.setPersistor(db.db()->messages());
+        model.setScrollPosition(0.5);
+        model.setAutoScroll(true);
+        ChangeRecorder mirror(&model, {});
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+
+        QList<int> announcedRows;
+        QList<QList<int>> announcedRoles;
+        connect(&model, &QAbstractItemModel::dataChanged, this,
+                [&](const QModelIndex &first, const QModelIndex &last, const QList<int> &roles) {
+                    for (int row = first.row(); row <= last.row(); ++row)
+                        announcedRows.append(row);
+                    announcedRoles.append(roles);
+                });
+        const QList<int> neighbourRoles {MessageListModel::ShowAvatarRole,
+                                         MessageListModel::DateSectionRole};
+        // Older pages, newer ones back to the newest, and an older one again.
+        int page = 0;
+        for (const double edge : {1.0, 1.0, 1.0, 0.0, 0.0, 0.0, 1.0}) {
+            ++page;
+            announcedRows.clear();
+            announcedRoles.clear();
+            const QVariant newest = model.data(model.index(0, 0), MessageListModel::MessageIdRole);
+            model.setScrollPosition(edge);
+            model.setScrollPosition(0.5);
+            QVERIFY2(model.data(model.index(0, 0), MessageListModel::MessageIdRole) != newest,
+                     qPrintable(QStringLiteral("page %1 did not move the window").arg(page)));
+            QVERIFY2(announcedRows.size() <= 1,
+                     qPrintable(QStringLiteral("page %1 announced %2 rows")
+                                    .arg(page)
+                                    .arg(announcedRows.size())));
+            for (const QList<int> &roles : std::as_const(announcedRoles))
+                QCOMPARE(roles, neighbourRoles);
+            QCOMPARE(mirror.differenceFrom(ChangeRecorder::readAll(&model, {})), QString());
+        }
     }
 
     void autoScrollGatesFetches()

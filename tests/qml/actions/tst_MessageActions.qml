@@ -469,10 +469,9 @@ TestHost {
                            ["VW5rbm93bi1rZXktb2YtdGhlLWFjdGlvbnMtdGVzdA==", ""]]
             for (const [pkHash, call] of cases) {
                 Journal.clear()
-                if (call === "") {
+                // Actor and target share the one object of the key: one look-up, one request.
+                if (call === "")
                     ignoreWarning(new RegExp("Missing public info for: \"" + pkHash))
-                    ignoreWarning(new RegExp("Missing public info for: \"" + pkHash))
-                }
                 const item = createTemporaryObject(memberChange, host, {
                                                        "message": {
                                                            "messageId": "4",

@@ -276,6 +276,18 @@ TestHost {
             shoot("conversation", expectations)
         }
 
+        // While the user reads the first page, the day label is drawn once all but transparent,
+        // so that the first scroll does not wait for its blur's shaders; it is hidden after.
+        function test_dayLabelPreparedWhileReading() {
+            openPage()
+            const label = page.messagesArea.dateLabel
+            verify(label.shaderEffects)
+            tryVerify(() => label.prepared)
+            verify(!label.visible)
+            verify(!label.shown)
+            compare(label.opacity, 1 / 500)
+        }
+
         function test_scrolledWithTheDayLabel() {
             openPage()
             page.messagesArea.dateLabelInterval = 60000

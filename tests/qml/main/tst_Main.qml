@@ -378,6 +378,34 @@ TestCase {
         compare(Messenger.activeChat, "group-b")
     }
 
+    // The pane keeps one chat page: each chat opened in place of another is shown in it, a chat
+    // opened over it gets a page of its own, and the kept page outlives its removal from the pane.
+    function test_openChatKeepsOnePage() {
+        const window = createWindow()
+        const page = window.openChat("chat-a", PeerData.PeerTypeUser)
+        const first = page.peer
+        compare(window.openChat("group-b", PeerData.PeerTypeGroup), page)
+        compare(pages(), ["placeholderPage", "chatPage"])
+        compare(page.peer.peerId, "group-b")
+        compare(page.peer.type, PeerData.PeerTypeGroup)
+        compare(page.pageChain, "group-b")
+        compare(Messenger.activeChat, "group-b")
+        verify(page.activeFocus)
+        // The chat shown before goes with its page's change (a gone object reads undefined).
+        tryVerify(() => first.peerId === undefined)
+        const over = window.openChat("chat-c", PeerData.PeerTypeUser, false)
+        verify(over !== page)
+        compare(pages(), ["placeholderPage", "chatPage", "chatPage"])
+        window.removeViews("chat-c")
+        window.removeViews("group-b")
+        tryCompare(pane(), "busy", false)
+        compare(pages(), ["placeholderPage"])
+        compare(window.openChat("chat-a", PeerData.PeerTypeUser), page)
+        compare(page.peer.peerId, "chat-a")
+        compare(pages(), ["placeholderPage", "chatPage"])
+        verify(page.visible)
+    }
+
     // A message that cannot be shown still opens the chat, with a snackbar without its icon.
     function test_openChatWithAGoneMessage() {
         const window = createWindow()

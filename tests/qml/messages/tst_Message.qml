@@ -96,6 +96,12 @@ TestHost {
                                  }, fields ?? {})
         }
 
+        // Whether the item shows a part that it makes only when it has it.
+        function shows(item, name) {
+            const part = findChild(item, name)
+            return part !== null && part.visible
+        }
+
         function make(fields, component) {
             const item = createTemporaryObject(component ?? textComponent, host, {
                                                    "message": message(fields)
@@ -174,7 +180,7 @@ TestHost {
             const item = make({
                                   "status": "delivered"
                               })
-            verify(!findChild(item, "messageStatus").visible)
+            verify(!shows(item, "messageStatus"))
         }
 
         function test_headerMarks() {
@@ -198,7 +204,7 @@ TestHost {
                                       "edited": true
                                   })
             compare(findChild(outgoing, "messageEdited").text, "• edited")
-            verify(!findChild(outgoing, "messageExpiry").visible)
+            verify(!shows(outgoing, "messageExpiry"))
         }
 
         function test_namesAreShownAsTyped() {
@@ -282,7 +288,7 @@ TestHost {
             tryVerify(() => quote.visible)
             const name = findChild(quote, "replyQuoteName")
             const body = findChild(quote, "replyQuoteText")
-            compare(quote.width, Math.max(name.implicitWidth, body.implicitWidth) + 16)
+            compare(quote.width, Math.ceil(Math.max(name.implicitWidth, body.implicitWidth) + 16))
             const bar = findChild(quote, "replyQuoteBar")
             compare(bar.x, 0)
             compare(bar.width, 2)
@@ -355,7 +361,7 @@ TestHost {
             }
             const item = make(fields)
             compare(item.width, data.width)
-            compare(findChild(item, "showOriginalButton").visible, data.original)
+            compare(shows(item, "showOriginalButton"), data.original)
             const block = findChild(item, "markdownTextBlock")
             verify(block)
             compare(block.width, data.expected)
@@ -436,7 +442,7 @@ TestHost {
             verify(origin.visible)
             tryCompare(findChild(origin, "forwardAuthor"), "text", "From Ann")
             tryCompare(findChild(origin, "forwardGroup"), "text", "Team")
-            verify(!findChild(item, "showOriginalButton").visible)
+            verify(!shows(item, "showOriginalButton"))
         }
 
         function test_showOriginalWithoutAChat() {
@@ -488,6 +494,45 @@ TestHost {
                              })
             mouseClick(findChild(own, "messageAvatar"))
             compare(Journal.last("host", "changeView").arguments[0], "MyProfilePage.qml")
+        }
+
+        // The people and quotes an item shows are shared and owned by the engine: a garbage
+        // collection leaves them to the items that hold them.
+        function test_sharedInfoOutlivesCollection() {
+            storeAnn("Ann")
+            verify(Records.store("messages", {
+                                     "messageId": 6,
+                                     "remoteMessageId": 1006,
+                                     "time": 1000,
+                                     "senderPkHash": host.lee,
+                                     "receiverPkHash": host.own,
+                                     "text": "asked",
+                                     "messageType": "text",
+                                     "status": "read",
+                                     "editTime": -1,
+                                     "expiration": -1
+                                 }), Records.error)
+            const first = make({
+                                   "replyMessageId": "6"
+                               })
+            const second = make({
+                                    "messageId": "8",
+                                    "replyMessageId": "6"
+                                })
+            compare(first.userInfo, second.userInfo)
+            compare(first.quotedMessage, second.quotedMessage)
+            for (let i = 0; i < 3; ++i) {
+                gc()
+                wait(0)
+            }
+            for (const item of [first, second]) {
+                compare(findChild(item, "messageSenderName").text, "Ann")
+                compare(findChild(findChild(item, "replyQuote"), "replyQuoteName").text, "Lee")
+                compare(findChild(findChild(item, "replyQuote"), "replyQuoteText").text, "asked")
+            }
+            storeAnn("Ann Two")
+            tryCompare(findChild(first, "messageSenderName"), "text", "Ann Two")
+            compare(findChild(second, "messageSenderName").text, "Ann Two")
         }
 
         function test_supportAuthorWithoutTheSupportGroup() {
