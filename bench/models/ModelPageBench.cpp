@@ -1,7 +1,8 @@
 // On a generated account database holding one chat of many messages: a page of 60 rows at a
 // random position through the message list model, and through the persistor's two loads of 30 on
 // either side of the position, each beside the two hand-written queries returning the same rows
-// (the position's pages read into the cache before the timed sides);
+// (each side reads the position once before it is timed, so that none pays for its first read
+// into its own connection's cache);
 // and the global search's first page for a three-letter prefix that matches about a third of the
 // messages beside SQLite's bare FTS5 MATCH of the same term returning the newest 60 ids (the
 // prefixes in turn, so that no round finds its matches kept from the round before). Both sides
@@ -197,27 +198,26 @@ int main(int argc, char **argv)
                 }
             }));
         };
-        // The rows' pages are read into the cache first, so that no side pays for the position's
-        // first read.
+        const auto modelPage = [&] {
+            messages.requestGetMessage(QString::number(id));
+        };
+        const auto persistorLoads = [&] {
+            persistor->load(
+                persistor->makeConditionByOrderedColumns(anchorRecord, chat, order, false, false),
+                order, 30);
+            persistor->load(
+                persistor->makeConditionByOrderedColumns(anchorRecord, chat, order, true, true),
+                order, 30);
+        };
+        // Each side reads the position first: the hand-written side and the model's connection
+        // keep pages caches of their own.
         handSide();
         hand.removeLast();
+        modelPage();
         inTurn(
-            round,
-            [&] { ours.append(micros([&] { messages.requestGetMessage(QString::number(id)); })); },
-            handSide);
+            round, [&] { ours.append(micros(modelPage)); }, handSide);
         inTurn(
-            round,
-            [&] {
-                persistorPage.append(micros([&] {
-                    persistor->load(persistor->makeConditionByOrderedColumns(anchorRecord, chat,
-                                                                             order, false, false),
-                                    order, 30);
-                    persistor->load(persistor->makeConditionByOrderedColumns(anchorRecord, chat,
-                                                                             order, true, true),
-                                    order, 30);
-                }));
-            },
-            handSide);
+            round, [&] { persistorPage.append(micros(persistorLoads)); }, handSide);
     }
     report("message page of 60 (model)", bench::median(ours), bench::median(hand));
     report("message page of 60 (persistor)", bench::median(persistorPage), bench::median(hand));
