@@ -188,6 +188,7 @@ public:
     virtual QString orderedColumnDef(const OrderedColumn &column) const;
     virtual QVariant objectValue(const ObjectPtr &obj, const Field &field) const;
     virtual QVariant objectValue(const ObjectPtr &obj, const QString &fieldName) const;
+    // bytes may be a statement's own (QByteArray::fromRawData), gone after the call.
     virtual ObjectPtr objectParse(const QByteArray &bytes) const;
     virtual QByteArray objectDump(const ObjectPtr &obj) const;
     virtual QByteArray objectHash(const ObjectPtr &obj, const QByteArray &dump) const;

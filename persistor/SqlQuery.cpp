@@ -316,6 +316,22 @@ QVariant SqlQuery::value(int column) const
     }
 }
 
+QByteArrayView SqlQuery::bytes(int column) const
+{
+    if (!m_statement || !m_statement->hasRow() || column < 0 || column >= getColumnCount())
+        return {};
+    try {
+        const SQLite::Column cell = m_statement->getColumn(column);
+        // The blob before its size: SQLite sizes the form it last gave.
+        const auto *data = static_cast<const char *>(cell.getBlob());
+        return QByteArrayView(data, cell.getBytes());
+    } catch (const std::exception &error) {
+        qCWarning(LC).noquote() << "bytes: Failed to read column" << column << "of" << m_sql
+                                << error.what();
+        return {};
+    }
+}
+
 QVariant SqlQuery::value(const QString &columnName) const
 {
     return value(getColumnIndex(columnName));

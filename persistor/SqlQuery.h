@@ -81,6 +81,9 @@ public:
     bool next();
     QVariant value(int column) const;
     QVariant value(const QString &columnName) const;
+    // The bytes of a column as the statement holds them, without a copy: valid until the next
+    // step, reset or read of the column in another type. Empty for NULL or a bad column.
+    QByteArrayView bytes(int column) const;
     int getColumnCount() const;
     // -1 for a name that is not a column of the result.
     int getColumnIndex(const QString &columnName) const;
