@@ -20,10 +20,10 @@ QString keyName(int column)
 const QString kIdName = QStringLiteral(":__id");
 const QString kLimitName = QStringLiteral(":__limit");
 
-// The text of an id as the window keeps it (QVariant::toString), integers without a conversion.
-QString idText(const QVariant &id)
+bool isInteger(QMetaType::Type type)
 {
-    return id.typeId() == QMetaType::LongLong ? QString::number(id.toLongLong()) : id.toString();
+    return type == QMetaType::LongLong || type == QMetaType::Int || type == QMetaType::UInt
+        || type == QMetaType::Long || type == QMetaType::Short || type == QMetaType::UShort;
 }
 
 bool sameColumns(const QList<OrderedColumn> &a, const QList<OrderedColumn> &b)
@@ -46,20 +46,25 @@ KeysetReads::~KeysetReads() = default;
 void KeysetReads::setup(const PersistorPtr &persistor, const Condition &filter,
                         const QList<OrderedColumn> &columns)
 {
-    if (persistor == m_persistor && filter.sharesTree(m_filter) && sameColumns(columns, m_columns))
+    // A derived persistor that narrows its reads makes a new condition each time: its statements
+    // are written for every read.
+    const Condition narrowed = persistor ? persistor->readCondition(filter) : filter;
+    if (persistor == m_persistor && narrowed.sharesTree(m_filter)
+        && sameColumns(columns, m_columns))
         return;
     if (persistor != m_persistor)
         m_query.reset();
     m_persistor = persistor;
-    m_filter = filter;
+    m_filter = narrowed;
     m_columns = columns;
     m_keyNames.clear();
     for (int i = 0; i < int(columns.size()); ++i)
         m_keyNames.append(keyName(i));
+    m_integerIds = persistor && isInteger(persistor->idField().valueType());
     m_uniqueOrder = persistor && !columns.isEmpty() && persistor->hasField(columns.last().name())
         && persistor->field(columns.last().name()).isUniqueIndex();
     m_filterBindings.clear();
-    m_filterText = filter.isValid() ? filter.toString(&m_filterBindings) : QString();
+    m_filterText = narrowed.isValid() ? narrowed.toString(&m_filterBindings) : QString();
     for (QString &statement : m_statements)
         statement.clear();
 }
@@ -73,10 +78,10 @@ QString KeysetReads::keyCondition(bool inclusive, bool backwards, bool byId) con
     for (int i = int(m_columns.size()) - 1; i >= 0; --i) {
         const OrderedColumn &column = m_columns.at(i);
         const QString def = m_persistor->orderedColumnDef(column);
-        const QString key = byId ? QStringLiteral("( SELECT %1 FROM %2 WHERE %3 = %4 )")
-                                       .arg(def, m_persistor->tableName(),
-                                            m_persistor->idField().escName(), kIdName)
-                                 : keyName(i);
+        const QString key = byId
+            ? QStringLiteral("( SELECT %1 FROM %2 WHERE %3 = %4 )")
+                  .arg(def, m_persistor->tableName(), m_persistor->idField().escName(), kIdName)
+            : keyName(i);
         const bool forward = (column.order() == OrderedColumn::Asc) != backwards;
         const QString op = forward ? (strict ? QStringLiteral(">") : QStringLiteral(">="))
                                    : (strict ? QStringLiteral("<") : QStringLiteral("<="));
@@ -119,8 +124,8 @@ const QString &KeysetReads::statement(Shape shape, bool backwards)
     return sql;
 }
 
-KeysetReads::Rows KeysetReads::read(const QString &sql, const QVariantList &key,
-                                    const QVariant &id, int limit) const
+KeysetReads::Rows KeysetReads::read(const QString &sql, const QVariantList &key, const QVariant &id,
+                                    int limit) const
 {
     Rows rows;
     if (!m_persistor || !m_persistor->isInitialized() || limit < 0)
@@ -156,7 +161,9 @@ KeysetReads::Rows KeysetReads::read(const QString &sql, const QVariantList &key,
         if (rows.records.isEmpty() && query.getColumnCount() > 2)
             rows.startsAtId = query.value(2).toBool();
         rows.records.append(std::move(record));
-        rows.ids.append(idText(query.value(1)));
+        // As the window keeps ids: the text of the value (QVariant::toString).
+        rows.ids.append(m_integerIds ? QString::number(query.integer(1))
+                                     : query.value(1).toString());
     }
     if (query.hasError()) {
         qCCritical(LC).noquote() << QLatin1String("loadField Error:") + query.error().toString();
@@ -168,8 +175,8 @@ KeysetReads::Rows KeysetReads::read(const QString &sql, const QVariantList &key,
 PersistableObjectPtr KeysetReads::decode(QByteArrayView object) const
 {
     // Decoded where the statement holds the bytes: the parse copies what it keeps.
-    PersistableObjectPtr record = m_persistor->objectParse(
-        QByteArray::fromRawData(object.data(), object.size()));
+    PersistableObjectPtr record
+        = m_persistor->objectParse(QByteArray::fromRawData(object.data(), object.size()));
     if (!record)
         qCWarning(LC).noquote() << "load: Skipped a row of" << m_persistor->tableName()
                                 << "whose object does not decode";

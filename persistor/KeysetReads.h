@@ -52,6 +52,7 @@ public:
 
     // Reads from now on with these; the statements are written again only when one of them is
     // not the one they were written for (a filter counts as the same when it shares its tree).
+    // The filter is narrowed as the persistor narrows its reads (Persistor::readCondition).
     void setup(const PersistorPtr &persistor, const Condition &filter,
                const QList<OrderedColumn> &columns);
 
@@ -79,6 +80,7 @@ private:
     QList<OrderedColumn> m_columns;
     QList<QString> m_keyNames;
     bool m_uniqueOrder = false;
+    bool m_integerIds = false;
     QString m_filterText;
     QMap<QString, QVariant> m_filterBindings;
     // Per shape, forwards and backwards.

@@ -136,6 +136,10 @@ public:
     QString getUpdateSql(bool withPrimaryKey, bool withoutTable) const;
     QString getUpsertSql() const;
 
+    // The condition a read asked with condition runs with (loadCount and removals aside): a
+    // derived persistor narrows its reads here.
+    virtual Condition readCondition(const Condition &condition) const { return condition; }
+
     // Reads. limit and offset -1 mean none. Failed statements give empty results.
     virtual QList<QVariant> loadField(const Field &field, const Condition &condition = {},
                                       const QList<OrderedColumn> &orderedColumns = {},
@@ -255,10 +259,10 @@ private:
                               SqlQuery &upsert, const QList<int> &positions);
     // Hands a signal emission to the connection's change dispatch.
     void dispatchChange(const std::function<void()> &emission);
-    // The SELECT behind every load; false when the statement failed.
+    // The SELECT behind every load, handing each row to row; false when the statement failed.
     bool selectField(const Field &field, const Condition &condition,
                      const QList<OrderedColumn> &orderedColumns, int limit, int offset,
-                     QList<QVariant> &values);
+                     const std::function<void(const SqlQuery &)> &row);
     // The parameter positions of the fields in query, in the order of m_fields, then that of
     // :__id__; 0 for a name the statement does not have.
     QList<int> bindPositions(SqlQuery &query) const;

@@ -326,7 +326,8 @@ bool Persistor::remove(const Condition &condition)
     if (!m_initialized || !condition.isValid())
         return false;
     QList<QVariant> ids;
-    if (!selectField(m_idField, condition, {}, -1, -1, ids))
+    if (!selectField(m_idField, condition, {}, -1, -1,
+                     [&ids](const SqlQuery &query) { ids.append(query.value(0)); }))
         return false;
     if (ids.isEmpty())
         return true;

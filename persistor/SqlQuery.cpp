@@ -254,7 +254,8 @@ bool SqlQuery::step()
     m_lastStep = m_statement->tryExecuteStep();
     m_executed = true;
     const bool ok = checkExecResult();
-    m_changedRows = ok ? m_database->numRowsAffected() : 0;
+    // A statement has changed rows once it is done; a row of a result changes none.
+    m_changedRows = ok && m_lastStep == SQLITE_DONE ? m_database->numRowsAffected() : 0;
     return ok;
 }
 
@@ -329,6 +330,19 @@ QByteArrayView SqlQuery::bytes(int column) const
         qCWarning(LC).noquote() << "bytes: Failed to read column" << column << "of" << m_sql
                                 << error.what();
         return {};
+    }
+}
+
+qint64 SqlQuery::integer(int column) const
+{
+    if (!m_statement || !m_statement->hasRow() || column < 0 || column >= getColumnCount())
+        return 0;
+    try {
+        return m_statement->getColumn(column).getInt64();
+    } catch (const std::exception &error) {
+        qCWarning(LC).noquote() << "integer: Failed to read column" << column << "of" << m_sql
+                                << error.what();
+        return 0;
     }
 }
 
