@@ -11,6 +11,18 @@ namespace {
 // far more than SQLite's default 2 MiB; the cache grows only as far as the load needs.
 constexpr int kBulkCacheKiB = 256 * 1024;
 
+// Copies the write-ahead log into the file as far as no reader needs it, on a connection of its
+// own: the load's connection stays free for its other writers. A file not written in full here
+// is written by the next checkpoint of any connection.
+void checkpoint(const PersistorDatabasePtr &database)
+{
+    const PersistorDatabasePtr own = PersistorDatabase::createDatabase(database->path());
+    if (!own->open() || !own->exec("PRAGMA wal_checkpoint(PASSIVE);"))
+        qCWarning(LC).noquote() << "checkpoint: The log of" << database->path()
+                                << "is left to the next checkpoint";
+    own->close();
+}
+
 bool isKept(const IndexedColumn &index, const QStringList &keptFields)
 {
     const QList<OrderedColumn> columns = index.columns();
@@ -36,6 +48,8 @@ bool BulkLoad::begin()
     m_active = true;
     m_cacheSize = database->execAndGetInt("PRAGMA cache_size;");
     database->execStr(QStringLiteral("PRAGMA cache_size = %1;").arg(-kBulkCacheKiB));
+    m_autoCheckpoint = database->execAndGetInt("PRAGMA wal_autocheckpoint;");
+    database->exec("PRAGMA wal_autocheckpoint = 0;");
     for (const Table &table : std::as_const(m_tables)) {
         Deferred deferred {table.persistor, {}, table.persistor->ftsTable()};
         for (const IndexedColumn &index : table.persistor->indexedColumns()) {
@@ -97,8 +111,12 @@ bool BulkLoad::restore(bool refresh, const StepRunner &runStep, int ftsSliceRows
     m_deferred.clear();
     const PersistorDatabasePtr database = m_tables.first().persistor->database();
     runStep([&] {
-        return database->execStr(QStringLiteral("PRAGMA cache_size = %1;").arg(m_cacheSize));
+        return database->execStr(QStringLiteral("PRAGMA cache_size = %1;").arg(m_cacheSize))
+            && database->execStr(
+                QStringLiteral("PRAGMA wal_autocheckpoint = %1;").arg(m_autoCheckpoint));
     });
+    if (refresh)
+        checkpoint(database);
     if (!ok)
         qCCritical(LC).noquote() << "restore Error: the deferred indexes are not all back";
     return ok;

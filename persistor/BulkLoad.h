@@ -14,13 +14,16 @@ namespace dwel::persistor {
 // A large write into a few tables of one connection with their index upkeep deferred. begin()
 // drops each table's plain indexes (unique ones stay, so constraint failures still show at the
 // write; so do the plain indexes on the kept fields, for lookups made during the write), detaches
-// its full-text index and widens the connection's page cache; finish() creates the indexes once
-// over the full tables, brings each full-text index up to date from its table
-// (refreshFtsEntries) and puts the connection back as it was. abandon() puts back the
-// indexes, the full-text attachments and the cache without catching up the full-text entries:
-// for a write the caller undoes. A process killed in between leaves the indexes missing (the
-// persistors make them again at their next set-up) and the full-text entries behind, so the
-// caller keeps a backup or a transaction around the whole load.
+// its full-text index, widens the connection's page cache and holds its automatic checkpoints
+// (every page is copied from the write-ahead log once, at the end, instead of at each thousand
+// pages); finish() creates the indexes once over the full tables, brings each full-text index up
+// to date from its table (refreshFtsEntries), puts the connection back as it was and checkpoints
+// the log through a connection of its own, so that writers of the load's connection go on
+// meanwhile. abandon() puts back the indexes, the full-text attachments, the cache and the
+// checkpoints without catching up the full-text entries: for a write the caller undoes. A process
+// killed in between leaves the indexes missing (the persistors make them again at their next
+// set-up) and the full-text entries behind, so the caller keeps a backup or a transaction around
+// the whole load.
 //
 // Used on the connection's thread while nobody else writes through these persistors; the
 // persistors must outlive the load.
@@ -62,6 +65,7 @@ private:
     QList<Table> m_tables;
     QList<Deferred> m_deferred;
     int m_cacheSize = 0;
+    int m_autoCheckpoint = 0;
     bool m_active = false;
 };
 

@@ -186,6 +186,11 @@ public:
     // a record whose row already holds it counts as stored. False when a record failed or the
     // persistor is not set up.
     bool store(const ObjectPtrVector &objs, int ctx = -1);
+    // persist for a load that no reader follows meanwhile (changes suppressed, as during a
+    // BulkLoad; readers load again as the suppression ends): the same rows are written, without
+    // reading each one's stored hash to tell inserts from updates, and nothing is announced. False
+    // when a record failed or the persistor is not set up.
+    bool storeBulk(const ObjectPtrVector &objs);
     bool storeFields(const ObjectPtrVector &objs, const QList<QString> &fieldNames, int ctx = -1);
 
     // Record hooks.
@@ -250,12 +255,14 @@ private:
     enum class WriteOutcome { Unchanged, Inserted, Updated, Failed };
     // What a write call did: Written also for an empty list.
     enum class WriteResult { Failed, Unchanged, Written };
-    WriteResult persistRecords(const ObjectPtrVector &objs, int ctx);
+    // bulk: storeBulk.
+    WriteResult persistRecords(const ObjectPtrVector &objs, int ctx, bool bulk);
     WriteResult updateRecordFields(const ObjectPtrVector &objs, const QList<QString> &fieldNames,
                                    int ctx);
-    // Upserts one record of persist(): storedHash reads the row's hash by key (parameter
-    // idPosition), upsert writes it (parameters at positions).
-    WriteOutcome upsertRecord(const ObjectPtr &obj, SqlQuery &storedHash, int idPosition,
+    // Upserts one record of persist(): storedHash, when given, reads the row's hash by key
+    // (parameter idPosition), upsert writes it (parameters at positions). Without storedHash a
+    // written row counts as inserted.
+    WriteOutcome upsertRecord(const ObjectPtr &obj, SqlQuery *storedHash, int idPosition,
                               SqlQuery &upsert, const QList<int> &positions);
     // Hands a signal emission to the connection's change dispatch.
     void dispatchChange(const std::function<void()> &emission);

@@ -125,7 +125,7 @@ void Persistor::bindObjectFieldValuesForUpdate(SqlQuery &query, const ObjectPtr 
     bindRowId(query, positions.last(), utils::isVariantNull(id) ? objectValue(obj, m_idField) : id);
 }
 
-Persistor::WriteOutcome Persistor::upsertRecord(const ObjectPtr &obj, SqlQuery &storedHash,
+Persistor::WriteOutcome Persistor::upsertRecord(const ObjectPtr &obj, SqlQuery *storedHash,
                                                 int idPosition, SqlQuery &upsert,
                                                 const QList<int> &positions)
 {
@@ -138,12 +138,15 @@ Persistor::WriteOutcome Persistor::upsertRecord(const ObjectPtr &obj, SqlQuery &
     const QByteArray dump = objectDump(obj);
     const QByteArray hash = objectHash(obj, dump);
     // Insert or update is told by the row's stored hash, read by key in the same transaction.
-    storedHash.bindValue(idPosition, id, m_idField.type());
-    if (!storedHash.execVerbose({}, QStringLiteral("persist Error:")))
-        return WriteOutcome::Failed;
-    const bool exists = storedHash.next();
-    if (exists && storedHash.value(0).toByteArray() == hash)
-        return WriteOutcome::Unchanged;
+    bool exists = false;
+    if (storedHash) {
+        storedHash->bindValue(idPosition, id, m_idField.type());
+        if (!storedHash->execVerbose({}, QStringLiteral("persist Error:")))
+            return WriteOutcome::Failed;
+        exists = storedHash->next();
+        if (exists && storedHash->value(0).toByteArray() == hash)
+            return WriteOutcome::Unchanged;
+    }
 
     fillFieldValues(obj, dump, hash);
     bindFieldValues(upsert, positions);
@@ -157,15 +160,20 @@ Persistor::WriteOutcome Persistor::upsertRecord(const ObjectPtr &obj, SqlQuery &
 
 bool Persistor::persist(const ObjectPtrVector &objs, int ctx)
 {
-    return persistRecords(objs, ctx) == WriteResult::Written;
+    return persistRecords(objs, ctx, false) == WriteResult::Written;
 }
 
 bool Persistor::store(const ObjectPtrVector &objs, int ctx)
 {
-    return persistRecords(objs, ctx) != WriteResult::Failed;
+    return persistRecords(objs, ctx, false) != WriteResult::Failed;
 }
 
-Persistor::WriteResult Persistor::persistRecords(const ObjectPtrVector &objs, int ctx)
+bool Persistor::storeBulk(const ObjectPtrVector &objs)
+{
+    return persistRecords(objs, -1, true) != WriteResult::Failed;
+}
+
+Persistor::WriteResult Persistor::persistRecords(const ObjectPtrVector &objs, int ctx, bool bulk)
 {
     if (!m_initialized)
         return WriteResult::Failed;
@@ -183,9 +191,10 @@ Persistor::WriteResult Persistor::persistRecords(const ObjectPtrVector &objs, in
         SqlQuery storedHash(m_database);
         SqlQuery upsert(m_database);
         // Kept on the connection: every write of a table runs the same two statements.
-        if (!storedHash.prepareCached(
-                QStringLiteral("SELECT %1 FROM %2 WHERE %3=:%3;")
-                    .arg(m_hashField.escName(), m_tableName, m_idField.escName()))
+        if ((!bulk
+             && !storedHash.prepareCached(
+                 QStringLiteral("SELECT %1 FROM %2 WHERE %3=:%3;")
+                     .arg(m_hashField.escName(), m_tableName, m_idField.escName())))
             || !upsert.prepareCached(sql)) {
             const SqlError error
                 = storedHash.error().isError() ? storedHash.error() : upsert.error();
@@ -193,14 +202,14 @@ Persistor::WriteResult Persistor::persistRecords(const ObjectPtrVector &objs, in
             failed = true;
         }
         // Parameter positions follow from the statements' texts, the same at every call.
-        if (m_upsertPositions.isEmpty() && !failed) {
+        if (m_upsertPositions.isEmpty() && !failed)
             m_upsertPositions = bindPositions(upsert);
+        if (m_storedHashIdPosition == 0 && !bulk && !failed)
             m_storedHashIdPosition
                 = storedHash.getBindPosition(utils::makeBindName(m_idField.escName()));
-        }
         for (const ObjectPtr &obj : failed ? ObjectPtrVector() : objs) {
-            switch (
-                upsertRecord(obj, storedHash, m_storedHashIdPosition, upsert, m_upsertPositions)) {
+            switch (upsertRecord(obj, bulk ? nullptr : &storedHash, m_storedHashIdPosition, upsert,
+                                 m_upsertPositions)) {
             case WriteOutcome::Inserted:
                 inserted.append(obj);
                 break;
@@ -223,6 +232,8 @@ Persistor::WriteResult Persistor::persistRecords(const ObjectPtrVector &objs, in
     // Rows written before a failed record stay written and are announced.
     if (!commitTransaction())
         return WriteResult::Failed;
+    if (bulk)
+        return failed ? WriteResult::Failed : WriteResult::Written;
     if (!inserted.isEmpty())
         emitInserted(inserted);
     if (!updated.isEmpty())
