@@ -110,13 +110,15 @@ bool BulkLoad::restore(bool refresh, const StepRunner &runStep, int ftsSliceRows
     }
     m_deferred.clear();
     const PersistorDatabasePtr database = m_tables.first().persistor->database();
+    // Before the automatic checkpoints are back: else the next commit of any writer would copy
+    // the whole log itself.
+    if (refresh)
+        checkpoint(database);
     runStep([&] {
         return database->execStr(QStringLiteral("PRAGMA cache_size = %1;").arg(m_cacheSize))
             && database->execStr(
                 QStringLiteral("PRAGMA wal_autocheckpoint = %1;").arg(m_autoCheckpoint));
     });
-    if (refresh)
-        checkpoint(database);
     if (!ok)
         qCCritical(LC).noquote() << "restore Error: the deferred indexes are not all back";
     return ok;

@@ -50,7 +50,7 @@ public:
     bool finish(const StepRunner &runStep, int ftsSliceRows = kFtsSliceRows);
     void abandon();
 
-    static constexpr int kFtsSliceRows = 2000;
+    static constexpr int kFtsSliceRows = 5000;
 
 private:
     struct Deferred

@@ -186,12 +186,27 @@ public:
     // a record whose row already holds it counts as stored. False when a record failed or the
     // persistor is not set up.
     bool store(const ObjectPtrVector &objs, int ctx = -1);
-    // persist for a load that no reader follows meanwhile (changes suppressed, as during a
-    // BulkLoad; readers load again as the suppression ends): the same rows are written, without
-    // reading each one's stored hash to tell inserts from updates, and nothing is announced. False
-    // when a record failed or the persistor is not set up.
-    bool storeBulk(const ObjectPtrVector &objs);
     bool storeFields(const ObjectPtrVector &objs, const QList<QString> &fieldNames, int ctx = -1);
+
+    // persist for a load that no reader follows meanwhile (changes suppressed, as during a
+    // BulkLoad; readers load again as the suppression ends), in two parts: prepareBulk works out
+    // the rows of the records (their values, object and hash) on the pool's threads, without the
+    // connection, and storeBulk writes them: the same rows as persist writes, without reading each
+    // one's stored hash to tell inserts from updates, and nothing is announced. objectValue,
+    // objectDump and objectHash then run for different records at once, and nothing may change
+    // the records until they are stored. False when a record failed or the persistor is not set
+    // up.
+    struct BulkRow
+    {
+        ObjectPtr object;
+        QVariant id;
+        // The values of the bound fields, in their order.
+        QList<QVariant> values;
+    };
+    using BulkRows = QList<BulkRow>;
+    BulkRows prepareBulk(const ObjectPtrVector &objs) const;
+    bool storeBulk(const BulkRows &rows);
+    bool storeBulk(const ObjectPtrVector &objs);
 
     // Record hooks.
     virtual QString orderedColumnDef(const OrderedColumn &column) const;
@@ -255,15 +270,15 @@ private:
     enum class WriteOutcome { Unchanged, Inserted, Updated, Failed };
     // What a write call did: Written also for an empty list.
     enum class WriteResult { Failed, Unchanged, Written };
-    // bulk: storeBulk.
-    WriteResult persistRecords(const ObjectPtrVector &objs, int ctx, bool bulk);
+    WriteResult persistRecords(const ObjectPtrVector &objs, int ctx);
     WriteResult updateRecordFields(const ObjectPtrVector &objs, const QList<QString> &fieldNames,
                                    int ctx);
-    // Upserts one record of persist(): storedHash, when given, reads the row's hash by key
-    // (parameter idPosition), upsert writes it (parameters at positions). Without storedHash a
-    // written row counts as inserted.
-    WriteOutcome upsertRecord(const ObjectPtr &obj, SqlQuery *storedHash, int idPosition,
+    // Upserts one record of persist(): storedHash reads the row's hash by key (parameter
+    // idPosition), upsert writes it (parameters at positions).
+    WriteOutcome upsertRecord(const ObjectPtr &obj, SqlQuery &storedHash, int idPosition,
                               SqlQuery &upsert, const QList<int> &positions);
+    // The row of one record for storeBulk; no values for an invalid record.
+    BulkRow prepareRow(const ObjectPtr &obj) const;
     // Hands a signal emission to the connection's change dispatch.
     void dispatchChange(const std::function<void()> &emission);
     // The SELECT behind every load, handing each row to row; false when the statement failed.

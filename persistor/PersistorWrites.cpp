@@ -125,7 +125,7 @@ void Persistor::bindObjectFieldValuesForUpdate(SqlQuery &query, const ObjectPtr 
     bindRowId(query, positions.last(), utils::isVariantNull(id) ? objectValue(obj, m_idField) : id);
 }
 
-Persistor::WriteOutcome Persistor::upsertRecord(const ObjectPtr &obj, SqlQuery *storedHash,
+Persistor::WriteOutcome Persistor::upsertRecord(const ObjectPtr &obj, SqlQuery &storedHash,
                                                 int idPosition, SqlQuery &upsert,
                                                 const QList<int> &positions)
 {
@@ -138,15 +138,12 @@ Persistor::WriteOutcome Persistor::upsertRecord(const ObjectPtr &obj, SqlQuery *
     const QByteArray dump = objectDump(obj);
     const QByteArray hash = objectHash(obj, dump);
     // Insert or update is told by the row's stored hash, read by key in the same transaction.
-    bool exists = false;
-    if (storedHash) {
-        storedHash->bindValue(idPosition, id, m_idField.type());
-        if (!storedHash->execVerbose({}, QStringLiteral("persist Error:")))
-            return WriteOutcome::Failed;
-        exists = storedHash->next();
-        if (exists && storedHash->value(0).toByteArray() == hash)
-            return WriteOutcome::Unchanged;
-    }
+    storedHash.bindValue(idPosition, id, m_idField.type());
+    if (!storedHash.execVerbose({}, QStringLiteral("persist Error:")))
+        return WriteOutcome::Failed;
+    const bool exists = storedHash.next();
+    if (exists && storedHash.value(0).toByteArray() == hash)
+        return WriteOutcome::Unchanged;
 
     fillFieldValues(obj, dump, hash);
     bindFieldValues(upsert, positions);
@@ -160,20 +157,15 @@ Persistor::WriteOutcome Persistor::upsertRecord(const ObjectPtr &obj, SqlQuery *
 
 bool Persistor::persist(const ObjectPtrVector &objs, int ctx)
 {
-    return persistRecords(objs, ctx, false) == WriteResult::Written;
+    return persistRecords(objs, ctx) == WriteResult::Written;
 }
 
 bool Persistor::store(const ObjectPtrVector &objs, int ctx)
 {
-    return persistRecords(objs, ctx, false) != WriteResult::Failed;
+    return persistRecords(objs, ctx) != WriteResult::Failed;
 }
 
-bool Persistor::storeBulk(const ObjectPtrVector &objs)
-{
-    return persistRecords(objs, -1, true) != WriteResult::Failed;
-}
-
-Persistor::WriteResult Persistor::persistRecords(const ObjectPtrVector &objs, int ctx, bool bulk)
+Persistor::WriteResult Persistor::persistRecords(const ObjectPtrVector &objs, int ctx)
 {
     if (!m_initialized)
         return WriteResult::Failed;
@@ -191,25 +183,25 @@ Persistor::WriteResult Persistor::persistRecords(const ObjectPtrVector &objs, in
         SqlQuery storedHash(m_database);
         SqlQuery upsert(m_database);
         // Kept on the connection: every write of a table runs the same two statements.
-        if ((!bulk
-             && !storedHash.prepareCached(
-                 QStringLiteral("SELECT %1 FROM %2 WHERE %3=:%3;")
-                     .arg(m_hashField.escName(), m_tableName, m_idField.escName())))
+        if (!storedHash.prepareCached(
+                QStringLiteral("SELECT %1 FROM %2 WHERE %3=:%3;")
+                    .arg(m_hashField.escName(), m_tableName, m_idField.escName()))
             || !upsert.prepareCached(sql)) {
             const SqlError error
                 = storedHash.error().isError() ? storedHash.error() : upsert.error();
             qCCritical(LC).noquote() << QLatin1String("persist Error:") + error.toString();
             failed = true;
         }
-        // Parameter positions follow from the statements' texts, the same at every call.
+        // Parameter positions follow from the statements' texts, the same at every call; a bulk
+        // store may have found the upsert's already.
         if (m_upsertPositions.isEmpty() && !failed)
             m_upsertPositions = bindPositions(upsert);
-        if (m_storedHashIdPosition == 0 && !bulk && !failed)
+        if (m_storedHashIdPosition == 0 && !failed)
             m_storedHashIdPosition
                 = storedHash.getBindPosition(utils::makeBindName(m_idField.escName()));
         for (const ObjectPtr &obj : failed ? ObjectPtrVector() : objs) {
-            switch (upsertRecord(obj, bulk ? nullptr : &storedHash, m_storedHashIdPosition, upsert,
-                                 m_upsertPositions)) {
+            switch (
+                upsertRecord(obj, storedHash, m_storedHashIdPosition, upsert, m_upsertPositions)) {
             case WriteOutcome::Inserted:
                 inserted.append(obj);
                 break;
@@ -232,8 +224,6 @@ Persistor::WriteResult Persistor::persistRecords(const ObjectPtrVector &objs, in
     // Rows written before a failed record stay written and are announced.
     if (!commitTransaction())
         return WriteResult::Failed;
-    if (bulk)
-        return failed ? WriteResult::Failed : WriteResult::Written;
     if (!inserted.isEmpty())
         emitInserted(inserted);
     if (!updated.isEmpty())

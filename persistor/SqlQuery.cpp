@@ -138,7 +138,11 @@ void SqlQuery::bindTyped(int position, const QVariant &value, QMetaType::Type ty
         break;
     case QMetaType::QString: {
         const QByteArray text = value.toString().toUtf8();
-        m_statement->bind(position, std::string(text.constData(), size_t(text.size())));
+        // Copied by SQLite up to the terminating NUL, unless the text holds one itself.
+        if (!text.contains('\0'))
+            m_statement->bind(position, text.constData());
+        else
+            m_statement->bind(position, std::string(text.constData(), size_t(text.size())));
         break;
     }
     case QMetaType::QByteArray: {

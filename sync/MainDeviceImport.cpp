@@ -61,8 +61,12 @@ void MainDeviceImport::persist(const dwel::persistor::PersistorPtr &persistor,
                                const ObjectPtrVector &records)
 {
     const ObjectPtrVector ordered = inKeyOrder(persistor, records);
-    for (qsizetype start = 0; start < ordered.size(); start += kChunk)
-        held([&] { return persistor->storeBulk(ordered.mid(start, kChunk)); });
+    for (qsizetype start = 0; start < ordered.size(); start += kChunk) {
+        // Worked out before the hold: only the write holds the other writers up.
+        const dwel::persistor::Persistor::BulkRows rows
+            = persistor->prepareBulk(ordered.mid(start, kChunk));
+        held([&] { return persistor->storeBulk(rows); });
+    }
 }
 
 MainDeviceImport::ObjectPtrVector
