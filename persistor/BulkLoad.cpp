@@ -3,6 +3,8 @@
 #include "persistor/FtsRefresh.h"
 #include "persistor/PersistorLogging.h"
 
+#include <chrono>
+
 namespace dwel::persistor {
 
 namespace {
@@ -11,17 +13,8 @@ namespace {
 // far more than SQLite's default 2 MiB; the cache grows only as far as the load needs.
 constexpr int kBulkCacheKiB = 256 * 1024;
 
-// Copies the write-ahead log into the file as far as no reader needs it, on a connection of its
-// own: the load's connection stays free for its other writers. A file not written in full here
-// is written by the next checkpoint of any connection.
-void checkpoint(const PersistorDatabasePtr &database)
-{
-    const PersistorDatabasePtr own = PersistorDatabase::createDatabase(database->path());
-    if (!own->open() || !own->exec("PRAGMA wal_checkpoint(PASSIVE);"))
-        qCWarning(LC).noquote() << "checkpoint: The log of" << database->path()
-                                << "is left to the next checkpoint";
-    own->close();
-}
+// How often the log is copied into the file while the load runs.
+constexpr std::chrono::milliseconds kCheckpointInterval(250);
 
 bool isKept(const IndexedColumn &index, const QStringList &keptFields)
 {
@@ -50,6 +43,7 @@ bool BulkLoad::begin()
     database->execStr(QStringLiteral("PRAGMA cache_size = %1;").arg(-kBulkCacheKiB));
     m_autoCheckpoint = database->execAndGetInt("PRAGMA wal_autocheckpoint;");
     database->exec("PRAGMA wal_autocheckpoint = 0;");
+    m_checkpointer = std::make_unique<LogCheckpointer>(database->path(), kCheckpointInterval);
     for (const Table &table : std::as_const(m_tables)) {
         Deferred deferred {table.persistor, {}, table.persistor->ftsTable()};
         for (const IndexedColumn &index : table.persistor->indexedColumns()) {
@@ -111,9 +105,10 @@ bool BulkLoad::restore(bool refresh, const StepRunner &runStep, int ftsSliceRows
     m_deferred.clear();
     const PersistorDatabasePtr database = m_tables.first().persistor->database();
     // Before the automatic checkpoints are back: else the next commit of any writer would copy
-    // the whole log itself.
-    if (refresh)
-        checkpoint(database);
+    // the rest of the log itself.
+    if (m_checkpointer)
+        m_checkpointer->stop(refresh);
+    m_checkpointer.reset();
     runStep([&] {
         return database->execStr(QStringLiteral("PRAGMA cache_size = %1;").arg(m_cacheSize))
             && database->execStr(

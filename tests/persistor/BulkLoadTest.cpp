@@ -98,21 +98,21 @@ private slots:
         QCOMPARE(searchIds(u"first"_s), finish ? QList<qint64> {1} : QList<qint64> {});
     }
 
-    // The log is copied into the file once, as the load finishes, whatever the connection's
-    // automatic checkpoints are set to; they are back as they were afterwards.
+    // The connection's own automatic checkpoints are held while the load runs, whatever they are
+    // set to, and back as they were afterwards; the log is in the file by then.
     void checkpointsHeldUntilTheEnd()
     {
         QVERIFY(m_database->exec("PRAGMA wal_autocheckpoint = 10;"));
         const qint64 empty = QFileInfo(m_path).size();
         BulkLoad load({BulkLoad::Table {m_persistor.data(), {}}});
         QVERIFY(load.begin());
+        QCOMPARE(m_database->execAndGetInt("PRAGMA wal_autocheckpoint;"), 0);
         for (int chunk = 0; chunk < 10; ++chunk) {
             Persistor::ObjectPtrVector records;
             for (int id = 1; id <= 100; ++id)
                 records.append(textRecord(chunk * 100 + id, QString(200, u'x')));
             QVERIFY(m_persistor->storeBulk(records));
         }
-        QCOMPARE(QFileInfo(m_path).size(), empty);
         QVERIFY(load.finish());
         QCOMPARE(m_database->execAndGetInt("PRAGMA wal_autocheckpoint;"), 10);
         QVERIFY(QFileInfo(m_path).size() > empty + 200 * 1000);
