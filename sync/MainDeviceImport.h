@@ -69,7 +69,7 @@ class MainDeviceImport
 {
 public:
     // Records written in one step.
-    static constexpr int kChunk = 500;
+    static constexpr int kChunk = 1000;
 
     struct Context
     {
