@@ -65,8 +65,8 @@ void LogCheckpointer::run(const QString &path, std::chrono::milliseconds interva
         lock.lock();
         m_complete = complete;
         if (!complete)
-            qCWarning(LC).noquote() << "checkpoint: The log of" << path
-                                    << "is left in part to the next checkpoint";
+            qCWarning(LC).noquote()
+                << "checkpoint: The log of" << path << "is left in part to the next checkpoint";
     }
     lock.unlock();
     database.close();

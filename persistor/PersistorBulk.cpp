@@ -37,7 +37,9 @@ Persistor::BulkRows Persistor::prepareBulk(const ObjectPtrVector &objs) const
     rows.reserve(objs.size());
     for (const ObjectPtr &obj : objs)
         rows.append({obj, {}, {}});
-    const auto prepare = [this](BulkRow &row) { row = prepareRow(row.object); };
+    const auto prepare = [this](BulkRow &row) {
+        row = prepareRow(row.object);
+    };
     if (rows.size() < kParallelRows)
         std::for_each(rows.begin(), rows.end(), prepare);
     else
@@ -73,8 +75,8 @@ bool Persistor::storeBulk(const BulkRows &rows)
             m_upsertPositions = bindPositions(upsert);
         for (const BulkRow &row : failed ? BulkRows() : rows) {
             if (row.values.isEmpty()) {
-                qCWarning(LC).noquote() << "persist: Invalid object to persist:" << m_name
-                                        << m_idField.name();
+                qCWarning(LC).noquote()
+                    << "persist: Invalid object to persist:" << m_name << m_idField.name();
                 failed = true;
                 continue;
             }

@@ -19,6 +19,16 @@ namespace vorlane {
 
 namespace {
 
+// A file written anew keeps next to no free pages; one that held much before the import (tables
+// emptied by an earlier linking) is compacted, on the import's thread: a VACUUM rewrites the whole
+// file, which the window's thread must not wait for.
+bool compactWhenSparse(const dwel::persistor::PersistorDatabasePtr &database)
+{
+    const int pages = database->execAndGetInt("PRAGMA page_count;");
+    const int free = database->execAndGetInt("PRAGMA freelist_count;");
+    return free * 4 <= pages || database->vacuum();
+}
+
 void setPersistorLogging(bool on)
 {
     QLoggingCategory::setFilterRules(on ? QStringLiteral("dwel.persistor.debug=true\n"
@@ -89,6 +99,7 @@ ImportOutcome DatabaseImport::runTask(const QString &filePath,
     if (held([&] { return backup.create(); })) {
         outcome = MainDeviceImport(source, context).run();
         if (outcome.ok) {
+            held([&] { return compactWhenSparse(m_db->writableDatabase()); });
             for (const auto &[id, image] : std::as_const(outcome.avatars))
                 m_avatars->saveImage(id, image, false);
             for (const auto &[hash, key] : std::as_const(outcome.publicKeys))
@@ -111,7 +122,6 @@ void DatabaseImport::complete(const ImportOutcome &outcome)
     // refuses the result and wipes what the run wrote.
     const bool awaited = m_sync->status() == SyncManager::Importing;
     if (outcome.ok && awaited) {
-        m_db->vacuum();
         if (outcome.hasProfile) {
             m_account->setUserName(outcome.userName);
             m_account->setUserOrganization(outcome.userOrganization);
