@@ -1,0 +1,125 @@
+#!/usr/bin/python3
+"""The window of the test build of the program while it imports a main device's database of
+--messages messages (written by tests/support/main_device_db.py), under Xvfb at 1280x800 with Mesa
+llvmpipe (xcb): a desktop being linked, on a fresh data root against the stand-in server, shows
+its linking page; the test build's "importDatabase" command starts the import as the linking does
+once the snapshot is verified, and the page's spinner animates from the window's thread until the
+device is linked, so that every stall of that thread leaves a gap between frames. Frame times are
+the render loop's QSG_RENDER_TIMING lines in the program's log from the command to the import's
+end (status Finished) and SETTLE_S after it, the completion on the window's thread included.
+Prints the time between frames (median, 95th and 99th percentile, longest, the count over 100 ms)
+and the import's time as one JSON line with its goal.
+
+    /usr/bin/python3 bench/qml/import_window_bench.py [--build build] [--messages 100000] [--cores 11-14]
+"""
+import argparse
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import make_data_root  # noqa: E402
+import open_chat_bench  # noqa: E402
+import scroll_bench  # noqa: E402
+from make_data_root import startup_bench  # noqa: E402
+
+KEY = "ImportBench"
+GOAL_GAP_MS = 100
+SETTLE_S = 2
+POLL_S = 0.1
+LOGIN_TIMEOUT_S = 120
+IMPORT_TIMEOUT_S = 600
+# SyncManager's statuses (api/SyncStatus.h).
+READY, ERROR, FINISHED, COMPLETED = 2, 8, 9, 10
+FIXTURE_BUILDER = os.path.join(startup_bench.ROOT, "tests/support/main_device_db.py")
+
+
+def wait_for(what, timeout_s, probe):
+    started = time.monotonic()
+    while time.monotonic() - started < timeout_s:
+        answer = probe()
+        if answer:
+            return answer
+        time.sleep(POLL_S)
+    raise RuntimeError(f"{what} within {timeout_s} s")
+
+
+def sync_status(path):
+    return (startup_bench.control(path, {"cmd": "sync"}, timeout_s=30) or {}).get("status")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build", default=os.path.join(startup_bench.ROOT, "build"))
+    parser.add_argument("--messages", type=int, default=100000)
+    parser.add_argument("--cores")
+    args = parser.parse_args()
+    program = make_data_root.program_path(args.build)
+    pin = ["taskset", "-c", args.cores] if args.cores else []
+
+    print(startup_bench.machine_line(args.cores))
+    work = tempfile.mkdtemp(prefix="bench-import-window-")
+    home = os.path.join(work, "home")
+    os.makedirs(home)
+    fixture = os.path.join(work, "main.sqlite")
+    subprocess.run(["/usr/bin/python3", FIXTURE_BUILDER, "--out", fixture, "--messages",
+                    str(args.messages), "--attachments", str(args.messages // 20), "--contacts",
+                    "1000"], check=True, stdout=subprocess.DEVNULL)
+    logs = os.path.join(home, ".config/Vorlane", KEY, "logs")
+    server, url = startup_bench.start_stand_in_server()
+    try:
+        with startup_bench.Xvfb(open_chat_bench.SCREEN) as xvfb:
+            env = dict(make_data_root.program_env(home, url), DISPLAY=xvfb.display,
+                       QSG_RENDER_TIMING="1")
+            path = env["VORLANE_TEST_CONTROL"]
+            check = open_chat_bench.check
+            started_ns = time.monotonic_ns()
+            process = subprocess.Popen([*pin, program, KEY], env=env, stdin=subprocess.DEVNULL,
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            try:
+                startup_bench.wait_for_first_frame(process, env, started_ns)
+                width, height = (int(v) for v in open_chat_bench.SCREEN.split("x")[:2])
+                check(startup_bench.control(path, {"cmd": "geometry", "x": 0, "y": 0,
+                                                   "width": width, "height": height}), "geometry")
+                wait_for("no linking page", LOGIN_TIMEOUT_S, lambda: sync_status(path) == READY)
+                time.sleep(SETTLE_S)
+                first_ms = time.time() * 1000
+                check(startup_bench.control(path, {"cmd": "importDatabase", "path": fixture}),
+                      "the import")
+                status = wait_for("no end of the import", IMPORT_TIMEOUT_S, lambda: (
+                    lambda status: status if status in (ERROR, FINISHED, COMPLETED) else None)(
+                    sync_status(path)))
+                last_ms = time.time() * 1000
+                time.sleep(SETTLE_S)
+            finally:
+                startup_bench.stop(process, 60)
+        if status == ERROR:
+            print(json.dumps({"figure": "import_window", "error": "the import failed"}))
+            return
+        _, intervals = scroll_bench.frame_lines(logs, first_ms, last_ms + SETTLE_S * 1000)
+        if not intervals:
+            print(json.dumps({"figure": "import_window", "error": "no render loop lines"}))
+            return
+        longest = max(intervals)
+        print(json.dumps({"figure": "import_window", "unit": "ms", "messages": args.messages,
+                          "import_s": round((last_ms - first_ms) / 1000, 2),
+                          "interval": {"median": scroll_bench.percentile(intervals, 0.5),
+                                       "p95": scroll_bench.percentile(intervals, 0.95),
+                                       "p99": scroll_bench.percentile(intervals, 0.99),
+                                       "longest": longest,
+                                       "over_100": sum(v > GOAL_GAP_MS for v in intervals),
+                                       "frames": len(intervals)},
+                          "goal_gap_ms": GOAL_GAP_MS, "met": longest <= GOAL_GAP_MS}))
+    finally:
+        server.stdin.close()
+        server.wait(20)
+        shutil.rmtree(work, ignore_errors=True)
+    print(startup_bench.machine_line(args.cores))
+
+
+if __name__ == "__main__":
+    main()
