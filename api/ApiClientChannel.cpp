@@ -182,6 +182,9 @@ void ApiClient::onSocketConnected()
     qCDebug(lcLongPoll) << "connected" << vorlane::boolText(m_wsOffline);
     m_pingRetries = 0;
     m_pingSelfRetries = 0;
+    // The watchdog guards a connected channel only.
+    if (m_wsReconnectTimerEnabled && m_wsReconnectTimer)
+        m_wsReconnectTimer->start();
     if (!m_wsOffline && isOnline())
         return;
     if (m_wsOffline)
@@ -200,6 +203,11 @@ void ApiClient::onSocketError(QAbstractSocket::SocketError error)
     qCDebug(lcLongPoll) << "error:" << error;
     if (error == QAbstractSocket::HostNotFoundError || error == QAbstractSocket::NetworkError)
         setWsOffline(true);
+    // A watchdog reconnect that does not connect is a lost channel, which the banner shows.
+    if (m_wsReconnectHack && !getWsConnected()) {
+        m_wsReconnectHack = false;
+        emit wsReconnectHackChanged();
+    }
 }
 
 void ApiClient::onSslErrors(const QList<QSslError> &errors)
@@ -213,6 +221,10 @@ void ApiClient::onSocketDisconnected()
                         << "loggedIn:" << vorlane::boolText(m_isLoggedIn);
     setOnline(false);
     m_wsReconnecting = true;
+    // Not while there is no channel to guard: a watchdog firing then would only mark a
+    // reconnect under way and hide the loss.
+    if (m_wsReconnectTimer)
+        m_wsReconnectTimer->stop();
     if (m_wsOffline || !m_isLoggedIn)
         return;
     // Whichever comes first: the next address from the selector, or the time-out.

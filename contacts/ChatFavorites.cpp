@@ -97,11 +97,15 @@ void ChatManager::translateFavoritesName()
         m_db->endWritableTransaction(transaction, false);
         return;
     }
-    if (!chat->name().isEmpty() && chat->name() != QLatin1String(kFavoritesNameId)) {
+    const QString name = chat->name();
+    const QString translated = translatedFavoritesName();
+    const bool isDefault = name.isEmpty() || name == QLatin1String(kFavoritesNameId)
+        || m_favoritesDefaults.contains(name);
+    if (!isDefault || name == translated) {
         m_db->endWritableTransaction(transaction, false);
         return;
     }
-    chat->setName(translatedFavoritesName());
+    chat->setName(translated);
     m_db->wchats()->persist({QProtobufPersistObject::create(*chat)}, -1);
     m_db->endWritableTransaction(transaction, true);
 }

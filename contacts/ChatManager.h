@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class Account;
 class AvatarStorage;
@@ -67,11 +68,15 @@ public:
     void refreshFavorites();
     Q_INVOKABLE void updateFavoritesName(const QString &name, bool notify = true);
     QString favoritesAvatar() const;
+    // The favourites chat's default name in each language of the interface: a stored name among
+    // them was never chosen by the user, and follows the language.
+    void setFavoritesDefaultNames(const QStringList &names) { m_favoritesDefaults = names; }
 
 public slots:
     void onSyncCompleted();
-    // Gives an empty or untranslated favourites name the default in the current language; the
-    // program connects it to its language switch.
+    // Gives a favourites chat with a default name (empty, the untranslated id or the default of
+    // another language) the default in the current language; the messenger calls it on every
+    // language switch. A name the user chose stays.
     void translateFavoritesName();
     void onAvatarChanged(const QString &id);
 
@@ -110,6 +115,7 @@ private:
     qint64 m_totalUnread = 0;
     ChatRefresh m_refresh;
     bool m_refreshQueued = false;
+    QStringList m_favoritesDefaults;
 };
 
 } // namespace vorlane

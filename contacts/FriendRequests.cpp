@@ -181,10 +181,15 @@ void ContactManager::mergeFriendRequest(const QVariantMap &record, bool notify, 
     const QString party = incoming ? inviter : receiver;
     const bool accepted = status == QLatin1String("accepted");
     updateGroupMemberFriendStatus(party, accepted);
+    // The profile held of a user who was no contact is not kept up to date (no profile pushes
+    // come for strangers) and may have been read before they named themselves: a new friend's
+    // is read again, at both ends. Storing a contact without a profile asks for one itself.
+    bool profileAsked = false;
     if (accepted && !message.isEmpty()
         && !m_db->wcontacts()->loadByUnique(QStringLiteral("pkHash"), party)) {
         const auto user = QProtobufPersistObject::cast<Proto::User>(
             m_db->wusers()->loadByUnique(QStringLiteral("pkHash"), party));
+        profileAsked = !user;
         ContactImportCard card;
         card.pkHash = party.toLatin1();
         card.name = user && !user->name().isEmpty()
@@ -195,6 +200,8 @@ void ContactManager::mergeFriendRequest(const QVariantMap &record, bool notify, 
         persistContactAndChat(card, 0, false, false);
         getPubkeys({card.pkHash});
     }
+    if (accepted && !profileAsked)
+        emit profileWanted(party);
     if (status != QLatin1String("removed")) {
         if (accepted)
             updateBlocklist();

@@ -148,6 +148,11 @@ Format *Format::instance()
     return format;
 }
 
+void Format::retranslate()
+{
+    emit retranslated();
+}
+
 QDateTime Format::now()
 {
     const Clock &current = interfaceClock();
@@ -173,11 +178,11 @@ QString Format::dateToOnlineAt(const QDateTime &dateTime, const QDateTime &now)
         //% "online"
         return qtTrId("ChatNavigationTitleView.Online");
     if (elapsed < kHourMs)
-        //% "last seen %1 min. ago"
-        return qtTrId("LastSeenLabel.Minutes").arg(std::lround(double(elapsed) / kMinuteMs));
+        //% "last seen %n min. ago"
+        return qtTrId("LastSeenLabel.Minutes", int(std::lround(double(elapsed) / kMinuteMs)));
     if (elapsed < kDayMs)
-        //% "last seen %1 hours ago"
-        return qtTrId("LastSeenLabel.Hours").arg(std::lround(double(elapsed) / kHourMs));
+        //% "last seen %n hour(s) ago"
+        return qtTrId("LastSeenLabel.Hours", int(std::lround(double(elapsed) / kHourMs)));
     const QString clock = localeText(dateTime, u"hh:mm");
     if (elapsed < 2 * kDayMs)
         //% "last seen yesterday, %1"

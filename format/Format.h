@@ -13,15 +13,27 @@
 // and the times under it always agree. Every instance gives the same results; instance() is the
 // one the classes use. Names of days and months come from the default locale, digits are always
 // Latin ones (the Arabic locale's own digits included). GUI thread only.
+//
+// A text made here keeps the language it was made in. retranslate(), which the program calls
+// once a new translation is installed, announces the switch: a document reaches the helpers
+// whose texts are in the interface language through the property translated, so that its
+// binding is evaluated again (Format.translated.displayDuration(ms)), and the models and Info
+// objects that hold such texts follow the signal retranslated.
 class Format : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(Format *translated READ translated NOTIFY retranslated)
 
 public:
     using Clock = std::function<QDateTime()>;
 
     explicit Format(QObject *parent = nullptr);
     static Format *instance();
+
+    // This object; its change signal is the language switch.
+    Format *translated() { return this; }
+    // Emits retranslated: the interface language changed and its translation is installed.
+    void retranslate();
 
     // The current moment of the interface's texts and online tests: the system clock, unless a
     // test set a clock of its own (an empty clock gives the system's back).
@@ -69,4 +81,7 @@ public:
     static QString messageDateSectionOn(const QDate &date, const QDate &today);
     static QString expireTimeAt(const QDateTime &time, const QDateTime &now);
     static QString messageReceivingTimeOrDateAt(qint64 time, const QDateTime &now);
+
+signals:
+    void retranslated();
 };

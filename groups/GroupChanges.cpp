@@ -23,6 +23,19 @@ namespace vorlane {
 using dwel::persistor::ConditionUtil;
 using dwel::persistor::QProtobufPersistObject;
 
+template<typename Response>
+bool GroupManager::readChangeAnswer(dwel::network::Request *request, Response *response,
+                                    const char *what, const QString &groupUuid, const char *action)
+{
+    if (ApiAnswer::read(m_net, request, response, lcGroupManager(), what))
+        return true;
+    // A one-shot group (the support chat's own) is never stored: its changes are nobody's.
+    if (m_db->groups()->loadByUnique(QStringLiteral("uuid"), groupUuid))
+        emit groupChangeFailed(groupUuid, QString::fromLatin1(action),
+                               request->errors().isEmpty() ? response->errorMessage() : QString());
+    return false;
+}
+
 void GroupManager::updateGroupName(const QString &id, const QString &name)
 {
     auto *request = new PutGroupRequest(id, name);
@@ -31,8 +44,8 @@ void GroupManager::updateGroupName(const QString &id, const QString &name)
         if (!self)
             return;
         PutGroupResponse response;
-        if (!ApiAnswer::read(self->m_net, request, &response, lcGroupManager(),
-                             "PutGroupResponse::onFinished"))
+        if (!self->readChangeAnswer(request, &response, "PutGroupResponse::onFinished", id,
+                                    "rename"))
             return;
         qCDebug(lcGroupManager) << "operator()" << id;
         DatabaseManager *db = self->m_db;
@@ -87,8 +100,8 @@ void GroupManager::removeGroupMember(const QString &id, const QString &pkHash)
         if (!self)
             return;
         DeleteInviteResponse response;
-        if (!ApiAnswer::read(self->m_net, request, &response, lcGroupManager(),
-                             "DeleteInviteRequest::onFinished"))
+        if (!self->readChangeAnswer(request, &response, "DeleteInviteRequest::onFinished", id,
+                                    self->isMyPkHash(pkHash) ? "leave" : "remove"))
             return;
         qCDebug(lcGroupManager) << "operator()" << id << pkHash;
         DatabaseManager *db = self->m_db;
@@ -117,8 +130,8 @@ void GroupManager::removeGroup(const QString &groupUuid)
         if (!self)
             return;
         DeleteGroupResponse response;
-        if (!ApiAnswer::read(self->m_net, request, &response, lcGroupManager(),
-                             "DeleteGroupRequest::onFinished"))
+        if (!self->readChangeAnswer(request, &response, "DeleteGroupRequest::onFinished", groupUuid,
+                                    "delete"))
             return;
         qCDebug(lcGroupManager) << "operator()"
                                 << "DeleteGroupRequest::onFinished result:";
@@ -208,8 +221,8 @@ void GroupManager::sendInvitations(const QString &groupUuid, const QVariantList 
         if (!self)
             return;
         PostInviteResponse response;
-        if (!ApiAnswer::read(self->m_net, request, &response, lcGroupManager(),
-                             "PostInviteRequest::onFinished"))
+        if (!self->readChangeAnswer(request, &response, "PostInviteRequest::onFinished", groupUuid,
+                                    "invite"))
             return;
         qCDebug(lcGroupManager) << "operator()"
                                 << "PostInviteRequest::onFinished for group:" << groupUuid;
@@ -228,12 +241,12 @@ void GroupManager::transferOwnership(const QString &groupUuid, const QString &ne
                                          newOwnerPkHash, message);
     qCDebug(lcGroupManager) << "transferOwnership" << groupUuid << newOwnerPkHash;
     QPointer<GroupManager> self(this);
-    request->onFinished([self, request] {
+    request->onFinished([self, request, groupUuid] {
         if (!self)
             return;
         PutInviteResponse response;
-        if (!ApiAnswer::read(self->m_net, request, &response, lcGroupManager(),
-                             "PutInviteRequest::onFinished"))
+        if (!self->readChangeAnswer(request, &response, "PutInviteRequest::onFinished", groupUuid,
+                                    "transfer"))
             return;
         qCDebug(lcGroupManager) << "operator()"
                                 << "PutInviteRequest::onFinished result:";

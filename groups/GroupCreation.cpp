@@ -57,6 +57,13 @@ void GroupManager::createGroup(NewGroupStructure *newGroupStructure)
     qCDebug(lcGroupManager) << "createGroup";
     if (!newGroupStructure)
         return;
+    // A structure given again while its request is out would make a second group and send every
+    // invitation twice; the answer to the first reports for both.
+    if (isCreating(newGroupStructure->operationId())) {
+        qCWarning(lcGroupManager) << "createGroup"
+                                  << "Skipped: the creation of this structure is on its way";
+        return;
+    }
     const auto structure = workingCopy(*newGroupStructure);
     CryptoEngine *crypto = m_net->cryptoEngine();
     QList<QByteArray> missing;

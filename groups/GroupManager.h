@@ -130,6 +130,10 @@ signals:
     void groupMembersLoaded(const QString &groupUuid, bool success);
     // New service messages should be fetched (the membership-change messages of the server).
     void serviceMessagesWanted();
+    // A change the user asked of a stored group did not happen: action is "leave", "remove",
+    // "delete", "invite", "rename" or "transfer"; reason is the server's refusal, empty when the
+    // request itself failed. Nothing was changed locally.
+    void groupChangeFailed(const QString &groupUuid, const QString &action, const QString &reason);
 
 private:
     struct LoadPage;
@@ -159,6 +163,11 @@ private:
     void raiseLoadMark(const QString &timeUpdated);
     void onGroupInfoFinished(GetGroupRequest *request, const QString &groupUuid);
     void onGroupInfoFailed(const QString &groupUuid);
+    // Reads the answer of a change of the group; false, with groupChangeFailed() for a stored
+    // group, when it did not happen.
+    template<typename Response>
+    bool readChangeAnswer(dwel::network::Request *request, Response *response, const char *what,
+                          const QString &groupUuid, const char *action);
     bool isFriend(const QString &pkHash) const;
     QString myPkHash() const;
     bool isMyPkHash(const QString &pkHash) const;

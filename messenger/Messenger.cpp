@@ -80,6 +80,7 @@ Messenger::Messenger(Account *account, AppSettings *settings,
     setupManagers();
     connectManagers();
     connectInfoEvents();
+    connectLanguage();
     setupConnectionSequence();
 }
 

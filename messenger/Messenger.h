@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -131,6 +132,11 @@ public:
     void setUpdater(core::ApplicationUpdater *updater);
     // Whether a window of the program is active, for the message notifications.
     void setActiveWindowCheck(std::function<bool()> check);
+    // The texts of an interface text id in every language of the interface. The favourites
+    // chat's name and the user's name, while they are one of their defaults, follow the language:
+    // a switch (Format::retranslated) writes them again in the new language
+    // (MessengerLanguage.cpp).
+    void setInterfaceTranslations(std::function<QStringList(const QString &id)> translations);
 
     Account *account() const { return m_account; }
     DatabaseManager *db() const { return m_db.get(); }
@@ -209,6 +215,9 @@ private:
     void connectOwnDeviceMessages();
     void setupConnectionSequence();
     void connectInfoEvents();
+    void connectLanguage();
+    void translateOwnDefaultName();
+    void retranslate();
     void onAppNeedUpdate(const QString &latestBuild, const QString &latestVersion,
                          const QString &url, const QString &platformRequirements, bool required);
     void setConnectionState(ConnectionState state);
@@ -245,6 +254,7 @@ private:
     ConnectionState m_connectionState = Disconnected;
     QString m_activeChat;
     InfoEvents *m_infoEvents = new InfoEvents(this);
+    QStringList m_ownDefaultNames;
 };
 
 } // namespace vorlane

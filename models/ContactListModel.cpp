@@ -1,6 +1,7 @@
 #include "models/ContactListModel.h"
 
 #include "attachments/avatars/AvatarStorage.h"
+#include "format/Format.h"
 #include "models/ModelValues.h"
 #include "persistor/QProtobufPersistObject.h"
 
@@ -11,7 +12,13 @@ using dwel::persistor::DbPageModel;
 using dwel::persistor::OrderedColumn;
 using dwel::persistor::QProtobufPersistObject;
 
-ContactListModel::ContactListModel(QObject *parent) : BaseListModel(parent) { }
+ContactListModel::ContactListModel(QObject *parent) : BaseListModel(parent)
+{
+    connect(Format::instance(), &Format::retranslated, this, [this] {
+        if (leadingRows() > 0)
+            emit dataChanged(index(0), index(0), {NameRole});
+    });
+}
 
 void ContactListModel::environmentSet()
 {

@@ -6,8 +6,8 @@
 
 // The contacts: filtered by name (full-text index), without the excluded key hashes, hidden ones
 // only on request, by name or last activity. With showMyContact and no search, row 0 stands for
-// the user's own contact and record r is row r + 1; the window's row notifications are shifted to
-// match. GUI thread only.
+// the user's own contact (named in the interface language, announced again after a switch) and
+// record r is row r + 1; the window's row notifications are shifted to match. GUI thread only.
 class ContactListModel : public BaseListModel
 {
     Q_OBJECT

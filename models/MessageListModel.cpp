@@ -39,7 +39,13 @@ QDate dayOf(const Proto::Message &message)
 
 } // namespace
 
-MessageListModel::MessageListModel(QObject *parent) : BaseListModel(parent) { }
+MessageListModel::MessageListModel(QObject *parent) : BaseListModel(parent)
+{
+    connect(Format::instance(), &Format::retranslated, this, [this] {
+        if (rowCount() > 0)
+            emit dataChanged(index(0), index(rowCount() - 1), {DateSectionRole, MessageDateRole});
+    });
+}
 
 const QList<MessageFields::Role> &MessageListModel::fieldRoles()
 {

@@ -10,8 +10,8 @@
 // each row tells whether it shows the sender's avatar and its day heading, both decided by the
 // row's older neighbour; the model finds the oldest unread incoming message (the page opens
 // there) and lays the window around any message the page jumps to. Day headings follow the local
-// date of the message time, as the times shown under them do. GUI thread only. Log category
-// "mesagelistmodel".
+// date of the message time, as the times shown under them do, in the interface language: a
+// language switch announces them again. GUI thread only. Log category "mesagelistmodel".
 class MessageListModel : public BaseListModel
 {
     Q_OBJECT

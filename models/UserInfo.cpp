@@ -200,18 +200,24 @@ void UserInfo::setUserFields(const Proto::User &user)
         emit userLastUpdateChanged();
 }
 
-void UserInfo::setSelf()
+QString UserInfo::ownName() const
 {
     Account *account = infoEnvironment() ? infoEnvironment()->infoAccount() : nullptr;
     const QString accountName = account ? account->userName() : QString();
+    //% "My contact"
+    return accountName.isEmpty() ? qtTrId("Defaults.MyContactName") : accountName;
+}
+
+void UserInfo::setSelf()
+{
+    Account *account = infoEnvironment() ? infoEnvironment()->infoAccount() : nullptr;
     const QString organization = account ? account->userOrganization() : QString();
     const QString position = account ? account->userPosition() : QString();
     // A linked desktop's profile is shown under the desktop's own key.
     setPkHash(QString::fromLatin1(environment()->ownKeyHash(true)));
     {
         const QScopedValueRollback<bool> reading(m_readingAccount, true);
-        //% "My contact"
-        setName(accountName.isEmpty() ? qtTrId("Defaults.MyContactName") : accountName);
+        setName(ownName());
         setOrganization(organization);
         setPosition(position);
     }
@@ -283,12 +289,19 @@ void UserInfo::onPublicAvatarChanged(const QString &id)
 
 void UserInfo::onRetranslate()
 {
-    if (!m_isSupport)
-        return;
-    //% "Vorlane Support"
-    m_name = qtTrId("ChatListViewController.SupportNameVorlane");
-    emit nameChanged();
-    emit displayNameChanged();
+    if (m_isSupport) {
+        //% "Vorlane Support"
+        m_name = qtTrId("ChatListViewController.SupportNameVorlane");
+        emit nameChanged();
+        emit displayNameChanged();
+    } else if (isOwn()) {
+        // The stand-in of an empty account name is not the user's: it is not written back.
+        const QScopedValueRollback<bool> reading(m_readingAccount, true);
+        setName(ownName());
+    } else if (m_name.isEmpty()) {
+        // The display name is the stand-in of an empty name.
+        emit displayNameChanged();
+    }
 }
 
 QString UserInfo::displayName() const

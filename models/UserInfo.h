@@ -130,6 +130,8 @@ protected:
 
 private:
     bool isOwn() const;
+    // The account's user name, or the default in the interface language when it is empty.
+    QString ownName() const;
     bool hasImage(bool isPublic) const;
     void linkAccount();
     void onContactsChanged(const ObjectPtrVector &records);

@@ -21,9 +21,9 @@
 #include "attachments/media/EncryptedVideoPreviewImageProvider.h"
 #include "attachments/media/MediaViewerImageProvider.h"
 #include "attachments/media/VideoPreviewImageProvider.h"
-#include "contacts/ChatManager.h"
 #include "contacts/ContactManager.h"
 #include "database/DatabaseManager.h"
+#include "format/Format.h"
 #include "format/MarkdownParser.h"
 #include "foundation/BuildVersion.h"
 #include "foundation/config/JsonConfig.h"
@@ -44,7 +44,6 @@
 #include <QLoggingCategory>
 #include <QQmlApplicationEngine>
 #include <QStandardPaths>
-#include <QTranslator>
 #include <QWindow>
 
 #include <algorithm>
@@ -304,19 +303,13 @@ void Application::loadTranslation(const QString &language, const QString &fallba
         break;
     }
     m_engine->retranslate();
+    Format::instance()->retranslate();
     emit retranslate();
 }
 
 QString Application::translate(const QString &language, const QString &id) const
 {
-    // Only the languages the interface carries name a file; any other text names none.
-    if (!InterfaceLanguage::isLoadable(language))
-        return id;
-    QTranslator translator;
-    if (!translator.load(QLocale(language), QString(), QString(), kTranslations))
-        return id;
-    const QString text = translator.translate("", id.toLatin1().constData());
-    return text.isEmpty() ? id : text;
+    return InterfaceLanguage::translation(kTranslations, language, id);
 }
 
 bool Application::init()
@@ -351,9 +344,8 @@ bool Application::init()
         reportFatal("init", QStringLiteral("The account's keys cannot be used; not starting"));
         return false;
     }
-    connect(this, &Application::retranslate, m_messenger->chats(),
-            &vorlane::ChatManager::translateFavoritesName);
-    connect(this, &Application::retranslate, m_messenger->infoEvents(), &InfoEvents::retranslated);
+    m_messenger->setInterfaceTranslations(
+        [](const QString &id) { return InterfaceLanguage::translations(kTranslations, id); });
     // The user may have changed the notification settings while the program was away.
     connect(this, &Application::applicationHasFocus, m_messenger->notifications(),
             &notifications::INotificationManager::checkPermission);

@@ -1,14 +1,17 @@
 #include "program/CallPageShell.h"
 
 #include "calls/AvatarUrlHandler.h"
-#include "calls/CallManager.h"
 #include "calls/CallPageOrigin.h"
 #include "calls/LogRedaction.h"
+#include "program/WebEngineSandbox.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QOpenGLContext>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlScheme>
+#include <QtGui/private/qopenglcontext_p.h>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 Q_LOGGING_CATEGORY(lcCallPageShell, "CallWindow")
@@ -17,11 +20,34 @@ namespace {
 
 const QByteArray kAvatarScheme = QByteArrayLiteral("image");
 
+// What QtWebEngineQuick::initialize() has the application's start do, for an application that
+// exists already (initialize() would do the same, with a warning that it came late).
+void createWebEngineShareContext()
+{
+    if (qt_gl_global_share_context())
+        return;
+    auto *context = new QOpenGLContext(QCoreApplication::instance());
+    context->setFormat(QSurfaceFormat::defaultFormat());
+    if (!context->create())
+        qCWarning(lcCallPageShell) << "createWebEngineShareContext"
+                                   << "No GL context: the call page is drawn without the GPU";
+    qt_gl_set_global_share_context(context);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
 } // namespace
 
 void initializeWebEngine()
 {
-    QtWebEngineQuick::initialize();
+    static bool initialized = false;
+    if (initialized)
+        return;
+    initialized = true;
+    disableWebEngineSandboxForRoot();
+    if (QCoreApplication::instance())
+        createWebEngineShareContext();
+    else
+        QtWebEngineQuick::initialize();
     QWebEngineUrlScheme scheme(kAvatarScheme);
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
     scheme.setDefaultPort(QWebEngineUrlScheme::PortUnspecified);
@@ -42,16 +68,9 @@ QUrl callPageUrl(const QString &dataRoot)
     return QUrl(QStringLiteral("qrc:/webrtc.html"));
 }
 
-CallPageShell::CallPageShell(const QUrl &pageUrl, AvatarStorage *avatars,
-                             vorlane::CallManager *calls, QObject *parent)
+CallPageShell::CallPageShell(const QUrl &pageUrl, AvatarStorage *avatars, QObject *parent)
     : QObject(parent), m_pageUrl(pageUrl), m_avatars(avatars)
-{
-    // Connected before the window's own connection, so the handler is in place when the window
-    // first builds its view.
-    if (calls)
-        connect(calls, &vorlane::CallManager::transportReady, this,
-                &CallPageShell::installAvatarScheme);
-}
+{ }
 
 bool CallPageShell::mayUseMedia(const QUrl &securityOrigin) const
 {
@@ -86,12 +105,14 @@ void CallPageShell::log(const QString &line) const
         << "log" << vorlane::calls::LogRedaction::redactedPageLine(line);
 }
 
-void CallPageShell::installAvatarScheme()
+void CallPageShell::prepareWebEngine()
 {
-    if (m_schemeInstalled || !m_avatars)
+    if (m_webEnginePrepared)
         return;
-    m_schemeInstalled = true;
-    QWebEngineProfile::defaultProfile()->installUrlSchemeHandler(
-        kAvatarScheme, new vorlane::calls::AvatarUrlHandler(m_avatars, this));
-    qCDebug(lcCallPageShell) << "installAvatarScheme";
+    m_webEnginePrepared = true;
+    initializeWebEngine();
+    if (m_avatars)
+        QWebEngineProfile::defaultProfile()->installUrlSchemeHandler(
+            kAvatarScheme, new vorlane::calls::AvatarUrlHandler(m_avatars, this));
+    qCDebug(lcCallPageShell) << "prepareWebEngine";
 }

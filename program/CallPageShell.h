@@ -6,12 +6,11 @@
 
 class AvatarStorage;
 
-namespace vorlane {
-class CallManager;
-}
-
-// Before the application object exists: Qt WebEngine for Qt Quick and the "image" URL scheme
-// of the call page's avatars. The engine itself starts only when a page or profile is first used.
+// The sandbox decision for a run as root, Qt WebEngine for Qt Quick and the "image" URL scheme
+// of the call page's avatars, once per process; later calls do nothing. Before the application
+// object exists it is arranged for the application's start (as the test rig does); once it
+// exists, it is done at once, and the GL context the web engine shares with windows serves the
+// windows made from then on. The engine itself starts only when a page or profile is first used.
 void initializeWebEngine();
 
 // The call page's address: the data root's webrtc.html when there is one, else the built-in page.
@@ -19,18 +18,21 @@ QUrl callPageUrl(const QString &dataRoot);
 
 // What the call window (CallWindow.qml, the QML singleton "CallPage") needs of the program: the
 // page's address, the decision on the page's media permission requests and its log lines. The
-// avatar scheme's handler goes onto the default web profile just before the first call object
-// reaches the window, so a run without calls never starts the web engine. GUI thread.
+// web engine is initialised, and the avatar scheme's handler put onto the default web profile,
+// when the main window makes its first call window: a run without calls never makes the
+// engine's GL context or starts the engine. GUI thread.
 class CallPageShell : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(QUrl pageUrl READ pageUrl CONSTANT)
 
 public:
-    CallPageShell(const QUrl &pageUrl, AvatarStorage *avatars, vorlane::CallManager *calls,
-                  QObject *parent);
+    CallPageShell(const QUrl &pageUrl, AvatarStorage *avatars, QObject *parent);
 
     QUrl pageUrl() const { return m_pageUrl; }
+
+    // Before a call window is made; the first call does the work, later ones nothing.
+    Q_INVOKABLE void prepareWebEngine();
 
     // Only the call page itself may use the microphone, camera or screen.
     Q_INVOKABLE bool mayUseMedia(const QUrl &securityOrigin) const;
@@ -44,9 +46,7 @@ public:
     static QString consoleLine(int level, const QString &message, int line, const QString &source);
 
 private:
-    void installAvatarScheme();
-
     const QUrl m_pageUrl;
     AvatarStorage *m_avatars;
-    bool m_schemeInstalled = false;
+    bool m_webEnginePrepared = false;
 };

@@ -11,6 +11,7 @@ Q_LOGGING_CATEGORY(lcInterfaceLanguage, "interfacelanguage")
 namespace {
 
 const QString kEnglish = QStringLiteral("en");
+const QStringList kLanguages {kEnglish, QStringLiteral("ru"), QStringLiteral("ar")};
 
 } // namespace
 
@@ -29,8 +30,7 @@ InterfaceLanguage::~InterfaceLanguage()
 
 bool InterfaceLanguage::isLoadable(const QString &language)
 {
-    return language == kEnglish || language == QLatin1String("ru")
-        || language == QLatin1String("ar");
+    return kLanguages.contains(language);
 }
 
 QString InterfaceLanguage::languageOf(const QString &setting)
@@ -38,6 +38,29 @@ QString InterfaceLanguage::languageOf(const QString &setting)
     return setting == QLatin1String("system")
         ? QLocale::languageToCode(QLocale::system().language())
         : setting;
+}
+
+QString InterfaceLanguage::translation(const QString &folder, const QString &language,
+                                       const QString &id)
+{
+    if (!isLoadable(language))
+        return id;
+    QTranslator translator;
+    if (!translator.load(QLocale(language), QString(), QString(), folder))
+        return id;
+    const QString text = translator.translate("", id.toLatin1().constData());
+    return text.isEmpty() ? id : text;
+}
+
+QStringList InterfaceLanguage::translations(const QString &folder, const QString &id)
+{
+    QStringList texts;
+    for (const QString &language : kLanguages) {
+        const QString text = translation(folder, language, id);
+        if (text != id && !texts.contains(text))
+            texts.append(text);
+    }
+    return texts;
 }
 
 bool InterfaceLanguage::load(const QString &language)

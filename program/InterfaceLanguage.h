@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class QTranslator;
 
@@ -26,6 +27,11 @@ public:
     // The language the setting "language" names: the system locale's language for "system",
     // the value itself otherwise (which may not be loadable).
     static QString languageOf(const QString &setting);
+    // The text of id in one language's file of folder, without installing it; id itself when the
+    // language is not loadable or its file lacks id.
+    static QString translation(const QString &folder, const QString &language, const QString &id);
+    // The texts of id in every loadable language that has one, each once.
+    static QStringList translations(const QString &folder, const QString &id);
 
 private:
     QString m_folder;

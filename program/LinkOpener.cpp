@@ -1,10 +1,17 @@
 #include "program/LinkOpener.h"
 
 #include "contacts/LinkChecker.h"
+#include "messenger/parsing/LinkUtils.h"
 
 #include <QDesktopServices>
 #include <QLoggingCategory>
+#include <QQuickTextDocument>
 #include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcLinkOpener, "linkopener")
 
@@ -40,6 +47,52 @@ void LinkOpener::open(const QString &link)
     });
 }
 
+void LinkOpener::openFrom(QQuickTextDocument *document, const QString &link)
+{
+    const QStringList shown = anchorTexts(document ? document->textDocument() : nullptr, link);
+    const bool misleads = std::any_of(shown.cbegin(), shown.cend(), [&](const QString &text) {
+        return Utils::linkTextMisleads(text, link);
+    });
+    if (misleads) {
+        qCInfo(lcLinkOpener) << "a link whose text shows another address waits for a yes";
+        emit confirmationWanted(link, destination(link));
+        return;
+    }
+    open(link);
+}
+
+QString LinkOpener::destination(const QString &link)
+{
+    const QUrl url = externalUrl(link);
+    // Hosts in their ASCII form: a look-alike letter of another script shows as what it is.
+    return url.isEmpty() ? link : url.toDisplayString(QUrl::EncodeUnicode);
+}
+
+QStringList LinkOpener::anchorTexts(const QTextDocument *document, const QString &href)
+{
+    QStringList texts;
+    if (!document || href.isEmpty())
+        return texts;
+    // One anchor may be cut into several fragments (an emoji, a format change inside it).
+    QString run;
+    const auto endRun = [&] {
+        if (!run.isEmpty())
+            texts.append(std::exchange(run, QString()));
+    };
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            if (format.isAnchor() && format.anchorHref() == href)
+                run += fragment.text();
+            else
+                endRun();
+        }
+        endRun();
+    }
+    return texts;
+}
+
 QUrl LinkOpener::externalUrl(const QString &link)
 {
     // A scheme has no dot, so "example.com:8080/a" is an address without one.
@@ -50,8 +103,6 @@ QUrl LinkOpener::externalUrl(const QString &link)
     if (!url.isValid())
         return {};
     const QString name = url.scheme();
-    if (name == QLatin1String("mailto"))
-        return url.path().isEmpty() ? QUrl() : url;
     if ((name == QLatin1String("http") || name == QLatin1String("https")) && !url.host().isEmpty())
         return url;
     return {};

@@ -26,8 +26,11 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
+#include <QQuickWindow>
 #include <QSysInfo>
 #include <QUrl>
+
+#include <memory>
 
 #include <sys/stat.h>
 
@@ -66,7 +69,33 @@ void setupLogging()
     dwel::logger::Logger *logger = dwel::logger::Logger::instance();
     logger->configure(writable ? dwel::logger::Logger::RotatingFile : dwel::logger::Logger::StdErr,
                       path, kMaxLogFileSize, kLogFiles, false);
-    logger->setFilterRules(QStringLiteral("dwel.persistor.bind.debug=false\n"));
+    // Informational lines and above, unless VORLANE_DEBUG_LOG=1 asks for the debug lines too
+    // (the persistence library's bound values stay out). QT_LOGGING_RULES still refines either.
+    const bool debug = qEnvironmentVariable("VORLANE_DEBUG_LOG") == QLatin1String("1");
+    logger->setFilterRules(debug ? QStringLiteral("dwel.persistor.bind.debug=false\n")
+                                 : QStringLiteral("*.debug=false\n"));
+}
+
+// The platform's root certificates are read once the main window has drawn its first frame, so
+// that the read does not compete with it; at once when there is no window.
+void preloadServerTrustAfterFirstFrame(QQmlApplicationEngine *engine)
+{
+    const QList<QObject *> roots = engine->rootObjects();
+    auto *window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first());
+    if (!window) {
+        dwel::network::preloadServerTrust();
+        return;
+    }
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    // Queued: frameSwapped comes on the render thread.
+    *connection = QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [connection] {
+            if (!QObject::disconnect(*connection))
+                return;
+            dwel::network::preloadServerTrust();
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace
@@ -79,7 +108,6 @@ int runProgram(int argc, char **argv, const std::function<void(Application *)> &
     // Qt Multimedia's FFmpeg back-end crashes on machines without an audio device.
     if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "gstreamer");
-    initializeWebEngine();
     core::VorlaneGuiApplication app(argc, argv);
     // The window and the launcher badge are matched to the installed desktop file.
     core::VorlaneGuiApplication::setDesktopFileName(QStringLiteral("vorlane-desktop"));
@@ -93,10 +121,6 @@ int runProgram(int argc, char **argv, const std::function<void(Application *)> &
         instance.activateFirstInstance();
         return 0;
     }
-    // Only once this is the one instance: a second start that ends at once must not leave the
-    // preload running on the thread pool as the application goes.
-    dwel::network::preloadServerTrust();
-
     QCoreApplication::setOrganizationName(QStringLiteral("Vorlane"));
     QCoreApplication::setApplicationName(key);
     QCoreApplication::setApplicationVersion(QLatin1String(vorlane::build::version));
@@ -136,9 +160,8 @@ int runProgram(int argc, char **argv, const std::function<void(Application *)> &
     qInfo() << "pkHash" << messenger->myPkHash(true) << messenger->selfPkHash(true);
 
     QmlSingletons singletons = application->qmlSingletons();
-    singletons.callPage
-        = new CallPageShell(callPageUrl(application->dataRoot()), messenger->avatarStorage(),
-                            messenger->calls(), application);
+    singletons.callPage = new CallPageShell(callPageUrl(application->dataRoot()),
+                                            messenger->avatarStorage(), application);
     qmlRegisterTypes(singletons);
     QQmlApplicationEngine *engine = application->engine();
     LocalOnlyNetworkAccessFactory::install(engine);
@@ -148,13 +171,15 @@ int runProgram(int argc, char **argv, const std::function<void(Application *)> &
     if (messenger->files())
         QObject::connect(messenger->files(), &vorlane::FileManager::pickedFileCopied, &clipboard,
                          [&clipboard](const QString &path) { clipboard.discardPasted({path}); });
-    // Device linking does not exist yet: this desktop is never the main device.
     fillQmlRootContext(
         engine->rootContext(),
         {application->messenger()->sync()->isMaster(), application->dataRoot(), &clipboard});
     engine->addImportPath(QStringLiteral("qrc:/"));
     engine->load(QUrl(QStringLiteral("qrc:/dwel/vorlane/Main.qml")));
     instance.raiseOnConnection();
+    // Only in the one instance: a second start that ends at once must not leave the preload
+    // running on the thread pool as the application goes.
+    preloadServerTrustAfterFirstFrame(engine);
     if (started)
         started(application);
 

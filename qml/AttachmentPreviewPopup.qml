@@ -466,8 +466,10 @@ Popup {
                     Messenger.account.onboardingHQLabel = 1
             }
 
+            // Over the button's icon, which the button stacks above the children declared in it.
             Label {
                 objectName: "hdBadge"
+                z: 1
                 anchors.horizontalCenter: parent.horizontalCenter
                 anchors.verticalCenter: parent.top
                 visible: Messenger.account.onboardingHQLabel < 1

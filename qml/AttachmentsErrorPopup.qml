@@ -14,11 +14,18 @@ Popup {
     readonly property int maxQuantity: 50
     property var previewModel: null
     property int errorType: 0
-    // The size limit in GB of 1024 MB, the unit of the model's byte check, with one decimal.
+    // The size limit in the units of the model's byte check: in GB of 1024 MB with one decimal
+    // from 1 GB on, in whole MB below (which in GB would read "0").
+    readonly property real limitMegabytes: root.previewModel ? root.previewModel.fileSizeLimitInMBytes : 0
     readonly property string limitText: {
-        const gigabytes = Math.round((root.previewModel ? root.previewModel.fileSizeLimitInMBytes
-                                                        : 0) / 1024 * 10) / 10
-        return gigabytes % 1 === 0 ? gigabytes.toFixed(0) : gigabytes.toFixed(1)
+        if (root.limitMegabytes < 1024)
+            //% "Maximum allowed attachment size: %@ MB"
+            return Utils.fill(qsTrId("AttachmentsWarning.TooBigAttachment.DescriptionMegabytes"),
+                              Math.round(root.limitMegabytes))
+        const gigabytes = Math.round(root.limitMegabytes / 1024 * 10) / 10
+        //% "Maximum allowed attachment size: %@ GB"
+        return Utils.fill(qsTrId("AttachmentsWarning.TooBigAttachment.Description"),
+                          gigabytes % 1 === 0 ? gigabytes.toFixed(0) : gigabytes.toFixed(1))
     }
     readonly property bool tooMany: root.errorType === AttachmentPreviewModel.InvalidQuantity
 
@@ -231,9 +238,7 @@ Popup {
                               ? Utils.fill(//% "Maximum number of attachments: %@"
                                            qsTrId("AttachmentsWarning.TooManyAttachments.Description"),
                                            root.maxQuantity)
-                              : Utils.fill(//% "Maximum allowed attachment size: %@ GB"
-                                           qsTrId("AttachmentsWarning.TooBigAttachment.Description"),
-                                           root.limitText)
+                              : root.limitText
                     }
                 }
             }
@@ -244,8 +249,8 @@ Popup {
                 wrapMode: Text.WordWrap
                 horizontalAlignment: Text.AlignHCenter
                 text: root.tooMany
-                      ? Utils.fill(//% "Only the first %@ attachments will be uploaded. Please upload the remaining attachments separately"
-                                   qsTrId("AttachmentsWarning.TooManyAttachments.Hint"), root.maxQuantity)
+                      ? //% "Only the first %n attachment(s) will be uploaded. Please upload the remaining attachments separately"
+                        qsTrId("AttachmentsWarning.TooManyAttachments.Hint", root.maxQuantity)
                       : root.errorType === AttachmentPreviewModel.InvalidSizeAll
                         ? //% "Select smaller attachments and retry sending"
                           qsTrId("AttachmentsWarning.TooBigAttachment.ResendHint")

@@ -67,7 +67,7 @@ Window {
     // What the screens and the panel read.
     readonly property bool isGroupCall: group.valid
     readonly property int activeTick: updateActiveTime.tick
-    readonly property bool webViewShown: webView.visible
+    readonly property bool webViewShown: webView.shown
     readonly property alias peerUser: user
     readonly property alias participantsModel: callParticipantsModel
     readonly property alias membersModel: groupModel
@@ -299,6 +299,22 @@ Window {
         }
     }
 
+    // Without its page a call has no media: a page whose web engine process did not start or
+    // ended, or that did not load, ends the call, with the failure on the end screen. The call
+    // manager closes the call and its record as for a hang-up.
+    function endForFailedPage(reason: string): void {
+        // A call already over keeps its end label.
+        if (root.closingBySignal || root.ending)
+            return
+        console.warn("CallWindow: the call page cannot run (" + reason + "), ending the call")
+        destroyBusyTimer.failed = true
+        destroyBusyTimer.userBusy = false
+        destroyBusyTimer.start()
+        root.stopAllSounds()
+        Messenger.calls.hangActiveCall(root.sessionId)
+        root.showWindow()
+    }
+
     function showWindow(): void {
         showFallback.stop()
         if (!root.visible && !root.closingBySignal)
@@ -527,6 +543,8 @@ Window {
 
         property bool userBusy: false
         property bool declined: root.isConnected || root.isIncoming
+        // The call page could not run: the end label tells the call failed.
+        property bool failed: false
 
         interval: root.endScreenInterval
         onTriggered: root.destroyWindow(false)
@@ -689,14 +707,19 @@ Window {
 
                 readonly property var mediaFeatures: [WebEngineView.MediaAudioCapture,
                     WebEngineView.MediaVideoCapture, WebEngineView.MediaAudioVideoCapture]
+                readonly property bool shown: !destroyBusyTimer.running
+                                              && (root.isActive || local.enableVideo
+                                                  || root.isCalling)
 
                 objectName: "webView"
                 anchors.fill: parent
                 anchors.topMargin: root.isDialing ? 120 : 56
                 anchors.bottomMargin: root.isCalling ? 180 : root.isDialing ? 210 : 120
                 clip: true
-                visible: !destroyBusyTimer.running
-                         && (root.isActive || local.enableVideo || root.isCalling)
+                // Hidden by its opacity, never by visible: Qt WebEngine 6.4 crashes the program
+                // when the web engine process of a view that is not visible fails to start.
+                opacity: webView.shown ? 1 : 0
+                enabled: webView.shown
                 backgroundColor: "transparent"
                 url: root.pageUrl
                 webChannel: channel
@@ -730,10 +753,15 @@ Window {
                 }
                 onLoadingChanged: function (loadRequest) {
                     root.pageLoaded = loadRequest.status === WebEngineView.LoadSucceededStatus
-                    if (loadRequest.status === WebEngineView.LoadFailedStatus) {
-                        console.warn("CallWindow: the call page did not load")
-                        root.showWindow()
-                    }
+                    // A refused navigation reports a failed load of the address refused, while
+                    // the page itself stays: only the page's own address counts.
+                    if (loadRequest.status === WebEngineView.LoadFailedStatus
+                            && loadRequest.url.toString() === root.pageUrl.toString())
+                        root.endForFailedPage("load failed: " + loadRequest.errorCode)
+                }
+                onRenderProcessTerminated: function (terminationStatus, exitCode) {
+                    root.endForFailedPage("web engine process ended: " + terminationStatus + " "
+                                          + exitCode)
                 }
                 onLoadProgressChanged: {
                     if (webView.loadProgress === 100)

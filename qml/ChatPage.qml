@@ -450,6 +450,7 @@ Page {
             visible: root.selectionEnabled
             onClose: root.endSelection()
             onRemove: records => root.confirmRemoval(records, true)
+            onForward: ids => sender.forwardMessages(ids)
         }
     }
 

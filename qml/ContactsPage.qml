@@ -129,9 +129,21 @@ Page {
         if (Messenger.activeChat === row.pkHash)
             return
         if ((row.contact.pinPass ?? "") !== "")
-            showPinPopup(row.user, row.doOpenChat)
+            showPinPopup(row.user, page.__openingOf(row))
         else
             row.doOpenChat()
+    }
+    // What the row's doOpenChat does, made here of the row's values: behind the PIN popup it
+    // runs later, when the row may be gone (a contact's new activity moves it in the list sorted
+    // by activity), and a destroyed row's methods must not be called.
+    function __openingOf(row: var): var {
+        const pkHash = row.pkHash
+        const hidden = row.user.valid && row.user.hidden
+        return () => {
+            openChat(pkHash, PeerData.PeerTypeUser)
+            if (hidden)
+                search.clear()
+        }
     }
     function __openMenu(row: var, x: real, y: real): void {
         const point = row.mapToItem(mainWindow.contentItem, x, y)
@@ -163,8 +175,8 @@ Page {
         page.__applyMode()
         contactListModel.sortOrder = Qt.binding(() => AppSettings.contactsSortOrder)
     }
-    StackLayout.onIsCurrentItemChanged: {
-        if (StackLayout.isCurrentItem && page.mode === ContactsPage.Mode.ModeView)
+    onTabShownChanged: {
+        if (page.tabShown && page.mode === ContactsPage.Mode.ModeView)
             page.openContactsPage(0)
     }
     Keys.onReturnPressed: page.__returnAction()
@@ -878,7 +890,6 @@ Page {
 
             contact: model
             visible: row.pkHash !== ""
-            implicitHeight: row.visible ? px(52) : 0
             leftPadding: 0
             rightPadding: 0
             isCurrentItem: {

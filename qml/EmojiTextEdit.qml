@@ -2,8 +2,8 @@ import QtQuick
 import dwel.vorlane
 
 // A rich-text edit showing a message text, already in the rich form its owner prepared; a text
-// of one to five emoji and nothing else shows them large (88, 56, 36, 28, 22), any other text
-// keeps its emoji at the body size.
+// of one to five emoji and nothing else shows them large (88, 56, 36, 28, 22). Any other text is
+// shown as it came, its emoji at the body size (14), so an ordinary message costs no rewriting.
 TextEdit {
     id: edit
 
@@ -14,5 +14,8 @@ TextEdit {
     }
 
     textFormat: TextEdit.RichText
-    text: EmojiMarkup.emojifyMarkup(edit.sourceText, edit.pxSize())
+    text: {
+        const size = EmojiMarkup.emojiSize(edit.sourceText)
+        return size === 14 ? edit.sourceText : EmojiMarkup.emojifyMarkup(edit.sourceText, px(size))
+    }
 }

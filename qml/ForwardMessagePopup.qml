@@ -395,7 +395,7 @@ Popup {
 
             objectName: "forwardContactRow"
             contact: model
-            implicitHeight: px(56)
+            rowHeight: px(56)
             leftPadding: 0
             rightPadding: 0
             avatarLeftPadding: 0

@@ -6,14 +6,17 @@ import dwel.vorlane
 // The hiding password: sets the first one (free text, six or four digits, typed twice), changes
 // it once the current one was typed, or asks for it before it hides one chat, group or contact.
 // The typed text lives only in the field and, until the repeat matches, in newPinValue; the
-// settings keep its stored form.
+// settings keep its stored form. The entry is hidden through an Info object of the popup's own,
+// keyed as hiddenObject: a message arriving while the popup is open rebuilds the row that handed
+// hiddenObject over, and the row's object with it.
 Popup {
     id: root
 
     property var hiddenObject: null
+    readonly property var __entry: heldEntry.info
     readonly property bool passwordSet: AppSettings.hasHidePassword
-    property bool haveChat: !!root.hiddenObject && root.hiddenObject.valid
-    readonly property bool actionHideChat: root.haveChat && !root.hiddenObject.hidden && root.passwordSet
+    property bool haveChat: !!root.__entry && root.__entry.valid
+    readonly property bool actionHideChat: root.haveChat && !root.__entry.hidden && root.passwordSet
     // Replacing a set password; an entry that is hidden already only gets the new password.
     readonly property bool actionChangePassword: !root.actionHideChat && (!root.haveChat || root.passwordSet)
     // A set password is replaced only by one who typed it first.
@@ -33,7 +36,7 @@ Popup {
                                             || passwordInput.text.length === passwordInput.maximumLength)
 
     function setHidden(value: bool): void {
-        updateChatHidden(root.hiddenObject, value)
+        updateChatHidden(root.__entry, value)
     }
 
     function choosePasswordStrength(s: int): void {
@@ -47,7 +50,7 @@ Popup {
     function setPin(pin: string): void {
         AppSettings.setHidePassword(pin)
         AppSettings.hidePasswordStrength = root.newPasswordStrength
-        if (root.haveChat && !root.hiddenObject.hidden)
+        if (root.haveChat && !root.__entry.hidden)
             root.setHidden(true)
         else
             //% "Hiding password was set"
@@ -123,6 +126,12 @@ Popup {
         root.initFinished = true
     }
     onClosed: root.newPinValue = ""
+
+    HeldEntry {
+        id: heldEntry
+
+        source: root.hiddenObject
+    }
 
     contentWidth: content.implicitWidth
     contentHeight: content.implicitHeight
@@ -213,9 +222,13 @@ Popup {
             color: Theme.surfaceUpperColor
             radius: px(12)
 
+            // Under the chosen label, which the row of labels lays out from the right in a
+            // mirrored layout.
             Item {
                 objectName: "strengthHighlight"
-                x: root.newPasswordStrength * passwordStrengthArea.itemWidth
+                x: (passwordStrengthArea.LayoutMirroring.enabled ? 2 - root.newPasswordStrength
+                                                                 : root.newPasswordStrength)
+                   * passwordStrengthArea.itemWidth
                 width: passwordStrengthArea.itemWidth
                 height: passwordStrengthArea.height
 
@@ -307,6 +320,10 @@ Popup {
             radius: px(12)
             border.width: root.inputError ? px(1) : 0
             border.color: Theme.surfaceInputStatusErrorColor
+            // As in the chat PIN popup: the field and the digits read left to right in every
+            // language, the show button after them, clear of the first cell and the field's text.
+            LayoutMirroring.enabled: false
+            LayoutMirroring.childrenInherit: true
 
             TextField {
                 id: passwordInput
@@ -324,7 +341,10 @@ Popup {
                 inputMask: root.newPasswordStrength === 1 ? "999999"
                                                           : root.newPasswordStrength === 2 ? "9999" : ""
                 maximumLength: root.newPasswordStrength === 1 ? 6 : root.newPasswordStrength === 2 ? 4 : 255
-                inputMethodHints: root.cellCount === 0 ? Qt.ImhNone : Qt.ImhDigitsOnly
+                // A password field to the input method also while the characters are shown:
+                // nothing it learns or predicts.
+                inputMethodHints: (root.cellCount === 0 ? Qt.ImhNone : Qt.ImhDigitsOnly) | Qt.ImhSensitiveData
+                                  | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
                 font: Theme.regularBodyFont
                 background: null
 
@@ -337,7 +357,6 @@ Popup {
                 Keys.onReturnPressed: root.accept()
             }
 
-            // Digits read left to right in every language.
             Row {
                 id: pinRow
 
@@ -346,8 +365,6 @@ Popup {
                 y: px(12)
                 spacing: px(16)
                 visible: root.cellCount > 0
-                LayoutMirroring.enabled: false
-                LayoutMirroring.childrenInherit: true
 
                 Repeater {
                     id: pinRepeater

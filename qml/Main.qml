@@ -31,6 +31,13 @@ QQC.ApplicationWindow {
     property Window notificationWindow: null
     property var __notificationSound: null
     property var __mediaPlayer: null
+    // The user whose profile a desktop notification opened last.
+    property Peer contact: null
+    // The tab pages, null until their tab is first shown.
+    readonly property ContactsPage contactsView: contactsTab.item as ContactsPage
+    readonly property ChatsPage chatView: chatsTab.item as ChatsPage
+    readonly property CallsPage callsView: callsTab.item as CallsPage
+    readonly property SettingsPage settingsView: settingsTab.item as SettingsPage
 
     // Sizes.
 
@@ -141,15 +148,23 @@ QQC.ApplicationWindow {
             type = PeerData.PeerTypeGroup
         }
         Messenger.activeChat = id
-        const page = changeView("ChatPage.qml")
-        page.peer = peerComponent.createObject(page, {
-                                                   "peerId": id,
-                                                   "type": type
-                                               })
-        page.searchClosed.connect(() => {
-                                      if (chatView.activeSearch)
-                                          chatView.focusToSearch()
-                                  })
+        // The chat on top already: it shows the message, no second page of it is stacked.
+        const open = rightPane.currentItem
+        const reused = !replace && open instanceof ChatPage && !!open.peer && open.peer.type === type
+                && (open.peer.peerId === id || Messenger.compareBase64(open.peer.peerId, id))
+        const page = reused ? open : changeView("ChatPage.qml")
+        if (reused) {
+            page.forceActiveFocus()
+        } else {
+            page.peer = peerComponent.createObject(page, {
+                                                       "peerId": id,
+                                                       "type": type
+                                                   })
+            page.searchClosed.connect(() => {
+                                          if (chatView.activeSearch)
+                                              chatView.focusToSearch()
+                                      })
+        }
         if (messageId !== "" && !page.requestShowMessage(messageId))
             //% "Original message deleted"
             showSnackbar(qsTrId("ForwardedMessage.ShowOriginal.Error"), undefined, false)
@@ -354,17 +369,15 @@ QQC.ApplicationWindow {
     }
 
     function showFriendRejectDialog(pkHash: string, displayName: string): void {
+        // The dialog takes the focus from a pending rejection's toast, which sends that one now,
+        // whatever the answer: the one rejection action then holds one request at a time.
+        settleCancellableAction()
         //% "Decline request from %@?"
         showConfirmationDialog(Utils.fill(qsTrId("FriendRequest.AlertRejected.Title"), displayName),
                                //% "Yes"
                                qsTrId("button.yes"),
                                //% "No"
-                               qsTrId("button.no"), true, () => {
-                                   // The one rejection action holds one request: the pending one
-                                   // is settled before it takes the next.
-                                   settleCancellableAction()
-                                   rejectAction.pkHash = pkHash
-                               })
+                               qsTrId("button.no"), true, () => rejectAction.pkHash = pkHash)
     }
 
     function showDeleteGroupDialog(groupUuid: string): void {
@@ -400,7 +413,8 @@ QQC.ApplicationWindow {
             toast.action = action
             toast.close.connect(() => cancellableActionLoader.source = "")
         }
-        toast.focus = true
+        // From now on a focus moving elsewhere executes the action.
+        toast.forceActiveFocus()
     }
 
     // Executes the action of the undo toast now, if one is pending.
@@ -434,8 +448,27 @@ QQC.ApplicationWindow {
         else
             //% "Chat is no longer hidden"
             showSnackbar(qsTrId("HideChatMessage.ChatNotHidden"))
-        if (hiddenObject.valid)
-            hiddenObject.updateHidden(value)
+        if (!hiddenObject || !hiddenObject.valid)
+            return
+        hiddenObject.updateHidden(value)
+        if (value)
+            appWindow.__closeChatPages(hiddenObject instanceof GroupInfo ? hiddenObject.uuid : hiddenObject.pkHash,
+                                       hiddenObject instanceof GroupInfo)
+    }
+
+    // Takes the pages of the chat with peerId off the right pane, so that a hidden chat does not
+    // stay open: on top at once, under another page (its contact or group page, which stays) as
+    // soon as it comes on top again.
+    function __closeChatPages(peerId: string, isGroup: bool): void {
+        const same = id => isGroup ? id === peerId : Messenger.compareBase64(id, peerId)
+        for (let i = 0; i < rightPane.depth; ++i) {
+            const page = rightPane.get(i)
+            if (page instanceof ChatPage && page.peer && same(page.peer.peerId))
+                page.removeWhenOnTop = true
+        }
+        const top = rightPane.currentItem
+        if (top instanceof ChatPage && top.removeWhenOnTop)
+            removeViews(top.pageChain)
     }
 
     function photoPreviewPopupShow(url: string, rounded = false): void {
@@ -500,6 +533,7 @@ QQC.ApplicationWindow {
 
     function createCallWindow(peer: var, sessionId: string, isIncoming: bool, enableVideo: bool): void {
         console.info("createCallWindow", isIncoming, enableVideo)
+        CallPage.prepareWebEngine()
         const component = Qt.createComponent("CallWindow.qml")
         if (component.status !== Component.Ready) {
             console.warn("CallWindow:", component.errorString())
@@ -536,8 +570,19 @@ QQC.ApplicationWindow {
             window.waitingCall = shown.waitingCall
     }
 
+    // The profile of a user, over the right pane (the support account's opens its chat). The
+    // page keeps the key hash it was opened with: the previous peer goes with the next opening.
     function openProfile(pkHash: string): void {
-        console.info("openProfile", pkHash)
+        console.info("openProfile")
+        if (appWindow.contact)
+            appWindow.contact.destroy()
+        appWindow.contact = peerComponent.createObject(appWindow, {
+                                                           "peerId": pkHash,
+                                                           "type": PeerData.PeerTypeUser
+                                                       })
+        changeView("ContactPage.qml", {
+                       "peer": appWindow.contact
+                   })
     }
 
     function __isPeerPage(page: var): bool {
@@ -683,7 +728,8 @@ QQC.ApplicationWindow {
     }
 
     // The actions of the desktop notifications: the window comes forward and the chat opens
-    // through its PIN, a hidden chat without one stays closed.
+    // through its PIN, a hidden chat without one stays closed; a friend request opens the
+    // profile. The first permission report may open the notifications popup.
     Connections {
         target: Messenger.notifications
 
@@ -709,7 +755,14 @@ QQC.ApplicationWindow {
             else
                 open()
         }
+        function onOpenProfile(pkHash) {
+            console.info("open profile")
+            appWindow.forceActive = true
+            appWindow.openProfile(pkHash)
+        }
     }
+    NotificationsPermissionWarning {}
+    GroupChangeFailures {}
 
     // In-app notifications of incoming messages: one window at a time, none for a muted chat or
     // the chat the user is reading.
@@ -942,33 +995,61 @@ QQC.ApplicationWindow {
                 Layout.fillHeight: true
                 currentIndex: 1
 
-                ContactsPage {
-                    id: contactsView
+                // Each tab page is built on its tab's first visit (the chats, shown at start, at
+                // once) and kept from then on.
+                Loader {
+                    id: contactsTab
 
-                    objectName: "contactsView"
-                    rightPaneStackView: rightPane
+                    objectName: "contactsTab"
+                    active: stackLayout.currentIndex === 0 || contactsTab.item !== null
+
+                    sourceComponent: ContactsPage {
+                        objectName: "contactsView"
+                        rightPaneStackView: rightPane
+                    }
                 }
-                ChatsPage {
-                    id: chatView
+                Loader {
+                    id: chatsTab
 
-                    objectName: "chatView"
-                    rightPaneStackView: rightPane
+                    objectName: "chatsTab"
+                    active: stackLayout.currentIndex === 1 || chatsTab.item !== null
+
+                    sourceComponent: ChatsPage {
+                        objectName: "chatView"
+                        rightPaneStackView: rightPane
+                    }
                 }
-                CentralPage {
-                    id: centralView
+                Loader {
+                    id: centralTab
 
-                    objectName: "centralView"
-                    rightPaneStackView: rightPane
+                    objectName: "centralTab"
+                    active: stackLayout.currentIndex === 2 || centralTab.item !== null
+
+                    sourceComponent: CentralPage {
+                        objectName: "centralView"
+                        rightPaneStackView: rightPane
+                    }
                 }
-                CallsPage {
-                    id: callsView
+                Loader {
+                    id: callsTab
 
-                    objectName: "callsView"                }
-                SettingsPage {
-                    id: settingsView
+                    objectName: "callsTab"
+                    active: stackLayout.currentIndex === 3 || callsTab.item !== null
 
-                    objectName: "settingsView"
-                    rightPaneStackView: rightPane
+                    sourceComponent: CallsPage {
+                        objectName: "callsView"
+                    }
+                }
+                Loader {
+                    id: settingsTab
+
+                    objectName: "settingsTab"
+                    active: stackLayout.currentIndex === 4 || settingsTab.item !== null
+
+                    sourceComponent: SettingsPage {
+                        objectName: "settingsView"
+                        rightPaneStackView: rightPane
+                    }
                 }
             }
 
@@ -982,7 +1063,7 @@ QQC.ApplicationWindow {
                 objectName: "navigationBar"
                 Layout.fillWidth: true
                 Layout.preferredHeight: px(52)
-                hasSettingsWarning: settingsView.hasWarning
+                hasSettingsWarning: Messenger.notifications.permissionStatus !== NotificationManager.Granted
                 onCurrentIndexChanged: stackLayout.changeCurrentIndex(navigationBar.currentIndex)
                 onContactsClicked: {
                     if (stackLayout.currentIndex === 0)
@@ -1056,21 +1137,18 @@ QQC.ApplicationWindow {
                         width: 1
                         height: cancellableActionLoader.item ? px(8) : 0
                     }
-                    Loader {
-                        id: appUpdateLoader
+                    // One banner for the window's life: it follows the download's progress
+                    // whichever tab is shown, and shows only over the contacts and chats tabs.
+                    AppUpdateNotification {
+                        id: appUpdateNotification
 
-                        objectName: "appUpdateLoader"
                         x: px(8)
                         width: parent.width - px(16)
-                        active: App.updater.status !== ApplicationUpdater.Latest
-                                && App.updater.status !== ApplicationUpdater.DownloadingError
-                                && navigationBar.currentIndex < 2
-
-                        sourceComponent: AppUpdateNotification {}
+                        tabIndex: navigationBar.currentIndex
                     }
                     Item {
                         width: 1
-                        height: appUpdateLoader.item ? px(8) : 0
+                        height: appUpdateNotification.visible ? px(8) : 0
                     }
                 }
             }

@@ -5,9 +5,9 @@ import dwel.vorlane
 
 // The user's own profile in the right pane: the avatar, name, organisation and position, the
 // contact link (the short one once the server gave it, else the full one), on the main device
-// with its QR code, the buttons that copy it and open the invitation page, and, on a linked
-// device, the log-out row. Edit opens the own profile edit popup on the same UserInfo, so saved
-// edits show here at once.
+// with its QR code, the buttons that copy it and open the invitation page, and the log-out row
+// (on the main device too, where it ends the device-sync session). Edit opens the own profile
+// edit popup on the same UserInfo, so saved edits show here at once.
 Page {
     id: root
 
@@ -258,7 +258,6 @@ Page {
 
             Item {
                 Layout.preferredHeight: px(32)
-                visible: logOutRow.visible
             }
 
             Rectangle {
@@ -267,9 +266,7 @@ Page {
                 objectName: "logOutRow"
                 Layout.fillWidth: true
                 Layout.preferredHeight: px(42)
-                // On the main device there are no local data to log out of.
-                visible: !isMaster
-                activeFocusOnTab: visible
+                activeFocusOnTab: true
                 radius: px(12)
                 color: logOutArea.pressed ? Theme.surfaceButtonStatusSecondaryPressedColor
                                           : logOutArea.containsMouse ? Theme.surfaceButtonStatusSecondaryHoverColor

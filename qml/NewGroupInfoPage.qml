@@ -6,7 +6,8 @@ import dwel.vorlane
 
 // The last step of creating a group: its name and, optionally, a picture, then Create. While
 // the creation runs the window is dimmed; the overlay goes with the report of this page's own
-// creation (matched by its operation id), or with the page. A created group opens in its chat.
+// creation (matched by its operation id), or with the page, and Create and Return do nothing
+// meanwhile. A created group opens in its chat.
 Page {
     id: root
 
@@ -36,15 +37,16 @@ Page {
     }
 
     function createButtonAction(): void {
+        // One creation at a time: a second Return while busy would make a second group.
+        if (root.busy)
+            return
         groupNameTextField.text = groupNameTextField.text.trim()
         groupNameTextField.validate()
         if (groupNameTextField.errorType !== "" || !root.newGroupStructure)
             return
         root.newGroupStructure.name = groupNameTextField.text
-        if (!root.busy) {
-            root.busy = true
-            showBusyOverlay()
-        }
+        root.busy = true
+        showBusyOverlay()
         Messenger.groups.createGroup(root.newGroupStructure)
     }
 

@@ -4,7 +4,8 @@ import dwel.vorlane
 // The main window's answer to the first notification permission report of a run. A denial
 // opens NotificationsPermissionPopup when the warning is due (the setting
 // notificationsShowPermissionWarning), and arms it for the next start when the permission was
-// granted before; a grant re-arms it. Later reports of the run change nothing.
+// granted before; a grant re-arms it. Later reports of the run change nothing. A report that
+// came before the window was made is answered when the window is made.
 QtObject {
     id: root
 
@@ -39,4 +40,6 @@ QtObject {
         if (next.open)
             pushPopup("NotificationsPermissionPopup.qml")
     }
+
+    Component.onCompleted: root.__answer()
 }

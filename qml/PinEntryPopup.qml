@@ -6,7 +6,9 @@ import dwel.vorlane
 // go on (callback) once it closed; without one it sets a new PIN (typed twice) or removes the PIN
 // set (typed once). A user who forgot the PIN may delete the conversation instead: only when the
 // conversation was cleared is the PIN removed and the opener let on. The popup keeps no more than
-// the digits being typed and, while a PIN is set, its first entry.
+// the digits being typed and, while a PIN is set, its first entry. It acts on an Info object of
+// its own, keyed as pinObject: a message arriving while it is open rebuilds the row that handed
+// pinObject over, and the row's object with it.
 Popup {
     id: root
 
@@ -24,15 +26,16 @@ Popup {
     // The conversation could not be deleted: the PIN stays.
     property bool clearFailed: false
     property bool __goOn: false
-    readonly property bool __objectValid: !!root.pinObject && root.pinObject.valid
+    readonly property var __pinInfo: heldEntry.info
+    readonly property bool __objectValid: !!root.__pinInfo && root.__pinInfo.valid
 
     function setPin(pin: string): void {
         if (root.__objectValid)
-            root.pinObject.updatePinPass(pin)
+            root.__pinInfo.updatePinPass(pin)
     }
 
     function checkPin(pin: string): bool {
-        return root.__objectValid && root.pinObject.checkPinPass(pin)
+        return root.__objectValid && root.__pinInfo.checkPinPass(pin)
     }
 
     function __focusInput(): void {
@@ -82,9 +85,9 @@ Popup {
     }
 
     function __deleteConversation(): void {
-        const isGroup = root.__objectValid && root.pinObject instanceof GroupInfo
-        const pkHash = root.__objectValid && !isGroup ? root.pinObject.pkHash : ""
-        const groupUuid = isGroup ? root.pinObject.uuid : ""
+        const isGroup = root.__objectValid && root.__pinInfo instanceof GroupInfo
+        const pkHash = root.__objectValid && !isGroup ? root.__pinInfo.pkHash : ""
+        const groupUuid = isGroup ? root.__pinInfo.uuid : ""
         if (!Messenger.messages.clearChat(pkHash, groupUuid, false)) {
             root.clearFailed = true
             return
@@ -107,7 +110,7 @@ Popup {
     }
 
     onOpened: {
-        root.hasPin = root.__objectValid && root.pinObject.pinPass !== ""
+        root.hasPin = root.__objectValid && root.__pinInfo.pinPass !== ""
         root.__focusInput()
         root.setPinRepeat = false
     }
@@ -122,6 +125,12 @@ Popup {
 
     function __run(action: var): void {
         action()
+    }
+
+    HeldEntry {
+        id: heldEntry
+
+        source: root.pinObject
     }
 
     Timer {
@@ -247,7 +256,9 @@ Popup {
                 focus: true
                 maximumLength: 4
                 inputMask: "9999"
-                inputMethodHints: Qt.ImhDigitsOnly
+                // A password field to the input method too: nothing it learns or predicts.
+                echoMode: TextInput.Password
+                inputMethodHints: Qt.ImhDigitsOnly | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
                 cursorVisible: false
                 // The input would keep Escape from the popup.
                 Keys.onEscapePressed: root.close()

@@ -186,11 +186,13 @@ Page {
                 SettingsItemDelegate {
                     id: languageEntry
 
-                    // The title of the language part of the locale in force for "system", else
-                    // of the setting: the languages page's titles, and for another code its id.
+                    // The title of the language shown: the locale's for "system", else the
+                    // setting's; English, which the program falls back to, for a language it
+                    // has no translation of (a system locale "C" or "de", an empty setting).
                     function titleId(setting: string): string {
                         const code = (setting === "system" ? Qt.locale().name : setting).substring(0, 2)
-                        return "LanguageSettingsViewController." + code + "_title"
+                        const shown = ["en", "ru", "ar"].indexOf(code) >= 0 ? code : "en"
+                        return "LanguageSettingsViewController." + shown + "_title"
                     }
 
                     objectName: "languageEntry"
@@ -226,9 +228,12 @@ Page {
                 Layout.bottomMargin: px(12)
                 font: Theme.boldCaption1Font
                 color: Theme.alpha(Theme.textSecondaryColor, 0.7)
+                // The numbers isolated left to right: in Arabic the build number would otherwise
+                // stand before the version.
                 //% "Version"
-                text: [qsTrId("SuppportMenuTableViewController.Version"), Application.version,
-                    App.buildNumber, isDebug].join(" ")
+                text: qsTrId("SuppportMenuTableViewController.Version") + " \u2066"
+                      + [Application.version, App.buildNumber, isDebug].filter(part => String(part) !== "").join(" ")
+                      + "\u2069"
 
                 MouseArea {
                     objectName: "versionCopyArea"

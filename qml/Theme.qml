@@ -87,6 +87,8 @@ QtObject {
     property color indicatorAzureColor
     property color indicatorBlueLightColor
     property color indicatorBlueDarkColor
+    // The translucent pill under the conversation's date and service notices (white text).
+    property color surfacePillColor
 
     // Every colour token with its "dark" and its "light" value, #AARRGGBB.
     readonly property var __palette: [
@@ -161,7 +163,9 @@ QtObject {
         ["indicatorBlueColor", "#FF6591E6", "#FF6591E6"],
         ["indicatorAzureColor", "#FF4C7EDF", "#FF91B6FF"],
         ["indicatorBlueLightColor", "#FF748CE3", "#FF88ACEE"],
-        ["indicatorBlueDarkColor", "#FF2C46A3", "#FF6898F2"]
+        ["indicatorBlueDarkColor", "#FF2C46A3", "#FF6898F2"],
+        // Dark enough on the light background for white text at 4.5:1.
+        ["surfacePillColor", "#803D3C43", "#8F000000"]
     ]
     readonly property var __colorSets: theme.__makeSets(theme.__palette)
 

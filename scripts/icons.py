@@ -60,8 +60,12 @@ def set_paths(package, kind, name):
 
 
 def stroke_width(size):
-    """Outline width in the set's 24 units: about 1.3 to 1.5 pixels at 12 to 24, a little
-    heavier on the large icons."""
+    """Outline width in the set's 24 units: 1.1 pixels at 12, about 1.3 to 1.5 at 16 to 24, a
+    little heavier on the large icons. A line of one pixel or less is drawn by Qt's raster engine
+    with its thin-line stroker, which covers about a fifth less than the line's area, so the 12 px
+    icons keep theirs just over a pixel."""
+    if size <= 12:
+        return 2.2
     if size <= 16:
         return 2
     if size <= 20:

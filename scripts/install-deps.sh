@@ -64,6 +64,8 @@ packages=(
     fonts-inter fonts-noto-core fonts-noto-color-emoji qt6-l10n-tools qt6-tools-dev
     # the interface's animations and QR codes; zbarimg reads the codes back in the tests
     librlottie-dev libqrcodegencpp-dev zbar-tools
+    # the interface's pictures: librsvg's rsvg-convert draws them beside the program's drawing
+    librsvg2-bin
 )
 
 missing=()

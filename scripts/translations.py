@@ -8,6 +8,12 @@ sorted by text id, so that branches adding texts touch separate lines and git's 
 (.gitattributes) joins them. The English file translates every id to its source text (the
 "//%" text beside the qsTrId call); the other files keep their translations, and a new id
 stays unfinished there until someone translates it (the English text shows meanwhile).
+
+A text with a count (qsTrId(id, n), "%n" in the text) has one form per plural form of the
+language (English two, Russian three, Arabic six, in Qt's order): every file keeps the forms
+written into it, English too, whose forms are written by hand from the source text; a form
+still missing leaves the message unfinished. A new English text with a count starts with the
+source text in every form, unfinished until its forms are written.
 """
 
 import re
@@ -23,6 +29,10 @@ def language_of(path):
     return match.group(1)
 
 
+# The number of plural forms of each language, as Qt counts them.
+PLURAL_FORMS = {"en": 2, "ru": 3, "ar": 6}
+
+
 def messages(root, path):
     found = {}
     for message in root.iter("message"):
@@ -31,15 +41,34 @@ def messages(root, path):
             sys.exit(f"{path}: a message without an id (texts use qsTrId)")
         source = message.findtext("source") or ""
         translation = message.find("translation")
-        text = translation.text or "" if translation is not None else ""
+        numerus = message.get("numerus") == "yes"
+        if numerus:
+            forms = [form.text or "" for form in translation.iter("numerusform")] \
+                if translation is not None else []
+            text = forms
+        else:
+            text = translation.text or "" if translation is not None else ""
         unfinished = translation is None or translation.get("type") == "unfinished"
         obsolete = translation is not None and translation.get("type") in ("obsolete",
                                                                           "vanished")
         if obsolete:
             continue
         comment = message.findtext("extracomment")
-        found[text_id] = (source, text, unfinished, comment)
+        found[text_id] = (source, text, unfinished, comment, numerus)
     return found
+
+
+def numerus_translation(language, source, forms, unfinished):
+    """The <translation> of a text with a count: the forms kept, the missing ones empty."""
+    count = PLURAL_FORMS[language]
+    forms = (forms + [""] * count)[:count]
+    if language == "en" and not any(forms):
+        # The source text to start the hand-written forms from.
+        forms, unfinished = [source] * count, True
+    unfinished = unfinished or not all(forms)
+    kind = ' type="unfinished"' if unfinished else ""
+    body = "".join(f"<numerusform>{escape(form)}</numerusform>" for form in forms)
+    return f"<translation{kind}>{body}</translation>"
 
 
 def write(path, language, found):
@@ -47,13 +76,19 @@ def write(path, language, found):
              f'<TS version="2.1" language="{language}" sourcelanguage="en">', "<context>",
              "    <name></name>"]
     for text_id in sorted(found):
-        source, text, unfinished, comment = found[text_id]
-        if language == "en":
-            text, unfinished = source, False
-        kind = ' type="unfinished"' if unfinished or not text else ""
+        source, text, unfinished, comment, numerus = found[text_id]
         extra = f"<extracomment>{escape(comment)}</extracomment>" if comment else ""
-        lines.append(f"<message id={quoteattr(text_id)}><source>{escape(source)}</source>"
-                     f"{extra}<translation{kind}>{escape(text)}</translation></message>")
+        if numerus:
+            attributes = f"id={quoteattr(text_id)} numerus=\"yes\""
+            translation = numerus_translation(language, source, text, unfinished)
+        else:
+            if language == "en":
+                text, unfinished = source, False
+            kind = ' type="unfinished"' if unfinished or not text else ""
+            attributes = f"id={quoteattr(text_id)}"
+            translation = f"<translation{kind}>{escape(text)}</translation>"
+        lines.append(f"<message {attributes}><source>{escape(source)}</source>"
+                     f"{extra}{translation}</message>")
     lines += ["</context>", "</TS>", ""]
     with open(path, "w", encoding="utf-8") as out:
         out.write("\n".join(lines))

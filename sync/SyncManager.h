@@ -67,6 +67,11 @@ public:
     static constexpr int kSyncIdFirstRetryMs = 1000;
     static constexpr int kSyncIdLastRetryMs = 60000;
 
+    // Deletions of a main device's own sync that the server still calls "created", before the
+    // device leaves it alone; the looks at its state between them wait 1 s, doubling.
+    static constexpr int kOwnSyncDeletions = 3;
+    static constexpr int kOwnSyncFirstRetryMs = 1000;
+
     // Length and alphabet ("!" to "~") of the sync password.
     static constexpr int kSyncPassLength = 30;
     // Downloads of one snapshot file whose size or digest did not match, before giving up.
@@ -186,6 +191,10 @@ private:
     void onDownloadFinished(GetFileRequest *request, const QString &fileUuid, int attempt);
     bool downloadMatches(GetFileRequest *request, const QString &path) const;
     void handleSyncStatePush(const QString &state);
+    // A main device's own sync from its time as a secondary one, which the server still calls
+    // "created": deleted, then looked at again a while later, up to kOwnSyncDeletions times.
+    void deleteOwnSync();
+    void lookAtOwnSyncLater();
     // A reset now would throw away an import under way or done (cancel, delete): refused.
     bool refusedWhileImporting(const char *operation) const;
     void send(Request *request);
@@ -208,6 +217,8 @@ private:
     bool m_haveLoginError = false;
     // Delay before the sync id is asked again after an answer without one.
     int m_syncIdRetryMs = kSyncIdFirstRetryMs;
+    // Deletions of the main device's own sync since the server last called it anything else.
+    int m_ownSyncDeletions = 0;
     // Counts the resets: a sync id answer (or retry) from before the last one is dropped, so
     // that the id of the discarded account never reaches the link.
     quint64 m_resetGeneration = 0;

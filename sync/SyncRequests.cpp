@@ -150,9 +150,17 @@ void SyncManager::getSync(bool isMaster)
             emit syncSlavesReceived(slaves);
             return;
         }
+        const bool failed = !request->errors().isEmpty();
         qCDebug(lcSync) << "SyncGetRequest::onFinished"
                         << "state:" << response.state();
-        if (response.state() == QLatin1String("created"))
+        if (response.state() != QLatin1String("created")) {
+            if (!failed)
+                m_ownSyncDeletions = 0;
+            return;
+        }
+        if (m_isMaster)
+            deleteOwnSync();
+        else
             deleteSync(QString(), false);
     });
     send(request);
@@ -181,7 +189,7 @@ void SyncManager::deleteSync(const QString &syncId, bool isForce)
                        << "result:" << response.result();
         if (m_isMaster) {
             if (emptyId)
-                getSync(false);
+                lookAtOwnSyncLater();
             return;
         }
         if (!isForce) {
@@ -190,6 +198,25 @@ void SyncManager::deleteSync(const QString &syncId, bool isForce)
         }
     });
     send(request);
+}
+
+void SyncManager::deleteOwnSync()
+{
+    if (m_ownSyncDeletions >= kOwnSyncDeletions) {
+        qCWarning(lcSync) << "deleteOwnSync"
+                          << "the server keeps the device's own sync after" << kOwnSyncDeletions
+                          << "deletions: left as it is";
+        return;
+    }
+    ++m_ownSyncDeletions;
+    deleteSync(QString(), false);
+}
+
+void SyncManager::lookAtOwnSyncLater()
+{
+    // Not at once: a server that keeps the sync would be asked in a tight loop.
+    const int doublings = std::clamp(m_ownSyncDeletions - 1, 0, kOwnSyncDeletions - 1);
+    QTimer::singleShot(kOwnSyncFirstRetryMs << doublings, this, [this] { getSync(false); });
 }
 
 void SyncManager::cancelSync()

@@ -44,11 +44,12 @@
 <message id="AttachmentDropArea.Hint"><source>Drag and drop an attachment here to send it</source><translation>اسحب مرفقًا وأفلته هنا لإرساله</translation></message>
 <message id="AttachmentsPreviewPopup.Title"><source>Attachments</source><translation>المرفقات</translation></message>
 <message id="AttachmentsWarning.TooBigAttachment.Description"><source>Maximum allowed attachment size: %@ GB</source><translation>الحد الأقصى لحجم المرفق: %@ غيغابايت</translation></message>
+<message id="AttachmentsWarning.TooBigAttachment.DescriptionMegabytes"><source>Maximum allowed attachment size: %@ MB</source><translation>الحد الأقصى لحجم المرفق: %@ ميغابايت</translation></message>
 <message id="AttachmentsWarning.TooBigAttachment.Hint"><source>Click «Skip» to continue sending without this attachment</source><translation>انقر «تخطي» لمتابعة الإرسال دون هذا المرفق</translation></message>
 <message id="AttachmentsWarning.TooBigAttachment.ResendHint"><source>Select smaller attachments and retry sending</source><translation>اختر مرفقات أصغر وأعد الإرسال</translation></message>
 <message id="AttachmentsWarning.TooBigAttachment.Title"><source>Attachment size limit exceeded</source><translation>تم تجاوز حد حجم المرفق</translation></message>
 <message id="AttachmentsWarning.TooManyAttachments.Description"><source>Maximum number of attachments: %@</source><translation>الحد الأقصى لعدد المرفقات: %@</translation></message>
-<message id="AttachmentsWarning.TooManyAttachments.Hint"><source>Only the first %@ attachments will be uploaded. Please upload the remaining attachments separately</source><translation>سيتم رفع أول %@ مرفقًا فقط. يرجى رفع بقية المرفقات بشكل منفصل</translation></message>
+<message id="AttachmentsWarning.TooManyAttachments.Hint" numerus="yes"><source>Only the first %n attachment(s) will be uploaded. Please upload the remaining attachments separately</source><translation><numerusform>سيتم رفع أول %n مرفق فقط. يرجى رفع بقية المرفقات بشكل منفصل</numerusform><numerusform>سيتم رفع المرفق الأول فقط. يرجى رفع بقية المرفقات بشكل منفصل</numerusform><numerusform>سيتم رفع أول مرفقين فقط. يرجى رفع بقية المرفقات بشكل منفصل</numerusform><numerusform>سيتم رفع أول %n مرفقات فقط. يرجى رفع بقية المرفقات بشكل منفصل</numerusform><numerusform>سيتم رفع أول %n مرفقًا فقط. يرجى رفع بقية المرفقات بشكل منفصل</numerusform><numerusform>سيتم رفع أول %n مرفق فقط. يرجى رفع بقية المرفقات بشكل منفصل</numerusform></translation></message>
 <message id="AttachmentsWarning.TooManyAttachments.Title"><source>Attachment limit exceeded</source><translation>تم تجاوز حد المرفقات</translation></message>
 <message id="AuthPage.FaqLink"><source>Open the FAQ here</source><translation>افتح الأسئلة الشائعة</translation></message>
 <message id="AuthPage.LogInButton"><source>Enter the application</source><translation>الدخول إلى التطبيق</translation></message>
@@ -83,6 +84,7 @@
 <message id="CallTypeWithDuration.Outgoing"><source>Outgoing (%@)</source><translation>صادرة (%@)</translation></message>
 <message id="CallWindow.CallEndedLabel.BusyText"><source>User is busy</source><translation>المستخدم مشغول</translation></message>
 <message id="CallWindow.CallEndedLabel.DeclinedText"><source>Call ended</source><translation>انتهت المكالمة</translation></message>
+<message id="CallWindow.CallEndedLabel.FailedText"><source>Call failed</source><translation>تعذّر إجراء المكالمة</translation></message>
 <message id="CallWindow.CallEndedLabel.RejectedText"><source>Call declined</source><translation>رُفضت المكالمة</translation></message>
 <message id="CallWindow.CameraOff"><source>Camera off</source><translation>إيقاف الكاميرا</translation></message>
 <message id="CallWindow.CameraOn"><source>Camera on</source><translation>تشغيل الكاميرا</translation></message>
@@ -289,6 +291,13 @@
 <message id="GroupCall.Participants.NotConnected"><source>Not connected</source><translation>غير متصلين</translation></message>
 <message id="GroupCall.WaitingForParticipants"><source>Waiting for members</source><translation>بانتظار الأعضاء</translation></message>
 <message id="GroupCallSettingsViewController.AddNewMember"><source>Add member</source><translation>إضافة عضو</translation></message>
+<message id="GroupChangeFailed.Change"><source>Could not change the group</source><translation>تعذّر تغيير المجموعة</translation></message>
+<message id="GroupChangeFailed.Delete"><source>Could not delete the group</source><translation>تعذّر حذف المجموعة</translation></message>
+<message id="GroupChangeFailed.Invite"><source>Could not add the members</source><translation>تعذّرت إضافة الأعضاء</translation></message>
+<message id="GroupChangeFailed.Leave"><source>Could not leave the group</source><translation>تعذّرت مغادرة المجموعة</translation></message>
+<message id="GroupChangeFailed.NoAnswer"><source>The server could not be reached. Try again later</source><translation>تعذّر الوصول إلى الخادم. حاول لاحقًا</translation></message>
+<message id="GroupChangeFailed.Remove"><source>Could not remove the member</source><translation>تعذّرت إزالة العضو</translation></message>
+<message id="GroupChangeFailed.Transfer"><source>Could not transfer the owner rights</source><translation>تعذّر نقل صلاحيات المالك</translation></message>
 <message id="GroupChatCreate.titleFieldPlaceholder"><source>Group chat name</source><translation>اسم الدردشة الجماعية</translation></message>
 <message id="GroupChatSettingsViewController.Alert.Button.LeaveGroupAction"><source>Leave</source><translation>مغادرة</translation></message>
 <message id="GroupChatSettingsViewController.Alert.Description.DeleteGroup"><source>The chat will be deleted from all users. All messages and data will be irretrievably lost</source><translation>ستُحذف الدردشة لدى جميع المستخدمين، وستُفقد كل الرسائل والبيانات نهائيًا</translation></message>
@@ -347,9 +356,9 @@
 <message id="LanguageSettingsViewController.system_title"><source>System language</source><translation>لغة النظام</translation></message>
 <message id="LanguageSettingsViewController.title"><source>Language</source><translation>اللغة</translation></message>
 <message id="LastSeenLabel.Date"><source>last seen %1</source><translation>آخر ظهور %1</translation></message>
-<message id="LastSeenLabel.Hours"><source>last seen %1 hours ago</source><translation>آخر ظهور منذ %1 ساعة</translation></message>
+<message id="LastSeenLabel.Hours" numerus="yes"><source>last seen %n hour(s) ago</source><translation><numerusform>آخر ظهور منذ %n ساعة</numerusform><numerusform>آخر ظهور منذ ساعة</numerusform><numerusform>آخر ظهور منذ ساعتين</numerusform><numerusform>آخر ظهور منذ %n ساعات</numerusform><numerusform>آخر ظهور منذ %n ساعة</numerusform><numerusform>آخر ظهور منذ %n ساعة</numerusform></translation></message>
 <message id="LastSeenLabel.LongTimeAgo"><source>Last seen a long time ago</source><translation>آخر ظهور منذ زمن بعيد</translation></message>
-<message id="LastSeenLabel.Minutes"><source>last seen %1 min. ago</source><translation>آخر ظهور منذ %1 دقيقة</translation></message>
+<message id="LastSeenLabel.Minutes" numerus="yes"><source>last seen %n min. ago</source><translation><numerusform>آخر ظهور منذ %n دقيقة</numerusform><numerusform>آخر ظهور منذ دقيقة</numerusform><numerusform>آخر ظهور منذ دقيقتين</numerusform><numerusform>آخر ظهور منذ %n دقائق</numerusform><numerusform>آخر ظهور منذ %n دقيقة</numerusform><numerusform>آخر ظهور منذ %n دقيقة</numerusform></translation></message>
 <message id="LastSeenLabel.Weekday1"><source>last seen monday, %1</source><translation>آخر ظهور يوم الاثنين، %1</translation></message>
 <message id="LastSeenLabel.Weekday2"><source>last seen tuesday, %1</source><translation>آخر ظهور يوم الثلاثاء، %1</translation></message>
 <message id="LastSeenLabel.Weekday3"><source>last seen wednesday, %1</source><translation>آخر ظهور يوم الأربعاء، %1</translation></message>
@@ -358,6 +367,9 @@
 <message id="LastSeenLabel.Weekday6"><source>last seen saturday, %1</source><translation>آخر ظهور يوم السبت، %1</translation></message>
 <message id="LastSeenLabel.Weekday7"><source>last seen sunday, %1</source><translation>آخر ظهور يوم الأحد، %1</translation></message>
 <message id="LastSeenLabel.Yesterday"><source>last seen yesterday, %1</source><translation>آخر ظهور أمس، %1</translation></message>
+<message id="LinkOpener.Confirm.Message"><source>The text of this link shows another address. It leads to:</source><translation>يعرض نص هذا الرابط عنوانًا آخر. إنه يؤدي إلى:</translation></message>
+<message id="LinkOpener.Confirm.Open"><source>Open</source><translation>فتح</translation></message>
+<message id="LinkOpener.Confirm.Title"><source>Open this link?</source><translation>هل تريد فتح هذا الرابط؟</translation></message>
 <message id="LinkPage.FaqLink"><source>Open the FAQ here</source><translation>افتح الأسئلة الشائعة</translation></message>
 <message id="LinkPage.FirstStep.Hint"><source>If there is no Vorlane on the phone</source><translation>إذا لم يكن Vorlane مثبتًا على هاتفك</translation></message>
 <message id="LinkPage.FirstStep.Link"><source>download it here</source><translation>نزّله من هنا</translation></message>
@@ -575,6 +587,9 @@ To help us identify you, please be sure to include</source><translation>أُرس
 <message id="Sync.WelcomeArea.Step2.MainText"><source>Go to</source><translation>انتقل إلى</translation></message>
 <message id="Sync.WelcomeArea.Step3.MainText"><source>Point your phone's camera at this screen and scan the QR code</source><translation>وجّه كاميرا هاتفك إلى هذه الشاشة وامسح رمز QR</translation></message>
 <message id="Sync.WelcomeArea.TitleText"><source>Welcome to Vorlane</source><translation>مرحبًا بك في Vorlane</translation></message>
+<message id="SyncPage.UnlinkDevice.Confirm"><source>Unlink</source><translation>إلغاء الربط</translation></message>
+<message id="SyncPage.UnlinkDevice.Description"><source>The device will be logged out of your account and its data on it deleted.</source><translation>سيُسجَّل خروج الجهاز من حسابك وتُحذف بياناته عليه.</translation></message>
+<message id="SyncPage.UnlinkDevice.Title"><source>Unlink %@?</source><translation>إلغاء ربط %@؟</translation></message>
 <message id="SyncedDevicesContentView.actionButton"><source>Link device</source><translation>ربط جهاز</translation></message>
 <message id="SyncedDevicesContentView.title"><source>Devices</source><translation>الأجهزة</translation></message>
 <message id="UserRequestDrawer.alertSaveAsTemplate.description"><source>Previous template will be deleted</source><translation>سيُحذف القالب السابق</translation></message>

@@ -44,11 +44,12 @@
 <message id="AttachmentDropArea.Hint"><source>Drag and drop an attachment here to send it</source><translation>Drag and drop an attachment here to send it</translation></message>
 <message id="AttachmentsPreviewPopup.Title"><source>Attachments</source><translation>Attachments</translation></message>
 <message id="AttachmentsWarning.TooBigAttachment.Description"><source>Maximum allowed attachment size: %@ GB</source><translation>Maximum allowed attachment size: %@ GB</translation></message>
+<message id="AttachmentsWarning.TooBigAttachment.DescriptionMegabytes"><source>Maximum allowed attachment size: %@ MB</source><translation>Maximum allowed attachment size: %@ MB</translation></message>
 <message id="AttachmentsWarning.TooBigAttachment.Hint"><source>Click «Skip» to continue sending without this attachment</source><translation>Click «Skip» to continue sending without this attachment</translation></message>
 <message id="AttachmentsWarning.TooBigAttachment.ResendHint"><source>Select smaller attachments and retry sending</source><translation>Select smaller attachments and retry sending</translation></message>
 <message id="AttachmentsWarning.TooBigAttachment.Title"><source>Attachment size limit exceeded</source><translation>Attachment size limit exceeded</translation></message>
 <message id="AttachmentsWarning.TooManyAttachments.Description"><source>Maximum number of attachments: %@</source><translation>Maximum number of attachments: %@</translation></message>
-<message id="AttachmentsWarning.TooManyAttachments.Hint"><source>Only the first %@ attachments will be uploaded. Please upload the remaining attachments separately</source><translation>Only the first %@ attachments will be uploaded. Please upload the remaining attachments separately</translation></message>
+<message id="AttachmentsWarning.TooManyAttachments.Hint" numerus="yes"><source>Only the first %n attachment(s) will be uploaded. Please upload the remaining attachments separately</source><translation><numerusform>Only the first %n attachment will be uploaded. Please upload the remaining attachments separately</numerusform><numerusform>Only the first %n attachments will be uploaded. Please upload the remaining attachments separately</numerusform></translation></message>
 <message id="AttachmentsWarning.TooManyAttachments.Title"><source>Attachment limit exceeded</source><translation>Attachment limit exceeded</translation></message>
 <message id="AuthPage.FaqLink"><source>Open the FAQ here</source><translation>Open the FAQ here</translation></message>
 <message id="AuthPage.LogInButton"><source>Enter the application</source><translation>Enter the application</translation></message>
@@ -83,6 +84,7 @@
 <message id="CallTypeWithDuration.Outgoing"><source>Outgoing (%@)</source><translation>Outgoing (%@)</translation></message>
 <message id="CallWindow.CallEndedLabel.BusyText"><source>User is busy</source><translation>User is busy</translation></message>
 <message id="CallWindow.CallEndedLabel.DeclinedText"><source>Call ended</source><translation>Call ended</translation></message>
+<message id="CallWindow.CallEndedLabel.FailedText"><source>Call failed</source><translation>Call failed</translation></message>
 <message id="CallWindow.CallEndedLabel.RejectedText"><source>Call declined</source><translation>Call declined</translation></message>
 <message id="CallWindow.CameraOff"><source>Camera off</source><translation>Camera off</translation></message>
 <message id="CallWindow.CameraOn"><source>Camera on</source><translation>Camera on</translation></message>
@@ -289,6 +291,13 @@
 <message id="GroupCall.Participants.NotConnected"><source>Not connected</source><translation>Not connected</translation></message>
 <message id="GroupCall.WaitingForParticipants"><source>Waiting for members</source><translation>Waiting for members</translation></message>
 <message id="GroupCallSettingsViewController.AddNewMember"><source>Add member</source><translation>Add member</translation></message>
+<message id="GroupChangeFailed.Change"><source>Could not change the group</source><translation>Could not change the group</translation></message>
+<message id="GroupChangeFailed.Delete"><source>Could not delete the group</source><translation>Could not delete the group</translation></message>
+<message id="GroupChangeFailed.Invite"><source>Could not add the members</source><translation>Could not add the members</translation></message>
+<message id="GroupChangeFailed.Leave"><source>Could not leave the group</source><translation>Could not leave the group</translation></message>
+<message id="GroupChangeFailed.NoAnswer"><source>The server could not be reached. Try again later</source><translation>The server could not be reached. Try again later</translation></message>
+<message id="GroupChangeFailed.Remove"><source>Could not remove the member</source><translation>Could not remove the member</translation></message>
+<message id="GroupChangeFailed.Transfer"><source>Could not transfer the owner rights</source><translation>Could not transfer the owner rights</translation></message>
 <message id="GroupChatCreate.titleFieldPlaceholder"><source>Group chat name</source><translation>Group chat name</translation></message>
 <message id="GroupChatSettingsViewController.Alert.Button.LeaveGroupAction"><source>Leave</source><translation>Leave</translation></message>
 <message id="GroupChatSettingsViewController.Alert.Description.DeleteGroup"><source>The chat will be deleted from all users. All messages and data will be irretrievably lost</source><translation>The chat will be deleted from all users. All messages and data will be irretrievably lost</translation></message>
@@ -347,9 +356,9 @@
 <message id="LanguageSettingsViewController.system_title"><source>System language</source><translation>System language</translation></message>
 <message id="LanguageSettingsViewController.title"><source>Language</source><translation>Language</translation></message>
 <message id="LastSeenLabel.Date"><source>last seen %1</source><translation>last seen %1</translation></message>
-<message id="LastSeenLabel.Hours"><source>last seen %1 hours ago</source><translation>last seen %1 hours ago</translation></message>
+<message id="LastSeenLabel.Hours" numerus="yes"><source>last seen %n hour(s) ago</source><translation><numerusform>last seen %n hour ago</numerusform><numerusform>last seen %n hours ago</numerusform></translation></message>
 <message id="LastSeenLabel.LongTimeAgo"><source>Last seen a long time ago</source><translation>Last seen a long time ago</translation></message>
-<message id="LastSeenLabel.Minutes"><source>last seen %1 min. ago</source><translation>last seen %1 min. ago</translation></message>
+<message id="LastSeenLabel.Minutes" numerus="yes"><source>last seen %n min. ago</source><translation><numerusform>last seen %n min. ago</numerusform><numerusform>last seen %n min. ago</numerusform></translation></message>
 <message id="LastSeenLabel.Weekday1"><source>last seen monday, %1</source><translation>last seen monday, %1</translation></message>
 <message id="LastSeenLabel.Weekday2"><source>last seen tuesday, %1</source><translation>last seen tuesday, %1</translation></message>
 <message id="LastSeenLabel.Weekday3"><source>last seen wednesday, %1</source><translation>last seen wednesday, %1</translation></message>
@@ -358,6 +367,9 @@
 <message id="LastSeenLabel.Weekday6"><source>last seen saturday, %1</source><translation>last seen saturday, %1</translation></message>
 <message id="LastSeenLabel.Weekday7"><source>last seen sunday, %1</source><translation>last seen sunday, %1</translation></message>
 <message id="LastSeenLabel.Yesterday"><source>last seen yesterday, %1</source><translation>last seen yesterday, %1</translation></message>
+<message id="LinkOpener.Confirm.Message"><source>The text of this link shows another address. It leads to:</source><translation>The text of this link shows another address. It leads to:</translation></message>
+<message id="LinkOpener.Confirm.Open"><source>Open</source><translation>Open</translation></message>
+<message id="LinkOpener.Confirm.Title"><source>Open this link?</source><translation>Open this link?</translation></message>
 <message id="LinkPage.FaqLink"><source>Open the FAQ here</source><translation>Open the FAQ here</translation></message>
 <message id="LinkPage.FirstStep.Hint"><source>If there is no Vorlane on the phone</source><translation>If there is no Vorlane on the phone</translation></message>
 <message id="LinkPage.FirstStep.Link"><source>download it here</source><translation>download it here</translation></message>
@@ -575,6 +587,9 @@ To help us identify you, please be sure to include</translation></message>
 <message id="Sync.WelcomeArea.Step2.MainText"><source>Go to</source><translation>Go to</translation></message>
 <message id="Sync.WelcomeArea.Step3.MainText"><source>Point your phone's camera at this screen and scan the QR code</source><translation>Point your phone's camera at this screen and scan the QR code</translation></message>
 <message id="Sync.WelcomeArea.TitleText"><source>Welcome to Vorlane</source><translation>Welcome to Vorlane</translation></message>
+<message id="SyncPage.UnlinkDevice.Confirm"><source>Unlink</source><translation>Unlink</translation></message>
+<message id="SyncPage.UnlinkDevice.Description"><source>The device will be logged out of your account and its data on it deleted.</source><translation>The device will be logged out of your account and its data on it deleted.</translation></message>
+<message id="SyncPage.UnlinkDevice.Title"><source>Unlink %@?</source><translation>Unlink %@?</translation></message>
 <message id="SyncedDevicesContentView.actionButton"><source>Link device</source><translation>Link device</translation></message>
 <message id="SyncedDevicesContentView.title"><source>Devices</source><translation>Devices</translation></message>
 <message id="UserRequestDrawer.alertSaveAsTemplate.description"><source>Previous template will be deleted</source><translation>Previous template will be deleted</translation></message>

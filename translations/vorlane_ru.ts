@@ -44,11 +44,12 @@
 <message id="AttachmentDropArea.Hint"><source>Drag and drop an attachment here to send it</source><translation>Перетащите сюда вложение, чтобы отправить его</translation></message>
 <message id="AttachmentsPreviewPopup.Title"><source>Attachments</source><translation>Вложения</translation></message>
 <message id="AttachmentsWarning.TooBigAttachment.Description"><source>Maximum allowed attachment size: %@ GB</source><translation>Максимальный размер вложения: %@ ГБ</translation></message>
+<message id="AttachmentsWarning.TooBigAttachment.DescriptionMegabytes"><source>Maximum allowed attachment size: %@ MB</source><translation>Максимальный размер вложения: %@ МБ</translation></message>
 <message id="AttachmentsWarning.TooBigAttachment.Hint"><source>Click «Skip» to continue sending without this attachment</source><translation>Нажмите «Пропустить», чтобы отправить без этого вложения</translation></message>
 <message id="AttachmentsWarning.TooBigAttachment.ResendHint"><source>Select smaller attachments and retry sending</source><translation>Выберите вложения поменьше и отправьте снова</translation></message>
 <message id="AttachmentsWarning.TooBigAttachment.Title"><source>Attachment size limit exceeded</source><translation>Превышен размер вложения</translation></message>
 <message id="AttachmentsWarning.TooManyAttachments.Description"><source>Maximum number of attachments: %@</source><translation>Максимум вложений: %@</translation></message>
-<message id="AttachmentsWarning.TooManyAttachments.Hint"><source>Only the first %@ attachments will be uploaded. Please upload the remaining attachments separately</source><translation>Будут загружены только первые %@ вложений. Остальные загрузите отдельно</translation></message>
+<message id="AttachmentsWarning.TooManyAttachments.Hint" numerus="yes"><source>Only the first %n attachment(s) will be uploaded. Please upload the remaining attachments separately</source><translation><numerusform>Будут загружены только первые %n вложение. Остальные загрузите отдельно</numerusform><numerusform>Будут загружены только первые %n вложения. Остальные загрузите отдельно</numerusform><numerusform>Будут загружены только первые %n вложений. Остальные загрузите отдельно</numerusform></translation></message>
 <message id="AttachmentsWarning.TooManyAttachments.Title"><source>Attachment limit exceeded</source><translation>Превышено число вложений</translation></message>
 <message id="AuthPage.FaqLink"><source>Open the FAQ here</source><translation>Откройте раздел FAQ</translation></message>
 <message id="AuthPage.LogInButton"><source>Enter the application</source><translation>Войти в приложение</translation></message>
@@ -83,6 +84,7 @@
 <message id="CallTypeWithDuration.Outgoing"><source>Outgoing (%@)</source><translation>Исходящий (%@)</translation></message>
 <message id="CallWindow.CallEndedLabel.BusyText"><source>User is busy</source><translation>Абонент занят</translation></message>
 <message id="CallWindow.CallEndedLabel.DeclinedText"><source>Call ended</source><translation>Звонок завершён</translation></message>
+<message id="CallWindow.CallEndedLabel.FailedText"><source>Call failed</source><translation>Звонок не удался</translation></message>
 <message id="CallWindow.CallEndedLabel.RejectedText"><source>Call declined</source><translation>Звонок отклонён</translation></message>
 <message id="CallWindow.CameraOff"><source>Camera off</source><translation>Выключить камеру</translation></message>
 <message id="CallWindow.CameraOn"><source>Camera on</source><translation>Включить камеру</translation></message>
@@ -289,6 +291,13 @@
 <message id="GroupCall.Participants.NotConnected"><source>Not connected</source><translation>Не подключены</translation></message>
 <message id="GroupCall.WaitingForParticipants"><source>Waiting for members</source><translation>Ожидание участников</translation></message>
 <message id="GroupCallSettingsViewController.AddNewMember"><source>Add member</source><translation>Добавить участника</translation></message>
+<message id="GroupChangeFailed.Change"><source>Could not change the group</source><translation>Не удалось изменить группу</translation></message>
+<message id="GroupChangeFailed.Delete"><source>Could not delete the group</source><translation>Не удалось удалить группу</translation></message>
+<message id="GroupChangeFailed.Invite"><source>Could not add the members</source><translation>Не удалось добавить участников</translation></message>
+<message id="GroupChangeFailed.Leave"><source>Could not leave the group</source><translation>Не удалось выйти из группы</translation></message>
+<message id="GroupChangeFailed.NoAnswer"><source>The server could not be reached. Try again later</source><translation>Сервер недоступен. Попробуйте позже</translation></message>
+<message id="GroupChangeFailed.Remove"><source>Could not remove the member</source><translation>Не удалось удалить участника</translation></message>
+<message id="GroupChangeFailed.Transfer"><source>Could not transfer the owner rights</source><translation>Не удалось передать права владельца</translation></message>
 <message id="GroupChatCreate.titleFieldPlaceholder"><source>Group chat name</source><translation>Название группового чата</translation></message>
 <message id="GroupChatSettingsViewController.Alert.Button.LeaveGroupAction"><source>Leave</source><translation>Выйти</translation></message>
 <message id="GroupChatSettingsViewController.Alert.Description.DeleteGroup"><source>The chat will be deleted from all users. All messages and data will be irretrievably lost</source><translation>Чат будет удалён у всех пользователей. Все сообщения и данные будут безвозвратно потеряны</translation></message>
@@ -347,9 +356,9 @@
 <message id="LanguageSettingsViewController.system_title"><source>System language</source><translation>Системный язык</translation></message>
 <message id="LanguageSettingsViewController.title"><source>Language</source><translation>Язык</translation></message>
 <message id="LastSeenLabel.Date"><source>last seen %1</source><translation>был(а) в сети %1</translation></message>
-<message id="LastSeenLabel.Hours"><source>last seen %1 hours ago</source><translation>был(а) в сети %1 ч. назад</translation></message>
+<message id="LastSeenLabel.Hours" numerus="yes"><source>last seen %n hour(s) ago</source><translation><numerusform>был(а) в сети %n час назад</numerusform><numerusform>был(а) в сети %n часа назад</numerusform><numerusform>был(а) в сети %n часов назад</numerusform></translation></message>
 <message id="LastSeenLabel.LongTimeAgo"><source>Last seen a long time ago</source><translation>Был(а) в сети давно</translation></message>
-<message id="LastSeenLabel.Minutes"><source>last seen %1 min. ago</source><translation>был(а) в сети %1 мин. назад</translation></message>
+<message id="LastSeenLabel.Minutes" numerus="yes"><source>last seen %n min. ago</source><translation><numerusform>был(а) в сети %n мин. назад</numerusform><numerusform>был(а) в сети %n мин. назад</numerusform><numerusform>был(а) в сети %n мин. назад</numerusform></translation></message>
 <message id="LastSeenLabel.Weekday1"><source>last seen monday, %1</source><translation>был(а) в сети в понедельник, %1</translation></message>
 <message id="LastSeenLabel.Weekday2"><source>last seen tuesday, %1</source><translation>был(а) в сети во вторник, %1</translation></message>
 <message id="LastSeenLabel.Weekday3"><source>last seen wednesday, %1</source><translation>был(а) в сети в среду, %1</translation></message>
@@ -358,6 +367,9 @@
 <message id="LastSeenLabel.Weekday6"><source>last seen saturday, %1</source><translation>был(а) в сети в субботу, %1</translation></message>
 <message id="LastSeenLabel.Weekday7"><source>last seen sunday, %1</source><translation>был(а) в сети в воскресенье, %1</translation></message>
 <message id="LastSeenLabel.Yesterday"><source>last seen yesterday, %1</source><translation>был(а) в сети вчера, %1</translation></message>
+<message id="LinkOpener.Confirm.Message"><source>The text of this link shows another address. It leads to:</source><translation>Текст этой ссылки показывает другой адрес. Она ведёт на:</translation></message>
+<message id="LinkOpener.Confirm.Open"><source>Open</source><translation>Открыть</translation></message>
+<message id="LinkOpener.Confirm.Title"><source>Open this link?</source><translation>Открыть эту ссылку?</translation></message>
 <message id="LinkPage.FaqLink"><source>Open the FAQ here</source><translation>Откройте раздел FAQ</translation></message>
 <message id="LinkPage.FirstStep.Hint"><source>If there is no Vorlane on the phone</source><translation>Если Vorlane нет на телефоне</translation></message>
 <message id="LinkPage.FirstStep.Link"><source>download it here</source><translation>скачайте его здесь</translation></message>
@@ -575,6 +587,9 @@ To help us identify you, please be sure to include</source><translation>Техн
 <message id="Sync.WelcomeArea.Step2.MainText"><source>Go to</source><translation>Перейдите в</translation></message>
 <message id="Sync.WelcomeArea.Step3.MainText"><source>Point your phone's camera at this screen and scan the QR code</source><translation>Наведите камеру телефона на этот экран и отсканируйте QR-код</translation></message>
 <message id="Sync.WelcomeArea.TitleText"><source>Welcome to Vorlane</source><translation>Добро пожаловать в Vorlane</translation></message>
+<message id="SyncPage.UnlinkDevice.Confirm"><source>Unlink</source><translation>Отвязать</translation></message>
+<message id="SyncPage.UnlinkDevice.Description"><source>The device will be logged out of your account and its data on it deleted.</source><translation>Устройство выйдет из вашей учётной записи, а его данные на нём будут удалены.</translation></message>
+<message id="SyncPage.UnlinkDevice.Title"><source>Unlink %@?</source><translation>Отвязать %@?</translation></message>
 <message id="SyncedDevicesContentView.actionButton"><source>Link device</source><translation>Подключить устройство</translation></message>
 <message id="SyncedDevicesContentView.title"><source>Devices</source><translation>Устройства</translation></message>
 <message id="UserRequestDrawer.alertSaveAsTemplate.description"><source>Previous template will be deleted</source><translation>Предыдущий шаблон будет удалён</translation></message>

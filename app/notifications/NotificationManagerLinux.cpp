@@ -82,6 +82,13 @@ NotificationManagerLinux::NotificationManagerLinux(const QDBusConnection &bus, Q
 void NotificationManagerLinux::checkPermission()
 {
     qCDebug(lcNotificationManagerLinux) << "checkPermission";
+    // A call on a bus that never connected is never answered: without a bus there is no service.
+    if (!m_bus.isConnected()) {
+        qCDebug(lcNotificationManagerLinux) << "checkPermission: no session bus";
+        QMetaObject::invokeMethod(
+            this, [this] { emit permissionRequested(false); }, Qt::QueuedConnection);
+        return;
+    }
     auto *watcher = new QDBusPendingCallWatcher(
         m_bus.asyncCall(methodCall(QStringLiteral("GetCapabilities")), kCallTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *w) {
@@ -103,6 +110,18 @@ void NotificationManagerLinux::notify(INotificationContent *content)
     const NotificationTexts texts = NotificationTexts::from(*content);
     const QString identifier = QUuid::createUuid().toString(QUuid::WithoutBraces);
     BaseNotificationManager::notify(content, identifier);
+    if (!m_bus.isConnected()) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, identifier] {
+                qCDebug(lcNotificationManagerLinux) << "notify: no session bus";
+                emit permissionRequested(false);
+                removeEntry(identifier);
+                emit notifyFinished(identifier, false);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
 
     // The service has no subtitle line: it leads the body. The protocol allows markup in the
     // body only; the summary is shown as it is.

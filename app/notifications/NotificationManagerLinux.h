@@ -13,12 +13,13 @@ namespace notifications {
 // on the session bus). Every call is asynchronous with a short time-out, so a missing or hung
 // service never stalls the caller. Permission is whether the service answers: the check made at
 // construction, each focus of the application (wired by the program) and every posting report it
-// through permissionRequested. Bodies are posted with their markup characters escaped; titles,
-// which the service never reads as markup, as they are. A click arrives as the service's
-// ActionInvoked signal (only from the service's owner) and becomes clicked(identifier); removeById
-// closes the shown notification. Identifiers are fresh UUIDs; the service's numeric ids are kept
-// beside them. A content is kept only while its notification can still be clicked: a posting the
-// service refused and a notification it reports closed drop theirs.
+// through permissionRequested (refused, after the call returns, when there is no session bus).
+// Bodies are posted with their markup characters escaped; titles, which the service never reads as
+// markup, as they are. A click arrives as the service's ActionInvoked signal (only from the
+// service's owner) and becomes clicked(identifier); removeById closes the shown notification.
+// Identifiers are fresh UUIDs; the service's numeric ids are kept beside them. A content is kept
+// only while its notification can still be clicked: a posting the service refused and a
+// notification it reports closed drop theirs.
 class NotificationManagerLinux : public BaseNotificationManager
 {
     Q_OBJECT

@@ -124,10 +124,10 @@ void VectorImage::paint(QPainter *painter)
 {
     if (m_status != Ready || !m_renderer)
         return;
-    const QSize size = m_renderer->defaultSize();
-    m_renderer->setViewBox(
-        QRectF(0, 0, size.width() * m_devicePixelRatio, size.height() * m_devicePixelRatio));
-    m_renderer->render(painter);
+    // The document's own view box fitted into the item, its aspect kept and centred. The painter
+    // works in item units at any device pixel ratio (the node scales it), so the ratio plays no
+    // part here.
+    m_renderer->render(painter, boundingRect());
 }
 
 void VectorImage::itemChange(ItemChange change, const ItemChangeData &value)

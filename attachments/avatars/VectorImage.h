@@ -9,8 +9,9 @@ class QSvgRenderer;
 
 // A QML item that draws an SVG icon, optionally recoloured: every element/attribute pair of
 // coloredNodes ("path/fill" by default) that the document already has is set to color before
-// the document is loaded, once per change of source, colour or list. Painted at the window's
-// device pixel ratio. GUI thread, except paint().
+// the document is loaded, once per change of source, colour or list. The document's view box is
+// drawn into the item's rectangle, keeping its aspect ratio, at the window's device pixel ratio
+// (a change of ratio repaints). GUI thread, except paint().
 class VectorImage : public QQuickPaintedItem
 {
     Q_OBJECT

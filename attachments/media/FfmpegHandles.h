@@ -1,5 +1,7 @@
 #pragma once
 
+#include "attachments/media/FfmpegLibrary.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -13,19 +15,22 @@ namespace vorlane::media {
 
 struct CodecContextFree
 {
-    void operator()(AVCodecContext *context) const { avcodec_free_context(&context); }
+    void operator()(AVCodecContext *context) const
+    {
+        media::ffmpeg().avcodec_free_context(&context);
+    }
 };
 struct FrameFree
 {
-    void operator()(AVFrame *frame) const { av_frame_free(&frame); }
+    void operator()(AVFrame *frame) const { media::ffmpeg().av_frame_free(&frame); }
 };
 struct PacketFree
 {
-    void operator()(AVPacket *packet) const { av_packet_free(&packet); }
+    void operator()(AVPacket *packet) const { media::ffmpeg().av_packet_free(&packet); }
 };
 struct ScalerFree
 {
-    void operator()(SwsContext *scaler) const { sws_freeContext(scaler); }
+    void operator()(SwsContext *scaler) const { media::ffmpeg().sws_freeContext(scaler); }
 };
 
 using CodecContextPtr = std::unique_ptr<AVCodecContext, CodecContextFree>;

@@ -1,5 +1,7 @@
 #include "attachments/media/FfmpegSupport.h"
 
+#include "attachments/media/FfmpegLibrary.h"
+
 #include "attachments/media/MediaLogging.h"
 
 extern "C" {
@@ -30,12 +32,13 @@ void emitLine(int level, const QByteArray &line)
 // thread until the line ends.
 void forward(void *object, int level, const char *format, va_list arguments)
 {
-    if (level > av_log_get_level())
+    if (level > media::ffmpeg().av_log_get_level())
         return;
     thread_local QByteArray pending;
     thread_local int printPrefix = 1;
     char piece[2048];
-    av_log_format_line2(object, level, format, arguments, piece, sizeof piece, &printPrefix);
+    media::ffmpeg().av_log_format_line2(object, level, format, arguments, piece, sizeof piece,
+                                        &printPrefix);
     pending += piece;
     qsizetype end;
     while ((end = pending.indexOf('\n')) >= 0) {
@@ -49,14 +52,14 @@ void forward(void *object, int level, const char *format, va_list arguments)
 QString errorText(int error)
 {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(error, text, sizeof text);
+    media::ffmpeg().av_strerror(error, text, sizeof text);
     return QString::fromUtf8(text);
 }
 
 void installLogBridge()
 {
     static std::once_flag once;
-    std::call_once(once, [] { av_log_set_callback(forward); });
+    std::call_once(once, [] { media::ffmpeg().av_log_set_callback(forward); });
 }
 
 } // namespace vorlane::media

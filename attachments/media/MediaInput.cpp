@@ -1,5 +1,7 @@
 #include "attachments/media/MediaInput.h"
 
+#include "attachments/media/FfmpegLibrary.h"
+
 #include "attachments/media/FfmpegSupport.h"
 
 extern "C" {
@@ -22,6 +24,16 @@ namespace {
 constexpr char acceptedFormats[] = "mov,mp4,3gp,matroska,webm,mpegts";
 constexpr int ioBufferSize = 4096;
 
+// Every input opens here first: without FFmpeg's libraries no data is a video.
+bool ffmpegLoaded(QString *reason)
+{
+    if (ffmpegAvailable())
+        return true;
+    if (reason)
+        *reason = u"FFmpeg is not available"_s;
+    return false;
+}
+
 } // namespace
 
 MediaInput::MediaInput() : m_deadline(probeTimeLimitMs)
@@ -31,17 +43,19 @@ MediaInput::MediaInput() : m_deadline(probeTimeLimitMs)
 
 MediaInput::~MediaInput()
 {
-    avformat_close_input(&m_context);
+    media::ffmpeg().avformat_close_input(&m_context);
     // The format context does not own a custom I/O context; FFmpeg may have replaced its
     // buffer, so the current one is freed.
     if (m_io) {
-        av_freep(&m_io->buffer);
-        avio_context_free(&m_io);
+        media::ffmpeg().av_freep(&m_io->buffer);
+        media::ffmpeg().avio_context_free(&m_io);
     }
 }
 
 std::unique_ptr<MediaInput> MediaInput::openFile(const QString &path, QString *reason)
 {
+    if (!ffmpegLoaded(reason))
+        return nullptr;
     const QFileInfo info(path);
     if (!info.isFile()) {
         if (reason)
@@ -58,6 +72,8 @@ std::unique_ptr<MediaInput> MediaInput::openFile(const QString &path, QString *r
 
 std::unique_ptr<MediaInput> MediaInput::openMemory(const QByteArray &data, QString *reason)
 {
+    if (!ffmpegLoaded(reason))
+        return nullptr;
     std::unique_ptr<MediaInput> input(new MediaInput);
     input->m_memory = std::make_unique<QBuffer>();
     input->m_memory->setData(data);
@@ -74,6 +90,8 @@ std::unique_ptr<MediaInput> MediaInput::openDevice(QIODevice *device, QString *r
             *reason = u"not a seekable device open for reading"_s;
         return nullptr;
     }
+    if (!ffmpegLoaded(reason))
+        return nullptr;
     std::unique_ptr<MediaInput> input(new MediaInput);
     if (!input->openOn(device, reason))
         return nullptr;
@@ -84,11 +102,12 @@ bool MediaInput::openOn(QIODevice *device, QString *reason)
 {
     m_device = device;
     m_device->seek(0);
-    auto *buffer = static_cast<unsigned char *>(av_malloc(ioBufferSize));
+    auto *buffer = static_cast<unsigned char *>(media::ffmpeg().av_malloc(ioBufferSize));
     if (buffer)
-        m_io = avio_alloc_context(buffer, ioBufferSize, 0, this, &readDevice, nullptr, &seekDevice);
+        m_io = media::ffmpeg().avio_alloc_context(buffer, ioBufferSize, 0, this, &readDevice,
+                                                  nullptr, &seekDevice);
     if (!m_io) {
-        av_free(buffer);
+        media::ffmpeg().av_free(buffer);
         if (reason)
             *reason = u"out of memory"_s;
         return false;
@@ -99,7 +118,7 @@ bool MediaInput::openOn(QIODevice *device, QString *reason)
 
 bool MediaInput::open(const QByteArray &url, QString *reason)
 {
-    m_context = avformat_alloc_context();
+    m_context = media::ffmpeg().avformat_alloc_context();
     if (!m_context) {
         if (reason)
             *reason = u"out of memory"_s;
@@ -112,12 +131,12 @@ bool MediaInput::open(const QByteArray &url, QString *reason)
         m_context->flags |= AVFMT_FLAG_CUSTOM_IO;
     }
     AVDictionary *options = nullptr;
-    av_dict_set(&options, "format_whitelist", acceptedFormats, 0);
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    media::ffmpeg().av_dict_set(&options, "format_whitelist", acceptedFormats, 0);
+    media::ffmpeg().av_dict_set(&options, "protocol_whitelist", "file", 0);
     // On failure FFmpeg frees the context and clears the pointer.
-    const int result = avformat_open_input(&m_context, url.isEmpty() ? nullptr : url.constData(),
-                                           nullptr, &options);
-    av_dict_free(&options);
+    const int result = media::ffmpeg().avformat_open_input(
+        &m_context, url.isEmpty() ? nullptr : url.constData(), nullptr, &options);
+    media::ffmpeg().av_dict_free(&options);
     if (result < 0 && reason)
         *reason = errorText(result);
     return result >= 0;
@@ -125,7 +144,7 @@ bool MediaInput::open(const QByteArray &url, QString *reason)
 
 bool MediaInput::findStreamInfo()
 {
-    return avformat_find_stream_info(m_context, nullptr) >= 0 && !m_interrupted;
+    return media::ffmpeg().avformat_find_stream_info(m_context, nullptr) >= 0 && !m_interrupted;
 }
 
 int MediaInput::interruptCallback(void *opaque)

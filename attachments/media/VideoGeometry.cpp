@@ -1,5 +1,7 @@
 #include "attachments/media/VideoGeometry.h"
 
+#include "attachments/media/FfmpegLibrary.h"
+
 extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/display.h>
@@ -29,10 +31,12 @@ namespace media {
 double displayRotation(const AVStream *stream)
 {
     size_t size = 0;
-    const uint8_t *matrix = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
+    const uint8_t *matrix
+        = media::ffmpeg().av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
     if (!matrix || size < 9 * sizeof(int32_t))
         return 0;
-    const double angle = av_display_rotation_get(reinterpret_cast<const int32_t *>(matrix));
+    const double angle
+        = media::ffmpeg().av_display_rotation_get(reinterpret_cast<const int32_t *>(matrix));
     return std::isfinite(angle) ? angle : 0;
 }
 

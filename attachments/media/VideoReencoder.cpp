@@ -1,5 +1,7 @@
 #include "attachments/media/VideoReencoder.h"
 
+#include "attachments/media/FfmpegLibrary.h"
+
 #include "attachments/media/FfmpegSupport.h"
 #include "attachments/media/MediaInput.h"
 #include "attachments/media/MediaLogging.h"
@@ -65,8 +67,8 @@ void VideoReencoder::closeOutput()
     if (!m_output)
         return;
     if (m_output->pb && !(m_output->oformat->flags & AVFMT_NOFILE))
-        avio_closep(&m_output->pb);
-    avformat_free_context(m_output);
+        media::ffmpeg().avio_closep(&m_output->pb);
+    media::ffmpeg().avformat_free_context(m_output);
     m_output = nullptr;
 }
 
@@ -82,13 +84,16 @@ bool VideoReencoder::setUp()
     m_input->setDeadline(QDeadlineTimer::Forever);
     AVFormatContext *input = m_input->context();
     const QByteArray outputName = QFile::encodeName(m_outputPath);
-    av_dump_format(input, 0, QFile::encodeName(m_inputPath).constData(), 0);
-    if (avformat_alloc_output_context2(&m_output, nullptr, nullptr, outputName.constData()) < 0
+    media::ffmpeg().av_dump_format(input, 0, QFile::encodeName(m_inputPath).constData(), 0);
+    if (media::ffmpeg().avformat_alloc_output_context2(&m_output, nullptr, nullptr,
+                                                       outputName.constData())
+            < 0
         || !m_output)
         return fail(u"Could not create output context"_s);
 
     // One video stream is re-encoded; a second one (another angle, cover art) has no place.
-    const int best = av_find_best_stream(input, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    const int best
+        = media::ffmpeg().av_find_best_stream(input, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     for (unsigned i = 0; i < input->nb_streams; ++i) {
         const AVStream *stream = input->streams[i];
         switch (stream->codecpar->codec_type) {
@@ -108,20 +113,21 @@ bool VideoReencoder::setUp()
     }
     if (m_videoIndex < 0)
         return fail(u"No video stream found"_s);
-    av_dump_format(m_output, 0, outputName.constData(), 1);
+    media::ffmpeg().av_dump_format(m_output, 0, outputName.constData(), 1);
     return openOutput();
 }
 
 bool VideoReencoder::setUpVideo(const AVStream *stream)
 {
-    const AVCodec *decoder = avcodec_find_decoder(stream->codecpar->codec_id);
+    const AVCodec *decoder = media::ffmpeg().avcodec_find_decoder(stream->codecpar->codec_id);
     if (!decoder)
         return fail(u"Video decoder not found"_s);
-    m_decoder.reset(avcodec_alloc_context3(decoder));
-    if (!m_decoder || avcodec_parameters_to_context(m_decoder.get(), stream->codecpar) < 0)
+    m_decoder.reset(media::ffmpeg().avcodec_alloc_context3(decoder));
+    if (!m_decoder
+        || media::ffmpeg().avcodec_parameters_to_context(m_decoder.get(), stream->codecpar) < 0)
         return fail(u"Failed to copy codec parameters to decoder context"_s);
     m_decoder->pkt_timebase = stream->time_base;
-    if (avcodec_open2(m_decoder.get(), decoder, nullptr) < 0)
+    if (media::ffmpeg().avcodec_open2(m_decoder.get(), decoder, nullptr) < 0)
         return fail(u"Could not open video decoder"_s);
 
     const QSize scaled = calculateAspectRatio(m_decoder->width, m_decoder->height, m_limit.width(),
@@ -130,21 +136,21 @@ bool VideoReencoder::setUpVideo(const AVStream *stream)
     note(u"Target: %1x%2"_s.arg(m_limit.width()).arg(m_limit.height()));
     note(u"Scaled: %1x%2"_s.arg(scaled.width()).arg(scaled.height()));
 
-    const AVCodec *encoder = avcodec_find_encoder(AV_CODEC_ID_H264);
+    const AVCodec *encoder = media::ffmpeg().avcodec_find_encoder(AV_CODEC_ID_H264);
     if (!encoder)
         return fail(u"Video encoder not found"_s);
-    AVStream *output = avformat_new_stream(m_output, nullptr);
+    AVStream *output = media::ffmpeg().avformat_new_stream(m_output, nullptr);
     if (!output)
         return fail(u"Failed to create output stream"_s);
     const double angle = displayRotation(stream);
     if (angle != 0) {
-        auto *matrix = reinterpret_cast<int32_t *>(
-            av_stream_new_side_data(output, AV_PKT_DATA_DISPLAYMATRIX, 9 * sizeof(int32_t)));
+        auto *matrix = reinterpret_cast<int32_t *>(media::ffmpeg().av_stream_new_side_data(
+            output, AV_PKT_DATA_DISPLAYMATRIX, 9 * sizeof(int32_t)));
         if (matrix)
-            av_display_rotation_set(matrix, -angle);
+            media::ffmpeg().av_display_rotation_set(matrix, -angle);
     }
 
-    m_encoder.reset(avcodec_alloc_context3(encoder));
+    m_encoder.reset(media::ffmpeg().avcodec_alloc_context3(encoder));
     if (!m_encoder)
         return fail(u"Could not open video encoder"_s);
     m_encoder->width = scaled.width();
@@ -153,21 +159,21 @@ bool VideoReencoder::setUpVideo(const AVStream *stream)
     m_encoder->framerate = frameRateHint;
     m_encoder->pix_fmt = encodedFormat;
     m_encoder->bit_rate = 0;
-    av_opt_set(m_encoder->priv_data, "crf", "23", 0);
+    media::ffmpeg().av_opt_set(m_encoder->priv_data, "crf", "23", 0);
     if (m_output->oformat->flags & AVFMT_GLOBALHEADER)
         m_encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if (avcodec_open2(m_encoder.get(), encoder, nullptr) < 0)
+    if (media::ffmpeg().avcodec_open2(m_encoder.get(), encoder, nullptr) < 0)
         return fail(u"Could not open video encoder"_s);
-    if (avcodec_parameters_from_context(output->codecpar, m_encoder.get()) < 0)
+    if (media::ffmpeg().avcodec_parameters_from_context(output->codecpar, m_encoder.get()) < 0)
         return fail(u"Failed to copy encoder parameters to output stream"_s);
     output->time_base = m_encoder->time_base;
     m_streams[stream->index] = output->index;
 
     m_videoIndex = stream->index;
-    const AVRational rate
-        = av_guess_frame_rate(m_input->context(), const_cast<AVStream *>(stream), nullptr);
+    const AVRational rate = media::ffmpeg().av_guess_frame_rate(
+        m_input->context(), const_cast<AVStream *>(stream), nullptr);
     if (rate.num > 0 && rate.den > 0)
-        m_frameDuration = av_rescale_q(1, av_inv_q(rate), stream->time_base);
+        m_frameDuration = media::ffmpeg().av_rescale_q(1, av_inv_q(rate), stream->time_base);
     return true;
 }
 
@@ -181,17 +187,17 @@ void VideoReencoder::setUpCopy(const AVStream *stream)
     }
     // MP4 takes no SRT subtitles nor PCM audio, for example: such a stream is left out
     // rather than failing the header and with it the whole video.
-    if (avformat_query_codec(m_output->oformat, codec, FF_COMPLIANCE_NORMAL) != 1) {
+    if (media::ffmpeg().avformat_query_codec(m_output->oformat, codec, FF_COMPLIANCE_NORMAL) != 1) {
         note(u"Skipping stream %1 with codec %2 that the output cannot hold"_s.arg(index).arg(
-            QString::fromUtf8(avcodec_get_name(codec))));
+            QString::fromUtf8(media::ffmpeg().avcodec_get_name(codec))));
         return;
     }
-    AVStream *output = avformat_new_stream(m_output, nullptr);
+    AVStream *output = media::ffmpeg().avformat_new_stream(m_output, nullptr);
     if (!output) {
         note(u"Failed to create output stream for stream %1"_s.arg(index));
         return;
     }
-    if (avcodec_parameters_copy(output->codecpar, stream->codecpar) < 0) {
+    if (media::ffmpeg().avcodec_parameters_copy(output->codecpar, stream->codecpar) < 0) {
         note(u"Failed to copy codec parameters for stream %1"_s.arg(index));
         return;
     }
@@ -200,30 +206,30 @@ void VideoReencoder::setUpCopy(const AVStream *stream)
     output->time_base = stream->time_base;
     m_streams[index] = output->index;
     note(u"Copying stream %1 (type: %2)"_s.arg(index).arg(
-        QString::fromUtf8(av_get_media_type_string(stream->codecpar->codec_type))));
+        QString::fromUtf8(media::ffmpeg().av_get_media_type_string(stream->codecpar->codec_type))));
 }
 
 bool VideoReencoder::openOutput()
 {
     if (!(m_output->oformat->flags & AVFMT_NOFILE)) {
         const QByteArray url = "file:" + QFile::encodeName(m_outputPath);
-        if (avio_open(&m_output->pb, url.constData(), AVIO_FLAG_WRITE) < 0)
+        if (media::ffmpeg().avio_open(&m_output->pb, url.constData(), AVIO_FLAG_WRITE) < 0)
             return fail(u"Could not open output file"_s);
         m_outputCreated = true;
     }
-    const int header = avformat_write_header(m_output, nullptr);
+    const int header = media::ffmpeg().avformat_write_header(m_output, nullptr);
     if (header < 0)
         return fail(u"Error writing header: "_s + errorText(header));
-    m_decoded.reset(av_frame_alloc());
-    m_scaled.reset(av_frame_alloc());
-    m_packet.reset(av_packet_alloc());
-    m_encoded.reset(av_packet_alloc());
+    m_decoded.reset(media::ffmpeg().av_frame_alloc());
+    m_scaled.reset(media::ffmpeg().av_frame_alloc());
+    m_packet.reset(media::ffmpeg().av_packet_alloc());
+    m_encoded.reset(media::ffmpeg().av_packet_alloc());
     if (!m_decoded || !m_scaled || !m_packet || !m_encoded)
         return fail(u"Could not allocate frames"_s);
     m_scaled->format = encodedFormat;
     m_scaled->width = m_encoder->width;
     m_scaled->height = m_encoder->height;
-    if (av_frame_get_buffer(m_scaled.get(), 0) < 0)
+    if (media::ffmpeg().av_frame_get_buffer(m_scaled.get(), 0) < 0)
         return fail(u"Could not allocate frame buffer"_s);
     return true;
 }
@@ -232,7 +238,7 @@ bool VideoReencoder::transcode()
 {
     AVFormatContext *input = m_input->context();
     for (;;) {
-        const int result = av_read_frame(input, m_packet.get());
+        const int result = media::ffmpeg().av_read_frame(input, m_packet.get());
         if (result < 0) {
             if (m_input->wasInterrupted())
                 return fail(u"Interrupted"_s);
@@ -241,7 +247,7 @@ bool VideoReencoder::transcode()
             break;
         }
         const bool ok = handlePacket(m_packet.get());
-        av_packet_unref(m_packet.get());
+        media::ffmpeg().av_packet_unref(m_packet.get());
         if (!ok)
             return false;
     }
@@ -257,7 +263,8 @@ bool VideoReencoder::handlePacket(AVPacket *packet)
     if (packet->stream_index == m_videoIndex)
         return decode(packet);
     const AVStream *input = m_input->context()->streams[packet->stream_index];
-    av_packet_rescale_ts(packet, input->time_base, m_output->streams[mapped->second]->time_base);
+    media::ffmpeg().av_packet_rescale_ts(packet, input->time_base,
+                                         m_output->streams[mapped->second]->time_base);
     packet->stream_index = mapped->second;
     packet->pos = -1;
     return write(packet, u"Error writing packet for stream "_s + QString::number(input->index));
@@ -265,14 +272,14 @@ bool VideoReencoder::handlePacket(AVPacket *packet)
 
 bool VideoReencoder::decode(const AVPacket *packet)
 {
-    if (avcodec_send_packet(m_decoder.get(), packet) < 0) {
+    if (media::ffmpeg().avcodec_send_packet(m_decoder.get(), packet) < 0) {
         if (packet)
             note(u"Error sending packet to decoder"_s);
         return true;
     }
     // A packet can release more than one picture; each is taken before the next send.
     for (;;) {
-        const int result = avcodec_receive_frame(m_decoder.get(), m_decoded.get());
+        const int result = media::ffmpeg().avcodec_receive_frame(m_decoder.get(), m_decoded.get());
         if (result == AVERROR(EAGAIN) || result == AVERROR_EOF)
             return true;
         if (result < 0) {
@@ -280,7 +287,7 @@ bool VideoReencoder::decode(const AVPacket *packet)
             return true;
         }
         const bool ok = encodePicture(m_decoded.get());
-        av_frame_unref(m_decoded.get());
+        media::ffmpeg().av_frame_unref(m_decoded.get());
         if (!ok)
             return false;
     }
@@ -301,17 +308,17 @@ bool VideoReencoder::encodePicture(const AVFrame *picture)
     // timeline, so each packet gets its picture's duration back when it comes out.
     m_durations[pts] = picture->pkt_duration > 0 ? picture->pkt_duration : m_frameDuration;
     // The encoder may still hold the previous picture's buffers.
-    if (av_frame_make_writable(m_scaled.get()) < 0)
+    if (media::ffmpeg().av_frame_make_writable(m_scaled.get()) < 0)
         return fail(u"Could not allocate frame buffer"_s);
     // Made for the first picture, and again when a picture's size or format differs from the
     // previous one's.
-    m_scaler.reset(sws_getCachedContext(
+    m_scaler.reset(media::ffmpeg().sws_getCachedContext(
         m_scaler.release(), picture->width, picture->height, AVPixelFormat(picture->format),
         m_scaled->width, m_scaled->height, encodedFormat, SWS_BILINEAR, nullptr, nullptr, nullptr));
     if (!m_scaler)
         return fail(u"Could not initialize scaler"_s);
-    sws_scale(m_scaler.get(), picture->data, picture->linesize, 0, picture->height, m_scaled->data,
-              m_scaled->linesize);
+    media::ffmpeg().sws_scale(m_scaler.get(), picture->data, picture->linesize, 0, picture->height,
+                              m_scaled->data, m_scaled->linesize);
     m_scaled->pts = pts;
     m_scaled->pict_type = AV_PICTURE_TYPE_NONE;
     ++m_frames;
@@ -320,7 +327,7 @@ bool VideoReencoder::encodePicture(const AVFrame *picture)
 
 bool VideoReencoder::encode(const AVFrame *frame)
 {
-    if (avcodec_send_frame(m_encoder.get(), frame) < 0 && frame) {
+    if (media::ffmpeg().avcodec_send_frame(m_encoder.get(), frame) < 0 && frame) {
         note(u"Error sending frame to encoder"_s);
         return true;
     }
@@ -328,7 +335,7 @@ bool VideoReencoder::encode(const AVFrame *frame)
     for (;;) {
         if (stopRequested())
             return fail(u"Interrupted"_s);
-        const int result = avcodec_receive_packet(m_encoder.get(), m_encoded.get());
+        const int result = media::ffmpeg().avcodec_receive_packet(m_encoder.get(), m_encoded.get());
         if (result == AVERROR(EAGAIN) || result == AVERROR_EOF)
             return true;
         if (result < 0) {
@@ -340,10 +347,11 @@ bool VideoReencoder::encode(const AVFrame *frame)
             m_encoded->duration = duration->second;
             m_durations.erase(duration);
         }
-        av_packet_rescale_ts(m_encoded.get(), m_encoder->time_base, output->time_base);
+        media::ffmpeg().av_packet_rescale_ts(m_encoded.get(), m_encoder->time_base,
+                                             output->time_base);
         m_encoded->stream_index = output->index;
         const bool ok = write(m_encoded.get(), u"Error writing video packet"_s);
-        av_packet_unref(m_encoded.get());
+        media::ffmpeg().av_packet_unref(m_encoded.get());
         if (!ok)
             return false;
     }
@@ -351,7 +359,7 @@ bool VideoReencoder::encode(const AVFrame *frame)
 
 bool VideoReencoder::write(AVPacket *packet, const QString &failure)
 {
-    const int result = av_interleaved_write_frame(m_output, packet);
+    const int result = media::ffmpeg().av_interleaved_write_frame(m_output, packet);
     if (result >= 0)
         return true;
     note(failure + u": "_s + errorText(result));
@@ -362,11 +370,11 @@ bool VideoReencoder::write(AVPacket *packet, const QString &failure)
 
 bool VideoReencoder::finish()
 {
-    const int trailer = av_write_trailer(m_output);
+    const int trailer = media::ffmpeg().av_write_trailer(m_output);
     if (trailer < 0)
         return fail(u"Error writing trailer: "_s + errorText(trailer));
     if (m_output->pb && !(m_output->oformat->flags & AVFMT_NOFILE)) {
-        const int closed = avio_closep(&m_output->pb);
+        const int closed = media::ffmpeg().avio_closep(&m_output->pb);
         if (closed < 0)
             return fail(u"Could not close output file: "_s + errorText(closed));
     }

@@ -1,21 +1,30 @@
 #!/usr/bin/python3
 """Start-up time and memory of the desktop program beside a peer desktop messenger.
 
-For each program, under a fresh Xvfb with an empty home: the time from starting it to its
-first window, and its resident memory 10 s later (the process and its children), for a first
-start on the empty home and a second start on the data root the first one left. Ours is the
-test build of the program with the full interface over an account on the stand-in server; its
-time runs to the main window's first swapped frame, as the program's own clock tells over the
-control socket. The peer's runs to its first visible (mapped) top-level window. Each figure is
-the median of --runs runs; --cores pins the programs with taskset. The peer is Debian's
-telegram-desktop, installed here when missing; it is only started and measured, never used.
-Prints a table and one JSON line per figure, with its goal where it has one.
+Each start runs under a fresh Xvfb with an empty home: a first start on the empty home and a
+second start on the data root the first one left (the screen a returning user gets). Both
+programs are timed to the same endpoint, their first mapped top-level window, as an X client
+of the display that listens for the map sees it. Ours is the test build of the program with
+the full interface over an account on the stand-in server; its first drawn frame (the main
+window's first swapped frame, by the program's own clock over the control socket) is reported
+beside it. Memory is taken 10 s after the window, over the process and its children, as
+proportional set size (PSS: a page shared by n processes counts 1/n, so shared libraries are
+not counted twice) beside resident set size (RSS).
 
-    /usr/bin/python3 bench/app/startup_bench.py [--build build] [--runs 5] [--cores 4-7]
+The programs take turns going first; each figure is the median of --runs runs. --before names
+a second build of ours (the landed code) measured in the same turns, so the "before" and
+"after" figures come from the same session. --cores pins the programs with taskset. The peer
+is Debian's telegram-desktop, installed here when missing; it is only started and measured,
+never used (without an account it shows its introduction at every start). Prints a table and
+one JSON line per figure, with its goal where it has one.
+
+    /usr/bin/python3 bench/app/startup_bench.py [--build build] [--before OTHER_BUILD]
+        [--runs 5] [--cores 11-14]
 """
 import argparse
 import json
 import os
+import select
 import shutil
 import signal
 import socket
@@ -30,9 +39,9 @@ SETTLE_S = 10
 WINDOW_TIMEOUT_S = 60
 POLL_S = 0.01
 KEY = "StartupBench"
-# The figures of the program before the interface existed (second start, quiet machine).
-BEFORE = {"window_s": 0.187, "rss_mib": 142}
-GOALS = {"window_s": 0.25, "rss_mib": 0.5}
+# Second start, ours over the peer's, each to its first mapped window.
+GOALS = {"window_s": 0.25, "pss_mib": 0.5}
+STARTS = ("first", "second")
 
 
 def ensure_packages(packages):
@@ -46,10 +55,13 @@ def ensure_packages(packages):
 
 
 class Xvfb:
+    """A fresh X server, with a client of its own listening for top-level windows to map."""
+
     def __init__(self, screen="1600x1000x24"):
         self.screen = screen
 
     def __enter__(self):
+        from Xlib import X, display
         read_fd, write_fd = os.pipe()
         self.process = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", self.screen, "-nolisten", "tcp"],
@@ -57,14 +69,33 @@ class Xvfb:
         os.close(write_fd)
         with os.fdopen(read_fd) as pipe:
             self.display = ":" + pipe.readline().strip()
+        self.client = display.Display(self.display)
+        self.client.screen().root.change_attributes(event_mask=X.SubstructureNotifyMask)
+        self.client.sync()
         return self
 
+    def wait_for_map(self, process, deadline_ns):
+        """CLOCK_MONOTONIC nanoseconds at which the first top-level window (not an
+        override-redirect popup) was mapped. Without a window manager, a mapped top-level
+        window is a viewable one."""
+        from Xlib import X
+        while time.monotonic_ns() < deadline_ns:
+            while self.client.pending_events():
+                event = self.client.next_event()
+                if event.type == X.MapNotify and not event.override:
+                    return time.monotonic_ns()
+            if process.poll() is not None:
+                raise RuntimeError(f"the program ended with {process.returncode} before its window")
+            select.select([self.client], [], [], 0.05)
+        raise RuntimeError(f"no window of process {process.pid} within {WINDOW_TIMEOUT_S} s")
+
     def __exit__(self, *args):
+        self.client.close()
         self.process.terminate()
         self.process.wait(10)
 
 
-def tree_rss_kib(pid):
+def process_tree(pid):
     children = {}
     for entry in os.listdir("/proc"):
         if not entry.isdigit():
@@ -75,30 +106,28 @@ def tree_rss_kib(pid):
             children.setdefault(int(fields[1]), []).append(int(entry))
         except OSError:
             continue
-    total, pending = 0, [pid]
+    tree, pending = [], [pid]
     while pending:
         current = pending.pop()
+        tree.append(current)
         pending.extend(children.get(current, []))
+    return tree
+
+
+def tree_memory_kib(pid):
+    """(PSS, RSS) in KiB of pid and its descendants, from smaps_rollup."""
+    pss = rss = 0
+    for member in process_tree(pid):
         try:
-            with open(f"/proc/{current}/status") as status:
-                for line in status:
-                    if line.startswith("VmRSS:"):
-                        total += int(line.split()[1])
+            with open(f"/proc/{member}/smaps_rollup") as rollup:
+                for line in rollup:
+                    if line.startswith("Pss:"):
+                        pss += int(line.split()[1])
+                    elif line.startswith("Rss:"):
+                        rss += int(line.split()[1])
         except OSError:
             pass
-    return total
-
-
-def wait_for_window(pid, env, started):
-    """Seconds from started until a visible window of pid exists, polled every POLL_S
-    (xdotool's own --sync waits half a second between looks)."""
-    while time.monotonic() - started < WINDOW_TIMEOUT_S:
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
-                               env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        if found.returncode == 0:
-            return time.monotonic() - started
-        time.sleep(POLL_S)
-    raise RuntimeError(f"no visible window of process {pid} within {WINDOW_TIMEOUT_S} s")
+    return pss, rss
 
 
 def control(path, command, timeout_s=5):
@@ -119,15 +148,14 @@ def control(path, command, timeout_s=5):
         return None
 
 
-def wait_for_first_frame(process, env, started_ns):
-    """Seconds from started_ns (CLOCK_MONOTONIC) to the main window's first swapped frame."""
-    path = env["VORLANE_TEST_CONTROL"]
-    while time.monotonic_ns() - started_ns < WINDOW_TIMEOUT_S * 1e9:
+def wait_for_first_frame(process, path, deadline_ns):
+    """CLOCK_MONOTONIC nanoseconds of the main window's first swapped frame."""
+    while time.monotonic_ns() < deadline_ns:
         if process.poll() is not None:
             raise RuntimeError(f"the program ended with {process.returncode} before its first frame")
         answer = control(path, {"cmd": "firstFrame"})
         if answer and answer.get("monotonicNs"):
-            return (int(answer["monotonicNs"]) - started_ns) / 1e9
+            return int(answer["monotonicNs"])
         time.sleep(POLL_S)
     raise RuntimeError(f"no frame of process {process.pid} within {WINDOW_TIMEOUT_S} s")
 
@@ -142,24 +170,27 @@ def stop(process, timeout_s):
         process.wait()
 
 
-def measure(command, env, first_frame):
-    """Seconds to the first window (its first frame where first_frame, else its mapping) and
-    resident KiB SETTLE_S later."""
+def measure(command, env, control_path):
+    """One start: seconds to the first mapped window, to the first frame (where the program
+    tells it over control_path, else None), and (PSS, RSS) KiB SETTLE_S after the window."""
     with Xvfb() as xvfb:
         env = dict(env, DISPLAY=xvfb.display)
         started_ns = time.monotonic_ns()
+        deadline_ns = started_ns + WINDOW_TIMEOUT_S * 10**9
         process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
                                    stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
         try:
-            if first_frame:
-                window_s = wait_for_first_frame(process, env, started_ns)
-            else:
-                window_s = wait_for_window(process.pid, env, started_ns / 1e9)
-            time.sleep(SETTLE_S)
-            rss = tree_rss_kib(process.pid)
+            mapped_ns = xvfb.wait_for_map(process, deadline_ns)
+            frame_s = None
+            if control_path:
+                frame_s = (wait_for_first_frame(process, control_path, deadline_ns)
+                           - started_ns) / 1e9
+            time.sleep(max(0.0, SETTLE_S - (time.monotonic_ns() - mapped_ns) / 1e9))
+            pss, rss = tree_memory_kib(process.pid)
         finally:
             stop(process, 20)
-    return window_s, rss
+    return {"window_s": (mapped_ns - started_ns) / 1e9, "frame_s": frame_s,
+            "pss_mib": pss / 1024, "rss_mib": rss / 1024}
 
 
 def fresh_env(home):
@@ -172,21 +203,28 @@ def fresh_env(home):
     return env
 
 
-def bench(name, command, extra_env, runs, first_frame=False):
-    first, second = [], []
-    for _ in range(runs):
-        home = tempfile.mkdtemp(prefix=f"bench-{name}-")
+class Side:
+    """One program under test: its command, environment and the starts measured so far."""
+
+    def __init__(self, name, command, extra_env, ours):
+        self.name, self.command, self.extra_env, self.ours = name, command, extra_env, ours
+        self.runs = {start: [] for start in STARTS}
+
+    def run_pair(self):
+        home = tempfile.mkdtemp(prefix=f"bench-{self.name}-")
         try:
-            env = dict(fresh_env(home), **extra_env)
-            if first_frame:
-                env["VORLANE_TEST_CONTROL"] = f"{home}/control.sock"
-            first.append(measure(command, env, first_frame))
-            second.append(measure(command, env, first_frame))
+            env = dict(fresh_env(home), **self.extra_env)
+            control_path = None
+            if self.ours:
+                control_path = env["VORLANE_TEST_CONTROL"] = f"{home}/control.sock"
+            for start in STARTS:
+                self.runs[start].append(measure(self.command, env, control_path))
         finally:
             shutil.rmtree(home, ignore_errors=True)
-    median = lambda values, i: statistics.median(v[i] for v in values)
-    return {"first": {"window_s": median(first, 0), "rss_mib": median(first, 1) / 1024},
-            "second": {"window_s": median(second, 0), "rss_mib": median(second, 1) / 1024}}
+
+    def median(self, start, key):
+        values = [run[key] for run in self.runs[start] if run[key] is not None]
+        return statistics.median(values) if values else None
 
 
 def start_stand_in_server():
@@ -201,44 +239,74 @@ def machine_line(cores):
     return f"machine: nproc {os.cpu_count()}, cores allowed {allowed}, pinned {cores or 'no'}, load {load}"
 
 
+def test_program(build):
+    program = os.path.join(build, "tests/program/control/vorlane-desktop-test")
+    if not os.access(program, os.X_OK):
+        sys.exit(f"{program} is missing: build the target vorlane-desktop-test first")
+    return program
+
+
+def report(sides, runs):
+    ours, peer = sides["ours"], sides["peer"]
+    before = sides.get("before")
+    print(f"{'':8} {'start':7} {'window s':>9} {'frame s':>8} {'PSS MiB':>8} {'RSS MiB':>8}")
+    for side in sides.values():
+        for start in STARTS:
+            frame = side.median(start, "frame_s")
+            print(f"{side.name:8} {start:7} {side.median(start, 'window_s'):9.3f} "
+                  f"{frame if frame is not None else float('nan'):8.3f} "
+                  f"{side.median(start, 'pss_mib'):8.1f} {side.median(start, 'rss_mib'):8.1f}")
+    figures = (("window_s", "s", "window"), ("frame_s", "s", "frame"),
+               ("pss_mib", "MiB", "pss"), ("rss_mib", "MiB", "rss"))
+    for start in STARTS:
+        for key, unit, label in figures:
+            # The peer has no frame clock of ours: our first frame is set against its window.
+            peer_key = "window_s" if key == "frame_s" else key
+            value, against = ours.median(start, key), peer.median(start, peer_key)
+            ratio = value / against
+            figure = {"figure": f"startup_{start}_{label}", "unit": unit, "value": round(value, 3),
+                      "peer": round(against, 3), "ratio": round(ratio, 3), "runs": runs}
+            if before:
+                earlier = before.median(start, key)
+                figure.update(before=round(earlier, 3),
+                              before_ratio=round(earlier / against, 3),
+                              after_over_before=round(value / earlier, 3))
+            if start == "second" and key in GOALS:
+                figure.update(goal_ratio=GOALS[key], met=ratio <= GOALS[key])
+            print(json.dumps(figure))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", default=os.path.join(ROOT, "build"))
+    parser.add_argument("--before", help="another build of ours measured in the same turns")
     parser.add_argument("--runs", type=int, default=5)
-    parser.add_argument("--cores", help="taskset's core list for the programs, e.g. 4-7")
+    parser.add_argument("--cores", help="taskset's core list for the programs, e.g. 11-14")
     args = parser.parse_args()
 
-    ensure_packages(["xvfb", "xdotool", "telegram-desktop"])
-    program = os.path.join(args.build, "tests/program/control/vorlane-desktop-test")
-    if not os.access(program, os.X_OK):
-        sys.exit(f"{program} is missing: build the target vorlane-desktop-test first")
+    ensure_packages(["xvfb", "python3-xlib", "telegram-desktop"])
     pin = ["taskset", "-c", args.cores] if args.cores else []
+    builds = {"ours": test_program(args.build)}
+    if args.before:
+        builds["before"] = test_program(args.before)
 
     print(machine_line(args.cores))
     server, url = start_stand_in_server()
     try:
-        ours = bench("vorlane", [*pin, program, KEY, "master"],
-                     {"VORLANE_SERVER": url, "LIBGL_ALWAYS_SOFTWARE": "1"}, args.runs,
-                     first_frame=True)
+        ours_env = {"VORLANE_SERVER": url, "LIBGL_ALWAYS_SOFTWARE": "1"}
+        sides = {name: Side(name, [*pin, program, KEY, "master"], ours_env, True)
+                 for name, program in builds.items()}
+        sides["peer"] = Side("peer", [*pin, "telegram-desktop"], {}, False)
+        order = list(sides.values())
+        for run in range(args.runs):
+            # Each side goes first in turn.
+            shift = run % len(order)
+            for side in order[shift:] + order[:shift]:
+                side.run_pair()
     finally:
         server.stdin.close()
         server.wait(20)
-    peer = bench("peer", [*pin, "telegram-desktop"], {}, args.runs)
-
-    print(f"{'':8} {'start':7} {'window s':>9} {'RSS MiB':>8}")
-    print(f"{'before':8} {'second':7} {BEFORE['window_s']:9.3f} {BEFORE['rss_mib']:8.1f}")
-    for name, figures in (("ours", ours), ("peer", peer)):
-        for start in ("first", "second"):
-            print(f"{name:8} {start:7} {figures[start]['window_s']:9.3f} {figures[start]['rss_mib']:8.1f}")
-    for start in ("first", "second"):
-        for key, unit, label in (("window_s", "s", "frame"), ("rss_mib", "MiB", "rss")):
-            ratio = ours[start][key] / peer[start][key]
-            figure = {"figure": f"startup_{start}_{label}", "unit": unit,
-                      "value": round(ours[start][key], 3), "peer": round(peer[start][key], 3),
-                      "ratio": round(ratio, 3), "runs": args.runs}
-            if start == "second":
-                figure.update(before=BEFORE[key], goal_ratio=GOALS[key], met=ratio <= GOALS[key])
-            print(json.dumps(figure))
+    report(sides, args.runs)
     print(machine_line(args.cores))
 
 

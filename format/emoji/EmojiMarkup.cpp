@@ -69,6 +69,18 @@ void forEachCluster(QStringView text, Visit visit)
     }
 }
 
+// False when a code unit can be in no emoji cluster: below U+2000 only the keycap bases and the
+// copyright and registered signs start one. Lets a message of ordinary text (or any markup)
+// leave before the grapheme analysis of the whole text.
+bool mayBeEmojiOnly(QStringView text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u >= 0x2000 || u == u'#' || u == u'*' || (u >= u'0' && u <= u'9') || u == 0xA9
+            || u == 0xAE;
+    });
+}
+
 } // namespace
 
 EmojiMarkup *EmojiMarkup::instance()
@@ -92,6 +104,8 @@ bool EmojiMarkup::isEmojiCluster(QStringView cluster)
 
 int EmojiMarkup::emojiOnlyCount(QStringView text)
 {
+    if (!mayBeEmojiOnly(text))
+        return 0;
     int count = 0;
     bool onlyEmoji = true;
     forEachCluster(text, [&](QStringView cluster) {

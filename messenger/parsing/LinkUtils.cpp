@@ -4,6 +4,7 @@
 #include "messenger/parsing/TopDomainTable.h"
 
 #include <QRegularExpression>
+#include <QUrl>
 
 #include <unordered_set>
 
@@ -76,6 +77,54 @@ bool validTopDomain(const std::string &topDomain)
 bool hasValidTopDomain(const QString &candidate)
 {
     return validTopDomain(topDomainFromUrl(candidate).toLower().toStdString());
+}
+
+namespace {
+
+// A web address as a link's text or target has it; an invalid URL when it is none: one word
+// with a host whose top-level domain is real. A text without a scheme takes scheme.
+QUrl webAddress(const QString &text, const QString &scheme)
+{
+    static const QRegularExpression schemePrefix(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://"));
+    static const QRegularExpression blank(QStringLiteral("\\s"));
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty() || trimmed.contains(blank))
+        return {};
+    const QUrl url(
+        schemePrefix.match(trimmed).hasMatch() ? trimmed : scheme + QStringLiteral("://") + trimmed,
+        QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty() || !hasValidTopDomain(url.host()))
+        return {};
+    return url;
+}
+
+// The parts of an address that tell where it leads, in one comparable text.
+QString addressKey(const QUrl &url)
+{
+    QString host = url.host(QUrl::EncodeUnicode).toLower();
+    if (host.startsWith(QLatin1String("www.")))
+        host.remove(0, 4);
+    const int defaultPort = url.scheme() == QLatin1String("http") ? 80 : 443;
+    QString path = url.adjusted(QUrl::NormalizePathSegments | QUrl::StripTrailingSlash)
+                       .path(QUrl::FullyEncoded);
+    if (path == QLatin1String("/"))
+        path.clear();
+    return url.scheme().toLower() + QStringLiteral("://") + url.userInfo(QUrl::FullyEncoded)
+        + QLatin1Char('@') + host + QLatin1Char(':') + QString::number(url.port(defaultPort)) + path
+        + QLatin1Char('?') + url.query(QUrl::FullyEncoded) + QLatin1Char('#')
+        + url.fragment(QUrl::FullyEncoded);
+}
+
+} // namespace
+
+bool linkTextMisleads(const QString &text, const QString &target)
+{
+    const QUrl opened = webAddress(target, QStringLiteral("https"));
+    const QUrl shown
+        = webAddress(text, opened.isValid() ? opened.scheme() : QStringLiteral("https"));
+    if (!shown.isValid())
+        return false;
+    return !opened.isValid() || addressKey(shown) != addressKey(opened);
 }
 
 } // namespace Utils

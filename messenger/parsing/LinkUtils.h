@@ -29,6 +29,14 @@ bool validTopDomain(const std::string &topDomain);
 // Whether the first host in a link candidate has a top-level domain of the table.
 bool hasValidTopDomain(const QString &candidate);
 
+// Whether the text a link shows reads as a web address other than the target it opens, as in
+// "[https://mybank.com](https://evil.com/login)": the person would be misled about where the
+// click leads. A text that is no address (words, a name) never misleads. An address is read
+// without regard to case in its scheme and host, a trailing "/", a leading "www." or a default
+// port; without a scheme it takes the target's. Hosts are compared in their ASCII form, so a
+// look-alike letter of another script makes another address.
+bool linkTextMisleads(const QString &text, const QString &target);
+
 // The link pattern every client of the network matches with. Groups: 1 "@", 2 bracketed label,
 // 3 "(" after it, 4 address, 5 scheme, 6 top-level domain, 7 trailing punctuation.
 QString linkPattern();

@@ -21,11 +21,15 @@ Rectangle {
     readonly property bool destroyTimerRunning: !!root.callWindow && root.callWindow.destroyTimer.running
     readonly property bool userBusy: !!root.callWindow && root.callWindow.destroyTimer.userBusy
     readonly property bool declined: !!root.callWindow && root.callWindow.destroyTimer.declined
+    readonly property bool failed: !!root.callWindow && root.callWindow.destroyTimer.failed
     property int animationDuration: 1000
     readonly property string peerId: root.callWindow && root.callWindow.peer ? root.callWindow.peer.peerId : ""
     readonly property string statusText: {
         let state
-        if (root.destroyTimerRunning)
+        if (root.destroyTimerRunning && root.failed)
+            //% "Call failed"
+            state = qsTrId("CallWindow.CallEndedLabel.FailedText")
+        else if (root.destroyTimerRunning)
             state = root.declined
                     //% "Call ended"
                     ? qsTrId("CallWindow.CallEndedLabel.DeclinedText")

@@ -72,6 +72,7 @@ ColumnLayout {
                 visible: root.ending
                 declined: root.callWindow.destroyTimer.declined
                 userBusy: root.callWindow.destroyTimer.userBusy
+                failed: root.callWindow.destroyTimer.failed
             }
         }
     }

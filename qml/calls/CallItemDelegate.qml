@@ -118,7 +118,7 @@ T.ItemDelegate {
                         objectName: "callTime"
                         color: Theme.textSecondaryColor
                         font: Theme.regularBodyFont
-                        text: root.record ? Format.messageReceivingTimeOrDate(root.record.startedAt.getTime()) : ""
+                        text: root.record ? Format.translated.messageReceivingTimeOrDate(root.record.startedAt.getTime()) : ""
                     }
                 }
                 // Icon and text; the text takes the rest of the line.

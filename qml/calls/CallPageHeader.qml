@@ -21,6 +21,7 @@ Item {
         anchors.leftMargin: px(8)
         anchors.verticalCenter: parent.verticalCenter
         icon.source: Theme.image("Icon/28/line/Chevron (left)")
+        mirrorIcon: true
         //% "Back"
         text: qsTrId("Button.Back")
         onClicked: header.back()

@@ -4,7 +4,8 @@ import QtQuick.Layouts
 import dwel.vorlane
 
 // The call window's right pane: who is in the call and who is not, a search over both, and
-// adding people (a group call invites them, a one-to-one call becomes a group call).
+// adding people (a group call invites them, as far as the user's membership may invite; a
+// one-to-one call becomes a group call).
 Item {
     id: root
 
@@ -12,6 +13,8 @@ Item {
     property string searchKey: ""
     readonly property var participants: root.callWindow.participantsModel
     readonly property bool oneToOne: root.callWindow.oneToOne
+    readonly property bool canAdd: root.oneToOne
+                                   || (ownMembership.permissions & GroupMemberInfo.PermissionInviteMember) !== 0
 
     function matches(name: string): bool {
         return root.searchKey === "" || name.indexOf(root.searchKey) >= 0
@@ -19,6 +22,14 @@ Item {
 
     objectName: "participantsPanel"
     clip: true
+
+    // The user's own membership of the call's group; none in a one-to-one call.
+    GroupMemberInfo {
+        id: ownMembership
+
+        groupUuid: root.oneToOne || !root.callWindow.peer ? "" : root.callWindow.peer.peerId
+        contactPkHash: Messenger.myPkHash(true)
+    }
 
     QQC.StackView {
         id: stackMembers
@@ -179,6 +190,7 @@ Item {
             }
             TextButton {
                 objectName: "addMemberButton"
+                visible: root.canAdd
                 Layout.fillWidth: true
                 Layout.minimumHeight: px(48)
                 Layout.margins: px(16)

@@ -3,9 +3,12 @@
 // The call window's rules that need no window: which end label, which calling text, the
 // counters and the panel's geometry. Texts are named by their ids; the documents translate.
 
-// The end screen's label: "declined" (the call had connected, or it came in), "busy" or
-// "rejected" (an outgoing call that ended before it connected).
-function endLabel(declined, userBusy) {
+// The end screen's label: "failed" (the call page could not run), "declined" (the call had
+// connected, or it came in), "busy" or "rejected" (an outgoing call that ended before it
+// connected).
+function endLabel(declined, userBusy, failed) {
+    if (failed)
+        return "failed"
     if (declined)
         return "declined"
     return userBusy ? "busy" : "rejected"

@@ -12,7 +12,7 @@ QtObject {
     property bool incoming: false
     property var durationMs: 0
 
-    readonly property string duration: Format.displayDuration(Number(status.durationMs))
+    readonly property string duration: Format.translated.displayDuration(Number(status.durationMs))
     readonly property string icon: status.group ? "Icon/16/fill/group_call"
                                                 : status.connected ? (status.incoming ? "Icon/16/line/incoming"
                                                                                       : "Icon/16/line/outgoing")

@@ -63,8 +63,8 @@ PageWithSearch {
     //% "Calls"
     title: qsTrId("CallListViewController.Title")
 
-    StackLayout.onIsCurrentItemChanged: {
-        if (!StackLayout.isCurrentItem)
+    onTabShownChanged: {
+        if (!page.tabShown)
             return
         tabBar.setCurrentIndex(0)
         selectionButton.checked = false

@@ -190,7 +190,7 @@ Page {
 
             contact: model
             width: listViewWidth
-            implicitHeight: px(56)
+            rowHeight: px(56)
             // Room for the buttons at the row's end (the avatar keeps its own margin at the start);
             // paddings are not mirrored by themselves.
             readonly property real endRoom: page.isGroupCall ? px(16) : px(16) + callButtons.width

@@ -2,10 +2,11 @@ import QtQuick
 import QtQuick.Controls as QQC
 import QtQuick.Layouts
 import dwel.vorlane
+import "../Utils.js" as Utils
 
 // The second step of a conference: who takes part (the user first, then the chosen contacts,
 // each of whom can be dropped) and the video and audio buttons. A press creates a group of them
-// named after the moment, "Group dd.MM.yyyy hh:mm", and once the group manager reports that
+// named after the moment in the interface language, "Group dd.MM.yyyy hh:mm", and once the group manager reports that
 // group made, the page calls into it and closes the new call pages. Each press makes one server
 // group: the buttons wait while a group is being made, and need a chosen contact.
 Page {
@@ -27,7 +28,8 @@ Page {
         const structure = Messenger.groups.makeNewGroupStructure()
         page.newGroupStructure = structure
         structure.participants = participants
-        structure.name = "Group " + Qt.formatDateTime(new Date(Format.nowMs()), "dd.MM.yyyy hh:mm")
+        structure.name = Utils.fill(qsTrId("CallWindow.NewGroupName"),
+                                    [Qt.formatDateTime(new Date(Format.nowMs()), "dd.MM.yyyy hh:mm")])
         page.creating = true
         Messenger.groups.createGroup(structure)
     }
@@ -191,7 +193,6 @@ Page {
                       "pkHash": String(participant.pkHash),
                       "lastSeen": participant.user.valid ? participant.user.lastSeen : 0
                   })
-        implicitHeight: px(52)
         hoverEnabled: true
         // Room for the button at the row's end (the avatar keeps its own margin at the start);
         // paddings are not mirrored by themselves.

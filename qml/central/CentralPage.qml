@@ -12,9 +12,6 @@ import dwel.vorlane
 Page {
     id: page
 
-    // The home tab is shown.
-    readonly property bool tabShown: page.StackLayout.isCurrentItem
-
     // Replaces the cards with those of data; a text that is no layout leaves them as they are.
     function updateJsonLayout(data: string): void {
         const cards = DashboardLayout.cards(data)

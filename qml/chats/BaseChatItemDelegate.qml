@@ -52,14 +52,35 @@ T.ItemDelegate {
     // A group's fresh copy is asked for at most once in this time (ms), whatever the number of
     // its rows created meanwhile.
     property int groupRefreshInterval: 60000
+    // Set by the host: a function run once the row opened its chat, also when the row is gone by
+    // then (the chats page closes its search with it).
+    property var afterChatOpened: null
 
     // mouse: the point of the right click in the row's coordinates.
     signal openContextMenu(var mouse)
     signal chatOpened
 
     function doOpenChat(): void {
-        openChat(root.chat.contactPkHash, root.chat.peerType)
-        root.chatOpened()
+        root.__opening()()
+    }
+
+    // The opening of the row's chat, taken now: behind the PIN popup it runs later, when a
+    // message arriving meanwhile may have moved the chat and rebuilt its row. The names of a
+    // destroyed row resolve no more and its methods must not be called; its members then read
+    // as undefined, so chatOpened is emitted only by a row still there.
+    function __opening(): var {
+        const peerId = root.chat.contactPkHash
+        const peerType = root.chat.peerType
+        const open = openChat
+        const after = root.afterChatOpened
+        const row = root
+        return () => {
+            open(peerId, peerType)
+            if (row.chatOpened)
+                row.chatOpened()
+            if (typeof after === "function")
+                after()
+        }
     }
 
     function __refreshGroup(): void {
@@ -74,7 +95,7 @@ T.ItemDelegate {
             return
         if (root.isPinProtected) {
             showPinPopup(root.isFavorites ? chatInfoObject : groupInfo.valid ? groupInfo : userInfo,
-                         root.doOpenChat)
+                         root.__opening())
             return
         }
         root.doOpenChat()

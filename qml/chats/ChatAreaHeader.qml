@@ -136,6 +136,7 @@ Rectangle {
             Layout.preferredHeight: px(28)
             visible: root.showBackButton
             icon.source: Theme.image("Icon/28/line/Chevron (left)")
+            mirrorIcon: true
             color: Theme.textAccentColor
             onClicked: root.back()
         }

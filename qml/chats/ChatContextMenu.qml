@@ -2,30 +2,35 @@ import QtQuick
 import dwel.vorlane
 
 // The right-click menu of a chat list row: PIN, hide or show, mute, clear, and for a contact or
-// a group its removal. Each opening takes the row's Info objects; the PIN and hide entries act
-// on the chat's own object (the favourites chat, else the group, else the contact).
+// a group its removal. Each opening keys the menu's own Info objects as the row's are: a message
+// arriving while the menu or a popup it opened is shown moves the chat and rebuilds its row,
+// which destroys the row's objects. The PIN and hide entries act on the chat's own object (the
+// favourites chat, else the group, else the contact).
 PopupMenu {
     id: root
 
-    property var user: null
-    property var group: null
-    property var chat: null
-    property var groupMemberInfo: null
+    readonly property UserInfo user: UserInfo {}
+    readonly property GroupInfo group: GroupInfo {}
+    readonly property ChatInfo chat: ChatInfo {}
+    readonly property GroupMemberInfo groupMemberInfo: GroupMemberInfo {}
     property bool isChatHidden: false
-    readonly property bool havePin: (!!root.user && root.user.pinPass !== "")
-                                    || (!!root.group && root.group.pinPass !== "")
-                                    || (!!root.chat && root.chat.pinPass !== "")
-    readonly property bool muted: !!root.chat && root.chat.muted
-    readonly property bool isFavorites: !!root.chat && root.chat.isFavorites
-    readonly property bool groupValid: !!root.group && root.group.valid
+    // An object keyed "" keeps the values of its last record: only valid ones count.
+    readonly property bool havePin: (root.user.valid && root.user.pinPass !== "")
+                                    || (root.group.valid && root.group.pinPass !== "")
+                                    || (root.chat.valid && root.chat.pinPass !== "")
+    readonly property bool muted: root.chat.valid && root.chat.muted
+    readonly property bool isFavorites: root.chat.valid && root.chat.isFavorites
+    readonly property bool groupValid: root.group.valid
     readonly property bool isSupportGroup: root.groupValid && root.group.isSupport
     readonly property var target: root.isFavorites ? root.chat : root.groupValid ? root.group : root.user
 
+    // u, g, c, gmi: the row's UserInfo, GroupInfo, ChatInfo and GroupMemberInfo (any may be null).
     function openId(u: var, g: var, c: var, gmi: var, hidden: bool, pos: point): void {
-        root.user = u
-        root.group = g
-        root.chat = c
-        root.groupMemberInfo = gmi
+        root.user.pkHash = u ? u.pkHash : ""
+        root.group.uuid = g ? g.uuid : ""
+        root.chat.pkHash = c ? c.pkHash : ""
+        root.groupMemberInfo.groupUuid = gmi ? gmi.groupUuid : ""
+        root.groupMemberInfo.contactPkHash = gmi ? gmi.contactPkHash : ""
         root.isChatHidden = hidden
         root.popup(pos.x, pos.y)
     }
@@ -35,15 +40,14 @@ PopupMenu {
     }
 
     function hasPermission(permission: int): bool {
-        return !!root.groupMemberInfo && root.groupMemberInfo.valid
-                && (root.groupMemberInfo.permissions & permission) !== 0
+        return root.groupMemberInfo.valid && (root.groupMemberInfo.permissions & permission) !== 0
     }
 
     // Leaving asks first; an owner who may not leave a group with others in it is only told so.
     function leaveGroup(): void {
         const uuid = root.group.uuid
         const leave = () => Messenger.groups.removeGroupMember(uuid, Messenger.myPkHash(true))
-        const ownerStays = !!root.groupMemberInfo && root.groupMemberInfo.role === "owner"
+        const ownerStays = root.groupMemberInfo.valid && root.groupMemberInfo.role === "owner"
                            && !root.hasPermission(GroupMemberInfo.PermissionLeaveGroup)
         if (ownerStays && root.group.membersCount > 1) {
             showConfirmationDialogMessage(
@@ -107,7 +111,7 @@ PopupMenu {
               : qsTrId("ChatListViewController.SwipeMenu.Mute")
         font: Theme.regularBodyFont
         onClicked: {
-            if (root.chat)
+            if (root.chat.valid)
                 root.chat.updateMuted(!root.chat.muted)
         }
     }
@@ -119,11 +123,10 @@ PopupMenu {
         font: Theme.regularBodyFont
         danger: true
         onClicked: {
-            const groupUuid = root.group ? root.group.uuid : ""
             if (root.isFavorites)
-                showCleanChatDialog(root.chat.pkHash, groupUuid, false)
+                showCleanChatDialog(root.chat.pkHash, root.group.uuid, false)
             else
-                showCleanChatDialog(root.user ? root.user.pkHash : "", groupUuid, true)
+                showCleanChatDialog(root.user.pkHash, root.group.uuid, true)
         }
     }
     MenuItem {

@@ -48,11 +48,12 @@ BaseChatItemDelegate {
     function shortMessageString(): string {
         if (!messageInfo.valid)
             return ""
-        return Format.chatPreview(messageInfo.messageType, messageInfo.text, messageInfo.incoming,
+        return Format.translated.chatPreview(messageInfo.messageType, messageInfo.text, messageInfo.incoming,
                                   userInfo.displayName, receiverInfo.displayName)
     }
 
-    implicitHeight: px(72)
+    // 72 px, or what the text column needs in a script of a taller fallback font.
+    implicitHeight: Math.max(px(72), textColumn.implicitHeight + px(16))
 
     background: Rectangle {
         objectName: "rowBackground"
@@ -66,19 +67,24 @@ BaseChatItemDelegate {
     Item {
         anchors.fill: parent
 
-        RowLayout {
+        // Anchored, not laid out: the lines take the heights of texts in scripts of taller
+        // fallback fonts, which layouts here did not always follow when several texts changed
+        // at once.
+        Item {
             anchors.fill: parent
             anchors.topMargin: px(8)
             anchors.bottomMargin: px(8)
             anchors.leftMargin: px(16)
             anchors.rightMargin: px(16)
-            spacing: px(12)
 
             Avatar {
+                id: avatar
+
                 objectName: "chatAvatar"
-                Layout.preferredWidth: px(56)
-                Layout.preferredHeight: px(56)
-                Layout.alignment: Qt.AlignVCenter
+                anchors.left: parent.left
+                anchors.verticalCenter: parent.verticalCenter
+                width: px(56)
+                height: px(56)
                 color: root.avatarColor
                 name: root.name
                 source: root.avatarUrl
@@ -183,23 +189,31 @@ BaseChatItemDelegate {
                 }
             }
 
-            ColumnLayout {
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                spacing: 0
+            Item {
+                id: textColumn
 
-                // The name line is as high as a line of the title font: a name in a script of a
-                // taller fallback font would otherwise push the preview out of the row.
-                RowLayout {
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: nameMetrics.height
-                    spacing: px(4)
+                anchors.left: avatar.right
+                anchors.leftMargin: px(12)
+                anchors.right: parent.right
+                anchors.top: parent.top
+                anchors.bottom: parent.bottom
+                implicitHeight: nameLine.height + (groupChatSender.visible ? groupChatSender.height : 0)
+                                + previewBox.implicitHeight
+
+                Item {
+                    id: nameLine
+
+                    width: parent.width
+                    height: Math.max(nameLabel.implicitHeight, chatTime.implicitHeight)
 
                     UserNameLabel {
+                        id: nameLabel
+
                         objectName: "chatName"
-                        Layout.fillWidth: true
-                        Layout.fillHeight: true
-                        verticalAlignment: Text.AlignVCenter
+                        anchors.left: parent.left
+                        anchors.right: statusImage.visible ? statusImage.left : chatTime.left
+                        anchors.rightMargin: statusImage.visible || chatTime.visible ? px(4) : 0
+                        anchors.verticalCenter: parent.verticalCenter
                         text: root.name
                         font: Theme.boldTitle3Font
                         color: Theme.textPrimaryColor
@@ -209,32 +223,43 @@ BaseChatItemDelegate {
                         extraBadgeColor: Theme.textPrimaryColor
                     }
                     ColorizedImage {
+                        id: statusImage
+
                         objectName: "statusImage"
-                        Layout.preferredWidth: px(12)
-                        Layout.preferredHeight: px(12)
-                        visible: root.chat !== undefined && root.chat !== null && !root.lmIncoming
-                                 && root.lastMessageType !== "conference" && root.lastMessageType !== "call"
-                                 && source !== ""
+                        anchors.right: chatTime.visible ? chatTime.left : parent.right
+                        anchors.rightMargin: chatTime.visible ? px(4) : 0
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: px(12)
+                        height: px(12)
+                        // Only for a last message there is: the favourites chat has none at first.
+                        visible: messageInfo.valid && root.chat !== undefined && root.chat !== null
+                                 && !root.lmIncoming && root.lastMessageType !== "conference"
+                                 && root.lastMessageType !== "call" && source !== ""
                         source: messageStatusToIcon(messageInfo.status)
                         color: root.lmStatus === "read" ? Theme.textAccentColor
                                                         : root.lmStatus === "error" ? Theme.textErrorColor
                                                                                     : Theme.textSecondaryColor
                     }
                     Label {
+                        id: chatTime
+
                         objectName: "chatTime"
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: chatTime.visible ? chatTime.implicitWidth : 0
                         visible: root.lastMessageId !== "0" && root.lastMessageId !== ""
-                        text: Format.messageReceivingTimeOrDate(root.lmTime)
+                        text: Format.translated.messageReceivingTimeOrDate(root.lmTime)
                         font: Theme.regularBodyFont
                         color: Theme.textSecondaryColor
                     }
                 }
 
-                // One line of the body font, whatever script the sender's name is in.
                 Label {
+                    id: groupChatSender
+
                     objectName: "groupChatSender"
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: bodyMetrics.height
-                    verticalAlignment: Text.AlignVCenter
+                    anchors.top: nameLine.bottom
+                    width: parent.width
                     visible: root.showSender
                     text: root.groupChatSenderName
                     font: Theme.regularBodyFont
@@ -244,12 +269,14 @@ BaseChatItemDelegate {
                     maximumLineCount: 1
                 }
 
-                // Anchored rather than laid out: a row layout here at times put the count before
-                // a wrapped preview.
                 Item {
-                    Layout.fillWidth: true
-                    Layout.fillHeight: true
-                    implicitHeight: Math.max(previewText.visible ? previewText.implicitHeight : 0,
+                    id: previewBox
+
+                    anchors.top: groupChatSender.visible ? groupChatSender.bottom : nameLine.bottom
+                    anchors.bottom: parent.bottom
+                    width: parent.width
+                    // The preview's wrapped height: its implicit height is that of one line.
+                    implicitHeight: Math.max(previewText.visible ? previewText.height : 0,
                                              callRow.visible ? callRow.implicitHeight + px(9) : 0,
                                              unreadCount.visible ? unreadCount.implicitHeight : 0)
 
@@ -281,10 +308,6 @@ BaseChatItemDelegate {
                         horizontalAlignment: Text.AlignLeft
                         elide: Text.ElideRight
                         maximumLineCount: root.showSender ? 1 : 2
-                        // Lines of the body font's height: a preview in a script of a taller
-                        // fallback font stays in the row.
-                        lineHeightMode: Text.FixedHeight
-                        lineHeight: bodyMetrics.height
                     }
 
                     RowLayout {
@@ -335,18 +358,6 @@ BaseChatItemDelegate {
             anchors.right: parent.right
             anchors.leftMargin: px(80)
         }
-    }
-
-    // Outside the content item, whose creation is deferred.
-    FontMetrics {
-        id: nameMetrics
-
-        font: Theme.boldTitle3Font
-    }
-    FontMetrics {
-        id: bodyMetrics
-
-        font: Theme.regularBodyFont
     }
 
     MessageInfo {

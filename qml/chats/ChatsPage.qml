@@ -156,6 +156,13 @@ PageWithSearch {
         T.TabBar {
             id: searchTabBar
 
+            // The room beside each title, less than the usual 12 px where the five titles would
+            // not fit the column otherwise; the strip scrolls only below 4 px.
+            readonly property real titlesWidth: chatsTab.textItem.contentWidth + messagesTab.textItem.contentWidth
+                                                + mediaTab.textItem.contentWidth + filesTab.textItem.contentWidth
+                                                + linksTab.textItem.contentWidth
+            readonly property real titlePadding: Math.max(px(4), Math.min(px(12), (tabStrip.width - titlesWidth) / 10))
+
             objectName: "searchTabBar"
             width: Math.max(tabStrip.width, searchTabBar.contentWidth)
             height: root.activeSearch ? searchTabBar.contentHeight : 0
@@ -170,37 +177,57 @@ PageWithSearch {
             }
 
             SearchTabButton {
+                id: chatsTab
+
                 objectName: "chatsTabButton"
                 tabbar: searchTabBar
+                textLeftPadding: searchTabBar.titlePadding
+                textRightPadding: searchTabBar.titlePadding
                 index: 0
                 width: implicitWidth
                 //% "Chats"
                 text: qsTrId("MessageSearch.TabBar.Chats")
             }
             SearchTabButton {
+                id: messagesTab
+
                 objectName: "messagesTabButton"
                 tabbar: searchTabBar
+                textLeftPadding: searchTabBar.titlePadding
+                textRightPadding: searchTabBar.titlePadding
                 index: 1
                 //% "Messages"
                 text: qsTrId("MessageSearch.Messages")
             }
             SearchTabButton {
+                id: mediaTab
+
                 objectName: "mediaTabButton"
                 tabbar: searchTabBar
+                textLeftPadding: searchTabBar.titlePadding
+                textRightPadding: searchTabBar.titlePadding
                 index: 2
                 //% "Media"
                 text: qsTrId("MessageSearch.TabBar.Media")
             }
             SearchTabButton {
+                id: filesTab
+
                 objectName: "filesTabButton"
                 tabbar: searchTabBar
+                textLeftPadding: searchTabBar.titlePadding
+                textRightPadding: searchTabBar.titlePadding
                 index: 3
                 //% "Files"
                 text: qsTrId("MessageSearch.TabBar.Files")
             }
             SearchTabButton {
+                id: linksTab
+
                 objectName: "linksTabButton"
                 tabbar: searchTabBar
+                textLeftPadding: searchTabBar.titlePadding
+                textRightPadding: searchTabBar.titlePadding
                 index: 4
                 width: implicitWidth
                 //% "Links"
@@ -320,7 +347,7 @@ PageWithSearch {
                             isCurrentItem: root.isCurrentChat(row.contactPkHash)
                             keyFocused: entry.keyFocused
                             onOpenContextMenu: mouse => root.__openContextMenu(row, mouse)
-                            onChatOpened: root.searchField.hideSearch()
+                            afterChatOpened: root.searchField.hideSearch
 
                             Connections {
                                 target: root
@@ -364,7 +391,7 @@ PageWithSearch {
                             width: entry.width
                             keyFocused: entry.keyFocused
                             onOpenContextMenu: mouse => root.__openContextMenu(searchRow, mouse)
-                            onChatOpened: root.searchField.hideSearch()
+                            afterChatOpened: root.searchField.hideSearch
                         }
                     }
                 }

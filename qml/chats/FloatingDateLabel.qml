@@ -71,6 +71,6 @@ Label {
         anchors.fill: parent
         z: -0.8
         radius: px(12)
-        color: Theme.alpha(Theme.surfaceDividerColor, 0.5)
+        color: Theme.surfacePillColor
     }
 }

@@ -312,7 +312,8 @@ Item {
 
             objectName: "searchResult" + searchDelegate.index
             width: searchListView.width
-            height: px(56)
+            // At least 56 px, taller when a script's fallback font needs more for the two lines.
+            height: Math.max(px(56), textColumn.implicitHeight + px(18))
             color: rowArea.pressed ? Theme.alpha(Theme.surfaceDimmerAccentColor, 0.3) : Theme.surfaceUpperColor
 
             UserInfo {
@@ -336,15 +337,15 @@ Item {
                     Layout.preferredWidth: px(12)
                 }
                 ColumnLayout {
+                    id: textColumn
+
                     Layout.fillWidth: true
-                    Layout.fillHeight: true
-                    Layout.topMargin: px(9)
-                    Layout.bottomMargin: px(9)
+                    Layout.alignment: Qt.AlignVCenter
                     spacing: 0
 
                     UserNameLabel {
+                        objectName: "searchResultSender"
                         Layout.fillWidth: true
-                        Layout.fillHeight: true
                         horizontalAlignment: Text.AlignLeft
                         wrapMode: Text.NoWrap
                         elide: Text.ElideRight
@@ -354,7 +355,6 @@ Item {
                     }
                     RowLayout {
                         Layout.fillWidth: true
-                        Layout.fillHeight: true
                         spacing: px(4)
 
                         ColorizedImage {
@@ -380,7 +380,7 @@ Item {
                     Layout.rightMargin: px(16)
                     font: Theme.regularBodyFont
                     color: Theme.textSecondaryColor
-                    text: Format.messageReceivingTimeOrDate(searchDelegate.time ? searchDelegate.time.getTime() : 0)
+                    text: Format.translated.messageReceivingTimeOrDate(searchDelegate.time ? searchDelegate.time.getTime() : 0)
                 }
             }
 

@@ -4,7 +4,7 @@ import dwel.vorlane
 
 // The bar that takes the composer's place while the conversation is in selection mode: cancel,
 // the count of selected messages, and delete, copy and forward. The page hands it the selection;
-// copy and forward are done here, delete goes back to the page. When the free space between the
+// copy is done here, delete and forward go back to the page. When the free space between the
 // counter and the delete button falls under px(16) it drops the action texts and shortens the
 // counter, and it returns to the full texts once wider than where it turned narrow.
 Item {
@@ -26,6 +26,8 @@ Item {
     signal close
     // Carries the selectedMessagesData records.
     signal remove(var messageIds)
+    // The ids of the selected messages, as texts, to be forwarded by the page.
+    signal forward(var messageIds)
 
     function copyMessages(): void {
         clipboard.text = MessageActionRules.joinedRecordTexts(root.selectedMessagesData)
@@ -35,7 +37,7 @@ Item {
     }
 
     function forwardMessages(): void {
-        Messenger.forwarding.selectMessages(root.selectedMessages.map(id => String(id)))
+        root.forward(root.selectedMessages.map(id => String(id)))
         root.close()
     }
 

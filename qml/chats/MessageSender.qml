@@ -8,7 +8,8 @@ import dwel.vorlane
 // receivers goes to all of them with its caption, without a reply, and leaves this page's reply
 // and edit alone. The page reloads its newest messages on sent() and goes to its newest message
 // on contactsSent(). It also starts and ends replies and edits for the message menu and the
-// quote bar, opens the attachment preview and asks the forward popup for receivers.
+// quote bar, opens the attachment preview and asks the forward popup for receivers of the
+// forwards chosen on this page.
 QtObject {
     id: root
 
@@ -30,8 +31,13 @@ QtObject {
     readonly property var __forwarding: Messenger.forwarding
     readonly property SendMessageData sendMessage: SendMessageData {}
 
+    // This page is choosing messages to forward: only then is the request for receivers its own
+    // (the request is answered within selectMessages). Other chat pages alive in the pane stay out.
+    property bool __selecting: false
+
     readonly property Connections __receiversRequest: Connections {
         target: Messenger.forwarding
+        enabled: root.__selecting
 
         function onNeedReceiversSelection() {
             const popup = pushPopup("ForwardMessagePopup.qml")
@@ -60,7 +66,14 @@ QtObject {
     }
 
     function forward(messageId: string): void {
-        Messenger.forwarding.selectMessages([messageId])
+        root.forwardMessages([messageId])
+    }
+
+    // The message menu's and the selection footer's forward: this page asks for the receivers.
+    function forwardMessages(messageIds: var): void {
+        root.__selecting = true
+        Messenger.forwarding.selectMessages(messageIds)
+        root.__selecting = false
     }
 
     // The quote bar's close button: drops an open edit (and its text), a reply and a forward.

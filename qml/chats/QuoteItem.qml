@@ -20,7 +20,8 @@ Item {
     property bool showSender: true
     readonly property int mode: ComposerRules.quoteMode(root.edit, root.reply)
     readonly property bool shown: messageInfo.valid || root.forward
-    // The forward's lines, taken again whenever its selection, the mode or showSender change.
+    // The forward's lines, taken again whenever its selection, the mode, showSender or the
+    // language change.
     property string __forwardSender: ""
     property string __forwardPreview: ""
 
@@ -83,6 +84,14 @@ Item {
         target: Messenger.forwarding
 
         function onMessageObjectsChanged() {
+            root.__refreshForward()
+        }
+    }
+    // The forward's lines are written in the interface language.
+    Connections {
+        target: Format
+
+        function onRetranslated() {
             root.__refreshForward()
         }
     }

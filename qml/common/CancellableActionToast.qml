@@ -3,10 +3,11 @@ import QtQuick.Layouts
 import dwel.vorlane
 
 // The bar that counts a cancellable action down: a spinner holding the seconds left, the
-// message and Cancel. The action is executed when the count reaches 0 or when the toast is
-// settled (the window closing, another action handed over); Cancel takes it back. Either way,
-// and whoever emitted the action's signal, the toast then emits close. Losing the keyboard
-// focus changes nothing, and Cancel takes no focus.
+// message and Cancel. The action is executed when the count reaches 0, when the toast loses the
+// keyboard focus it is given (a dialog, popup or page opening, a click into a text field) or
+// when it is settled (the window closing, another action handed over); Cancel, which takes no
+// focus, takes it back. Either way, and whoever emitted the action's signal, the toast then
+// emits close.
 Rectangle {
     id: toast
 
@@ -30,6 +31,10 @@ Rectangle {
     }
 
     width: parent ? parent.width : implicitWidth
+    onActiveFocusChanged: {
+        if (!toast.activeFocus)
+            toast.settle()
+    }
     implicitHeight: content.implicitHeight
     radius: px(8)
     color: Theme.surfaceLowerColor
@@ -83,14 +88,10 @@ Rectangle {
             VectorImage {
                 id: rotationIndicator
 
-                // The item paints the picture at its own size (32): scaled to the cell.
-                readonly property real pictureSize: 32
-
                 objectName: "rotationIndicator"
                 anchors.centerIn: parent
-                width: rotationIndicator.pictureSize
-                height: rotationIndicator.pictureSize
-                scale: parent.width / rotationIndicator.pictureSize
+                width: parent.width
+                height: parent.height
                 source: Theme.image("Loader")
                 coloredNodes: ["circle/stroke", "ellipse/fill"]
 

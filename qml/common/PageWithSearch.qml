@@ -34,8 +34,8 @@ Page {
 
     // A page going out of sight hands the focus it holds to the right pane; a focus elsewhere
     // (the navigation bar's tab that was chosen) stays.
-    StackLayout.onIsCurrentItemChanged: {
-        if (StackLayout.isCurrentItem)
+    onTabShownChanged: {
+        if (page.tabShown)
             return
         const focused = page.activeFocus
         if (searchField.text === "")

@@ -29,8 +29,11 @@ T.ItemDelegate {
     readonly property bool canSelect: !control.isSelectionMode || control.isFriend
     property alias user: userInfo
     property alias friend: friendInfo
+    // The row's height, unless its lines need more in a script of a taller fallback font; a
+    // hidden row takes no room.
+    property real rowHeight: px(52)
 
-    height: px(52)
+    implicitHeight: control.visible ? Math.max(control.rowHeight, lines.implicitHeight + px(8)) : 0
     padding: 0
     leftPadding: px(16)
     rightPadding: px(16)
@@ -64,7 +67,12 @@ T.ItemDelegate {
                                                            : "transparent"
     }
 
-    contentItem: RowLayout {
+    // Declared as a child and then made the content item: its lines are reached by id.
+    contentItem: rowContent
+
+    RowLayout {
+        id: rowContent
+
         spacing: px(12)
 
         Avatar {
@@ -81,12 +89,21 @@ T.ItemDelegate {
             Layout.fillWidth: true
             Layout.fillHeight: true
 
-            Column {
+            // The lines anchored one under the other, not positioned: a name in a script of a
+            // taller fallback font moves the line under it down at once.
+            Item {
+                id: lines
+
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width
-                spacing: px(2)
+                implicitHeight: nameLabel.height
+                                + (lastSeenLabel.visible ? px(2) + lastSeenLabel.height : 0)
+                                + (notAContactLabel.visible ? px(2) + notAContactLabel.height : 0)
+                height: lines.implicitHeight
 
                 UserNameLabel {
+                    id: nameLabel
+
                     objectName: "contactName"
                     anchors.left: parent.left
                     anchors.right: parent.right
@@ -99,7 +116,11 @@ T.ItemDelegate {
                     text: control.name
                 }
                 LastSeenLabel {
+                    id: lastSeenLabel
+
                     objectName: "contactLastSeen"
+                    anchors.top: nameLabel.bottom
+                    anchors.topMargin: px(2)
                     anchors.left: parent.left
                     anchors.right: parent.right
                     anchors.rightMargin: px(24)
@@ -108,7 +129,11 @@ T.ItemDelegate {
                     visible: control.isFriend
                 }
                 Label {
+                    id: notAContactLabel
+
                     objectName: "notAContact"
+                    anchors.top: lastSeenLabel.visible ? lastSeenLabel.bottom : nameLabel.bottom
+                    anchors.topMargin: px(2)
                     anchors.left: parent.left
                     anchors.right: parent.right
                     anchors.rightMargin: px(24)

@@ -186,17 +186,22 @@ ColumnLayout {
             color: Theme.textPrimaryColor
             text: root.inviteMessage
         }
-        RowLayout {
+        // Reject, then Confirm, halves of the row 12 px apart; Confirm alone takes the whole row.
+        // Anchored rather than a row layout: a layout that was last laid out while Reject was
+        // hidden keeps Confirm over it once both show.
+        Item {
+            objectName: "requestButtons"
             Layout.fillWidth: true
             Layout.topMargin: px(24)
             Layout.preferredHeight: px(40)
-            spacing: px(12)
 
             TextButton {
+                id: rejectButton
+
                 objectName: "rejectButton"
-                Layout.fillWidth: true
-                Layout.preferredWidth: 1
-                Layout.preferredHeight: px(40)
+                anchors.left: parent.left
+                width: (parent.width - px(12)) / 2
+                height: parent.height
                 visible: root.isIncoming
                 type: TextButton.TypeSecondary
                 //% "Reject"
@@ -205,9 +210,9 @@ ColumnLayout {
             }
             TextButton {
                 objectName: "confirmButton"
-                Layout.fillWidth: true
-                Layout.preferredWidth: 1
-                Layout.preferredHeight: px(40)
+                anchors.right: parent.right
+                width: root.isIncoming ? rejectButton.width : parent.width
+                height: parent.height
                 type: TextButton.TypePrimary
                 //% "Confirm"
                 text: qsTrId("confirm")

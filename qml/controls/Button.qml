@@ -53,6 +53,10 @@ T.Button {
         opacity: control.enabled ? 1 : 0.3
     }
 
+    FocusRing {
+        control: control
+    }
+
     background: Item {
         implicitWidth: px(138)
         implicitHeight: px(46)

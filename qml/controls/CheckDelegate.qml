@@ -55,19 +55,8 @@ T.ItemDelegate {
                        + control.indicator.width + control.spacing
         implicitHeight: rowText.height + (rowSubtext.visible ? rowSubtext.height : 0)
 
-        // Each line is as high as its font's own line: a script drawn in a fallback font with
-        // taller lines (Arabic) overflows it evenly and leaves the row at its height.
-        FontMetrics {
-            id: textMetrics
-
-            font: rowText.font
-        }
-        FontMetrics {
-            id: subtextMetrics
-
-            font: rowSubtext.font
-        }
-
+        // Each line as high as its text: a script drawn in a fallback font with taller lines
+        // (Arabic) makes the row taller rather than run into the other line.
         Label {
             id: rowText
 
@@ -75,7 +64,6 @@ T.ItemDelegate {
             anchors.left: parent.left
             y: (lines.height - lines.implicitHeight) / 2
             width: Math.min(implicitWidth, lines.room)
-            height: Math.ceil(textMetrics.height)
             verticalAlignment: Text.AlignVCenter
             text: control.text
             font: Theme.regularBodyFont
@@ -89,7 +77,6 @@ T.ItemDelegate {
             anchors.left: parent.left
             anchors.top: rowText.bottom
             width: Math.min(implicitWidth, lines.room)
-            height: Math.ceil(subtextMetrics.height)
             verticalAlignment: Text.AlignVCenter
             text: control.subtext
             font: Theme.regularFootnoteFont

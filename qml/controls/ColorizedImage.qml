@@ -10,6 +10,8 @@ Item {
     property alias sourceSize: image.sourceSize
     property alias fillMode: image.fillMode
     property alias asynchronous: image.asynchronous
+    // Drawn flipped left to right.
+    property alias mirror: image.mirror
     property var color: undefined
 
     implicitWidth: image.implicitWidth

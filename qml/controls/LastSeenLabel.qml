@@ -17,9 +17,7 @@ Label {
         return value instanceof Date ? value : new Date(NaN)
     }
 
-    // Through qsTr, which leaves the translated text as it is, so that the text is taken again
-    // in the new language when the interface retranslates.
-    text: qsTr(Format.dateToOnline(root.__moment(root.lastSeen)))
+    text: Format.translated.dateToOnline(root.__moment(root.lastSeen))
     color: root.isOnline ? Theme.textAccentColor : Theme.textSecondaryColor
     font: Theme.regularFootnoteFont
 

@@ -4,9 +4,10 @@ import dwel.vorlane
 // A message text with its Markdown: the shared MarkdownParser splits it into blocks of rich text
 // (escaped first, so the text a peer wrote never becomes markup), shown one under the other as
 // selectable labels; a line quoted with ">" gets one bar per quoting level. A link opens through
-// a LinkOpener: a contact link starts adding the contact, an http, https or mailto address goes
-// to the system's handler, any other link is ignored. The search text (highlightedText) is marked
-// in place; selectedText is the selection of the block selected last.
+// a LinkOpener: a link whose text shows another address than it leads to asks first, a contact
+// link starts adding the contact, an http or https address goes to the system's handler, any
+// other link is ignored; where a link leads shows while the pointer rests on it. The search text
+// (highlightedText) is marked in place; selectedText is the selection of the block selected last.
 Item {
     id: root
 
@@ -27,8 +28,25 @@ Item {
     readonly property var blocks: root.__parse(root.text, root.linkColor, root.codeBackgroundColor)
     readonly property alias linkBusy: linkOpener.busy
 
-    function openUrl(url: string): void {
-        linkOpener.open(url)
+    // A click on url; document, the block's text document, tells what the link shows.
+    function openUrl(url: string, document: var): void {
+        if (document)
+            linkOpener.openFrom(document, url)
+        else
+            linkOpener.open(url)
+    }
+
+    function __confirmLink(link: string, destination: string): void {
+        //% "Open this link?"
+        showConfirmationDialogMessage(qsTrId("LinkOpener.Confirm.Title"),
+                                      // The address on a line of its own, unbroken by the words.
+                                      //% "The text of this link shows another address. It leads to:"
+                                      qsTrId("LinkOpener.Confirm.Message") + "\n" + destination,
+                                      //% "Open"
+                                      qsTrId("LinkOpener.Confirm.Open"),
+                                      //% "Cancel"
+                                      qsTrId("button.cancel"), false,
+                                      () => linkOpener.openConfirmed(link))
     }
 
     // The parser's settings are shared: each parse sets the ones it depends on first.
@@ -60,6 +78,7 @@ Item {
 
         checker: Messenger.contacts
         onContactLinkActivated: url => addContact(url)
+        onConfirmationWanted: (link, destination) => root.__confirmLink(link, destination)
     }
 
     Column {
@@ -89,6 +108,8 @@ Item {
         id: textBlock
 
         SelectableLabel {
+            id: textLabel
+
             objectName: "markdownTextBlock"
             width: root.maxWidth > 0 ? Math.min(implicitWidth, root.maxWidth) : implicitWidth
             listView: root.listView
@@ -97,7 +118,8 @@ Item {
             selectionColor: root.selectionColor
             selectedTextColor: root.selectedTextColor
             linkBusy: linkOpener.busy
-            onLinkActivated: link => root.openUrl(link)
+            linkDestination: link => linkOpener.destination(link)
+            onLinkActivated: link => root.openUrl(link, textLabel.textDocument)
             onSelectedTextChanged: root.selectedText = selectedText
         }
     }
@@ -158,7 +180,8 @@ Item {
                     selectionColor: root.selectionColor
                     selectedTextColor: root.selectedTextColor
                     linkBusy: linkOpener.busy
-                    onLinkActivated: link => root.openUrl(link)
+                    linkDestination: link => linkOpener.destination(link)
+                    onLinkActivated: link => root.openUrl(link, quoteLabel.textDocument)
                     onSelectedTextChanged: root.selectedText = selectedText
                 }
             }

@@ -196,7 +196,7 @@ Popup {
                         //% "Sent"
                         const outgoing = qsTrId("transactions.types.outgoing")
                         const time = row.time ? row.time.getTime() : 0
-                        return (row.incoming ? incoming : outgoing) + " " + Format.messageReceivingTimeOrDate(time)
+                        return (row.incoming ? incoming : outgoing) + " " + Format.translated.messageReceivingTimeOrDate(time)
                     }
                 }
             }

@@ -112,6 +112,7 @@ Rectangle {
 
             ColorizedImage {
                 objectName: "settingsWarning"
+                z: 1
                 anchors.right: parent.horizontalCenter
                 anchors.rightMargin: -parent.implicitWidth / 2
                 sourceSize: Qt.size(px(16), px(16))

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Layouts
 import QtQuick.Templates as T
 import dwel.vorlane
 
@@ -25,6 +26,11 @@ T.Page {
     // Set by the main window's removeViews on a page of a chain being removed that cannot go yet:
     // the page removes its chain when it next becomes the active page.
     property bool removeWhenOnTop: false
+    // The page is the tab a StackLayout shows: as its child, or as the page of the main window's
+    // loader that builds a tab on its first visit.
+    readonly property bool tabShown: StackLayout.isCurrentItem
+                                     || (control.parent instanceof Loader
+                                         && control.parent.StackLayout.isCurrentItem)
     property alias headerLeftPadding: sidebarHeader.leftPadding
     property alias headerRightPadding: sidebarHeader.rightPadding
     property alias headerTopPadding: sidebarHeader.topPadding
@@ -114,6 +120,7 @@ T.Page {
                 anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                 visible: control.showBackButton
                 icon.source: Theme.image("Icon/28/line/Chevron (left)")
+                mirrorIcon: true
                 //% "Back"
                 text: qsTrId("Button.Back")
                 onClicked: control.back()

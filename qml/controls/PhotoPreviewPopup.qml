@@ -13,6 +13,9 @@ Popup {
     property bool rounded: false
     // The displayed width of the picture; nothing round is drawn while it is 0.
     readonly property real shapeSize: view.image.width * view.image.scale
+    readonly property real shapeRadius: root.shapeSize / 2
+    // Where the rim's fade begins, as a share of the radius: 1 px (scaled) inside the rim.
+    readonly property real shadeOffset: root.shapeSize > 0 ? 1 - px(2) / root.shapeSize : 0
 
     objectName: "photoPreviewPopup"
     width: appWindow ? appWindow.width : 0
@@ -38,15 +41,15 @@ Popup {
                          event.accepted = true
                      }
         }
-        // The mask: the ellipse inscribed in the displayed picture (a disc for a square one).
+        // The mask: a disc as wide as the displayed picture, opaque out to 1 px (scaled) inside
+        // its rim and fading to nothing at the rim, stretched over the picture (so a picture of
+        // another shape shows as its inscribed ellipse).
         Shape {
             id: shape
 
             parent: view.content
-            x: (view.content.width - width) / 2
-            y: (view.content.height - height) / 2
             width: root.shapeSize
-            height: view.image.height * view.image.scale
+            height: root.shapeSize
             visible: false
             antialiasing: true
             layer.enabled: root.rounded && root.shapeSize > 0
@@ -55,13 +58,32 @@ Popup {
 
             ShapePath {
                 strokeColor: "transparent"
-                fillColor: "black"
+                fillGradient: RadialGradient {
+                    centerX: root.shapeRadius
+                    centerY: root.shapeRadius
+                    centerRadius: root.shapeRadius
+                    focalX: root.shapeRadius
+                    focalY: root.shapeRadius
+
+                    GradientStop {
+                        position: 0
+                        color: "black"
+                    }
+                    GradientStop {
+                        position: root.shadeOffset
+                        color: "black"
+                    }
+                    GradientStop {
+                        position: 1
+                        color: "transparent"
+                    }
+                }
 
                 PathAngleArc {
-                    centerX: shape.width / 2
-                    centerY: shape.height / 2
-                    radiusX: shape.width / 2
-                    radiusY: shape.height / 2
+                    centerX: root.shapeRadius
+                    centerY: root.shapeRadius
+                    radiusX: root.shapeRadius
+                    radiusY: root.shapeRadius
                     startAngle: 0
                     sweepAngle: 360
                 }
@@ -70,10 +92,10 @@ Popup {
         GE.OpacityMask {
             objectName: "photoPreviewRound"
             parent: view.content
-            x: shape.x
-            y: shape.y
-            width: shape.width
-            height: shape.height
+            x: (view.content.width - width) / 2
+            y: (view.content.height - height) / 2
+            width: root.shapeSize
+            height: view.image.height * view.image.scale
             visible: root.rounded && root.shapeSize > 0
             antialiasing: true
             source: view.image

@@ -7,16 +7,21 @@ import dwel.vorlane
 // anywhere clears every selection (clearSelection). A click that selects nothing on a link
 // activates it. Ctrl+C reaches the list's copy of several selections and still copies this
 // block's own. The text cursor is never drawn. sourceText is the rich text to show (as the
-// parser wrote it: peer text escaped).
-TextEdit {
+// parser wrote it: peer text escaped); a block of one to five emoji alone shows them large.
+// Where the link under the pointer leads (linkDestination of its address) shows in a tip beside
+// the pointer.
+EmojiTextEdit {
     id: root
 
     // The chat page's message list; its clearSelection and moveOutside tie the selections of all
     // message texts together.
     property var listView
-    property string sourceText: ""
     // A link's check is running: the pointer shows it.
     property bool linkBusy: false
+    // The address a link leads to, as the tip shows it.
+    property var linkDestination: link => link
+    // The link under the pointer; empty when there is none.
+    readonly property string pointedLink: mouseArea.pointedLink
 
     function __followDrag(mouse: var): void {
         root.moveCursorSelection(root.positionAt(mouse.x, mouse.y), TextEdit.SelectCharacters)
@@ -45,8 +50,6 @@ TextEdit {
         }
     }
 
-    text: root.sourceText
-    textFormat: TextEdit.RichText
     readOnly: true
     cursorVisible: false
     selectByMouse: false
@@ -78,7 +81,8 @@ TextEdit {
 
         // The y of the last press, in the block's coordinates.
         property int pressedY: 0
-        property bool overLink: false
+        property string pointedLink: ""
+        readonly property bool overLink: mouseArea.pointedLink !== ""
 
         anchors.fill: parent
         acceptedButtons: Qt.LeftButton
@@ -99,9 +103,10 @@ TextEdit {
             if (mouseArea.pressed)
                 root.__followDrag(mouse)
             else
-                mouseArea.overLink = root.linkAt(mouse.x, mouse.y) !== ""
+                mouseArea.pointedLink = root.linkAt(mouse.x, mouse.y)
         }
-        onExited: mouseArea.overLink = false
+        onEntered: mouseArea.pointedLink = root.linkAt(mouseArea.mouseX, mouseArea.mouseY)
+        onExited: mouseArea.pointedLink = ""
         onClicked: mouse => {
             if (root.selectedText !== "")
                 return
@@ -110,5 +115,17 @@ TextEdit {
                 root.linkActivated(link)
         }
         onDoubleClicked: root.selectWord()
+    }
+
+    // Made only while the pointer is on a link: a message list holds many blocks.
+    Loader {
+        active: mouseArea.overLink
+
+        sourceComponent: LinkTargetTip {
+            x: Math.min(mouseArea.mouseX, root.width)
+            y: mouseArea.mouseY + px(20)
+            visible: !mouseArea.pressed
+            text: root.linkDestination(mouseArea.pointedLink)
+        }
     }
 }

@@ -23,7 +23,8 @@ Rectangle {
     width: content.implicitWidth
     height: content.implicitHeight
     radius: px(12)
-    color: Theme.surfaceLowerColor
+    // Dark in both themes: it stands out over the light theme's white cards, too.
+    color: Theme.surfaceChrome2Color
     opacity: 0
 
     Row {
@@ -42,13 +43,13 @@ Rectangle {
             objectName: "snackbarIcon"
             anchors.verticalCenter: parent.verticalCenter
             source: Theme.image("Icon/24/line/check")
-            color: Theme.textPrimaryColor
+            color: Theme.textAlwaysWhiteColor
         }
         Label {
             objectName: "snackbarText"
             anchors.verticalCenter: parent.verticalCenter
             font: Theme.regularBodyFont
-            color: Theme.textPrimaryColor
+            color: Theme.textAlwaysWhiteColor
             text: control.text
         }
     }

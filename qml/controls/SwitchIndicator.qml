@@ -18,8 +18,8 @@ Item {
         objectName: "track"
         anchors.fill: parent
         radius: px(16)
-        color: root.button.checked ? Theme.textAccentColor : "#787880"
-        opacity: root.button.checked ? 1.0 : 0.18
+        // Off, a grey that keeps 3:1 to the row and to the white knob in both themes.
+        color: root.button.checked ? Theme.textAccentColor : Theme.surfaceUpper1Color
     }
 
     Rectangle {

@@ -20,6 +20,8 @@ T.Button {
     }
 
     property int type: TextButton.TypeNoBackground
+    // A pointing icon (Back's chevron) turns with a mirrored layout, to point the same way.
+    property bool mirrorIcon: false
     // The current colour of the text and the icon.
     readonly property color color: Looks.textButtonForeground(control.__set, control.__state)
     readonly property var __set: Looks.textButtonSet(Theme, control.type)
@@ -51,6 +53,10 @@ T.Button {
         implicitHeight: row.implicitHeight
     }
 
+    FocusRing {
+        control: control
+    }
+
     background: Rectangle {
         objectName: "textButtonBackground"
         width: control.width
@@ -79,6 +85,7 @@ T.Button {
             sourceSize.width: control.icon.width
             sourceSize.height: control.icon.height
             color: control.color
+            mirror: control.mirrorIcon && control.mirrored
         }
         Label {
             objectName: "textButtonText"

@@ -24,6 +24,8 @@ T.Button {
     property bool extHovered: false
     readonly property bool myHovered: control.hovered || control.extHovered
     property bool extDown: false
+    // A pointing icon (Back's chevron) turns with a mirrored layout, to point the same way.
+    property bool mirrorIcon: false
     readonly property bool myDown: control.down || control.extDown
     readonly property var __state: ({
                                         "enabled": control.enabled,
@@ -55,7 +57,13 @@ T.Button {
             source: control.icon.source
             color: control.color
             opacity: Looks.toolIconOpacity(control.__state)
+            mirror: control.mirrorIcon && control.mirrored
         }
+    }
+
+    FocusRing {
+        control: control
+        controlRadius: control.radius
     }
 
     background: Rectangle {

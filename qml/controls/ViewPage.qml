@@ -27,6 +27,7 @@ T.Page {
                 objectName: "backButton"
                 anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                 icon.source: Theme.image("Icon/28/line/Chevron (left)")
+                mirrorIcon: true
                 //% "Back"
                 text: qsTrId("Button.Back")
                 onClicked: {

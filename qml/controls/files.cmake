@@ -22,11 +22,13 @@ vorlane_qml_files(controls
     EditPopup.qml
     EditTextField.qml
     FocusReturn.qml
+    FocusRing.qml
     HorizontalBreak.qml
     HorizontalLine.qml
     ItemDelegate.qml
     Label.qml
     LastSeenLabel.qml
+    LinkTargetTip.qml
     MarkdownLabel.qml
     MediaViewer.qml
     Menu.qml

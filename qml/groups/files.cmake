@@ -5,6 +5,7 @@ vorlane_qml_files(groups
     AddGroupMemberButton.qml
     AddGroupMembersPopup.qml
     GroupActionButton.qml
+    GroupChangeFailures.qml
     GroupEditPopup.qml
     GroupMemberItemDelegate.qml
     GroupMemberRadioDelegate.qml

@@ -105,7 +105,7 @@ Message {
                         elide: Text.ElideRight
                         font: Theme.regularBodyMonoFont
                         color: Theme.textSecondaryColor
-                        text: root.success ? Format.displayDuration(Number(callInfo.duration))
+                        text: root.success ? Format.translated.displayDuration(Number(callInfo.duration))
                                            : callInfo.incoming
                                              //% "Missed"
                                              ? qsTrId("CallType.Missed")

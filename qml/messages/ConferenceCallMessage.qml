@@ -35,7 +35,7 @@ SystemMessage {
             width: card.implicitWidth
             height: card.implicitHeight
             radius: px(12)
-            color: Theme.alpha(Theme.surfaceDividerColor, 0.5)
+            color: Theme.surfacePillColor
 
             ColumnLayout {
                 id: column
@@ -45,6 +45,7 @@ SystemMessage {
 
                 Label {
                     objectName: "conferenceTitle"
+                    Layout.alignment: Qt.AlignHCenter
                     Layout.topMargin: px(8)
                     Layout.leftMargin: px(16)
                     Layout.rightMargin: px(16)
@@ -72,7 +73,7 @@ SystemMessage {
                         text: callInfo.startedAt === "" ? ""
                                                         : Utils.fill("%1, %2", [
                                                                          Format.messageClock(new Date(Number(callInfo.startedAt))),
-                                                                         Format.displayDuration(Number(callInfo.duration))])
+                                                                         Format.translated.displayDuration(Number(callInfo.duration))])
                     }
                 }
             }

@@ -171,7 +171,7 @@ MouseArea {
                 color: Theme.textAlwaysWhiteColor
                 background: Rectangle {
                     radius: px(12)
-                    color: Theme.alpha(Theme.surfaceDividerColor, 0.5)
+                    color: Theme.surfacePillColor
                 }
             }
 

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Layouts
 import QtQuick.Templates as T
 import dwel.vorlane
 
@@ -58,7 +57,8 @@ T.ItemDelegate {
     }
 
     implicitWidth: ListView.view ? ListView.view.width : 0
-    implicitHeight: px(72)
+    // 72 px, or what the text column needs in a script of a taller fallback font.
+    implicitHeight: Math.max(px(72), textColumn.implicitHeight + px(16))
     hoverEnabled: false
 
     background: Rectangle {
@@ -66,113 +66,135 @@ T.ItemDelegate {
         color: root.isCurrentItem ? Theme.alpha(Theme.surfaceDimmerAccentColor, 0.3) : "transparent"
     }
 
-    contentItem: Item {
-        RowLayout {
-            anchors.fill: parent
+    // Declared as a child and then made the content item: its parts are reached by id.
+    contentItem: rowContent
+
+    Item {
+        id: rowContent
+
+        // Anchored, not laid out: the lines take the heights of texts in scripts of taller
+        // fallback fonts, which layouts here did not always follow when several texts changed
+        // at once.
+        Avatar {
+            id: avatar
+
+            objectName: "chatAvatar"
+            anchors.left: parent.left
+            anchors.leftMargin: px(16)
+            anchors.top: parent.top
             anchors.topMargin: px(8)
-            anchors.bottomMargin: px(8)
-            spacing: px(12)
+            width: px(56)
+            height: px(56)
+            source: groupInfo.valid ? groupInfo.avatar
+                                    : root.inFavorites ? Messenger.chats.favoritesAvatar : root.userAvatar
+            name: root.userName
+            color: userInfo.color
+        }
 
-            Avatar {
-                objectName: "chatAvatar"
-                Layout.leftMargin: px(16)
-                Layout.preferredWidth: px(56)
-                Layout.preferredHeight: px(56)
-                Layout.alignment: Qt.AlignTop
-                source: groupInfo.valid ? groupInfo.avatar
-                                        : root.inFavorites ? Messenger.chats.favoritesAvatar : root.userAvatar
-                name: root.userName
-                color: userInfo.color
-            }
+        Item {
+            id: textColumn
 
-            ColumnLayout {
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                Layout.rightMargin: px(16)
-                spacing: 0
+            anchors.left: avatar.right
+            anchors.leftMargin: px(12)
+            anchors.right: parent.right
+            anchors.rightMargin: px(16)
+            anchors.top: parent.top
+            anchors.topMargin: px(8)
+            implicitHeight: nameLine.height + (senderName.visible ? senderName.height : 0)
+                            + Math.max(messageText.height, attachmentIcon.visible ? attachmentIcon.height : 0)
 
-                // As high as a line of the title font, whatever script the name is in.
-                RowLayout {
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: nameMetrics.height
-                    spacing: px(4)
+            Item {
+                id: nameLine
 
-                    UserNameLabel {
-                        objectName: "chatName"
-                        Layout.fillWidth: true
-                        Layout.fillHeight: true
-                        verticalAlignment: Text.AlignVCenter
-                        text: root.inFavorites ? chatInfo.name : root.userName
-                        font: Theme.boldTitle3Font
-                        color: Theme.textPrimaryColor
-                        horizontalAlignment: Text.AlignLeft
-                        elide: Text.ElideRight
-                    }
-                    ColorizedImage {
-                        objectName: "statusImage"
-                        Layout.preferredWidth: px(12)
-                        Layout.preferredHeight: px(12)
-                        visible: !root.incoming
-                        source: messageStatusToIcon(messageInfo.status)
-                        color: root.model.messageStatus === "read" ? Theme.textAccentColor
-                                                                   : root.model.messageStatus === "error"
-                                                               ? Theme.textErrorColor : Theme.textSecondaryColor
-                    }
-                    Label {
-                        objectName: "messageTime"
-                        text: {
-                            const ms = Number(root.model.time)
-                            return isNaN(ms) ? "" : Format.messageReceivingTimeOrDate(ms)
-                        }
-                        font: Theme.regularBodyFont
-                        color: Theme.textSecondaryColor
-                    }
-                }
+                width: parent.width
+                height: Math.max(nameLabel.implicitHeight, messageTime.implicitHeight)
 
-                // One line of the body font, whatever script the sender's name is in.
-                Label {
-                    objectName: "senderName"
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: bodyMetrics.height
-                    verticalAlignment: Text.AlignVCenter
-                    visible: root.showSender
-                    text: root.senderName
-                    font: Theme.regularBodyFont
+                UserNameLabel {
+                    id: nameLabel
+
+                    objectName: "chatName"
+                    anchors.left: parent.left
+                    anchors.right: statusImage.visible ? statusImage.left : messageTime.left
+                    anchors.rightMargin: px(4)
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: root.inFavorites ? chatInfo.name : root.userName
+                    font: Theme.boldTitle3Font
                     color: Theme.textPrimaryColor
                     horizontalAlignment: Text.AlignLeft
                     elide: Text.ElideRight
-                    maximumLineCount: 1
                 }
+                ColorizedImage {
+                    id: statusImage
 
-                RowLayout {
-                    Layout.fillWidth: true
-                    spacing: px(4)
+                    objectName: "statusImage"
+                    anchors.right: messageTime.left
+                    anchors.rightMargin: px(4)
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: px(12)
+                    height: px(12)
+                    visible: !root.incoming
+                    source: messageStatusToIcon(messageInfo.status)
+                    color: root.model.messageStatus === "read" ? Theme.textAccentColor
+                                                               : root.model.messageStatus === "error"
+                                                           ? Theme.textErrorColor : Theme.textSecondaryColor
+                }
+                Label {
+                    id: messageTime
 
-                    ColorizedImage {
-                        objectName: "attachmentIcon"
-                        Layout.alignment: Qt.AlignTop
-                        visible: root.hasAttachment
-                        source: Theme.image("Icon/16/line/paperclip")
-                        color: Theme.textSecondaryColor
+                    objectName: "messageTime"
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: {
+                        const ms = Number(root.model.time)
+                        return isNaN(ms) ? "" : Format.translated.messageReceivingTimeOrDate(ms)
                     }
-                    Label {
-                        objectName: "messageText"
-                        Layout.fillWidth: true
-                        text: root.isPinProtected ? ""
-                                                  : root.hasAttachment ? root.model.attachmentName
-                                                                       : root.formatText(root.model.text)
-                        font: Theme.regularBodyFont
-                        color: Theme.textSecondaryColor
-                        wrapMode: Text.Wrap
-                        horizontalAlignment: Text.AlignLeft
-                        elide: Text.ElideRight
-                        maximumLineCount: root.showSender ? 1 : 2
-                    }
+                    font: Theme.regularBodyFont
+                    color: Theme.textSecondaryColor
                 }
+            }
 
-                Item {
-                    Layout.fillHeight: true
-                }
+            Label {
+                id: senderName
+
+                objectName: "senderName"
+                anchors.top: nameLine.bottom
+                width: parent.width
+                visible: root.showSender
+                text: root.senderName
+                font: Theme.regularBodyFont
+                color: Theme.textPrimaryColor
+                horizontalAlignment: Text.AlignLeft
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+
+            ColorizedImage {
+                id: attachmentIcon
+
+                objectName: "attachmentIcon"
+                anchors.top: messageText.top
+                anchors.left: parent.left
+                visible: root.hasAttachment
+                source: Theme.image("Icon/16/line/paperclip")
+                color: Theme.textSecondaryColor
+            }
+            Label {
+                id: messageText
+
+                objectName: "messageText"
+                anchors.top: senderName.visible ? senderName.bottom : nameLine.bottom
+                anchors.left: attachmentIcon.visible ? attachmentIcon.right : parent.left
+                anchors.leftMargin: attachmentIcon.visible ? px(4) : 0
+                anchors.right: parent.right
+                text: root.isPinProtected ? ""
+                                          : root.hasAttachment ? root.model.attachmentName
+                                                               : root.formatText(root.model.text)
+                font: Theme.regularBodyFont
+                color: Theme.textSecondaryColor
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignLeft
+                elide: Text.ElideRight
+                maximumLineCount: root.showSender ? 1 : 2
             }
         }
 
@@ -182,18 +204,6 @@ T.ItemDelegate {
             anchors.right: parent.right
             anchors.leftMargin: px(80)
         }
-    }
-
-    // Outside the content item, whose creation is deferred.
-    FontMetrics {
-        id: nameMetrics
-
-        font: Theme.boldTitle3Font
-    }
-    FontMetrics {
-        id: bodyMetrics
-
-        font: Theme.regularBodyFont
     }
 
     MessageInfo {

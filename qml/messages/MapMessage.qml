@@ -67,9 +67,12 @@ MessageWithAttachment {
             fillMode: Image.PreserveAspectCrop
             source: Theme.image(Theme.currentTheme === "dark" ? "Illustration/Location_dark" : "Illustration/Location_light")
         }
+        // Over the pin's head, which the 324 x 122 illustration draws 37 from its top, in the
+        // middle.
         Rectangle {
             objectName: "locationLoadingDisc"
-            anchors.centerIn: parent
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: px(37) - height / 2
             width: px(48)
             height: width
             radius: width

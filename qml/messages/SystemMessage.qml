@@ -107,7 +107,7 @@ GeneralMessageItem {
                         wrapMode: Text.Wrap
                         background: Rectangle {
                             radius: px(12)
-                            color: Theme.alpha(Theme.surfaceDividerColor, 0.5)
+                            color: Theme.surfacePillColor
                         }
                     }
                 }

@@ -14,6 +14,9 @@ Rectangle {
 
     readonly property alias titleLabel: titleLabel
     readonly property alias hintLabel: hintLabel
+    // What the amounts line says: the amounts received, until the unpacking begins.
+    property string __loadedText: ""
+    property bool __preparing: false
 
     height: column.implicitHeight
     radius: px(12)
@@ -98,6 +101,8 @@ Rectangle {
 
             objectName: "progressAmounts"
             Layout.fillWidth: true
+            //% "Preparing update..."
+            text: root.__preparing ? qsTrId("AppUpdatePage.Preparing") : root.__loadedText
             font: Theme.regularFootnoteFont
             color: Theme.textSecondaryColor
             wrapMode: Text.WordWrap
@@ -107,7 +112,12 @@ Rectangle {
         }
     }
 
+    // Made while the update unpacks (the updates page opened then), it says so at once.
+    Component.onCompleted: updaterConnections.onStatusChanged()
+
     Connections {
+        id: updaterConnections
+
         target: App.updater
 
         function onProgressChanged(bytesLoaded: real, bytesTotal: real): void {
@@ -115,8 +125,9 @@ Rectangle {
             progressBar.indeterminate = !known
             progressBar.to = known ? bytesTotal : 1
             progressBar.value = known ? bytesLoaded : 0
-            progressLabel.text = known ? Utils.formatFileSize(bytesLoaded) + " / " + Utils.formatFileSize(bytesTotal)
-                                       : Utils.formatFileSize(bytesLoaded)
+            root.__preparing = false
+            root.__loadedText = known ? Utils.formatFileSize(bytesLoaded) + " / " + Utils.formatFileSize(bytesTotal)
+                                      : Utils.formatFileSize(bytesLoaded)
         }
         function onStatusChanged(): void {
             if (App.updater.status === ApplicationUpdater.Extracting) {
@@ -125,8 +136,7 @@ Rectangle {
                     progressBar.indeterminate = false
                     progressBar.value = progressBar.to
                 }
-                //% "Preparing update..."
-                progressLabel.text = qsTrId("AppUpdatePage.Preparing")
+                root.__preparing = true
             }
         }
     }

@@ -10,7 +10,8 @@ CheckDelegate {
 
     property string languageId: ""
 
-    height: px(50)
+    // 50 px, or what its two lines need in a script of a taller fallback font.
+    implicitHeight: Math.max(px(50), implicitContentHeight + topPadding + bottomPadding)
     topPadding: px(8)
     bottomPadding: px(8)
     checked: AppSettings.language === control.languageId

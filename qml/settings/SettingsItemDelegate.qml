@@ -76,6 +76,8 @@ T.ItemDelegate {
                 visible: text !== ""
             }
         }
+        // Each part centred on the row: a hint in a script of a taller fallback font makes the
+        // row of parts taller than the chevron.
         Row {
             Layout.alignment: Qt.AlignVCenter
             spacing: px(8)
@@ -84,18 +86,21 @@ T.ItemDelegate {
                 id: hintIconImage
 
                 objectName: "hintIcon"
+                anchors.verticalCenter: parent.verticalCenter
                 visible: String(source) !== ""
             }
             Label {
                 id: hintLabel
 
                 objectName: "hintLabel"
+                anchors.verticalCenter: parent.verticalCenter
                 font: Theme.regularBodyFont
                 color: Theme.textSecondaryColor
                 visible: text !== ""
             }
             ColorizedImage {
                 objectName: "chevron"
+                anchors.verticalCenter: parent.verticalCenter
                 width: 16
                 height: 16
                 source: Theme.image("Icon/16/line/Chevron (right)")

@@ -671,12 +671,29 @@ Item {
                         text: Utils.fill(Format.htmlEscaped(infoLabel1.infoText),
                                          [Utils.fill(infoLabel1.ahref,
                                                      [Format.htmlEscaped(infoLabel1.linkText)])])
+                        // Its one link is reached by Tab too: Return, Enter or Space copies it.
+                        activeFocusOnTab: true
+                        Accessible.role: Accessible.Link
+                        Accessible.name: infoLabel1.linkText
+                        Keys.onReturnPressed: infoLabel1.linkActivated(syncArea.installUrl)
+                        Keys.onEnterPressed: infoLabel1.linkActivated(syncArea.installUrl)
+                        Keys.onSpacePressed: infoLabel1.linkActivated(syncArea.installUrl)
                         onLinkActivated: link => {
                                              clipboard.text = link
                                              //% "Link copied"
                                              showSnackbar(qsTrId("Snackbar.LinkCopiedMessage"))
                                          }
 
+                        Rectangle {
+                            objectName: "infoLinkFocusRing"
+                            anchors.fill: parent
+                            anchors.margins: -px(4)
+                            radius: px(4)
+                            color: "transparent"
+                            border.width: px(2)
+                            border.color: Theme.surfaceAccentColor
+                            visible: infoLabel1.activeFocus
+                        }
                         FontMetrics {
                             id: infoLabelMetrics1
 

@@ -149,7 +149,10 @@ async function initializePeerConnection(conference, initiator, iceServers, withA
     }
     if (withAudioTrack)
         await startLocalStream();
-    if (initiator && !conferenceCall && !withAudioTrack) {
+    // Without a microphone nothing was attached, so no negotiation is asked for: the caller
+    // offers all the same, to hear and see the other side.
+    const attached = peerConnection.getSenders().some(sender => sender.track);
+    if (initiator && !conferenceCall && (!withAudioTrack || !attached)) {
         log("Creating offer");
         await sendOffer();
     }

@@ -5,6 +5,7 @@
 #include "support/LogCapture.h"
 #include "support/TestMain.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -73,6 +74,8 @@ private slots:
     void lostEchoesAbortChannel();
     void watchdog_data();
     void watchdog();
+    void lostChannelIsNotReady_data();
+    void lostChannelIsNotReady();
     void storedEventId_data();
     void storedEventId();
     void tlsChannelTrustsOnlyItsRoot();
@@ -379,6 +382,55 @@ void EventChannelTest::watchdog()
     // Ready again clears the flag.
     client.api()->setReady(true);
     QTRY_VERIFY_WITH_TIMEOUT(!client.api()->wsReconnectHack(), kDeliveryTimeoutMs);
+}
+
+void EventChannelTest::lostChannelIsNotReady_data()
+{
+    QTest::addColumn<bool>("watchdogFirst");
+    // nginx stops: the channel is lost at once, the watchdog would fire on no channel.
+    QTest::newRow("lost channel") << false;
+    // nginx pauses, the watchdog aborts the silent channel, and its reconnect meets a stopped
+    // nginx.
+    QTest::newRow("watchdog reconnect refused") << true;
+}
+
+// What the connection banner takes for ready (the manager ready, or a watchdog reconnect under
+// way) is false for as long as the server is gone, and the channel comes back with it.
+void EventChannelTest::lostChannelIsNotReady()
+{
+    QFETCH(bool, watchdogFirst);
+    ChannelClient client;
+    QString error;
+    vorlane::ApiClient::ChannelTimings timings;
+    // No ticks: only the watchdog acts on a silent channel.
+    timings.pingIntervalMs = 600000;
+    timings.watchdogMs = 3000;
+    QVERIFY2(client.create(m_servers, timings, &error), qPrintable(error));
+    client.api()->startWsReconnectTimer(true);
+    QVERIFY2(client.connectChannel(&error), qPrintable(error));
+    client.api()->setReady(true);
+    const auto bannerReady = [&client] {
+        return client.manager()->isReady() || client.api()->wsReconnectHack();
+    };
+    QVERIFY(bannerReady());
+
+    if (watchdogFirst) {
+        QVERIFY(m_servers.pauseNginx());
+        QTRY_VERIFY_WITH_TIMEOUT(client.api()->wsReconnectHack(),
+                                 timings.watchdogMs + kDeliveryTimeoutMs);
+    }
+    QVERIFY(m_servers.stopNginx());
+    QTRY_VERIFY_WITH_TIMEOUT(!bannerReady(), kDeliveryTimeoutMs);
+    // Three watchdog periods and more than one reconnect: the loss stays shown.
+    for (QDeadlineTimer gone(3 * timings.watchdogMs + timings.reconnectMs); !gone.hasExpired();) {
+        QVERIFY(!bannerReady());
+        QTest::qWait(100);
+    }
+    QVERIFY(!client.api()->getWsConnected());
+
+    QVERIFY(m_servers.startNginx());
+    QTRY_VERIFY_WITH_TIMEOUT(client.api()->getWsConnected(),
+                             timings.reconnectMs + 2 * kDeliveryTimeoutMs);
 }
 
 void EventChannelTest::storedEventId_data()

@@ -154,29 +154,42 @@ private slots:
         QVERIFY(qAbs(top - (height - gridHeight) / 2) < 1);
     }
 
-    // Two call pages with fake devices, the program played by the test page between them: the
-    // callee answers the caller's one offer, both connections reach "connected"; the caller
-    // shows only its own tile (the call is not picked up there), the callee both.
+    void offerAndAnswerBetweenTwoPages_data()
+    {
+        QTest::addColumn<bool>("devices");
+        QTest::addColumn<QString>("verdict");
+        QTest::newRow("fake devices")
+            << true << QStringLiteral("/pair/offers=1/answers=1/caller=1/callee=1-2/connected");
+        // No microphone or camera on either side: the caller still offers, to receive, and
+        // the callee has no media of the caller's to show.
+        QTest::newRow("no devices")
+            << false << QStringLiteral("/pair/offers=1/answers=1/caller=1/callee=1/connected");
+    }
+
+    // Two call pages, the program played by the test page between them: the callee answers
+    // the caller's one offer, both connections reach "connected"; the caller shows only its own
+    // tile (the call is not picked up there), the callee both when the caller sends media.
     void offerAndAnswerBetweenTwoPages()
     {
+        QFETCH(bool, devices);
+        QFETCH(QString, verdict);
         HttpTestServer verdicts;
         QString error;
         QVERIFY2(verdicts.start(&error), qPrintable(error));
         const QTemporaryDir profile;
+        QStringList arguments = headlesschromium::arguments(profile.path(), QSize(1000, 800))
+            << QStringLiteral("--use-fake-ui-for-media-stream")
+            // Host candidates as addresses: the two pages are one browser.
+            << QStringLiteral("--disable-features=WebRtcHideLocalIpsWithMdns")
+            << QStringLiteral("--allow-loopback-in-peer-connection");
+        if (devices)
+            arguments << QStringLiteral("--use-fake-device-for-media-stream");
         QProcess browser;
         browser.start(headlesschromium::executable(),
-                      headlesschromium::arguments(profile.path(), QSize(1000, 800))
-                          << QStringLiteral("--use-fake-ui-for-media-stream")
-                          << QStringLiteral("--use-fake-device-for-media-stream")
-                          // Host candidates as addresses: the two pages are one browser.
-                          << QStringLiteral("--disable-features=WebRtcHideLocalIpsWithMdns")
-                          << QStringLiteral("--allow-loopback-in-peer-connection")
-                          << QStringLiteral("file://%1/page/call_pair_harness.html?report=%2")
-                                 .arg(QStringLiteral(VORLANE_TESTS_DIR "/calls"))
-                                 .arg(verdicts.port()));
+                      arguments << QStringLiteral("file://%1/page/call_pair_harness.html?report=%2")
+                                       .arg(QStringLiteral(VORLANE_TESTS_DIR "/calls"))
+                                       .arg(verdicts.port()));
         QVERIFY(browser.waitForStarted());
-        const QString verdict
-            = QStringLiteral("/pair/offers=1/answers=1/caller=1/callee=1-2/connected");
         const bool connected = QTest::qWaitFor([&] { return verdicts.hits(verdict) == 1; },
                                                headlesschromium::kTimeoutMs);
         browser.kill();

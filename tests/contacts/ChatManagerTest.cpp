@@ -14,6 +14,7 @@
 #include "proto/contact.qpb.h"
 #include "proto/user.qpb.h"
 
+#include "support/FixtureTexts.h"
 #include "support/TestMain.h"
 
 #include <QDateTime>
@@ -517,6 +518,43 @@ private slots:
             db()->chats()->loadByUnique(QStringLiteral("contactPkHash"), TestHashes::own()));
         QVERIFY(favorites);
         QVERIFY(favorites->chatId() >= now + count);
+    }
+
+    // The favourites chat's name after a language switch to Russian: a default name (empty, the
+    // untranslated id, the default of any language) is written in Russian, a chosen one stays;
+    // nothing is told to the own devices.
+    void favoritesNameFollowsTheLanguage_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("renamed");
+        const QString russian = QStringLiteral("Избранное");
+        QTest::newRow("English default") << "Favorites" << russian;
+        QTest::newRow("Arabic default") << "المفضلة" << russian;
+        QTest::newRow("untranslated id") << "Chat.Favorite" << russian;
+        QTest::newRow("empty") << "" << russian;
+        QTest::newRow("already Russian") << russian << russian;
+        QTest::newRow("chosen") << "Saved"
+                                << "Saved";
+        QTest::newRow("a default within a chosen name") << "My Favorites"
+                                                        << "My Favorites";
+    }
+
+    void favoritesNameFollowsTheLanguage()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, renamed);
+        FixtureTexts texts({{"Chat.Favorite", {QStringLiteral("Favorites")}}});
+        m_chats->setFavoritesDefaultNames(
+            {QStringLiteral("Favorites"), QStringLiteral("Избранное"), QStringLiteral("المفضلة")});
+        m_chats->createFavorites();
+        QSignalSpy update(m_chats.get(), &ChatManager::favoritesUpdateWanted);
+        m_chats->updateFavoritesName(stored, false);
+        texts.setTexts({{"Chat.Favorite", {QStringLiteral("Избранное")}}});
+        m_chats->translateFavoritesName();
+        const auto chat = QProtobufPersistObject::cast<Proto::Chat>(
+            db()->chats()->loadByUnique(QStringLiteral("contactPkHash"), TestHashes::own()));
+        QCOMPARE(chat->name(), renamed);
+        QCOMPARE(update.size(), 0);
     }
 
     void favorites()

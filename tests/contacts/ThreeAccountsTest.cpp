@@ -181,6 +181,57 @@ private slots:
             kTimeoutMs);
     }
 
+    // Two accounts made at the same time each read the other's profile before either named
+    // themselves, and no profile push tells strangers of a new name. Once a request between them
+    // is accepted, each shows the other by name, with no restart and no profile asked by hand.
+    void acceptedRequestRefreshesProfiles()
+    {
+        MessengerFixture dora(m_servers);
+        MessengerFixture emil(m_servers);
+        QVERIFY(dora.isValid() && dora.start());
+        QVERIFY(emil.isValid() && emil.start());
+        vorlane::Messenger *d = dora.messenger();
+        vorlane::Messenger *e = emil.messenger();
+        const QString dHash = dora.pkHash();
+        const QString eHash = emil.pkHash();
+        const auto userName = [](vorlane::Messenger *m, const QString &pkHash) {
+            const auto user = QProtobufPersistObject::cast<Proto::User>(
+                m->db()->users()->loadByUnique(QStringLiteral("pkHash"), pkHash));
+            return user ? user->name() : QString();
+        };
+        // The load of a login that met the other account just made.
+        d->contacts()->loadProfiles(false);
+        e->contacts()->loadProfiles(false);
+        QTRY_COMPARE_WITH_TIMEOUT(userName(d, eHash), QStringLiteral("Unknown contact"),
+                                  kTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(userName(e, dHash), QStringLiteral("Unknown contact"),
+                                  kTimeoutMs);
+        const int named = lastRecordedSeq(m_servers);
+        d->account()->setUserName(QStringLiteral("Dora"));
+        d->contacts()->sendMyProfile(QStringLiteral("Dora"), QString(), QString(), QString());
+        e->contacts()->sendMyProfile(QStringLiteral("Emil"), QString(), QString(), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(
+            int(recordedRequests(m_servers, QStringLiteral("/api/v3/users/me"),
+                                 QStringLiteral("PATCH"), named)
+                    .size()),
+            2, kTimeoutMs);
+
+        // Emil adds Dora by her link, then asks; Dora accepts.
+        QVERIFY(e->contacts()->importContact(d->contacts()->selfContactLink()));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return e->net()->cryptoEngine()->isHavePubkey(dHash.toLatin1()); }, kTimeoutMs));
+        e->contacts()->sendFriendRequest(dHash, QStringLiteral("Hi Dora"));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                const auto request = requestWith(d, eHash);
+                return request && request->status() == QLatin1String("pending");
+            },
+            kTimeoutMs));
+        d->contacts()->replyToFriendRequest(eHash, QStringLiteral("accept"));
+        QTRY_COMPARE_WITH_TIMEOUT(userName(d, eHash), QStringLiteral("Emil"), kTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(userName(e, dHash), QStringLiteral("Dora"), kTimeoutMs);
+    }
+
     void ownAvatarIsPublished()
     {
         vorlane::Messenger *a = m_a->messenger();

@@ -1,13 +1,11 @@
 // The Format texts at a fixed moment: last-seen texts by elapsed time, call durations, day
 // headings, the times of a message in a time zone away from UTC, and file URLs.
 #include "format/Format.h"
+#include "support/FixtureTexts.h"
 #include "support/TestMain.h"
 
-#include <QCoreApplication>
-#include <QHash>
 #include <QScopeGuard>
 #include <QTest>
-#include <QTranslator>
 
 #include <ctime>
 #include <limits>
@@ -21,27 +19,27 @@ QString textOf(const char *id)
     return qtTrId(id);
 }
 
-// English texts with their placeholders for the ids of the chat list's previews, installed while
-// a test runs (the test has no translation files).
-class PreviewTexts : public QTranslator
+// English texts with their placeholders for the ids of the chat list's previews.
+FixtureTexts::Texts previewTexts()
 {
-public:
-    PreviewTexts() { QCoreApplication::installTranslator(this); }
-    ~PreviewTexts() override { QCoreApplication::removeTranslator(this); }
+    return {
+        {"FriendRequest.Message.Accepted", {QStringLiteral("%@ added to contacts")}},
+        {"GroupMemberChangeInfo.invite", {QStringLiteral("%@ added %@")}},
+        {"GroupMemberChangeInfo.remove", {QStringLiteral("%@ removed %@")}},
+        {"GroupMemberChangeInfo.leave", {QStringLiteral("%@ left the group")}},
+        {"GroupMemberChangeInfo.transferOwnership", {QStringLiteral("%@ is now a group owner")}},
+    };
+}
 
-    bool isEmpty() const override { return false; }
-    QString translate(const char *, const char *id, const char *, int) const override
-    {
-        static const QHash<QByteArray, QString> texts {
-            {"FriendRequest.Message.Accepted", QStringLiteral("%@ added to contacts")},
-            {"GroupMemberChangeInfo.invite", QStringLiteral("%@ added %@")},
-            {"GroupMemberChangeInfo.remove", QStringLiteral("%@ removed %@")},
-            {"GroupMemberChangeInfo.leave", QStringLiteral("%@ left the group")},
-            {"GroupMemberChangeInfo.transferOwnership", QStringLiteral("%@ is now a group owner")},
-        };
-        return texts.value(QByteArray(id));
-    }
-};
+// The last-seen texts with a count, in their English forms.
+FixtureTexts::Texts countTexts()
+{
+    return {
+        {"LastSeenLabel.Minutes", {QStringLiteral("last seen %n min. ago")}},
+        {"LastSeenLabel.Hours",
+         {QStringLiteral("last seen %n hour ago"), QStringLiteral("last seen %n hours ago")}},
+    };
+}
 
 } // namespace
 
@@ -61,11 +59,12 @@ private slots:
         QTest::newRow("one minute") << ago(60000) << textOf("ChatNavigationTitleView.Online");
         QTest::newRow("future") << kNow.addSecs(600) << textOf("ChatNavigationTitleView.Online");
         QTest::newRow("invalid") << QDateTime() << textOf("LastSeenLabel.LongTimeAgo");
-        QTest::newRow("90 s") << ago(90000) << textOf("LastSeenLabel.Minutes").arg(2);
-        QTest::newRow("3599.9 s") << ago(3599900) << textOf("LastSeenLabel.Minutes").arg(60);
-        QTest::newRow("one hour") << ago(3600000) << textOf("LastSeenLabel.Hours").arg(1);
+        QTest::newRow("90 s") << ago(90000) << QStringLiteral("last seen 2 min. ago");
+        QTest::newRow("3599.9 s") << ago(3599900) << QStringLiteral("last seen 60 min. ago");
+        QTest::newRow("one hour") << ago(3600000) << QStringLiteral("last seen 1 hour ago");
+        QTest::newRow("89 min") << ago(89 * 60000LL) << QStringLiteral("last seen 1 hour ago");
         QTest::newRow("23 h 40 min")
-            << ago((23 * 60 + 40) * 60000LL) << textOf("LastSeenLabel.Hours").arg(24);
+            << ago((23 * 60 + 40) * 60000LL) << QStringLiteral("last seen 24 hours ago");
         QTest::newRow("30 h") << ago(30 * 3600000LL)
                               << textOf("LastSeenLabel.Yesterday").arg(QStringLiteral("06:00"));
         QTest::newRow("48 h") << ago(48 * 3600000LL)
@@ -83,6 +82,7 @@ private slots:
     {
         QFETCH(QDateTime, seen);
         QFETCH(QString, expected);
+        const FixtureTexts texts(countTexts());
         QCOMPARE(Format::dateToOnlineAt(seen, kNow), expected);
     }
 
@@ -226,7 +226,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, incoming);
         QFETCH(QString, expected);
-        const PreviewTexts texts;
+        const FixtureTexts texts(previewTexts());
         QCOMPARE(Format::instance()->chatPreview(type, text, incoming, QStringLiteral("Ann %@ $&"),
                                                  QStringLiteral("Bob")),
                  expected);

@@ -1,7 +1,8 @@
 // Three accounts in one group, each a whole messenger of the test's process against the
 // stand-in server behind nginx with nchan: creation, messages to every member, renaming, removal
 // and ownership transfer, each reaching the others through the server's pushes; a member added
-// later, and one who leaves.
+// later, and one who leaves; one group for a structure given twice; an owner who leaves only a
+// group it is alone in, the server's refusal reported otherwise.
 #include "GroupFixture.h"
 
 #include "api/NetworkManager.h"
@@ -16,6 +17,8 @@
 
 #include "proto/group.qpb.h"
 
+#include <QJsonArray>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
@@ -27,11 +30,11 @@ namespace {
 constexpr int kRoadTimeoutMs = 30000;
 
 using namespace vorlane::GroupPermissions;
-// The stand-in server's rights of an owner and of an invited member.
+// The stand-in server's rights of an owner (every one but leaving) and of an invited member.
 constexpr int kOwnerRights = PermissionRemoveMember | PermissionInviteMember
-    | PermissionChangeGroupInfo | PermissionSendMessage | PermissionLeaveGroup
-    | PermissionDeleteGroup | PermissionDeleteOthersMessageForAll
-    | PermissionDeleteSelfMessageForAll | PermissionClearChatForAll;
+    | PermissionChangeGroupInfo | PermissionSendMessage | PermissionDeleteGroup
+    | PermissionDeleteOthersMessageForAll | PermissionDeleteSelfMessageForAll
+    | PermissionClearChatForAll;
 constexpr int kMemberRights = PermissionInviteMember | PermissionSendMessage | PermissionLeaveGroup
     | PermissionDeleteSelfMessageForAll;
 
@@ -262,6 +265,61 @@ private slots:
                      qPrintable(GroupRows::notices(*member, uuid).join(QStringLiteral(", "))));
             QCOMPARE(GroupRows::notices(*member, uuid).count(left), 1);
         }
+    }
+
+    // The same structure given twice while its request is out (two Returns on the new group
+    // page) makes one group: one request, one report.
+    void oneGroupPerStructure()
+    {
+        MessengerFixture &a = *m_accounts.at(0);
+        MessengerFixture &b = *m_accounts.at(1);
+        vorlane::GroupManager *groups = a.messenger()->groups();
+        NewGroupStructure structure;
+        structure.setName(QStringLiteral("Once"));
+        structure.setParticipants({b.pkHash()});
+        QSignalSpy created(groups, &vorlane::GroupManager::groupCreated);
+        const int since = lastRecordedSeq(m_servers);
+        groups->createGroup(&structure);
+        groups->createGroup(&structure);
+        QVERIFY(created.wait(kRoadTimeoutMs));
+        QTest::qWait(1000);
+        QCOMPARE(created.count(), 1);
+        QVERIFY(created.first().at(1).toBool());
+        const QJsonArray posts = recordedRequests(m_servers, QStringLiteral("/api/group"),
+                                                  QStringLiteral("POST"), since);
+        QCOMPARE(posts.size(), qsizetype(1));
+    }
+
+    // The owner may not leave a group others are in: the server's refusal reaches the
+    // interface and nothing changes. Once alone, the owner leaves.
+    void ownerLeavesOnlyAlone()
+    {
+        MessengerFixture &a = *m_accounts.at(0);
+        MessengerFixture &b = *m_accounts.at(1);
+        vorlane::GroupManager *groups = a.messenger()->groups();
+        const QString uuid = GroupRows::createGroup(a, {b.pkHash()}, QStringLiteral("Kept"));
+        QVERIFY(!uuid.isEmpty());
+        QVERIFY(
+            QTest::qWaitFor([&] { return !GroupRows::group(b, uuid).isNull(); }, kRoadTimeoutMs));
+        QVERIFY(QTest::qWaitFor([&] { return GroupRows::members(a, uuid).size() == 2; },
+                                kRoadTimeoutMs));
+
+        QSignalSpy failed(groups, &vorlane::GroupManager::groupChangeFailed);
+        groups->removeGroupMember(uuid, a.pkHash());
+        QVERIFY(failed.wait(kRoadTimeoutMs));
+        QCOMPARE(failed.first().at(0).toString(), uuid);
+        QCOMPARE(failed.first().at(1).toString(), QStringLiteral("leave"));
+        QVERIFY(!failed.first().at(2).toString().isEmpty());
+        QVERIFY(!GroupRows::group(a, uuid).isNull());
+        QCOMPARE(GroupRows::members(a, uuid).size(), 2);
+
+        b.messenger()->groups()->removeGroupMember(uuid, b.pkHash());
+        QVERIFY(QTest::qWaitFor([&] { return GroupRows::members(a, uuid).size() == 1; },
+                                kRoadTimeoutMs));
+        groups->removeGroupMember(uuid, a.pkHash());
+        QVERIFY(
+            QTest::qWaitFor([&] { return GroupRows::group(a, uuid).isNull(); }, kRoadTimeoutMs));
+        QCOMPARE(failed.count(), 1);
     }
 
 private:

@@ -1,6 +1,6 @@
 // The messenger without the application: built over an account of its own, with a dummy
 // notification back-end and a server override aimed at the stand-in server behind nginx; and
-// the half-built states its callers check.
+// the half-built states its callers check; the default names after a language switch.
 #include "messenger/Messenger.h"
 #include "api/ApiClient.h"
 #include "api/NetworkManager.h"
@@ -9,13 +9,19 @@
 #include "app/account/AccountRegistrar.h"
 #include "app/account/ServerOverrideAccount.h"
 #include "app/notifications/NotificationManagerDummy.h"
+#include "contacts/ChatManager.h"
 #include "database/DatabaseManager.h"
+#include "format/Format.h"
 #include "messenger/ConnectionSequence.h"
 #include "messenger/MonitorUrl.h"
+#include "persistor/QProtobufPersistObject.h"
 #include "support/EventServers.h"
+#include "support/FixtureTexts.h"
 #include "support/LogCapture.h"
 #include "support/TestFiles.h"
 #include "support/TestMain.h"
+
+#include "proto/chat.qpb.h"
 
 #include <QDir>
 #include <QFile>
@@ -169,6 +175,75 @@ private slots:
         QCOMPARE(m_account->config(key).toString(), expected);
         const QString line = QStringLiteral("\"monitorUrl\": \"%1\"").arg(expected);
         QVERIFY2(log.contains(line), qPrintable(log.lines().join(u'\n')));
+    }
+
+    // A language switch writes the default names in the new language, the user's and the
+    // favourites chat's, and keeps the names the user chose.
+    void defaultNamesFollowTheLanguage_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("favorites");
+        QTest::addColumn<QString>("expectedName");
+        QTest::addColumn<QString>("expectedFavorites");
+        QTest::newRow("defaults") << "My contact"
+                                  << "Favorites"
+                                  << "Мой контакт"
+                                  << "Избранное";
+        QTest::newRow("chosen") << "Dana"
+                                << "Notes"
+                                << "Dana"
+                                << "Notes";
+    }
+
+    void defaultNamesFollowTheLanguage()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, favorites);
+        QFETCH(QString, expectedName);
+        QFETCH(QString, expectedFavorites);
+        FixtureTexts texts({{"Defaults.MyContactName", {QStringLiteral("My contact")}},
+                            {"Chat.Favorite", {QStringLiteral("Favorites")}}});
+        Messenger messenger(
+            m_account.get(), nullptr, std::make_unique<notifications::NotificationManagerDummy>(),
+            std::make_unique<ServerOverrideAccount>(m_account.get(), m_servers.url()));
+        messenger.setInterfaceTranslations([](const QString &id) {
+            return id == QLatin1String("Chat.Favorite")
+                ? QStringList {QStringLiteral("Favorites"), QStringLiteral("Избранное")}
+                : QStringList {QStringLiteral("My contact"), QStringLiteral("Мой контакт")};
+        });
+        m_account->setUserName(name);
+        messenger.chats()->createFavorites();
+        messenger.chats()->updateFavoritesName(favorites, false);
+        QSignalSpy retranslated(messenger.infoEvents(), &InfoEvents::retranslated);
+        QSignalSpy link(&messenger, &Messenger::selfContactLinkChanged);
+
+        texts.setTexts({{"Defaults.MyContactName", {QStringLiteral("Мой контакт")}},
+                        {"Chat.Favorite", {QStringLiteral("Избранное")}}});
+        Format::instance()->retranslate();
+        QCOMPARE(m_account->userName(), expectedName);
+        const auto chat = dwel::persistor::QProtobufPersistObject::cast<Proto::Chat>(
+            messenger.db()->wchats()->loadByUnique(QStringLiteral("contactPkHash"),
+                                                   messenger.myPkHash(true)));
+        QVERIFY(chat);
+        QCOMPARE(chat->name(), expectedFavorites);
+        QCOMPARE(retranslated.size(), 1);
+        // The contact link the user shares carries the name.
+        QCOMPARE(link.isEmpty(), name == expectedName);
+    }
+
+    // An account named in another language than the one the program starts in takes the
+    // default of the language in force.
+    void defaultNameOfTheLanguageAtStart()
+    {
+        FixtureTexts texts({{"Defaults.MyContactName", {QStringLiteral("Мой контакт")}}});
+        Messenger messenger(
+            m_account.get(), nullptr, std::make_unique<notifications::NotificationManagerDummy>(),
+            std::make_unique<ServerOverrideAccount>(m_account.get(), m_servers.url()));
+        m_account->setUserName(QStringLiteral("My contact"));
+        messenger.setInterfaceTranslations([](const QString &) {
+            return QStringList {QStringLiteral("My contact"), QStringLiteral("Мой контакт")};
+        });
+        QCOMPARE(m_account->userName(), QStringLiteral("Мой контакт"));
     }
 
 private:

@@ -1,18 +1,22 @@
 // The list models of the contacts tab over a real account database: a friend request row's name
 // and seen mark are written through the writable persistor, also when the row asks for a value
 // the record already holds; the search text reaches the full-text filters as a bound value,
-// whatever it holds, and no log line carries it, with every category's debug lines on.
+// whatever it holds, and no log line carries it, with every category's debug lines on; the own
+// row's name follows the interface language.
 #include "ModelRecords.h"
 #include "ModelTestDatabase.h"
 
+#include "format/Format.h"
 #include "models/ContactListModel.h"
 #include "models/FriendRequestListModel.h"
+#include "support/FixtureTexts.h"
 #include "support/LogCapture.h"
 #include "support/TestMain.h"
 
 #include "proto/friendrequest.qpb.h"
 
 #include <QLoggingCategory>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace ModelRecords;
@@ -153,6 +157,44 @@ private slots:
             QVERIFY2(!log.contains(text.mid(2)), qPrintable(log.matching(text.mid(2)).join(u'\n')));
         QVERIFY2(log.matching(QStringLiteral("Ann")).isEmpty(),
                  qPrintable(log.matching(QStringLiteral("Ann")).join(u'\n')));
+    }
+
+    // The own row's name is the interface's text: after a language switch it reads in the new
+    // language and is announced again; the contacts' own names stay as stored.
+    void ownRowFollowsTheLanguage()
+    {
+        FixtureTexts texts({{"Defaults.MyContactName", {QStringLiteral("My contact")}}});
+        ModelTestDatabase db;
+        QVERIFY(db.isOpen());
+        QVERIFY(db.store(Table::PersistorContacts,
+                         records(QList<Proto::Contact> {
+                             contact(1, keyHash(1), QStringLiteral("Ann"), kContactsStart)})));
+        ContactListModel model;
+        model.setEnvironment(&db);
+        model.setShowMyContact(true);
+        model.setPersistor(db.db()->contacts());
+        QCOMPARE(model.rowCount(), 2);
+        const auto name = [&model](int row) {
+            return model.data(model.index(row, 0), ContactListModel::NameRole).toString();
+        };
+        QCOMPARE(name(0), QStringLiteral("My contact"));
+
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        texts.setTexts({{"Defaults.MyContactName", {QStringLiteral("Мой контакт")}}});
+        Format::instance()->retranslate();
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.first().at(0).toModelIndex().row(), 0);
+        QCOMPARE(changed.first().at(1).toModelIndex().row(), 0);
+        QCOMPARE(changed.first().at(2).value<QList<int>>(),
+                 QList<int> {ContactListModel::NameRole});
+        QCOMPARE(name(0), QStringLiteral("Мой контакт"));
+        QCOMPARE(name(1), QStringLiteral("Ann"));
+
+        // Without the own row nothing is announced.
+        model.setShowMyContact(false);
+        changed.clear();
+        Format::instance()->retranslate();
+        QCOMPARE(changed.size(), 0);
     }
 };
 

@@ -1,13 +1,18 @@
 // Day headings and "Today" of the message list follow the local date of the message time, the
-// day its clock time is read in, also in time zones far from UTC where the UTC date differs.
+// day its clock time is read in, also in time zones far from UTC where the UTC date differs, and
+// the interface language when it switches.
 #include "ModelRecords.h"
 #include "ModelTestDatabase.h"
 
 #include "format/Format.h"
 #include "messenger/parsing/Peer.h"
 #include "models/MessageListModel.h"
+#include "support/FixtureTexts.h"
 #include "support/TestMain.h"
 
+#include <QLocale>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <ctime>
@@ -80,6 +85,52 @@ private slots:
         QVERIFY(yesterdayHeading != today);
         QCOMPARE(role(3, MessageListModel::DateSectionRole), QStringLiteral("11 June 2023"));
         QCOMPARE(role(4, MessageListModel::DateSectionRole), QStringLiteral("10 June 2023"));
+    }
+
+    // A language switch announces the headings again, which then read in the new language and
+    // with its month names; the views take them anew.
+    void followLanguageSwitch()
+    {
+        FixtureTexts texts({{"NaturalFormatter.Today", {QStringLiteral("Today")}}});
+        const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale(QLocale::English)); });
+        QLocale::setDefault(QLocale(QLocale::English));
+        ModelTestDatabase db;
+        QVERIFY(db.isOpen());
+        const QString peerKey = keyHash(1);
+        const QString own = ModelTestDatabase::kOwnKeyHash;
+        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime march(QDate(2023, 3, 5), QTime(12, 0));
+        QVERIFY(db.store(
+            DatabaseManager::PersistorMessages,
+            records(QList<Proto::Message> {
+                message(1, march.toMSecsSinceEpoch(), peerKey, own, QStringLiteral("march")),
+                message(2, now.toMSecsSinceEpoch(), peerKey, own, QStringLiteral("now")),
+            })));
+        vorlane::Peer peer(vorlane::PeerData {vorlane::PeerData::PeerTypeUser, peerKey});
+        MessageListModel model;
+        model.setEnvironment(&db);
+        model.setPeer(&peer);
+        model.setPersistor(db.db()->messages());
+        QCOMPARE(model.rowCount(), 2);
+        const auto role = [&model](int row, int role) {
+            return model.data(model.index(row, 0), role).toString();
+        };
+        QCOMPARE(role(0, MessageListModel::DateSectionRole), QStringLiteral("Today"));
+        QCOMPARE(role(1, MessageListModel::DateSectionRole), QStringLiteral("05 March 2023"));
+
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        texts.setTexts({{"NaturalFormatter.Today", {QStringLiteral("Сегодня")}}});
+        QLocale::setDefault(QLocale(QLocale::Russian));
+        Format::instance()->retranslate();
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.first().at(0).toModelIndex().row(), 0);
+        QCOMPARE(changed.first().at(1).toModelIndex().row(), 1);
+        const auto roles = changed.first().at(2).value<QList<int>>();
+        QVERIFY(roles.contains(MessageListModel::DateSectionRole));
+        QVERIFY(roles.contains(MessageListModel::MessageDateRole));
+        QCOMPARE(role(0, MessageListModel::DateSectionRole), QStringLiteral("Сегодня"));
+        QCOMPARE(role(0, MessageListModel::MessageDateRole), QStringLiteral("Сегодня"));
+        QCOMPARE(role(1, MessageListModel::DateSectionRole), QStringLiteral("05 марта 2023"));
     }
 };
 

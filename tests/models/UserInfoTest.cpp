@@ -6,6 +6,7 @@
 #include "crypto/engine/PinHash.h"
 #include "models/UserInfo.h"
 #include "persistor/QProtobufPersistObject.h"
+#include "support/FixtureTexts.h"
 #include "support/TestMain.h"
 
 #include "proto/user.qpb.h"
@@ -267,6 +268,39 @@ private slots:
         QVERIFY(env.requestedProfiles.isEmpty());
         if (isSupport)
             QCOMPARE(info.avatar(), QStringLiteral("image://avatar/support"));
+    }
+
+    // The texts that stand in for a name are the interface's: after a language switch they read
+    // in the new language, and the display name is announced again.
+    void standInNamesFollowTheLanguage_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QByteArray>("id");
+        QTest::newRow("own, no account name")
+            << ModelTestDatabase::kOwnKeyHash << QByteArray("Defaults.MyContactName");
+        QTest::newRow("support") << InfoTestEnvironment::kSupportKeyHash
+                                 << QByteArray("ChatListViewController.SupportNameVorlane");
+        QTest::newRow("unknown person")
+            << keyHash(3) << QByteArray("AppMainController.UnknownContact");
+    }
+    void standInNamesFollowTheLanguage()
+    {
+        QFETCH(QString, key);
+        QFETCH(QByteArray, id);
+        FixtureTexts texts({{id, {QStringLiteral("English")}}});
+        InfoTestEnvironment env;
+        UserInfo info;
+        info.setEnvironment(&env, &env);
+        info.setPkHash(key);
+        QCOMPARE(info.displayName(), QStringLiteral("English"));
+        QSignalSpy shown(&info, &UserInfo::displayNameChanged);
+        texts.setTexts({{id, {QStringLiteral("Русский")}}});
+        emit env.infoEvents()->retranslated();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(info.displayName(), QStringLiteral("Русский"));
+        if (!info.name().isEmpty())
+            QCOMPARE(info.name(), QStringLiteral("Русский"));
+        QVERIFY(env.publishedProfiles.isEmpty());
     }
 
     void renameWritesContactAndChat_data()

@@ -1,10 +1,15 @@
 #include "program/Application.h"
 #include "app/settings/AppSettings.h"
+#include "contacts/ChatManager.h"
+#include "database/DatabaseManager.h"
 #include "messenger/Messenger.h"
+#include "persistor/QProtobufPersistObject.h"
 #include "program/QmlTypes.h"
 #include "program/VorlaneGuiApplication.h"
 #include "support/LogCapture.h"
 #include "support/TestMain.h"
+
+#include "proto/chat.qpb.h"
 
 #include <QDir>
 #include <QFile>
@@ -144,6 +149,30 @@ private slots:
         application->settings()->setLanguage(QStringLiteral("en"));
         QCOMPARE(QGuiApplication::layoutDirection(), Qt::LeftToRight);
         QCOMPARE(qtTrId("CallWindow.HangUp"), QStringLiteral("Hang up"));
+    }
+
+    // The favourites chat's default name is written again in each new language; the chats table
+    // tells.
+    void languageChangeRenamesTheFavouritesChat()
+    {
+        Application *application = Application::instance();
+        application->settings()->setLanguage(QStringLiteral("en"));
+        vorlane::Messenger *messenger = application->messenger();
+        messenger->chats()->createFavorites();
+        const auto storedName = [messenger] {
+            const auto chat = dwel::persistor::QProtobufPersistObject::cast<Proto::Chat>(
+                messenger->db()->wchats()->loadByUnique(QStringLiteral("contactPkHash"),
+                                                        messenger->myPkHash(true)));
+            return chat ? chat->name() : QString();
+        };
+        QCOMPARE(storedName(), QStringLiteral("Favorites"));
+        for (const QString &language :
+             {QStringLiteral("ar"), QStringLiteral("ru"), QStringLiteral("en")}) {
+            application->settings()->setLanguage(language);
+            QCOMPARE(storedName(),
+                     application->translate(language, QStringLiteral("Chat.Favorite")));
+        }
+        QCOMPARE(storedName(), QStringLiteral("Favorites"));
     }
 
     // The singletons reach the documents under their names, and the engine never owns them:

@@ -14,12 +14,16 @@
         } \
     } while (false)
 
-// The web engine of the test build: fake media devices, no GPU, no sandbox (the offscreen
-// platform, root on CI), shared memory in files, and no traffic of its own.
-inline const QString kCallChromiumFlags = QStringLiteral(
-    "--use-fake-device-for-media-stream --disable-gpu --no-sandbox --disable-dev-shm-usage "
-    "--disable-background-networking --disable-component-update --disable-sync "
-    "--no-first-run --disable-features=WebRtcHideLocalIpsWithMdns");
+// The web engine of the test build: fake media devices, no GPU (the offscreen platform),
+// shared memory in files, and no traffic of its own. Its sandbox is left to the program, which
+// turns it off by itself when run as root, as on CI.
+inline const QString kCallChromiumFlags
+    = QStringLiteral("--use-fake-device-for-media-stream --disable-gpu --disable-dev-shm-usage "
+                     "--disable-background-networking --disable-component-update --disable-sync "
+                     "--no-first-run --disable-features=WebRtcHideLocalIpsWithMdns");
+// The program's line when it turned the web engine's sandbox off itself (run as root).
+inline const QByteArray kSandboxOffWarning
+    = QByteArrayLiteral("Running as root: the call page's web engine runs without its sandbox");
 // Peers on one machine without other addresses find each other on loopback only.
 inline const QString kLoopbackPeersFlag = QStringLiteral("--allow-loopback-in-peer-connection");
 
@@ -40,7 +44,7 @@ public:
         : ProgramInstance(key, server)
     {
         run().setEnvironment(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), chromiumFlags);
-        run().setEnvironment(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+        run().removeEnvironment(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
         // Under AddressSanitizer: the web engine's Chromium deletes objects of its own through a
         // pointer of another size when a web view goes (the call window at the end of every
         // call); that check stays on for the programs without a web view.
@@ -70,6 +74,9 @@ public:
 
     // The call's lines of the program's log (the page's console among them; the pings left
     // out) and the end of its standard error (the web engine's own log).
+    // The program's standard error so far.
+    QByteArray errors() { return m_errors.append(run().errors()); }
+
     QByteArray logs(const char *name)
     {
         QStringList lines;
@@ -81,7 +88,7 @@ public:
                     lines.append(line.left(400));
         return QByteArray("\n== ") + name + " call log ends:\n"
             + lines.mid(lines.size() - 120).join(QLatin1Char('\n')).toUtf8() + "\n== " + name
-            + " stderr ends:\n" + m_errors.append(run().errors()).right(3000);
+            + " stderr ends:\n" + errors().right(3000);
     }
 
 private:

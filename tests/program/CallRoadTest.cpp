@@ -3,7 +3,8 @@
 // host the call page in Qt WebEngine (fake camera and microphone) until their peer connections
 // report "connected". The media permissions go through the window's own decision (no fake
 // permission UI). Hanging up closes both windows; the history records at both ends and the call
-// report at the server tell the same call.
+// report at the server tell the same call. Nothing tells the programs about the web engine's
+// sandbox: started as root, they turn it off themselves.
 #include "CallInstance.h"
 #include "api/StandInServer.h"
 #include "calls/HeadlessChromium.h"
@@ -18,6 +19,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
+
+#include <unistd.h>
 
 namespace {
 
@@ -106,6 +109,11 @@ private slots:
         QCOMPARE(a.state().value(QStringLiteral("active")).toString(), b.pkHash());
         QCOMPARE(b.state().value(QStringLiteral("active")).toString(), a.pkHash());
         QCOMPARE(b.state().value(QStringLiteral("sessionId")).toString(), session);
+        // Started as root without a word about the sandbox, each program turned its web
+        // engine's sandbox off itself as its first call began, and said so once in its log.
+        for (CallInstance *instance : {&a, &b})
+            QCOMPARE(instance->run().log().count(QString::fromLatin1(kSandboxOffWarning)),
+                     ::geteuid() == 0 ? 1 : 0);
         // Both pages got the microphone through the window's permission decision.
         for (CallInstance *instance : {&a, &b}) {
             const QString log = instance->run().log();

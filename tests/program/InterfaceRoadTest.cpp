@@ -170,38 +170,6 @@ Action check(int who, const QString &what, std::function<QString(RoadInstance &,
     return {who, what, std::move(run)};
 }
 
-// Waits until the stored message with text has status (and the direction given).
-QString storedStatus(RoadInstance &instance, const QString &text, bool incoming,
-                     const QString &status)
-{
-    QJsonArray messages;
-    const bool reached = QTest::qWaitFor(
-        [&] {
-            messages = instance.messages();
-            for (const QJsonValue &message : std::as_const(messages))
-                if (message[QStringLiteral("text")].toString() == text
-                    && message[QStringLiteral("incoming")].toBool() == incoming
-                    && message[QStringLiteral("status")].toString() == status)
-                    return true;
-            return false;
-        },
-        RoadInstance::kWaitMs);
-    if (reached)
-        return {};
-    QStringList stored;
-    for (const QJsonValue &message : std::as_const(messages))
-        if (message[QStringLiteral("text")].toString() == text)
-            stored.append(QStringLiteral("%1 status %2")
-                              .arg(message[QStringLiteral("incoming")].toBool()
-                                       ? QStringLiteral("incoming")
-                                       : QStringLiteral("outgoing"))
-                              .arg(message[QStringLiteral("status")].toString()));
-    return QStringLiteral("messages: \"%1\" is not stored with status %2 (%3)")
-        .arg(text)
-        .arg(status)
-        .arg(stored.isEmpty() ? QStringLiteral("none") : stored.join(QStringLiteral(", ")));
-}
-
 // An item of the context menu of the message showing text.
 Action messageMenu(int who, const QString &text, const QString &menuItem)
 {
@@ -493,7 +461,7 @@ QList<Step> steps(const QString &language)
           waitFor(kA, QStringLiteral("messageStatusText"), QStringLiteral("text"), delivered),
           check(kA, QStringLiteral("hello is stored as delivered"),
                 [](RoadInstance &a, Road &) {
-                    return storedStatus(a, kHello, false, QStringLiteral("delivered"));
+                    return a.storedStatus(kHello, false, QStringLiteral("delivered"));
                 })},
          {kA},
          {}},
@@ -513,12 +481,12 @@ QList<Step> steps(const QString &language)
                   QStringLiteral("messageFrame")),
           check(kB, QStringLiteral("hello is stored at B"),
                 [](RoadInstance &b, Road &) {
-                    return storedStatus(b, kHello, true, QStringLiteral("read"));
+                    return b.storedStatus(kHello, true, QStringLiteral("read"));
                 }),
           waitFor(kA, QStringLiteral("messageStatusText"), QStringLiteral("text"), viewed),
           check(kA, QStringLiteral("hello is stored as read"),
                 [](RoadInstance &a, Road &) {
-                    return storedStatus(a, kHello, false, QStringLiteral("read"));
+                    return a.storedStatus(kHello, false, QStringLiteral("read"));
                 })},
          {kA, kB},
          {}},

@@ -141,6 +141,21 @@ private slots:
         QVERIFY2(seeded.value(QStringLiteral("ok")).toBool(), qPrintable(error(seeded)));
         QVERIFY(m_instance->run().stop());
         QVERIFY(start());
+        // Notifications were refused at the first start: their warning, due now, goes by Escape.
+        QVERIFY(waitFor(QStringLiteral("notificationsPermissionTitle"), QStringLiteral("visible"),
+                        true));
+        QVERIFY(succeeds("key",
+                         {{QStringLiteral("key"), QStringLiteral("Escape")},
+                          {QStringLiteral("window"), kTitle}}));
+        QVERIFY(QTest::qWaitFor(
+            [this] {
+                return !command("item",
+                                {{QStringLiteral("objectName"),
+                                  QStringLiteral("notificationsPermissionTitle")}})
+                            .value(QStringLiteral("visible"))
+                            .toBool();
+            },
+            kWaitMs));
     }
 
     void cleanupTestCase()

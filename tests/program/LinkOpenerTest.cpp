@@ -1,14 +1,17 @@
 // What a click on a message link opens: contact links stay in the program, the system's handler
-// gets http, https and mailto only (captured here through QDesktopServices' URL handlers), and a
-// short link's lookup keeps the opener busy and answers nothing once the opener is gone.
+// gets http and https only (captured here through QDesktopServices' URL handlers), and a short
+// link's lookup keeps the opener busy and answers nothing once the opener is gone; the texts a
+// parsed message shows for one link, which tell whether a click asks first.
 #include "program/LinkOpener.h"
 #include "contacts/LinkChecker.h"
+#include "format/MarkdownParser.h"
 #include "support/TestMain.h"
 
 #include <QDesktopServices>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
 
 #include <functional>
 #include <utility>
@@ -87,7 +90,7 @@ private slots:
         QTest::newRow("https") << "https://example.org/a?b=c"
                                << "https://example.org/a?b=c";
         QTest::newRow("mailto") << "mailto:ann@example.org"
-                                << "mailto:ann@example.org";
+                                << "";
         QTest::newRow("without scheme") << "example.org/a"
                                         << "https://example.org/a";
         QTest::newRow("without scheme, with a port") << "example.org:8080/a"
@@ -104,8 +107,7 @@ private slots:
                              << "";
         QTest::newRow("https without host") << "https:///a"
                                             << "";
-        QTest::newRow("empty mailto") << "mailto:"
-                                      << "";
+
         QTest::newRow("bare contact scheme") << "tavrel://other?x=1"
                                              << "";
     }
@@ -174,6 +176,61 @@ private slots:
         delete opener;
         checker.answerAll();
         QVERIFY(m_opened.isEmpty());
+    }
+
+    // The anchors of one link in a message as the parser writes it and the label's document
+    // reads it: the text each shows, whatever markup or emoji cut it into.
+    void anchorTextsOfParsedMessages_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("href");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("another address shown")
+            << "pay at [https://mybank.com](https://evil.com/login) today"
+            << "https://evil.com/login" << QStringList {QStringLiteral("https://mybank.com")};
+        QTest::newRow("the address and a label")
+            << "example.org and [the docs](example.org)"
+            << "example.org"
+            << QStringList {QStringLiteral("example.org"), QStringLiteral("the docs")};
+        QTest::newRow("markup in the label")
+            << "[<b>bank.com</b>](https://evil.com)"
+            << "https://evil.com" << QStringList {QStringLiteral("<b>bank.com</b>")};
+        QTest::newRow("another link only") << "[a.org](https://b.org)"
+                                           << "https://c.org" << QStringList();
+    }
+
+    void anchorTextsOfParsedMessages()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, href);
+        QFETCH(QStringList, texts);
+        MarkdownParser parser;
+        QTextDocument document;
+        const QVariantList blocks = parser.parse(message, QStringLiteral("#123456"));
+        QCOMPARE(blocks.size(), qsizetype(1));
+        document.setHtml(blocks.first().toMap().value(QStringLiteral("text")).toString());
+        QCOMPARE(LinkOpener::anchorTexts(&document, href), texts);
+    }
+
+    void destinationAsAPersonReadsIt_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("destination");
+        QTest::newRow("https") << "https://example.org/a?b=c"
+                               << "https://example.org/a?b=c";
+        QTest::newRow("without scheme") << "example.org/a"
+                                        << "https://example.org/a";
+        QTest::newRow("a look-alike letter in the host") << "https://\u0430pple.com/"
+                                                         << "https://xn--pple-43d.com/";
+        QTest::newRow("not to be opened") << "javascript:alert(1)"
+                                          << "javascript:alert(1)";
+    }
+
+    void destinationAsAPersonReadsIt()
+    {
+        QFETCH(QString, link);
+        QFETCH(QString, destination);
+        QCOMPARE(LinkOpener::destination(link), destination);
     }
 
 private:

@@ -22,6 +22,9 @@ const QString kTitle = QStringLiteral("Vorlane (MainWindow)");
 const QStringList kTabs {QStringLiteral("contactsButton"), QStringLiteral("chatsButton"),
                          QStringLiteral("centralButton"), QStringLiteral("callsButton"),
                          QStringLiteral("settingsButton")};
+const QStringList kTabPages {QStringLiteral("contactsView"), QStringLiteral("chatView"),
+                             QStringLiteral("centralView"), QStringLiteral("callsView"),
+                             QStringLiteral("settingsView")};
 
 QJsonObject named(const QString &objectName)
 {
@@ -62,16 +65,35 @@ private slots:
         QCOMPARE(stored(settings(), "appWindow.geometry.width").toInt(), 0);
     }
 
+    // The start makes what the window shows: the other tabs' pages wait for their first visit,
+    // FFmpeg for the first video.
+    void startMakesWhatIsShown()
+    {
+        QVERIFY(exists(QStringLiteral("chatView")));
+        for (const QString &page : kTabPages) {
+            if (page != QStringLiteral("chatView"))
+                QVERIFY2(!exists(page), qPrintable(page));
+        }
+        const QStringList libraries = mappedLibraries();
+        QVERIFY(!libraries.isEmpty());
+        for (const QString &later : {QStringLiteral("libavcodec"), QStringLiteral("libavformat")})
+            QVERIFY2(!libraries.join(QLatin1Char(' ')).contains(later), qPrintable(later));
+    }
+
+    // Each tab's page is made on its first visit and kept when another tab is chosen.
     void tabClicks()
     {
         for (int index = 0; index < kTabs.size(); ++index) {
             QVERIFY(succeeds("click", named(kTabs.at(index))));
             QVERIFY2(waitFor("stackLayout", "currentIndex", index), qPrintable(kTabs.at(index)));
             QVERIFY(waitFor("rightPane", "busy", false));
+            QVERIFY2(exists(kTabPages.at(index)), qPrintable(kTabPages.at(index)));
             grab(QStringLiteral("en-dark-") + kTabs.at(index));
         }
         QVERIFY(succeeds("click", named(QStringLiteral("chatsButton"))));
         QVERIFY(waitFor("stackLayout", "currentIndex", 1));
+        for (const QString &page : kTabPages)
+            QVERIFY2(exists(page), qPrintable(page));
     }
 
     // Tab walks the bar, Return selects a tab, Escape hands the focus to the right pane.
@@ -131,6 +153,15 @@ private slots:
         file.close();
 
         QVERIFY(start());
+        // Notifications were refused at the first start: the warning shows once now, over the
+        // restored window, and Escape closes it.
+        QVERIFY(waitFor("notificationsPermissionTitle", "visible", true));
+        grab(QStringLiteral("ar-light-notificationsPermission"));
+        QVERIFY(key("Escape"));
+        QTRY_VERIFY_WITH_TIMEOUT(!item(QStringLiteral("notificationsPermissionTitle"))
+                                      .value(QStringLiteral("visible"))
+                                      .toBool(),
+                                 10000);
         const QJsonObject restored = mainWindow();
         QCOMPARE(restored.value(QStringLiteral("width")).toInt(), 1000);
         QCOMPARE(restored.value(QStringLiteral("height")).toInt(), 640);
@@ -205,6 +236,26 @@ private:
     }
 
     QJsonObject item(const QString &objectName) const { return command("item", named(objectName)); }
+    bool exists(const QString &objectName) const
+    {
+        return item(objectName).value(QStringLiteral("ok")).toBool();
+    }
+
+    // The files of the shared libraries the running program has mapped.
+    QStringList mappedLibraries() const
+    {
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(m_run->processId()));
+        if (!maps.open(QIODevice::ReadOnly))
+            return {};
+        QStringList libraries;
+        for (const QByteArray &line : maps.readAll().split('\n')) {
+            const qsizetype slash = line.indexOf('/');
+            if (slash >= 0 && line.contains(".so"))
+                libraries.append(QString::fromUtf8(line.mid(slash)));
+        }
+        libraries.removeDuplicates();
+        return libraries;
+    }
 
     bool waitFor(const char *objectName, const char *property, const QJsonValue &value)
     {

@@ -265,6 +265,41 @@ private slots:
         QVERIFY(run.log().contains(QStringLiteral("Created QUrl(\"qrc:/dwel/vorlane/Main.qml\")")));
     }
 
+    void logLevel_data()
+    {
+        QTest::addColumn<bool>("debug");
+        QTest::newRow("default") << false;
+        QTest::newRow("VORLANE_DEBUG_LOG=1") << true;
+    }
+
+    // The log a user attaches to a report: informational lines and above, unless the debug
+    // lines (the SQL statements among them) are asked for; the bound values never.
+    void logLevel()
+    {
+        QFETCH(bool, debug);
+        QTemporaryDir home;
+        ProgramRun run(QStringLiteral(VORLANE_PROGRAM), home.path(), QStringLiteral("Alpha"),
+                       m_server.url());
+        if (!debug)
+            run.removeEnvironment(QStringLiteral("VORLANE_DEBUG_LOG"));
+        QVERIFY(run.start());
+        QVERIFY(run.waitListening());
+        QCOMPARE(m_server.requests(QStringLiteral("/api/v3/push_tokens/")).size(), 1);
+        QVERIFY(run.stop());
+        const QString log = run.log();
+        QVERIFY(logHas(log, QStringLiteral("I Starting \"Alpha\"")));
+        // A debug line has a blank level letter after its time.
+        static const QRegularExpression debugLine(
+            QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d\\.\\d{3}   "),
+            QRegularExpression::MultilineOption);
+        QCOMPARE(debugLine.match(log).hasMatch(), debug);
+        QCOMPARE(log.contains(QStringLiteral("Database query:")), debug);
+        QVERIFY(!log.contains(QStringLiteral("[dwel.persistor.bind]")));
+        // Nor does the end of the run print them on standard error once the log has closed.
+        const QByteArray errors = run.errors();
+        QVERIFY2(debug || !errors.contains("Database closed"), errors.right(2000).constData());
+    }
+
     // A process killed outright leaves its lock file and socket behind; the next start takes
     // them over instead of taking itself for a second instance.
     void crashedInstanceDoesNotBlock()

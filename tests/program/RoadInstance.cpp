@@ -19,7 +19,7 @@ RoadInstance::RoadInstance(const QString &key, const QString &server, const QStr
     // A call's window hosts the call page: fake camera and microphone, peers on loopback.
     run().setEnvironment(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"),
                          kCallChromiumFlags + QLatin1Char(' ') + kLoopbackPeersFlag);
-    run().setEnvironment(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+    run().removeEnvironment(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
     const QString sanitizer = qEnvironmentVariable("ASAN_OPTIONS");
     if (!sanitizer.isEmpty())
         run().setEnvironment(QStringLiteral("ASAN_OPTIONS"),
@@ -245,4 +245,34 @@ QStringList RoadInstance::badLogLines(const QStringList &secrets)
             bad.append(line.left(300));
     }
     return bad;
+}
+
+QString RoadInstance::storedStatus(const QString &text, bool incoming, const QString &status) const
+{
+    QJsonArray stored;
+    const bool reached = QTest::qWaitFor(
+        [&] {
+            stored = messages();
+            for (const QJsonValue &message : std::as_const(stored))
+                if (message[QStringLiteral("text")].toString() == text
+                    && message[QStringLiteral("incoming")].toBool() == incoming
+                    && message[QStringLiteral("status")].toString() == status)
+                    return true;
+            return false;
+        },
+        kWaitMs);
+    if (reached)
+        return {};
+    QStringList found;
+    for (const QJsonValue &message : std::as_const(stored))
+        if (message[QStringLiteral("text")].toString() == text)
+            found.append(QStringLiteral("%1 status %2")
+                             .arg(message[QStringLiteral("incoming")].toBool()
+                                      ? QStringLiteral("incoming")
+                                      : QStringLiteral("outgoing"))
+                             .arg(message[QStringLiteral("status")].toString()));
+    return QStringLiteral("messages: \"%1\" is not stored with status %2 (%3)")
+        .arg(text)
+        .arg(status)
+        .arg(found.isEmpty() ? QStringLiteral("none") : found.join(QStringLiteral(", ")));
 }

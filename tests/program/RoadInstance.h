@@ -17,6 +17,8 @@ public:
                  const QString &language);
 
     QString title() const { return m_title; }
+    // The main window's title, when the instance key is not in it.
+    void setTitle(const QString &title) { m_title = title; }
 
     // Starts the program, logs it in and waits until its main window is shown and active.
     QString start();
@@ -50,6 +52,8 @@ public:
     double windowWidth() const;
     // The stored messages, oldest first.
     QJsonArray messages() const;
+    // Waits until the stored message with text has status (and the direction given).
+    QString storedStatus(const QString &text, bool incoming, const QString &status) const;
     // Lines of the log that fail the road: QML warnings, and any line holding one of secrets.
     QStringList badLogLines(const QStringList &secrets);
 

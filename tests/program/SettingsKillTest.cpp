@@ -136,6 +136,19 @@ private slots:
         const QString restarted = a.start();
         QVERIFY2(restarted.isEmpty(), qPrintable(restarted));
         const QString kept = runSteps({
+            // Notifications were refused at the first start (no session bus): their warning, due
+            // at this start, goes by Escape.
+            {QStringLiteral("the notifications warning"),
+             [&] {
+                 return firstFailure({
+                     [&] {
+                         return a.waitFor(QStringLiteral("notificationsPermissionTitle"),
+                                          QStringLiteral("visible"), true);
+                     },
+                     [&] { return a.key(QStringLiteral("Escape")); },
+                     [&] { return a.gone(QStringLiteral("notificationsPermissionTitle")); },
+                 });
+             }},
             {QStringLiteral("Russian"),
              [&] {
                  return firstFailure({

@@ -18,7 +18,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from aiohttp import web  # noqa: E402
 
-from vorlane_server import crypto  # noqa: E402
+from vorlane_server import crypto, store  # noqa: E402
 from vorlane_server.app import make_app  # noqa: E402
 from vorlane_server.state import State  # noqa: E402
 
@@ -35,7 +35,40 @@ def parse_args():
     parser.add_argument("--ignore-stdin", action="store_true",
                         help="keep running when standard input closes (stop with SIGTERM)")
     parser.add_argument("--verbose", action="store_true", help="log one line per request to stderr")
+    parser.add_argument("--state-file", default="",
+                        help="keep the state in this JSON file: read at start, written a second "
+                             "after requests and at the end (default: nothing is kept)")
     return parser.parse_args()
+
+
+class Saver:
+    """Writes the state a second after requests came (any of them may have changed it)."""
+
+    DELAY_S = 1.0
+
+    def __init__(self, state, path):
+        self.state = state
+        self.path = path
+        self.dirty = False
+
+    async def changed(self, _request, _response):
+        self.dirty = True
+
+    def start(self):
+        asyncio.get_running_loop().create_task(self._run())
+
+    async def _run(self):
+        while True:
+            await asyncio.sleep(self.DELAY_S)
+            if self.dirty:
+                self.save()
+
+    def save(self):
+        self.dirty = False
+        try:
+            store.save(self.state, self.path)
+        except (OSError, store.StoreError) as exc:
+            print("cannot write the state: %s" % exc, file=sys.stderr, flush=True)
 
 
 def watch_stdin(loop, stop):
@@ -57,7 +90,17 @@ async def main():
         namespace = uuid.UUID(args.user_namespace)
     except ValueError:
         sys.exit("--user-namespace is not a UUID")
-    app = make_app(State(namespace), verbose=args.verbose)
+    state = State(namespace)
+    if args.state_file:
+        try:
+            store.load(state, args.state_file)
+        except (OSError, store.StoreError) as exc:
+            sys.exit("cannot read the state: %s" % exc)
+    app = make_app(state, verbose=args.verbose)
+    saver = None
+    if args.state_file:
+        saver = Saver(state, args.state_file)
+        app.on_response_prepare.append(saver.changed)
     # GET calls carry their whole envelope in the query: allow long request lines.
     runner = web.AppRunner(app, access_log=None, handle_signals=False,
                            max_line_size=MAX_LINE, max_field_size=MAX_LINE)
@@ -78,8 +121,12 @@ async def main():
     if not args.ignore_stdin:
         watch_stdin(loop, stop)
     print(json.dumps({"port": port, "url": "http://%s:%d" % (args.host, port)}), flush=True)
+    if saver:
+        saver.start()
     await stop.wait()
     await runner.cleanup()
+    if saver:
+        saver.save()
 
 
 if __name__ == "__main__":

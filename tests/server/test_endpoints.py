@@ -5,6 +5,7 @@ import json
 import threading
 import time
 import unittest
+import urllib.parse
 
 from support import ServerTestCase
 from vorlane_server import crypto
@@ -154,7 +155,13 @@ class PeopleTest(ServerTestCase):
         self.assertApiError(self.a.call("GET", "/api/v3/users/not-a-uuid"), 400)
         link = self.a.ok("GET", "/api/v3/users/%s/public_link" % self.b.user_id)
         self.assertEqual(link["fingerprint"], self.b.pk_hash)
-        self.assertTrue(link["contact_link"])
+        # By default the link carries its card, so a client reads it without asking the web site.
+        web = urllib.parse.urlsplit(link["contact_link"])
+        self.assertEqual((web.scheme, web.hostname, web.path), ("https", "vorlane.invalid", "/redirect"))
+        target = urllib.parse.urlsplit(urllib.parse.parse_qs(web.query)["to"][0])
+        self.assertEqual((target.scheme, target.netloc), ("tavrel", "importContact"))
+        card = json.loads(base64.urlsafe_b64decode(urllib.parse.parse_qs(target.query)["contact"][0]))
+        self.assertEqual(card["fing"], self.b.pk_hash)
 
     def test_profile_update_is_partial_and_pushed_to_contacts(self):
         self.b.ok("POST", "/api/v3/contacts", {"contacts": [self.a.pk_hash]}, **JSON)
@@ -323,6 +330,21 @@ class GroupsTest(ServerTestCase):
             "message": ""}).error_code, 403)
         self.owner.ok("DELETE", "/api/invite", leave)
 
+    # The group page tells an owner from a former owner by the rights: the owner may delete the
+    # group but not leave it, so it is offered the transfer and leaves only a group it is alone in.
+    def test_owner_may_delete_but_not_leave(self):
+        group = self.create([self.b])
+        rights = {m["peer_hash"]: set(m["permissions"])
+                  for m in self.owner.ok("GET", "/api/v2/group", {"group_uuid": group})["members"]}
+        self.assertIn("delete_group", rights[self.owner.pk_hash])
+        self.assertNotIn("leave_group", rights[self.owner.pk_hash])
+        self.assertIn("leave_group", rights[self.b.pk_hash])
+        self.b.ok("DELETE", "/api/invite", {"groupudid": group, "contacts": [self.b.pk_hash],
+                                            "messages": {}})
+        self.owner.ok("DELETE", "/api/invite", {"groupudid": group, "contacts": [self.owner.pk_hash],
+                                                "messages": {}})
+        self.assertEqual(self.invites(self.owner)[-1]["permissions"], ["unknown"])
+
     def test_owner_leaves_a_support_group_to_the_support_account(self):
         group = self.create([self.b], support=True)
         self.owner.ok("DELETE", "/api/invite", {"groupudid": group, "contacts": [self.owner.pk_hash],
@@ -439,6 +461,26 @@ class CallsAndSyncTest(ServerTestCase):
                            ("/syncs/%s/snapshot" % sync_id, {"data": "not base64!"})):
             with self.assertRaises(AssertionError):
                 self.server.control("POST", path, spec)
+
+    def test_a_device_deletes_its_own_sync_without_its_id(self):
+        desktop, other = self.client(), self.client()
+        other_id = other.ok("POST", "/api/sync", {"client_description": "Other"})["sync_id"]
+        desktop.ok("POST", "/api/sync", {"client_description": "Old"})
+        desktop.ok("POST", "/api/sync", {"client_description": "Debian 12"})
+        # The newest of the device's own syncs goes, then the older one; never another's.
+        for left in (["Old"], []):
+            self.assertEqual(desktop.ok("DELETE", "/api/sync", {"sync_id": ""}),
+                             {"result": "success"})
+            syncs = self.server.control("GET", "/state")["syncs"]
+            self.assertEqual(sorted(s["client_description"] for s in syncs
+                                    if s["creator"] == desktop.pk_hash), left)
+        self.assertEqual(desktop.ok("GET", "/api/sync", {"master": False}), {"state": ""})
+        self.assertEqual(desktop.call("DELETE", "/api/sync", {"sync_id": ""}).error_code, 404)
+        self.assertEqual([s["id"] for s in self.server.control("GET", "/state")["syncs"]],
+                         [other_id])
+
+        self.server.control("POST", "/config", {"stuck_sync_state": "created"})
+        self.assertEqual(desktop.ok("GET", "/api/sync", {"master": False}), {"state": "created"})
 
     def test_devices_of_one_account_are_told_apart(self):
         main, desktop, peer = self.client(name="Main"), self.client(), self.client()

@@ -12,11 +12,12 @@
 
 ProgramRun::ProgramRun(const QString &program, const QString &home, const QString &key,
                        const QString &server)
-    : m_home(home), m_key(key), m_controlPath(m_socketFolder.filePath(QStringLiteral("control")))
+    : m_home(home), m_configHome(home + QStringLiteral("/config")), m_key(key),
+      m_controlPath(m_socketFolder.filePath(QStringLiteral("control")))
 {
     m_environment = QProcessEnvironment::systemEnvironment();
     m_environment.insert(QStringLiteral("HOME"), home);
-    m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_configHome);
     m_environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
     m_environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
     const QString runtime = home + QStringLiteral("/runtime");
@@ -27,6 +28,13 @@ ProgramRun::ProgramRun(const QString &program, const QString &home, const QStrin
     m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     m_environment.insert(QStringLiteral("VORLANE_SERVER"), server);
     m_environment.insert(QStringLiteral("VORLANE_TEST_CONTROL"), m_controlPath);
+    // A failing test shows what led there.
+    m_environment.insert(QStringLiteral("VORLANE_DEBUG_LOG"), QStringLiteral("1"));
+    // No session bus: nothing is posted on the desktop of whoever runs the tests, and the
+    // notification permission is refused alike everywhere (a test gives a bus of its own).
+    m_environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                         QStringLiteral("unix:path=")
+                             + m_socketFolder.filePath(QStringLiteral("no-session-bus")));
     m_process.setProgram(program);
     m_process.setArguments({key});
 }
@@ -44,14 +52,33 @@ void ProgramRun::setEnvironment(const QString &name, const QString &value)
     m_environment.insert(name, value);
 }
 
+void ProgramRun::removeEnvironment(const QString &name)
+{
+    m_environment.remove(name);
+}
+
 void ProgramRun::addArgument(const QString &argument)
 {
     m_process.setArguments(m_process.arguments() << argument);
 }
 
+void ProgramRun::setLauncher(const QString &program, const QStringList &arguments,
+                             const QString &folder)
+{
+    m_process.setProgram(program);
+    m_process.setArguments(arguments);
+    m_process.setWorkingDirectory(folder);
+}
+
+void ProgramRun::setConfigHome(const QString &folder)
+{
+    m_configHome = folder;
+    m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder);
+}
+
 QString ProgramRun::dataRoot() const
 {
-    return m_home + QStringLiteral("/config/Vorlane/") + m_key;
+    return m_configHome + QStringLiteral("/Vorlane/") + m_key;
 }
 
 QString ProgramRun::log() const

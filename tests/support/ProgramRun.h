@@ -10,7 +10,10 @@
 
 // One run of a program build (the program or its test build) over a data folder of the test:
 // XDG_CONFIG_HOME is the folder's "config", so the data root is config/Vorlane/<instance key>;
-// VORLANE_SERVER is the server given. The destructor kills a program still running.
+// VORLANE_SERVER is the server given; VORLANE_DEBUG_LOG=1 keeps the debug lines in the log; the
+// session bus is an address where none listens, so desktop notifications are refused (and their
+// popup is due at the second start of a data root). The destructor kills a program still
+// running.
 class ProgramRun
 {
 public:
@@ -24,8 +27,16 @@ public:
 
     // Before start(): one more variable of the program's environment.
     void setEnvironment(const QString &name, const QString &value);
+    // Before start(): a variable of the test's environment the program does not get.
+    void removeEnvironment(const QString &name);
     // Before start(): one more argument after the instance key (such as the role "master").
     void addArgument(const QString &argument);
+    // Before start(): runs program with arguments in folder instead, a launcher that starts the
+    // program build (the run script); it must pass the environment on.
+    void setLauncher(const QString &program, const QStringList &arguments, const QString &folder);
+    // Before start(): the configuration folder the data root lies in, in place of the data
+    // folder's "config".
+    void setConfigHome(const QString &folder);
 
     QString dataRoot() const;
     QString log() const;
@@ -57,6 +68,7 @@ private:
     bool waitEnded();
 
     QString m_home;
+    QString m_configHome;
     QString m_key;
     // A socket's path has room for 107 bytes, which a test home deep in a build folder can
     // take up: the control socket lives in a short folder of its own.

@@ -2,13 +2,16 @@
 """The stand-in messaging server behind nginx with nchan, on loopback.
 
 Usage:
-    /usr/bin/python3 event_servers.py <folder> [--verbose]
+    /usr/bin/python3 event_servers.py <folder> [--verbose] [--ports=N,T,L] [--state-file=F]
 
 <folder> is created when missing; nginx's configuration, temporary files and
 logs live in <folder>/nginx (error log: <folder>/nginx/error.log), the test
 certificates in <folder>/ca (made as nginx_tls.py makes them).
 
-What runs, on 127.0.0.1 and free ports chosen at run time:
+What runs, on 127.0.0.1 and free ports chosen at run time (--ports: nginx's plain, TLS and
+lossy ports of an earlier run, taken again when all three are free, so that clients of that run
+find the servers where they were; --state-file: the stand-in server keeps its state in that
+file and starts from it, run_server.py --state-file):
     nginx (Debian's, with libnginx-mod-nchan loaded from its module folder), on
     a plain-HTTP port and a TLS port (certificate for 127.0.0.1 from the test
     root CA <folder>/ca/root.pem), both serving:
@@ -46,6 +49,7 @@ SIGINT, then stops both and exits 0. On a start-up failure it prints one line
 import json
 import os
 import signal
+import socket
 import subprocess
 import sys
 import threading
@@ -173,11 +177,13 @@ class Nginx:
         self.proc = None
 
 
-def start_server(nginx_port, verbose):
+def start_server(nginx_port, verbose, state_file):
     env = dict(os.environ, VORLANE_PUSH_PUBLISHER="http://127.0.0.1:%d" % nginx_port)
     args = ["/usr/bin/python3", SERVER_SCRIPT]
     if verbose:
         args.append("--verbose")
+    if state_file:
+        args.append("--state-file=" + state_file)
     proc = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE, env=env,
                             preexec_fn=nginx_tls.die_with_parent)
     line = proc.stdout.readline()
@@ -199,14 +205,47 @@ def stop_server(proc):
             proc.wait()
 
 
+def port_free(port):
+    with socket.socket(socket.AF_INET, socket.SOCK_STREAM) as s:
+        # As nginx binds: connections of an earlier run left in TIME_WAIT do not hold the port.
+        s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        try:
+            s.bind(("127.0.0.1", port))
+            return True
+        except OSError:
+            return False
+
+
+def option(args, name):
+    """The value of --name=value among args; empty when it is not given."""
+    for arg in args:
+        if arg.startswith("--%s=" % name):
+            return arg[len(name) + 3:]
+    return ""
+
+
+def preferred_ports(args):
+    """The ports of --ports=N,T,L when all three are free; None otherwise."""
+    try:
+        ports = [int(p) for p in option(args, "ports").split(",")]
+    except ValueError:
+        return None
+    if len(ports) == 3 and len(set(ports)) == 3 and all(0 < p < 65536 for p in ports) \
+            and all(port_free(p) for p in ports):
+        return ports
+    return None
+
+
 def say(obj):
     print(json.dumps(obj), flush=True)
 
 
 def main():
-    args = [a for a in sys.argv[1:] if a != "--verbose"]
+    args = [a for a in sys.argv[1:] if a != "--verbose" and not a.startswith("--ports=")
+            and not a.startswith("--state-file=")]
     if len(args) != 1:
-        say({"error": "usage: event_servers.py <folder> [--verbose]"})
+        say({"error": "usage: event_servers.py <folder> [--verbose] [--ports=N,T,L] "
+                      "[--state-file=F]"})
         return 1
     folder = os.path.abspath(args[0])
     nginx = Nginx(folder)
@@ -219,9 +258,11 @@ def main():
     try:
         certs = nginx_tls.make_certificates(folder)
         started = False
-        for _ in range(START_ATTEMPTS):
-            ports = nginx_tls.free_ports(3)
-            server, server_port = start_server(ports[0], "--verbose" in sys.argv)
+        preferred = preferred_ports(sys.argv[1:])
+        for attempt in range(START_ATTEMPTS):
+            ports = preferred if attempt == 0 and preferred else nginx_tls.free_ports(3)
+            server, server_port = start_server(ports[0], "--verbose" in sys.argv,
+                                               option(sys.argv[1:], "state-file"))
             nginx.write_config(ports, server_port, certs["trusted"])
             if nginx.start():
                 started = True

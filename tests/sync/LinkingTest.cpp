@@ -3,6 +3,7 @@
 // keys taken over, and the pushes and failures on the way, each ending in a defined status.
 #include "LinkingFixture.h"
 #include "api/StandInServer.h"
+#include "foundation/config/JsonConfig.h"
 #include "support/EventServers.h"
 #include "support/PythonScript.h"
 #include "support/TestFiles.h"
@@ -21,6 +22,8 @@ using vorlane::SyncManager;
 namespace {
 
 constexpr int kStepTimeoutMs = 30000;
+// How long the server's record of a device's requests is watched for more.
+constexpr int kRequestWindowMs = 4000;
 const QString kLinkingPassword = QStringLiteral("main device password");
 
 } // namespace
@@ -37,7 +40,12 @@ private slots:
         QVERIFY(m_main.isValid());
     }
 
-    void cleanup() { controlCall(m_servers.serverUrl(), "DELETE", QStringLiteral("/faults")); }
+    void cleanup()
+    {
+        controlCall(m_servers.serverUrl(), "DELETE", QStringLiteral("/faults"));
+        controlCall(m_servers.serverUrl(), "POST", QStringLiteral("/config"),
+                    {{QStringLiteral("stuck_sync_state"), QString()}});
+    }
 
     void wholeLinking()
     {
@@ -224,6 +232,60 @@ private slots:
         QCOMPARE(removed.count(), 0);
         QCOMPARE(int(sync->status()), status);
         QCOMPARE(sync->getSyncId(), syncId);
+    }
+
+    // A desktop that showed its sync link and was then made a main device: its login finds the
+    // sync it made still "created" and deletes it. A server that answers "created" for ever
+    // gets a few deletions, further apart each time, and then no more requests at all.
+    void leftoverSyncOfMainDevice_data()
+    {
+        QTest::addColumn<bool>("stuck");
+        QTest::newRow("deleted") << false;
+        QTest::newRow("created for ever") << true;
+    }
+
+    void leftoverSyncOfMainDevice()
+    {
+        QFETCH(bool, stuck);
+        LinkingFixture desktop(m_servers.url());
+        QVERIFY(desktop.isValid());
+        QVERIFY(desktop.start());
+        QVERIFY(linkShown(desktop.sync()));
+        const QString syncId = desktop.sync()->getSyncId();
+        if (stuck)
+            controlCall(m_servers.serverUrl(), "POST", QStringLiteral("/config"),
+                        {{QStringLiteral("stuck_sync_state"), QStringLiteral("created")}});
+        const qint64 since = lastRequestSeq();
+        QTemporaryDir root;
+        dwel::config::JsonConfig config(root.filePath(QStringLiteral("settings.json")));
+        config.setValue(QStringLiteral("mode"), QStringLiteral("master"));
+        AppSettings settings(&config);
+        desktop.restart(&settings);
+        QVERIFY(desktop.sync()->isMaster());
+        QVERIFY(desktop.start());
+        const auto syncRequests = [&] {
+            return requestsSince(since, "GET").size() + requestsSince(since, "DELETE").size();
+        };
+        // Every deletion is followed by one more look at the state.
+        const int deletions = stuck ? SyncManager::kOwnSyncDeletions : 1;
+        const int bound = 2 * deletions + 1;
+        QTest::qWait(kRequestWindowMs);
+        QVERIFY2(syncRequests() <= bound, qPrintable(QString::number(syncRequests())));
+
+        if (stuck) {
+            QTRY_COMPARE_WITH_TIMEOUT(requestsSince(since, "DELETE").size(), deletions,
+                                      kStepTimeoutMs);
+            QTRY_COMPARE_WITH_TIMEOUT(requestsSince(since, "GET").size(), deletions + 1,
+                                      kStepTimeoutMs);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(serverState(syncId).isEmpty(), kStepTimeoutMs);
+            QTRY_COMPARE_WITH_TIMEOUT(requestsSince(since, "GET").size(), 2, kStepTimeoutMs);
+        }
+        // The loop has ended: nothing more comes.
+        const int seen = syncRequests();
+        QTest::qWait(kRequestWindowMs);
+        QCOMPARE(syncRequests(), seen);
+        QCOMPARE(desktop.sync()->status(), SyncManager::Completed);
     }
 
     // A sync id asked for before a reset answers after it: the answer is dropped, so the link

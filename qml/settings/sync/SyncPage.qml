@@ -2,9 +2,10 @@ import QtQuick
 import QtQuick.Dialogs as Dialogs
 import QtQuick.Layouts
 import dwel.vorlane
+import "../../Utils.js" as Utils
 
 // The main device's side of device linking: the devices linked to the account, each with its
-// unlink button, and the hand-over by hand of the account's keys to a waiting desktop, whose
+// unlink button (which asks first), and the hand-over by hand of the account's keys to a waiting desktop, whose
 // sync id and sync password (from its QR link) are typed in. The rows come from the server and
 // are written by other devices: plain text only.
 SettingsView {
@@ -22,6 +23,21 @@ SettingsView {
     title: qsTrId("Синхронизация")
     showBackButton: false
     pageChain: "settings"
+
+    // Asks first: the device unlinked logs out of the account and deletes its data.
+    function confirmUnlink(syncId: string, description: string): void {
+        //% "Unlink %@?"
+        showConfirmationDialogMessage(Utils.fill(qsTrId("SyncPage.UnlinkDevice.Title"), description),
+                                      //% "The device will be logged out of your account and its data on it deleted."
+                                      qsTrId("SyncPage.UnlinkDevice.Description"),
+                                      //% "Unlink"
+                                      qsTrId("SyncPage.UnlinkDevice.Confirm"),
+                                      //% "Cancel"
+                                      qsTrId("button.cancel"), true, () => {
+                                          Messenger.sync.deleteSync(syncId)
+                                          Messenger.sync.getSync(true)
+                                      })
+    }
 
     Component.onCompleted: Messenger.sync.getSync(isMaster)
 
@@ -170,10 +186,8 @@ SettingsView {
                 objectName: "unlinkButton"
                 Layout.alignment: Qt.AlignVCenter
                 icon.source: Theme.image("Icon/24/fill/Trash")
-                onClicked: {
-                    Messenger.sync.deleteSync(String(slaveRow.modelData.sync_id))
-                    Messenger.sync.getSync(true)
-                }
+                onClicked: root.confirmUnlink(String(slaveRow.modelData.sync_id),
+                                              String(slaveRow.modelData.client_description ?? ""))
             }
         }
     }

@@ -10,6 +10,7 @@
 
 #include <QDBusArgument>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -68,6 +69,7 @@ private slots:
     void clickFromTheServiceReachesTheManager();
     void clickFromAnotherSenderIsIgnored();
     void removalClosesTheFirstMatch();
+    void missingServiceDoesNotStall_data();
     void missingServiceDoesNotStall();
     void closedNotificationLeavesNothing();
 
@@ -346,12 +348,28 @@ void DesktopNotificationsTest::removalClosesTheFirstMatch()
     QCOMPARE(manager.notificationCount(), 2);
 }
 
+void DesktopNotificationsTest::missingServiceDoesNotStall_data()
+{
+    QTest::addColumn<bool>("bus");
+    QTest::newRow("a bus without the service") << true;
+    // A call on a connection that never came up is never answered at all.
+    QTest::newRow("no bus") << false;
+}
+
 void DesktopNotificationsTest::missingServiceDoesNotStall()
 {
+    QFETCH(bool, bus);
     DbusTestBus emptyBus;
+    QTemporaryDir nowhere;
     QString error;
-    QVERIFY2(emptyBus.start(&error), qPrintable(error));
-    NotificationManagerLinux manager(emptyBus.connection(), nullptr);
+    if (bus)
+        QVERIFY2(emptyBus.start(&error), qPrintable(error));
+    const QDBusConnection connection = bus
+        ? emptyBus.connection()
+        : QDBusConnection::connectToBus(u"unix:path="_s + nowhere.filePath(u"no-bus"_s),
+                                        u"no-bus"_s);
+    QVERIFY(connection.isConnected() == bus);
+    NotificationManagerLinux manager(connection, nullptr);
     QSignalSpy changes(&manager, &INotificationManager::permissionStatusChanged);
     QSignalSpy finished(&manager, &NotificationManagerLinux::notifyFinished);
     // The check runs in the background: nothing is answered during construction.

@@ -1,6 +1,6 @@
 // The SVG item: recolouring of the chosen attributes, status changes, and the pixels it paints at
 // device pixel ratios 1 and 2 (in a window of the offscreen platform, and into a 2x image as the
-// scene graph's painted items are).
+// scene graph's painted items are): the document's own view box fitted into the item.
 
 #include "attachments/avatars/VectorImage.h"
 
@@ -26,6 +26,14 @@ const QByteArray kSvg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" 
                         "  <rect fill=\"#00ff00\" x=\"12\" y=\"15\" width=\"8\" height=\"5\"/>\n"
                         "</svg>\n";
 
+// Declared 16 x 16, drawn in a 24-unit box, as the icon set's files are: a red square in the box's
+// top-left quarter and a blue one in its bottom-right quarter.
+const QByteArray kBoxedSvg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\" "
+                             "viewBox=\"0 0 24 24\">\n"
+                             "  <path fill=\"#ff0000\" d=\"M0 0h12v12h-12z\"/>\n"
+                             "  <path fill=\"#0000ff\" d=\"M12 12h12v12h-12z\"/>\n"
+                             "</svg>\n";
+
 // Exposes the ratio change the window sends.
 class TestVectorImage : public VectorImage
 {
@@ -37,13 +45,18 @@ public:
     }
 };
 
+// What the item paints at its size (20 x 20 unless set) into an image of the ratio: the painter
+// is in item units, scaled by the ratio, as the scene graph's painted-item nodes hand it over.
 QImage paintAt(TestVectorImage &item, qreal ratio)
 {
     item.setRatio(ratio);
-    QImage image(QSize(20, 20) * ratio, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
+    if (item.size().isEmpty())
+        item.setSize(QSizeF(20, 20));
+    const QSize size = (item.size() * ratio).toSize();
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QPainter painter(&image);
+    painter.scale(ratio, ratio);
     item.paint(&painter);
     return image;
 }
@@ -61,6 +74,8 @@ private slots:
     void nodesWithoutColourKeepThePicture();
     void statusFollowsSource();
     void paintsAtTwiceTheRatio();
+    void fitsItsViewBoxIntoTheItem_data();
+    void fitsItsViewBoxIntoTheItem();
     void drawsInWindow();
 
 private:
@@ -171,6 +186,50 @@ void VectorImageTest::paintsAtTwiceTheRatio()
         QCOMPARE(two.pixelColor(point * 2), one.pixelColor(point));
         QCOMPARE(two.pixelColor(point * 2 + QPoint(1, 1)), one.pixelColor(point));
     }
+}
+
+void VectorImageTest::fitsItsViewBoxIntoTheItem_data()
+{
+    QTest::addColumn<QSizeF>("size");
+    QTest::addColumn<qreal>("ratio");
+    // Where the picture's 24-unit box lands in the item, in item units.
+    QTest::addColumn<QRectF>("box");
+    QTest::newRow("declared size, 1x") << QSizeF(16, 16) << 1.0 << QRectF(0, 0, 16, 16);
+    QTest::newRow("declared size, 2x") << QSizeF(16, 16) << 2.0 << QRectF(0, 0, 16, 16);
+    QTest::newRow("larger, 2x") << QSizeF(40, 40) << 2.0 << QRectF(0, 0, 40, 40);
+    // The aspect ratio kept, the picture centred across the longer side.
+    QTest::newRow("wide, 1x") << QSizeF(48, 24) << 1.0 << QRectF(12, 0, 24, 24);
+    QTest::newRow("tall, 2x") << QSizeF(16, 32) << 2.0 << QRectF(0, 8, 16, 16);
+}
+
+// A picture whose view box is not its declared size, painted whole into the item's rectangle at
+// either ratio: red in the box's top-left quarter, blue in its bottom-right, nothing outside it.
+void VectorImageTest::fitsItsViewBoxIntoTheItem()
+{
+    QFETCH(QSizeF, size);
+    QFETCH(qreal, ratio);
+    QFETCH(QRectF, box);
+    const QString path = m_dir.filePath(u"boxed.svg"_s);
+    QVERIFY(writeFile(path, kBoxedSvg));
+    TestVectorImage item;
+    item.setSource(QUrl::fromLocalFile(path));
+    item.setSize(size);
+    const QImage image = paintAt(item, ratio);
+    QCOMPARE(image.size(), (size * ratio).toSize());
+    const auto at = [&](qreal fx, qreal fy) {
+        const QPointF point = box.topLeft() + QPointF(fx * box.width(), fy * box.height());
+        return image.pixelColor((point * ratio).toPoint());
+    };
+    QCOMPARE(at(0.1, 0.1), QColor(Qt::red));
+    QCOMPARE(at(0.4, 0.4), QColor(Qt::red));
+    QCOMPARE(at(0.6, 0.6), QColor(Qt::blue));
+    QCOMPARE(at(0.9, 0.9), QColor(Qt::blue));
+    QCOMPARE(at(0.9, 0.1), QColor(Qt::white));
+    QCOMPARE(at(0.1, 0.9), QColor(Qt::white));
+    if (box.left() > 0)
+        QCOMPARE(image.pixelColor(0, image.height() / 2), QColor(Qt::white));
+    if (box.top() > 0)
+        QCOMPARE(image.pixelColor(image.width() / 2, 0), QColor(Qt::white));
 }
 
 void VectorImageTest::drawsInWindow()

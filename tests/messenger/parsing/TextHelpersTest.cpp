@@ -1,4 +1,5 @@
-// Base64 helpers, the JSON log renderer, link extraction and the top-level-domain table.
+// Base64 helpers, the JSON log renderer, link extraction, links whose text shows another address,
+// and the top-level-domain table.
 
 #include "messenger/parsing/Base64Utils.h"
 #include "messenger/parsing/LinkUtils.h"
@@ -41,6 +42,8 @@ private slots:
     void logJsonFmt();
     void links_data();
     void links();
+    void misleadingLinkTexts_data();
+    void misleadingLinkTexts();
     void topDomainFromUrl_data();
     void topDomainFromUrl();
     void tableRows_data();
@@ -161,6 +164,53 @@ void TextHelpersTest::links()
     QFETCH(QString, text);
     QFETCH(QStringList, links);
     QCOMPARE(Utils::getUrlsFromText(text), links);
+}
+
+void TextHelpersTest::misleadingLinkTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("misleads");
+    // Another address shown than opened.
+    QTest::newRow("another host") << u"https://mybank.com"_s << u"https://evil.com/login"_s << true;
+    QTest::newRow("another host, no scheme shown")
+        << u"mybank.com"_s << u"https://evil.com"_s << true;
+    QTest::newRow("the shown host as user name")
+        << u"https://mybank.com"_s << u"https://mybank.com@evil.com/"_s << true;
+    QTest::newRow("a sub-domain of another")
+        << u"mybank.com"_s << u"https://mybank.com.evil.com"_s << true;
+    QTest::newRow("a look-alike letter")
+        << u"https://аpple.com"_s << u"https://apple.com"_s << true;
+    QTest::newRow("another path") << u"mybank.com/pay"_s << u"https://mybank.com/steal"_s << true;
+    QTest::newRow("another port") << u"https://mybank.com"_s << u"https://mybank.com:8443"_s
+                                  << true;
+    QTest::newRow("https shown, http opened")
+        << u"https://mybank.com"_s << u"http://mybank.com"_s << true;
+    QTest::newRow("an address for a target that is none")
+        << u"https://mybank.com"_s << u"javascript:alert(1)"_s << true;
+    // The same address, written another way.
+    QTest::newRow("the target itself")
+        << u"https://example.org/a?b=c"_s << u"https://example.org/a?b=c"_s << false;
+    QTest::newRow("without the scheme")
+        << u"example.org/docs"_s << u"https://example.org/docs"_s << false;
+    QTest::newRow("case and a trailing slash")
+        << u"HTTPS://Example.ORG/"_s << u"https://example.org"_s << false;
+    QTest::newRow("www. and the default port")
+        << u"www.example.org"_s << u"https://example.org:443/"_s << false;
+    QTest::newRow("surrounding spaces") << u" example.org "_s << u"http://example.org"_s << false;
+    // No address shown at all.
+    QTest::newRow("words") << u"our docs"_s << u"https://evil.com"_s << false;
+    QTest::newRow("a version") << u"v1.2"_s << u"https://evil.com"_s << false;
+    QTest::newRow("a file name") << u"report.pdf"_s << u"https://evil.com/report.pdf"_s << false;
+    QTest::newRow("empty") << QString() << u"https://evil.com"_s << false;
+}
+
+void TextHelpersTest::misleadingLinkTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, target);
+    QFETCH(bool, misleads);
+    QCOMPARE(Utils::linkTextMisleads(text, target), misleads);
 }
 
 void TextHelpersTest::topDomainFromUrl_data()

@@ -335,8 +335,8 @@ TestHost {
             compare(footer.cancelButton.enabled, true)
         }
 
-        // Ticked 12 then 9: the clipboard gets 9 first; the forward keeps the ids for the
-        // service, which orders them.
+        // Ticked 12 then 9: the clipboard gets 9 first; the forward hands the ids to the page as
+        // they are (the service orders them).
         function test_footerCopyAndForward() {
             const closes = signalSpy.createObject(host, {
                                                       "target": footer,
@@ -358,10 +358,16 @@ TestHost {
             compare(clipboard.text, "t9\n\nt12")
             compare(Journal.last("host", "showSnackbar").arguments[0], "Copied")
             compare(closes.count, 1)
+            const forwards = signalSpy.createObject(host, {
+                                                        "target": footer,
+                                                        "signalName": "forward"
+                                                    })
             mouseClick(footer.forwardButton)
-            compare(Journal.last("forwarding", "selectMessages").arguments[0], ["12", "9"])
+            compare(forwards.count, 1)
+            compare(forwards.signalArguments[0][0], ["12", "9"])
             compare(closes.count, 2)
             closes.destroy()
+            forwards.destroy()
         }
 
         // Narrower than its texts need: icons only and the short counter; back when wider than

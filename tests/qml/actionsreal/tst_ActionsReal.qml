@@ -6,7 +6,7 @@ import vorlane.test
 // The removal dialog and the forward over the real message manager and account database: a
 // removal for oneself takes the rows and queues nothing for the other side, a removal for
 // everybody queues one removal notice per message; messages 12 and 9 chosen in that order are
-// forwarded as 9, then 12.
+// forwarded as 9, then 12; a forward chosen on a chat page asks for receivers on that page only.
 TestHost {
     id: host
 
@@ -27,6 +27,18 @@ TestHost {
     }
     MessageContent {
         id: content
+    }
+    Component {
+        id: chatPageComponent
+
+        ChatPage {
+            width: host.width
+            height: host.height
+            peer: Peer {
+                peerId: host.ann
+                type: PeerData.PeerTypeUser
+            }
+        }
     }
     SendMessageData {
         id: sendData
@@ -92,6 +104,28 @@ TestHost {
                                          + host.ann + "' ORDER BY remoteMessageId")
             verify(queued !== null, Records.error)
             compare(queued.map(row => Number(row.remoteMessageId)), [7020, 7021])
+        }
+
+        // A chat page opened over another (a search hit, the favourites) leaves the one below
+        // alive: a forward chosen on the top page asks for its receivers once, there.
+        function test_forwardAsksOnTheActingPageOnly() {
+            Records.clear("users")
+            verify(Records.store("users", {"userId": 1, "pkHash": host.ann, "name": "Ann"}),
+                   Records.error)
+            const below = createTemporaryObject(chatPageComponent, host)
+            const top = createTemporaryObject(chatPageComponent, host)
+            verify(below && top)
+            waitForRendering(top)
+            top.selectionEnabled = true
+            top.selectionFooter.selectedMessages = ["9"]
+            top.selectionFooter.canForward = true
+            const pushes = Journal.count("host", "pushPopup")
+            mouseClick(top.selectionFooter.forwardButton)
+            compare(Journal.count("host", "pushPopup"), pushes + 1)
+            compare(Journal.last("host", "pushPopup").arguments[0], "ForwardMessagePopup.qml")
+            compare(Messenger.forwarding.messageIds, ["9"])
+            host.popPopup()
+            Messenger.forwarding.reset()
         }
 
         function test_forwardInChatOrder() {

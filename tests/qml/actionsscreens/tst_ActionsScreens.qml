@@ -246,7 +246,12 @@ TestHost {
                 bar.searchText = language === "ar" ? "المصباح" : "lamp"
                 tryCompare(bar, "searching", false)
                 tryVerify(() => bar.searchListView.count === 2)
-                tryCompare(bar.searchListView, "height", 112)
+                // Each found row at least 56 px, and as tall as its two lines need.
+                const found = bar.searchListView
+                tryVerify(() => [0, 1].every(index => found.itemAtIndex(index) && found.itemAtIndex(index).height >= 56)
+                          && Math.abs(found.height - found.itemAtIndex(0).height - found.itemAtIndex(1).height) < 0.5)
+                if (language === "en")
+                    tryCompare(bar.searchListView, "height", 112)
                 wait(350)
             } else if (shot === "forward" && !popup) {
                 verify(Records.store("chats", [{
@@ -285,10 +290,35 @@ TestHost {
                   })
         }
 
+        // The white texts of the date pill, the service notices and the conference card read at
+        // 4.5:1 on their translucent pills over the conversation's background.
+        function pillFaults(theme) {
+            const faults = []
+            const pills = [["dateSectionLabel", label => label.background.color],
+                           ["systemMessageText", label => label.background.color],
+                           ["conferenceTitle", label => findChild(page, "conferenceCard").color]]
+            for (const [name, pillOf] of pills) {
+                const label = findChild(page, name)
+                if (!label) {
+                    faults.push("no " + name)
+                    continue
+                }
+                const seen = Rig.over(pillOf(label), Theme.surfaceBgColor)
+                const ratio = Rig.contrast(label.color, seen)
+                if (ratio < 4.5)
+                    faults.push(theme + ": " + name + " " + ratio.toFixed(2))
+            }
+            return faults
+        }
+
         function test_cardsAndNotices() {
             shot = "cards"
             openPage()
-            shoot("cards", {})
+            shoot("cards", (language, theme) => {
+                      const faults = pillFaults(theme)
+                      verify(faults.length === 0, faults.join("\n"))
+                      return {}
+                  })
             verify(rowOf("10") !== null)
         }
 

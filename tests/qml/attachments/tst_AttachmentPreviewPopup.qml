@@ -21,6 +21,12 @@ TestHost {
         signalName: "send"
     }
 
+    Component {
+        id: errorPopup
+
+        AttachmentsErrorPopup {}
+    }
+
     TestCase {
         name: "AttachmentPreviewPopup"
         when: windowShown
@@ -120,7 +126,7 @@ TestHost {
         }
 
         // A limit of 400 MB: a file of exactly 400 × 1,048,576 bytes passes, one byte more does
-        // not; the limit shows in GB of 1024 MB, with one decimal.
+        // not; the limit shows in MB.
         function test_sizeLimit_data() {
             const limit = 400 * mib
             return [{
@@ -144,6 +150,24 @@ TestHost {
                 }]
         }
 
+        // The limit in whole MB below 1 GB (where GB read "0" under about 50 MB), from there in GB
+        // of 1024 MB with one decimal.
+        function test_limitText_data() {
+            return [{"tag": "30 MB", "megabytes": 30, "text": "Maximum allowed attachment size: 30 MB"},
+                    {"tag": "1023 MB", "megabytes": 1023, "text": "Maximum allowed attachment size: 1023 MB"},
+                    {"tag": "1024 MB", "megabytes": 1024, "text": "Maximum allowed attachment size: 1 GB"},
+                    {"tag": "1536 MB", "megabytes": 1536, "text": "Maximum allowed attachment size: 1.5 GB"},
+                    {"tag": "2048 MB", "megabytes": 2048, "text": "Maximum allowed attachment size: 2 GB"}]
+        }
+
+        function test_limitText(data) {
+            const warning = createTemporaryObject(errorPopup, host, {
+                                                      "previewModel": {"fileSizeLimitInMBytes": data.megabytes},
+                                                      "errorType": AttachmentPreviewModel.InvalidSize
+                                                  })
+            compare(findChild(warning, "warningText").text, data.text)
+        }
+
         function test_sizeLimit(data) {
             Messenger.account.compressionParameters = JSON.stringify({
                                                                          "fileSizeLimitMB": 400
@@ -158,7 +182,7 @@ TestHost {
             }
             verify(warning !== null)
             compare(warning.errorType, data.error)
-            compare(findChild(warning, "warningText").text, "Maximum allowed attachment size: 0.4 GB")
+            compare(findChild(warning, "warningText").text, "Maximum allowed attachment size: 400 MB")
             compare(findChild(warning, "settleButton").text, data.button)
             const list = findChild(warning, "invalidList")
             compare(list.visible, data.error === AttachmentPreviewModel.InvalidSize)

@@ -24,6 +24,7 @@ QtObject {
         property bool running: false
         property bool userBusy: false
         property bool declined: false
+        property bool failed: false
     }
     property int visibility: 2
 

@@ -70,6 +70,18 @@ TestHost {
         function test_statusPrecedence_data() {
             const ann = Fixture.keyHash(1)
             return [{
+                    "tag": "ended, the call page failed",
+                    "window": {
+                        "peer": peer(ann),
+                        "isIncoming": true
+                    },
+                    "timer": {
+                        "running": true,
+                        "declined": true,
+                        "failed": true
+                    },
+                    "text": "Call failed"
+                }, {
                     "tag": "ended, had come in",
                     "window": {
                         "peer": peer(ann),

@@ -97,6 +97,14 @@ TestHost {
             compare(Journal.count("host", "makeCall"), 0)
         }
 
+        // The group is named in the interface language.
+        function test_groupNamedInTheLanguage() {
+            Rig.setLanguage("ru")
+            open([Fixture.keyHash(3)])
+            mouseClick(findChild(page, "audioCallButton"))
+            compare(lastStructure().name, "Группа 03.03.2026 14:05")
+        }
+
         function test_onlyItsOwnGroupCalls() {
             open([Fixture.keyHash(1)])
             mouseClick(findChild(page, "audioCallButton"))

@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import QtWebEngine
 import dwel.vorlane
 import vorlane.test
 import "../../../qml/calls/CallRules.js" as Rules
@@ -131,6 +132,23 @@ TestHost {
                     "label": "Call ended",
                     "error": false,
                     "sound": "ended.mp3"
+                }, {
+                    // The page's web engine process ends: the window hangs up itself.
+                    "tag": "ringing, page stopped",
+                    "incoming": true,
+                    "steps": ["pageStopped"],
+                    "label": "Call failed",
+                    "error": true,
+                    "sound": "",
+                    "hangsUp": true
+                }, {
+                    "tag": "connected, page stopped",
+                    "incoming": false,
+                    "steps": ["started", "stream2", "pageStopped"],
+                    "label": "Call failed",
+                    "error": true,
+                    "sound": "",
+                    "hangsUp": true
                 }]
         }
 
@@ -144,7 +162,11 @@ TestHost {
                     Messenger.calls.callSessionEnded(peer, "s1")
                 else if (step === "started")
                     Messenger.calls.activeCallStarted(peer, "s1")
-                else if (step === "stream2") {
+                else if (step === "pageStopped") {
+                    ignoreWarning(/the call page cannot run/)
+                    item("webView").renderProcessTerminated(
+                                WebEngineView.CrashedTerminationStatus, 139)
+                } else if (step === "stream2") {
                     page("stub.stream(2)")
                     tryVerify(() => window.isConnected)
                 }
@@ -154,8 +176,8 @@ TestHost {
             verify(label.visible)
             compare(label.text, data.label)
             compare(Qt.colorEqual(label.color, Theme.textErrorColor), data.error)
-            // An incoming call ended before answering only falls silent.
-            if (data.incoming) {
+            // An incoming call ended before answering, and a failed call, only fall silent.
+            if (data.sound === "") {
                 verify(!window.soundPlaying)
             } else {
                 verify(String(window.soundSource).endsWith(data.sound), String(window.soundSource))
@@ -163,7 +185,8 @@ TestHost {
             }
             verify(item("incomingScreen").visible)
             verify(!item("inCallScreen").visible)
-            verify(!item("webView").visible)
+            verify(!window.webViewShown)
+            compare(Journal.count("calls", "hangActiveCall"), data.hangsUp === true ? 1 : 0)
         }
 
         // A window that would sound its tones makes no player while the system has no output:

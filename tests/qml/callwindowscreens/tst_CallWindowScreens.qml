@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import QtWebEngine
 import dwel.vorlane
 import vorlane.test
 
@@ -93,6 +94,16 @@ TestHost {
             Messenger.calls.outgoingCallSessionUserBusy(window.peer, "s1")
             tryVerify(() => window.ending)
             shoot("busy", {})
+        }
+
+        // The call page's web engine process ended: "Call failed" on the end screen.
+        function test_failedEnd() {
+            const window = open(true)
+            ignoreWarning(/the call page cannot run/)
+            findChild(window.contentItem, "webView").renderProcessTerminated(
+                        WebEngineView.CrashedTerminationStatus, 139)
+            tryVerify(() => window.ending)
+            shoot("failed", {})
         }
 
         function test_participantsPanel() {

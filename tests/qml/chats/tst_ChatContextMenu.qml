@@ -161,21 +161,27 @@ TestHost {
                 }]
         }
 
+        // The menu's own object of the chat, of the kind and key of the row's.
+        function compareTarget(object, type, key) {
+            verify(object instanceof {
+                       "ChatInfo": ChatInfo,
+                       "UserInfo": UserInfo,
+                       "GroupInfo": GroupInfo
+                   }[type], String(object))
+            compare(type === "GroupInfo" ? object.uuid : object.pkHash, key)
+            verify(object.valid)
+        }
+
         // clear: whether the key hash and the group id are passed, and whether the dialog has
         // the for-everyone check box.
         function test_targetsOfPinHideAndClear(data) {
             const key = openOn(data.kind, {})
-            const target = {
-                "ChatInfo": chat,
-                "UserInfo": user,
-                "GroupInfo": group
-            }[data.type]
             mouseClick(item("togglePinItem"))
-            compare(Journal.last("host", "showPinPopup").arguments[0], target)
+            compareTarget(Journal.last("host", "showPinPopup").arguments[0], data.type, key)
             verify(typeof Journal.last("host", "showPinPopup").arguments[1] !== "function")
             openOn(data.kind, {})
             mouseClick(item("toggleHideChatItem"))
-            compare(Journal.last("host", "showHidePopup").arguments[0], target)
+            compareTarget(Journal.last("host", "showHidePopup").arguments[0], data.type, key)
             openOn(data.kind, {})
             mouseClick(item("clearChatItem"))
             const isGroup = data.kind === "group"

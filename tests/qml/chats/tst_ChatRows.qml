@@ -347,6 +347,68 @@ TestHost {
             verify(!child("unreadCount").visible)
         }
 
+        // The mark of a last message the row takes after it was laid out stands at the end of the
+        // name line, clear of the name's text, mirrored in Arabic.
+        function test_statusMarkClearOfTheName_data() {
+            return [{
+                    "tag": "en",
+                    "language": "en",
+                    "name": "Ann"
+                }, {
+                    "tag": "ar, a Latin name",
+                    "language": "ar",
+                    "name": "Ann"
+                }, {
+                    "tag": "ar, an Arabic name",
+                    "language": "ar",
+                    "name": "سارة الحسيني"
+                }]
+        }
+
+        function test_statusMarkClearOfTheName(data) {
+            Rig.setLanguage(data.language)
+            const set = Fixture.records()
+            Fixture.addContactChat(set, 1, "Ann", host.own, host.noon)
+            set.users[0].name = data.name
+            set.contacts[0].name = data.name
+            set.messages.push(Fixture.message(7, host.own, Fixture.keyHash("Ann"), "text", "hi", host.noon, {
+                                                  "status": "read"
+                                              }))
+            compare(Fixture.store(Records, set), "")
+            makeRow(fullRow, annChat({}))
+            const mark = child("statusImage")
+            const name = child("chatName")
+            tryCompare(name, "text", data.name)
+            verify(!mark.visible)
+            // The chat's row takes its last message, as when the user sends one.
+            host.row.chat = annChat({
+                                        "lmMessageId": "7",
+                                        "lmIncoming": false,
+                                        "lmStatus": "read"
+                                    })
+            tryVerify(() => mark.visible)
+            waitForRendering(host.row)
+            const markX = mark.mapToItem(host, 0, 0).x
+            const textX = name.mapToItem(host, name.textX, 0).x
+            const apart = markX >= textX + name.paintedW || markX + mark.width <= textX
+            verify(apart, JSON.stringify([markX, mark.width, textX, name.paintedW]))
+            compare(markX > textX, data.language !== "ar")
+            Rig.setLanguage("en")
+        }
+
+        // The favourites chat before its first message shows no mark.
+        function test_noMarkWithoutALastMessage() {
+            fill({})
+            makeRow(fullRow, annChat({
+                                         "contactPkHash": host.own,
+                                         "lmMessageId": "0",
+                                         "lmIncoming": false
+                                     }))
+            tryCompare(child("chatName"), "text", "Favorites")
+            wait(50)
+            verify(!child("statusImage").visible)
+        }
+
         function test_unreadCount_data() {
             return [{
                     "tag": "98",

@@ -6,9 +6,9 @@ import "../chats/ChatFixture.js" as Fixture
 
 // The chats tab in a column of 300 px: the list of 30 chats (short, long and Arabic names, one
 // to one and group, muted, unread counts up to 99+, the user's own messages with their status,
-// a draft, a call, times of today, this week and older), the search with its tabs, and the PIN
-// popup in front of a chat; both themes and Arabic. In every row shown, the time and the unread
-// count stay clear of the name.
+// a draft, a call, times of today, this week and older), the search with its tabs, the PIN popup
+// in front of a chat and the first hiding password in its three forms; both themes and Arabic.
+// In every row shown, the time and the unread count stay clear of the name.
 TestHost {
     id: host
 
@@ -249,11 +249,13 @@ TestHost {
             const buttons = ["chatsTabButton", "messagesTabButton", "mediaTabButton", "filesTabButton",
                              "linksTabButton"]
             shoot("search-chats", (language, theme) => {
-                      // The search opens on the first tab, which the strip shows whole.
+                      // The strip shows all five tabs whole in the 300 px column.
                       const strip = rect(findChild(page, "tabStrip"))
-                      const first = rect(findChild(page, "chatsTabButton"))
-                      verify(first.x >= strip.x - 0.5 && first.x + first.width <= strip.x + strip.width + 0.5,
-                             language + ": the first tab is cut off " + JSON.stringify([first, strip]))
+                      for (const button of buttons) {
+                          const tab = rect(findChild(page, button))
+                          verify(tab.x >= strip.x - 0.5 && tab.x + tab.width <= strip.x + strip.width + 0.5,
+                                 language + ": " + button + " is cut off " + JSON.stringify([tab, strip]))
+                      }
                       return {
                           "allowTruncated": ["chatName", "messageText", "groupChatSender", "callText"],
                           "apart": buttons
@@ -313,6 +315,66 @@ TestHost {
                 const seen = pixelAt(shots["en-" + theme], 1000, 100)
                 verify(Math.abs(seen.r - 0.4 * backgrounds[theme]) < 0.02, theme + ": " + seen)
             }
+        }
+
+        // The first hiding password for a chat, in each form with a part typed: the selector's
+        // highlight lies under the chosen form's label, and the show button stays clear of the
+        // first digit cell and of the start of the field's text, in English and mirrored.
+        function test_hidePopup_data() {
+            return [{
+                    "tag": "custom",
+                    "form": 0,
+                    "typed": "wombat"
+                }, {
+                    "tag": "six digits",
+                    "form": 1,
+                    "typed": "314"
+                }, {
+                    "tag": "four digits",
+                    "form": 2,
+                    "typed": "27"
+                }]
+        }
+
+        function test_hidePopup(data) {
+            guarded.pkHash = Fixture.keyHash("peer2")
+            tryVerify(() => guarded.valid)
+            const content = host.Window.window.contentItem
+            content.LayoutMirroring.childrenInherit = true
+            content.LayoutMirroring.enabled = Qt.binding(() => Rig.language === "ar")
+            host.popup = host.pushPopup("HideEntryPopup.qml", {
+                                            "hiddenObject": guarded
+                                        })
+            tryCompare(host.popup, "opened", true)
+            // The thirds and the cells come from repeaters: found under their rows.
+            const highlightUnderChosen = () => {
+                const chosen = rect(findChild(findChild(host.popup, "passwordStrengthArea"), "strength" + data.form))
+                const highlight = rect(findChild(host.popup, "strengthHighlight"))
+                const middle = highlight.x + highlight.width / 2
+                return middle > chosen.x && middle < chosen.x + chosen.width
+            }
+            screen.before = () => {
+                host.popup.choosePasswordStrength(data.form)
+                for (const key of data.typed)
+                    keyClick(key)
+                waitForItemPolished(findChild(host.popup, "pinArea"))
+                // The highlight slides to the form chosen.
+                tryVerify(highlightUnderChosen, 1000, Rig.language + ": the highlight is not under the chosen form")
+            }
+            shoot("hide-" + data.tag.replace(" ", "-"), (language, theme) => {
+                      verify(highlightUnderChosen(), language + ": the highlight is not under the chosen form")
+                      const eye = rect(findChild(host.popup, "hideButton"))
+                      const field = findChild(host.popup, "passwordInput")
+                      const box = rect(field)
+                      const text = data.form === 0 ? Qt.rect(box.x + field.leftPadding, box.y, field.contentWidth, box.height)
+                                                   : rect(findChild(findChild(host.popup, "pinRow"), "cell0"))
+                      verify(!overlap(eye, text), language + ": the show button covers " + JSON.stringify(text))
+                      return {
+                          "allowTruncated": ["chatName", "messageText", "groupChatSender", "callText"],
+                          "apart": ["titleLabel", "passwordStrengthArea", "passwordLabel", "pinArea", "informationBox",
+                              "mainButton"].concat(data.form > 0 ? ["onlyDigitsLabel"] : [])
+                      }
+                  })
         }
     }
 }

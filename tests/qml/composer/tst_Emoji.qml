@@ -177,7 +177,7 @@ TestHost {
                                                })
             compare(edit.pxSize(), data.size)
             compare(edit.getText(0, edit.length), data.text)
-            if (data.text.indexOf("\u{1F600}") >= 0)
+            if (data.size !== 14)
                 verify(edit.text.indexOf("font-size:" + data.size + "px") >= 0)
         }
 

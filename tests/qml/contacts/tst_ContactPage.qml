@@ -130,15 +130,18 @@ TestHost {
             const page = openPage(1)
             tryCompare(page, "friendRequestStatus", ContactPage.FriendRequestStatus.Incoming)
             compare(find(page, "incomingRequestTitle").text, "Ann wants to add you as a contact")
-            find(page, "confirmButton").clicked()
+            waitForRendering(page)
+            mouseClick(find(page, "confirmButton"))
             compare(Journal.last("contacts", "replyToFriendRequest").arguments,
                     [Fixture.keyHash(1), "accept"])
-            find(page, "rejectButton").clicked()
+            mouseClick(find(page, "rejectButton"))
             compare(Journal.last("host", "showFriendRejectDialog").arguments, [Fixture.keyHash(1), "Ann"])
+            compare(Journal.count("contacts", "replyToFriendRequest"), 1)
 
             Records.store("friend_requests", Fixture.request(1, Messenger.ownPkHash, false, "pending"))
             tryCompare(page, "friendRequestStatus", ContactPage.FriendRequestStatus.Outgoing)
-            find(page, "requestRow").clicked()
+            waitForRendering(page)
+            mouseClick(find(page, "requestRow"))
             compare(Journal.last("contacts", "replyToFriendRequest").arguments,
                     [Fixture.keyHash(1), "remove"])
         }

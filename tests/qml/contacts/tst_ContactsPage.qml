@@ -44,6 +44,9 @@ TestHost {
     TestCase {
         id: testCase
 
+        // A row held across a change that moves it; null once the row is destroyed.
+        property var heldRow: null
+
         name: "ContactsPage"
         when: windowShown
 
@@ -324,6 +327,24 @@ TestHost {
             compare(findChild(menu, "toggleHideChatItem").text, "Hide")
             menu.close()
             tryVerify(() => !menu.menu.isOpen)
+        }
+
+        // Sorted by activity, the contact's new activity moves its row while the PIN popup is
+        // open: once the PIN is right the chat still opens, though the row that asked is gone.
+        function test_pinCallbackOutlivesTheRow() {
+            AppSettings.contactsSortOrder = ContactListModel.ByActivityTime
+            Records.store("contacts", Fixture.contact(2, "Bob", {"lastSeen": 2000, "pinPass": "1234"}))
+            const page = makePage()
+            waitForRows(page, 5)
+            tryVerify(() => rowNamed(page, "Bob") !== undefined, 3000, JSON.stringify(names(page)))
+            testCase.heldRow = rowNamed(page, "Bob").content
+            mouseClick(testCase.heldRow)
+            const pin = Journal.last("host", "showPinPopup").arguments
+            Records.store("contacts", Fixture.contact(2, "Bob", {"lastSeen": 9000, "pinPass": "1234"}))
+            tryCompare(testCase, "heldRow", null)
+            tryVerify(() => names(page)[0] === "Bob")
+            pin[1]()
+            compare(Journal.last("host", "openChat").arguments.slice(0, 2), [Fixture.keyHash(2), PeerData.PeerTypeUser])
         }
 
         function test_contextMenuInPickers() {

@@ -136,8 +136,10 @@ TestHost {
                           : data.width < 563 ? ["messageButton", "callButton", "moreButton"]
                                              : ["messageButton", "callButton", "videoCallButton",
                                                 "muteButton", "shareButton"]
+            // Reject and Confirm side by side, neither under the other.
+            const requestButtons = data.kind === "incoming" ? ["rejectButton", "confirmButton"] : []
             shoot(data.tag, {
-                      "apart": buttons.concat(["contactInfo", "pageHeader"])
+                      "apart": buttons.concat(requestButtons, ["contactInfo", "pageHeader"])
                   })
         }
 

@@ -31,6 +31,11 @@ TestHost {
             icon.source: Theme.image("Icon/24/line/add")
             text: "Add"
         }
+        ToolButton {
+            id: toolButton
+
+            icon.source: Theme.image("Icon/24/line/add")
+        }
         ActionLink {
             id: link
 
@@ -54,6 +59,33 @@ TestHost {
 
         target: link
         signalName: "linkActivated"
+    }
+
+    TestCase {
+        name: "ButtonFocusRing"
+        when: windowShown
+
+        // The ring shows while the keyboard put the focus on the button, just outside its
+        // shape, and not for a focus a click gave.
+        function test_ring_data() {
+            return [{"tag": "push button", "button": push},
+                    {"tag": "text button", "button": textButton},
+                    {"tag": "tool button", "button": toolButton}]
+        }
+        function test_ring(data) {
+            const ring = findChild(data.button, "focusRing")
+            verify(ring !== null)
+            away.forceActiveFocus()
+            verify(!ring.visible)
+            data.button.forceActiveFocus(Qt.TabFocusReason)
+            verify(ring.visible)
+            const outside = ring.mapToItem(data.button, 0, 0)
+            verify(outside.x < 0 && outside.y < 0 && ring.width > data.button.width)
+            away.forceActiveFocus()
+            verify(!ring.visible)
+            data.button.forceActiveFocus(Qt.MouseFocusReason)
+            verify(!ring.visible)
+        }
     }
 
     TestCase {

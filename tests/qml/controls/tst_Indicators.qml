@@ -137,7 +137,7 @@ TestHost {
         function test_spinnerRunsWhileVisible() {
             compare(spinner.width, 32)
             compare(spinner.height, 32)
-            compare(spinner.source, Theme.image("Loader"))
+            compare(spinner.source, Theme.image("logo vorlane/light/62-container"))
             tryVerify(() => spinner.rotation > 20, 1000)
             spinnerParent.visible = false
             const stoppedAt = spinner.rotation
@@ -147,6 +147,17 @@ TestHost {
             // Shown again it starts over from the top.
             verify(spinner.rotation < stoppedAt || stoppedAt < 30, spinner.rotation + " after " + stoppedAt)
             tryVerify(() => spinner.rotation > 0, 1000)
+        }
+
+        // The logo in its own colours: the red dot at its centre, where the loader ring it
+        // replaced has a hole, on the logo's black disc.
+        function test_spinnerShowsTheLogo() {
+            // Through its parent, which draws it turned about its centre as the window does.
+            const image = grabImage(spinnerParent)
+            const centre = image.pixel(16, 16)
+            verify(Qt.colorEqual(centre, "#C23829"), String(centre))
+            const disc = image.pixel(16, 3)
+            verify(disc.a > 0.99 && disc.r < 0.05 && disc.g < 0.05 && disc.b < 0.05, String(disc))
         }
 
         function test_smallSpinnerKeepsItsSourceSize() {

@@ -65,7 +65,7 @@ TestHost {
             fuzzyCompare(bar.x, (host.width - bar.width) / 2, 1)
             compare(bar.y, 44)
             compare(bar.radius, 12)
-            compare(bar.color, Theme.surfaceLowerColor)
+            compare(bar.color, Theme.surfaceChrome2Color)
             tryCompare(life.closed, "length", 1, 3000)
         }
 

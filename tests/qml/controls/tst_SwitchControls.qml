@@ -132,8 +132,7 @@ TestHost {
         function test_knobTravelAndTrack(data) {
             const control = data.name === "plain" ? plain : middle
             compare(knob(control).x, data.off)
-            compare(track(control).color, "#787880")
-            compare(track(control).opacity, 0.18)
+            compare(track(control).color, Theme.surfaceUpper1Color)
             mouseClick(control)
             // The track changes at once; the knob travels at 200 px/s, not at once.
             compare(track(control).color, Theme.textAccentColor)

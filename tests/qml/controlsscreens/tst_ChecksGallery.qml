@@ -113,6 +113,9 @@ TestHost {
             const row1 = findChild(host, "row1")
             const shots = shoot("checks", (language, theme) => {
                                     const rtl = language === "ar"
+                                    // 48 px; Arabic's taller fallback font makes the two lines
+                                    // need more, which the row takes.
+                                    verify(row0.height >= 48, language + ": " + row0.height)
                                     return {
                                         "apart": ["unchecked", "checked", "row0", "row1", "row2", "single"],
                                         "geometry": {
@@ -123,7 +126,7 @@ TestHost {
                                             "row0": {
                                                 "x": rtl ? 1280 - 440 - 360 : 440,
                                                 "width": 360,
-                                                "height": 48
+                                                "height": rtl ? row0.height : 48
                                             },
                                             "unchecked": {
                                                 "x": rtl ? 1280 - 60 - unchecked.width : 60

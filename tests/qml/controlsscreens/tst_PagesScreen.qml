@@ -163,6 +163,27 @@ TestHost {
             tryVerify(() => bar.opacity === 1, 2000)
         }
 
+        // Whether the chevron drawn in rect (window coordinates) of the picture at path points
+        // to the right: the row through its middle reaches further right than a row near its top.
+        function pointsRight(path, rect) {
+            const background = pixelAt(path, rect.x, rect.y)
+            const lit = (x, y) => {
+                const seen = pixelAt(path, x, y)
+                return Math.abs(seen.r - background.r) + Math.abs(seen.g - background.g)
+                        + Math.abs(seen.b - background.b) > 0.3
+            }
+            const rightmost = y => {
+                for (let x = rect.x + rect.width - 1; x >= rect.x; --x)
+                    if (lit(x, y))
+                        return x
+                return -1
+            }
+            const middle = rightmost(Math.round(rect.y + rect.height / 2))
+            const upper = rightmost(Math.round(rect.y + rect.height * 0.3))
+            verify(middle >= 0 && upper >= 0, "no chevron in " + JSON.stringify(rect))
+            return middle > upper
+        }
+
         function init() {
             rightPane.clear()
             rightPane.push(placeholderPage, {}, QQC.StackView.Immediate)
@@ -178,6 +199,13 @@ TestHost {
                       const pane = rightPane.mapToItem(null, 0, 0)
                       const back = findChild(rightPane.currentItem.header, "backButton")
                       const snackbar = bar
+                                // The toast's text reads at 4.5:1, and in the light theme the toast stands
+                      // out at 3:1 from the window and from the white cards it may lie over.
+                      const text = findChild(snackbar, "snackbarText").color
+                      verify(Rig.contrast(text, snackbar.color) >= 4.5, theme + ": toast text")
+                      if (theme === "light")
+                          for (const under of [Theme.surfaceBgColor, Theme.surfaceLowerColor])
+                              verify(Rig.contrast(snackbar.color, under) >= 3, theme + ": toast on " + under)
                       return {
                           "apart": ["backButton", "editButton", "addButton", "sortButton", "betaButton",
                                     "contactsPlaceholder", "searchField"],
@@ -193,6 +221,20 @@ TestHost {
             withSnackbar = false
             bar.destroy()
             bar = null
+            // Back points the way it leads: to the left, and to the right in Arabic (where it
+            // stands mirrored to its place in English).
+            waitForItemPolished(split)
+            waitForRendering(host)
+            const icon = findChild(findChild(rightPane.currentItem.header, "backButton"), "textButtonIcon")
+            const inPane = icon.mapToItem(rightPane, 0, 0)
+            const pane = rightPane.mapToItem(null, 0, 0)
+            const at = Qt.point(pane.x + inPane.x, pane.y + inPane.y)
+            const rect = Qt.rect(Math.round(at.x), Math.round(at.y), icon.width, icon.height)
+            for (const shot of ["en-dark", "en-light", "ar-dark", "ar-light"]) {
+                const mirrored = shot.startsWith("ar")
+                const place = mirrored ? Qt.rect(1280 - rect.x - rect.width, rect.y, rect.width, rect.height) : rect
+                compare(pointsRight(screen.shots[shot], place), mirrored, shot)
+            }
         }
 
         function test_searchBesideTheEmptyPane() {

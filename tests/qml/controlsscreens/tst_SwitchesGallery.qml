@@ -127,13 +127,12 @@ TestHost {
                          // The switch sits at the trailing end of its row.
                          const place = first.indicator.mapToItem(first, 0, 0)
                          compare(place.x, rtl ? 16 : 360 - 16 - 32)
-                         // Tracks: off is "#787880" at 0.18 over the row, on is the accent; the
-                         // knob is white, at the trailing end when on (the left in Arabic).
-                         probe(shot, middle.indicator, 28, 10,
-                               blend(host.trackOff, 0.18, Theme.surfaceLower1Color), 2, false)
+                         // Tracks: off is an opaque "#787880", on is the accent; the knob is
+                         // white, at the trailing end when on (the left in Arabic).
+                         probe(shot, middle.indicator, 28, 10, host.trackOff, 2, false)
                          probe(shot, first.indicator, 4, 10, Theme.textAccentColor, 0, false)
                          probe(shot, first.indicator, 22, 10, host.knob, 0, false)
-                         probe(shot, off.indicator, 28, 10, blend(host.trackOff, 0.18, Theme.surfaceBgColor), 2, false)
+                         probe(shot, off.indicator, 28, 10, host.trackOff, 2, false)
                          probe(shot, on.indicator, 22, 10, host.knob, 0, false)
                          // The row surface, and the disabled row at 30 %: its surface and its
                          // accent track over the page.

@@ -400,6 +400,7 @@ signals:
     // As the real manager has it; a test emits it to drive a document.
     void groupCreated(NewGroupStructure *group, bool success);
     void groupFailedOneshot(const QString &errorMessage);
+    void groupChangeFailed(const QString &groupUuid, const QString &action, const QString &reason);
 
 private:
     QVariantList m_membersList;
@@ -759,6 +760,7 @@ signals:
     // The desktop notifications' actions, as the notification manager has them.
     void openChatByMessageId(QString messageId);
     void openChatByHash(QString chatHash);
+    void openProfile(QString pkHash);
 
 private:
     int m_permissionStatus = 2;
@@ -803,6 +805,7 @@ public:
         journal("consoleMessage", {level, message, line, sourceId});
     }
     Q_INVOKABLE void log(const QString &line) const { journal("log", {line}); }
+    Q_INVOKABLE void prepareWebEngine() const { journal("prepareWebEngine", {}); }
 
 private:
     QUrl m_pageUrl = QUrl(QStringLiteral("qrc:/webrtc.html"));

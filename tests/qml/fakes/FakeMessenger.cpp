@@ -1,5 +1,6 @@
 #include "FakeMessenger.h"
 
+#include "format/Format.h"
 #include "messenger/parsing/Base64Utils.h"
 
 #include <QJsonObject>
@@ -25,7 +26,10 @@ FakeMessenger::FakeMessenger(DatabaseManager *db, Journal *journal, QObject *par
       m_support(new FakeSupport(journal, this)), m_net(new FakeNet(journal, this)),
       m_sync(new FakeSync(journal, this)), m_forwarding(new FakeForwarding(journal, this)),
       m_notifications(new FakeNotifications(journal, this)), m_infoEvents(new InfoEvents(this))
-{ }
+{
+    // As the real messenger: the Info objects follow the language switch.
+    connect(Format::instance(), &Format::retranslated, m_infoEvents, &InfoEvents::retranslated);
+}
 
 QByteArray FakeMessenger::selfPkHash(bool urlEncoded) const
 {

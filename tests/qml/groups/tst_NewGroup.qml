@@ -109,6 +109,21 @@ TestHost {
             compare(Journal.last("host", "openChat").arguments.slice(0, 3), [F.group, PeerData.PeerTypeGroup, true])
         }
 
+        // Return pressed again, or Create, while the creation runs makes no second group; once
+        // it failed, the next press tries again.
+        function test_oneCreationAtATime() {
+            field().textField.text = "G"
+            field().textField.forceActiveFocus()
+            keyClick(Qt.Key_Return)
+            keyClick(Qt.Key_Return)
+            mouseClick(findChild(page, "createButton"))
+            compare(Journal.count("groups", "createGroup"), 1)
+            compare(Journal.count("host", "showBusyOverlay"), 1)
+            report(41, false)
+            keyClick(Qt.Key_Return)
+            compare(Journal.count("groups", "createGroup"), 2)
+        }
+
         function test_overlayGoesWithThePage() {
             field().textField.text = "G"
             mouseClick(findChild(page, "createButton"))

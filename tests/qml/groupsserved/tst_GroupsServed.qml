@@ -5,13 +5,15 @@ import vorlane.test
 
 // One group of three accounts against the stand-in server: the own account (A) creates it with
 // B and C through the contact picker and the new group page, renames it and changes its picture
-// in the edit popup, removes C from its member row, hands the ownership to B in the transfer
-// popup and leaves; each step is checked in A's stored records and in those of the others.
+// in the edit popup, removes C from its member row, is told as the owner to hand the group over
+// before leaving, hands the ownership to B through the page's transfer row and popup and leaves;
+// each step is checked in A's stored records and in those of the others.
 TestHost {
     id: host
 
     width: 900
-    height: 1000
+    // The whole group page, the owner's transfer row included, without scrolling.
+    height: 1300
 
     Component {
         id: pickerComponent
@@ -177,8 +179,21 @@ TestHost {
             tryVerify(() => roleOf(peerRoles(b, uuid), c) === "", serverTimeout, "C's row gone at B")
             tryVerify(() => memberRow(page, c) === null)
 
-            // Ownership handed to B.
-            const transfer = host.pushPopup("groups/TransferOwnershipPopup.qml", {"peer": page.peer})
+            // The owner, as the server made A: marked in its own row, offered the transfer, and
+            // told to hand the group over before leaving, with nothing sent.
+            verify(findChild(findChild(page, "ownMemberRow"), "ownerTag").visible)
+            tryVerify(() => findChild(page, "transferOwnershipButton").visible, serverTimeout)
+            const beforeLeave = Served.lastSeq()
+            mouseClick(findChild(page, "leaveButton"))
+            const ownerDialog = Journal.last("host", "showConfirmationDialogMessage").arguments
+            compare(ownerDialog[0], "You are the owner of the group")
+            compare(ownerDialog[3], "", "only OK")
+            compare(Served.requests("/api/invite", "DELETE", beforeLeave).length, 0)
+
+            // Ownership handed to B from the page's row.
+            mouseClick(findChild(page, "transferOwnershipButton"))
+            compare(Journal.last("host", "pushPopup").arguments[0], "groups/TransferOwnershipPopup.qml")
+            const transfer = host.popups[host.popups.length - 1]
             tryCompare(transfer, "opened", true)
             let choice = null
             tryVerify(() => {
@@ -196,6 +211,8 @@ TestHost {
             tryVerify(() => roleOf(roles(uuid), b) === "owner", serverTimeout, "B owns it at A")
             tryVerify(() => roleOf(peerRoles(b, uuid), b) === "owner", serverTimeout, "B owns it at B")
             host.popPopup()
+            tryVerify(() => !findChild(page, "transferOwnershipButton").visible, serverTimeout,
+                      "A is an owner no more")
 
             // A leaves.
             mouseClick(findChild(page, "leaveButton"))

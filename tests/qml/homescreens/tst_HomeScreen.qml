@@ -96,9 +96,17 @@ TestHost {
             for (const key in shots) {
                 compare(Rig.decodeQr(shots[key]), host.link, key)
             }
-            // On the main device: the QR code, and no log-out row.
+            // On the main device: the QR code, and the log-out row under the link card, which
+            // asks first.
             verify(findChild(profile.item, "qrFrame").visible)
-            verify(!findChild(profile.item, "logOutRow").visible)
+            const logOut = findChild(profile.item, "logOutRow")
+            verify(logOut.visible)
+            const card = findChild(profile.item, "linkCard")
+            verify(logOut.mapToItem(null, 0, 0).y >= card.mapToItem(null, 0, card.height).y + 32 - 1)
+            logOut.forceActiveFocus()
+            keyClick(Qt.Key_Return)
+            compare(Journal.last("host", "showConfirmationDialogMessage").arguments[0],
+                    "Do you really want to log out of your profile?")
         }
     }
 }

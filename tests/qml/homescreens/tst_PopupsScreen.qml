@@ -66,6 +66,18 @@ TestHost {
                 const seen = middle(shots[key])
                 verify(drawn(seen, key.endsWith("dark") ? "dark" : "light"), key + ": " + seen)
             }
+            // Tab shows the focus on close and on OK: the accent ring left of each button.
+            for (const name of ["closeButton", "okButton"]) {
+                const button = findChild(popup, name)
+                for (let i = 0; i < 4 && !button.activeFocus; ++i)
+                    keyClick(Qt.Key_Tab)
+                verify(button.activeFocus, name + " is not reached by Tab")
+                waitForRendering(popup.contentItem)
+                const path = Rig.saveScreenshot(host.Window.window, screen.name, "beta-focus-" + name)
+                const edge = button.mapToItem(null, -3, button.height / 2)
+                const ring = pixelAt(path, Math.round(edge.x), Math.round(edge.y))
+                verify(Qt.colorEqual(ring, Theme.textAccentColor), name + ": no focus ring, " + ring)
+            }
         }
 
         function test_editAndCrop() {

@@ -4,7 +4,7 @@ import dwel.vorlane
 import vorlane.test
 
 // The undo toast: the countdown to the action's execution, Cancel, the action's own signals,
-// and that neither a loss of focus nor a click on Cancel executes it.
+// and that a loss of focus executes it at once while a click on Cancel does not.
 TestHost {
     id: host
 
@@ -95,14 +95,18 @@ TestHost {
             compare(executeSpy.count, 0)
         }
 
-        function test_focusLossDoesNothing() {
+        function test_focusLossExecutes() {
             testCase.toast.action = testCase.action
             testCase.toast.forceActiveFocus()
             verify(testCase.toast.activeFocus)
-            elsewhere.forceActiveFocus()
-            verify(!testCase.toast.activeFocus)
             compare(executeSpy.count, 0)
-            compare(closeSpy.count, 0)
+            elsewhere.forceActiveFocus()
+            compare(executeSpy.count, 1)
+            compare(closeSpy.count, 1)
+            // Focus coming and going again after the close executes nothing more.
+            testCase.toast.forceActiveFocus()
+            elsewhere.forceActiveFocus()
+            compare(executeSpy.count, 1)
         }
 
         function test_actionSignalsFromElsewhereClose_data() {

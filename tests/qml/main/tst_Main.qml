@@ -360,6 +360,24 @@ TestCase {
         compare(Messenger.activeChat, "group-b")
     }
 
+    // A search hit of the chat on top shows it there: no second page of the same chat, whatever
+    // the alphabet of its key hash. Another chat still goes on top, and a hit of that one again
+    // reuses it.
+    function test_openChatReusesTheChatOnTop() {
+        const window = createWindow()
+        const page = window.openChat("chat-Q==", PeerData.PeerTypeUser)
+        compare(window.openChat("chat-Q==", PeerData.PeerTypeUser, false), page)
+        compare(window.openChat("chat+Q==", PeerData.PeerTypeUser, false, "", "hi"), page)
+        compare(pages(), ["placeholderPage", "chatPage"])
+        compare(page.messageField.text, "hi")
+        verify(page.activeFocus)
+        const group = window.openChat("group-b", PeerData.PeerTypeGroup, false)
+        verify(group !== page)
+        compare(window.openChat("group-b", PeerData.PeerTypeGroup, false), group)
+        compare(pages(), ["placeholderPage", "chatPage", "chatPage"])
+        compare(Messenger.activeChat, "group-b")
+    }
+
     // A message that cannot be shown still opens the chat, with a snackbar without its icon.
     function test_openChatWithAGoneMessage() {
         const window = createWindow()
@@ -385,7 +403,7 @@ TestCase {
         const urlSafe = Messenger.supportPkHash.replace(/\+/g, "-").replace(/\//g, "_")
         ignoreWarning("Replacing open profile with open support chat operation")
         compare(window.changeView("ContactPage.qml", {"peer": userPeer(urlSafe)}), null)
-        compare(pages(), ["placeholderPage", "chatPage", "chatPage"])
+        compare(pages(), ["placeholderPage", "chatPage"], "the support chat on top is shown again")
         ignoreWarning(/Missing public info/)
         const profile = window.changeView("ContactPage.qml", {"peer": userPeer("someone")})
         compare(profile.objectName, "contactPage")
@@ -710,23 +728,65 @@ TestCase {
         compare(window.flags, Qt.Window)
     }
 
+    // The rejections sent, in order.
+    function rejections(): var {
+        return Journal.entries.filter(entry => entry.target === "contacts" && entry.name === "replyToFriendRequest")
+                .map(entry => entry.arguments[0] + " " + entry.arguments[1])
+    }
+
     function test_friendRejection() {
         const window = createWindow()
         window.showFriendRejectDialog("ann-hash", "Ann $& Co")
         const dialog = item("dialogLoader").item
         compare(dialog.title, "Decline request from Ann $& Co?")
         verify(dialog.danger)
-        dialog.confirm()
+        mouseClick(findChild(dialog.footer, "confirmationConfirmButton"))
         const toast = item("cancellableActionLoader").item
         verify(toast !== null)
         compare(findChild(toast, "cancellableActionText").text, "Request declined")
         compare(toast.action.pkHash, "ann-hash")
-        // The one rejection action settles Ann's request before it takes Bob's.
+        // The toast holds the focus once the dialog has closed, and nothing is sent yet.
+        tryCompare(dialog, "visible", false)
+        verify(toast.activeFocus)
+        compare(rejections(), [])
+        // A second rejection's dialog sends Ann's at once, whatever is answered to it.
+        window.showFriendRejectDialog("bob-hash", "Bob")
+        compare(rejections(), ["ann-hash reject"])
+        verify(!item("cancellableActionLoader").item)
+        mouseClick(findChild(item("dialogLoader").item.footer, "confirmationCancelButton"))
+        compare(rejections(), ["ann-hash reject"])
+        verify(!item("cancellableActionLoader").item)
+        // Confirmed, the second counts down alone.
         window.showFriendRejectDialog("bob-hash", "Bob")
         item("dialogLoader").item.confirm()
         const next = item("cancellableActionLoader").item
         compare(next.action.pkHash, "bob-hash")
         compare(findChild(next, "secondsRemainingLabel").text, "5")
+        // A popup opening takes the focus: Bob's is sent without waiting for the count.
+        tryVerify(() => next.activeFocus)
+        window.pushPopup("BetaPopup.qml")
+        compare(rejections(), ["ann-hash reject", "bob-hash reject"])
+        verify(!item("cancellableActionLoader").item)
+    }
+
+    // A click into a text field sends the pending rejection; the toast's Cancel takes it back.
+    function test_friendRejectionFocus_data() {
+        return [{"tag": "text field", "click": "field", "sent": ["ann-hash reject"]},
+                {"tag": "cancel", "click": "cancel", "sent": []}]
+    }
+    function test_friendRejectionFocus(data) {
+        const window = createWindow()
+        window.showFriendRejectDialog("ann-hash", "Ann")
+        item("dialogLoader").item.confirm()
+        const toast = item("cancellableActionLoader").item
+        tryVerify(() => toast.activeFocus)
+        if (data.click === "field")
+            mouseClick(findChild(item("chatView"), "searchField"))
+        else
+            mouseClick(findChild(toast, "cancelActionButton"))
+        compare(rejections(), data.sent)
+        verify(!item("cancellableActionLoader").item)
+        compare(Journal.last("contacts", "aboutToRejectRequest").arguments, ["ann-hash", false])
     }
 
     // A second action handed over settles the first; the window's close settles the last.
@@ -745,8 +805,9 @@ TestCase {
         compare(log, ["first executed"])
         verify(loader.item.action === second)
         compare(findChild(loader.item, "secondsRemainingLabel").text, "5")
+        // The focus moving away from the toast executes the action, once.
         item("chatsButton").forceActiveFocus()
-        compare(log, ["first executed"], "a focus loss executes nothing")
+        compare(log, ["first executed", "second executed"])
         App.quitting = true
         window.close()
         compare(log, ["first executed", "second executed"])
@@ -836,7 +897,26 @@ TestCase {
         createWindow()
         App.updater.status = data.status
         mouseClick(item(data.tab))
-        compare(item("appUpdateNotification") !== null, data.shown)
+        compare(item("appUpdateNotification").visible, data.shown)
+    }
+
+    // The banner lives as long as the window: the download's progress stays across a tab
+    // switch, and back on the chats tab it says the update is being prepared.
+    function test_updateBannerKeepsItsProgress() {
+        createWindow()
+        App.updater.status = ApplicationUpdater.Downloading
+        mouseClick(item("chatsButton"))
+        const banner = item("appUpdateNotification")
+        verify(banner.visible)
+        App.updater.progressChanged(27 * 1024 * 1024, 80 * 1024 * 1024)
+        compare(findChild(banner, "progressAmounts").text, "27 MB / 80 MB")
+        mouseClick(item("centralButton"))
+        verify(!banner.visible)
+        App.updater.status = ApplicationUpdater.Extracting
+        mouseClick(item("chatsButton"))
+        compare(item("appUpdateNotification"), banner)
+        verify(banner.visible)
+        compare(findChild(banner, "progressAmounts").text, "Preparing update...")
     }
 
     // The splash covers a desktop not yet linked; coming back, it returns to the Chats tab.

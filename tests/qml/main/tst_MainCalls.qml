@@ -5,7 +5,8 @@ import vorlane.test
 
 // The main window's call functions: the microphone check before every call, the friend check
 // of a one-to-one call, a group call joining its session; a desktop notification's chat
-// opening through the chat's PIN.
+// opening through the chat's PIN, and a friend request's opening the requester's profile; the
+// server's refusal of a group change shown in the error dialog.
 TestCase {
     id: testCase
 
@@ -122,5 +123,54 @@ TestCase {
         const page = findChild(window.contentItem, "rightPane").currentItem
         compare(page instanceof ChatPage ? 1 : 0, data.opened)
         compare(window.popups.length - before, data.pinAsked)
+    }
+
+    // Twice: the second profile goes over the first, which keeps its own user.
+    function test_friendRequestNotificationOpensTheProfile() {
+        for (const [id, pkHash] of [[8, "chat-Q=="], [9, "chat-w=="]])
+            verify(Records.store("users", {
+                                     "userId": id,
+                                     "pkHash": pkHash,
+                                     "name": "Peer " + id
+                                 }), Records.error)
+        const window = createWindow()
+        const pane = findChild(window.contentItem, "rightPane")
+        Messenger.notifications.openProfile("chat-Q==")
+        verify(window.forceActive)
+        tryCompare(pane, "busy", false)
+        const first = pane.currentItem
+        compare(first.objectName, "contactPage")
+        compare(first.peerId, "chat-Q==")
+        Messenger.notifications.openProfile("chat-w==")
+        tryCompare(pane, "busy", false)
+        compare(pane.currentItem.peerId, "chat-w==")
+        compare(first.peerId, "chat-Q==")
+    }
+
+    function test_refusedGroupChangeIsShown_data() {
+        return [{
+                "tag": "refused",
+                "action": "leave",
+                "reason": "the owner transfers the ownership before leaving",
+                "title": "Could not leave the group",
+                "message": "the owner transfers the ownership before leaving"
+            }, {
+                "tag": "not sent",
+                "action": "transfer",
+                "reason": "",
+                "title": "Could not transfer the owner rights",
+                "message": "The server could not be reached. Try again later"
+            }]
+    }
+
+    function test_refusedGroupChangeIsShown(data) {
+        const window = createWindow()
+        Messenger.groups.groupChangeFailed("group-b", data.action, data.reason)
+        const dialog = findChild(window.contentItem, "dialogLoader").item
+        verify(dialog !== null)
+        compare(dialog.objectName, "errorDialog")
+        tryCompare(dialog, "opened", true)
+        compare(dialog.title, data.title)
+        compare(findChild(dialog, "errorDialogMessage").text, data.message)
     }
 }

@@ -4,7 +4,8 @@ import dwel.vorlane
 import vorlane.test
 
 // The navigation bar: each click signals before it selects, a write from outside selects
-// without a signal, the two count badges follow their counts and the settings mark its flag.
+// without a signal, the two count badges follow their counts and are drawn over their icons, and
+// the settings mark its flag.
 TestHost {
     id: host
 
@@ -40,6 +41,8 @@ TestHost {
             Rig.reset()
             bar.currentIndex = 1
             bar.hasSettingsWarning = false
+            bar.LayoutMirroring.enabled = false
+            bar.LayoutMirroring.childrenInherit = true
             indexSpy.clear()
             testCase.seen = {}
         }
@@ -150,6 +153,83 @@ TestHost {
             compare(chats.width, 60)
             compare(chats.height, 42)
             compare(chats.mapToItem(bar, 0, 0).y, 5)
+        }
+
+        function test_badgesOverIcons_data() {
+            return [{
+                    "tag": "capped",
+                    "count": 1500,
+                    "mirrored": false
+                }, {
+                    "tag": "one digit, mirrored",
+                    "count": 3,
+                    "mirrored": true
+                }, {
+                    "tag": "capped, mirrored",
+                    "count": 1500,
+                    "mirrored": true
+                }]
+        }
+
+        function icons(): var {
+            const found = []
+            const walk = item => {
+                for (let i = 0; i < item.children.length; ++i) {
+                    const child = item.children[i]
+                    if (child.objectName === "navigationIcon")
+                        found.push(child)
+                    walk(child)
+                }
+            }
+            walk(bar)
+            return found
+        }
+
+        function differ(a, b): bool {
+            return Math.abs(a.r - b.r) + Math.abs(a.g - b.g) + Math.abs(a.b - b.b) > 0.1
+        }
+
+        // The bar grabbed as it is and with the tab icons hidden: inside a badge (and the
+        // settings mark), wherever the badge covers its neighbours too, the two are alike. An
+        // icon painted over a badge shows in the first and not in the second.
+        function test_badgesOverIcons(data) {
+            bar.LayoutMirroring.enabled = data.mirrored
+            Messenger.contacts.newRequestsCount = data.count
+            Messenger.chats.totalUnread = data.count
+            bar.hasSettingsWarning = true
+            const tabIcons = icons()
+            compare(tabIcons.length, 5)
+            waitForRendering(bar)
+            const shown = grabImage(bar)
+            for (const icon of tabIcons)
+                icon.visible = false
+            waitForRendering(bar)
+            const bare = grabImage(bar)
+            for (const icon of tabIcons)
+                icon.visible = true
+            const background = bare.pixel(1, 1)
+            for (const name of ["contactsBadge", "chatsBadge", "settingsWarning"]) {
+                const badge = findChild(bar, name)
+                verify(badge.visible, name)
+                const box = badge.mapToItem(bar, 0, 0, badge.width, badge.height)
+                let covered = 0
+                let hidden = 0
+                for (let y = Math.ceil(box.y) + 1; y < Math.floor(box.y + box.height) - 1; ++y) {
+                    for (let x = Math.ceil(box.x) + 1; x < Math.floor(box.x + box.width) - 1; ++x) {
+                        let inside = true
+                        for (let dy = -1; dy <= 1 && inside; ++dy)
+                            for (let dx = -1; dx <= 1 && inside; ++dx)
+                                inside = differ(bare.pixel(x + dx, y + dy), background)
+                        if (!inside)
+                            continue
+                        ++covered
+                        if (differ(shown.pixel(x, y), bare.pixel(x, y)))
+                            ++hidden
+                    }
+                }
+                verify(covered > 10, name + " covers something")
+                compare(hidden, 0, name + ": pixels drawn over")
+            }
         }
 
         function test_settingsMark() {

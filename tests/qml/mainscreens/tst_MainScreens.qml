@@ -44,9 +44,12 @@ TestCase {
     // The window's layout at its minimum size, with the banner and a toast over the tab page.
     function test_tabs() {
         const action = createTemporaryQmlObject("import dwel.vorlane; CancellableAction {}", testCase)
-        testCase.window.addCancellableAction(action)
-        // The toast holds its first second through all the pictures.
-        item("cancellableActionLoader").item.timer.interval = 3600000
+        // A tab's page takes the focus, which executes the toast's action: it is shown again for
+        // each picture, holding its first second.
+        const showToast = () => {
+            testCase.window.addCancellableAction(action)
+            item("cancellableActionLoader").item.timer.interval = 3600000
+        }
         Messenger.net.ready = false
         Messenger.net.api.wsConnected = false
         tryCompare(item("connectionStatus"), "opacity", 1, 2000)
@@ -57,6 +60,7 @@ TestCase {
                 for (const tab of testCase.tabs) {
                     mouseClick(item(tab))
                     tryCompare(item("rightPane"), "busy", false)
+                    showToast()
                     waitForRendering(testCase.window.contentItem)
                     const shot = tab + "-" + language + "-" + theme
                     const path = Rig.saveScreenshot(testCase.window, "MainScreens", shot)

@@ -5,9 +5,10 @@ import vorlane.test
 
 // The Markdown label of a message: the blocks of the real parser (text and quotes with one bar
 // per level), a peer's markup shown as typed, the search text marked in place, and what a click
-// on a link opens: http, https and mailto addresses go to the system's handler, a contact link
-// starts adding the contact in the program, every other scheme is ignored; the check of a link
-// keeps the label busy, and its answer is dropped when the label is gone.
+// on a link opens: http and https addresses go to the system's handler, a contact link starts
+// adding the contact in the program, every other scheme is ignored; the check of a link keeps
+// the label busy, and its answer is dropped when the label is gone. A link whose text shows
+// another address asks first, and the pointer resting on a link shows where it leads.
 TestHost {
     id: host
 
@@ -134,7 +135,7 @@ TestHost {
                 }, {
                     "tag": "mailto",
                     "link": "mailto:ann@example.org",
-                    "opened": ["mailto:ann@example.org"]
+                    "opened": []
                 }, {
                     "tag": "schemeless",
                     "link": "example.org/page",
@@ -184,6 +185,69 @@ TestHost {
             const x = block.positionToRectangle(12).x
             mouseClick(block, x + 2, block.height / 2)
             compare(Rig.openedUrls, ["https://example.org/docs"])
+        }
+
+        // Parsed messages, their link clicked where it is drawn: one whose text is another
+        // address than its target asks, showing the target, and opens only on yes.
+        function test_linkTextShowingAnotherAddress_data() {
+            return [{
+                    "tag": "another host",
+                    "text": "[https://mybank.com](https://evil.com/login)",
+                    "asks": "https://evil.com/login"
+                }, {
+                    "tag": "another host, no scheme shown",
+                    "text": "[mybank.com](evil.com)",
+                    "asks": "https://evil.com"
+                }, {
+                    "tag": "words",
+                    "text": "[our docs](https://example.org/docs)",
+                    "asks": ""
+                }, {
+                    "tag": "the same address",
+                    "text": "[example.org/docs](https://example.org/docs)",
+                    "asks": ""
+                }, {
+                    "tag": "a bare address",
+                    "text": "https://example.org/docs",
+                    "asks": ""
+                }]
+        }
+
+        function test_linkTextShowingAnotherAddress(data) {
+            const label = make(data.text)
+            const block = blocks(label, "markdownTextBlock")[0]
+            mouseClick(block, block.positionToRectangle(2).x, block.height / 2)
+            if (data.asks === "") {
+                compare(Journal.count("host", "showConfirmationDialogMessage"), 0)
+                compare(Rig.openedUrls.length, 1)
+                return
+            }
+            compare(Rig.openedUrls, [])
+            compare(Journal.count("contacts", "checkLink"), 0)
+            const asked = Journal.last("host", "showConfirmationDialogMessage").arguments
+            compare(asked[0], "Open this link?")
+            verify(asked[1].indexOf(data.asks) >= 0, asked[1])
+            compare(asked[2], "Open")
+            asked[5]()
+            compare(Rig.openedUrls, [data.asks])
+        }
+
+        // Resting on a link shows its target in a tip, as plain text; leaving it hides the tip.
+        function test_targetShownOnHover() {
+            const label = make("[https://mybank.com](https://evil.com/<b>login</b>)")
+            const block = blocks(label, "markdownTextBlock")[0]
+            const x = block.positionToRectangle(2).x
+            mouseMove(block, x, block.height / 2)
+            compare(block.pointedLink, block.linkAt(x, block.height / 2))
+            let tip = null
+            tryVerify(() => {
+                          tip = findChild(block, "linkTargetTip")
+                          return tip !== null && tip.opened
+                      })
+            compare(tip.contentItem.textFormat, Text.PlainText)
+            verify(tip.contentItem.text.startsWith("https://evil.com/"), tip.contentItem.text)
+            mouseMove(block, block.width + 20, block.height + 20)
+            tryVerify(() => findChild(block, "linkTargetTip") === null)
         }
 
         function test_clickOutsideALinkOpensNothing() {

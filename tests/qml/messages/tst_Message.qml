@@ -6,7 +6,8 @@ import vorlane.test
 // The bubble of a message and the text message item: the delivery status of each stored value,
 // the edited and expiry marks, names and quotes shown as typed, the quote's geometry, the wrap
 // width of the text with and without the show-original button, the forward line, the
-// show-original action and the author's profile.
+// show-original action and the author's profile; a text of emoji alone shown large, inside its
+// bubble and still selectable.
 TestHost {
     id: host
 
@@ -365,6 +366,54 @@ TestHost {
                                })
             const shortBlock = findChild(brief, "markdownTextBlock")
             verify(shortBlock.width < 40)
+        }
+
+        function test_emojiOnlyText_data() {
+            const smile = "\u{1F600}"
+            const flag = "\u{1F1FA}\u{1F1E6}"
+            return [{
+                    "tag": "one emoji",
+                    "text": smile,
+                    "size": 88
+                }, {
+                    "tag": "a flag",
+                    "text": flag,
+                    "size": 88
+                }, {
+                    "tag": "five emoji",
+                    "text": smile.repeat(5),
+                    "size": 22
+                }, {
+                    "tag": "six emoji",
+                    "text": smile.repeat(6),
+                    "size": 14
+                }, {
+                    "tag": "emoji and a word",
+                    "text": smile + " ok",
+                    "size": 14
+                }]
+        }
+
+        // The block is as high as its emoji (a line of body text is under 20), the bubble holds
+        // it whole, and a drag across selects the emoji.
+        function test_emojiOnlyText(data) {
+            const item = make({
+                                  "text": data.text
+                              })
+            const block = findChild(item, "markdownTextBlock")
+            verify(block)
+            compare(block.pxSize(), data.size)
+            if (data.size === 14)
+                verify(block.height < 24, "height " + block.height)
+            else
+                verify(block.height >= data.size && block.height < data.size * 1.5, "height " + block.height)
+            const bottom = block.mapToItem(item, 0, block.height).y
+            verify(bottom <= item.height, bottom + " below the item's " + item.height)
+            compare(block.getText(0, block.length), data.text)
+            mousePress(block, 1, block.height / 2)
+            mouseMove(block, block.width - 1, block.height / 2)
+            mouseRelease(block, block.width - 1, block.height / 2)
+            compare(item.selectedText, data.text)
         }
 
         function test_forwardLine() {

@@ -5,7 +5,8 @@ import vorlane.test
 
 // The attachment messages as a user meets them, each kind in its transfer faces, in both themes
 // and Arabic; the media viewer on a picture and on a video; the round photo preview. Pixel
-// probes: the blurred preview has no hard horizon, the round preview leaves its corners dark.
+// probes: the blurred preview has no hard horizon, the round preview leaves its corners dark and
+// fades out over a rim of 1 px at every zoom.
 TestHost {
     id: host
 
@@ -235,6 +236,34 @@ TestHost {
             const below = pixelAt(shots["en-dark"], x, horizon + 6)
             verify(Math.abs(at.g - above.g) > 0.01 && Math.abs(at.g - below.g) > 0.01,
                    "the preview is not blurred: " + above + " " + at + " " + below)
+            // The loading disc covers the pin's head: where the loaded map shows the head's ring
+            // in the pin's blue, the loading one shows the disc.
+            const loaded = findChild(findChild(shown, "locationLoaded"), "locationFrame").mapToItem(null, 0, 0)
+            const loadingMap = findChild(findChild(shown, "locationLoading"), "locationFrame").mapToItem(null, 0, 0)
+            const blue = Qt.color("#4870FF")
+            const isBlue = c => Math.abs(c.r - blue.r) < 0.1 && Math.abs(c.g - blue.g) < 0.1
+                           && Math.abs(c.b - blue.b) < 0.1
+            for (const shot of ["en-dark", "en-light"]) {
+                for (const [x, y] of [[162, 21], [147, 37], [177, 37]]) {
+                    const pin = pixelAt(shots[shot], Math.round(loaded.x + x), Math.round(loaded.y + y))
+                    verify(isBlue(pin), shot + ": no pin at " + x + "," + y + " of the loaded map: " + pin)
+                    const covered = pixelAt(shots[shot], Math.round(loadingMap.x + x), Math.round(loadingMap.y + y))
+                    verify(!isBlue(covered), shot + ": the pin shows at " + x + "," + y + " of the loading map")
+                }
+            }
+        }
+
+        // Before each picture of the viewer: its current picture loaded and drawn. The switch of
+        // language lays the viewer out anew, and the picture is loaded again, asynchronously.
+        function prepare(language, theme) {
+            if (!shown || !shown.mediaList)
+                return
+            tryVerify(() => {
+                          const current = shown.mediaList.currentItem
+                          const image = current ? findChild(current, "zoomImage") : null
+                          return !image || (image.status === Image.Ready && image.paintedWidth > 0)
+                      }, 5000, "the viewer's picture did not load")
+            waitForRendering(shown.contentItem)
         }
 
         function openViewer(messageId) {
@@ -297,6 +326,12 @@ TestHost {
                                         "apart": ["mediaViewerClose", "mediaViewerLeft", "mediaViewerRight", "mediaViewerBar"]
                                     }
                                 })
+            // The picture is shown in every shot: the middle of the window is not the black
+            // background.
+            for (const shot in shots) {
+                const middle = pixelAt(shots[shot], 640, 300)
+                verify(middle.r + middle.g + middle.b > 0.3, shot + ": no picture, " + middle)
+            }
             for (const language of ["en", "ar"]) {
                 const at = seen[language]
                 const path = shots[language + "-dark"]
@@ -325,6 +360,54 @@ TestHost {
             shoot("viewerVideo", {
                       "apart": ["mediaViewerLeft", "mediaViewerRight", "mediaViewerBar"]
                   })
+        }
+
+        // Where the picture's coverage ends along the window row y, read from a screenshot: from
+        // x = inner (fully covered) outwards in the direction way (1 right, -1 left), the sum of
+        // each pixel's share of the picture's colour over the background beyond the rim.
+        function coveredEdge(path: string, y: int, inner: int, way: int): real {
+            const picture = pixelAt(path, inner, y)
+            const background = pixelAt(path, inner + way * 40, y)
+            const level = c => c.r + c.g + c.b
+            const full = level(picture) - level(background)
+            verify(Math.abs(full) > 0.5, "picture and background alike: " + picture + " " + background)
+            let covered = 0
+            for (let i = 0; i < 30; ++i) {
+                const x = way > 0 ? inner + i : inner - 1 - i
+                covered += Math.max(0, Math.min(1, (level(pixelAt(path, x, y)) - level(background)) / full))
+            }
+            return way > 0 ? inner + covered : inner - covered
+        }
+
+        // Along the row through its centre the disc's coverage ends half a pixel inside its
+        // rim on both sides, at the fit and one zoom step on: it fades out linearly over its last
+        // pixel (a hard disc covers out to the rim itself). A 400 px square fits the 752 px high
+        // viewport at 1.88 and zooms to 1.98, so both rims lie on whole pixels.
+        function test_photoPreviewRim() {
+            const square = "<svg xmlns='http://www.w3.org/2000/svg' width='400' height='400'>"
+                         + "<rect width='400' height='400' fill='#ffffff'/></svg>"
+            shown = previewComponent.createObject(host, {
+                                                      "imageSource": "data:image/svg+xml;base64," + Qt.btoa(square),
+                                                      "rounded": true
+                                                  })
+            shown.open()
+            tryCompare(shown, "opened", true)
+            const round = findChild(shown.contentItem, "photoPreviewRound")
+            tryCompare(round, "visible", true)
+            for (const width of [752, 792]) {
+                if (width > 752)
+                    keySequence(StandardKey.ZoomIn)
+                tryCompare(round, "width", width)
+                waitForRendering(shown.contentItem)
+                const left = round.mapToItem(null, 0, round.height / 2)
+                const right = round.mapToItem(null, round.width, round.height / 2)
+                compare(left.x, Math.round(left.x))
+                const path = Rig.saveScreenshot(shown.contentItem, screen.name, "photoPreviewRim-" + width)
+                verify(path !== "")
+                const y = Math.round(left.y)
+                fuzzyCompare(coveredEdge(path, y, right.x - 6, 1), right.x - 0.5, 0.2, "right, " + width)
+                fuzzyCompare(coveredEdge(path, y, left.x + 6, -1), left.x + 0.5, 0.2, "left, " + width)
+            }
         }
 
         function test_photoPreview() {

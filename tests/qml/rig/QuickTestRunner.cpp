@@ -1,5 +1,6 @@
 #include "QuickTestRunner.h"
 
+#include "LanguageCheck.h"
 #include "LayoutCheck.h"
 #include "RigAvatars.h"
 #include "RigPictures.h"
@@ -26,6 +27,7 @@
 #include "messenger/Messenger.h"
 #include "program/CallPageShell.h"
 #include "program/InterfaceFont.h"
+#include "program/InterfaceLanguage.h"
 #include "program/LocalOnlyNetworkAccess.h"
 #include "program/QmlRootContext.h"
 #include "program/QmlTypes.h"
@@ -106,6 +108,10 @@ public:
                 return false;
             database = m_realMessenger->database();
             singletons.messenger = m_realMessenger->messenger();
+            // As the program does: the default names follow the language.
+            m_realMessenger->messenger()->setInterfaceTranslations([](const QString &id) {
+                return InterfaceLanguage::translations(QStringLiteral(":/translations"), id);
+            });
         } else if (m_managers == quicktest::Managers::Served) {
             // The messenger's own lines (its clock, the stand-in's support account without a key)
             // stay out of the log: the gate is for the documents' warnings.
@@ -173,9 +179,12 @@ public:
             QStringLiteral(VORLANE_SCREENS_DIR), [this] { resetFakes(); }, this);
         m_records = new TestRecords(database, this);
         m_layoutCheck = new LayoutCheck(this);
+        m_languageCheck = new LanguageCheck(QStringLiteral(VORLANE_TRANSLATIONS_DIR), this);
         new UrlOpenings(&m_journal, m_tools, this);
         if (m_makeHarness)
-            m_harness = m_makeHarness({m_settings, config, m_settingsPath, m_app, m_tools}, this);
+            m_harness = m_makeHarness({m_settings, config, m_settingsPath, m_app, m_tools,
+                                       m_realMessenger ? m_realMessenger->messenger() : nullptr},
+                                      this);
         registerRigTypes();
         return true;
     }
@@ -216,6 +225,7 @@ private:
         singleton("Rig", m_tools);
         singleton("Records", m_records);
         singleton("LayoutCheck", m_layoutCheck);
+        singleton("LanguageCheck", m_languageCheck);
         if (m_servedTools)
             singleton("Served", m_servedTools);
         if (m_harness)
@@ -277,6 +287,7 @@ private:
     RigTools *m_tools = nullptr;
     TestRecords *m_records = nullptr;
     LayoutCheck *m_layoutCheck = nullptr;
+    LanguageCheck *m_languageCheck = nullptr;
 };
 
 } // namespace

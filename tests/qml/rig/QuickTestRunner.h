@@ -9,6 +9,9 @@ class Config;
 }
 class QObject;
 class RigTools;
+namespace vorlane {
+class Messenger;
+}
 
 // The Qt Quick test runner of tests/qml: one per area, each a ctest entry of the folder's test
 // program. It pins the environment (offscreen or a private Xvfb display, UTC, C.UTF-8, the
@@ -39,7 +42,8 @@ enum class Settings {
 };
 
 // What a runner's harness may reach: the settings singleton with its configuration (and the
-// file of Settings::File, else empty), the App fake and the Rig.
+// file of Settings::File, else empty), the App fake, the Rig and the real messenger (null over
+// the fakes).
 struct Seams
 {
     AppSettings *settings;
@@ -47,6 +51,7 @@ struct Seams
     QString settingsPath;
     FakeApp *app;
     RigTools *rig;
+    vorlane::Messenger *messenger = nullptr;
 };
 
 struct Options

@@ -31,6 +31,9 @@
 #include <QUrl>
 #include <qpa/qwindowsysteminterface.h>
 
+#include <algorithm>
+#include <cmath>
+
 RigTools::RigTools(QString screensDir, std::function<void()> resetFakes, QObject *parent)
     : QObject(parent), m_screensDir(std::move(screensDir)), m_resetFakes(std::move(resetFakes)),
       m_interfaceLanguage(new InterfaceLanguage(QStringLiteral(":/translations"), this))
@@ -78,12 +81,16 @@ void RigTools::setLanguage(const QString &language)
 {
     if (!m_interfaceLanguage->load(language))
         qWarning("Rig.setLanguage: no translation for \"%s\"", qPrintable(language));
-    if (m_language != language) {
+    const bool switched = m_language != language;
+    if (switched) {
         m_language = language;
         emit languageChanged();
     }
     if (QQmlEngine *engine = qmlEngine(this))
         engine->retranslate();
+    // The reset before each test file is no switch for the texts made in C++.
+    if (switched)
+        Format::instance()->retranslate();
 }
 
 QString RigTools::saveScreenshot(QObject *target, const QString &test, const QString &name)
@@ -208,6 +215,38 @@ QColor RigTools::pixelAt(const QString &path, int x, int y) const
     if (!image.valid(x, y))
         return {};
     return image.pixelColor(x, y);
+}
+
+namespace {
+
+// The relative luminance of WCAG 2: each sRGB channel made linear, then weighted.
+double luminance(const QColor &color)
+{
+    const auto linear = [](double channel) {
+        return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF())
+        + 0.0722 * linear(color.blueF());
+}
+
+} // namespace
+
+double RigTools::contrast(const QColor &first, const QColor &second) const
+{
+    const double a = luminance(first);
+    const double b = luminance(second);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+QColor RigTools::over(const QColor &top, const QColor &under) const
+{
+    const double alpha = top.alphaF();
+    const auto mix = [alpha](double upper, double lower) {
+        return upper * alpha + lower * (1 - alpha);
+    };
+    return QColor::fromRgbF(float(mix(top.redF(), under.redF())),
+                            float(mix(top.greenF(), under.greenF())),
+                            float(mix(top.blueF(), under.blueF())));
 }
 
 QString RigTools::decodeQr(const QString &path) const

@@ -47,7 +47,9 @@ public:
     QStringList openedUrls() const { return m_openedUrls; }
 
     // "en", "ru" or "ar": the program's translations (English beneath the chosen language), the
-    // default locale, the application's layout direction, and the engine's texts again.
+    // default locale, the application's layout direction, and the engine's texts again, then
+    // the language switch of Format when the language changes (models, Info objects and the
+    // messenger follow it).
     Q_INVOKABLE void setLanguage(const QString &language);
     // target's window (target a window or an item) grabbed to <screensDir>/<test>/<name>.png;
     // the path, or an empty string when the window does not grab or the file is not written.
@@ -64,6 +66,11 @@ public:
     Q_INVOKABLE QString rowDifference(QObject *first, QObject *second) const;
     // The colour of a pixel of a saved picture; invalid outside it.
     Q_INVOKABLE QColor pixelAt(const QString &path, int x, int y) const;
+    // The contrast ratio of two colours as WCAG 2 defines it, from 1 (the same) to 21 (black and
+    // white); each colour's alpha is dropped: composite a translucent one with over() first.
+    Q_INVOKABLE double contrast(const QColor &first, const QColor &second) const;
+    // A translucent colour drawn over an opaque one: the colour seen.
+    Q_INVOKABLE QColor over(const QColor &top, const QColor &under) const;
     // The text of the QR code in the picture file as zbarimg (zbar-tools) reads it, or a text in
     // angle brackets naming what went wrong.
     Q_INVOKABLE QString decodeQr(const QString &path) const;

@@ -1,9 +1,11 @@
 import QtQuick
+import QtQuick.Templates as T
 import QtTest
 import vorlane.test
 
 // LayoutCheck finds what a person would see as broken: an item off the window, a label cut
-// short, named controls on top of one another, a key item out of place.
+// short, named controls on top of one another, a key item out of place, text drawn over text,
+// a badge under what it marks.
 TestHost {
     id: host
 
@@ -53,6 +55,111 @@ TestHost {
                     id: clipped
                     width: 50
                     height: 50
+                }
+            }
+        }
+    }
+
+    // A row of two lines whose second line can be moved up into the first, over a cover that can
+    // be put between them; and a tab button whose count badge, declared as a child, is drawn
+    // before the button's content item (made later), so under its icon unless raised.
+    Component {
+        id: drawnComponent
+
+        Item {
+            property alias name: name
+            property alias preview: preview
+            property alias cover: cover
+            property alias badge: badge
+            property alias tab: tab
+            anchors.fill: parent
+
+            Item {
+                x: 10
+                y: 20
+                width: 300
+                height: 56
+
+                Text {
+                    id: name
+
+                    objectName: "name"
+                    width: parent.width
+                    height: 20
+                    font.pixelSize: 14
+                    text: "Ann"
+                }
+                Rectangle {
+                    id: cover
+
+                    width: parent.width
+                    height: 40
+                    visible: false
+                    color: "#203040"
+                }
+                Text {
+                    id: preview
+
+                    objectName: "preview"
+                    y: 22
+                    width: parent.width
+                    height: 20
+                    font.pixelSize: 14
+                    text: "See you at eight"
+                }
+            }
+            // A text input scrolls a long text within its box: the label beside it is clear.
+            TextInput {
+                x: 240
+                y: 100
+                width: 100
+                text: "https://vorlane.invalid/redirect?to=a-link-much-longer-than-the-field-is-wide"
+            }
+            Text {
+                x: 350
+                y: 100
+                text: "Beside"
+            }
+            // Text drawn over a picture is no fault.
+            Rectangle {
+                x: 10
+                y: 100
+                width: 200
+                height: 40
+                color: "#806040"
+
+                Text {
+                    anchors.centerIn: parent
+                    text: "On a picture"
+                }
+            }
+            T.Button {
+                id: tab
+
+                x: 400
+                y: 20
+                width: 42
+                height: 42
+                background: Item {}
+                contentItem: Item {
+                    Rectangle {
+                        objectName: "tabIcon"
+                        anchors.centerIn: parent
+                        width: 32
+                        height: 32
+                        color: "#4870ff"
+                    }
+                }
+
+                Rectangle {
+                    id: badge
+
+                    objectName: "countBadge"
+                    anchors.right: parent.right
+                    width: 24
+                    height: 16
+                    radius: 8
+                    color: "#ff6161"
                 }
             }
         }
@@ -166,6 +273,76 @@ TestHost {
             const layout = createTemporaryObject(layoutComponent, host)
             data.change(layout)
             const faults = LayoutCheck.check(host.Window.window, data.expectations)
+            compare(faults.length, data.faults.length, faults.join("\n"))
+            for (let i = 0; i < faults.length; ++i)
+                verify(faults[i].indexOf(data.faults[i]) >= 0, faults[i])
+        }
+
+        function test_drawnOver_data() {
+            return [{
+                    "tag": "lines apart, the badge raised",
+                    "change": drawn => {
+                        drawn.badge.z = 1
+                    },
+                    "faults": []
+                }, {
+                    "tag": "a line over the line above",
+                    "change": drawn => {
+                        drawn.badge.z = 1
+                        drawn.preview.y = 12
+                    },
+                    "faults": ["preview is drawn over Item/name by 25.8281x5: \"See you at eight\" over \"Ann\""]
+                }, {
+                    "tag": "a taller text than its box",
+                    "change": drawn => {
+                        drawn.badge.z = 1
+                        drawn.name.font.pixelSize = 24
+                    },
+                    "faults": ["preview is drawn over Item/name"]
+                }, {
+                    "tag": "an opaque cover between them",
+                    "change": drawn => {
+                        drawn.badge.z = 1
+                        drawn.preview.y = 12
+                        drawn.cover.visible = true
+                    },
+                    "faults": []
+                }, {
+                    "tag": "a cover that lets the text through",
+                    "change": drawn => {
+                        drawn.badge.z = 1
+                        drawn.preview.y = 12
+                        drawn.cover.visible = true
+                        drawn.cover.opacity = 0.5
+                    },
+                    "faults": ["preview is drawn over Item/name"]
+                }, {
+                    "tag": "the line above faded out",
+                    "change": drawn => {
+                        drawn.badge.z = 1
+                        drawn.preview.y = 12
+                        drawn.name.opacity = 0
+                    },
+                    "faults": []
+                }, {
+                    "tag": "a badge under the icon it marks",
+                    "change": drawn => {},
+                    "faults": ["Button/countBadge is drawn under Item/tabIcon"]
+                }, {
+                    "tag": "a badge clear of the icon",
+                    "change": drawn => {
+                        drawn.badge.anchors.right = undefined
+                        drawn.badge.x = 60
+                    },
+                    "faults": []
+                }]
+        }
+
+        function test_drawnOver(data) {
+            const drawn = createTemporaryObject(drawnComponent, host)
+            data.change(drawn)
+            waitForRendering(drawn)
+            const faults = LayoutCheck.check(host.Window.window, {})
             compare(faults.length, data.faults.length, faults.join("\n"))
             for (let i = 0; i < faults.length; ++i)
                 verify(faults[i].indexOf(data.faults[i]) >= 0, faults[i])

@@ -199,9 +199,21 @@ TestHost {
             compare(byName(panel, "progressAmounts").text, data.label)
             App.updater.status = ApplicationUpdater.Extracting
             compare(byName(panel, "progressAmounts").text, "Preparing update...")
+            // The line is the interface's text: it follows a language switch.
+            Rig.setLanguage("ru")
+            compare(byName(panel, "progressAmounts").text, "Подготовка обновления...")
+            Rig.setLanguage("en")
+            compare(byName(panel, "progressAmounts").text, "Preparing update...")
             verify(!bar.indeterminate)
             // A bar without an end stops full; a known size keeps what came.
             compare(bar.value, data.indeterminate ? bar.to : data.value)
+        }
+
+        // The updates page opened while the update unpacks says so at once.
+        function test_progressMadeWhileUnpacking() {
+            App.updater.status = ApplicationUpdater.Extracting
+            const page = openPage()
+            compare(byName(byName(page, "updateProgress"), "progressAmounts").text, "Preparing update...")
         }
 
         function test_progressCancel_data() {

@@ -16,6 +16,15 @@ TestHost {
         height: 800
     }
 
+    Component {
+        id: textLayout
+
+        TextEdit {
+            width: 375
+            textFormat: TextEdit.PlainText
+        }
+    }
+
     TestCase {
         name: "SettingsPage"
         when: windowShown
@@ -101,8 +110,9 @@ TestHost {
                 {"tag": "system, Russian locale", "setting": "system", "interface": "ru", "hint": "Русский"},
                 {"tag": "explicit Arabic", "setting": "ar", "interface": "en", "hint": "Arabic"},
                 {"tag": "explicit Russian", "setting": "ru", "interface": "en", "hint": "Russian"},
-                {"tag": "a code without a title", "setting": "de_DE", "interface": "en",
-                 "hint": "LanguageSettingsViewController.de_title"}
+                // The program shows English for a language it has no translation of.
+                {"tag": "a code without a title", "setting": "de_DE", "interface": "en", "hint": "English"},
+                {"tag": "no setting", "setting": "", "interface": "en", "hint": "English"}
             ]
         }
         function test_languageHint(data) {
@@ -126,9 +136,31 @@ TestHost {
             compare(clipboard.text, expected[data.copied])
         }
 
+        // The version, then the build number, left to right in Arabic too: as a text edit of the
+        // label's text lays them out.
+        function test_versionNumbersInOrder_data() {
+            return [{"tag": "en", "language": "en"}, {"tag": "ar", "language": "ar"}]
+        }
+        function test_versionNumbersInOrder(data) {
+            const before = Application.version
+            Application.version = "1.1.0"
+            App.buildNumber = 259
+            Rig.setLanguage(data.language)
+            const label = entry("versionLabel")
+            const layout = createTemporaryObject(textLayout, page, {"text": label.text, "font": label.font})
+            // Positions inside each number: at its edges the place depends on the side looked from.
+            const version = layout.positionToRectangle(label.text.indexOf("1.1.0") + 1).x
+            const build = layout.positionToRectangle(label.text.indexOf("259") + 1).x
+            const shown = label.text
+            Rig.setLanguage("en")
+            Application.version = before
+            verify(version < build, shown + ": " + version + ", " + build)
+        }
+
         function test_versionLabel() {
             const label = entry("versionLabel")
-            compare(label.text, "Version " + Application.version + " " + App.buildNumber + " ")
+            compare(label.text.replace(/[\u2066\u2069]/g, ""),
+                    "Version " + [Application.version, App.buildNumber].filter(part => String(part) !== "").join(" "))
             // On a tall page it stands near the bottom and follows the page's height down.
             const bottom = label.mapToItem(page, 0, label.height).y
             verify(bottom <= page.height - 12 && bottom > page.height - 60, "near the bottom")

@@ -167,7 +167,11 @@ TestHost {
             for (const name of ["systemLanguageRow", "russianRow", "englishRow", "arabicRow"]) {
                 const row = byName(page, name)
                 compare(row.checked, name === data.checked, name)
-                compare(row.height, 50)
+                // 50 px; the Arabic row's second line, in a taller fallback font, takes more.
+                if (name === "arabicRow")
+                    verify(row.height >= 50, row.height)
+                else
+                    compare(row.height, 50)
             }
         }
 

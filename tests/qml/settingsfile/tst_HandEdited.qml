@@ -41,10 +41,10 @@ TestHost {
             return page
         }
 
+        // A language without a translation: the program shows English, and the hint says so.
         function test_languageOfNoRow() {
             compare(AppSettings.language, "de")
-            compare(findChild(findChild(settingsPage, "languageEntry"), "hintLabel").text,
-                    "LanguageSettingsViewController.de_title")
+            compare(findChild(findChild(settingsPage, "languageEntry"), "hintLabel").text, "English")
             const page = open("settings/LanguagesPage.qml")
             for (const name of ["systemLanguageRow", "russianRow", "englishRow", "arabicRow"])
                 verify(!findChild(page, name).checked, name)

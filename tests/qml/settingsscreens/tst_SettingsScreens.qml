@@ -64,8 +64,20 @@ TestHost {
             return page
         }
 
+        // Every section row's chevron on the row's middle, whatever script its hint is in.
+        function chevronsCentred(language: string): void {
+            for (const name of ["notificationsEntry", "securityEntry", "appearanceEntry", "languageEntry",
+                                "updatesEntry"]) {
+                const row = findChild(settingsPage, name)
+                const chevron = findChild(row, "chevron")
+                const middle = chevron.mapToItem(row, 0, chevron.height / 2).y
+                verify(Math.abs(middle - row.height / 2) <= 1, language + ": " + name + "'s chevron at " + middle)
+            }
+        }
+
         // The page's column: 515 wide, centred in the right pane.
         function column(language: string, theme: string): var {
+            chevronsCentred(language)
             const pane = rightPane.mapToItem(null, 0, 0)
             return {
                 "geometry": {
@@ -105,6 +117,25 @@ TestHost {
                                                                    : NotificationManager.Granted
             open(data.page, data.tab)
             shoot(data.tag.replace(/ /g, "-"), column)
+        }
+
+        // The dark-theme switch, off in the light theme and on in the dark one, stands out from
+        // its row and its knob from its track at 3:1 at least.
+        function test_themeSwitchContrast() {
+            const page = open("settings/AppearancePage.qml", SettingsPage.SettingsTab.Appearance)
+            const row = findChild(page, "darkThemeSwitch")
+            for (const theme of ["light", "dark"]) {
+                applyTheme(theme)
+                compare(row.checked, theme === "dark")
+                const surface = row.background.color
+                const drawn = findChild(row, "track")
+                const track = Rig.over(Qt.rgba(drawn.color.r, drawn.color.g, drawn.color.b,
+                                               drawn.color.a * drawn.opacity), surface)
+                const knob = findChild(row, "knob").color
+                verify(Rig.contrast(track, surface) >= 3, theme + ": track " + Rig.contrast(track, surface))
+                verify(Rig.contrast(knob, track) >= 3, theme + ": knob " + Rig.contrast(knob, track))
+            }
+            applyTheme("dark")
         }
 
         function test_updatePage_data() {

@@ -96,6 +96,13 @@ TestHost {
             compare(labels[3].text, "not a date")
             Journal.clear()
             mouseClick(findChild(row, "unlinkButton"))
+            // Nothing is sent before the question is answered; the answer's callback sends it.
+            compare(Journal.names("sync"), [])
+            const asked = Journal.last("host", "showConfirmationDialogMessage").arguments
+            compare(asked[0], "Unlink <i>Debian</i>?")
+            compare(asked[2], "Unlink")
+            compare(asked[4], true)
+            asked[5]()
             compare(Journal.names("sync"), ["deleteSync", "getSync"])
             compare(Journal.last("sync", "deleteSync").arguments[0], "7")
             compare(Journal.last("sync", "getSync").arguments, [true])

@@ -331,6 +331,29 @@ TestHost {
             verify(clipboard.text.length === 44)
         }
 
+        // Tab reaches the install link as well as "Report a problem"; Return on it copies the
+        // link, and its ring shows while it has the focus.
+        function test_keyboardReachesTheLink() {
+            const link = item("infoLabel1")
+            const support = item("supportButton")
+            const reached = []
+            splash.forceActiveFocus()
+            for (let i = 0; i < 12 && reached.length < 2; ++i) {
+                keyClick(Qt.Key_Tab)
+                if (link.activeFocus && reached.indexOf("link") < 0)
+                    reached.push("link")
+                if (support.activeFocus && reached.indexOf("support") < 0)
+                    reached.push("support")
+            }
+            verify(reached.indexOf("link") >= 0, "Tab never reaches the install link: " + reached)
+            verify(reached.indexOf("support") >= 0, "Tab never reaches Report a problem: " + reached)
+            link.forceActiveFocus(Qt.TabFocusReason)
+            verify(findChild(link, "infoLinkFocusRing").visible)
+            clipboard.text = ""
+            keyClick(Qt.Key_Return)
+            compare(clipboard.text, "https://vorlane.org/install")
+        }
+
         function test_supportSending() {
             verify(!splash.supportSending)
             mouseClick(item("supportButton"))

@@ -51,7 +51,9 @@ QSet<QString> translatedIds(const QString &path)
             continue;
         if (xml.name() == QLatin1String("message"))
             id = xml.attributes().value(QLatin1String("id")).toString();
-        else if (xml.name() == QLatin1String("translation") && !xml.readElementText().isEmpty())
+        // A text with a count holds its plural forms as elements.
+        else if (xml.name() == QLatin1String("translation")
+                 && !xml.readElementText(QXmlStreamReader::IncludeChildElements).isEmpty())
             ids.insert(id);
     }
     return ids;

@@ -1,6 +1,8 @@
 // The translation files as written in the tree (branches merge them line by line): well-formed,
 // one message per id, the same ids in every language, English complete, and each translation
-// with exactly the placeholders of its English text.
+// with exactly the placeholders of its English text. A text with a count has the plural forms of
+// each language, each with the English text's placeholders (the count "%n" may be left out, as
+// Arabic does for one and two).
 #include "support/TestMain.h"
 
 #include <QDir>
@@ -16,7 +18,16 @@ struct Message
 {
     QString source;
     QString translation;
+    bool numerus = false;
+    bool unfinished = false;
+    QStringList forms;
 };
+
+// Plural forms by language, in Qt's numbering.
+int pluralForms(const QString &language)
+{
+    return language == QLatin1String("ar") ? 6 : language == QLatin1String("ru") ? 3 : 2;
+}
 
 struct TranslationFile
 {
@@ -44,12 +55,20 @@ TranslationFile readFile(const QString &path)
             } else if (xml.name() == QLatin1String("message")) {
                 id = xml.attributes().value(QLatin1String("id")).toString();
                 message = {};
+                message.numerus
+                    = xml.attributes().value(QLatin1String("numerus")) == QLatin1String("yes");
                 if (id.isEmpty())
                     file.problems.append(QStringLiteral("a message without an id"));
             } else if (xml.name() == QLatin1String("source")) {
                 message.source = xml.readElementText();
             } else if (xml.name() == QLatin1String("translation")) {
-                message.translation = xml.readElementText();
+                message.unfinished
+                    = xml.attributes().value(QLatin1String("type")) == QLatin1String("unfinished");
+                // The forms of a text with a count are elements of their own.
+                if (!message.numerus)
+                    message.translation = xml.readElementText();
+            } else if (xml.name() == QLatin1String("numerusform")) {
+                message.forms.append(xml.readElementText());
             }
         } else if (xml.isEndElement() && xml.name() == QLatin1String("message")) {
             if (file.messages.contains(id))
@@ -68,15 +87,46 @@ QString filePath(const QString &language)
     return QStringLiteral(VORLANE_SOURCE_ROOT "/translations/vorlane_%1.ts").arg(language);
 }
 
-// The placeholders of a text, sorted: "%@" once per use, "%1" to "%99" by number.
+// The placeholders of a text, sorted: "%@" once per use, "%1" to "%99" by number, the count "%n".
 QStringList placeholders(const QString &text)
 {
-    static const QRegularExpression pattern(QStringLiteral("%(@|\\d{1,2})"));
+    static const QRegularExpression pattern(QStringLiteral("%(@|n|\\d{1,2})"));
     QStringList found;
     for (const QRegularExpressionMatch &match : pattern.globalMatch(text))
         found.append(match.captured(0));
     found.sort();
     return found;
+}
+
+// What is wrong with one text with a count of a file in language (English: reference).
+QStringList numerusProblems(const QString &language, const Message &message,
+                            const Message &reference)
+{
+    QStringList problems;
+    if (!message.numerus || !reference.numerus)
+        return {QStringLiteral("a count in one language only")};
+    if (!message.source.contains(QLatin1String("%n")))
+        problems.append(QStringLiteral("no count %n in the English text"));
+    if (message.forms.size() != pluralForms(language))
+        problems.append(QStringLiteral("%1 plural forms, not %2")
+                            .arg(message.forms.size())
+                            .arg(pluralForms(language)));
+    QStringList wanted = placeholders(message.source);
+    wanted.removeAll(QStringLiteral("%n"));
+    for (const QString &form : message.forms) {
+        if (form.isEmpty()) {
+            if (language == QLatin1String("en"))
+                problems.append(QStringLiteral("an English form missing"));
+            continue;
+        }
+        QStringList found = placeholders(form);
+        found.removeAll(QStringLiteral("%n"));
+        if (found != wanted)
+            problems.append(QStringLiteral("placeholders ") + placeholders(form).join(u' '));
+    }
+    if (language == QLatin1String("en") && message.unfinished)
+        problems.append(QStringLiteral("English forms not written yet"));
+    return problems;
 }
 
 } // namespace
@@ -106,11 +156,17 @@ private slots:
         QStringList mismatched;
         for (auto it = file.messages.cbegin(); it != file.messages.cend(); ++it) {
             const Message &message = it.value();
+            const Message reference = english.messages.value(it.key());
+            if (message.source != reference.source)
+                mismatched.append(it.key() + QStringLiteral(": another English source"));
+            if (message.numerus || reference.numerus) {
+                for (const QString &problem : numerusProblems(language, message, reference))
+                    mismatched.append(it.key() + QStringLiteral(": ") + problem);
+                continue;
+            }
             if (language == QLatin1String("en")
                 && (message.source.isEmpty() || message.translation != message.source))
                 mismatched.append(it.key() + QStringLiteral(": no English text"));
-            if (message.source != english.messages.value(it.key()).source)
-                mismatched.append(it.key() + QStringLiteral(": another English source"));
             if (!message.translation.isEmpty()
                 && placeholders(message.translation) != placeholders(message.source))
                 mismatched.append(it.key() + QStringLiteral(": placeholders ")
@@ -150,6 +206,60 @@ private slots:
                  qPrintable(file.problems.join(u'\n')));
     }
 
+    // The checks of a text with a count, on messages made here.
+    void numerusForms_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("forms");
+        QTest::addColumn<bool>("unfinished");
+        QTest::addColumn<bool>("referenceHasCount");
+        QTest::addColumn<QString>("problem");
+        const QString hours = QStringLiteral("%n hours");
+        QTest::newRow("ru, three forms")
+            << "ru"
+            << QStringList {QStringLiteral("%n час"), QStringLiteral("%n часа"),
+                            QStringLiteral("%n часов")}
+            << false << true << "";
+        QTest::newRow("ar, one and two without the count")
+            << "ar" << QStringList {QStringLiteral("%n ساعة"), QStringLiteral("ساعة"),
+                                    QStringLiteral("ساعتين"),  QStringLiteral("%n ساعات"),
+                                    QStringLiteral("%n ساعة"), QStringLiteral("%n ساعة")}
+            << false << true << "";
+        QTest::newRow("ru, two forms")
+            << "ru" << QStringList {hours, hours} << false << true << "2 plural forms, not 3";
+        QTest::newRow("ru, another placeholder")
+            << "ru" << QStringList {hours, QStringLiteral("%n %1"), hours} << false << true
+            << "placeholders %1 %n";
+        QTest::newRow("en, a form missing") << "en" << QStringList {hours, QStringLiteral("")}
+                                            << false << true << "an English form missing";
+        QTest::newRow("en, not written yet")
+            << "en" << QStringList {hours, hours} << true << true << "English forms not written";
+        QTest::newRow("a count in Russian only")
+            << "ru" << QStringList {hours, hours, hours} << false << false
+            << "a count in one language only";
+    }
+
+    void numerusForms()
+    {
+        QFETCH(QString, language);
+        QFETCH(QStringList, forms);
+        QFETCH(bool, unfinished);
+        QFETCH(bool, referenceHasCount);
+        QFETCH(QString, problem);
+        Message message;
+        message.source = QStringLiteral("%n hour(s)");
+        message.numerus = true;
+        message.forms = forms;
+        message.unfinished = unfinished;
+        Message reference = message;
+        reference.numerus = referenceHasCount;
+        const QStringList problems = numerusProblems(language, message, reference);
+        if (problem.isEmpty())
+            QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+        else
+            QVERIFY2(problems.join(u'\n').contains(problem), qPrintable(problems.join(u'\n')));
+    }
+
     void placeholderSets_data()
     {
         QTest::addColumn<QString>("text");
@@ -159,6 +269,8 @@ private slots:
         QTest::newRow("numbered") << "%2 %1"
                                   << QStringList {QStringLiteral("%1"), QStringLiteral("%2")};
         QTest::newRow("none") << "100 %" << QStringList {};
+        QTest::newRow("count") << "%n of %1"
+                               << QStringList {QStringLiteral("%1"), QStringLiteral("%n")};
     }
 
     void placeholderSets()

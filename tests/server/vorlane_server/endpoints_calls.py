@@ -59,6 +59,11 @@ def _sync(ctx):
     return sync
 
 
+def _own_syncs(ctx):
+    """The syncs the calling device made, oldest first."""
+    return [s for s in ctx.state.syncs.values() if s.creator == ctx.device]
+
+
 def _other_party(ctx, sync):
     return sync.main if ctx.device == sync.creator else sync.creator
 
@@ -67,7 +72,9 @@ def _other_party(ctx, sync):
 async def get_sync(ctx):
     if ctx.params.bool("master"):
         return {"slaves": [s.to_json() for s in ctx.state.syncs.values() if s.main == ctx.device]}
-    own = [s for s in ctx.state.syncs.values() if s.creator == ctx.device]
+    if ctx.state.config["stuck_sync_state"]:
+        return {"state": ctx.state.config["stuck_sync_state"]}
+    own = _own_syncs(ctx)
     return {"state": own[-1].state if own else ""}
 
 
@@ -104,7 +111,13 @@ async def put_sync(ctx):
 
 @api("DELETE", "/api/sync", keys=("sync_id",))
 async def delete_sync(ctx):
-    sync = _sync(ctx)
+    # An empty id names the calling device's own newest sync, the one GET reports the state of
+    # (a main device that made a sync while it was a secondary one knows no id of it).
+    own = _own_syncs(ctx)
+    if not ctx.params.str("sync_id") and own:
+        sync = own[-1]
+    else:
+        sync = _sync(ctx)
     if ctx.device not in (sync.creator, sync.main):
         raise fail(403, "not a party of this sync")
     del ctx.state.syncs[sync.id]

@@ -1,7 +1,7 @@
 """Groups, group calls and memberships.
 
-Group ids are braced UUIDs. The creator is the owner (all permissions); an
-invited member gets the member permissions. A removed member keeps its
+Group ids are braced UUIDs. The creator is the owner (every permission but
+leaving); an invited member gets the member permissions. A removed member keeps its
 membership record with the permissions ["unknown"], so that its next load of
 changed invitations tells it that it left. Each group-action "message" a
 request carries is stored as a service message of the group, before a
@@ -275,11 +275,13 @@ async def delete_invite(ctx):
         if member is None:
             raise fail(404, "%s is not a member of the group" % target)
         if target == ctx.me:
-            if "leave_group" not in me.permissions:
+            # The owner has no right to leave: it leaves a group it is alone in, or a support
+            # group, which stays with the support account; any other it hands over first.
+            if me.role == "owner":
+                if len(group.active_members()) > 1 and not group.is_support:
+                    raise fail(409, "the owner transfers the ownership before leaving")
+            elif "leave_group" not in me.permissions:
                 raise fail(403, "no permission to leave the group")
-            # A support group stays with the support account: the user who asked leaves it as is.
-            if me.role == "owner" and len(group.active_members()) > 1 and not group.is_support:
-                raise fail(409, "the owner transfers the ownership before leaving")
         elif "remove_member" not in me.permissions:
             raise fail(403, "no permission to remove members")
     for target in dict.fromkeys(targets):

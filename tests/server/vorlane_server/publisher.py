@@ -5,7 +5,8 @@ Each event queued for a user (State.push) is posted, as compact JSON, to
 registered, and those of the linked devices acting for it, in the order the
 events were queued. The session goes into the query unencoded, as the client
 subscribes with it (the channel id is the raw query value). A failed post is
-logged to standard error and dropped: pushes are hints, the client catches up
+logged to standard error and dropped (one that met a connection nginx had
+closed is tried once more first): pushes are hints, the client catches up
 through the API.
 """
 
@@ -57,15 +58,26 @@ class Publisher:
             self._session = session
             while True:
                 token, body = await self._queue.get()
-                url = "%s/pub?session=%s" % (self._base, token)
-                try:
-                    async with session.post(url, data=body,
-                                            headers={"Content-Type": "application/json"}) as reply:
-                        await reply.read()
-                        if reply.status >= 300:
-                            print("publisher: /pub answered %d" % reply.status, file=sys.stderr, flush=True)
-                except (aiohttp.ClientError, asyncio.TimeoutError) as exc:
-                    print("publisher: /pub failed: %s" % type(exc).__name__, file=sys.stderr, flush=True)
+                await self._post(session, "%s/pub?session=%s" % (self._base, token), body)
+
+    async def _post(self, session, url, body):
+        # A kept-alive connection nginx has closed fails at once; the post is tried once more on
+        # a new one.
+        for attempt in range(2):
+            try:
+                async with session.post(url, data=body,
+                                        headers={"Content-Type": "application/json"}) as reply:
+                    await reply.read()
+                    if reply.status >= 300:
+                        print("publisher: /pub answered %d" % reply.status, file=sys.stderr, flush=True)
+                    return
+            except (aiohttp.ClientOSError, aiohttp.ServerDisconnectedError) as exc:
+                if attempt == 0:
+                    continue
+                print("publisher: /pub failed: %s" % type(exc).__name__, file=sys.stderr, flush=True)
+            except (aiohttp.ClientError, asyncio.TimeoutError) as exc:
+                print("publisher: /pub failed: %s" % type(exc).__name__, file=sys.stderr, flush=True)
+                return
 
     async def close(self):
         if self._task is not None:

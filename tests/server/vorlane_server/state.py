@@ -17,10 +17,10 @@ from dataclasses import dataclass, field
 
 from . import crypto
 
+# The owner holds every right but leaving: it hands the group over first (or leaves it alone).
 OWNER_PERMISSIONS = [
-    "remove_member", "invite_member", "change_group_info", "send_message", "leave_group",
-    "delete_group", "delete_others_message_for_all", "delete_self_message_for_all",
-    "clear_chat_for_all",
+    "remove_member", "invite_member", "change_group_info", "send_message", "delete_group",
+    "delete_others_message_for_all", "delete_self_message_for_all", "clear_chat_for_all",
 ]
 MEMBER_PERMISSIONS = ["invite_member", "send_message", "leave_group", "delete_self_message_for_all"]
 REMOVED_PERMISSIONS = ["unknown"]
@@ -39,10 +39,10 @@ DEFAULT_CONFIG = {
     "check_session_header": True,
     "strict_carriage": True,
     "contact_link_base": "https://vorlane.invalid/l/",
-    # The contact link a new user is given: "short" (the base and an id, resolved by the web
-    # site) or "long" (the web site's redirect to the import link with the card itself, which a
-    # client reads without a lookup).
-    "contact_links": "short",
+    # The contact link a new user is given: "long" (the web site's redirect to the import link
+    # with the card itself, which a client reads without a lookup) or "short" (the base and an
+    # id, which only the web site resolves, and no web site answers for the stand-in server).
+    "contact_links": "long",
     "turns": [{"uri": "turn:127.0.0.1:3478", "username": "vorlane", "password": "vorlane"}],
     # Key hash -> URL-safe Base64 DER that GET /api/pubkey answers for it instead of the user's
     # key (a server that files a wrong key under a hash).
@@ -52,6 +52,9 @@ DEFAULT_CONFIG = {
     # The friend list and the block list answer their first page whatever is asked, for ever (the
     # block list with the "from" asked).
     "stuck_paging": False,
+    # The state GET /api/sync (not "master") answers for every device's own sync, whatever is
+    # stored (a server stuck in a state); empty: the stored state.
+    "stuck_sync_state": "",
     # How group answers and pushes write members' key hashes (peer_hash, inviter, invited,
     # excluded, old and new owner): "url" (URL-safe, the stored form) or "standard".
     "group_hashes": "url",

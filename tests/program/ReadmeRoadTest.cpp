@@ -1,0 +1,452 @@
+// The README's run as a newcomer follows it, under one Xvfb display with a window manager:
+// "bash scripts/run.sh" and "bash scripts/run.sh --second" on a fresh run folder, as the user
+// the suite runs as (root on CI), with the test build in place of the program and nothing built
+// (VORLANE_RUN_PROGRAM). Clicks and keys alone drive the windows; the control socket reads state
+// back and grabs them. Both reach their main windows, the second adds the first by the link its
+// profile shows (the stand-in server as it comes up), they write and call each other; then the
+// first window is closed: the servers stay up for the second, which shows when they go and
+// finds them again when the first run brings them back.
+#include "CallInstance.h"
+#include "RoadInstance.h"
+#include "RoadSteps.h"
+#include "support/TestMain.h"
+#include "support/XvfbDisplay.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+#include <signal.h>
+
+namespace {
+
+// A call window's web view is slow to start and connect.
+constexpr int kCallWaitMs = 120000;
+// How long the second is watched for a loss it must not show.
+constexpr int kSteadyMs = 5000;
+
+// The names the accounts start with: the default one, and a second instance's key.
+const QString kFirstName = QStringLiteral("My contact");
+const QString kSecondName = QStringLiteral("VorlaneDesktopSecond");
+const QString kRequestText = QStringLiteral("May I add you?");
+const QString kHello = QStringLiteral("Hello from the first window");
+const QString kReply = QStringLiteral("Hello from the second window");
+const QString kAway = QStringLiteral("Are you still there?");
+// The second's name is elided in the first's chat list, by design.
+const QStringList kLongName {QStringLiteral("chatName")};
+
+// "bash scripts/run.sh" with arguments, as the README gives it, in the run folder.
+std::unique_ptr<RoadInstance> readmeRun(const QStringList &arguments, const QString &runFolder,
+                                        const QString &display)
+{
+    const bool second = arguments.contains(QStringLiteral("--second"));
+    auto instance
+        = std::make_unique<RoadInstance>(second ? kSecondName : QStringLiteral("VorlaneDesktop"),
+                                         QString(), display, QStringLiteral("en"));
+    if (!second)
+        instance->setTitle(QStringLiteral("Vorlane"));
+    ProgramRun &run = instance->run();
+    run.setLauncher(QStringLiteral("/bin/bash"),
+                    QStringList {QStringLiteral("scripts/run.sh")} + arguments,
+                    QStringLiteral(VORLANE_SOURCE_DIR));
+    run.setConfigHome(runFolder + QStringLiteral("/config"));
+    run.setEnvironment(QStringLiteral("VORLANE_RUN_DIR"), runFolder);
+    // All that differs from a newcomer's run: the test build, and no build.
+    run.setEnvironment(QStringLiteral("VORLANE_RUN_PROGRAM"), QStringLiteral(VORLANE_TEST_PROGRAM));
+    // Whatever the test runs set besides, the script and the program decide alone.
+    for (const char *name : {"VORLANE_SERVER", "VORLANE_DEBUG_LOG", "QTWEBENGINE_CHROMIUM_FLAGS"})
+        run.removeEnvironment(QLatin1String(name));
+    return instance;
+}
+
+QString callConnected(RoadInstance &instance)
+{
+    QJsonObject state;
+    const bool connected = QTest::qWaitFor(
+        [&] {
+            state = instance.callState();
+            return CallInstance::isConnected(state);
+        },
+        kCallWaitMs);
+    return connected
+        ? QString()
+        : QStringLiteral("callState: not connected (%1)")
+              .arg(QString::fromUtf8(QJsonDocument(state).toJson(QJsonDocument::Compact)));
+}
+
+// The call window is made hidden and shown once its page has connected.
+QString callWindowShown(RoadInstance &instance)
+{
+    return QTest::qWaitFor(
+               [&] { return instance.callState().value(QStringLiteral("visible")).toBool(); },
+               kCallWaitMs)
+        ? QString()
+        : QStringLiteral("callState: the call window is not shown");
+}
+
+QString callClosed(RoadInstance &instance)
+{
+    return QTest::qWaitFor([&] { return CallInstance::isIdle(instance.callState()); }, kCallWaitMs)
+        ? QString()
+        : QStringLiteral("callState: a call or its window is left");
+}
+
+// As waitFor, as long as a call may take: a program whose web view starts can leave one command
+// unanswered for long.
+QString callWaitFor(RoadInstance &instance, const QString &objectName, const QString &property,
+                    const QJsonValue &value)
+{
+    return QTest::qWaitFor([&] { return instance.item(objectName).value(property) == value; },
+                           kCallWaitMs)
+        ? QString()
+        : QStringLiteral("%1.%2 is not %3").arg(objectName, property, value.toVariant().toString());
+}
+
+QString running(RoadInstance &instance)
+{
+    return instance.run().isRunning()
+        ? QString()
+        : QStringLiteral("the program ended with exit code %1").arg(instance.run().exitCode());
+}
+
+// Types text into the open chat's composer and sends it with Return.
+QString send(RoadInstance &instance, const QString &text)
+{
+    for (const QString &failed :
+         {instance.click(QStringLiteral("messageField"), QStringLiteral("textBox")),
+          instance.type(text),
+          instance.waitFor(QStringLiteral("messageField"), QStringLiteral("text"), text,
+                           QStringLiteral("textBox")),
+          instance.key(QStringLiteral("Return")),
+          instance.waitFor(QStringLiteral("messageField"), QStringLiteral("text"), QString(),
+                           QStringLiteral("textBox"))})
+        if (!failed.isEmpty())
+            return failed;
+    return {};
+}
+
+} // namespace
+
+// The step's action: a reason fails the test, after both logs and windows are kept.
+#define ROAD(action) \
+    do { \
+        const QString failed_ = (action); \
+        if (!failed_.isEmpty()) { \
+            report(); \
+            QFAIL(qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(#action), failed_))); \
+        } \
+    } while (false)
+
+class ReadmeRoadTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_runFolder.isValid());
+        m_display = std::make_unique<XvfbDisplay>(XvfbDisplay::Options {1280, 800, true});
+        QString error;
+        QVERIFY2(m_display->start(&error), qPrintable(error));
+        QVERIFY(QDir().mkpath(QStringLiteral(VORLANE_ROAD_DIR)));
+        m_first = readmeRun({}, m_runFolder.path(), m_display->name());
+        m_second = readmeRun({QStringLiteral("--second")}, m_runFolder.path(), m_display->name());
+    }
+
+    void road()
+    {
+        RoadInstance &a = *m_first;
+        RoadInstance &b = *m_second;
+
+        // Both are main devices: their main windows, no linking screen.
+        ROAD(a.start());
+        ROAD(b.start());
+        for (RoadInstance *instance : {&a, &b}) {
+            ROAD(instance->waitFor(QStringLiteral("syncSplashLoader"), QStringLiteral("active"),
+                                   false));
+            ROAD(instance->waitFor(QStringLiteral("stackLayout"), QStringLiteral("currentIndex"),
+                                   1));
+        }
+        ROAD(shot(a, "01-start"));
+        ROAD(shot(b, "01-start"));
+
+        // The link the first one's profile shows, copied.
+        ROAD(a.click(QStringLiteral("centralButton")));
+        ROAD(a.waitFor(QStringLiteral("myProfilePage"), QStringLiteral("visible"), true));
+        ROAD(a.reveal(QStringLiteral("copyLinkButton"), QStringLiteral("profileFlick")));
+        ROAD(a.click(QStringLiteral("copyLinkButton")));
+        QString link;
+        QVERIFY(QTest::qWaitFor([&] { return !(link = a.clipboard()).isEmpty(); }));
+        QCOMPARE(link,
+                 a.item(QStringLiteral("linkLabel")).value(QStringLiteral("text")).toString());
+        ROAD(shot(a, "02-profile-link", {QStringLiteral("linkLabel")}));
+
+        // The second pastes it, finds the first and asks it.
+        ROAD(b.click(QStringLiteral("contactsButton")));
+        ROAD(RoadSteps::chooseFromMenu(b, QStringLiteral("addContactButton"), {}, QString(), {},
+                                       QStringLiteral("addContactByLinkItem")));
+        ROAD(b.waitFor(QStringLiteral("addContactTitle"), QStringLiteral("visible"), true));
+        ROAD(b.key(QStringLiteral("Ctrl+V")));
+        ROAD(b.waitFor(QStringLiteral("textField"), QStringLiteral("text"), link,
+                       QStringLiteral("linkTextField")));
+        ROAD(b.click(QStringLiteral("continueButton")));
+        ROAD(b.waitFor(QStringLiteral("contactPage"), QStringLiteral("visible"), true));
+        ROAD(b.click(QStringLiteral("requestRow")));
+        ROAD(b.waitFor(QStringLiteral("friendRequestTitle"), QStringLiteral("visible"), true));
+        ROAD(b.click(QStringLiteral("messageField"), QStringLiteral("messageBox")));
+        ROAD(b.type(kRequestText));
+        ROAD(b.click(QStringLiteral("sendRequestButton")));
+        ROAD(b.gone(QStringLiteral("friendRequestTitle")));
+        ROAD(shot(b, "03-request-sent"));
+
+        // The first accepts; each lists the other by name.
+        ROAD(a.click(QStringLiteral("contactsButton")));
+        ROAD(a.waitFor(QStringLiteral("requestsCount"), QStringLiteral("text"),
+                       QStringLiteral("1")));
+        ROAD(a.click(QStringLiteral("requestsTabButton")));
+        ROAD(a.click(QStringLiteral("confirmButton"), QStringLiteral("newRequestListView")));
+        ROAD(a.click(QStringLiteral("contactsTabButton")));
+        ROAD(a.waitFor(QStringLiteral("contactName"), QStringLiteral("visible"), true,
+                       QStringLiteral("contactsList"), kSecondName));
+        ROAD(b.gone(QStringLiteral("requestRow")));
+        ROAD(b.click(QStringLiteral("contactsButton")));
+        ROAD(b.waitFor(QStringLiteral("contactName"), QStringLiteral("visible"), true,
+                       QStringLiteral("contactsList"), kFirstName));
+        ROAD(shot(a, "04-friends"));
+        ROAD(shot(b, "04-friends"));
+
+        // One message each way.
+        ROAD(a.click(QStringLiteral("chatsButton")));
+        ROAD(a.click(QStringLiteral("chatName"), QStringLiteral("chatList"), kSecondName));
+        ROAD(send(a, kHello));
+        ROAD(a.storedStatus(kHello, false, QStringLiteral("delivered")));
+        ROAD(b.click(QStringLiteral("chatsButton")));
+        ROAD(b.click(QStringLiteral("chatName"), QStringLiteral("chatList"), kFirstName));
+        ROAD(b.waitFor(QStringLiteral("messageText"), QStringLiteral("visible"), true,
+                       QStringLiteral("chatMessagesArea"), kHello));
+        ROAD(send(b, kReply));
+        ROAD(a.waitFor(QStringLiteral("messageText"), QStringLiteral("visible"), true,
+                       QStringLiteral("chatMessagesArea"), kReply));
+        ROAD(shot(a, "05-messages", kLongName));
+        ROAD(shot(b, "05-messages"));
+
+        // The first calls the second from the chat header, the second answers, the first hangs
+        // up; both programs go on.
+        ROAD(a.click(QStringLiteral("toolButtonMakeDirectCall")));
+        ROAD(callWaitFor(b, QStringLiteral("incomingAcceptButton"), QStringLiteral("visible"),
+                         true));
+        ROAD(callWindowShown(b));
+        ROAD(b.click(QStringLiteral("incomingAcceptButton")));
+        ROAD(callConnected(a));
+        ROAD(callConnected(b));
+        ROAD(a.waitFor(QStringLiteral("declineButton"), QStringLiteral("visible"), true,
+                       QStringLiteral("inCallScreen")));
+        ROAD(callWindowShown(a));
+        ROAD(shot(a, "06-in-call", {}, QStringLiteral("callWindow")));
+        ROAD(shot(b, "06-in-call", {}, QStringLiteral("callWindow")));
+        ROAD(a.click(QStringLiteral("declineButton"), QStringLiteral("inCallScreen")));
+        ROAD(callClosed(a));
+        ROAD(callClosed(b));
+        for (RoadInstance *instance : {&a, &b}) {
+            ROAD(running(*instance));
+            ROAD(instance->waitFor(QStringLiteral("callCard"), QStringLiteral("visible"), true,
+                                   QStringLiteral("chatMessagesArea")));
+        }
+        ROAD(shot(a, "07-call-ended", kLongName));
+        ROAD(shot(b, "07-call-ended"));
+
+        // The first window closed: the program ends, the servers stay for the second, which
+        // stays connected and can still send.
+        ROAD(closeWindow(a));
+        QCOMPARE(a.run().exitCode(), 0);
+        ROAD(steadilyConnected(b));
+        ROAD(send(b, kAway));
+        ROAD(b.storedStatus(kAway, false, QStringLiteral("sent")));
+        ROAD(shot(b, "08-first-closed"));
+
+        // The servers go: the second says so.
+        ROAD(stopServers());
+        ROAD(b.waitFor(QStringLiteral("connectionStatus"), QStringLiteral("visible"), true));
+        // Faded in, for the picture.
+        ROAD(b.waitFor(QStringLiteral("connectionStatus"), QStringLiteral("opacity"), 1));
+        const QString shown = b.item(QStringLiteral("connectionStatusText"))
+                                  .value(QStringLiteral("text"))
+                                  .toString();
+        QVERIFY2(shown == QLatin1String("Waiting for network")
+                     || shown == QLatin1String("Connecting") || shown == QLatin1String("Loading"),
+                 qPrintable(shown));
+        ROAD(shot(b, "09-servers-gone"));
+
+        // The first run again brings them back where they were: the second finds them, and the
+        // message it wrote meanwhile reaches the first.
+        ROAD(a.start());
+        // A second start of a data root without desktop notifications asks for them once
+        // (the tests' programs have no session bus).
+        ROAD(a.waitFor(QStringLiteral("notificationsPermissionTitle"), QStringLiteral("visible"),
+                       true));
+        ROAD(a.click(QStringLiteral("cancelButton")));
+        ROAD(a.gone(QStringLiteral("notificationsPermissionTitle")));
+        ROAD(b.waitFor(QStringLiteral("connectionStatus"), QStringLiteral("visible"), false));
+        ROAD(a.waitFor(QStringLiteral("messageText"), QStringLiteral("visible"), true,
+                       QStringLiteral("chatList"), kAway));
+        ROAD(b.storedStatus(kAway, false, QStringLiteral("delivered")));
+        ROAD(shot(a, "10-servers-back", kLongName));
+        ROAD(shot(b, "10-servers-back"));
+
+        const QStringList secrets {kRequestText, kHello, kReply, kAway};
+        for (RoadInstance *instance : {&a, &b}) {
+            const QStringList bad = instance->badLogLines(secrets);
+            QVERIFY2(bad.isEmpty(), qPrintable(bad.join(QLatin1Char('\n'))));
+        }
+
+        // The servers end with the last program of the folder.
+        ROAD(closeWindow(b));
+        ROAD(closeWindow(a));
+        QVERIFY(QTest::qWaitFor([this] { return !QFile::exists(serversPidFile()); }, 30000));
+        QVERIFY(!QFile::exists(m_runFolder.filePath(QStringLiteral("server-url"))));
+    }
+
+    void cleanupTestCase()
+    {
+        // A failed road leaves the servers running for the programs the instances kill.
+        stopServers();
+    }
+
+private:
+    QString serversPidFile() const
+    {
+        return m_runFolder.filePath(QStringLiteral("servers/run-servers.pid"));
+    }
+
+    // As a person stops the servers by hand, with the pid their script writes.
+    QString stopServers()
+    {
+        QFile file(serversPidFile());
+        if (!file.open(QIODevice::ReadOnly))
+            return QStringLiteral("no servers pid file");
+        const qint64 pid = file.readAll().trimmed().toLongLong();
+        if (pid <= 0 || ::kill(pid_t(pid), SIGTERM) != 0)
+            return QStringLiteral("the servers' script %1 cannot be signalled").arg(pid);
+        return QTest::qWaitFor([this] { return !QFile::exists(serversPidFile()); }, 30000)
+            ? QString()
+            : QStringLiteral("the servers did not stop");
+    }
+
+    // xdotool with arguments on the test's display; its standard output.
+    QByteArray xdotool(const QStringList &arguments)
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), m_display->name());
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral("xdotool"), arguments);
+        process.waitForFinished(15000);
+        return process.readAllStandardOutput();
+    }
+
+    // Alt+F4 to the window manager on the instance's main window, as a person closes it; ""
+    // once its program has ended. The keys go only while that window is there: once it has
+    // gone they would reach the other one.
+    QString closeWindow(RoadInstance &instance)
+    {
+        // xdotool takes a pattern.
+        QString title = instance.title();
+        title.replace(QLatin1Char('('), QStringLiteral("\\("))
+            .replace(QLatin1Char(')'), QStringLiteral("\\)"));
+        for (int attempt = 0; attempt < 3 && instance.run().isRunning(); ++attempt) {
+            const QByteArray window
+                = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                           QStringLiteral("--name"), QLatin1Char('^') + title + QLatin1Char('$')})
+                      .split('\n')
+                      .value(0)
+                      .trimmed();
+            if (window.isEmpty())
+                break;
+            xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"),
+                     QString::fromLatin1(window), QStringLiteral("key"),
+                     QStringLiteral("--clearmodifiers"), QStringLiteral("alt+F4")});
+            if (QTest::qWaitFor([&] { return !instance.run().isRunning(); }, 15000))
+                break;
+        }
+        // A program with a call page behind it takes its time to end.
+        if (!QTest::qWaitFor([&] { return !instance.run().isRunning(); }, 60000))
+            return QStringLiteral("%1 is still running after Alt+F4").arg(instance.title());
+        return {};
+    }
+
+    // The event channel up and no connection banner, all the time it is watched.
+    QString steadilyConnected(RoadInstance &instance)
+    {
+        const QString hidden = instance.waitFor(QStringLiteral("connectionStatus"),
+                                                QStringLiteral("visible"), false);
+        if (!hidden.isEmpty())
+            return hidden;
+        for (QDeadlineTimer watched(kSteadyMs); !watched.hasExpired(); QTest::qWait(500)) {
+            const QJsonObject state
+                = instance.command({{QStringLiteral("cmd"), QStringLiteral("state")}});
+            if (!state.value(QStringLiteral("wsConnected")).toBool())
+                return QStringLiteral("the event channel is down");
+            if (instance.item(QStringLiteral("connectionStatus"))
+                    .value(QStringLiteral("visible"))
+                    .toBool())
+                return QStringLiteral("the connection banner shows");
+        }
+        return {};
+    }
+
+    QString shot(RoadInstance &instance, const char *step, const QStringList &allowTruncated = {},
+                 const QString &window = {})
+    {
+        const QString path
+            = QStringLiteral("%1/readme-%2-%3.png")
+                  .arg(QStringLiteral(VORLANE_ROAD_DIR), QLatin1String(step),
+                       &instance == m_first.get() ? QStringLiteral("a") : QStringLiteral("b"));
+        return instance.shot(
+            path, {{QStringLiteral("allowTruncated"), QJsonArray::fromStringList(allowTruncated)}},
+            window);
+    }
+
+    // Both logs' ends, and both windows as they stand beside the pictures.
+    void report()
+    {
+        for (RoadInstance *instance : {m_first.get(), m_second.get()}) {
+            ProgramRun &run = instance->run();
+            qWarning().noquote() << "==" << instance->title() << "log ends:\n"
+                                 << run.log().right(4000);
+            if (!run.isRunning())
+                qWarning().noquote() << "==" << instance->title() << "ended with exit code"
+                                     << run.exitCode() << ", its output:\n"
+                                     << QString::fromUtf8(run.errors().right(6000));
+            else
+                instance->shot(QStringLiteral("%1/readme-failed-%2.png")
+                                   .arg(QStringLiteral(VORLANE_ROAD_DIR),
+                                        instance == m_first.get() ? QStringLiteral("a")
+                                                                  : QStringLiteral("b")));
+        }
+        qWarning().noquote() << "== servers:\n"
+                             << QString::fromUtf8(readAll(m_runFolder.filePath(
+                                    QStringLiteral("servers/run-servers.log"))));
+    }
+
+    static QByteArray readAll(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll().right(4000) : QByteArray();
+    }
+
+    QTemporaryDir m_runFolder;
+    std::unique_ptr<XvfbDisplay> m_display;
+    std::unique_ptr<RoadInstance> m_first;
+    std::unique_ptr<RoadInstance> m_second;
+};
+
+VORLANE_TEST_MAIN(ReadmeRoadTest)
+
+#include "ReadmeRoadTest.moc"
