@@ -29,12 +29,30 @@ bool compactWhenSparse(const dwel::persistor::PersistorDatabasePtr &database)
     return free * 4 <= pages || database->vacuum();
 }
 
+// The filter in place before an import quieted the persistor; null while none is quieted.
+QLoggingCategory::CategoryFilter programFilter = nullptr;
+
+void quietPersistor(QLoggingCategory *category)
+{
+    programFilter(category);
+    const QLatin1String name(category->categoryName());
+    if (name == QLatin1String("dwel.persistor") || name == QLatin1String("dwel.persistor.bind"))
+        category->setEnabled(QtDebugMsg, false);
+}
+
+// The persistor's debug lines (a line per record) stay out of the log while an import runs, on
+// top of the rules the program set; afterwards those rules hold again, unchanged.
 void setPersistorLogging(bool on)
 {
-    QLoggingCategory::setFilterRules(on ? QStringLiteral("dwel.persistor.debug=true\n"
-                                                         "dwel.persistor.bind.debug=false")
-                                        : QStringLiteral("dwel.persistor.debug=false\n"
-                                                         "dwel.persistor.bind.debug=false"));
+    if (!on && !programFilter) {
+        // installFilter runs the new filter before it returns the one it replaces: that one is
+        // taken first, the default filter standing in for the moment.
+        programFilter = QLoggingCategory::installFilter(nullptr);
+        QLoggingCategory::installFilter(&quietPersistor);
+    } else if (on && programFilter) {
+        QLoggingCategory::installFilter(programFilter);
+        programFilter = nullptr;
+    }
 }
 
 } // namespace

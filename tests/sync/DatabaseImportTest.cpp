@@ -30,6 +30,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
 #include <QMutex>
 #include <QSignalSpy>
 #include <QTest>
@@ -270,6 +271,43 @@ private slots:
         QVERIFY(!vacuums.threads.contains(QCoreApplication::instance()->thread()));
         const int pages = db->writableDatabase()->execAndGetInt("PRAGMA page_count;");
         QVERIFY(db->writableDatabase()->execAndGetInt("PRAGMA freelist_count;") * 4 <= pages);
+    }
+
+    // The persistor's debug lines are off while an import runs; the program's own log rules hold
+    // before and after it, whether they keep debug lines out or let them in.
+    void logRulesKept_data()
+    {
+        QTest::addColumn<QString>("rules");
+        QTest::addColumn<bool>("debug");
+        QTest::newRow("informational") << QStringLiteral("*.debug=false") << false;
+        QTest::newRow("debug") << QStringLiteral("dwel.persistor.bind.debug=false") << true;
+    }
+    void logRulesKept()
+    {
+        QFETCH(QString, rules);
+        QFETCH(bool, debug);
+        QTemporaryDir work;
+        const QString fixture = work.filePath(QStringLiteral("main.sqlite"));
+        QVERIFY(writeFixture(fixture, {}));
+        LinkingFixture desktop(kImportNowhere);
+        QVERIFY(desktop.isValid());
+        QLoggingCategory::setFilterRules(rules);
+        const QLoggingCategory other("vorlane.probe");
+        const QLoggingCategory persistor("dwel.persistor");
+        const QLoggingCategory bind("dwel.persistor.bind");
+        QCOMPARE(other.isDebugEnabled(), debug);
+        QCOMPARE(persistor.isDebugEnabled(), debug);
+        QVERIFY(startImport(desktop, work, fixture));
+        QVERIFY(!persistor.isDebugEnabled());
+        QVERIFY(!bind.isDebugEnabled());
+        QCOMPARE(other.isDebugEnabled(), debug);
+        QVERIFY(QTest::qWaitFor(
+            [&desktop] { return desktop.sync()->status() != SyncManager::Importing; }, 60000));
+        QCOMPARE(desktop.sync()->status(), SyncManager::Finished);
+        QCOMPARE(other.isDebugEnabled(), debug);
+        QCOMPARE(persistor.isDebugEnabled(), debug);
+        QVERIFY(!bind.isDebugEnabled());
+        QLoggingCategory::setFilterRules(QString());
     }
 
     // A write of the account's own while an import runs waits for one step of it only, not for
