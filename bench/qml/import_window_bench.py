@@ -5,10 +5,12 @@ llvmpipe (xcb): a desktop being linked, on a fresh data root against the stand-i
 its linking page; the test build's "importDatabase" command starts the import as the linking does
 once the snapshot is verified, and the page's spinner animates from the window's thread until the
 device is linked, so that every stall of that thread leaves a gap between frames. Frame times are
-the render loop's QSG_RENDER_TIMING lines in the program's log from the command to the import's
-end (status Finished) and SETTLE_S after it, the completion on the window's thread included.
-Prints the time between frames (median, 95th and 99th percentile, longest, the count over 100 ms)
-and the import's time as one JSON line with its goal.
+the render loop's QSG_RENDER_TIMING lines in the program's log, in two periods: the import, from
+the command until the status is seen to leave Importing (its completion on the window's thread
+included), which the goal judges; and the SETTLE_S after it, in which the linking page gives way
+to the main window, reported beside it. Prints the time between frames of each (median, 95th and
+99th percentile, longest, the count over 100 ms) and the import's time as one JSON line with its
+goal.
 
     /usr/bin/python3 bench/qml/import_window_bench.py [--build build] [--messages 100000] [--cores 11-14]
 """
@@ -52,6 +54,15 @@ def sync_status(path):
     return (startup_bench.control(path, {"cmd": "sync"}, timeout_s=30) or {}).get("status")
 
 
+def gaps(intervals):
+    if not intervals:
+        return {"frames": 0}
+    return {"median": scroll_bench.percentile(intervals, 0.5),
+            "p95": scroll_bench.percentile(intervals, 0.95),
+            "p99": scroll_bench.percentile(intervals, 0.99), "longest": max(intervals),
+            "over_100": sum(v > GOAL_GAP_MS for v in intervals), "frames": len(intervals)}
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", default=os.path.join(startup_bench.ROOT, "build"))
@@ -73,15 +84,18 @@ def main():
     server, url = startup_bench.start_stand_in_server()
     try:
         with startup_bench.Xvfb(open_chat_bench.SCREEN) as xvfb:
+            # The rule as well as the variable: the import sets filter rules of its own, which
+            # reset a category enabled by the variable alone.
             env = dict(make_data_root.program_env(home, url), DISPLAY=xvfb.display,
-                       QSG_RENDER_TIMING="1")
+                       QSG_RENDER_TIMING="1",
+                       QT_LOGGING_RULES="qt.scenegraph.time.renderloop.debug=true")
             path = env["VORLANE_TEST_CONTROL"]
             check = open_chat_bench.check
-            started_ns = time.monotonic_ns()
+            deadline_ns = time.monotonic_ns() + startup_bench.WINDOW_TIMEOUT_S * 10**9
             process = subprocess.Popen([*pin, program, KEY], env=env, stdin=subprocess.DEVNULL,
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             try:
-                startup_bench.wait_for_first_frame(process, env, started_ns)
+                startup_bench.wait_for_first_frame(process, path, deadline_ns)
                 width, height = (int(v) for v in open_chat_bench.SCREEN.split("x")[:2])
                 check(startup_bench.control(path, {"cmd": "geometry", "x": 0, "y": 0,
                                                    "width": width, "height": height}), "geometry")
@@ -100,20 +114,15 @@ def main():
         if status == ERROR:
             print(json.dumps({"figure": "import_window", "error": "the import failed"}))
             return
-        _, intervals = scroll_bench.frame_lines(logs, first_ms, last_ms + SETTLE_S * 1000)
+        _, intervals = scroll_bench.frame_lines(logs, first_ms, last_ms)
+        _, after = scroll_bench.frame_lines(logs, last_ms, last_ms + SETTLE_S * 1000)
         if not intervals:
             print(json.dumps({"figure": "import_window", "error": "no render loop lines"}))
             return
-        longest = max(intervals)
         print(json.dumps({"figure": "import_window", "unit": "ms", "messages": args.messages,
                           "import_s": round((last_ms - first_ms) / 1000, 2),
-                          "interval": {"median": scroll_bench.percentile(intervals, 0.5),
-                                       "p95": scroll_bench.percentile(intervals, 0.95),
-                                       "p99": scroll_bench.percentile(intervals, 0.99),
-                                       "longest": longest,
-                                       "over_100": sum(v > GOAL_GAP_MS for v in intervals),
-                                       "frames": len(intervals)},
-                          "goal_gap_ms": GOAL_GAP_MS, "met": longest <= GOAL_GAP_MS}))
+                          "interval": gaps(intervals), "after_import": gaps(after),
+                          "goal_gap_ms": GOAL_GAP_MS, "met": max(intervals) <= GOAL_GAP_MS}))
     finally:
         server.stdin.close()
         server.wait(20)
