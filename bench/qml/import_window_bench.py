@@ -6,15 +6,18 @@ its linking page; the test build's "importDatabase" command starts the import as
 once the snapshot is verified, and the page's spinner animates from the window's thread until the
 device is linked, so that every stall of that thread leaves a gap between frames. Frame times are
 the render loop's QSG_RENDER_TIMING lines in the program's log, in two periods: the import, from
-the command until the status is seen to leave Importing (its completion on the window's thread
-included), which the goal judges; and the SETTLE_S after it, in which the linking page gives way
-to the main window, reported beside it. Prints the time between frames of each (median, 95th and
+the command to the linking page's "sync completed" line (status Finished, the completion on the
+window's thread included), which the goal judges; and from there until SETTLE_S after the status
+was seen to leave Importing, in which the linking page gives way to the main window, reported
+beside it. Prints the time between frames of each (median, 95th and
 99th percentile, longest, the count over 100 ms) and the import's time as one JSON line with its
 goal.
 
     /usr/bin/python3 bench/qml/import_window_bench.py [--build build] [--messages 100000] [--cores 11-14]
 """
 import argparse
+import datetime
+import glob
 import json
 import os
 import shutil
@@ -36,7 +39,7 @@ POLL_S = 0.1
 LOGIN_TIMEOUT_S = 120
 IMPORT_TIMEOUT_S = 600
 # SyncManager's statuses (api/SyncStatus.h).
-READY, ERROR, FINISHED, COMPLETED = 2, 8, 9, 10
+READY, IMPORTING, ERROR = 2, 7, 8
 FIXTURE_BUILDER = os.path.join(startup_bench.ROOT, "tests/support/main_device_db.py")
 
 
@@ -52,6 +55,17 @@ def wait_for(what, timeout_s, probe):
 
 def sync_status(path):
     return (startup_bench.control(path, {"cmd": "sync"}, timeout_s=30) or {}).get("status")
+
+
+def logged_ms(folder, text):
+    """Wall-clock milliseconds of the first line of the program's log holding text, or None."""
+    for path in sorted(glob.glob(os.path.join(folder, "vorlane.log*"))):
+        with open(path, errors="replace") as log:
+            for line in log:
+                if text in line:
+                    stamp = datetime.datetime.strptime(line[:23], "%d.%m.%Y %H:%M:%S.%f")
+                    return time.mktime(stamp.timetuple()) * 1000 + stamp.microsecond / 1000
+    return None
 
 
 def gaps(intervals):
@@ -104,8 +118,10 @@ def main():
                 first_ms = time.time() * 1000
                 check(startup_bench.control(path, {"cmd": "importDatabase", "path": fixture}),
                       "the import")
+                # The command sets Importing before it answers; the end is the first other status
+                # seen (Finished and Completed can pass between two polls).
                 status = wait_for("no end of the import", IMPORT_TIMEOUT_S, lambda: (
-                    lambda status: status if status in (ERROR, FINISHED, COMPLETED) else None)(
+                    lambda status: status if status not in (None, IMPORTING) else None)(
                     sync_status(path)))
                 last_ms = time.time() * 1000
                 time.sleep(SETTLE_S)
@@ -114,13 +130,14 @@ def main():
         if status == ERROR:
             print(json.dumps({"figure": "import_window", "error": "the import failed"}))
             return
-        _, intervals = scroll_bench.frame_lines(logs, first_ms, last_ms)
-        _, after = scroll_bench.frame_lines(logs, last_ms, last_ms + SETTLE_S * 1000)
+        end_ms = logged_ms(logs, "! sync completed !") or last_ms
+        _, intervals = scroll_bench.frame_lines(logs, first_ms, end_ms)
+        _, after = scroll_bench.frame_lines(logs, end_ms, last_ms + SETTLE_S * 1000)
         if not intervals:
             print(json.dumps({"figure": "import_window", "error": "no render loop lines"}))
             return
         print(json.dumps({"figure": "import_window", "unit": "ms", "messages": args.messages,
-                          "import_s": round((last_ms - first_ms) / 1000, 2),
+                          "import_s": round((end_ms - first_ms) / 1000, 2), "end_status": status,
                           "interval": gaps(intervals), "after_import": gaps(after),
                           "goal_gap_ms": GOAL_GAP_MS, "met": max(intervals) <= GOAL_GAP_MS}))
     finally:
