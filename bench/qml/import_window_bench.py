@@ -68,6 +68,24 @@ def logged_ms(folder, text):
     return None
 
 
+def frame_gaps(folder, first_ms, last_ms):
+    """The times between frames that began at first_ms or later and ended by last_ms: the page
+    before the import draws only once a second, and the first gap would hold that idle time."""
+    found = []
+    for path in sorted(glob.glob(os.path.join(folder, "vorlane.log*"))):
+        with open(path, errors="replace") as log:
+            for line in log:
+                match = scroll_bench.LINE.match(line)
+                if not match or match.group(3) is None:
+                    continue
+                stamp = datetime.datetime.strptime(match.group(1), "%d.%m.%Y %H:%M:%S.%f")
+                at_ms = time.mktime(stamp.timetuple()) * 1000 + stamp.microsecond / 1000
+                interval = int(match.group(3))
+                if at_ms - interval >= first_ms and at_ms <= last_ms:
+                    found.append(interval)
+    return found
+
+
 def gaps(intervals):
     if not intervals:
         return {"frames": 0}
@@ -131,7 +149,7 @@ def main():
             print(json.dumps({"figure": "import_window", "error": "the import failed"}))
             return
         end_ms = logged_ms(logs, "! sync completed !") or last_ms
-        _, intervals = scroll_bench.frame_lines(logs, first_ms, end_ms)
+        intervals = frame_gaps(logs, first_ms, end_ms)
         _, after = scroll_bench.frame_lines(logs, end_ms, last_ms + SETTLE_S * 1000)
         if not intervals:
             print(json.dumps({"figure": "import_window", "error": "no render loop lines"}))
