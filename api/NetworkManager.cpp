@@ -41,6 +41,8 @@ NetworkManager::NetworkManager(ClientAccount *account, QObject *parent) : QObjec
     m_api = new ApiClient(m_engine.get(), account, this);
     connect(m_api, &ApiClient::onlineChanged, this, &NetworkManager::onlineChanged);
     connect(m_api, &ApiClient::readyChanged, this, &NetworkManager::readyChanged);
+    connect(m_api, &ApiClient::readyChanged, this, &NetworkManager::updateConnected);
+    connect(m_api, &ApiClient::wsReconnectHackChanged, this, &NetworkManager::updateConnected);
     connect(m_api, &ApiClient::wsConnectedChanged, this, &NetworkManager::apiOnlineChanged);
     connect(m_api, &ApiClient::wsOfflineChanged, this, &NetworkManager::apiOfflineChanged);
     connect(m_api, &ApiClient::appNeedUpdate, this, &NetworkManager::appNeedUpdate);
@@ -79,6 +81,15 @@ bool NetworkManager::isOnline() const
 bool NetworkManager::isReady() const
 {
     return m_api->isReady();
+}
+
+void NetworkManager::updateConnected()
+{
+    const bool connected = m_api->isReady() || m_api->wsReconnectHack();
+    if (connected == m_connected)
+        return;
+    m_connected = connected;
+    emit connectedChanged();
 }
 
 void NetworkManager::cleanQueue()

@@ -28,6 +28,7 @@ class NetworkManager : public QObject
     Q_OBJECT
     Q_PROPERTY(bool online READ isOnline NOTIFY onlineChanged)
     Q_PROPERTY(bool ready READ isReady NOTIFY readyChanged)
+    Q_PROPERTY(bool connected READ isConnected NOTIFY connectedChanged)
     Q_PROPERTY(vorlane::ApiClient *api READ api CONSTANT)
 
 public:
@@ -45,6 +46,10 @@ public:
 
     bool isOnline() const;
     bool isReady() const;
+    // The connection as the interface shows it: ready, or the event channel being reconnected
+    // on purpose (the connection banner stays hidden then). What the interface tells of other
+    // people's presence holds only while connected.
+    bool isConnected() const { return m_connected; }
     // False when the account's key pair or certificate did not load.
     bool hasKeys() const { return m_hasKeys; }
     ApiClient *api() const { return m_api; }
@@ -53,6 +58,7 @@ public:
 signals:
     void onlineChanged(bool isOnline);
     void readyChanged();
+    void connectedChanged();
     void appNeedUpdate(QString latestBuild, QString latestVersion, QString url,
                        QString platformRequirements, bool required);
 
@@ -63,8 +69,11 @@ public slots:
     void apiOfflineChanged();
 
 private:
+    void updateConnected();
+
     std::unique_ptr<CryptoEngine> m_engine;
     bool m_hasKeys = false;
+    bool m_connected = false;
     bool m_closing = false;
     ApiClient *m_api = nullptr;
     dwel::network::RetryRequestQueue *m_queue = nullptr;

@@ -99,9 +99,11 @@ bool CallTransport::isPeerFingerprint(const QByteArray &fingerprint) const
 
 void CallTransport::onWebRtcCallReady()
 {
-    // No local video at first; the initiator adds its audio once the call is answered.
-    webRtcCall()->initializeWebRtc(m_isInitiator, false, false, false, !m_isInitiator,
-                                   m_connectionId);
+    // No local video at first; the initiator adds its audio once the call is answered. A page
+    // that gets ready only after the answer missed the re-creation that carried that audio:
+    // its first connection carries it.
+    webRtcCall()->initializeWebRtc(m_isInitiator, false, false, false,
+                                   !m_isInitiator || m_inProgress, m_connectionId);
 }
 
 void CallTransport::incomingCallAccepted()

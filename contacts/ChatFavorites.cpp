@@ -43,9 +43,33 @@ void ChatManager::createFavorites()
                                  << "The account's key hash is not known";
         return;
     }
-    if (m_db->chats()->loadByUnique(QStringLiteral("contactPkHash"), key))
+    // A desktop acts under its main device's key hash once it is linked. The favourites chat it
+    // made under its own key before (while it showed its link) is the account's one: it takes
+    // the linked key, with its name (the notes are the messages between the user's hashes,
+    // either of them). Beside a favourites chat of the linked key it is a leftover and goes.
+    const QString own = m_environment->selfPkHash(true);
+    const auto earlier = QProtobufPersistObject::cast<Proto::Chat>(
+        own == key ? nullptr : m_db->chats()->loadByUnique(QStringLiteral("contactPkHash"), own));
+    const bool leftover = earlier && earlier->favorites();
+    if (m_db->chats()->loadByUnique(QStringLiteral("contactPkHash"), key)) {
+        if (!leftover)
+            return;
+        qCInfo(lcChatManager) << "createFavorites"
+                              << "The favourites chat left under the own key is removed";
+        const auto transaction = m_db->beginWritableTransaction();
+        const bool removed = m_db->wchats()->removeByField(QStringLiteral("contactPkHash"), own);
+        m_db->endWritableTransaction(transaction, removed);
         return;
+    }
     const auto transaction = m_db->beginWritableTransaction();
+    if (leftover) {
+        qCDebug(lcChatManager) << "createFavorites"
+                               << "The favourites chat of the own key moves to the linked one";
+        earlier->setContactPkHash(key);
+        const bool moved = m_db->wchats()->persist({QProtobufPersistObject::create(*earlier)}, -1);
+        m_db->endWritableTransaction(transaction, moved);
+        return;
+    }
     Proto::Chat chat;
     // The contacts' and the groups' chats are made by other writers, also within the same
     // millisecond, and an upsert by a taken id would replace that chat.

@@ -169,6 +169,19 @@ QString Format::dateToOnline(const QDateTime &dateTime) const
     return dateToOnlineAt(dateTime, now());
 }
 
+QString Format::dateToLastSeen(const QDateTime &dateTime) const
+{
+    return dateToLastSeenAt(dateTime, now());
+}
+
+QString Format::dateToLastSeenAt(const QDateTime &dateTime, const QDateTime &now)
+{
+    if (dateTime.isValid() && dateTime.msecsTo(now) <= kMinuteMs)
+        //% "last seen just now"
+        return qtTrId("LastSeenLabel.JustNow");
+    return dateToOnlineAt(dateTime, now);
+}
+
 QString Format::dateToOnlineAt(const QDateTime &dateTime, const QDateTime &now)
 {
     if (!dateTime.isValid())
@@ -298,11 +311,49 @@ QString Format::displayDuration(qint64 milliseconds) const
         + qtTrId("CallDuration.Seconds");
 }
 
+QString Format::fileSize(double bytes, int precision) const
+{
+    if (!(bytes > 0))
+        //% "%1 B"
+        return qtTrId("FileSize.Bytes").arg(0);
+    const QString units[] = {
+        //% "%1 KB"
+        qtTrId("FileSize.Kilobytes"),
+        //% "%1 MB"
+        qtTrId("FileSize.Megabytes"),
+        //% "%1 GB"
+        qtTrId("FileSize.Gigabytes"),
+    };
+    const double step = std::pow(10.0, std::max(0, precision));
+    double scaled = bytes / 1024;
+    for (const QString &unit : units) {
+        if (scaled < 1024)
+            return unit.arg(QString::number(std::round(scaled * step) / step, 'g', 15));
+        scaled /= 1024;
+    }
+    return {};
+}
+
 QString Format::chatPreview(const QString &messageType, const QString &text, bool incoming,
                             const QString &senderName, const QString &receiverName) const
 {
     if (messageType == u"text")
         return text;
+    return inInterfaceDirection(kindPreview(messageType, text, incoming, senderName, receiverName));
+}
+
+QString Format::inInterfaceDirection(const QString &text)
+{
+    const bool rightToLeft = QLocale().textDirection() == Qt::RightToLeft;
+    if (text.isRightToLeft() == rightToLeft)
+        return text;
+    // The mark is the first strong character: the paragraph takes its direction.
+    return (rightToLeft ? u'\u200F' : u'\u200E') + text;
+}
+
+QString Format::kindPreview(const QString &messageType, const QString &text, bool incoming,
+                            const QString &senderName, const QString &receiverName) const
+{
     if (messageType == u"friend_request_accepted")
         //% "%@ added to contacts"
         return fillInOrder(qtTrId("FriendRequest.Message.Accepted"), {senderName});

@@ -45,6 +45,9 @@ public:
     // The online text, or when the contact was last seen; an invalid moment (none known) gives
     // the long-time-ago text, never the online one.
     Q_INVOKABLE QString dateToOnline(const QDateTime &dateTime) const;
+    // When the contact was last seen, for a moment not known to be current (the connection is
+    // down): never the online text; a moment within the online minute reads "just now".
+    Q_INVOKABLE QString dateToLastSeen(const QDateTime &dateTime) const;
     Q_INVOKABLE QString getBeautifullDurationFromSeconds(int duration) const;
     // The heading of a local day of messages: "Today", or the day and month (and the year when it
     // is not the current one).
@@ -65,23 +68,37 @@ public:
     // A call's length (ms) as "1 h 02 min 05 sec": the hours when there is one, the minutes when
     // there is one (two digits after hours), always the seconds (two digits after minutes).
     Q_INVOKABLE QString displayDuration(qint64 milliseconds) const;
+    // A size in bytes as the interface writes it, in steps of 1024: "0 B" for nothing, else KB
+    // below 1024 KB, MB below 1024 MB, GB below 1024 GB, rounded to precision decimals with
+    // trailing zeros dropped ("0.49 KB", "1.5 MB", "1024 KB"); empty from 1024 GB on. A negative
+    // or unknown size counts as 0. The units and where the number goes are the language's.
+    Q_INVOKABLE QString fileSize(double bytes, int precision = 1) const;
     // The preview of a chat's last message in the chat list, as plain text: a text message's
-    // own text; a friend request accepted or a group membership change told with the names; any
-    // other kind between angle brackets (the kind's name, the sender's for a screenshot
-    // received, nothing for a kind not known). The names are put in as they are, never read as
-    // patterns.
+    // own text, in its own direction; a friend request accepted or a group membership change
+    // told with the names; any other kind between angle brackets (the kind's name, the sender's
+    // for a screenshot received, nothing for a kind not known). The names are put in as they
+    // are, never read as patterns. A preview other than a text is ours, laid out in the
+    // interface's direction whatever script the names are in.
     Q_INVOKABLE QString chatPreview(const QString &messageType, const QString &text, bool incoming,
                                     const QString &senderName, const QString &receiverName) const;
+    // text, led by a direction mark when its first strong character reads the other way than
+    // the interface language (the default locale) does.
+    static QString inInterfaceDirection(const QString &text);
     // text with the characters that markup reads ("<", ">", "&", quotes) escaped, for a
     // document that adds markup of its own around a user's text.
     Q_INVOKABLE QString htmlEscaped(const QString &text) const;
 
     // The same with the current moment given, for callers and tests that fix the clock.
     static QString dateToOnlineAt(const QDateTime &dateTime, const QDateTime &now);
+    static QString dateToLastSeenAt(const QDateTime &dateTime, const QDateTime &now);
     static QString messageDateSectionOn(const QDate &date, const QDate &today);
     static QString expireTimeAt(const QDateTime &time, const QDateTime &now);
     static QString messageReceivingTimeOrDateAt(qint64 time, const QDateTime &now);
 
 signals:
     void retranslated();
+
+private:
+    QString kindPreview(const QString &messageType, const QString &text, bool incoming,
+                        const QString &senderName, const QString &receiverName) const;
 };

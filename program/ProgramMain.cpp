@@ -11,6 +11,7 @@
 #include "messenger/Messenger.h"
 #include "program/Application.h"
 #include "program/CallPageShell.h"
+#include "program/HeapUpkeep.h"
 #include "program/InterfaceFont.h"
 #include "program/LocalOnlyNetworkAccess.h"
 #include "program/QmlRootContext.h"
@@ -104,6 +105,7 @@ int runProgram(int argc, char **argv, const std::function<void(Application *)> &
 {
     // Everything of the data root (settings, databases, logs, keys) is the user's alone.
     ::umask(S_IRWXG | S_IRWXO);
+    HeapUpkeep::fixMapThreshold();
     qputenv("QT_QUICK_CONTROLS_STYLE", "Fusion");
     // Qt Multimedia's FFmpeg back-end crashes on machines without an audio device.
     if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND"))
@@ -126,6 +128,8 @@ int runProgram(int argc, char **argv, const std::function<void(Application *)> &
     QCoreApplication::setApplicationVersion(QLatin1String(vorlane::build::version));
     restrictDataRoot(Application::dataRootPath());
     setupLogging();
+    HeapUpkeep heapUpkeep;
+    heapUpkeep.start();
     QObject::connect(
         &app, &QCoreApplication::aboutToQuit, &app,
         [] { dwel::logger::Logger::instance()->shutdown(); }, Qt::DirectConnection);

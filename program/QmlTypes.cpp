@@ -58,6 +58,7 @@
 #include "models/MultiSelectListViewController.h"
 #include "models/UserInfo.h"
 #include "program/ContactLinkCheck.h"
+#include "program/EmojiHighlighter.h"
 #include "program/LinkOpener.h"
 #include "program/MenuPlacement.h"
 #include "program/WindowFocus.h"
@@ -113,6 +114,7 @@ void qmlRegisterTypes(const QmlSingletons &singletons)
     qRegisterMetaType<emoji::EmojiItem>();
     qmlRegisterType<emoji::EmojiModel>(kModule, 1, 0, "EmojiModel");
     qmlRegisterType<emoji::EmojiSortFilterProxyModel>(kModule, 1, 0, "EmojiSortFilterProxyModel");
+    qmlRegisterType<EmojiHighlighter>(kModule, 1, 0, "EmojiHighlighter");
     qmlRegisterType<LottieQuick::LottieAnimation>(kModule, 1, 0, "LottieAnimation");
     qmlRegisterType<MultiSelectListViewController>(kControlsModule, 1, 0,
                                                    "MultiSelectListViewController");

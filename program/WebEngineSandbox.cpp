@@ -11,6 +11,12 @@ namespace {
 
 const char kDisableSandbox[] = "QTWEBENGINE_DISABLE_SANDBOX";
 const char kChromiumFlags[] = "QTWEBENGINE_CHROMIUM_FLAGS";
+const char kNoZygote[] = "--no-zygote";
+
+bool hasFlag(const QByteArray &chromiumFlags, const char *flag)
+{
+    return chromiumFlags.simplified().split(' ').contains(QByteArray(flag));
+}
 
 } // namespace
 
@@ -18,16 +24,27 @@ bool webEngineSandboxMustGo(uid_t euid, bool disableVariableSet, const QByteArra
 {
     if (euid != 0 || disableVariableSet)
         return false;
-    return !chromiumFlags.simplified().split(' ').contains(QByteArrayLiteral("--no-sandbox"));
+    return !hasFlag(chromiumFlags, "--no-sandbox");
+}
+
+QByteArray withoutZygote(const QByteArray &chromiumFlags)
+{
+    if (hasFlag(chromiumFlags, kNoZygote))
+        return chromiumFlags;
+    return chromiumFlags.simplified().isEmpty() ? QByteArray(kNoZygote)
+                                                : chromiumFlags + ' ' + kNoZygote;
 }
 
 void disableWebEngineSandboxForRoot()
 {
-    if (!webEngineSandboxMustGo(::geteuid(), qEnvironmentVariableIsSet(kDisableSandbox),
-                                qgetenv(kChromiumFlags)))
+    if (::geteuid() != 0)
         return;
-    qputenv(kDisableSandbox, "1");
-    qCWarning(lcWebEngineSandbox) << "disableWebEngineSandboxForRoot"
-                                  << "Running as root: the call page's web engine runs without "
-                                     "its sandbox";
+    const QByteArray flags = qgetenv(kChromiumFlags);
+    if (webEngineSandboxMustGo(0, qEnvironmentVariableIsSet(kDisableSandbox), flags)) {
+        qputenv(kDisableSandbox, "1");
+        qCWarning(lcWebEngineSandbox) << "disableWebEngineSandboxForRoot"
+                                      << "Running as root: the call page's web engine runs "
+                                         "without its sandbox";
+    }
+    qputenv(kChromiumFlags, withoutZygote(flags));
 }

@@ -262,7 +262,7 @@ Popup {
                     horizontalAlignment: Text.AlignLeft
                     font: Theme.regularBodyFont
                     color: Theme.textSecondaryColor
-                    text: Utils.formatFileSize(documentDelegate.size, 2)
+                    text: Format.translated.fileSize(documentDelegate.size, 2)
                 }
             }
             ToolButton {

@@ -142,7 +142,7 @@ Popup {
                     required property string path
 
                     fileName: name
-                    fileSize: Utils.formatFileSize(size, 2)
+                    fileSize: Format.translated.fileSize(size, 2)
                     preview: AttachmentThumbnail {
                         imageSource: imageRow.path
                     }
@@ -159,7 +159,7 @@ Popup {
                     required property string path
 
                     fileName: name
-                    fileSize: Utils.formatFileSize(size, 2)
+                    fileSize: Format.translated.fileSize(size, 2)
                     preview: AttachmentThumbnail {
                         imageSource: "image://videoPreview/" + Format.urlToPathLocal(videoRow.path)
                     }
@@ -173,7 +173,7 @@ Popup {
                     required property var size
 
                     fileName: name
-                    fileSize: Utils.formatFileSize(size, 2)
+                    fileSize: Format.translated.fileSize(size, 2)
                     preview: Rectangle {
                         objectName: "fileDisc"
                         width: px(48)

@@ -432,8 +432,7 @@ Page {
 
         FriendRequestBanner {
             objectName: "friendRequestBanner"
-            // Its lines wrap at its width: a fixed width, not one from its content.
-            Layout.preferredWidth: mainColumn.width
+            Layout.fillWidth: true
             visible: root.user.valid && !root.__mayCompose && !root.selectionEnabled
             user: root.user
             friend: root.friend

@@ -10,7 +10,7 @@ ShadowRectangle {
     readonly property bool networkOnline: Messenger.net.online
     readonly property bool wsOnline: Messenger.net.api.wsConnected
     // A forced reconnection of the event channel does not bring the banner back.
-    readonly property bool ready: Messenger.net.ready || Messenger.net.api.wsReconnectHack
+    readonly property bool ready: Messenger.net.connected
     property bool loggedIn: false
     // Untyped: qmllint 6.4 does not follow the API client's base classes to QObject.
     readonly property var __api: Messenger.net.api

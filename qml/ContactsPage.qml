@@ -317,15 +317,19 @@ Page {
             }
         }
     }
+    // The right-click menu of a contact row. Each opening keys the menu's own UserInfo as the
+    // row's: the contact's new activity moves its row in the list sorted by activity while the
+    // menu is open, which destroys the row and its UserInfo.
     PopupMenu {
         id: contactContextMenu
 
-        property UserInfo user: null
-        readonly property bool havePin: contactContextMenu.user !== null && contactContextMenu.user.pinPass !== ""
+        readonly property UserInfo user: UserInfo {}
+        readonly property bool havePin: contactContextMenu.user.valid && contactContextMenu.user.pinPass !== ""
         property bool isUserHidden: false
 
+        // u: the row's UserInfo.
         function openId(u: var, hidden: bool, pos: point): void {
-            contactContextMenu.user = u
+            contactContextMenu.user.pkHash = u ? u.pkHash : ""
             contactContextMenu.isUserHidden = hidden
             contactContextMenu.popup(pos.x, pos.y)
         }

@@ -27,6 +27,47 @@ Window {
         selector.updateRecentEmoji(glyph)
     }
 
+    // The title of a category of the emoji table (its name there), or of the header's "Recent"
+    // and "Search results", in the interface language.
+    function categoryTitle(name: string): string {
+        switch (name) {
+        case "Recent":
+            //% "Recent"
+            return qsTrId("EmojiSelector.Recent")
+        case "Search results":
+            //% "Search results"
+            return qsTrId("EmojiSelector.SearchResults")
+        case "Smileys & Emotion":
+            //% "Smileys & Emotion"
+            return qsTrId("EmojiSelector.Category.Smileys")
+        case "People & Body":
+            //% "People & Body"
+            return qsTrId("EmojiSelector.Category.People")
+        case "Animals & Nature":
+            //% "Animals & Nature"
+            return qsTrId("EmojiSelector.Category.Animals")
+        case "Food & Drink":
+            //% "Food & Drink"
+            return qsTrId("EmojiSelector.Category.Food")
+        case "Activities":
+            //% "Activities"
+            return qsTrId("EmojiSelector.Category.Activities")
+        case "Travel & Places":
+            //% "Travel & Places"
+            return qsTrId("EmojiSelector.Category.Travel")
+        case "Objects":
+            //% "Objects"
+            return qsTrId("EmojiSelector.Category.Objects")
+        case "Symbols":
+            //% "Symbols"
+            return qsTrId("EmojiSelector.Category.Symbols")
+        case "Flags":
+            //% "Flags"
+            return qsTrId("EmojiSelector.Category.Flags")
+        }
+        return name
+    }
+
     // Focus lost to a window other than the skin-tone menu closes the window.
     function __closeUnlessFocused(): void {
         if (selector.visible && !windowFocus.focused && !skinToneMenu.menu.isOpen)
@@ -58,7 +99,7 @@ Window {
                 objectName: "categoryTitle"
                 anchors.left: parent.left
                 anchors.verticalCenter: parent.verticalCenter
-                text: category.categoryName
+                text: selector.categoryTitle(category.categoryName)
                 textFormat: Text.PlainText
                 font: Theme.regularBodyFont
                 color: Theme.textSecondaryColor

@@ -4,7 +4,8 @@ import dwel.vorlane
 
 // A plain-text area whose text is mirrored in sourceText, both ways, and whose Backspace deletes
 // the whole grapheme before the cursor: an emoji of several code points (a skin tone, a joined
-// family, a flag, a keycap) goes with one stroke. Emoji are ordinary characters here. Writing
+// family, a flag, a keycap) goes with one stroke. Emoji are ordinary characters here, drawn with
+// the colour emoji font. Writing
 // sourceText refills the area and puts the cursor back where the user left it, or at the end
 // when the new text is shorter. Text and cursor start at the leading end of the layout, at the
 // right when mirrored, also while the area is empty.
@@ -51,5 +52,9 @@ QQC.TextArea {
             event.accepted = true
             area.deletePreviousGrapheme()
         }
+    }
+
+    EmojiHighlighter {
+        textDocument: area.textDocument
     }
 }

@@ -3,7 +3,8 @@ import dwel.vorlane
 
 // A rich-text edit showing a message text, already in the rich form its owner prepared; a text
 // of one to five emoji and nothing else shows them large (88, 56, 36, 28, 22). Any other text is
-// shown as it came, its emoji at the body size (14), so an ordinary message costs no rewriting.
+// shown as it came, its emoji at the text's size (a text without emoji costs no rewriting);
+// emoji are drawn with the colour emoji font.
 TextEdit {
     id: edit
 
@@ -16,6 +17,7 @@ TextEdit {
     textFormat: TextEdit.RichText
     text: {
         const size = EmojiMarkup.emojiSize(edit.sourceText)
-        return size === 14 ? edit.sourceText : EmojiMarkup.emojifyMarkup(edit.sourceText, px(size))
+        return size === 14 ? EmojiMarkup.colourEmoji(edit.sourceText)
+                           : EmojiMarkup.emojifyMarkup(edit.sourceText, px(size))
     }
 }

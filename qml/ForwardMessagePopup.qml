@@ -32,6 +32,19 @@ Popup {
         Messenger.forwarding.reset()
     }
 
+    // A chat row's click once its PIN, if any, was typed: the favourites chat alone is sent to
+    // at once, any other chat ticked. By values: behind the PIN popup the row may be gone.
+    function __tickOrSend(chatId: string, favorites: bool, pkHash: string): void {
+        if (favorites && chatsListView.selectedCount === 0) {
+            root.sendMessageToFavorites(pkHash)
+            //% "Saved to Favorites"
+            showSnackbar(qsTrId("FavoritesChat.Placeholder.Snack"), openFavorites)
+            root.close()
+            return
+        }
+        chatsListView.setChecked(chatId, true)
+    }
+
     // The receivers of the current tab, in the order of ticking; a group chat's contactPkHash
     // holds its id too, so the group test goes first.
     function receivers(): var {
@@ -282,16 +295,6 @@ Popup {
                                                    || (groupInfo.valid && groupInfo.pinPass !== "")
                                                    || (chatInfo.valid && chatInfo.pinPass !== "")
 
-            function tickOrSend(): void {
-                if (row.favorites && chatsListView.selectedCount === 0) {
-                    root.sendMessageToFavorites(chatInfo.pkHash)
-                    //% "Saved to Favorites"
-                    showSnackbar(qsTrId("FavoritesChat.Placeholder.Snack"), openFavorites)
-                    root.close()
-                    return
-                }
-                chatsListView.setChecked(row.chatId, true)
-            }
             // Called by the list instead of toggling; the row's check is its loader's (the
             // button's own checked is never set).
             function clickCallback(): void {
@@ -299,10 +302,18 @@ Popup {
                     chatsListView.setChecked(row.chatId, false)
                     return
                 }
-                if (row.isPinProtected)
-                    showPinPopup(row.favorites ? chatInfo : groupInfo.valid ? groupInfo : userInfo, row.tickOrSend)
-                else
-                    row.tickOrSend()
+                if (!row.isPinProtected) {
+                    root.__tickOrSend(row.chatId, row.favorites, chatInfo.pkHash)
+                    return
+                }
+                // Taken now: a message arriving while the PIN is asked moves the chat and
+                // rebuilds this row, whose names then resolve no more.
+                const popup = root
+                const chatId = row.chatId
+                const favorites = row.favorites
+                const pkHash = chatInfo.pkHash
+                showPinPopup(row.favorites ? chatInfo : groupInfo.valid ? groupInfo : userInfo,
+                             () => popup.__tickOrSend(chatId, favorites, pkHash))
             }
 
             objectName: "forwardChatRow"
@@ -387,8 +398,11 @@ Popup {
                     contactsListView.setChecked(row.contactId, false)
                     return
                 }
+                // The id taken now: a contact's new activity may rebuild this row meanwhile.
+                const list = contactsListView
+                const contactId = row.contactId
                 if (String(model.pinPass ?? "") !== "")
-                    showPinPopup(row.user, () => contactsListView.setChecked(row.contactId, true))
+                    showPinPopup(row.user, () => list.setChecked(contactId, true))
                 else
                     contactsListView.setChecked(row.contactId, true)
             }

@@ -61,25 +61,6 @@ function urlsToStringPaths(urls) {
     return Array.from(urls ?? [], url => String(url))
 }
 
-// A size in bytes as the interface writes it, in steps of 1024: "0 B" for nothing, else KB below
-// 1024 KB, MB below 1024 MB, GB below 1024 GB, rounded to precision decimals (1 when not given)
-// with trailing zeros dropped ("0.49 KB", "1.5 MB", "1024 KB"); no text from 1024 GB on. A
-// negative or missing size counts as 0.
-function formatFileSize(bytes, precision) {
-    const value = Math.max(0, Number(bytes) || 0)
-    if (value === 0)
-        return "0 B"
-    const step = Math.pow(10, precision === undefined ? 1 : Math.max(0, precision))
-    const units = ["KB", "MB", "GB"]
-    let scaled = value / 1024
-    for (const unit of units) {
-        if (scaled < 1024)
-            return String(Math.round(scaled * step) / step) + " " + unit
-        scaled /= 1024
-    }
-    return ""
-}
-
 // A length in whole seconds: "mm:ss" below one hour, "h:mm:ss" from one hour on.
 function formatDuration(seconds) {
     const total = Math.max(0, Math.floor(Number(seconds) || 0))

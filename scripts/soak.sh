@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The long soak of the message road: builds the soak test and the program's test build in
 # build/, then runs the soak with the number of messages given (10,000 by default) and prints
-# its figures. VORLANE_SOAK_SEED and VORLANE_SOAK_FAULT_PERCENT pass through.
+# its figures. VORLANE_SOAK_SEED, VORLANE_SOAK_FAULT_PERCENT and VORLANE_SOAK_KILLS pass through.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -248,10 +248,26 @@
 <message id="EditPopup.PictureError"><source>This picture could not be read. Choose another one.</source><translation>تعذّرت قراءة هذه الصورة. اختر صورة أخرى.</translation></message>
 <message id="EditPopup.SaveButton"><source>Save</source><translation>حفظ</translation></message>
 <message id="EditPopup.Warning.EmptyFiled"><source>Required field</source><translation>حقل مطلوب</translation></message>
+<message id="EmojiSelector.Category.Activities"><source>Activities</source><translation>الأنشطة</translation></message>
+<message id="EmojiSelector.Category.Animals"><source>Animals &amp; Nature</source><translation>الحيوانات والطبيعة</translation></message>
+<message id="EmojiSelector.Category.Flags"><source>Flags</source><translation>الأعلام</translation></message>
+<message id="EmojiSelector.Category.Food"><source>Food &amp; Drink</source><translation>الطعام والشراب</translation></message>
+<message id="EmojiSelector.Category.Objects"><source>Objects</source><translation>الأشياء</translation></message>
+<message id="EmojiSelector.Category.People"><source>People &amp; Body</source><translation>الأشخاص والجسم</translation></message>
+<message id="EmojiSelector.Category.Smileys"><source>Smileys &amp; Emotion</source><translation>الوجوه والمشاعر</translation></message>
+<message id="EmojiSelector.Category.Symbols"><source>Symbols</source><translation>الرموز</translation></message>
+<message id="EmojiSelector.Category.Travel"><source>Travel &amp; Places</source><translation>السفر والأماكن</translation></message>
+<message id="EmojiSelector.Recent"><source>Recent</source><translation>المستخدمة مؤخرًا</translation></message>
+<message id="EmojiSelector.SearchResults"><source>Search results</source><translation>نتائج البحث</translation></message>
 <message id="FavoritesChat.Placeholder.Hint"><source>Forward important messages from chats so you can easily access them anytime</source><translation>أعد توجيه الرسائل المهمة من المحادثات لتصل إليها بسهولة في أي وقت</translation></message>
 <message id="FavoritesChat.Placeholder.Snack"><source>Saved to Favorites</source><translation>حُفظت في المفضلة</translation></message>
 <message id="FavoritesChat.Placeholder.Title"><source>You don't have any favorite messages yet</source><translation>ليست لديك رسائل مفضلة بعد</translation></message>
 <message id="FavoritesPage.EditPopup.ChatName"><source>Chat name</source><translation>اسم الدردشة</translation></message>
+<message id="FileSize.Bytes"><source>%1 B</source><translation>%1 بايت</translation></message>
+<message id="FileSize.Gigabytes"><source>%1 GB</source><translation>%1 غ.ب</translation></message>
+<message id="FileSize.Kilobytes"><source>%1 KB</source><translation>%1 كيلوبايت</translation></message>
+<message id="FileSize.Megabytes"><source>%1 MB</source><translation>%1 م.ب</translation></message>
+<message id="Format.ListOfTwo"><source>%1, %2</source><translation>%1، %2</translation></message>
 <message id="ForwardMessage.From"><source>From %@</source><translation>من %@</translation></message>
 <message id="ForwardMessage.Title"><source>Forward messages: %@</source><translation>إعادة توجيه الرسائل: %@</translation></message>
 <message id="ForwardSenderVisibility.Hint"><source>Sender name(s) removed</source><translation>تمت إزالة أسماء المرسلين</translation></message>
@@ -352,11 +368,12 @@
 <message id="LanguageSettingsViewController.en_title"><source>English</source><translation>الإنجليزية</translation></message>
 <message id="LanguageSettingsViewController.ru_subtitle"><source>Русский</source><translation>Русский</translation></message>
 <message id="LanguageSettingsViewController.ru_title"><source>Russian</source><translation>الروسية</translation></message>
-<message id="LanguageSettingsViewController.system_subtitle"><source>System language settings</source><translation>لغة النظام</translation></message>
+<message id="LanguageSettingsViewController.system_subtitle"><source>System language settings</source><translation>إعدادات لغة النظام</translation></message>
 <message id="LanguageSettingsViewController.system_title"><source>System language</source><translation>لغة النظام</translation></message>
 <message id="LanguageSettingsViewController.title"><source>Language</source><translation>اللغة</translation></message>
 <message id="LastSeenLabel.Date"><source>last seen %1</source><translation>آخر ظهور %1</translation></message>
 <message id="LastSeenLabel.Hours" numerus="yes"><source>last seen %n hour(s) ago</source><translation><numerusform>آخر ظهور منذ %n ساعة</numerusform><numerusform>آخر ظهور منذ ساعة</numerusform><numerusform>آخر ظهور منذ ساعتين</numerusform><numerusform>آخر ظهور منذ %n ساعات</numerusform><numerusform>آخر ظهور منذ %n ساعة</numerusform><numerusform>آخر ظهور منذ %n ساعة</numerusform></translation></message>
+<message id="LastSeenLabel.JustNow"><source>last seen just now</source><translation>آخر ظهور منذ لحظات</translation></message>
 <message id="LastSeenLabel.LongTimeAgo"><source>Last seen a long time ago</source><translation>آخر ظهور منذ زمن بعيد</translation></message>
 <message id="LastSeenLabel.Minutes" numerus="yes"><source>last seen %n min. ago</source><translation><numerusform>آخر ظهور منذ %n دقيقة</numerusform><numerusform>آخر ظهور منذ دقيقة</numerusform><numerusform>آخر ظهور منذ دقيقتين</numerusform><numerusform>آخر ظهور منذ %n دقائق</numerusform><numerusform>آخر ظهور منذ %n دقيقة</numerusform><numerusform>آخر ظهور منذ %n دقيقة</numerusform></translation></message>
 <message id="LastSeenLabel.Weekday1"><source>last seen monday, %1</source><translation>آخر ظهور يوم الاثنين، %1</translation></message>

@@ -248,10 +248,26 @@
 <message id="EditPopup.PictureError"><source>This picture could not be read. Choose another one.</source><translation>This picture could not be read. Choose another one.</translation></message>
 <message id="EditPopup.SaveButton"><source>Save</source><translation>Save</translation></message>
 <message id="EditPopup.Warning.EmptyFiled"><source>Required field</source><translation>Required field</translation></message>
+<message id="EmojiSelector.Category.Activities"><source>Activities</source><translation>Activities</translation></message>
+<message id="EmojiSelector.Category.Animals"><source>Animals &amp; Nature</source><translation>Animals &amp; Nature</translation></message>
+<message id="EmojiSelector.Category.Flags"><source>Flags</source><translation>Flags</translation></message>
+<message id="EmojiSelector.Category.Food"><source>Food &amp; Drink</source><translation>Food &amp; Drink</translation></message>
+<message id="EmojiSelector.Category.Objects"><source>Objects</source><translation>Objects</translation></message>
+<message id="EmojiSelector.Category.People"><source>People &amp; Body</source><translation>People &amp; Body</translation></message>
+<message id="EmojiSelector.Category.Smileys"><source>Smileys &amp; Emotion</source><translation>Smileys &amp; Emotion</translation></message>
+<message id="EmojiSelector.Category.Symbols"><source>Symbols</source><translation>Symbols</translation></message>
+<message id="EmojiSelector.Category.Travel"><source>Travel &amp; Places</source><translation>Travel &amp; Places</translation></message>
+<message id="EmojiSelector.Recent"><source>Recent</source><translation>Recent</translation></message>
+<message id="EmojiSelector.SearchResults"><source>Search results</source><translation>Search results</translation></message>
 <message id="FavoritesChat.Placeholder.Hint"><source>Forward important messages from chats so you can easily access them anytime</source><translation>Forward important messages from chats so you can easily access them anytime</translation></message>
 <message id="FavoritesChat.Placeholder.Snack"><source>Saved to Favorites</source><translation>Saved to Favorites</translation></message>
 <message id="FavoritesChat.Placeholder.Title"><source>You don't have any favorite messages yet</source><translation>You don't have any favorite messages yet</translation></message>
 <message id="FavoritesPage.EditPopup.ChatName"><source>Chat name</source><translation>Chat name</translation></message>
+<message id="FileSize.Bytes"><source>%1 B</source><translation>%1 B</translation></message>
+<message id="FileSize.Gigabytes"><source>%1 GB</source><translation>%1 GB</translation></message>
+<message id="FileSize.Kilobytes"><source>%1 KB</source><translation>%1 KB</translation></message>
+<message id="FileSize.Megabytes"><source>%1 MB</source><translation>%1 MB</translation></message>
+<message id="Format.ListOfTwo"><source>%1, %2</source><translation>%1, %2</translation></message>
 <message id="ForwardMessage.From"><source>From %@</source><translation>From %@</translation></message>
 <message id="ForwardMessage.Title"><source>Forward messages: %@</source><translation>Forward messages: %@</translation></message>
 <message id="ForwardSenderVisibility.Hint"><source>Sender name(s) removed</source><translation>Sender name(s) removed</translation></message>
@@ -357,6 +373,7 @@
 <message id="LanguageSettingsViewController.title"><source>Language</source><translation>Language</translation></message>
 <message id="LastSeenLabel.Date"><source>last seen %1</source><translation>last seen %1</translation></message>
 <message id="LastSeenLabel.Hours" numerus="yes"><source>last seen %n hour(s) ago</source><translation><numerusform>last seen %n hour ago</numerusform><numerusform>last seen %n hours ago</numerusform></translation></message>
+<message id="LastSeenLabel.JustNow"><source>last seen just now</source><translation>last seen just now</translation></message>
 <message id="LastSeenLabel.LongTimeAgo"><source>Last seen a long time ago</source><translation>Last seen a long time ago</translation></message>
 <message id="LastSeenLabel.Minutes" numerus="yes"><source>last seen %n min. ago</source><translation><numerusform>last seen %n min. ago</numerusform><numerusform>last seen %n min. ago</numerusform></translation></message>
 <message id="LastSeenLabel.Weekday1"><source>last seen monday, %1</source><translation>last seen monday, %1</translation></message>

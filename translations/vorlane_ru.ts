@@ -248,10 +248,26 @@
 <message id="EditPopup.PictureError"><source>This picture could not be read. Choose another one.</source><translation>Не удалось прочитать это изображение. Выберите другое.</translation></message>
 <message id="EditPopup.SaveButton"><source>Save</source><translation>Сохранить</translation></message>
 <message id="EditPopup.Warning.EmptyFiled"><source>Required field</source><translation>Обязательное поле</translation></message>
+<message id="EmojiSelector.Category.Activities"><source>Activities</source><translation>Занятия</translation></message>
+<message id="EmojiSelector.Category.Animals"><source>Animals &amp; Nature</source><translation>Животные и природа</translation></message>
+<message id="EmojiSelector.Category.Flags"><source>Flags</source><translation>Флаги</translation></message>
+<message id="EmojiSelector.Category.Food"><source>Food &amp; Drink</source><translation>Еда и напитки</translation></message>
+<message id="EmojiSelector.Category.Objects"><source>Objects</source><translation>Предметы</translation></message>
+<message id="EmojiSelector.Category.People"><source>People &amp; Body</source><translation>Люди и тело</translation></message>
+<message id="EmojiSelector.Category.Smileys"><source>Smileys &amp; Emotion</source><translation>Смайлики и эмоции</translation></message>
+<message id="EmojiSelector.Category.Symbols"><source>Symbols</source><translation>Символы</translation></message>
+<message id="EmojiSelector.Category.Travel"><source>Travel &amp; Places</source><translation>Путешествия и места</translation></message>
+<message id="EmojiSelector.Recent"><source>Recent</source><translation>Недавние</translation></message>
+<message id="EmojiSelector.SearchResults"><source>Search results</source><translation>Результаты поиска</translation></message>
 <message id="FavoritesChat.Placeholder.Hint"><source>Forward important messages from chats so you can easily access them anytime</source><translation>Пересылайте сюда важные сообщения из чатов, чтобы они всегда были под рукой</translation></message>
 <message id="FavoritesChat.Placeholder.Snack"><source>Saved to Favorites</source><translation>Сохранено в Избранное</translation></message>
 <message id="FavoritesChat.Placeholder.Title"><source>You don't have any favorite messages yet</source><translation>У вас пока нет избранных сообщений</translation></message>
 <message id="FavoritesPage.EditPopup.ChatName"><source>Chat name</source><translation>Название чата</translation></message>
+<message id="FileSize.Bytes"><source>%1 B</source><translation>%1 Б</translation></message>
+<message id="FileSize.Gigabytes"><source>%1 GB</source><translation>%1 ГБ</translation></message>
+<message id="FileSize.Kilobytes"><source>%1 KB</source><translation>%1 кБ</translation></message>
+<message id="FileSize.Megabytes"><source>%1 MB</source><translation>%1 МБ</translation></message>
+<message id="Format.ListOfTwo"><source>%1, %2</source><translation>%1, %2</translation></message>
 <message id="ForwardMessage.From"><source>From %@</source><translation>От %@</translation></message>
 <message id="ForwardMessage.Title"><source>Forward messages: %@</source><translation>Переслать сообщения: %@</translation></message>
 <message id="ForwardSenderVisibility.Hint"><source>Sender name(s) removed</source><translation>Имена отправителей скрыты</translation></message>
@@ -352,11 +368,12 @@
 <message id="LanguageSettingsViewController.en_title"><source>English</source><translation>Английский</translation></message>
 <message id="LanguageSettingsViewController.ru_subtitle"><source>Русский</source><translation>Русский</translation></message>
 <message id="LanguageSettingsViewController.ru_title"><source>Russian</source><translation>Русский</translation></message>
-<message id="LanguageSettingsViewController.system_subtitle"><source>System language settings</source><translation>Язык системы</translation></message>
+<message id="LanguageSettingsViewController.system_subtitle"><source>System language settings</source><translation>Настройки языка системы</translation></message>
 <message id="LanguageSettingsViewController.system_title"><source>System language</source><translation>Системный язык</translation></message>
 <message id="LanguageSettingsViewController.title"><source>Language</source><translation>Язык</translation></message>
 <message id="LastSeenLabel.Date"><source>last seen %1</source><translation>был(а) в сети %1</translation></message>
 <message id="LastSeenLabel.Hours" numerus="yes"><source>last seen %n hour(s) ago</source><translation><numerusform>был(а) в сети %n час назад</numerusform><numerusform>был(а) в сети %n часа назад</numerusform><numerusform>был(а) в сети %n часов назад</numerusform></translation></message>
+<message id="LastSeenLabel.JustNow"><source>last seen just now</source><translation>был(а) в сети только что</translation></message>
 <message id="LastSeenLabel.LongTimeAgo"><source>Last seen a long time ago</source><translation>Был(а) в сети давно</translation></message>
 <message id="LastSeenLabel.Minutes" numerus="yes"><source>last seen %n min. ago</source><translation><numerusform>был(а) в сети %n мин. назад</numerusform><numerusform>был(а) в сети %n мин. назад</numerusform><numerusform>был(а) в сети %n мин. назад</numerusform></translation></message>
 <message id="LastSeenLabel.Weekday1"><source>last seen monday, %1</source><translation>был(а) в сети в понедельник, %1</translation></message>

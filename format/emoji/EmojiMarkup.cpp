@@ -81,12 +81,46 @@ bool mayBeEmojiOnly(QStringView text)
     });
 }
 
+// False when the text holds no emoji cluster: every emoji holds the keycap, the presentation
+// selector, a surrogate (the pictographs, skin tones and flags) or a code point shown as an emoji
+// by default, all of them from U+231A on. Punctuation such as "—", "…" and "’" leaves at once.
+bool mayHoldEmoji(QStringView text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c.unicode() == kKeycap || c.unicode() >= kBmpPresentation.front().first;
+    });
+}
+
 } // namespace
 
 EmojiMarkup *EmojiMarkup::instance()
 {
     static EmojiMarkup *const markup = new EmojiMarkup;
     return markup;
+}
+
+QString EmojiMarkup::colourFontFamily()
+{
+    return QStringLiteral("Noto Color Emoji");
+}
+
+QList<std::pair<qsizetype, qsizetype>> EmojiMarkup::emojiRuns(QStringView text)
+{
+    QList<std::pair<qsizetype, qsizetype>> runs;
+    if (!mayHoldEmoji(text))
+        return runs;
+    qsizetype position = 0;
+    bool inRun = false;
+    forEachCluster(text, [&](QStringView cluster) {
+        const bool emoji = isEmojiCluster(cluster);
+        if (emoji && inRun)
+            runs.last().second += cluster.size();
+        else if (emoji)
+            runs.append({position, cluster.size()});
+        inRun = emoji;
+        position += cluster.size();
+    });
+    return runs;
 }
 
 bool EmojiMarkup::isEmojiCluster(QStringView cluster)
@@ -124,20 +158,25 @@ int EmojiMarkup::emojiSize(const QString &text)
 
 QString EmojiMarkup::wrapEmoji(QStringView escaped, int fontSize)
 {
-    const QString open = QStringLiteral("<span style='font-size:%1px;'>").arg(fontSize);
+    const auto runs = emojiRuns(escaped);
+    if (runs.isEmpty())
+        return escaped.toString();
+    QString open = QStringLiteral("<span style=\"font-family:'%1';").arg(colourFontFamily());
+    if (fontSize > 0)
+        open += QStringLiteral("font-size:%1px;").arg(fontSize);
+    open += QStringLiteral("\">");
     const QString close = QStringLiteral("</span>");
     QString out;
-    out.reserve(escaped.size());
-    bool inRun = false;
-    forEachCluster(escaped, [&](QStringView cluster) {
-        const bool emoji = isEmojiCluster(cluster);
-        if (emoji != inRun)
-            out += emoji ? open : close;
-        inRun = emoji;
-        out += cluster;
-    });
-    if (inRun)
+    out.reserve(escaped.size() + runs.size() * (open.size() + close.size()));
+    qsizetype position = 0;
+    for (const auto &[start, length] : runs) {
+        out += escaped.mid(position, start - position);
+        out += open;
+        out += escaped.mid(start, length);
         out += close;
+        position = start + length;
+    }
+    out += escaped.mid(position);
     return out;
 }
 
@@ -150,6 +189,11 @@ QString EmojiMarkup::emojifyMarkup(const QString &markup, int fontSize)
 {
     return markdown::rewriteText(markup, markdown::Anchors::Rewrite,
                                  [fontSize](QStringView run) { return wrapEmoji(run, fontSize); });
+}
+
+QString EmojiMarkup::colourEmoji(const QString &markup)
+{
+    return mayHoldEmoji(markup) ? emojifyMarkup(markup, 0) : markup;
 }
 
 QString EmojiMarkup::glyphOf(const QString &code)

@@ -185,7 +185,12 @@ QString MessageForwarding::senderInfoString() const
             names.append(forwardText("AppMainController.UnknownContact", "Unknown contact"));
         }
     }
-    QString info = names.join(QStringLiteral(", "));
+    // Joined with the language's own comma; arg() fills both in one pass, so a name holding
+    // "%1" stays as it is.
+    const QString pair = forwardText("Format.ListOfTwo", "%1, %2");
+    QString info = names.isEmpty() ? QString() : names.takeFirst();
+    for (const QString &name : std::as_const(names))
+        info = pair.arg(info, name);
     if (!chatName.isEmpty())
         info += QStringLiteral(" \u2022 ") + chatName;
     return info;

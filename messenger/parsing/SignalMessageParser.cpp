@@ -82,6 +82,10 @@ bool MessageParser::isInChat(const QString &sender, const QString &receiver,
 {
     if (!groupUuid.isEmpty())
         return true; // the rows were loaded by their group
+    // The favourites chat is named by an own hash, a party of every one-to-one message: only the
+    // notes to self are in it.
+    if (isMyPkHash(contact))
+        return isMyPkHash(sender) && isMyPkHash(receiver);
     return Utils::isSameBase64(sender, contact) || Utils::isSameBase64(receiver, contact);
 }
 

@@ -30,7 +30,9 @@ T.ItemDelegate {
     readonly property string contactPkHash: root.chat ? root.chat.contactPkHash : ""
     readonly property string lastMessageId: root.chat ? root.chat.lmMessageId : ""
     readonly property bool lmIncoming: root.chat ? root.chat.lmIncoming : false
-    readonly property bool isOnline: userInfo.valid && QmlUtils.isOnline(userInfo.lastSeen)
+    // Presence is current only while connected.
+    readonly property bool isOnline: userInfo.valid && Messenger.net.connected
+                                     && QmlUtils.isOnline(userInfo.lastSeen)
     readonly property bool muted: root.chat ? root.chat.muted : false
     readonly property bool isFavorites: chatInfoObject.isFavorites
     readonly property int avatarColor: userInfo.valid ? userInfo.color

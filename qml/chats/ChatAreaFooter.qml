@@ -261,6 +261,8 @@ Item {
             ColorizedImage {
                 anchors.fill: parent
                 source: Theme.image(root.hasEdit ? "Icon/28/fill/check" : "Icon/28/fill/paperplane")
+                // The paper plane flies along the reading direction.
+                mirror: !root.hasEdit && sendButton.LayoutMirroring.enabled
                 sourceSize: Qt.size(px(28), px(28))
                 color: root.hasEdit ? undefined
                                     : root.canSend ? Theme.textAccentColor

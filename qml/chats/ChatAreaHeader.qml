@@ -93,7 +93,8 @@ Rectangle {
                 id: member
 
                 required property string pkHash
-                readonly property bool isOnline: QmlUtils.isOnline(memberInfo.lastSeen)
+                readonly property bool isOnline: Messenger.net.connected
+                                                 && QmlUtils.isOnline(memberInfo.lastSeen)
 
                 visible: false
                 onIsOnlineChanged: {

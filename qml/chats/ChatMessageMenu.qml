@@ -73,18 +73,24 @@ PopupMenu {
         onClicked: root.saveFile(String(root.message.attachmentId ?? ""))
     }
     MenuItem {
+        id: replyItem
+
         objectName: "replyItem"
         visible: root.canReply && !root.multipleSelectedMessages
         icon.source: Theme.image("Icon/16/line/Answer")
+        image.mirror: replyItem.mirrored
         //% "Reply"
         text: qsTrId("ChatViewController.Reply")
         font: Theme.regularBodyFont
         onClicked: root.reply(root.message)
     }
     MenuItem {
+        id: forwardItem
+
         objectName: "forwardItem"
         visible: root.canForward
         icon.source: Theme.image("Icon/16/line/Forward")
+        image.mirror: forwardItem.mirrored
         //% "Forward"
         text: qsTrId("ChatViewController.Share")
         font: Theme.regularBodyFont

@@ -156,19 +156,19 @@ PageWithSearch {
         T.TabBar {
             id: searchTabBar
 
-            // The room beside each title, less than the usual 12 px where the five titles would
-            // not fit the column otherwise; the strip scrolls only below 4 px.
+            // The room beside each title: the column's width left by the five titles, shared alike,
+            // so every tab is as wide as its title needs and the gaps between titles are even; the
+            // strip scrolls only below 4 px.
             readonly property real titlesWidth: chatsTab.textItem.contentWidth + messagesTab.textItem.contentWidth
                                                 + mediaTab.textItem.contentWidth + filesTab.textItem.contentWidth
                                                 + linksTab.textItem.contentWidth
-            readonly property real titlePadding: Math.max(px(4), Math.min(px(12), (tabStrip.width - titlesWidth) / 10))
+            readonly property real titlePadding: Math.max(px(4), (tabStrip.width - titlesWidth) / 10)
 
             objectName: "searchTabBar"
             width: Math.max(tabStrip.width, searchTabBar.contentWidth)
             height: root.activeSearch ? searchTabBar.contentHeight : 0
             visible: root.activeSearch
             background: null
-            // The first and the last tab keep their width; the middle ones share what is left.
             contentItem: ListView {
                 model: searchTabBar.contentModel
                 currentIndex: searchTabBar.currentIndex
@@ -196,6 +196,7 @@ PageWithSearch {
                 textLeftPadding: searchTabBar.titlePadding
                 textRightPadding: searchTabBar.titlePadding
                 index: 1
+                width: implicitWidth
                 //% "Messages"
                 text: qsTrId("MessageSearch.Messages")
             }
@@ -207,6 +208,7 @@ PageWithSearch {
                 textLeftPadding: searchTabBar.titlePadding
                 textRightPadding: searchTabBar.titlePadding
                 index: 2
+                width: implicitWidth
                 //% "Media"
                 text: qsTrId("MessageSearch.TabBar.Media")
             }
@@ -218,6 +220,7 @@ PageWithSearch {
                 textLeftPadding: searchTabBar.titlePadding
                 textRightPadding: searchTabBar.titlePadding
                 index: 3
+                width: implicitWidth
                 //% "Files"
                 text: qsTrId("MessageSearch.TabBar.Files")
             }

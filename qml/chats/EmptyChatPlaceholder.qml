@@ -21,7 +21,7 @@ ColumnLayout {
         spacing: px(8)
 
         Label {
-            Layout.alignment: Qt.AlignHCenter
+            Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
             font: Theme.boldTitle3Font
@@ -30,7 +30,7 @@ ColumnLayout {
             text: qsTrId("ChatPage.EmptyList.Placeholder.Title")
         }
         Label {
-            Layout.alignment: Qt.AlignHCenter
+            Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
             font: Theme.regularTitle3Font

@@ -4,7 +4,8 @@ import dwel.vorlane
 
 // In a user chat where the user cannot write, in the composer's place: why, and the buttons that
 // answer or make the contact request. The page passes the request's state; the title and the
-// description name the first state that holds, and "%@" in them is the user's name.
+// description name the first state that holds, and "%@" in them is the user's name. Nothing in it
+// is sized from the banner's own width: its lines wrap at the width its layout gives it.
 ColumnLayout {
     id: root
 
@@ -53,8 +54,9 @@ ColumnLayout {
 
         Label {
             objectName: "bannerTitle"
-            Layout.preferredWidth: root.width - px(32)
-            Layout.alignment: Qt.AlignHCenter
+            Layout.fillWidth: true
+            Layout.leftMargin: px(16)
+            Layout.rightMargin: px(16)
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WrapAtWordBoundaryOrAnywhere
             textFormat: Text.PlainText
@@ -64,8 +66,9 @@ ColumnLayout {
         }
         Label {
             objectName: "bannerDescription"
-            Layout.preferredWidth: root.width - px(32)
-            Layout.alignment: Qt.AlignHCenter
+            Layout.fillWidth: true
+            Layout.leftMargin: px(16)
+            Layout.rightMargin: px(16)
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WrapAtWordBoundaryOrAnywhere
             textFormat: Text.PlainText
@@ -78,6 +81,8 @@ ColumnLayout {
     RowLayout {
         visible: !root.requestRejectedSent
         Layout.alignment: Qt.AlignHCenter
+        Layout.leftMargin: px(16)
+        Layout.rightMargin: px(16)
         Layout.topMargin: px(8)
         Layout.bottomMargin: px(16)
         spacing: px(12)
@@ -88,8 +93,6 @@ ColumnLayout {
             Layout.fillWidth: true
             Layout.minimumWidth: 1
             Layout.maximumWidth: px(292)
-            Layout.leftMargin: px(16)
-            Layout.rightMargin: px(12)
             implicitWidth: px(292)
             implicitHeight: px(40)
             text: root.requestSent
@@ -112,7 +115,6 @@ ColumnLayout {
             Layout.fillWidth: true
             Layout.minimumWidth: 1
             Layout.maximumWidth: px(292)
-            Layout.rightMargin: px(16)
             implicitWidth: px(292)
             implicitHeight: px(40)
             text: root.requestIncoming || root.requestRejectedIncoming

@@ -194,6 +194,7 @@ Item {
         background: null
         enabled: root.canForward && root.hasSelection
         icon.source: Theme.image("Icon/24/line/forward")
+        mirrorIcon: true
         //% "Forward"
         text: root.wideView ? qsTrId("ChatViewController.Share") : ""
         onClicked: root.forwardMessages()

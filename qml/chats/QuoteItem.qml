@@ -106,6 +106,8 @@ Item {
         spacing: 0
 
         ColorizedImage {
+            id: quoteIcon
+
             objectName: "quoteIcon"
             Layout.leftMargin: px(16)
             Layout.preferredWidth: px(24)
@@ -115,6 +117,8 @@ Item {
                                 ? "Icon/16/line/Edit"
                                 : root.mode === ComposerRules.ReplyMode ? "Icon/16/line/Answer"
                                                                         : "Icon/16/line/Forward")
+            // Reply and forward point along the reading direction.
+            mirror: root.mode !== ComposerRules.EditMode && quoteIcon.LayoutMirroring.enabled
             sourceSize: Qt.size(px(22), px(22))
             color: Theme.textAccentColor
         }

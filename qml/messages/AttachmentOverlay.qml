@@ -1,6 +1,5 @@
 import QtQuick
 import dwel.vorlane
-import "../Utils.js" as Utils
 
 // The overlay of a picture or video whose file is not ready: a dimmed disc with the transfer
 // face, and below it the file size ("Processing" while the file is prepared for sending) on a
@@ -20,7 +19,7 @@ Item {
         const preparing = info.state === AttachmentInfo.Copying || info.state === AttachmentInfo.Compression
                 || info.state === AttachmentInfo.Encrypting
         //% "Processing"
-        return info.valid && preparing ? qsTrId("MediaMessage.Processing") : Utils.formatFileSize(info.size)
+        return info.valid && preparing ? qsTrId("MediaMessage.Processing") : Format.translated.fileSize(info.size)
     }
 
     width: px(48)

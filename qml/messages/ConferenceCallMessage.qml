@@ -71,7 +71,8 @@ SystemMessage {
                         color: Theme.textAlwaysWhiteColor
                         // Without a record no time is formed.
                         text: callInfo.startedAt === "" ? ""
-                                                        : Utils.fill("%1, %2", [
+                                                          //% "%1, %2"
+                                                        : Utils.fill(qsTrId("Format.ListOfTwo"), [
                                                                          Format.messageClock(new Date(Number(callInfo.startedAt))),
                                                                          Format.translated.displayDuration(Number(callInfo.duration))])
                     }

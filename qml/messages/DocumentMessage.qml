@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import dwel.vorlane
-import "../Utils.js" as Utils
 
 // The item of a file of any type: the file disc (the transfer face while the file is not on
 // disk) and beside it the name and the size. A click on a file on disk saves a decrypted copy
@@ -70,7 +69,7 @@ MessageWithAttachment {
                 objectName: "documentSize"
                 font: Theme.regularBodyFont
                 color: Theme.textSecondaryColor
-                text: Utils.formatFileSize(root.__document.size)
+                text: Format.translated.fileSize(root.__document.size)
             }
         }
     }

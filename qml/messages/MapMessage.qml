@@ -14,8 +14,11 @@ MessageWithAttachment {
     // names for a build with map tiles.
     property string mapServiceUrl: "https://maps.google.com"
     readonly property string mapPlugin: "googlemaps"
-    readonly property string coordinatesText: Utils.formatCoordinate(locationInfo.latitude) + ", "
-                                              + Utils.formatCoordinate(locationInfo.longitude)
+    // Joined with the language's own comma.
+    //% "%1, %2"
+    readonly property string coordinatesText: Utils.fill(qsTrId("Format.ListOfTwo"), [
+                                                             Utils.formatCoordinate(locationInfo.latitude),
+                                                             Utils.formatCoordinate(locationInfo.longitude)])
     readonly property string locationUrl: Utils.locationUrl(root.mapServiceUrl, locationInfo.latitude,
                                                             locationInfo.longitude)
 

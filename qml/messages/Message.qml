@@ -373,7 +373,10 @@ GeneralMessageItem {
                             spacing: px(4)
 
                             ColorizedImage {
+                                id: forwardMark
+
                                 source: Theme.image("Icon/16/line/forward")
+                                mirror: forwardMark.LayoutMirroring.enabled
                                 color: Theme.textSecondaryColor
                             }
                             Label {

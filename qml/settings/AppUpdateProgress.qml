@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import dwel.vorlane
-import "../Utils.js" as Utils
 
 // The panel of a running update download: a title, a hint, the progress bar with its cancel
 // button and the amounts received, which say the update is being prepared once the unpacking
@@ -15,7 +14,14 @@ Rectangle {
     readonly property alias titleLabel: titleLabel
     readonly property alias hintLabel: hintLabel
     // What the amounts line says: the amounts received, until the unpacking begins.
-    property string __loadedText: ""
+    // The last progress report: bytes loaded, and the total (0 or less while unknown).
+    property real __bytesLoaded: -1
+    property real __bytesTotal: 0
+    readonly property string __loadedText: root.__bytesLoaded < 0 ? ""
+                                           : root.__bytesTotal > 0
+                                             ? Format.translated.fileSize(root.__bytesLoaded) + " / "
+                                               + Format.translated.fileSize(root.__bytesTotal)
+                                             : Format.translated.fileSize(root.__bytesLoaded)
     property bool __preparing: false
 
     height: column.implicitHeight
@@ -126,8 +132,8 @@ Rectangle {
             progressBar.to = known ? bytesTotal : 1
             progressBar.value = known ? bytesLoaded : 0
             root.__preparing = false
-            root.__loadedText = known ? Utils.formatFileSize(bytesLoaded) + " / " + Utils.formatFileSize(bytesTotal)
-                                      : Utils.formatFileSize(bytesLoaded)
+            root.__bytesLoaded = bytesLoaded
+            root.__bytesTotal = bytesTotal
         }
         function onStatusChanged(): void {
             if (App.updater.status === ApplicationUpdater.Extracting) {

@@ -92,6 +92,8 @@ Item {
         property string iconSource: ""
         property string iconColor: ""
 
+        objectName: "stepChip"
+
         font: Theme.boldBodyFont
         // The room for the icon goes on the side the icon stands, mirrored in right-to-left.
         leftPadding: px(6) + (rectLabel.iconSource !== "" && !rectLabel.LayoutMirroring.enabled
@@ -117,11 +119,16 @@ Item {
         }
     }
 
+    // As high as the chips beside it (a script's taller line makes them higher), so that the
+    // arrow stands at their middle.
     component RightArrow: Item {
         id: rightArrow
 
+        required property Item chip
+
+        objectName: "stepArrow"
         implicitWidth: px(16)
-        implicitHeight: px(22)
+        implicitHeight: rightArrow.chip.height
 
         VectorImage {
             anchors.verticalCenter: parent.verticalCenter
@@ -738,18 +745,24 @@ Item {
                         text: qsTrId("Sync.WelcomeArea.Step2.MainText")
                     }
                     RectLabel {
+                        id: settingsChip
+
                         //% "Settings"
                         text: qsTrId("MainTabBarController.tabSettings")
                         iconSource: Theme.image("icon/28/fill/settings")
                         iconColor: Theme.textAccentColor.toString()
                     }
-                    RightArrow {}
+                    RightArrow {
+                        chip: settingsChip
+                    }
                     RectLabel {
                         //% "Devices"
                         text: qsTrId("SyncedDevicesContentView.title")
                         iconSource: Theme.image("icon/29/devices")
                     }
-                    RightArrow {}
+                    RightArrow {
+                        chip: settingsChip
+                    }
                     RectLabel {
                         //% "Link device"
                         text: qsTrId("SyncedDevicesContentView.actionButton")
@@ -899,10 +912,11 @@ Item {
                     visible: syncArea.status === SyncManager.Ready && syncArea.wsOnline
                     source: qrObj.svgString !== ""
                             ? "data:image/svg+xml;utf8," + encodeURIComponent(qrObj.svgString) : ""
-                    sourceSize.width: px(2000)
-                    sourceSize.height: px(2000)
+                    // Decoded at the size it is shown: the code is renewed every five minutes,
+                    // and a picture decoded larger holds all its pixels each time.
+                    sourceSize.width: Math.ceil(qrImage.width)
+                    sourceSize.height: Math.ceil(qrImage.height)
                     smooth: false
-                    mipmap: true
                 }
             }
             Row {
@@ -970,8 +984,6 @@ Item {
         QRGenerator {
             id: qrObj
 
-            width: 2000
-            height: 2000
             padding: 0
             // Built by the manager, empty while the id or a new password is still coming.
             content: Messenger.sync.syncLink

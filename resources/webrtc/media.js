@@ -11,6 +11,8 @@ let conferenceCall = false;
 let microphoneMuted = false;
 let deviceEnumerationTimer = null;
 let mediaDevicesList = null;
+let silenceContext = null;
+let silentTrack = null;
 const DEVICE_DEBOUNCE_MS = 1000;
 
 // Pseudo devices the engine lists beside the real ones.
@@ -81,6 +83,24 @@ function automaticCamera(devices) {
 
 function exactDevice(id) {
     return id ? { deviceId: { exact: id } } : true;
+}
+
+// Stands in for a microphone the page cannot open (none there, access refused): a side that
+// sends no track gives the other side no stream, and a one-to-one call counts as connected
+// from the other side's first stream. So the call connects as with a muted microphone; the
+// first microphone chosen or plugged in replaces the silence in the same sender.
+function silentAudioStream() {
+    try {
+        if (!silenceContext)
+            silenceContext = new AudioContext();
+        const stream = silenceContext.createMediaStreamDestination().stream;
+        silentTrack = stream.getAudioTracks()[0];
+        log("sending silence: no microphone");
+        return stream;
+    } catch (error) {
+        log("no silent audio track: ", error);
+        return null;
+    }
 }
 
 function stopVideoTracks(stream) {
@@ -161,12 +181,15 @@ async function initializeLocalStream(haveVideo, myName, conference) {
     } catch (error) {
         log("initializeLocalStream microphone error: ", error, error && error.stack);
     }
+    if (!audioStream)
+        audioStream = silentAudioStream();
     if (haveVideo && !videoStream)
         await initializeCamera();
     log("initializeLocalStream streams", audioStream && audioStream.id, videoStream && videoStream.id);
     setParticipantSource(1, haveVideo ? videoStream : null);
     participantNameChanged(1, myName);
-    setParticipant(1, { videoHidden: !haveVideo });
+    // A camera that failed shows the avatar, as a camera turned off does.
+    setParticipant(1, { videoHidden: !(haveVideo && videoStream) });
     log("initializeLocalStream finished");
     initializeLocalStreamRunning = false;
     if (initializePeerConnectionCallback)
@@ -209,7 +232,8 @@ async function startLocalStream() {
         const track = audioStream && audioStream.getAudioTracks()[0];
         if (track) {
             log("startLocalStream audio track", trackText(track));
-            local.lastAudioDeviceId = realDeviceId(track, "audioinput");
+            // Silence is no microphone: none is chosen.
+            local.lastAudioDeviceId = track === silentTrack ? "" : realDeviceId(track, "audioinput");
             const existing = senderWithTrack("audio");
             if (existing) {
                 log("startLocalStream existing audio sender track: ", existing.track.id);

@@ -175,11 +175,14 @@ void NetworkManagerTest::serverGoneAndBack()
                      [&client] { client.api()->setReady(true); });
     QVERIFY2(client.connectChannel(&error), qPrintable(error));
     client.api()->setReady(true);
+    QVERIFY(client.manager()->isConnected());
     QSignalSpy reconnected(client.api(), &vorlane::ApiClient::wsReconnected);
 
+    // The servers gone, the interface's connection (what presence holds under) goes with them.
     QVERIFY(m_servers.stopNginx());
     QTRY_VERIFY_WITH_TIMEOUT(!client.manager()->isOnline(), kTimeoutMs);
     QVERIFY(!client.manager()->isReady());
+    QVERIFY(!client.manager()->isConnected());
 
     constexpr int kProbes = 5;
     QSet<int> finished;
@@ -193,6 +196,7 @@ void NetworkManagerTest::serverGoneAndBack()
     QTRY_COMPARE_WITH_TIMEOUT(reconnected.count(), 1,
                               client.api()->channelTimings().reconnectMs + kTimeoutMs);
     QTRY_COMPARE_WITH_TIMEOUT(finished.size(), kProbes, kTimeoutMs);
+    QVERIFY(client.manager()->isConnected());
 
     QTest::qWait(1000);
     const QMap<QString, int> counts = arrivals(m_servers);

@@ -1,9 +1,9 @@
 // The call page's local media in headless Chromium with its fake devices (three microphones,
 // two cameras, three speakers): what the enumeration lists, which devices the page asks
 // getUserMedia for, and how it falls back when a device goes away or the system's default
-// changes. page/devices_harness.html runs one scenario per frame, all frames in one browser
-// (page/devices_runner.html); each reports, with device ids replaced by labels, the requests,
-// the senders' tracks, the tracks still open and what the page told the call window.
+// changes. page/devices_harness.html runs one scenario per frame, the frames of a batch in one
+// browser (page/devices_runner.html); each reports, with device ids replaced by labels, the
+// requests, the senders' tracks, the tracks still open and what the page told the call window.
 #undef QT_NO_CAST_FROM_ASCII
 #include "HeadlessChromium.h"
 #include "support/TestMain.h"
@@ -229,7 +229,24 @@ const QList<DeviceScenario> &deviceScenarios()
                 "requests": ["audio=any video=any", "audio=any", "video=exact:fake_device_0"],
                 "audioSender": "Fake Default Audio Input live on", "videoSender": null,
                 "senders": 1, "busy": false, "liveTracks": ["Fake Default Audio Input"],
-                "logged": ["video error: "]})"}};
+                "ownTile": {"hidden": true, "video": []},
+                "logged": ["video error: "]})"},
+        // Neither device: silence goes out in their place, so that the other side has a
+        // stream (its window's connection mark); the own tile shows the avatar.
+        {"without microphone and camera the page sends silence", "case=no microphone or camera",
+         R"({
+                "requests": ["audio=any video=any", "audio=any", "video=any"],
+                "audioSender": "MediaStreamAudioDestinationNode live on", "videoSender": null,
+                "audioDevice": "", "mediaDevices": {},
+                "senders": 1, "busy": false, "liveTracks": [],
+                "ownTile": {"hidden": true, "video": []},
+                "logged": ["sending silence: no microphone"]})"},
+        {"a microphone plugged in replaces the silence", "case=microphone plugged in",
+         R"({
+                "audioDevice": "Fake Audio Input 2",
+                "audioSender": "Fake Audio Input 2 live on", "senders": 2,
+                "resetAudioDevice": [], "liveTracks": ["Fake Audio Input 2", "fake_device_0"],
+                "logged": ["replace existing audio sender: "]})"}};
     return scenarios;
 }
 
@@ -250,7 +267,14 @@ private slots:
         QStringList queries;
         for (const DeviceScenario &scenario : deviceScenarios())
             queries.append(scenario.query);
-        m_reports = runDeviceScenarios(queries, &m_browserLog);
+        // The browser opens at most 16 audio inputs at once, and each frame holds one or more:
+        // the frames go in batches that stay below that.
+        constexpr int kFramesPerBrowser = 10;
+        for (int from = 0; from < queries.size(); from += kFramesPerBrowser) {
+            QByteArray tail;
+            m_reports.insert(runDeviceScenarios(queries.mid(from, kFramesPerBrowser), &tail));
+            m_browserLog += tail;
+        }
     }
 
     void devices_data()

@@ -159,16 +159,19 @@ private slots:
         QTest::addColumn<bool>("devices");
         QTest::addColumn<QString>("verdict");
         QTest::newRow("fake devices")
-            << true << QStringLiteral("/pair/offers=1/answers=1/caller=1/callee=1-2/connected");
-        // No microphone or camera on either side: the caller still offers, to receive, and
-        // the callee has no media of the caller's to show.
+            << true
+            << QStringLiteral("/pair/offers=1/answers=1/caller=1/callee=1-2/streams=2/2/connected");
+        // No microphone or camera on either side: each sends silence, so each still reports
+        // the other's stream, which is what marks a one-to-one call connected in its window.
         QTest::newRow("no devices")
-            << false << QStringLiteral("/pair/offers=1/answers=1/caller=1/callee=1/connected");
+            << false
+            << QStringLiteral("/pair/offers=1/answers=1/caller=1/callee=1-2/streams=2/2/connected");
     }
 
     // Two call pages, the program played by the test page between them: the callee answers
-    // the caller's one offer, both connections reach "connected"; the caller shows only its own
-    // tile (the call is not picked up there), the callee both when the caller sends media.
+    // the caller's one offer, both connections reach "connected" and both report the other
+    // side's stream; the caller shows only its own tile (the call is not picked up there), the
+    // callee both.
     void offerAndAnswerBetweenTwoPages()
     {
         QFETCH(bool, devices);

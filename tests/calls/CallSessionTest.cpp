@@ -42,23 +42,37 @@ private slots:
 void CallSessionTest::pageReady_data()
 {
     QTest::addColumn<bool>("isInitiator");
-    QTest::newRow("initiator") << true;
-    QTest::newRow("receiver") << false;
+    QTest::addColumn<bool>("answeredFirst");
+    QTest::addColumn<bool>("withAudio");
+    QTest::addColumn<int>("connectionId");
+    QTest::newRow("initiator") << true << false << false << 1;
+    QTest::newRow("receiver") << false << false << true << 1;
+    // The receiver answered before the initiator's page was ready: the re-creation of the
+    // answer went to no page, so the first connection the page makes carries the audio.
+    QTest::newRow("initiator answered before its page") << true << true << true << 2;
 }
 
 void CallSessionTest::pageReady()
 {
     QFETCH(bool, isInitiator);
+    QFETCH(bool, answeredFirst);
+    QFETCH(bool, withAudio);
+    QFETCH(int, connectionId);
     SessionHarness s;
     QVERIFY(openSession(s, isInitiator));
     QCOMPARE(CallTransport::m_currentVoiceSession, isInitiator ? s.session : QString());
+    if (answeredFirst) {
+        s.receive(message::askRenegotiation(false));
+        QVERIFY(s.transport->isInProgress());
+    }
     s.call()->channelReady();
     // No local video at first; only the receiver sends audio from the start.
     const QVariantList servers {
         QVariantMap {{QStringLiteral("address"), QStringLiteral("stun:198.51.100.7:3478")},
                      {QStringLiteral("user"), QString()},
                      {QStringLiteral("password"), QString()}}};
-    QCOMPARE(s.lastInitialize(), (QVariantList {false, isInitiator, servers, !isInitiator, 1}));
+    QCOMPARE(s.lastInitialize(),
+             (QVariantList {false, isInitiator, servers, withAudio, connectionId}));
     QTRY_VERIFY_WITH_TIMEOUT(s.page->count(QStringLiteral("subscriptionWebSocketConnected")) > 0,
                              kSessionDeliveryTimeoutMs);
     s.transport.reset();

@@ -127,7 +127,8 @@ private slots:
     {
         QTest::addColumn<QString>("plain");
         QTest::addColumn<QString>("expected");
-        const QString open = QStringLiteral("<span style='font-size:14px;'>");
+        const QString open
+            = QStringLiteral("<span style=\"font-family:'Noto Color Emoji';font-size:14px;\">");
         const QString close = QStringLiteral("</span>");
         QTest::newRow("time and bracket")
             << QStringLiteral("10:30>") << QStringLiteral("10:30&gt;");
@@ -160,10 +161,46 @@ private slots:
         const QString markup
             = QStringLiteral("<b>bold \U0001F600</b> <a href=\"x\">link</a> &lt;") + kFlag;
         const QString rich = EmojiMarkup::emojifyMarkup(markup, 56);
+        const QString open
+            = QStringLiteral("<span style=\"font-family:'Noto Color Emoji';font-size:56px;\">");
         QCOMPARE(rich,
-                 QStringLiteral("<b>bold <span style='font-size:56px;'>\U0001F600</span></b> "
-                                "<a href=\"x\">link</a> &lt;<span style='font-size:56px;'>")
+                 QStringLiteral("<b>bold ") + open
+                     + QStringLiteral("\U0001F600</span></b> <a href=\"x\">link</a> &lt;") + open
                      + kFlag + QStringLiteral("</span>"));
+    }
+
+    // At the text's own size: the emoji only change font; a text without emoji is not
+    // rewritten.
+    void colourEmojiKeepsTheSize()
+    {
+        const QString open = QStringLiteral("<span style=\"font-family:'Noto Color Emoji';\">");
+        QCOMPARE(EmojiMarkup::colourEmoji(QStringLiteral("I \u2764\uFE0F <b>it</b>")),
+                 QStringLiteral("I ") + open + QStringLiteral("\u2764\uFE0F</span> <b>it</b>"));
+        const QString plain = QStringLiteral("<b>I \u2764 it \u2026</b> &amp; 10:30");
+        QCOMPARE(EmojiMarkup::colourEmoji(plain), plain);
+    }
+
+    void emojiRuns_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<qsizetype>>("runs");
+        QTest::newRow("none") << QStringLiteral("I \u2764 it\u2026") << QList<qsizetype> {};
+        QTest::newRow("heart with selector")
+            << QStringLiteral("I \u2764\uFE0F it") << QList<qsizetype> {2, 2};
+        QTest::newRow("a run, then another")
+            << kFlag + kKeycap + QStringLiteral(" and ") + kFamily
+            << QList<qsizetype> {0, kFlag.size() + kKeycap.size(),
+                                 kFlag.size() + kKeycap.size() + 5, kFamily.size()};
+    }
+    // Starts and lengths in UTF-16 code units.
+    void emojiRuns()
+    {
+        QFETCH(QString, text);
+        QFETCH(QList<qsizetype>, runs);
+        QList<qsizetype> found;
+        for (const auto &[start, length] : EmojiMarkup::emojiRuns(text))
+            found << start << length;
+        QCOMPARE(found, runs);
     }
 
     void glyphOfCodes_data()

@@ -10,6 +10,8 @@
 #include <ctime>
 #include <limits>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 const QDateTime kNow(QDate(2024, 3, 15), QTime(12, 0), Qt::UTC);
@@ -84,6 +86,26 @@ private slots:
         QFETCH(QString, expected);
         const FixtureTexts texts(countTexts());
         QCOMPARE(Format::dateToOnlineAt(seen, kNow), expected);
+    }
+
+    // Without a current connection no moment reads as online; older ones read as above.
+    void dateToLastSeen_data()
+    {
+        QTest::addColumn<QDateTime>("seen");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("30 s") << kNow.addSecs(-30) << textOf("LastSeenLabel.JustNow");
+        QTest::newRow("one minute") << kNow.addSecs(-60) << textOf("LastSeenLabel.JustNow");
+        QTest::newRow("future") << kNow.addSecs(600) << textOf("LastSeenLabel.JustNow");
+        QTest::newRow("90 s") << kNow.addSecs(-90) << QStringLiteral("last seen 2 min. ago");
+        QTest::newRow("invalid") << QDateTime() << textOf("LastSeenLabel.LongTimeAgo");
+    }
+
+    void dateToLastSeen()
+    {
+        QFETCH(QDateTime, seen);
+        QFETCH(QString, expected);
+        const FixtureTexts texts(countTexts());
+        QCOMPARE(Format::dateToLastSeenAt(seen, kNow), expected);
     }
 
     void duration_data()
@@ -163,6 +185,47 @@ private slots:
         QCOMPARE(Format::instance()->displayDuration(milliseconds), expected);
     }
 
+    // Steps of 1024, rounded to the precision (one decimal unless given), trailing zeros
+    // dropped; each unit's text places the number.
+    void fileSize_data()
+    {
+        QTest::addColumn<double>("bytes");
+        QTest::addColumn<int>("precision");
+        QTest::addColumn<QString>("expected");
+        const double kib = 1024;
+        const double mib = kib * 1024;
+        const double gib = mib * 1024;
+        QTest::newRow("nothing") << 0.0 << 1 << u"0 B"_s;
+        QTest::newRow("unknown size") << -1.0 << 1 << u"0 B"_s;
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << 1 << u"0 B"_s;
+        QTest::newRow("a few bytes") << 20.0 << 1 << u"0 KB"_s;
+        QTest::newRow("half a kilobyte") << 512.0 << 1 << u"0.5 KB"_s;
+        QTest::newRow("bytes round up") << 1023.0 << 1 << u"1 KB"_s;
+        QTest::newRow("one decimal") << 1536.0 << 1 << u"1.5 KB"_s;
+        QTest::newRow("rounded to one decimal") << mib * 1.04 << 1 << u"1 MB"_s;
+        QTest::newRow("whole megabytes") << 80 * mib << 1 << u"80 MB"_s;
+        QTest::newRow("stays in its unit") << mib - 1 << 1 << u"1024 KB"_s;
+        QTest::newRow("gigabytes") << 2.25 * gib << 1 << u"2.3 GB"_s;
+        QTest::newRow("no text from 1024 GB on") << 5 * gib * 1024 << 1 << QString();
+        QTest::newRow("two decimals") << 500.0 << 2 << u"0.49 KB"_s;
+        QTest::newRow("two decimals, whole") << 5 * mib << 2 << u"5 MB"_s;
+        QTest::newRow("no decimals") << 1536.0 << 0 << u"2 KB"_s;
+    }
+
+    void fileSize()
+    {
+        QFETCH(double, bytes);
+        QFETCH(int, precision);
+        QFETCH(QString, expected);
+        const FixtureTexts texts({
+            {"FileSize.Bytes", {u"%1 B"_s}},
+            {"FileSize.Kilobytes", {u"%1 KB"_s}},
+            {"FileSize.Megabytes", {u"%1 MB"_s}},
+            {"FileSize.Gigabytes", {u"%1 GB"_s}},
+        });
+        QCOMPARE(Format::instance()->fileSize(bytes, precision), expected);
+    }
+
     // Every kind the chat list tells apart, the names put in from the left, once each, never
     // read as patterns (a name holding "%@" or "$&" shows as typed).
     void chatPreview_data()
@@ -230,6 +293,64 @@ private slots:
         QCOMPARE(Format::instance()->chatPreview(type, text, incoming, QStringLiteral("Ann %@ $&"),
                                                  QStringLiteral("Bob")),
                  expected);
+    }
+
+    // A preview of ours reads in the interface's direction whatever the names' script, marked
+    // only where its first strong character would lead the other way; a text message keeps
+    // its own direction.
+    void previewDirection_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("sender");
+        QTest::addColumn<QString>("expected");
+        const QString arabicName = u"\u0623\u062D\u0645\u062F"_s;
+        QTest::newRow("Arabic, Latin names")
+            << "ar"
+            << "group_member_change"
+            << "Ann" << u"\u200FAnn \u0623\u0636\u0627\u0641 Bob"_s;
+        QTest::newRow("Arabic, Arabic name") << "ar"
+                                             << "group_member_change" << arabicName
+                                             << arabicName + u" \u0623\u0636\u0627\u0641 Bob"_s;
+        QTest::newRow("Arabic, a kind") << "ar"
+                                        << "image"
+                                        << "Ann" << u"<\u0635\u0648\u0631\u0629>"_s;
+        QTest::newRow("Arabic, a text") << "ar"
+                                        << "text"
+                                        << "Ann" << u"Hello"_s;
+        QTest::newRow("English, Arabic name")
+            << "en"
+            << "group_member_change" << arabicName << u"\u200E"_s + arabicName + u" added Bob"_s;
+        QTest::newRow("English, Latin names") << "en"
+                                              << "group_member_change"
+                                              << "Ann" << u"Ann added Bob"_s;
+        QTest::newRow("English, an Arabic text") << "en"
+                                                 << "text"
+                                                 << "Ann" << u"\u0645\u0631\u062D\u0628\u0627"_s;
+    }
+
+    void previewDirection()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, type);
+        QFETCH(QString, sender);
+        QFETCH(QString, expected);
+        const bool arabic = language == u"ar";
+        const FixtureTexts texts({
+            {"GroupMemberChangeInfo.invite",
+             {arabic ? u"%@ \u0623\u0636\u0627\u0641 %@"_s : u"%@ added %@"_s}},
+            {"ReplyView.Photo", {arabic ? u"\u0635\u0648\u0631\u0629"_s : u"Photo"_s}},
+        });
+        const QLocale before;
+        QLocale::setDefault(QLocale(arabic ? QLocale::Arabic : QLocale::English));
+        const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
+        const QString typed = arabic ? u"Hello"_s : u"\u0645\u0631\u062D\u0628\u0627"_s;
+        const QString preview = Format::instance()->chatPreview(
+            type, type == u"text" ? typed : u"invite"_s, true, sender, u"Bob"_s);
+        QCOMPARE(preview, expected);
+        // Qt's own reading of the paragraph's direction, as a text item lays it out.
+        if (type != u"text")
+            QCOMPARE(preview.isRightToLeft(), arabic);
     }
 
     void dateSection_data()

@@ -26,6 +26,10 @@ using Table = DatabaseManager::PersistorId;
 
 namespace {
 
+// A change's rows come back a row and a query at a time: on a busy two-core machine that
+// took longer than the default five seconds.
+constexpr int kSettleMs = 30000;
+
 constexpr qint64 kWindowStart = 1700000000000;
 constexpr int kRecords = 240;
 const QString kWindowOwn = ModelTestDatabase::kOwnKeyHash;
@@ -197,8 +201,8 @@ private slots:
         // Hidden: its rows leave where they stand, the window is topped up after them.
         QVERIFY(storeChat(db, 2, true));
         const QList<qint64> kept = without(moved, [&](qint64 id) { return s.ofPeer(id, 2); });
-        QTRY_COMPARE(idsOf(*model, s.idRole).mid(0, kept.size()), kept);
-        QTRY_COMPARE(idsOf(*model, s.idRole).size(), 60);
+        QTRY_COMPARE_WITH_TIMEOUT(idsOf(*model, s.idRole).mid(0, kept.size()), kept, kSettleMs);
+        QTRY_COMPARE_WITH_TIMEOUT(idsOf(*model, s.idRole).size(), 60, kSettleMs);
         QList<qint64> shown = idsOf(*model, s.idRole);
         QCOMPARE(without(shown, [&](qint64 id) { return s.ofPeer(id, 2); }), shown);
         QVERIFY(completed.count() >= 1);
@@ -206,7 +210,7 @@ private slots:
         // Shown again: its rows come back between the others. On a busy machine the change
         // can reach the model in more than one turn, each ending in a completed query.
         QVERIFY(storeChat(db, 2, false));
-        QTRY_COMPARE(idsOf(*model, s.idRole).mid(0, moved.size()), moved);
+        QTRY_COMPARE_WITH_TIMEOUT(idsOf(*model, s.idRole).mid(0, moved.size()), moved, kSettleMs);
         QVERIFY(completed.count() >= 2);
         const int completedShown = completed.count();
 
@@ -217,9 +221,10 @@ private slots:
             favourites.setFavorites(true);
             favourites.setPinPass(QStringLiteral("pin-hash"));
             QVERIFY(db.store(Table::PersistorChats, records(QList<Proto::Chat> {favourites})));
-            QTRY_VERIFY(completed.count() > completedShown);
-            QTRY_VERIFY(without(idsOf(*model, s.idRole), s.ofFavourites)
-                        == idsOf(*model, s.idRole));
+            QTRY_VERIFY_WITH_TIMEOUT(completed.count() > completedShown, kSettleMs);
+            QTRY_VERIFY_WITH_TIMEOUT(without(idsOf(*model, s.idRole), s.ofFavourites)
+                                         == idsOf(*model, s.idRole),
+                                     kSettleMs);
             QCOMPARE(idsOf(*model, s.idRole).first(), moved.first());
         }
         QCOMPARE(resets.count(), 0);

@@ -64,13 +64,6 @@ private slots:
             QVERIFY(caller.command(callCommand("call", {{QStringLiteral("to"), callee.pkHash()}}))
                         .value(QStringLiteral("ok"))
                         .toBool());
-            QString session;
-            QVERIFY(QTest::qWaitFor(
-                [&] {
-                    session = caller.state().value(QStringLiteral("sessionId")).toString();
-                    return !session.isEmpty();
-                },
-                kStepTimeoutMs));
             VERIFY_WITH_LOGS(QTest::qWaitFor([&] { return failureShown(failing); }, kStepTimeoutMs),
                              failing.logs("failing"));
             VERIFY_WITH_LOGS(QTest::qWaitFor(
@@ -81,9 +74,10 @@ private slots:
                                  kStepTimeoutMs),
                              failing.logs("failing") + peer.logs("peer"));
 
-            // The failed call's record is closed, as a call that never connected.
-            const QJsonObject record = failing.command(
-                callCommand("callRecord", {{QStringLiteral("sessionId"), session}}));
+            // The failed call's record, the latest, is closed, as a call that never connected.
+            // (The call window, and with it the session it names, can be gone by the first
+            // look on a busy machine: the page fails at once.)
+            const QJsonObject record = failing.command(callCommand("callRecord", {}));
             VERIFY_WITH_LOGS(record.value(QStringLiteral("ok")).toBool(), failing.logs("failing"));
             QCOMPARE(record.value(QStringLiteral("incoming")).toBool(), incoming);
             QCOMPARE(record.value(QStringLiteral("contact")).toString(), peer.pkHash());

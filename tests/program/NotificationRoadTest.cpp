@@ -106,6 +106,10 @@ private slots:
         QVERIFY2(m_program->start().isEmpty(), "the start without a notification service");
         QVERIFY2(m_program->waitFor(kPopupTitle, QStringLiteral("visible"), true).isEmpty(),
                  "no permission popup");
+        QVERIFY(QDir().mkpath(QStringLiteral(VORLANE_SCREENS_DIR "/NotificationRoad")));
+        const QString popupShot = m_program->shot(
+            QStringLiteral(VORLANE_SCREENS_DIR "/NotificationRoad/permission-popup.png"), {});
+        QVERIFY2(popupShot.isEmpty(), qPrintable(popupShot));
         QVERIFY2(m_program->click(QStringLiteral("cancelButton"), {}, QStringLiteral("Cancel"))
                      .isEmpty(),
                  "Cancel of the permission popup");

@@ -5,7 +5,8 @@
 // back and grabs them. Both reach their main windows, the second adds the first by the link its
 // profile shows (the stand-in server as it comes up), they write and call each other; then the
 // first window is closed: the servers stay up for the second, which shows when they go and
-// finds them again when the first run brings them back.
+// finds them again when the first run brings them back. There is no microphone or camera here:
+// the call connects all the same, at both ends.
 #include "CallInstance.h"
 #include "RoadInstance.h"
 #include "RoadSteps.h"
@@ -66,13 +67,17 @@ std::unique_ptr<RoadInstance> readmeRun(const QStringList &arguments, const QStr
     return instance;
 }
 
+// The media connected, and the call window counts the call connected (its timer runs, the
+// record gets its voice start): on this machine there is no microphone or camera, and the
+// README runs the program without the tests' fake devices.
 QString callConnected(RoadInstance &instance)
 {
     QJsonObject state;
     const bool connected = QTest::qWaitFor(
         [&] {
             state = instance.callState();
-            return CallInstance::isConnected(state);
+            return CallInstance::isConnected(state)
+                && state.value(QStringLiteral("windowConnected")).toBool();
         },
         kCallWaitMs);
     return connected
@@ -107,6 +112,20 @@ QString callWaitFor(RoadInstance &instance, const QString &objectName, const QSt
                            kCallWaitMs)
         ? QString()
         : QStringLiteral("%1.%2 is not %3").arg(objectName, property, value.toVariant().toString());
+}
+
+// The call's history record at that end: it counts as answered (a voice start, a duration),
+// not as missed.
+QString callAnswered(RoadInstance &instance, const QString &sessionId)
+{
+    const QJsonObject record
+        = instance.command({{QStringLiteral("cmd"), QStringLiteral("callRecord")},
+                            {QStringLiteral("sessionId"), sessionId}});
+    return record.value(QStringLiteral("voiceStartedAt")).toString().toLongLong() > 0
+            && record.value(QStringLiteral("duration")).toString().toLongLong() > 0
+        ? QString()
+        : QStringLiteral("callRecord: not answered (%1)")
+              .arg(QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact)));
 }
 
 QString running(RoadInstance &instance)
@@ -249,6 +268,10 @@ private slots:
         ROAD(a.waitFor(QStringLiteral("declineButton"), QStringLiteral("visible"), true,
                        QStringLiteral("inCallScreen")));
         ROAD(callWindowShown(a));
+        const QString sessionA = a.callState().value(QStringLiteral("sessionId")).toString();
+        const QString sessionB = b.callState().value(QStringLiteral("sessionId")).toString();
+        // A second of talk, so that the records' durations count it.
+        QTest::qWait(1000);
         ROAD(shot(a, "06-in-call", {}, QStringLiteral("callWindow")));
         ROAD(shot(b, "06-in-call", {}, QStringLiteral("callWindow")));
         ROAD(a.click(QStringLiteral("declineButton"), QStringLiteral("inCallScreen")));
@@ -259,6 +282,8 @@ private slots:
             ROAD(instance->waitFor(QStringLiteral("callCard"), QStringLiteral("visible"), true,
                                    QStringLiteral("chatMessagesArea")));
         }
+        ROAD(callAnswered(a, sessionA));
+        ROAD(callAnswered(b, sessionB));
         ROAD(shot(a, "07-call-ended", kLongName));
         ROAD(shot(b, "07-call-ended"));
 
@@ -282,6 +307,11 @@ private slots:
         QVERIFY2(shown == QLatin1String("Waiting for network")
                      || shown == QLatin1String("Connecting") || shown == QLatin1String("Loading"),
                  qPrintable(shown));
+        // Nor does the chat header claim the first one online (seen within the minute): without
+        // a connection the last moment known reads as a last-seen time.
+        const QString presence
+            = b.item(QStringLiteral("headerLastSeen")).value(QStringLiteral("text")).toString();
+        QVERIFY2(presence.startsWith(QLatin1String("last seen")), qPrintable(presence));
         ROAD(shot(b, "09-servers-gone"));
 
         // The first run again brings them back where they were: the second finds them, and the

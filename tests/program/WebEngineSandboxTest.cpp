@@ -1,5 +1,6 @@
 // The web engine's sandbox decision: off for root only, and only when nobody turned it off
-// before; applied to the environment with one warning however often it is asked.
+// before; applied to the environment with one warning however often it is asked, the helpers
+// then started without a zygote.
 #include "program/WebEngineSandbox.h"
 #include "support/LogCapture.h"
 #include "support/TestMain.h"
@@ -37,6 +38,25 @@ private slots:
         QCOMPARE(webEngineSandboxMustGo(uid_t(euid), variableSet, flags), mustGo);
     }
 
+    void withoutZygote_data()
+    {
+        QTest::addColumn<QByteArray>("flags");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("none") << QByteArray() << QByteArray("--no-zygote");
+        QTest::newRow("blank") << QByteArray("  ") << QByteArray("--no-zygote");
+        QTest::newRow("others kept") << QByteArray("--disable-gpu --no-zygotes")
+                                     << QByteArray("--disable-gpu --no-zygotes --no-zygote");
+        QTest::newRow("given") << QByteArray("--no-zygote	--disable-gpu")
+                               << QByteArray("--no-zygote	--disable-gpu");
+    }
+
+    void withoutZygote()
+    {
+        QFETCH(QByteArray, flags);
+        QFETCH(QByteArray, expected);
+        QCOMPARE(::withoutZygote(flags), expected);
+    }
+
     void appliedOnceAsRoot()
     {
         if (::geteuid() != 0)
@@ -47,6 +67,7 @@ private slots:
         disableWebEngineSandboxForRoot();
         disableWebEngineSandboxForRoot();
         QVERIFY(qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"));
+        QCOMPARE(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"), QByteArray("--no-zygote"));
         QCOMPARE(log.messages(QtWarningMsg, QStringLiteral("WebEngineSandbox")).size(), 1);
     }
 };

@@ -33,11 +33,11 @@ constexpr int kLoaded = 4;
 constexpr int kError = 6;
 constexpr int kCheckEveryMs = 2000;
 
-int environmentNumber(const char *name, int fallback)
+int environmentNumber(const char *name, int fallback, int least = 1)
 {
     bool ok = false;
     const int value = qEnvironmentVariableIntValue(name, &ok);
-    return ok && value > 0 ? value : fallback;
+    return ok && value >= least ? value : fallback;
 }
 
 // What the run is made of; VORLANE_SOAK_MESSAGES sets its length, the rest follows from it.
@@ -46,7 +46,10 @@ struct SoakSize
     int messages = environmentNumber("VORLANE_SOAK_MESSAGES", 500);
     quint32 seed = quint32(environmentNumber("VORLANE_SOAK_SEED", 1));
     int faultPercent = environmentNumber("VORLANE_SOAK_FAULT_PERCENT", 10);
-    int kills = std::max(1, messages / 2500);
+    // VORLANE_SOAK_KILLS=0 keeps every program running from the start to the end, so that its
+    // memory is measured over the whole run.
+    int kills = std::min(environmentNumber("VORLANE_SOAK_KILLS", std::max(1, messages / 2500), 0),
+                         messages - messages / 10);
     int pauses = std::max(1, messages / 2000);
     qint64 largestFile = messages >= 5000 ? qint64(4) << 20 : qint64(1) << 20;
     // Memory is compared with its value this many steps into the run (a fifth of a short run),

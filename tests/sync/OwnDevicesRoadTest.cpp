@@ -121,6 +121,10 @@ private slots:
             return;
         main.call(u"createFavorites"_s);
         desktop.call(u"createFavorites"_s);
+        // The desktop made a favourites chat under its own key while it showed its link; once
+        // linked it keeps one, as the main device has.
+        QCOMPARE(desktop.held()[u"favoritesChats"_s].toInt(), 1);
+        QCOMPARE(main.held()[u"favoritesChats"_s].toInt(), 1);
         // The users' public names are the cards' names, so that their profiles change nothing.
         const QString first = newUser(u"Contact main"_s);
         const QString second = newUser(u"Contact desktop"_s);

@@ -4,6 +4,11 @@
 // hostile entry names and the keys-only archive of a desktop main device. The messenger stays
 // offline: nothing here needs the server.
 #include "LinkingFixture.h"
+#include "contacts/ChatManager.h"
+#include "database/DatabaseManager.h"
+#include "persistor/ConditionUtil.h"
+#include "persistor/QProtobufPersistObject.h"
+#include "proto/chat.qpb.h"
 #include "support/TestMain.h"
 
 #include <QDir>
@@ -12,6 +17,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using dwel::persistor::ConditionUtil;
+using dwel::persistor::QProtobufPersistObject;
 using vorlane::SyncManager;
 
 namespace {
@@ -207,6 +214,62 @@ private slots:
             QVERIFY(!seen.contains(int(SyncManager::Verifying)));
         if (status == SyncManager::Completed)
             QVERIFY(!desktop.account()->syncPkHash().isEmpty());
+    }
+
+    // While it showed its link, the desktop made its favourites chat under its own key (its
+    // support manager does, once its groups load); the keys-only archive makes it act under the
+    // main device's key. One favourites chat is left, under that key, with the name it had.
+    void keysOnlyLinkKeepsOneFavouritesChat()
+    {
+        QTemporaryDir work;
+        QString error;
+        const QString archive
+            = m_main.makeSnapshot(work.filePath(QStringLiteral("snapshot.zip")),
+                                  {QStringLiteral("--keys-only"), QStringLiteral("--archive=aes"),
+                                   QStringLiteral("--archive-password=") + kSyncPass},
+                                  &error);
+        QVERIFY2(!archive.isEmpty(), qPrintable(error));
+        LinkingFixture desktop(kSnapshotNowhere);
+        QVERIFY(desktop.isValid());
+        SyncManager *sync = desktop.sync();
+        QSignalSpy passwordChanged(sync, &SyncManager::syncPassChanged);
+        QVERIFY(passwordChanged.wait());
+        sync->setSyncPassword(kSyncPass);
+        vorlane::Messenger *messenger = desktop.messenger();
+        const QString own = messenger->myPkHash(true);
+        messenger->chats()->createFavorites();
+        messenger->chats()->updateFavoritesName(QStringLiteral("Notes"), false);
+
+        QVERIFY(desktop.placeSnapshot(archive, kFileUuid));
+        sync->testExtract(kFileUuid);
+        QCOMPARE(sync->status(), SyncManager::Completed);
+        const QString identity = messenger->myPkHash(true);
+        QVERIFY(identity != own);
+        const auto favourites = messenger->db()->chats()->load(
+            ConditionUtil::make(QStringLiteral("favorites"), true, ConditionUtil::Equal), {}, -1,
+            -1);
+        QCOMPARE(favourites.size(), 1);
+        const auto chat = QProtobufPersistObject::cast<Proto::Chat>(favourites.first());
+        QCOMPARE(chat->contactPkHash(), identity);
+        QCOMPARE(chat->name(), QStringLiteral("Notes"));
+        QVERIFY(!messenger->db()->chats()->loadByUnique(QStringLiteral("contactPkHash"), own));
+
+        // A desktop linked by an earlier build kept both: the own key's chat goes at the next
+        // start, the linked one stays as it was.
+        Proto::Chat leftover;
+        leftover.setChatId(chat->chatId() + 1000);
+        leftover.setContactPkHash(own);
+        leftover.setName(QStringLiteral("Favorites"));
+        leftover.setFavorites(true);
+        QVERIFY(messenger->db()->wchats()->persist({QProtobufPersistObject::create(leftover)}, -1));
+        messenger->chats()->createFavorites();
+        const auto kept = messenger->db()->chats()->load(
+            ConditionUtil::make(QStringLiteral("favorites"), true, ConditionUtil::Equal), {}, -1,
+            -1);
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(QProtobufPersistObject::cast<Proto::Chat>(kept.first())->chatId(), chat->chatId());
+        QCOMPARE(QProtobufPersistObject::cast<Proto::Chat>(kept.first())->name(),
+                 QStringLiteral("Notes"));
     }
 
     // The end of the import takes the snapshot database away, whatever its result: a database

@@ -5,6 +5,7 @@
 #include "messenger/messages/MessageForwarding.h"
 #include "messenger/parsing/Peer.h"
 #include "persistor/QProtobufPersistObject.h"
+#include "support/FixtureTexts.h"
 #include "support/TestMain.h"
 
 #include "proto/chat.qpb.h"
@@ -259,6 +260,31 @@ private slots:
         QStringList shown = info.left(info.size() - suffix.size()).split(u", "_s);
         shown.sort();
         names.sort();
+        QCOMPARE(shown, names);
+    }
+
+    // The names are joined with the language's own comma, each kept as it is written (a "%1"
+    // in a name is no placeholder).
+    void senderNamesJoinedWithTheLanguagesComma()
+    {
+        const FixtureTexts arabic({{"Format.ListOfTwo", {u"%1\u060C %2"_s}}});
+        const QStringList names {u"Ann %1"_s, u"Bob %2"_s, u"Cy"_s};
+        QStringList ids;
+        for (int i = 0; i < names.size(); ++i) {
+            Proto::Contact contact;
+            contact.setContactId(i + 1);
+            contact.setPkHash(u"sender-%1"_s.arg(i));
+            contact.setName(names.at(i));
+            persist(m_db->wcontacts(), contact);
+            persist(m_db->wmessages(), storedChatMessage(200 + i, contact.pkHash()));
+            ids.append(QString::number(200 + i));
+        }
+        MessageForwarding forwarding(m_db.get());
+        forwarding.selectMessages(ids, false);
+        const QString info = forwarding.senderInfoString();
+        QVERIFY2(!info.contains(u','), qPrintable(info));
+        QStringList shown = info.split(u"\u060C "_s);
+        shown.sort();
         QCOMPARE(shown, names);
     }
 

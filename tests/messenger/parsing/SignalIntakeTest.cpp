@@ -31,6 +31,8 @@ const QString kMember = u"ICEiIyQlJicoKSorLC0uLzAxMjM0NTY3ODk6Ozw9Pj8="_s;
 constexpr qint64 kPeerId = 100;
 constexpr qint64 kOtherId = 200;
 constexpr qint64 kGroupId = 300;
+// A note to self in the favourites chat, keyed by the user's own hash.
+constexpr qint64 kNoteId = 500;
 constexpr qint64 kTime = 1700000000000 - 60000;
 const QString kGroup = u"{group}"_s;
 
@@ -96,7 +98,8 @@ private slots:
     void change_data()
     {
         QTest::addColumn<int>("systemType");
-        QTest::addColumn<QString>("sender"); // "peer", "own", "stranger", "member", "nonmember"
+        // "peer", "own", "self", "stranger", "member", "nonmember"
+        QTest::addColumn<QString>("sender");
         QTest::addColumn<qint64>("target");
         QTest::addColumn<bool>("applied");
 
@@ -217,6 +220,9 @@ private slots:
             QTest::addRow("%s by the user's own device", name)
                 << t << u"own"_s << false << QList<qint64> {kPeerId} << kTime;
         }
+        // The own copy of a clearing of the favourites names the user as "from".
+        QTest::newRow("clear of the favourites by the user's own device")
+            << 8 << u"self"_s << false << QList<qint64> {kNoteId} << kTime;
         // The chat's last-message time is 0 already: leaving it so is no failure.
         QTest::newRow("delete of a chat deleted before")
             << 120 << u"peer"_s << false << QList<qint64> {kPeerId} << qint64(0);
@@ -243,7 +249,7 @@ private slots:
         QVERIFY(f.parser->parseSignalMessage(item).isEmpty());
 
         const QList<Proto::Message> after = f.messages();
-        for (const qint64 id : {kPeerId, kOtherId, kGroupId})
+        for (const qint64 id : {kPeerId, kOtherId, kGroupId, kNoteId})
             QVERIFY2((byId(after, id) == nullptr) == removed.contains(id),
                      qPrintable(QString::number(id)));
         const auto storedChat = QProtobufPersistObject::cast<Proto::Chat>(
@@ -253,38 +259,46 @@ private slots:
     }
 
     // The user's other device clears or deletes a chat; the same document from anyone else is
-    // ignored.
+    // ignored. The favourites chat, named by an own hash (the device's or the main device's),
+    // holds only the notes to self, although that hash is a party of every one-to-one message.
     void ownDeviceClearing_data()
     {
         QTest::addColumn<QString>("type");
-        QTest::addColumn<bool>("group");
+        QTest::addColumn<QString>("peer"); // "peer", "group", "own", "sync"
         QTest::addColumn<bool>("fromAccount");
         QTest::addColumn<QList<qint64>>("removed");
         QTest::newRow("clear_chat of the partner")
-            << u"clear_chat"_s << false << true << QList<qint64> {kPeerId};
+            << u"clear_chat"_s << u"peer"_s << true << QList<qint64> {kPeerId};
         QTest::newRow("delete_chat of the group")
-            << u"delete_chat"_s << true << true << QList<qint64> {kGroupId};
+            << u"delete_chat"_s << u"group"_s << true << QList<qint64> {kGroupId};
         QTest::newRow("clear_chat from a stranger")
-            << u"clear_chat"_s << false << false << QList<qint64> {};
+            << u"clear_chat"_s << u"peer"_s << false << QList<qint64> {};
+        QTest::newRow("clear_chat of the favourites by the device's hash")
+            << u"clear_chat"_s << u"own"_s << true << QList<qint64> {kNoteId};
+        QTest::newRow("delete_chat of the favourites by the main device's hash")
+            << u"delete_chat"_s << u"sync"_s << true << QList<qint64> {kNoteId};
     }
 
     void ownDeviceClearing()
     {
         QFETCH(QString, type);
-        QFETCH(bool, group);
+        QFETCH(QString, peer);
         QFETCH(bool, fromAccount);
         QFETCH(QList<qint64>, removed);
         ParserFixture f(true);
         QVERIFY(f.isValid());
         storeChats(f);
-        const QJsonObject document {
-            {u"type"_s, type}, {u"peer"_s, group ? kGroup : f.hashes().peer}, {u"time"_s, kTime}};
+        const QString named = peer == u"group"_s ? kGroup
+            : peer == u"own"_s                   ? f.hashes().own
+            : peer == u"sync"_s                  ? f.hashes().sync
+                                                 : f.hashes().peer;
+        const QJsonObject document {{u"type"_s, type}, {u"peer"_s, named}, {u"time"_s, kTime}};
         const QJsonObject spec {{u"key"_s, u"sync"_s}, {u"document"_s, document}};
         const auto item = ParserFixture::item(fromAccount ? f.hashes().sync : kIntakeStranger,
                                               f.seal({spec}).value(0));
         QVERIFY(f.parser->parseSignalMessage(item).isEmpty());
         const QList<Proto::Message> after = f.messages();
-        for (const qint64 id : {kPeerId, kOtherId, kGroupId})
+        for (const qint64 id : {kPeerId, kOtherId, kGroupId, kNoteId})
             QVERIFY2((byId(after, id) == nullptr) == removed.contains(id),
                      qPrintable(QString::number(id)));
     }
@@ -555,7 +569,7 @@ private slots:
             QCOMPARE(f.parser->parseMessage(message, false), 0);
 
         const QList<Proto::Message> after = f.messages();
-        QCOMPARE(after.size(), 3);
+        QCOMPARE(after.size(), 4); // those of storeChats
         QVERIFY(!byId(after, kNew));
         int markers = 0;
         for (const Proto::SignalMessage &marker : f.markers())
@@ -573,6 +587,10 @@ private:
         persistRecord(f.db->wmessages(), storedMessage(kPeerId, peer, own, {}));
         persistRecord(f.db->wmessages(), storedMessage(kOtherId, kOther, own, {}));
         persistRecord(f.db->wmessages(), storedMessage(kGroupId, peer, own, kGroup));
+        Proto::Message note = storedMessage(kNoteId, own, own, {});
+        note.setIncoming(false);
+        note.setStatus(u"sent"_s);
+        persistRecord(f.db->wmessages(), note);
         qint64 memberId = 1;
         for (const QString &member : {peer, kMember}) {
             Proto::GroupMember m;
@@ -596,6 +614,8 @@ private:
         const QString groupUuid = group ? kGroup : QString();
         if (sender == u"own"_s) // an own-device copy names the chat partner as "from"
             return f.sealedItem(request, group ? f.hashes().own : peer, groupUuid, true, {}, key);
+        if (sender == u"self"_s) // an own-device copy of a change to the notes to self
+            return f.sealedItem(request, f.hashes().own, groupUuid, true, {}, key);
         const QString from = sender == u"peer"_s || sender == u"member"_s ? peer
             : sender == u"othermember"_s                                  ? kMember
                                                                           : kIntakeStranger;

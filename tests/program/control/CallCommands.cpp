@@ -60,6 +60,8 @@ QJsonObject callStateCommand(vorlane::Messenger *messenger)
     state.insert(QStringLiteral("visible"), window->isVisible());
     state.insert(QStringLiteral("sessionId"), session);
     state.insert(QStringLiteral("pageLoaded"), window->property("pageLoaded").toBool());
+    // The window's own connection mark: its status line and the call's record follow it.
+    state.insert(QStringLiteral("windowConnected"), window->property("isConnected").toBool());
     state.insert(QStringLiteral("connectionState"), window->property("connectionState").toString());
     state.insert(QStringLiteral("iceState"), window->property("iceState").toString());
     if (auto *transport = calls->transport(session))
@@ -82,11 +84,25 @@ QJsonObject callGrabCommand(const QJsonObject &arguments)
             {QStringLiteral("height"), image.height()}};
 }
 
+// The record of a session, or the latest record when no session is named.
+QSharedPointer<Proto::Call> callRecord(vorlane::Messenger *messenger, const QString &session)
+{
+    if (!session.isEmpty())
+        return QProtobufPersistObject::cast<Proto::Call>(
+            messenger->db()->calls()->loadByUnique(QStringLiteral("sessionId"), session));
+    QSharedPointer<Proto::Call> latest;
+    for (const auto &object : messenger->db()->calls()->load()) {
+        const auto call = QProtobufPersistObject::cast<Proto::Call>(object);
+        if (call && (!latest || call->startedAt() > latest->startedAt()))
+            latest = call;
+    }
+    return latest;
+}
+
 QJsonObject recordCommand(vorlane::Messenger *messenger, const QJsonObject &arguments)
 {
     const auto call
-        = QProtobufPersistObject::cast<Proto::Call>(messenger->db()->calls()->loadByUnique(
-            QStringLiteral("sessionId"), arguments.value(QStringLiteral("sessionId")).toString()));
+        = callRecord(messenger, arguments.value(QStringLiteral("sessionId")).toString());
     if (!call)
         return callAnswer(false, "no call record of that session");
     QJsonObject answer = callRecordJson(*call);
@@ -147,8 +163,8 @@ QHash<QString, ControlServer::Command> callCommands(vorlane::Messenger *messenge
          [](const QJsonObject &arguments) {
              return callGrabCommand(arguments);
          }},
-        // The history record of a session and whether its call report is still stored:
-        // {"sessionId"}.
+        // The history record of a session (the latest record without one) and whether its call
+        // report is still stored: {"sessionId"}.
         {QStringLiteral("callRecord"),
          [messenger](const QJsonObject &arguments) {
              return recordCommand(messenger, arguments);

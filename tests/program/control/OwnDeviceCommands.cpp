@@ -7,6 +7,7 @@
 #include "messenger/Messenger.h"
 #include "messenger/messages/MessageManager.h"
 #include "models/UserInfo.h"
+#include "persistor/ConditionUtil.h"
 #include "persistor/QProtobufPersistObject.h"
 #include "sync/SyncManager.h"
 
@@ -77,12 +78,15 @@ QJsonObject ownDeviceState(vorlane::Messenger *messenger)
             rows.append(QStringLiteral("%1 %2").arg(signal->systemType()).arg(signal->status()));
     const auto favorites = QProtobufPersistObject::cast<Proto::Chat>(
         db->chats()->loadByUnique(QStringLiteral("contactPkHash"), messenger->myPkHash(true)));
+    const qint64 favoritesChats = db->chats()->loadCount(dwel::persistor::ConditionUtil::make(
+        QStringLiteral("favorites"), true, dwel::persistor::ConditionUtil::Equal));
     return {{QStringLiteral("ok"), true},
             {QStringLiteral("name"), account->userName()},
             {QStringLiteral("organization"), account->userOrganization()},
             {QStringLiteral("position"), account->userPosition()},
             {QStringLiteral("requestText"), account->friendRequestTemplate()},
             {QStringLiteral("favorites"), favorites ? favorites->name() : QString()},
+            {QStringLiteral("favoritesChats"), favoritesChats},
             {QStringLiteral("contacts"), contacts},
             {QStringLiteral("ownDeviceRows"), rows}};
 }

@@ -21,6 +21,8 @@ TestHost {
         when: windowShown
 
         property var popup: null
+        // A row held across a change that moves it; null once the row is destroyed.
+        property var held: null
 
         function open() {
             popup = pushPopup("ForwardMessagePopup.qml")
@@ -128,6 +130,51 @@ TestHost {
             click(popup.chatsListView, "Pin")
             compare(popup.chatsListView.selectedCount, 0)
             compare(Journal.count("host", "showPinPopup"), 1)
+        }
+
+        // While the PIN is asked, a message arriving in the chat moves it to the top, the
+        // contact's new activity moves the contact: either rebuilds the row, and the right PIN
+        // still ticks it.
+        function test_pinTickOutlivesTheRow_data() {
+            const pin = Fixture.keyHash("Pin")
+            return [{
+                    "tag": "chat",
+                    "tab": 0,
+                    "name": "Pin",
+                    "table": "chats",
+                    "before": null,
+                    "moved": {"chatId": 4, "contactPkHash": pin, "name": "Pin", "lmTime": 9000, "lmMessageId": 0},
+                    "field": "contactPkHash"
+                }, {
+                    "tag": "contact",
+                    "tab": 1,
+                    "name": "Pin",
+                    "table": "contacts",
+                    // Ann seen last: Pin's row comes after hers.
+                    "before": {"contactId": 2, "pkHash": Fixture.keyHash("Ann"), "name": "Ann", "color": 2, "lastSeen": 5000},
+                    "moved": {"contactId": 4, "pkHash": pin, "name": "Pin", "color": 4, "lastSeen": 9000,
+                              "pinPass": "pbkdf2-sha256$1$AAAAAAAAAAAAAAAAAAAAAA==$AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA="},
+                    "field": "pkHash"
+                }]
+        }
+        function test_pinTickOutlivesTheRow(data) {
+            if (data.before)
+                verify(Records.store(data.table, data.before), Records.error)
+            open()
+            popup.tabBar.currentIndex = data.tab
+            const list = data.tab === 0 ? popup.chatsListView : popup.contactsListView
+            let row = null
+            tryVerify(() => (row = rowFor(list, data.name)) !== null, 5000)
+            held = row.content
+            mouseClick(row)
+            compare(Journal.count("host", "showPinPopup"), 1)
+            // Taken now: the journal's record names the row's own objects, which go with it.
+            const callback = Journal.last("host", "showPinPopup").arguments[1]
+            verify(Records.store(data.table, data.moved), Records.error)
+            tryCompare(this, "held", null)
+            callback()
+            compare(list.selectedCount, 1)
+            compare(list.getCheckedData().map(checked => String(checked[data.field])), [Fixture.keyHash("Pin")])
         }
 
         function test_limit() {

@@ -549,6 +549,43 @@ TestHost {
             compare(item.canReply, false)
         }
 
+        // The conference card's time and duration are joined with the language's own comma.
+        function test_conferenceDetails_data() {
+            return [{
+                    "tag": "en",
+                    "comma": ", "
+                }, {
+                    "tag": "ru",
+                    "comma": ", "
+                }, {
+                    "tag": "ar",
+                    "comma": "\u060C "
+                }]
+        }
+
+        function test_conferenceDetails(data) {
+            const started = Date.UTC(2024, 2, 5, 14, 5, 0)
+            verify(Records.store("calls", {
+                                     "callId": 41,
+                                     "contactPkHash": "",
+                                     "groupUuid": "6f1c2e0a-4444-4a2b-9c3d-000000000009",
+                                     "startedAt": started,
+                                     "duration": 95000
+                                 }), Records.error)
+            Rig.setLanguage(data.tag)
+            const item = createTemporaryObject(conferenceCard, host, {
+                                                   "message": row("conference", false, {
+                                                                      "messageId": "41"
+                                                                  })
+                                               })
+            tryCompare(item.callInfo, "valid", true)
+            const details = findChild(item, "conferenceDetails").text
+            const expected = Format.messageClock(new Date(started)) + data.comma
+                           + Format.displayDuration(95000)
+            Rig.setLanguage("en")
+            compare(details, expected)
+        }
+
         function test_durations() {
             compare(Format.displayDuration(45000), "45 sec")
             compare(Format.displayDuration(60000), "1 min 00 sec")

@@ -97,6 +97,7 @@ TestHost {
             Rig.now = host.noon
             GroupRefresh.reset()
             Messenger.activeChat = ""
+            Messenger.net.ready = true
         }
 
         function cleanup() {
@@ -478,6 +479,22 @@ TestHost {
             Rig.now = host.noon + 1000
             // Within a tick of the row's timer.
             tryVerify(() => !child("lastSeenBadge").visible, 1500)
+        }
+
+        // The online dot holds only while connected: it goes with the connection and comes
+        // back with it.
+        function test_onlineOnlyWhileConnected() {
+            fill({
+                     "annContact": {
+                         "lastSeen": host.noon - 10000
+                     }
+                 })
+            makeRow(fullRow, annChat({}))
+            tryVerify(() => child("lastSeenBadge").visible)
+            Messenger.net.ready = false
+            verify(!child("lastSeenBadge").visible)
+            Messenger.net.ready = true
+            verify(child("lastSeenBadge").visible)
         }
 
         function test_badges() {

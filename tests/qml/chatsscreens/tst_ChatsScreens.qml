@@ -249,12 +249,18 @@ TestHost {
             const buttons = ["chatsTabButton", "messagesTabButton", "mediaTabButton", "filesTabButton",
                              "linksTabButton"]
             shoot("search-chats", (language, theme) => {
-                      // The strip shows all five tabs whole in the 300 px column.
+                      // The strip shows all five tabs whole in the 300 px column, each title within
+                      // its own tab, clear of its neighbours.
                       const strip = rect(findChild(page, "tabStrip"))
                       for (const button of buttons) {
-                          const tab = rect(findChild(page, button))
+                          const item = findChild(page, button)
+                          const tab = rect(item)
                           verify(tab.x >= strip.x - 0.5 && tab.x + tab.width <= strip.x + strip.width + 0.5,
                                  language + ": " + button + " is cut off " + JSON.stringify([tab, strip]))
+                          const title = item.textItem
+                          verify(title.contentWidth + title.leftPadding + title.rightPadding <= tab.width + 0.5,
+                                 language + ": " + button + "'s title overflows its tab "
+                                 + JSON.stringify([title.contentWidth, title.leftPadding, tab.width]))
                       }
                       return {
                           "allowTruncated": ["chatName", "messageText", "groupChatSender", "callText"],

@@ -6,7 +6,8 @@ import vorlane.test
 // The emoji window and the emoji text items: picks go to the field and to the recent list
 // (moved to the front, no copies, at most 32), skin-tone variants, the search header, closing by
 // Escape and by a second toggle with the focus back on the field; large emoji in message texts,
-// and a label that escapes its text and keeps all of it.
+// emoji drawn in colour wherever text is typed or shown, and a label that escapes its text and
+// keeps all of it.
 TestHost {
     id: host
 
@@ -128,6 +129,38 @@ TestHost {
             tryCompare(list, "count", 10)
         }
 
+        // The header's and the categories' titles are written in the interface language, and
+        // follow a switch of it while the window is open.
+        function test_titlesInTheLanguage_data() {
+            return [{
+                    "tag": "en",
+                    "recent": "Recent",
+                    "smileys": "Smileys & Emotion"
+                }, {
+                    "tag": "ru",
+                    "recent": "Недавние",
+                    "smileys": "Смайлики и эмоции"
+                }, {
+                    "tag": "ar",
+                    "recent": "المستخدمة مؤخرًا",
+                    "smileys": "الوجوه والمشاعر"
+                }]
+        }
+
+        function test_titlesInTheLanguage(data) {
+            AppSettings.emojiRecent = ["\u{1F600}"]
+            const selector = openSelector()
+            const list = findChild(selector.contentItem, "emojiList")
+            tryVerify(() => list.count === 10 && list.itemAtIndex(1) !== null)
+            const titles = () => [findChild(list.itemAtIndex(0), "categoryTitle").text,
+                                  findChild(list.itemAtIndex(1), "categoryTitle").text]
+            Rig.setLanguage(data.tag)
+            const shown = titles()
+            Rig.setLanguage("en")
+            compare(shown, [data.recent, data.smileys])
+            compare(titles(), ["Recent", "Smileys & Emotion"])
+        }
+
         function test_skinTonesOfThumbsUp() {
             const model = createTemporaryObject(emojiModelComponent, host)
             let thumbs = null
@@ -181,13 +214,94 @@ TestHost {
                 verify(edit.text.indexOf("font-size:" + data.size + "px") >= 0)
         }
 
+        // The pixels of the item as the window shows it whose colour is no grey.
+        function colouredPixels(item) {
+            waitForRendering(item)
+            const image = grabImage(host)
+            const r = item.mapToItem(host, 0, 0)
+            let count = 0
+            for (let y = Math.max(0, Math.floor(r.y)); y < Math.min(image.height, r.y + item.height); ++y)
+                for (let x = Math.max(0, Math.floor(r.x)); x < Math.min(image.width, r.x + item.width); ++x) {
+                    const c = image.pixel(x, y)
+                    if (Math.max(c.r, c.g, c.b) - Math.min(c.r, c.g, c.b) > 0.3)
+                        count += 1
+                }
+            return count
+        }
+
+        // Emoji whose code point the interface font draws as a text glyph ("❤", "☀") are drawn
+        // from the colour font once a presentation selector follows, wherever text is written
+        // or shown; without the selector they stay text.
+        function test_emojiInColour_data() {
+            const rows = []
+            for (const text of [{
+                                    "name": "heart",
+                                    "glyph": "\u2764\uFE0F",
+                                    "colour": true
+                                }, {
+                                    "name": "sun",
+                                    "glyph": "\u2600\uFE0F",
+                                    "colour": true
+                                }, {
+                                    "name": "heart without selector",
+                                    "glyph": "\u2764",
+                                    "colour": false
+                                }])
+                for (const place of ["composer", "message", "emoji-only message", "label"])
+                    rows.push({
+                                  "tag": place + ", " + text.name,
+                                  "place": place,
+                                  "glyph": text.glyph,
+                                  "colour": text.colour
+                              })
+            return rows
+        }
+
+        function test_emojiInColour(data) {
+            const text = data.place === "emoji-only message" ? data.glyph : "I " + data.glyph + " it"
+            let item = null
+            if (data.place === "composer") {
+                page.footer.text = text
+                item = page.footer.textField
+            } else if (data.place === "label") {
+                item = createTemporaryObject(textComponent, host, {
+                                                 "sourceText": text
+                                             })
+            } else {
+                item = createTemporaryObject(textEditComponent, host, {
+                                                 "sourceText": text
+                                             })
+            }
+            compare(colouredPixels(item) > 20, data.colour, text)
+        }
+
+        // The emoji window names the colour font itself.
+        function test_selectorInColour() {
+            AppSettings.emojiRecent = ["\u2764\uFE0F"]
+            const selector = openSelector()
+            const list = findChild(selector.contentItem, "emojiList")
+            tryVerify(() => list.itemAtIndex(0) !== null && list.itemAtIndex(0).visible)
+            waitForRendering(list)
+            const grid = findChild(list.itemAtIndex(0), "emojiGrid")
+            const r = grid.mapToItem(list, 0, 0)
+            const image = grabImage(list)
+            // The grid's first cell, the heart.
+            let red = 0
+            for (let y = r.y; y < r.y + grid.height; ++y)
+                for (let x = r.x; x < r.x + grid.height; ++x) {
+                    const c = image.pixel(x, y)
+                    red += c.r > 0.6 && c.g < 0.3 && c.b < 0.3 ? 1 : 0
+                }
+            verify(red > 20, red)
+        }
+
         function test_labelKeepsAndEscapesItsText() {
             const label = createTemporaryObject(textComponent, host, {
                                                     "sourceText": "10:30> <b>not bold</b> \u2026 \u{1F600}"
                                                 })
             compare(label.text.indexOf("<b>"), -1)
             verify(label.text.indexOf("10:30&gt;") >= 0)
-            verify(label.text.indexOf("<span style='font-size:14px;'>\u{1F600}</span>") >= 0)
+            verify(label.text.indexOf("<span style=\"font-family:'Noto Color Emoji';font-size:14px;\">\u{1F600}</span>") >= 0)
             const longLabel = createTemporaryObject(textComponent, host, {
                                                    "sourceText": "word ".repeat(400)
                                                })

@@ -102,6 +102,25 @@ TestHost {
                     "rightCall": ["host", "showFriendRequestPopup", [host.ann]]
                 }]
         }
+        // The peer's request arrives while the banner shows "Add to contacts" alone: Reject and
+        // Confirm then stand side by side, each pressed where it is drawn.
+        function test_requestArrivesOverTheLoneButton() {
+            for (const flag of ["requestSent", "requestIncoming", "requestRejectedIncoming",
+                                "requestRejectedSent"])
+                banner[flag] = false
+            waitForRendering(banner)
+            banner.requestIncoming = true
+            waitForRendering(banner)
+            const left = item("bannerLeftButton")
+            const right = item("bannerRightButton")
+            const l = left.mapToItem(banner, 0, 0, left.width, left.height)
+            const r = right.mapToItem(banner, 0, 0, right.width, right.height)
+            verify(l.x + l.width <= r.x + 0.5 || r.x + r.width <= l.x + 0.5,
+                   "the buttons overlap: " + JSON.stringify([l, r]))
+            mouseClick(banner, l.x + l.width / 2, l.y + l.height / 2)
+            compare(Journal.last("host", "showFriendRejectDialog").arguments, [host.ann, "Ann"])
+        }
+
         function test_states(data) {
             for (const flag of ["requestSent", "requestIncoming", "requestRejectedIncoming",
                                 "requestRejectedSent"])

@@ -81,7 +81,7 @@ TestHost {
                 page.footer.text = arabic ? "مرحبا\nكيف حالك اليوم؟\nأراك غدا"
                                           : "Hello\nhow are you today?\nSee you tomorrow"
             else
-                page.footer.text = arabic ? "نعم، أراك هناك" : "Yes, see you there"
+                page.footer.text = arabic ? "نعم، أراك هناك \u2764\uFE0F" : "Yes, see you there \u2764\uFE0F"
             if (host.mode === "reply")
                 tryVerify(() => page.quoteItem.height > 0 && page.quoteItem.height
                           === findChild(page.quoteItem, "quoteContent").implicitHeight)

@@ -347,6 +347,48 @@ TestHost {
             compare(Journal.last("host", "openChat").arguments.slice(0, 2), [Fixture.keyHash(2), PeerData.PeerTypeUser])
         }
 
+        // The same move while the contact's menu is open: each entry still acts on the contact,
+        // though the row that opened the menu is gone.
+        function test_menuOutlivesTheRow_data() {
+            return [{
+                    "tag": "Clear PIN",
+                    "entry": "togglePinItem",
+                    "call": "showPinPopup"
+                }, {
+                    "tag": "Hide",
+                    "entry": "toggleHideChatItem",
+                    "call": "showHidePopup"
+                }, {
+                    "tag": "Delete contact and chat",
+                    "entry": "deleteContactAndChatItem",
+                    "call": "showDeleteContactAndChatPopup"
+                }]
+        }
+        function test_menuOutlivesTheRow(data) {
+            AppSettings.contactsSortOrder = ContactListModel.ByActivityTime
+            Records.store("contacts", Fixture.contact(2, "Bob", {"lastSeen": 2000, "pinPass": "1234"}))
+            const page = makePage()
+            waitForRows(page, 5)
+            tryVerify(() => rowNamed(page, "Bob") !== undefined, 3000, JSON.stringify(names(page)))
+            testCase.heldRow = rowNamed(page, "Bob").content
+            const menu = findChild(page, "contactContextMenu")
+            mouseClick(testCase.heldRow, 10, 10, Qt.RightButton)
+            tryVerify(() => menu.menu.isOpen)
+            tryCompare(menu, "visible", true)
+            Records.store("contacts", Fixture.contact(2, "Bob", {"lastSeen": 9000, "pinPass": "1234"}))
+            tryCompare(testCase, "heldRow", null)
+            tryVerify(() => names(page)[0] === "Bob")
+            compare(findChild(menu, "togglePinItem").text, "Clear PIN")
+            const entry = findChild(menu, data.entry)
+            waitForRendering(entry)
+            mouseClick(entry)
+            const call = Journal.last("host", data.call)
+            verify(call.arguments !== undefined, data.call + " was not called")
+            const target = call.arguments[0]
+            compare(typeof target === "string" ? target : target.pkHash, Fixture.keyHash(2))
+            tryVerify(() => !menu.menu.isOpen)
+        }
+
         function test_contextMenuInPickers() {
             const page = makePage({"mode": ContactsPage.Mode.ModeSelectGroupMembers})
             waitForRows(page, 5)

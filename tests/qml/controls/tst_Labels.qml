@@ -4,7 +4,7 @@ import dwel.vorlane
 import vorlane.test
 
 // The count bubble's text and shape, and the last-seen label's text, colour and refresh on the
-// interface clock.
+// interface clock, with and without a connection.
 TestHost {
     id: host
 
@@ -29,6 +29,7 @@ TestHost {
 
         function init() {
             Rig.reset()
+            Messenger.net.ready = true
             bubble.maxNumber = 99
             bubble.number = 0
         }
@@ -149,6 +150,26 @@ TestHost {
             lastSeen.lastSeen = new Date(now + 1000)
             verify(lastSeen.isOnline)
             compare(lastSeen.text, "online")
+        }
+
+        // Without a connection nobody reads as online: a moment within the minute is "just
+        // now", in the secondary colour, older ones as ever; connected again, online shows at
+        // once.
+        function test_lastSeenWithoutConnection() {
+            Rig.now = now
+            lastSeen.lastSeen = new Date(now - 10000)
+            verify(lastSeen.isOnline)
+            Messenger.net.ready = false
+            verify(!lastSeen.isOnline)
+            compare(lastSeen.text, "last seen just now")
+            compare(lastSeen.color, Theme.textSecondaryColor)
+            lastSeen.lastSeen = new Date(now - 5 * 60000)
+            compare(lastSeen.text, "last seen 5 min. ago")
+            lastSeen.lastSeen = new Date(now - 10000)
+            Messenger.net.ready = true
+            verify(lastSeen.isOnline)
+            compare(lastSeen.text, "online")
+            compare(lastSeen.color, Theme.textAccentColor)
         }
 
         // A change of language shows at once, not at the next tick.

@@ -148,6 +148,16 @@ TestHost {
         }
     }
 
+    // A bubble with a text of the test's, under the gallery.
+    Component {
+        id: referenceComponent
+
+        NumberBubble {
+            x: 40
+            y: 740
+        }
+    }
+
     ScreenTest {
         id: screen
 
@@ -169,6 +179,69 @@ TestHost {
             const one = named("bubble-one")
             taken.push(Probe.at(one, one.height + 2, one.height / 2, Theme.surfaceLower1Color, "beside the disc"))
             return taken
+        }
+
+        // The ink of each column of an item's picture: its text's white pixels, not the pill's
+        // colour.
+        function inkColumns(item) {
+            waitForRendering(item)
+            const image = grabImage(host)
+            const r = item.mapToItem(host, 0, 0)
+            const columns = []
+            for (let x = Math.round(r.x); x < Math.round(r.x + item.width); ++x) {
+                let ink = 0
+                for (let y = Math.round(r.y); y < Math.round(r.y + item.height); ++y) {
+                    const c = image.pixel(x, y)
+                    ink += Math.max(0, Math.min(c.r, c.g, c.b) - 0.5)
+                }
+                columns.push(ink)
+            }
+            return columns
+        }
+
+        // The least difference of two ink profiles shifted by up to two pixels against each
+        // other (mirrored layouts may place the text a fraction of a pixel apart).
+        function profileDistance(a, b) {
+            let best = Infinity
+            for (let shift = -2; shift <= 2; ++shift) {
+                let difference = 0
+                for (let x = 0; x < Math.max(a.length, b.length); ++x)
+                    difference += Math.abs((a[x] ?? 0) - (b[x + shift] ?? 0))
+                best = Math.min(best, difference)
+            }
+            return best
+        }
+
+        // A capped count reads "99+" and "999+" in Arabic too: the ink of a bubble made there is
+        // nearer to a bubble drawn in English with the count first than to one drawn there with
+        // the plus first.
+        function test_cappedCountsInArabic() {
+            const bubbles = ["bubble-capped", "navigation-2"].map(name => named(name))
+            const make = properties => createTemporaryObject(referenceComponent, host, properties)
+            const references = bubbles.map(bubble => {
+                                               const drawn = text => inkColumns(make({
+                                                                                         "number": 1,
+                                                                                         "font": bubble.font,
+                                                                                         "text": text
+                                                                                     }))
+                                               return {
+                                                   "countFirst": drawn(bubble.maxNumber + "+"),
+                                                   "plusFirst": drawn("+" + bubble.maxNumber)
+                                               }
+                                           })
+            Rig.setLanguage("ar")
+            bubbles.forEach((bubble, index) => {
+                                const seen = inkColumns(make({
+                                                                 "number": bubble.maxNumber + 1,
+                                                                 "maxNumber": bubble.maxNumber,
+                                                                 "font": bubble.font
+                                                             }))
+                                const countFirst = profileDistance(seen, references[index].countFirst)
+                                const plusFirst = profileDistance(seen, references[index].plusFirst)
+                                verify(countFirst < plusFirst, bubble.objectName + " reads with the plus first: "
+                                       + countFirst + " against " + plusFirst)
+                            })
+            Rig.setLanguage("en")
         }
 
         function test_gallery() {

@@ -121,6 +121,7 @@ TestHost {
 
         function init() {
             Rig.reset()
+            Messenger.net.ready = true
             host.escapesAbove = 0
             Messenger.forwarding.chatHash = ""
             Messenger.support.supportGroup = null
@@ -233,6 +234,28 @@ TestHost {
             tryVerify(() => page.group.valid)
             compare(page.name, "Team")
             verify(page.hasMessages)
+        }
+
+        // The header's online count holds only while connected: without a connection only the
+        // user counts, whoever was seen within the minute.
+        function test_groupOnlineCountNeedsConnection() {
+            Rig.now = Date.now()
+            storeGroup()
+            storeAnn({
+                         "lastSeen": Rig.now - 10000
+                     })
+            verify(Records.store("groupMember", {
+                                     "groupMemberId": 2,
+                                     "groupUuid": host.group,
+                                     "contactPkHash": host.ann
+                                 }), Records.error)
+            const page = open(host.group, PeerData.PeerTypeGroup)
+            const count = findChild(page, "headerOnlineCount")
+            tryCompare(count, "text", "online: 2/2")
+            Messenger.net.ready = false
+            tryCompare(count, "text", "online: 1/2")
+            Messenger.net.ready = true
+            tryCompare(count, "text", "online: 2/2")
         }
 
         function test_supportGroupName() {
@@ -563,7 +586,12 @@ TestHost {
             storeAnn()
             const page = open(host.ann, PeerData.PeerTypeUser)
             tryVerify(() => page.chatMessagesArea.rangeLoaded)
-            verify(findChild(page, "emptyChatGeneral").visible)
+            const placeholder = findChild(page, "emptyChatGeneral")
+            verify(placeholder.visible)
+            // Centred in the list, whatever the width of its lines.
+            waitForRendering(page)
+            compare(placeholder.mapToItem(page, 0, 0).x, 0)
+            compare(placeholder.width, page.width)
         }
 
         function test_returnSendsTheTypedText() {
@@ -627,6 +655,59 @@ TestHost {
             compare(page.composer.visible, data.composer)
             compare(page.composer.enabled, data.composer)
             compare(banner.visible, data.banner)
+        }
+
+        // The banner of a chat with a user who is no contact, or whose request waits, follows
+        // the page's width both ways: the lines wrap and unwrap, the texts and the buttons stay
+        // centred and inside the page (a layout stuck at an earlier width, after an aborted polish
+        // loop, kept a narrow banner at the page's start).
+        function test_bannerFollowsThePageWidth_data() {
+            return [{
+                    "tag": "no contact",
+                    "status": "",
+                    "buttons": ["bannerRightButton"]
+                }, {
+                    "tag": "incoming request",
+                    "status": "pending",
+                    "buttons": ["bannerLeftButton", "bannerRightButton"]
+                }]
+        }
+
+        function test_bannerFollowsThePageWidth(data) {
+            verify(Records.remove("friend_requests", {
+                                      "friendRequestId": 1
+                                  }), Records.error)
+            if (data.status !== "")
+                storeRequest(data.status, true)
+            const page = open(host.ann, PeerData.PeerTypeUser)
+            const banner = findChild(page, "friendRequestBanner")
+            tryVerify(() => banner.visible)
+            const centre = item => item.mapToItem(page, item.width / 2, 0).x
+            for (const width of [900, 420, 300, 240, 900]) {
+                page.width = width
+                waitForRendering(page)
+                const where = " at " + width
+                compare(banner.width, width, "banner" + where)
+                for (const name of ["bannerTitle", "bannerDescription"].concat(data.buttons)) {
+                    const item = findChild(banner, name)
+                    const left = item.mapToItem(page, 0, 0).x
+                    verify(left >= 16 - 0.5 && left + item.width <= width - 16 + 0.5,
+                           name + " leaves the page" + where + ": " + left + " +" + item.width)
+                    if (data.buttons.length === 1 || name.indexOf("Button") < 0)
+                        fuzzyCompare(centre(item), width / 2, 0.5, name + " centred" + where)
+                }
+                if (width === 240)
+                    verify(findChild(banner, "bannerTitle").lineCount
+                           + findChild(banner, "bannerDescription").lineCount > 2, "no wrap" + where)
+                if (data.buttons.length === 2) {
+                    const one = findChild(banner, data.buttons[0])
+                    const two = findChild(banner, data.buttons[1])
+                    fuzzyCompare((centre(one) + centre(two)) / 2, width / 2, 0.5, "buttons centred" + where)
+                }
+            }
+            // Wrapped in the narrow page, one line each again in the wide one.
+            compare(findChild(banner, "bannerTitle").lineCount, 1)
+            compare(findChild(banner, "bannerDescription").lineCount, 1)
         }
 
         function test_keyboardAlone() {

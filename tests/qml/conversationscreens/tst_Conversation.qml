@@ -17,6 +17,8 @@ TestHost {
     readonly property string own: Messenger.ownPkHash
     readonly property string ann: "YW5uLWtleS1oYXNoLWZvci10aGUtc2NyZWVuLXRlc3Q="
     readonly property string lee: "bGVlLWtleS1oYXNoLWZvci10aGUtc2NyZWVuLXRlc3Q="
+    // Known to the user, no contact and no request.
+    readonly property string kim: "a2ltLWtleS1oYXNoLWZvci10aGUtc2NyZWVuLXRlc3Q="
     // Noon of 5 March 2024.
     readonly property real today: Date.UTC(2024, 2, 5, 12, 0, 0)
 
@@ -58,7 +60,7 @@ TestHost {
                     "markdown": "**جدول الأعمال** للاجتماع\n> أحضر التقرير من فضلك\n`build --release` ثم https://example.org",
                     "long": "هذه رسالة طويلة تكتب فيها آنا كل ما تريد أن تقوله عن الرحلة: القطار يغادر في السابعة صباحا، وسنلتقي عند المدخل الرئيسي للمحطة، ومن هناك نمشي معا إلى الفندق القريب من النهر حيث حجزنا غرفتين لثلاث ليال.",
                     "question": "هل تناسبك الساعة العاشرة؟",
-                    "reply": "نعم، العاشرة مناسبة لي.",
+                    "reply": "نعم، العاشرة مناسبة لي. \u2764\uFE0F",
                     "forward": "الخريطة الجديدة جاهزة في المجلد المشترك.",
                     "edited": "سأصل بعد عشر دقائق، آسف على التأخير.",
                     "yesterday": ["هل وصلت بخير؟", "نعم، شكرا!", "كيف كانت الرحلة؟", "طويلة لكنها جميلة.", "لنلتق غدا إذن."]
@@ -70,7 +72,7 @@ TestHost {
                 "markdown": "**Agenda** for the meeting\n> Bring the report, please\n`build --release` then https://example.org",
                 "long": "This is a long message in which Anna writes everything she wants to say about the trip: the train leaves at seven in the morning, we meet at the main entrance of the station, and from there we walk together to the hotel near the river where we booked two rooms for three nights.",
                 "question": "Does ten o'clock suit you?",
-                "reply": "Yes, ten works for me.",
+                "reply": "Yes, ten works for me. \u2764\uFE0F",
                 "forward": "The new map is ready in the shared folder.",
                 "edited": "I will be there in ten minutes, sorry for the delay.",
                 "yesterday": ["Did you get home safely?", "Yes, thanks!", "How was the trip?",
@@ -298,6 +300,48 @@ TestHost {
                       }
                   })
             dragging = false
+        }
+
+        // A chat with a user who is no contact: no messages yet, and the request banner in the
+        // composer's place, its texts and its button centred.
+        function test_notAContact() {
+            Rig.now = host.today
+            verify(Records.store("users", {
+                                     "userId": 3,
+                                     "pkHash": host.kim,
+                                     "name": "Kim Park"
+                                 }), Records.error)
+            page = createTemporaryObject(pageComponent, host)
+            page.showBackButton = false
+            page.peer = peerComponent.createObject(page, {
+                                                       "peerId": host.kim,
+                                                       "type": PeerData.PeerTypeUser
+                                                   })
+            tryVerify(() => page.user.valid && page.chatMessagesArea.rangeLoaded)
+            const banner = findChild(page, "friendRequestBanner")
+            tryVerify(() => banner.visible)
+            verify(!page.composer.visible)
+            shoot("notcontact", (language, theme) => {
+                      const centred = name => {
+                          const item = findChild(page, name)
+                          return {
+                              "x": (1280 - item.width) / 2
+                          }
+                      }
+                      return {
+                          "apart": ["emptyChatGeneral", "bannerTitle", "bannerDescription",
+                              "bannerRightButton"],
+                          "geometry": {
+                              "friendRequestBanner": {
+                                  "x": 0,
+                                  "y": 800 - banner.height,
+                                  "width": 1280
+                              },
+                              "bannerRightButton": centred("bannerRightButton"),
+                              "emptyChatGeneral": centred("emptyChatGeneral")
+                          }
+                      }
+                  })
         }
 
         function test_longNameElidedOnlyPastItsWidth() {

@@ -555,18 +555,25 @@ class FakeNet : public FakeObject
     Q_OBJECT
     Q_PROPERTY(bool online MEMBER m_online NOTIFY onlineChanged)
     Q_PROPERTY(bool ready MEMBER m_ready NOTIFY readyChanged)
+    // As the network manager has it: ready, or the event channel reconnected on purpose.
+    Q_PROPERTY(bool connected READ isConnected NOTIFY connectedChanged)
     Q_PROPERTY(FakeApi *api READ api CONSTANT)
 
 public:
     FakeNet(Journal *journal, QObject *parent)
         : FakeObject(QStringLiteral("net"), journal, parent), m_api(new FakeApi(journal, this))
-    { }
+    {
+        connect(this, &FakeNet::readyChanged, this, &FakeNet::connectedChanged);
+        connect(m_api, &FakeApi::wsReconnectHackChanged, this, &FakeNet::connectedChanged);
+    }
 
     FakeApi *api() const { return m_api; }
+    bool isConnected() const { return m_ready || m_api->property("wsReconnectHack").toBool(); }
 
 signals:
     void onlineChanged();
     void readyChanged();
+    void connectedChanged();
 
 private:
     bool m_online = true;

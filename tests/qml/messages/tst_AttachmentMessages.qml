@@ -224,6 +224,27 @@ TestHost {
             compare(child(documentItem, "documentDisc").color, data.state === 6 ? Theme.surfaceStrokeColor : Theme.surfaceAccentColor)
         }
 
+        // A document's size and a picture's size on its overlay (both of record 70) are written
+        // in the interface language, and follow a switch of it while shown.
+        function test_sizeInTheLanguage() {
+            const picture = make(imageComponent, 2)
+            const document = make(documentComponent, 4, {
+                                      "fileName": "report.pdf",
+                                      "size": 1.5 * 1024 * 1024
+                                  }, {
+                                      "messageType": "document"
+                                  })
+            const sizes = () => [child(picture, "attachmentSizeLabel").text,
+                                 child(document, "documentSize").text]
+            compare(sizes(), ["1.5 MB", "1.5 MB"])
+            Rig.setLanguage("ru")
+            compare(sizes(), ["1.5 МБ", "1.5 МБ"])
+            Rig.setLanguage("ar")
+            compare(sizes(), ["1.5 م.ب", "1.5 م.ب"])
+            Rig.setLanguage("en")
+            compare(sizes(), ["1.5 MB", "1.5 MB"])
+        }
+
         function test_clickLadder_data() {
             return [
                         {"tag": "image loading with uuid", "component": imageComponent, "state": 1, "uuid": "u", "newState": 2},
@@ -332,6 +353,11 @@ TestHost {
                                   "messageType": "location"
                               })
             compare(child(item, "locationCoordinates").text, "55.7558, 37.6173")
+            // In Arabic with its own comma, the latitude still first.
+            Rig.setLanguage("ar")
+            const arabic = child(item, "locationCoordinates").text
+            Rig.setLanguage("en")
+            compare(arabic, "55.7558\u060C 37.6173")
             compare(item.locationUrl, "https://maps.google.com/?q=55.7558,37.6173")
             for (const way of ["cancel", "escape", "open"]) {
                 mouseClick(child(item, "locationPressArea"))

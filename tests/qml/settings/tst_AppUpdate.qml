@@ -181,11 +181,11 @@ TestHost {
         function test_progress_data() {
             return [
                 {"tag": "known size", "loaded": 512 * 1024, "total": 2 * 1024 * 1024, "indeterminate": false,
-                 "value": 512 * 1024, "label": "512 KB / 2 MB"},
+                 "value": 512 * 1024, "label": "512 KB / 2 MB", "russian": "512 кБ / 2 МБ"},
                 {"tag": "unknown size", "loaded": 1536 * 1024, "total": -1, "indeterminate": true,
-                 "value": 0, "label": "1.5 MB"},
+                 "value": 0, "label": "1.5 MB", "russian": "1.5 МБ"},
                 {"tag": "zero size", "loaded": 100, "total": 0, "indeterminate": true,
-                 "value": 0, "label": "0.1 KB"}
+                 "value": 0, "label": "0.1 KB", "russian": "0.1 кБ"}
             ]
         }
         function test_progress(data) {
@@ -196,6 +196,11 @@ TestHost {
             const bar = byName(panel, "progressBar")
             compare(bar.indeterminate, data.indeterminate)
             compare(bar.value, data.value)
+            compare(byName(panel, "progressAmounts").text, data.label)
+            // The amounts too follow a switch of the language.
+            Rig.setLanguage("ru")
+            compare(byName(panel, "progressAmounts").text, data.russian)
+            Rig.setLanguage("en")
             compare(byName(panel, "progressAmounts").text, data.label)
             App.updater.status = ApplicationUpdater.Extracting
             compare(byName(panel, "progressAmounts").text, "Preparing update...")

@@ -158,6 +158,30 @@ TestHost {
             compare(calls(), ["generateSyncPass", "requestSyncId"])
         }
 
+        // The code is decoded at the size it is shown, in each frame size and after a renewal:
+        // one decoded larger is held whole, again at every renewal.
+        function test_codeDecodedAtShownSize_data() {
+            return [
+                        { tag: "400 frame", w: 600, h: 504 },
+                        { tag: "196 frame", w: 300, h: 700 }
+                    ]
+        }
+        function test_codeDecodedAtShownSize(data) {
+            splash.anchors.fill = undefined
+            splash.height = data.h
+            splash.width = item("leftArea").width + data.w
+            const qr = item("qrImage")
+            showCode()
+            tryCompare(qr, "status", Image.Ready)
+            compare(qr.implicitWidth, Math.ceil(qr.width))
+            compare(qr.implicitHeight, Math.ceil(qr.height))
+            const first = qr.source.toString()
+            Messenger.sync.syncLink = "vorlane://sync?sync_id=DEF&password=%21y"
+            tryVerify(() => qr.source.toString() !== first && qr.status === Image.Ready)
+            compare(qr.implicitWidth, Math.ceil(qr.width))
+            compare(qr.implicitHeight, Math.ceil(qr.height))
+        }
+
         function test_frameSizes_data() {
             return [
                         { tag: "504 and more", w: 600, h: 504, frame: 400, spinner: 64 },

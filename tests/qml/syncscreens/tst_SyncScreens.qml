@@ -68,9 +68,37 @@ TestHost {
             waitForRendering(host)
         }
 
+        // The arrows between the step's chips stand at the chips' middle height, whatever the
+        // script's line height.
+        function checkStepArrows() {
+            const flow = findChild(splash.item, "infoFlow2")
+            let chips = 0
+            let arrows = 0
+            const middle = item => item.mapToItem(null, 0, item.height / 2).y
+            let chipMiddle = -1
+            for (let i = 0; i < flow.children.length; ++i) {
+                const item = flow.children[i]
+                if (item.objectName === "stepChip") {
+                    chips += 1
+                    if (chipMiddle < 0)
+                        chipMiddle = middle(item)
+                    fuzzyCompare(middle(item), chipMiddle, 0.5, "chip " + chips + " on the line")
+                } else if (item.objectName === "stepArrow") {
+                    arrows += 1
+                    fuzzyCompare(middle(item.children[0]), chipMiddle, 0.5,
+                                 "arrow " + arrows + " beside the chips' middle")
+                }
+            }
+            compare(chips, 3)
+            compare(arrows, 2)
+        }
+
         function test_qr() {
             at(SyncManager.Ready)
-            const shots = shoot("qr", {"apart": ["qrFrame", "logoRow", "versionLabel"]})
+            const shots = shoot("qr", (language, theme) => {
+                                    checkStepArrows()
+                                    return {"apart": ["qrFrame", "logoRow", "versionLabel"]}
+                                })
             for (const key in shots)
                 compare(Rig.decodeQr(shots[key]), host.link, key)
         }

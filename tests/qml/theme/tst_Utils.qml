@@ -161,45 +161,6 @@ TestCase {
         compare(Utils.urlsToStringPaths(undefined), [])
     }
 
-    function test_formatFileSize_data() {
-        return [
-            {"tag": "nothing", "bytes": 0, "text": "0 B"},
-            {"tag": "unknown size", "bytes": -1, "text": "0 B"},
-            {"tag": "bytes", "bytes": 1023, "text": "1 KB"},
-            {"tag": "a few bytes", "bytes": 20, "text": "0 KB"},
-            {"tag": "half a kilobyte", "bytes": 512, "text": "0.5 KB"},
-            {"tag": "one kilobyte", "bytes": 1024, "text": "1 KB"},
-            {"tag": "one decimal", "bytes": 1536, "text": "1.5 KB"},
-            {"tag": "rounded to one decimal", "bytes": 1024 * 1024 * 1.04, "text": "1 MB"},
-            {"tag": "megabytes", "bytes": 1.5 * 1024 * 1024, "text": "1.5 MB"},
-            {"tag": "whole megabytes", "bytes": 80 * 1024 * 1024, "text": "80 MB"},
-            {"tag": "stays in its unit", "bytes": 1024 * 1024 - 1, "text": "1024 KB"},
-            {"tag": "five megabytes", "bytes": 5 * 1024 * 1024, "text": "5 MB"},
-            {"tag": "gigabytes", "bytes": 2.25 * 1024 * 1024 * 1024, "text": "2.3 GB"},
-            {"tag": "no text from 1024 GB on", "bytes": 5 * 1024 * 1024 * 1024 * 1024, "text": ""}
-        ]
-    }
-
-    function test_formatFileSize(data) {
-        compare(Utils.formatFileSize(data.bytes), data.text)
-    }
-
-    // Two decimals, as the attachment lists show sizes.
-    function test_formatFileSizePrecision_data() {
-        return [
-            {"tag": "nothing", "bytes": 0, "text": "0 B"},
-            {"tag": "under a kilobyte", "bytes": 500, "text": "0.49 KB"},
-            {"tag": "half a kilobyte", "bytes": 512, "text": "0.5 KB"},
-            {"tag": "one and a half", "bytes": 1536, "text": "1.5 KB"},
-            {"tag": "just under a megabyte", "bytes": 1048575, "text": "1024 KB"},
-            {"tag": "five megabytes", "bytes": 5 * 1024 * 1024, "text": "5 MB"}
-        ]
-    }
-
-    function test_formatFileSizePrecision(data) {
-        compare(Utils.formatFileSize(data.bytes, 2), data.text)
-    }
-
     function test_formatDuration_data() {
         return [
             {"tag": "nothing", "seconds": 0, "text": "00:00"},
