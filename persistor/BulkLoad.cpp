@@ -3,6 +3,8 @@
 #include "persistor/FtsRefresh.h"
 #include "persistor/PersistorLogging.h"
 
+#include <chrono>
+
 namespace dwel::persistor {
 
 namespace {
@@ -10,6 +12,9 @@ namespace {
 // In KiB (the pragma takes it negated). Index builds and the deferred full-text pass work over
 // far more than SQLite's default 2 MiB; the cache grows only as far as the load needs.
 constexpr int kBulkCacheKiB = 256 * 1024;
+
+// How often the log is copied into the file while the load runs.
+constexpr std::chrono::milliseconds kCheckpointInterval(250);
 
 bool isKept(const IndexedColumn &index, const QStringList &keptFields)
 {
@@ -36,6 +41,9 @@ bool BulkLoad::begin()
     m_active = true;
     m_cacheSize = database->execAndGetInt("PRAGMA cache_size;");
     database->execStr(QStringLiteral("PRAGMA cache_size = %1;").arg(-kBulkCacheKiB));
+    m_autoCheckpoint = database->execAndGetInt("PRAGMA wal_autocheckpoint;");
+    database->exec("PRAGMA wal_autocheckpoint = 0;");
+    m_checkpointer = std::make_unique<LogCheckpointer>(database->path(), kCheckpointInterval);
     for (const Table &table : std::as_const(m_tables)) {
         Deferred deferred {table.persistor, {}, table.persistor->ftsTable()};
         for (const IndexedColumn &index : table.persistor->indexedColumns()) {
@@ -96,8 +104,15 @@ bool BulkLoad::restore(bool refresh, const StepRunner &runStep, int ftsSliceRows
     }
     m_deferred.clear();
     const PersistorDatabasePtr database = m_tables.first().persistor->database();
+    // Before the automatic checkpoints are back: else the next commit of any writer would copy
+    // the rest of the log itself.
+    if (m_checkpointer)
+        m_checkpointer->stop(refresh);
+    m_checkpointer.reset();
     runStep([&] {
-        return database->execStr(QStringLiteral("PRAGMA cache_size = %1;").arg(m_cacheSize));
+        return database->execStr(QStringLiteral("PRAGMA cache_size = %1;").arg(m_cacheSize))
+            && database->execStr(
+                QStringLiteral("PRAGMA wal_autocheckpoint = %1;").arg(m_autoCheckpoint));
     });
     if (!ok)
         qCCritical(LC).noquote() << "restore Error: the deferred indexes are not all back";

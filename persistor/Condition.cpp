@@ -60,6 +60,12 @@ bool Condition::isValid() const
     return true;
 }
 
+bool Condition::sharesTree(const Condition &other) const
+{
+    return m_left == other.m_left && m_right == other.m_right && m_op == other.m_op
+        && m_opt == other.m_opt && m_value == other.m_value;
+}
+
 QString Condition::escapedValue() const
 {
     return m_opt == Raw ? QString() : utils::escapeFieldName(m_value.toString());

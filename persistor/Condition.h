@@ -47,6 +47,9 @@ public:
     // A leaf is valid when its value has a type; a node when its chain of right operands ends in a
     // valid leaf and none of the nodes on the way has an empty operator.
     bool isValid() const;
+    // Whether other is a copy of this condition: the same tree, so the same condition (trees are
+    // immutable). Conditions built apart compare unequal even when they read the same.
+    bool sharesTree(const Condition &other) const;
     // Empty for a Raw leaf, else the value's text as an identifier.
     QString escapedValue() const;
 

@@ -98,7 +98,7 @@ PersistableObjectPtr DbPageModel::recordById(const QVariant &id, int &index) con
 
 int DbPageModel::recordIndexById(const QString &id) const
 {
-    return m_rangeIdIndexMap.value(id, -1);
+    return int(m_rangeIds.indexOf(id));
 }
 
 int DbPageModel::recordIndexByObject(const PersistableObjectPtr &record) const

@@ -1,15 +1,17 @@
 #pragma once
 
 #include "persistor/Condition.h"
+#include "persistor/KeysetReads.h"
 #include "persistor/OrderedColumn.h"
 #include "persistor/PersistableObject.h"
 #include "persistor/Persistor.h"
 
-#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QVariant>
+
+#include <optional>
 
 namespace dwel::persistor {
 
@@ -95,9 +97,10 @@ public:
     void setState(ModelState state);
     bool canFetchMoreForwards() const { return m_canFetchMoreForwards; }
     bool canFetchMoreBackwards() const { return m_canFetchMoreBackwards; }
-    // The first and last record of the whole filtered set; null when it is empty.
-    PersistableObjectPtr firstRecord() const { return m_firstRecord; }
-    PersistableObjectPtr lastRecord() const { return m_lastRecord; }
+    // The first and last record of the whole filtered set; null when it is empty. A load finds an
+    // end only when the window reaches it; the other ends are read when asked for.
+    PersistableObjectPtr firstRecord() const;
+    PersistableObjectPtr lastRecord() const;
     const PersistableObjectPtrVector &rangeRecords() const { return m_rangeRecords; }
     int rowCount() const { return int(m_rangeRecords.size()); }
 
@@ -188,26 +191,44 @@ private slots:
 
 private:
     // Loading pages (DbPageModelLoading.cpp).
+    // A window as a load of getRows found it, in window order.
+    struct LoadedWindow
+    {
+        PersistableObjectPtrVector records;
+        QList<QString> ids;
+        PersistableObjectPtr anchor;
+        int index = -1;
+        bool moreBackwards = false;
+        bool moreForwards = false;
+    };
     void resetModel(InsertReason reason, const QVariant &fromId);
-    // Merges loaded in at the end of edge, trimming the other end; ids are those of loaded.
+    // The window around the record of id, that record read by the first load; false, loading
+    // nothing more, when no record of id passes the filter.
+    bool loadAroundId(const QVariant &id, LoadedWindow &window);
+    // The window at the set's start, or at its end when reversed.
+    void loadFromEnd(LoadedWindow &window);
+    // Merges loaded in at the end of edge, trimming the other end; ids are those of loaded. With
+    // moreBeyond known (a page read one record further), only the trimmed end's flag is worked
+    // out; otherwise both from the ends of the set.
     void processFetchMore(InsertReason reason, const PersistableObjectPtrVector &loaded,
                           const QList<QString> &ids, const PersistableObjectPtr &edge,
-                          bool backward);
+                          bool backward, std::optional<bool> moreBeyond = std::nullopt);
     void emitSendRows(InsertMode mode, InsertReason reason,
                       const PersistableObjectPtrVector &records);
-    PersistableObjectPtr loadById(const QVariant &id) const;
-    // The record of id when it passes the filter, read in one statement.
-    PersistableObjectPtr loadAnchor(const QVariant &id) const;
+    // The reads of the current filter and order.
+    KeysetReads &reads() const;
     PersistableObjectPtrVector loadRecords(const Condition &condition,
                                            const QList<OrderedColumn> &columns, int limit,
                                            bool reverse) const;
-    PersistableObjectPtr loadRecord(const Condition &condition,
-                                    const QList<OrderedColumn> &columns) const;
     // The count filtered records after anchor (before it when backwards), in window order.
     PersistableObjectPtrVector loadFromRecord(const PersistableObjectPtr &anchor, int count,
                                               bool inclusive, bool backwards) const;
-    PersistableObjectPtrVector loadAroundRecord(const PersistableObjectPtr &record, int size,
-                                                int &index) const;
+    // Whether the set goes on beyond the last row of a read (in read order).
+    bool moreBeyond(const KeysetReads::Rows &rows, bool backwards) const;
+    // Puts rows read backwards into window order.
+    static void toWindowOrder(KeysetReads::Rows &rows);
+    // The window's records and ids: those of front, then those of back.
+    static void joinInto(LoadedWindow &window, KeysetReads::Rows front, KeysetReads::Rows back);
     int compare(const PersistableObjectPtr &a, const PersistableObjectPtr &b) const;
     // Whether end differs from edge: another record of the set lies beyond the window's edge.
     bool hasMoreBeyond(const PersistableObjectPtr &end, const PersistableObjectPtr &edge) const;
@@ -216,17 +237,16 @@ private:
     bool refreshEdges(bool beforeRange, bool afterRange);
     void updateFirstRecord();
     void updateLastRecord();
-    // Both ends, unless they were read for the same filter and order with nothing changed in the
-    // database since (a window laid anew finds them again only when something changed).
     void updateFirstLastRecords();
-    QByteArray endsKey() const;
+    // The ends as a window laid anew found them: an end the window reaches is known.
+    void setEnds(const LoadedWindow &window);
     void updateCanFetchMore();
     void updateCanFetchMoreForwards();
     void updateCanFetchMoreBackwards();
 
-    // Editing the window (DbPageModelWindow.cpp); each edit keeps the id map in step and runs
+    // Editing the window (DbPageModelWindow.cpp); each edit keeps the ids in step and runs
     // fillRecord on the records it adds. Where given, ids are those of records, in order.
-    void setRangeRecords(const PersistableObjectPtrVector &records);
+    void setRangeRecords(const PersistableObjectPtrVector &records, const QList<QString> &ids);
     void prependRangeRecords(const PersistableObjectPtrVector &records, const QList<QString> &ids);
     void appendRangeRecords(const PersistableObjectPtrVector &records, const QList<QString> &ids);
     void insertRangeRecord(int row, const PersistableObjectPtr &record);
@@ -234,15 +254,12 @@ private:
     void removeRangeRecords(int row, int count);
     void clearRangeRecords();
     void fillRecords(const PersistableObjectPtrVector &records) const;
-    void resetRangeIdIndexMap(int fromRow);
-    void updateRangeIdIndexMap();
-    void replaceRangeIdIndexMap(const PersistableObjectPtr &record, int row, const QVariant &oldId);
-    void removeRangeIdIndexMap(int row, int count);
     // Removes the rows (any order) in runs of adjacent rows, announcing each run; the number of
     // rows removed.
     int removeRows(QList<int> rows);
-    // Removes the window rows of those ids that are in it, announcing each run.
-    void removeRangeRows(InsertReason reason, const QList<QString> &ids);
+    // Removes the window rows of those ids that are in it, announcing each run; the number of
+    // rows removed.
+    int removeRangeRows(InsertReason reason, const QList<QString> &ids);
 
     // Following the persistor (DbPageModelFollowing.cpp).
     void handleInserted(const PersistableObjectPtrVector &records);
@@ -269,13 +286,15 @@ private:
     QList<OrderedColumn> m_orderedColumns;
     QList<OrderedColumn> m_reversedOrderedColumns;
     Condition m_filterCondition;
-    PersistableObjectPtr m_firstRecord;
-    PersistableObjectPtr m_lastRecord;
-    // What the ends were read for (endsKey) and the database's change stamp then.
-    QByteArray m_endsKey;
-    QByteArray m_endsStamp;
+    // The set's ends, read when asked for while not known.
+    mutable PersistableObjectPtr m_firstRecord;
+    mutable PersistableObjectPtr m_lastRecord;
+    mutable bool m_firstKnown = false;
+    mutable bool m_lastKnown = false;
+    mutable KeysetReads m_reads;
     PersistableObjectPtrVector m_rangeRecords;
-    QHash<QString, int> m_rangeIdIndexMap;
+    // The id of each window record, as text; a window is short enough to be searched.
+    QList<QString> m_rangeIds;
     PersistorPtr m_persistor;
 };
 

@@ -1,11 +1,11 @@
 // Loading the window and its pages, and the tests for records beyond either end.
 #include "persistor/DbPageModel.h"
 
-#include "persistor/ConditionUtil.h"
 #include "persistor/PersistorUtils.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace dwel::persistor {
 
@@ -49,14 +49,19 @@ void DbPageModel::fetchMore(ScrollDirection direction, double rangeRatio)
     int count = int(std::min(double(m_rangeSize), std::floor(m_rangeSize * rangeRatio)));
     if (count <= 0)
         count = 1;
-    const PersistableObjectPtrVector loaded = loadFromRecord(edge, count, false, backward);
-    if (loaded.isEmpty()) {
+    KeysetReads::Rows loaded = reads().fromRecord(edge, false, backward, count);
+    const bool more = moreBeyond(loaded, backward);
+    if (loaded.records.isEmpty()) {
         resetModel(REASON_OTHER, QVariant());
         return;
     }
-    const QList<QString> ids = persistableObjectIdValues(loaded);
-    removeRangeRows(REASON_FETCH_MORE, ids);
-    processFetchMore(REASON_FETCH_MORE, loaded, ids, edge, backward);
+    if (backward)
+        toWindowOrder(loaded);
+    // Records of the page still in the window have moved past its edge: with them gone the flags
+    // are worked out afresh.
+    const bool moved = removeRangeRows(REASON_FETCH_MORE, loaded.ids) > 0;
+    processFetchMore(REASON_FETCH_MORE, loaded.records, loaded.ids, edge, backward,
+                     moved ? std::nullopt : std::optional<bool>(more));
 }
 
 void DbPageModel::fetchMore(ScrollDirection direction)
@@ -66,42 +71,75 @@ void DbPageModel::fetchMore(ScrollDirection direction)
 
 void DbPageModel::resetModel(InsertReason reason, const QVariant &fromId)
 {
-    updateFirstLastRecords();
-    PersistableObjectPtrVector rows;
-    PersistableObjectPtr record;
-    int index = -1;
-    if (!fromId.isNull()) {
-        record = loadAnchor(fromId);
-        if (record)
-            rows = loadAroundRecord(record, m_rangeSize, index);
-    }
-    if (!record && m_firstRecord) {
-        const PersistableObjectPtr anchor = m_reversed ? m_lastRecord : m_firstRecord;
-        rows = loadFromRecord(anchor, m_rangeSize, true, m_reversed);
-    }
-    if (!validateGetRowsRange(rows, record, index))
+    LoadedWindow window;
+    if (fromId.isNull() || !loadAroundId(fromId, window))
+        loadFromEnd(window);
+    if (!validateGetRowsRange(window.records, window.anchor, window.index)) {
+        // The window stays; its ends are read again when asked for.
+        m_firstKnown = m_lastKnown = false;
         return;
-    setRangeRecords(rows);
-    updateCanFetchMore();
+    }
+    setRangeRecords(window.records, window.ids);
+    setEnds(window);
+    setCanFetchMoreForwards(window.moreForwards);
+    setCanFetchMoreBackwards(window.moreBackwards);
     emit sendRows(RESET, reason, 0, m_rangeRecords, m_canFetchMoreForwards,
                   m_canFetchMoreBackwards);
 }
 
-PersistableObjectPtr DbPageModel::loadAnchor(const QVariant &id) const
+bool DbPageModel::loadAroundId(const QVariant &id, LoadedWindow &window)
 {
-    if (!m_persistor)
-        return {};
-    if (!m_filterCondition.isValid())
-        return loadById(id);
-    // A record outside the filter cannot anchor the window: it would not be in it.
-    const Condition byId
-        = ConditionUtil::make(m_persistor->idField().name(), id, ConditionUtil::Equal);
-    return loadRecord(ConditionUtil::unionAll({&byId, &m_filterCondition}, ConditionUtil::And), {});
+    // The anchor's side comes first, from the anchor on; the other side then fills what it left,
+    // half of the window when it has its half; the anchor's side tops up what the other lacks.
+    const bool anchorBackwards = m_reversed;
+    const int otherHalf = m_rangeSize / 2;
+    const int anchorHalf = m_rangeSize - otherHalf;
+    KeysetReads::Rows anchored = reads().fromId(id, anchorBackwards, anchorHalf);
+    if (!anchored.startsAtId)
+        return false;
+    bool anchorMore = moreBeyond(anchored, anchorBackwards);
+    const int otherWanted = m_rangeSize - int(anchored.records.size());
+    KeysetReads::Rows other
+        = reads().fromRecord(anchored.records.first(), false, !anchorBackwards, otherWanted);
+    const bool otherMore = moreBeyond(other, !anchorBackwards);
+    const int missing = otherWanted - int(other.records.size());
+    if (missing > 0 && anchorMore) {
+        KeysetReads::Rows further
+            = reads().fromRecord(anchored.records.last(), false, anchorBackwards, missing);
+        anchorMore = moreBeyond(further, anchorBackwards);
+        anchored.records += further.records;
+        anchored.ids += further.ids;
+    }
+    window.anchor = anchored.records.first();
+    if (anchorBackwards) {
+        toWindowOrder(anchored);
+        window.index = int(anchored.records.size()) - 1;
+        joinInto(window, std::move(anchored), std::move(other));
+        window.moreBackwards = anchorMore;
+        window.moreForwards = otherMore;
+    } else {
+        toWindowOrder(other);
+        window.index = int(other.records.size());
+        joinInto(window, std::move(other), std::move(anchored));
+        window.moreBackwards = otherMore;
+        window.moreForwards = anchorMore;
+    }
+    return true;
+}
+
+void DbPageModel::loadFromEnd(LoadedWindow &window)
+{
+    KeysetReads::Rows rows = reads().fromStart(m_reversed, m_rangeSize);
+    const bool more = moreBeyond(rows, m_reversed);
+    if (m_reversed)
+        toWindowOrder(rows);
+    joinInto(window, std::move(rows), {});
+    (m_reversed ? window.moreBackwards : window.moreForwards) = more;
 }
 
 void DbPageModel::processFetchMore(InsertReason reason, const PersistableObjectPtrVector &loaded,
                                    const QList<QString> &ids, const PersistableObjectPtr &edge,
-                                   bool backward)
+                                   bool backward, std::optional<bool> moreBeyond)
 {
     const PersistableObjectPtrVector merged
         = utils::unionPersistableRecords(m_rangeRecords, loaded, m_rangeSize, backward);
@@ -110,6 +148,7 @@ void DbPageModel::processFetchMore(InsertReason reason, const PersistableObjectP
     // merged is a run of the window followed or preceded by loaded: only the trimmed rows and the
     // new ones touch the id map.
     const int kept = int(merged.size() - loaded.size());
+    const bool trimmed = kept < rowCount();
     if (backward) {
         removeRangeRecords(kept, rowCount() - kept);
         prependRangeRecords(loaded, ids);
@@ -117,7 +156,17 @@ void DbPageModel::processFetchMore(InsertReason reason, const PersistableObjectP
         removeRangeRecords(0, rowCount() - kept);
         appendRangeRecords(loaded, ids);
     }
-    updateCanFetchMore();
+    if (moreBeyond) {
+        if (backward) {
+            setCanFetchMoreBackwards(*moreBeyond);
+            setCanFetchMoreForwards(m_canFetchMoreForwards || trimmed);
+        } else {
+            setCanFetchMoreForwards(*moreBeyond);
+            setCanFetchMoreBackwards(m_canFetchMoreBackwards || trimmed);
+        }
+    } else {
+        updateCanFetchMore();
+    }
     emitSendRows(backward ? KEEP_PREPEND : KEEP_APPEND, reason, loaded);
 }
 
@@ -129,10 +178,10 @@ void DbPageModel::emitSendRows(InsertMode mode, InsertReason reason,
                   m_canFetchMoreBackwards);
 }
 
-PersistableObjectPtr DbPageModel::loadById(const QVariant &id) const
+KeysetReads &DbPageModel::reads() const
 {
-    const PersistorPtr persistor = m_persistor;
-    return persistor ? persistor->loadById(id) : PersistableObjectPtr();
+    m_reads.setup(m_persistor, m_filterCondition, m_orderedColumns);
+    return m_reads;
 }
 
 PersistableObjectPtrVector DbPageModel::loadRecords(const Condition &condition,
@@ -148,41 +197,42 @@ PersistableObjectPtrVector DbPageModel::loadRecords(const Condition &condition,
     return records;
 }
 
-PersistableObjectPtr DbPageModel::loadRecord(const Condition &condition,
-                                             const QList<OrderedColumn> &columns) const
-{
-    const PersistableObjectPtrVector records = loadRecords(condition, columns, 1, false);
-    return records.isEmpty() ? PersistableObjectPtr() : records.first();
-}
-
 PersistableObjectPtrVector DbPageModel::loadFromRecord(const PersistableObjectPtr &anchor,
                                                        int count, bool inclusive,
                                                        bool backwards) const
 {
     if (!m_persistor || !anchor || count <= 0)
         return {};
-    const QList<OrderedColumn> &columns = backwards ? m_reversedOrderedColumns : m_orderedColumns;
-    const Condition condition = m_persistor->makeConditionByOrderedColumns(
-        anchor, m_filterCondition, columns, inclusive, false);
-    return loadRecords(condition, columns, count, backwards);
+    KeysetReads::Rows rows = reads().fromRecord(anchor, inclusive, backwards, count);
+    if (backwards)
+        toWindowOrder(rows);
+    return rows.records;
 }
 
-PersistableObjectPtrVector DbPageModel::loadAroundRecord(const PersistableObjectPtr &record,
-                                                         int size, int &index) const
+bool DbPageModel::moreBeyond(const KeysetReads::Rows &rows, bool backwards) const
 {
-    const bool reversed = m_reversed;
-    PersistableObjectPtrVector before = loadFromRecord(record, size / 2, false, !reversed);
-    const int rest = size - int(before.size());
-    const PersistableObjectPtrVector after = loadFromRecord(record, rest, true, reversed);
-    const int missing = rest - int(after.size());
-    if (missing > 0 && !before.isEmpty()) {
-        const PersistableObjectPtr far = reversed ? before.last() : before.first();
-        const PersistableObjectPtrVector more = loadFromRecord(far, missing, false, !reversed);
-        if (!more.isEmpty())
-            before = utils::unionPersistableRecords(before, more, !reversed);
-    }
-    index = reversed ? int(after.size()) - 1 : int(before.size());
-    return utils::unionPersistableRecords(before, after, reversed);
+    if (!rows.more)
+        return false;
+    if (!rows.beyond || rows.records.isEmpty() || compare(rows.beyond, rows.records.last()) != 0)
+        return true;
+    // Keys equal to the edge's cannot be paged past: more only when a record lies beyond them.
+    return reads().fromRecord(rows.records.last(), false, backwards, 0).more;
+}
+
+void DbPageModel::joinInto(LoadedWindow &window, KeysetReads::Rows front, KeysetReads::Rows back)
+{
+    window.records = std::move(front.records);
+    window.ids = std::move(front.ids);
+    window.records.reserve(window.records.size() + back.records.size());
+    window.ids.reserve(window.ids.size() + back.ids.size());
+    std::move(back.records.begin(), back.records.end(), std::back_inserter(window.records));
+    std::move(back.ids.begin(), back.ids.end(), std::back_inserter(window.ids));
+}
+
+void DbPageModel::toWindowOrder(KeysetReads::Rows &rows)
+{
+    std::reverse(rows.records.begin(), rows.records.end());
+    std::reverse(rows.ids.begin(), rows.ids.end());
 }
 
 int DbPageModel::compare(const PersistableObjectPtr &a, const PersistableObjectPtr &b) const
@@ -214,42 +264,51 @@ bool DbPageModel::refreshEdges(bool beforeRange, bool afterRange)
     return forwards != m_canFetchMoreForwards || backwards != m_canFetchMoreBackwards;
 }
 
+PersistableObjectPtr DbPageModel::firstRecord() const
+{
+    if (!m_firstKnown) {
+        const KeysetReads::Rows rows = reads().fromStart(false, 1);
+        m_firstRecord = rows.records.value(0);
+        m_firstKnown = true;
+    }
+    return m_firstRecord;
+}
+
+PersistableObjectPtr DbPageModel::lastRecord() const
+{
+    if (!m_lastKnown) {
+        const KeysetReads::Rows rows = reads().fromStart(true, 1);
+        m_lastRecord = rows.records.value(0);
+        m_lastKnown = true;
+    }
+    return m_lastRecord;
+}
+
 void DbPageModel::updateFirstRecord()
 {
-    m_firstRecord = loadRecord(m_filterCondition, m_orderedColumns);
+    m_firstKnown = false;
+    firstRecord();
 }
 
 void DbPageModel::updateLastRecord()
 {
-    m_lastRecord = loadRecord(m_filterCondition, m_reversedOrderedColumns);
+    m_lastKnown = false;
+    lastRecord();
 }
 
 void DbPageModel::updateFirstLastRecords()
 {
-    const QByteArray stamp = m_persistor ? m_persistor->database()->changeStamp() : QByteArray();
-    const QByteArray key = endsKey();
-    if (!stamp.isEmpty() && stamp == m_endsStamp && key == m_endsKey)
-        return;
     updateFirstRecord();
-    if (m_firstRecord)
-        updateLastRecord();
-    else
-        m_lastRecord.reset();
-    m_endsStamp = stamp;
-    m_endsKey = key;
+    updateLastRecord();
 }
 
-QByteArray DbPageModel::endsKey() const
+void DbPageModel::setEnds(const LoadedWindow &window)
 {
-    QMap<QString, QVariant> bindings;
-    QString key = m_filterCondition.toString(&bindings);
-    for (auto it = bindings.cbegin(); it != bindings.cend(); ++it)
-        key += u'\n' + it.key() + u'=' + it.value().toString();
-    for (const OrderedColumn &column : m_orderedColumns)
-        key += u'\n' + column.name() + (column.order() == OrderedColumn::Desc ? u'-' : u'+');
-    key += m_reversed ? u'r' : u'f';
-    return m_persistor ? QByteArray::number(quintptr(m_persistor.data())) + key.toUtf8()
-                       : QByteArray();
+    m_firstKnown = !window.moreBackwards;
+    m_firstRecord = m_firstKnown ? window.records.value(0) : PersistableObjectPtr();
+    m_lastKnown = !window.moreForwards;
+    m_lastRecord
+        = m_lastKnown && !window.records.isEmpty() ? window.records.last() : PersistableObjectPtr();
 }
 
 void DbPageModel::updateCanFetchMore()
@@ -261,17 +320,17 @@ void DbPageModel::updateCanFetchMore()
 void DbPageModel::updateCanFetchMoreForwards()
 {
     if (!m_rangeRecords.isEmpty())
-        setCanFetchMoreForwards(hasMoreBeyond(m_lastRecord, m_rangeRecords.last()));
+        setCanFetchMoreForwards(hasMoreBeyond(lastRecord(), m_rangeRecords.last()));
     else
-        setCanFetchMoreForwards(!m_reversed && m_lastRecord);
+        setCanFetchMoreForwards(!m_reversed && lastRecord());
 }
 
 void DbPageModel::updateCanFetchMoreBackwards()
 {
     if (!m_rangeRecords.isEmpty())
-        setCanFetchMoreBackwards(hasMoreBeyond(m_firstRecord, m_rangeRecords.first()));
+        setCanFetchMoreBackwards(hasMoreBeyond(firstRecord(), m_rangeRecords.first()));
     else
-        setCanFetchMoreBackwards(m_reversed && m_firstRecord);
+        setCanFetchMoreBackwards(m_reversed && firstRecord());
 }
 
 } // namespace dwel::persistor

@@ -1,4 +1,4 @@
-// The window's edits: its records and the id map kept in step with them.
+// The window's edits: its records and their ids kept in step.
 #include "persistor/DbPageModel.h"
 
 #include "persistor/PersistorLogging.h"
@@ -13,11 +13,12 @@ void DbPageModel::fillRecords(const PersistableObjectPtrVector &records) const
         fillRecord(record);
 }
 
-void DbPageModel::setRangeRecords(const PersistableObjectPtrVector &records)
+void DbPageModel::setRangeRecords(const PersistableObjectPtrVector &records,
+                                  const QList<QString> &ids)
 {
     fillRecords(records);
     m_rangeRecords = records;
-    updateRangeIdIndexMap();
+    m_rangeIds = ids;
 }
 
 void DbPageModel::prependRangeRecords(const PersistableObjectPtrVector &records,
@@ -25,28 +26,22 @@ void DbPageModel::prependRangeRecords(const PersistableObjectPtrVector &records,
 {
     fillRecords(records);
     m_rangeRecords = records + m_rangeRecords;
-    const int added = int(records.size());
-    for (int &row : m_rangeIdIndexMap)
-        row += added;
-    for (int row = 0; row < added; ++row)
-        m_rangeIdIndexMap.insert(ids.at(row), row);
+    m_rangeIds = ids + m_rangeIds;
 }
 
 void DbPageModel::appendRangeRecords(const PersistableObjectPtrVector &records,
                                      const QList<QString> &ids)
 {
-    const int from = rowCount();
     fillRecords(records);
     m_rangeRecords += records;
-    for (int row = 0; row < int(records.size()); ++row)
-        m_rangeIdIndexMap.insert(ids.at(row), from + row);
+    m_rangeIds += ids;
 }
 
 void DbPageModel::insertRangeRecord(int row, const PersistableObjectPtr &record)
 {
     fillRecord(record);
     m_rangeRecords.insert(row, record);
-    resetRangeIdIndexMap(row);
+    m_rangeIds.insert(row, persistableObjectIdValue(record));
 }
 
 void DbPageModel::replaceRangeRecord(int row, const PersistableObjectPtr &record,
@@ -56,62 +51,19 @@ void DbPageModel::replaceRangeRecord(int row, const PersistableObjectPtr &record
                      << "newId:" << persistableObjectIdVariant(record) << "oldId:" << oldId;
     fillRecord(record);
     m_rangeRecords[row] = record;
-    replaceRangeIdIndexMap(record, row, oldId);
+    m_rangeIds[row] = persistableObjectIdValue(record);
 }
 
 void DbPageModel::removeRangeRecords(int row, int count)
 {
     m_rangeRecords.remove(row, count);
-    removeRangeIdIndexMap(row, count);
+    m_rangeIds.remove(row, count);
 }
 
 void DbPageModel::clearRangeRecords()
 {
     m_rangeRecords.clear();
-    m_rangeIdIndexMap.clear();
-}
-
-void DbPageModel::resetRangeIdIndexMap(int fromRow)
-{
-    qCDebug(LC_PAGE) << "resetRangeIdIndexMap:"
-                     << "fromIndex:" << fromRow;
-    for (int row = fromRow; row < rowCount(); ++row)
-        m_rangeIdIndexMap.insert(persistableObjectIdValue(m_rangeRecords.at(row)), row);
-}
-
-void DbPageModel::updateRangeIdIndexMap()
-{
-    m_rangeIdIndexMap.clear();
-    m_rangeIdIndexMap.reserve(m_rangeRecords.size());
-    for (int row = 0; row < rowCount(); ++row)
-        m_rangeIdIndexMap.insert(persistableObjectIdValue(m_rangeRecords.at(row)), row);
-}
-
-void DbPageModel::replaceRangeIdIndexMap(const PersistableObjectPtr &record, int row,
-                                         const QVariant &oldId)
-{
-    if (!oldId.isNull()) {
-        qCDebug(LC_PAGE) << "replaceRangeIdIndexMap:" << oldId;
-        m_rangeIdIndexMap.remove(oldId.toString());
-    }
-    m_rangeIdIndexMap.insert(persistableObjectIdValue(record), row);
-}
-
-void DbPageModel::removeRangeIdIndexMap(int row, int count)
-{
-    if (count <= 0)
-        return;
-    qCDebug(LC_PAGE) << "removeRangeIdIndexMap:"
-                     << "index:" << row << "count:" << count;
-    for (auto it = m_rangeIdIndexMap.begin(); it != m_rangeIdIndexMap.end();) {
-        if (it.value() >= row && it.value() < row + count) {
-            it = m_rangeIdIndexMap.erase(it);
-            continue;
-        }
-        if (it.value() >= row + count)
-            it.value() -= count;
-        ++it;
-    }
+    m_rangeIds.clear();
 }
 
 int DbPageModel::removeRows(QList<int> rows)
@@ -142,7 +94,7 @@ int DbPageModel::removeRows(QList<int> rows)
     return walked;
 }
 
-void DbPageModel::removeRangeRows(InsertReason reason, const QList<QString> &ids)
+int DbPageModel::removeRangeRows(InsertReason reason, const QList<QString> &ids)
 {
     QList<int> rows;
     for (const QString &id : ids) {
@@ -151,9 +103,9 @@ void DbPageModel::removeRangeRows(InsertReason reason, const QList<QString> &ids
             rows.append(row);
     }
     if (rows.isEmpty())
-        return;
+        return 0;
     qCDebug(LC_PAGE) << "removeRangeRows:" << reason << "rows:" << rows;
-    removeRows(rows);
+    return removeRows(rows);
 }
 
 } // namespace dwel::persistor

@@ -11,33 +11,57 @@
 #include <SQLiteCpp/Database.h>
 #include <sqlite3.h>
 
+#include <cstdio>
+
 namespace dwel::persistor {
 
 namespace {
 
 const char kEntryHashFunction[] = "dwel_fts_entry_hash";
+const char kEntryIdFunction[] = "dwel_fts_entry_id";
 
 // FtsTable::hash over column values: the MD5 of each text's UTF-8 length, ':' and the text.
 void entryHash(sqlite3_context *context, int argc, sqlite3_value **argv)
 {
-    QCryptographicHash digest(QCryptographicHash::Md5);
+    // One digest per thread, reset for each row: rows come by the hundred thousand.
+    thread_local QCryptographicHash digest(QCryptographicHash::Md5);
+    digest.reset();
     for (int i = 0; i < argc; ++i) {
         const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[i]));
         const int size = text ? sqlite3_value_bytes(argv[i]) : 0;
-        digest.addData(QByteArray::number(size) + ':');
+        char length[16];
+        const int digits = std::snprintf(length, sizeof length, "%d:", size);
+        digest.addData(QByteArrayView(length, digits));
         digest.addData(QByteArrayView(text, size));
     }
-    const QByteArray result = digest.result();
-    sqlite3_result_blob(context, result.constData(), int(result.size()), SQLITE_TRANSIENT);
+    const QByteArrayView result = digest.resultView();
+    sqlite3_result_blob(context, result.data(), int(result.size()), SQLITE_TRANSIENT);
 }
 
-bool registerEntryHash(PersistorDatabase *database)
+// entryId(base): base + 1, base + 2 and so on, row by row, starting again at each new base: the
+// ids of a statement's new entries in the order it writes them.
+void entryId(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    thread_local sqlite3_int64 base = -1;
+    thread_local sqlite3_int64 last = 0;
+    const sqlite3_int64 asked = sqlite3_value_int64(argv[0]);
+    if (asked != base) {
+        base = asked;
+        last = asked;
+    }
+    sqlite3_result_int64(context, ++last);
+}
+
+bool registerFunctions(PersistorDatabase *database)
 {
     SQLite::Database *connection = database->connection();
     return connection
         && sqlite3_create_function_v2(connection->getHandle(), kEntryHashFunction, -1,
                                       SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, entryHash,
                                       nullptr, nullptr, nullptr)
+        == SQLITE_OK
+        && sqlite3_create_function_v2(connection->getHandle(), kEntryIdFunction, 1, SQLITE_UTF8,
+                                      nullptr, entryId, nullptr, nullptr, nullptr)
         == SQLITE_OK;
 }
 
@@ -104,11 +128,11 @@ bool refreshSlice(Persistor *persistor, const FtsTable &index, const QList<QStri
     const QString base = QString::number(ok ? top.value(0).toLongLong() : 0);
     ok = ok
         && database->execStr(
-            QStringLiteral("INSERT INTO %1 (fts_id, prs_id, obj_id, hash, time) SELECT %2 + "
-                           "row_number() OVER (), %3, t.%4, %5, %6 FROM %7 t WHERE NOT EXISTS "
-                           "(SELECT 1 FROM %1 r WHERE r.prs_id = %3 AND r.obj_id = t.%4)%8;")
+            QStringLiteral("INSERT INTO %1 (fts_id, prs_id, obj_id, hash, time) SELECT %9(%2), "
+                           "%3, t.%4, %5, %6 FROM %7 t WHERE NOT EXISTS (SELECT 1 FROM %1 r WHERE "
+                           "r.prs_id = %3 AND r.obj_id = t.%4)%8;")
                 .arg(index.relTableName(), base, prsId, key, rowHash, QString::number(now), table,
-                     rows))
+                     rows, QLatin1String(kEntryIdFunction)))
         && database->execStr(
             QStringLiteral("INSERT INTO %1 (rowid, %2) SELECT r.fts_id, %3 FROM %4 r JOIN %5 t ON "
                            "t.%6 = r.obj_id WHERE r.fts_id > %7;")
@@ -147,7 +171,7 @@ bool refreshFtsEntries(Persistor *persistor, int sliceRows, const StepRunner &ru
     bool prepared = false;
     QList<qint64> bounds;
     runStep([&] {
-        prepared = index->createPersistorName(persistor) && registerEntryHash(database.data());
+        prepared = index->createPersistorName(persistor) && registerFunctions(database.data());
         if (prepared && sliceRows > 0 && isIntegerKey(persistor))
             bounds = sliceBounds(database, persistor->tableName(), key, sliceRows);
         return prepared;

@@ -514,7 +514,7 @@ Condition FtsTable::makeMatchCondition(const QString &query, const Persistor *pe
     // row as a walk of an index in the statement's order visits them, stopping at its LIMIT,
     // instead of listing hundreds of thousands of ids first.
     QString op;
-    if (matchCount(ftsQuery) <= kListedMatches)
+    if (!matchesExceed(ftsQuery, kListedMatches))
         op = QStringLiteral("IN (SELECT obj_id FROM %1 WHERE prs_id = %3 AND fts_id IN "
                             "( SELECT rowid FROM %2 WHERE %2 MATCH %4 ) )")
                  .arg(m_relTableName, m_name)
@@ -530,15 +530,16 @@ Condition FtsTable::makeMatchCondition(const QString &query, const Persistor *pe
     return Condition(m_idField.name(), op, ftsQuery, Condition::BindInline);
 }
 
-qint64 FtsTable::matchCount(const QString &ftsQuery) const
+bool FtsTable::matchesExceed(const QString &ftsQuery, qint64 count) const
 {
     SqlQuery query(m_database);
-    query.prepare(QStringLiteral("SELECT %1(:query);")
-                      .arg(FtsMatchSet::countFunctionName(matchFunctionName())));
+    query.prepare(QStringLiteral("SELECT %1(:query, :count);")
+                      .arg(FtsMatchSet::exceedsFunctionName(matchFunctionName())));
     query.bindValue(QStringLiteral(":query"), ftsQuery);
-    if (!query.execVerbose({}, QStringLiteral("matchCount Error:")) || !query.next())
-        return 0;
-    return query.value(0).toLongLong();
+    query.bindValue(QStringLiteral(":count"), count);
+    if (!query.execVerbose({}, QStringLiteral("matchesExceed Error:")) || !query.next())
+        return false;
+    return query.value(0).toBool();
 }
 
 QString FtsTable::matchFunctionName() const

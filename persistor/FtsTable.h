@@ -124,9 +124,9 @@ private:
     // connection when it lacks it.
     QString matchFunctionName() const;
     bool registerMatchFunction() const;
-    // The entries matching an FTS5 query, through the match function's reused rowids; 0 when the
-    // query fails.
-    qint64 matchCount(const QString &ftsQuery) const;
+    // Whether more than count entries match an FTS5 query, reading no more than count + 1 of them
+    // into the match function's reused matches; false when the query fails.
+    bool matchesExceed(const QString &ftsQuery, qint64 count) const;
 
     bool m_initialized = false;
     PersistorDatabase *m_database = nullptr;

@@ -32,7 +32,8 @@ public:
 // How a persistor turns the objects of its table into bytes and back.
 struct ObjectBuilder
 {
-    // Bytes of the object column to an object; null when the bytes do not decode.
+    // Bytes of the object column to an object; null when the bytes do not decode. The bytes may
+    // be the statement's own, gone after the call: the object keeps copies of what it needs.
     PersistableObjectPtr (*parse)(const QByteArray &bytes) = nullptr;
     // An object to the bytes of the object column.
     QByteArray (*dump)(const PersistableObjectPtr &object) = nullptr;

@@ -136,6 +136,10 @@ public:
     QString getUpdateSql(bool withPrimaryKey, bool withoutTable) const;
     QString getUpsertSql() const;
 
+    // The condition a read asked with condition runs with (loadCount and removals aside): a
+    // derived persistor narrows its reads here.
+    virtual Condition readCondition(const Condition &condition) const { return condition; }
+
     // Reads. limit and offset -1 mean none. Failed statements give empty results.
     virtual QList<QVariant> loadField(const Field &field, const Condition &condition = {},
                                       const QList<OrderedColumn> &orderedColumns = {},
@@ -184,10 +188,31 @@ public:
     bool store(const ObjectPtrVector &objs, int ctx = -1);
     bool storeFields(const ObjectPtrVector &objs, const QList<QString> &fieldNames, int ctx = -1);
 
+    // persist for a load that no reader follows meanwhile (changes suppressed, as during a
+    // BulkLoad; readers load again as the suppression ends), in two parts: prepareBulk works out
+    // the rows of the records (their values, object and hash) on the pool's threads, without the
+    // connection, and storeBulk writes them: the same rows as persist writes, without reading each
+    // one's stored hash to tell inserts from updates, and nothing is announced. objectValue,
+    // objectDump and objectHash then run for different records at once, and nothing may change
+    // the records until they are stored. False when a record failed or the persistor is not set
+    // up.
+    struct BulkRow
+    {
+        ObjectPtr object;
+        QVariant id;
+        // The values of the bound fields, in their order.
+        QList<QVariant> values;
+    };
+    using BulkRows = QList<BulkRow>;
+    BulkRows prepareBulk(const ObjectPtrVector &objs) const;
+    bool storeBulk(const BulkRows &rows);
+    bool storeBulk(const ObjectPtrVector &objs);
+
     // Record hooks.
     virtual QString orderedColumnDef(const OrderedColumn &column) const;
     virtual QVariant objectValue(const ObjectPtr &obj, const Field &field) const;
     virtual QVariant objectValue(const ObjectPtr &obj, const QString &fieldName) const;
+    // bytes may be a statement's own (QByteArray::fromRawData), gone after the call.
     virtual ObjectPtr objectParse(const QByteArray &bytes) const;
     virtual QByteArray objectDump(const ObjectPtr &obj) const;
     virtual QByteArray objectHash(const ObjectPtr &obj, const QByteArray &dump) const;
@@ -252,12 +277,14 @@ private:
     // idPosition), upsert writes it (parameters at positions).
     WriteOutcome upsertRecord(const ObjectPtr &obj, SqlQuery &storedHash, int idPosition,
                               SqlQuery &upsert, const QList<int> &positions);
+    // The row of one record for storeBulk; no values for an invalid record.
+    BulkRow prepareRow(const ObjectPtr &obj) const;
     // Hands a signal emission to the connection's change dispatch.
     void dispatchChange(const std::function<void()> &emission);
-    // The SELECT behind every load; false when the statement failed.
+    // The SELECT behind every load, handing each row to row; false when the statement failed.
     bool selectField(const Field &field, const Condition &condition,
                      const QList<OrderedColumn> &orderedColumns, int limit, int offset,
-                     QList<QVariant> &values);
+                     const std::function<void(const SqlQuery &)> &row);
     // The parameter positions of the fields in query, in the order of m_fields, then that of
     // :__id__; 0 for a name the statement does not have.
     QList<int> bindPositions(SqlQuery &query) const;

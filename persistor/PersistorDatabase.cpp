@@ -195,25 +195,6 @@ bool PersistorDatabase::execStr(const QString &sql)
     return exec(sql.toUtf8().constData());
 }
 
-QByteArray PersistorDatabase::changeStamp()
-{
-    if (!m_connection)
-        return {};
-    qint64 version = -1;
-    try {
-        const CachedStatement kept = cachedStatement(QStringLiteral("PRAGMA data_version;"));
-        if (kept.statement->executeStep())
-            version = kept.statement->getColumn(0).getInt64();
-        kept.statement->reset();
-    } catch (const std::exception &) {
-        return {};
-    }
-    if (version < 0)
-        return {};
-    return QByteArray::number(version) + ':'
-        + QByteArray::number(sqlite3_total_changes64(m_connection->getHandle()));
-}
-
 int PersistorDatabase::execAndGetInt(const char *sql)
 {
     int value = 0;

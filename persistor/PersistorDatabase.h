@@ -92,9 +92,6 @@ public:
     // The first column of the first row; 0, with a warning, when the statement fails or returns no
     // row.
     int execAndGetInt(const char *sql);
-    // Differs whenever the file may have changed since it was last read: another connection
-    // committed or this one wrote. Empty without a connection.
-    QByteArray changeStamp();
     SqlError lastError() const;
     qint64 getLastInsertRowid() const;
     int numRowsAffected() const;

@@ -23,14 +23,11 @@ Condition PersistorFilter::unionFilterCondition(const Condition &condition) cons
     return ConditionUtil::unionAll({&condition, &m_filterCondition}, ConditionUtil::And);
 }
 
-QList<QVariant> PersistorFilter::loadField(const Field &field, const Condition &condition,
-                                           const QList<OrderedColumn> &orderedColumns, int limit,
-                                           int offset)
+Condition PersistorFilter::readCondition(const Condition &condition) const
 {
     if (m_loadsSuppressed)
-        return {};
-    return Persistor::loadField(field, unionFilterCondition(condition), orderedColumns, limit,
-                                offset);
+        return Condition(QVariant(QStringLiteral("0")), Condition::Raw);
+    return unionFilterCondition(condition);
 }
 
 bool PersistorFilter::remove(const Condition &condition)

@@ -29,10 +29,8 @@ public:
     // condition AND the filter.
     Condition unionFilterCondition(const Condition &condition) const;
 
-    using Persistor::loadField;
-    QList<QVariant> loadField(const Field &field, const Condition &condition = {},
-                              const QList<OrderedColumn> &orderedColumns = {}, int limit = -1,
-                              int offset = -1) override;
+    // condition AND the filter; while the rows are being removed, nothing.
+    Condition readCondition(const Condition &condition) const override;
 
     QVariant objectValue(const ObjectPtr &obj, const Field &field) const override;
     QVariant objectValue(const ObjectPtr &obj, const QString &fieldName) const override;

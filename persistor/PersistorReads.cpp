@@ -12,7 +12,7 @@ namespace dwel::persistor {
 
 bool Persistor::selectField(const Field &field, const Condition &condition,
                             const QList<OrderedColumn> &orderedColumns, int limit, int offset,
-                            QList<QVariant> &values)
+                            const std::function<void(const SqlQuery &)> &row)
 {
     QMap<QString, QVariant> bindings;
     QString sql = QStringLiteral("SELECT %1 FROM %2").arg(field.escName(), m_tableName);
@@ -45,10 +45,9 @@ bool Persistor::selectField(const Field &field, const Condition &condition,
     if (!query.execVerbose({}, QStringLiteral("loadField Error:")))
         return false;
     while (query.next())
-        values.append(query.value(0));
+        row(query);
     if (query.hasError()) {
         qCCritical(LC).noquote() << QLatin1String("loadField Error:") + query.error().toString();
-        values.clear();
         return false;
     }
     return true;
@@ -59,8 +58,10 @@ QList<QVariant> Persistor::loadField(const Field &field, const Condition &condit
                                      int offset)
 {
     QList<QVariant> values;
-    if (m_initialized)
-        selectField(field, condition, orderedColumns, limit, offset, values);
+    if (m_initialized
+        && !selectField(field, readCondition(condition), orderedColumns, limit, offset,
+                        [&values](const SqlQuery &query) { values.append(query.value(0)); }))
+        values.clear();
     return values;
 }
 
@@ -84,16 +85,18 @@ Persistor::ObjectPtrVector Persistor::load(const Condition &condition,
     ObjectPtrVector objects;
     if (!m_initialized)
         return objects;
-    const QList<QVariant> dumps = loadField(m_objField, condition, orderedColumns, limit, offset);
-    objects.reserve(dumps.size());
-    for (const QVariant &dump : dumps) {
-        ObjectPtr object = objectParse(dump.toByteArray());
+    // Decoded where the statement holds the bytes: the parse copies what it keeps.
+    const auto decode = [&](const SqlQuery &query) {
+        const QByteArrayView dump = query.bytes(0);
+        ObjectPtr object = objectParse(QByteArray::fromRawData(dump.data(), dump.size()));
         if (object)
             objects.append(std::move(object));
         else
             qCWarning(LC).noquote()
                 << "load: Skipped a row of" << m_tableName << "whose object does not decode";
-    }
+    };
+    if (!selectField(m_objField, readCondition(condition), orderedColumns, limit, offset, decode))
+        objects.clear();
     return objects;
 }
 

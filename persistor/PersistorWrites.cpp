@@ -192,12 +192,13 @@ Persistor::WriteResult Persistor::persistRecords(const ObjectPtrVector &objs, in
             qCCritical(LC).noquote() << QLatin1String("persist Error:") + error.toString();
             failed = true;
         }
-        // Parameter positions follow from the statements' texts, the same at every call.
-        if (m_upsertPositions.isEmpty() && !failed) {
+        // Parameter positions follow from the statements' texts, the same at every call; a bulk
+        // store may have found the upsert's already.
+        if (m_upsertPositions.isEmpty() && !failed)
             m_upsertPositions = bindPositions(upsert);
+        if (m_storedHashIdPosition == 0 && !failed)
             m_storedHashIdPosition
                 = storedHash.getBindPosition(utils::makeBindName(m_idField.escName()));
-        }
         for (const ObjectPtr &obj : failed ? ObjectPtrVector() : objs) {
             switch (
                 upsertRecord(obj, storedHash, m_storedHashIdPosition, upsert, m_upsertPositions)) {
@@ -326,7 +327,8 @@ bool Persistor::remove(const Condition &condition)
     if (!m_initialized || !condition.isValid())
         return false;
     QList<QVariant> ids;
-    if (!selectField(m_idField, condition, {}, -1, -1, ids))
+    if (!selectField(m_idField, condition, {}, -1, -1,
+                     [&ids](const SqlQuery &query) { ids.append(query.value(0)); }))
         return false;
     if (ids.isEmpty())
         return true;

@@ -138,7 +138,11 @@ void SqlQuery::bindTyped(int position, const QVariant &value, QMetaType::Type ty
         break;
     case QMetaType::QString: {
         const QByteArray text = value.toString().toUtf8();
-        m_statement->bind(position, std::string(text.constData(), size_t(text.size())));
+        // Copied by SQLite up to the terminating NUL, unless the text holds one itself.
+        if (!text.contains('\0'))
+            m_statement->bind(position, text.constData());
+        else
+            m_statement->bind(position, std::string(text.constData(), size_t(text.size())));
         break;
     }
     case QMetaType::QByteArray: {
@@ -254,7 +258,8 @@ bool SqlQuery::step()
     m_lastStep = m_statement->tryExecuteStep();
     m_executed = true;
     const bool ok = checkExecResult();
-    m_changedRows = ok ? m_database->numRowsAffected() : 0;
+    // A statement has changed rows once it is done; a row of a result changes none.
+    m_changedRows = ok && m_lastStep == SQLITE_DONE ? m_database->numRowsAffected() : 0;
     return ok;
 }
 
@@ -313,6 +318,35 @@ QVariant SqlQuery::value(int column) const
         qCWarning(LC).noquote() << "value: Failed to read column" << column << "of" << m_sql
                                 << error.what();
         return {};
+    }
+}
+
+QByteArrayView SqlQuery::bytes(int column) const
+{
+    if (!m_statement || !m_statement->hasRow() || column < 0 || column >= getColumnCount())
+        return {};
+    try {
+        const SQLite::Column cell = m_statement->getColumn(column);
+        // The blob before its size: SQLite sizes the form it last gave.
+        const auto *data = static_cast<const char *>(cell.getBlob());
+        return QByteArrayView(data, cell.getBytes());
+    } catch (const std::exception &error) {
+        qCWarning(LC).noquote() << "bytes: Failed to read column" << column << "of" << m_sql
+                                << error.what();
+        return {};
+    }
+}
+
+qint64 SqlQuery::integer(int column) const
+{
+    if (!m_statement || !m_statement->hasRow() || column < 0 || column >= getColumnCount())
+        return 0;
+    try {
+        return m_statement->getColumn(column).getInt64();
+    } catch (const std::exception &error) {
+        qCWarning(LC).noquote() << "integer: Failed to read column" << column << "of" << m_sql
+                                << error.what();
+        return 0;
     }
 }
 

@@ -76,11 +76,17 @@ public:
     // True when the last step produced neither a row nor completion, and before the first step.
     bool hasError() const;
     SqlError error() const { return m_error; }
+    // The rows the statement changed, once it is done; 0 while it gives rows.
     int changedRows() const { return m_changedRows; }
 
     bool next();
     QVariant value(int column) const;
     QVariant value(const QString &columnName) const;
+    // The bytes of a column as the statement holds them, without a copy: valid until the next
+    // step, reset or read of the column in another type. Empty for NULL or a bad column.
+    QByteArrayView bytes(int column) const;
+    // A column as an integer, converted as SQLite converts; 0 for NULL or a bad column.
+    qint64 integer(int column) const;
     int getColumnCount() const;
     // -1 for a name that is not a column of the result.
     int getColumnIndex(const QString &columnName) const;

@@ -19,12 +19,40 @@ namespace vorlane {
 
 namespace {
 
+// A file written anew keeps next to no free pages; one that held much before the import (tables
+// emptied by an earlier linking) is compacted, on the import's thread: a VACUUM rewrites the whole
+// file, which the window's thread must not wait for.
+bool compactWhenSparse(const dwel::persistor::PersistorDatabasePtr &database)
+{
+    const int pages = database->execAndGetInt("PRAGMA page_count;");
+    const int free = database->execAndGetInt("PRAGMA freelist_count;");
+    return free * 4 <= pages || database->vacuum();
+}
+
+// The filter in place before an import quieted the persistor; null while none is quieted.
+QLoggingCategory::CategoryFilter programFilter = nullptr;
+
+void quietPersistor(QLoggingCategory *category)
+{
+    programFilter(category);
+    const QLatin1String name(category->categoryName());
+    if (name == QLatin1String("dwel.persistor") || name == QLatin1String("dwel.persistor.bind"))
+        category->setEnabled(QtDebugMsg, false);
+}
+
+// The persistor's debug lines (a line per record) stay out of the log while an import runs, on
+// top of the rules the program set; afterwards those rules hold again, unchanged.
 void setPersistorLogging(bool on)
 {
-    QLoggingCategory::setFilterRules(on ? QStringLiteral("dwel.persistor.debug=true\n"
-                                                         "dwel.persistor.bind.debug=false")
-                                        : QStringLiteral("dwel.persistor.debug=false\n"
-                                                         "dwel.persistor.bind.debug=false"));
+    if (!on && !programFilter) {
+        // installFilter runs the new filter before it returns the one it replaces: that one is
+        // taken first, the default filter standing in for the moment.
+        programFilter = QLoggingCategory::installFilter(nullptr);
+        QLoggingCategory::installFilter(&quietPersistor);
+    } else if (on && programFilter) {
+        QLoggingCategory::installFilter(programFilter);
+        programFilter = nullptr;
+    }
 }
 
 } // namespace
@@ -89,6 +117,7 @@ ImportOutcome DatabaseImport::runTask(const QString &filePath,
     if (held([&] { return backup.create(); })) {
         outcome = MainDeviceImport(source, context).run();
         if (outcome.ok) {
+            held([&] { return compactWhenSparse(m_db->writableDatabase()); });
             for (const auto &[id, image] : std::as_const(outcome.avatars))
                 m_avatars->saveImage(id, image, false);
             for (const auto &[hash, key] : std::as_const(outcome.publicKeys))
@@ -111,7 +140,6 @@ void DatabaseImport::complete(const ImportOutcome &outcome)
     // refuses the result and wipes what the run wrote.
     const bool awaited = m_sync->status() == SyncManager::Importing;
     if (outcome.ok && awaited) {
-        m_db->vacuum();
         if (outcome.hasProfile) {
             m_account->setUserName(outcome.userName);
             m_account->setUserOrganization(outcome.userOrganization);

@@ -12,6 +12,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QtConcurrent/QtConcurrentMap>
 
 using dwel::persistor::QProtobufPersistObject;
 
@@ -22,6 +23,13 @@ namespace {
 const QStringList kAllowedSystemTypes = {
     QStringLiteral("usual"), QStringLiteral("screenShot"), QStringLiteral("friendRequestAccepted"),
     QStringLiteral("groupMemberChange"), QStringLiteral("groupManagementSystemMessage")};
+
+// A message and the body its links are found in.
+struct LinkedBody
+{
+    QSharedPointer<Proto::Message> message;
+    QString body;
+};
 
 // A key hash from the main device in the stored form; other texts stay as they are.
 QString storedHash(const QString &text)
@@ -106,6 +114,7 @@ bool MainDeviceImport::importMessages()
          QStringLiteral("message_status"), QStringLiteral("read_notification_status"),
          QStringLiteral("delivery_notification_status"), QStringLiteral("message_system_type")});
     ObjectPtrVector messages;
+    QList<LinkedBody> linked;
     while (rows.next()) {
         const QString systemType = rows.text(QStringLiteral("message_system_type"));
         if (!kAllowedSystemTypes.contains(systemType))
@@ -165,7 +174,6 @@ bool MainDeviceImport::importMessages()
         message->setText(body);
         message->setIncoming(incoming);
         message->setExpiration(-1);
-        message->setLinks(Utils::getUrlsFromText(body).join(u' '));
 
         QString kind = QStringLiteral("text");
         int system = 0;
@@ -205,9 +213,14 @@ bool MainDeviceImport::importMessages()
         if (m_forwardInfo.contains(id))
             fillForwarding(*message, id, sendTime);
         messages.append(object);
+        linked.append({message, body});
     }
     if (!rows.ok())
         return false;
+    // The links of every body at once, on the pool's threads: each depends on its body alone.
+    QtConcurrent::blockingMap(linked, [](LinkedBody &item) {
+        item.message->setLinks(Utils::getUrlsFromText(item.body).join(u' '));
+    });
     applyFoundLastMessages();
     qCDebug(lcSync) << "importDatabase"
                     << "persisting messages" << messages.size();

@@ -5,6 +5,8 @@
 #include "persistor/BulkLoad.h"
 #include "sync/SyncLogging.h"
 
+#include <algorithm>
+
 namespace vorlane {
 
 WriteHold::WriteHold(DatabaseManager *db) : m_db(db)
@@ -58,8 +60,35 @@ ImportOutcome MainDeviceImport::run()
 void MainDeviceImport::persist(const dwel::persistor::PersistorPtr &persistor,
                                const ObjectPtrVector &records)
 {
-    for (qsizetype start = 0; start < records.size(); start += kChunk)
-        held([&] { return persistor->persist(records.mid(start, kChunk), -1); });
+    const ObjectPtrVector ordered = inKeyOrder(persistor, records);
+    for (qsizetype start = 0; start < ordered.size(); start += kChunk) {
+        // Worked out before the hold: only the write holds the other writers up.
+        const dwel::persistor::Persistor::BulkRows rows
+            = persistor->prepareBulk(ordered.mid(start, kChunk));
+        held([&] { return persistor->storeBulk(rows); });
+    }
+}
+
+MainDeviceImport::ObjectPtrVector
+MainDeviceImport::inKeyOrder(const dwel::persistor::PersistorPtr &persistor,
+                             const ObjectPtrVector &records)
+{
+    if (persistor->idField().valueType() != QMetaType::LongLong)
+        return records;
+    // Rows appended in key order fill their pages as a copy of the table would; rows written at
+    // the front leave each page half empty. Records of one key keep their order, so the last
+    // one still wins.
+    QList<std::pair<qint64, qsizetype>> keys;
+    keys.reserve(records.size());
+    for (qsizetype i = 0; i < records.size(); ++i)
+        keys.append({persistor->objectId(records.at(i)).toLongLong(), i});
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    ObjectPtrVector ordered;
+    ordered.reserve(records.size());
+    for (const auto &key : std::as_const(keys))
+        ordered.append(records.at(key.second));
+    return ordered;
 }
 
 } // namespace vorlane

@@ -69,7 +69,7 @@ class MainDeviceImport
 {
 public:
     // Records written in one step.
-    static constexpr int kChunk = 500;
+    static constexpr int kChunk = 1000;
 
     struct Context
     {
@@ -104,8 +104,10 @@ private:
         const WriteHold hold(m_context.db);
         return work();
     }
-    // Writes records in steps of kChunk, each in a hold of its own.
+    // Writes records in steps of kChunk, each in a hold of its own, in the order of their keys.
     void persist(const dwel::persistor::PersistorPtr &persistor, const ObjectPtrVector &records);
+    static ObjectPtrVector inKeyOrder(const dwel::persistor::PersistorPtr &persistor,
+                                      const ObjectPtrVector &records);
 
     bool readCreds();
     bool readContactHashes();

@@ -48,8 +48,16 @@ bool SourceRows::next()
 
 QVariant SourceRows::value(const QString &column) const
 {
+    // The stages name columns by literals, the same characters at every row: their address finds
+    // the position without hashing the name.
+    const auto known = m_literalIndexes.constFind(column.constData());
+    if (known != m_literalIndexes.cend() && known->first == column)
+        return m_query->value(known->second);
     const auto index = m_indexes.constFind(column);
-    return index != m_indexes.cend() ? m_query->value(*index) : m_query->value(column);
+    if (index == m_indexes.cend())
+        return m_query->value(column);
+    m_literalIndexes.insert(column.constData(), {column, *index});
+    return m_query->value(*index);
 }
 
 QString SourceRows::text(const QString &column) const

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <utility>
 
 namespace vorlane {
 
@@ -38,8 +39,10 @@ private:
     QVariant value(const QString &column) const;
 
     std::unique_ptr<dwel::persistor::SqlQuery> m_query;
-    // The named columns' positions in the result, found once.
+    // The named columns' positions in the result, found once; and by the address of the name's
+    // characters, with the name to confirm it.
     QHash<QString, int> m_indexes;
+    mutable QHash<const QChar *, std::pair<QString, int>> m_literalIndexes;
     QString m_table;
     bool m_ok = false;
 };

@@ -1,10 +1,12 @@
 // On a generated account database holding one chat of many messages: a page of 60 rows at a
 // random position through the message list model, and through the persistor's two loads of 30 on
 // either side of the position, each beside the two hand-written queries returning the same rows
-// (the position's pages read into the cache before the timed sides);
+// (each side reads the position once before it is timed, so that none pays for its first read
+// into its own connection's cache);
 // and the global search's first page for a three-letter prefix that matches about a third of the
 // messages beside SQLite's bare FTS5 MATCH of the same term returning the newest 60 ids (the
-// prefixes in turn, so that no round finds its matches kept from the round before). Both sides
+// prefixes in turn, so that no round finds its matches kept from the round before; each prefix
+// reported on its own and all together). Both sides
 // of each pair run in the same process on the same file, taking turns going first; the machine,
 // the median of each and the ratio of ours to the bare one are printed.
 //
@@ -40,7 +42,9 @@ using dwel::persistor::QProtobufPersistObject;
 namespace {
 
 constexpr int Chunk = 20000;
-constexpr int Rounds = 15;
+constexpr int PageRounds = 61;
+// Per prefix of the search.
+constexpr int SearchRounds = 5;
 constexpr qint64 Start = 1600000000000;
 const char *const Peer = "UGVlci1rZXktaGFzaC1vZi10aGUtYmVuY2gtY2hhdC0=";
 const char *const Own = "T3duLWtleS1oYXNoLW9mLXRoZS1iZW5jaC11c2VyLS0=";
@@ -180,7 +184,7 @@ int main(int argc, char **argv)
     QList<double> ours;
     QList<double> persistorPage;
     QList<double> hand;
-    for (int round = 0; round < Rounds; ++round) {
+    for (int round = 0; round < PageRounds; ++round) {
         const qint64 id = 1000 + random.bounded(count - 2000);
         Proto::Message anchor;
         anchor.setMessageId(id);
@@ -197,33 +201,32 @@ int main(int argc, char **argv)
                 }
             }));
         };
-        // The rows' pages are read into the cache first, so that no side pays for the position's
-        // first read.
+        const auto modelPage = [&] {
+            messages.requestGetMessage(QString::number(id));
+        };
+        const auto persistorLoads = [&] {
+            persistor->load(
+                persistor->makeConditionByOrderedColumns(anchorRecord, chat, order, false, false),
+                order, 30);
+            persistor->load(
+                persistor->makeConditionByOrderedColumns(anchorRecord, chat, order, true, true),
+                order, 30);
+        };
+        // Each side reads the position first: the hand-written side and the model's connection
+        // keep pages caches of their own.
         handSide();
         hand.removeLast();
+        modelPage();
         inTurn(
-            round,
-            [&] { ours.append(micros([&] { messages.requestGetMessage(QString::number(id)); })); },
-            handSide);
+            round, [&] { ours.append(micros(modelPage)); }, handSide);
         inTurn(
-            round,
-            [&] {
-                persistorPage.append(micros([&] {
-                    persistor->load(persistor->makeConditionByOrderedColumns(anchorRecord, chat,
-                                                                             order, false, false),
-                                    order, 30);
-                    persistor->load(persistor->makeConditionByOrderedColumns(anchorRecord, chat,
-                                                                             order, true, true),
-                                    order, 30);
-                }));
-            },
-            handSide);
+            round, [&] { persistorPage.append(micros(persistorLoads)); }, handSide);
     }
     report("message page of 60 (model)", bench::median(ours), bench::median(hand));
     report("message page of 60 (persistor)", bench::median(persistorPage), bench::median(hand));
 
     // The first page of the global search for a common prefix, beside the bare MATCH returning the
-    // newest 60 ids of the same term.
+    // newest 60 ids of the same term; each prefix on its own, then all of them.
     ours.clear();
     hand.clear();
     SQLite::Statement match(
@@ -232,15 +235,18 @@ int main(int argc, char **argv)
         "ORDER BY rowid DESC LIMIT 60) f JOIN messages_fts_rel r ON r.fts_id = f.rowid");
     const QStringList prefixes {QStringLiteral("pla"), QStringLiteral("mee"), QStringLiteral("lun"),
                                 QStringLiteral("rep"), QStringLiteral("pho")};
-    for (int round = 0; round < Rounds; ++round) {
+    QHash<QString, QList<double>> oursByPrefix;
+    QHash<QString, QList<double>> bareByPrefix;
+    for (int round = 0; round < SearchRounds * int(prefixes.size()); ++round) {
         const QString prefix = prefixes.at(round % prefixes.size());
         GlobalMessageSearchListModel search;
         search.setEnvironment(&environment);
         search.setPersistor(db.messages());
         inTurn(
-            round, [&] { ours.append(micros([&] { search.setTextFilter(prefix); })); },
+            round,
+            [&] { oursByPrefix[prefix].append(micros([&] { search.setTextFilter(prefix); })); },
             [&] {
-                hand.append(micros([&] {
+                bareByPrefix[prefix].append(micros([&] {
                     match.reset();
                     match.bind(1,
                                (QStringLiteral("{text attachmentFileName} : (\"") + prefix
@@ -250,6 +256,13 @@ int main(int argc, char **argv)
                         match.getColumn(0).getInt64();
                 }));
             });
+    }
+    for (const QString &prefix : prefixes) {
+        const QByteArray name = "global search first page \"" + prefix.toUtf8() + '"';
+        report(name.constData(), bench::median(oursByPrefix.value(prefix)),
+               bench::median(bareByPrefix.value(prefix)));
+        ours += oursByPrefix.value(prefix);
+        hand += bareByPrefix.value(prefix);
     }
     report("global search first page", bench::median(ours), bench::median(hand));
     return 0;

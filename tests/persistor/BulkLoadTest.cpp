@@ -8,6 +8,7 @@
 
 #include "support/TestMain.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
@@ -95,6 +96,26 @@ private slots:
         QCOMPARE(indexNames(), before);
         QCOMPARE(m_persistor->ftsTable(), m_index);
         QCOMPARE(searchIds(u"first"_s), finish ? QList<qint64> {1} : QList<qint64> {});
+    }
+
+    // The connection's own automatic checkpoints are held while the load runs, whatever they are
+    // set to, and back as they were afterwards; the log is in the file by then.
+    void checkpointsHeldUntilTheEnd()
+    {
+        QVERIFY(m_database->exec("PRAGMA wal_autocheckpoint = 10;"));
+        const qint64 empty = QFileInfo(m_path).size();
+        BulkLoad load({BulkLoad::Table {m_persistor.data(), {}}});
+        QVERIFY(load.begin());
+        QCOMPARE(m_database->execAndGetInt("PRAGMA wal_autocheckpoint;"), 0);
+        for (int chunk = 0; chunk < 10; ++chunk) {
+            Persistor::ObjectPtrVector records;
+            for (int id = 1; id <= 100; ++id)
+                records.append(textRecord(chunk * 100 + id, QString(200, u'x')));
+            QVERIFY(m_persistor->storeBulk(records));
+        }
+        QVERIFY(load.finish());
+        QCOMPARE(m_database->execAndGetInt("PRAGMA wal_autocheckpoint;"), 10);
+        QVERIFY(QFileInfo(m_path).size() > empty + 200 * 1000);
     }
 
     void keptIndexStays()

@@ -2,6 +2,7 @@
 #include "SqlTrace.h"
 
 #include "persistor/ConditionUtil.h"
+#include "persistor/DbPageModel.h"
 #include "persistor/PersistorCache.h"
 #include "persistor/PersistorFilter.h"
 #include "persistor/PersistorUtils.h"
@@ -110,6 +111,18 @@ void DerivedPersistorsTest::filterNarrowsLoadsAndRemovals()
     QVERIFY(filter.loadById(3));
     QCOMPARE(filter.loadCount(), 4);
     QCOMPARE(filter.loadId(), (QList<QString> {u"1"_s, u"3"_s, u"4"_s}));
+    // A window over the filter sees its rows only, around a record and from either end.
+    auto filterPtr = QSharedPointer<PersistorFilter>::create(m_persistor);
+    filterPtr->setFilterCondition(filter.filterCondition());
+    DbPageModel window(2, filterPtr);
+    window.setOrderedColumns({OrderedColumn(u"messageId"_s)});
+    window.getRows({}, 3);
+    QCOMPARE(MessageTable::ids(window.rangeRecords()), (QList<qint64> {1, 3}));
+    QCOMPARE(MessageTable::record(window.lastRecord()).messageId(), 4);
+    window.getRows({}, 2);
+    QCOMPARE(MessageTable::ids(window.rangeRecords()), (QList<qint64> {1, 3}));
+    window.getRows({}, {}, true);
+    QCOMPARE(MessageTable::ids(window.rangeRecords()), (QList<qint64> {3, 4}));
     // Narrowed by the filter: 2 holds the value too but is not removed.
     QVERIFY(filter.removeByField(u"senderPkHash"_s, u"sender"_s));
     QCOMPARE(MessageTable::ids(m_persistor->load()), QList<qint64> {2});

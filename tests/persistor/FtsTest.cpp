@@ -438,10 +438,14 @@ void FtsTest::filteredWritesKeepBaseIndex()
 void FtsTest::matchFollowsWritesOfEveryConnection_data()
 {
     // Few matches are listed before the rows are read; many are tested row by row against
-    // matching rowids that later statements reuse while nothing is written.
+    // matching rowids that later statements reuse while nothing is written. Those are read from
+    // the highest entry down, as far as a test needs: the newest rows first found among the first
+    // read, or, indexed the other way round, below them.
     QTest::addColumn<int>("matches");
-    QTest::newRow("few") << 6;
-    QTest::newRow("many") << 5200;
+    QTest::addColumn<bool>("newestIndexedFirst");
+    QTest::newRow("few") << 6 << false;
+    QTest::newRow("many") << 5200 << false;
+    QTest::newRow("many, newest indexed first") << 5200 << true;
 }
 
 // The same condition, kept as a model keeps its filter, sees what this connection and another
@@ -449,11 +453,14 @@ void FtsTest::matchFollowsWritesOfEveryConnection_data()
 void FtsTest::matchFollowsWritesOfEveryConnection()
 {
     QFETCH(int, matches);
+    QFETCH(bool, newestIndexedFirst);
     Persistor::ObjectPtrVector records;
     for (int id = 1; id <= matches; ++id)
         records.append(MessageTable::object(message(id, u"common word %1"_s.arg(id))));
     for (int id = matches + 1; id <= matches + 3; ++id)
         records.append(MessageTable::object(message(id, u"other"_s)));
+    if (newestIndexedFirst)
+        std::reverse(records.begin(), records.end());
     QVERIFY(m_database->transaction());
     QVERIFY(m_persistor->persist(records));
     QVERIFY(m_database->commit());

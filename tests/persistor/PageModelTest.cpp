@@ -152,8 +152,8 @@ private slots:
     void fetchMoreOnEmptyWindowReloads();
     void equalKeysAtEdgeAreNoMore();
     void anchorOutsideFilterLeavesWindowAtItsEnd();
-    void endsKeptUntilSomethingChanges_data();
-    void endsKeptUntilSomethingChanges();
+    void windowReadsOnlyItsRows_data();
+    void windowReadsOnlyItsRows();
     void emptyTextInOrderedColumn();
     void idleWindowIgnoresChanges();
 
@@ -281,6 +281,10 @@ void PageModelTest::loadsAroundRecord_data()
     QTest::newRow("near the start") << QVariant(3) << false << qint64(1) << qint64(60) << qint64(2);
     QTest::newRow("reversed middle")
         << QVariant(100) << true << qint64(71) << qint64(130) << qint64(29);
+    QTest::newRow("reversed near the end")
+        << QVariant(245) << true << qint64(191) << qint64(250) << qint64(54);
+    QTest::newRow("reversed near the start")
+        << QVariant(3) << true << qint64(1) << qint64(60) << qint64(2);
     QTest::newRow("unknown id") << QVariant(999) << false << qint64(1) << qint64(60) << qint64(-1);
 }
 
@@ -387,9 +391,11 @@ void PageModelTest::anchorOutsideFilterLeavesWindowAtItsEnd()
     QCOMPARE(MessageTable::ids(model->rangeRecords()).contains(12), true);
 }
 
-// A window laid anew reads the ends of the set again only when the database changed (on its own
-// connection or another, with no change signal heard) or the filter did.
-void PageModelTest::endsKeptUntilSomethingChanges_data()
+// A window laid around a record reads its rows, the record among them, in two statements and the
+// ends of the set not at all; an end it does not reach is read when asked for, as the database
+// holds it then (changed on its own connection or another, with no change signal heard, or by
+// the filter).
+void PageModelTest::windowReadsOnlyItsRows_data()
 {
     QTest::addColumn<QString>("change");
     QTest::addColumn<qint64>("lastAfter");
@@ -399,7 +405,7 @@ void PageModelTest::endsKeptUntilSomethingChanges_data()
     QTest::newRow("filter") << QStringLiteral("filter") << qint64(19);
 }
 
-void PageModelTest::endsKeptUntilSomethingChanges()
+void PageModelTest::windowReadsOnlyItsRows()
 {
     QFETCH(QString, change);
     QFETCH(qint64, lastAfter);
@@ -416,8 +422,11 @@ void PageModelTest::endsKeptUntilSomethingChanges()
         },
         &statements);
     model.getRows({}, 10);
-    const int first = statements;
+    QCOMPARE(statements, 2);
     const QList<qint64> window = MessageTable::ids(model.rangeRecords());
+    QCOMPARE(window, range(8, 12));
+    QVERIFY(model.canFetchMoreBackwards());
+    QVERIFY(model.canFetchMoreForwards());
     QCOMPARE(MessageTable::record(model.lastRecord()).messageId(), 20);
 
     Condition filter;
@@ -433,11 +442,10 @@ void PageModelTest::endsKeptUntilSomethingChanges()
     }
     statements = 0;
     model.getRows(filter, 10);
-    QCOMPARE(MessageTable::record(model.lastRecord()).messageId(), lastAfter);
+    QCOMPARE(statements, 2);
     QCOMPARE(MessageTable::ids(model.rangeRecords()), window);
-    // The two reads of the ends are the ones left out.
-    if (change.isEmpty())
-        QCOMPARE(statements, first - 2);
+    QCOMPARE(MessageTable::record(model.lastRecord()).messageId(), lastAfter);
+    QCOMPARE(statements, 3);
     sqlite3_trace_v2(m_database->connection()->getHandle(), 0, nullptr, nullptr);
 }
 
@@ -452,6 +460,11 @@ void PageModelTest::equalKeysAtEdgeAreNoMore()
     model.getRows();
     QCOMPARE(model.rowCount(), 3);
     QCOMPARE(model.canFetchMoreForwards(), false);
+    // A later record beyond the tie is more.
+    QVERIFY(m_persistor->persist({MessageTable::object(record(5, 40))}));
+    model.getRows();
+    QCOMPARE(MessageTable::ids(model.rangeRecords()).mid(0, 2), QList<qint64>({1, 2}));
+    QCOMPARE(model.canFetchMoreForwards(), true);
 }
 
 // An empty text reads back as a null string, which is stored as "": the window's bounds built

@@ -32,6 +32,7 @@ private slots:
 
     void persistInsertsUpdatesAndSkips();
     void storeCountsUnchangedRowsAsStored();
+    void storeBulkWritesAsPersistSilently();
     void persistAnnouncesInsertedBeforeUpdated();
     void emptyLists();
     void invalidRecordsAreSkippedAndReported();
@@ -171,6 +172,35 @@ void WritesTest::storeCountsUnchangedRowsAsStored()
     QVERIFY(!m_persistor->store({object(clash)}));
     QVERIFY(!m_persistor->storeFields({object(1)}, {QStringLiteral("colour")}));
     QCOMPARE(storedIds(), QList<qint64> {1});
+}
+
+// A bulk store leaves the rows as persist would (new ones inserted, changed ones rewritten, equal
+// ones untouched), reads no stored hash first and announces nothing; a failed record fails it.
+void WritesTest::storeBulkWritesAsPersistSilently()
+{
+    QVERIFY(m_persistor->persist({object(1), object(2)}));
+    SqlTrace trace(m_database.data());
+    watch(m_persistor.data(), trace);
+    QVERIFY(m_persistor->storeBulk({object(2), object(1, QStringLiteral("edited")), object(3)}));
+    const QStringList events = trace.events();
+    QVERIFY2(events.filter(QStringLiteral("SELECT")).isEmpty(), qPrintable(events.join(u'\n')));
+    QVERIFY(trace.transactionEvents().filter(QStringLiteral("!")).isEmpty());
+    QCOMPARE(storedIds(), (QList<qint64> {1, 2, 3}));
+    QCOMPARE(MessageTable::record(m_persistor->loadById(1)).text(), QStringLiteral("edited"));
+    QCOMPARE(MessageTable::record(m_persistor->loadById(2)), MessageTable::record(object(2)));
+    // The same text as persist writes, so both leave a row in one stored form.
+    const QJsonArray bulk
+        = SqliteOracle::rows(m_path, QStringLiteral("messages"), QStringLiteral("messageId"));
+    QVERIFY(m_persistor->removeAll());
+    QVERIFY(m_persistor->persist({object(2), object(1, QStringLiteral("edited")), object(3)}));
+    QCOMPARE(SqliteOracle::rows(m_path, QStringLiteral("messages"), QStringLiteral("messageId")),
+             bulk);
+
+    Proto::Message clash = MessageTable::message(4);
+    clash.setRemoteMessageId(MessageTable::message(1).remoteMessageId());
+    LogCapture log;
+    QVERIFY(!m_persistor->storeBulk({object(clash), object(5)}));
+    QCOMPARE(storedIds(), (QList<qint64> {1, 2, 3, 5}));
 }
 
 void WritesTest::persistAnnouncesInsertedBeforeUpdated()

@@ -30,10 +30,16 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
+#include <QMutex>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 #include <csignal>
+
+#include <SQLiteCpp/Database.h>
+#include <sqlite3.h>
 
 using dwel::persistor::QProtobufPersistObject;
 using vorlane::SyncManager;
@@ -206,6 +212,102 @@ private slots:
             QVERIFY(!drop.startsWith(QLatin1String("Settings"))
                     || log.contains(QStringLiteral("Database has no Settings table")));
         }
+    }
+
+    // A file the import leaves with many free pages is compacted, but not on the window's thread
+    // (a VACUUM rewrites the whole file); one it leaves dense is not rewritten at all.
+    void compactionOffTheWindow_data()
+    {
+        QTest::addColumn<bool>("sparse");
+        QTest::newRow("dense") << false;
+        QTest::newRow("sparse") << true;
+    }
+    void compactionOffTheWindow()
+    {
+        QFETCH(bool, sparse);
+        QTemporaryDir work;
+        const QString fixture = work.filePath(QStringLiteral("main.sqlite"));
+        QVERIFY(writeFixture(fixture, {}));
+        LinkingFixture desktop(kImportNowhere);
+        QVERIFY(desktop.isValid());
+        DatabaseManager *db = desktop.messenger()->db();
+        if (sparse) {
+            // Pages freed by an earlier linking's rows.
+            dwel::persistor::PersistableObjectPtrVector earlier;
+            for (int id = 1; id <= 3000; ++id) {
+                Proto::Message message;
+                message.setMessageId(id);
+                message.setRemoteMessageId(id);
+                message.setText(QString(400, u'x'));
+                earlier.append(QProtobufPersistObject::create(message));
+            }
+            QVERIFY(db->wmessages()->persist(earlier, -1));
+            QVERIFY(db->wmessages()->removeAll());
+        }
+        // Which threads ran a VACUUM on either connection of the account database.
+        struct Vacuums
+        {
+            QMutex mutex;
+            QList<QThread *> threads;
+        } vacuums;
+        const auto trace = [](unsigned, void *context, void *, void *sql) {
+            const char *text = static_cast<const char *>(sql);
+            if (text && QByteArray(text).startsWith("VACUUM")) {
+                auto *seen = static_cast<Vacuums *>(context);
+                const QMutexLocker locker(&seen->mutex);
+                seen->threads.append(QThread::currentThread());
+            }
+            return 0;
+        };
+        const QList<sqlite3 *> connections {db->writableDatabase()->connection()->getHandle(),
+                                            db->messages()->database()->connection()->getHandle()};
+        for (sqlite3 *connection : connections)
+            sqlite3_trace_v2(connection, SQLITE_TRACE_STMT, trace, &vacuums);
+        QVERIFY(runImport(desktop, work, fixture));
+        for (sqlite3 *connection : connections)
+            sqlite3_trace_v2(connection, 0, nullptr, nullptr);
+        QCOMPARE(desktop.sync()->status(), SyncManager::Finished);
+        QCOMPARE(vacuums.threads.size(), sparse ? 1 : 0);
+        QVERIFY(!vacuums.threads.contains(QCoreApplication::instance()->thread()));
+        const int pages = db->writableDatabase()->execAndGetInt("PRAGMA page_count;");
+        QVERIFY(db->writableDatabase()->execAndGetInt("PRAGMA freelist_count;") * 4 <= pages);
+    }
+
+    // The persistor's debug lines are off while an import runs; the program's own log rules hold
+    // before and after it, whether they keep debug lines out or let them in.
+    void logRulesKept_data()
+    {
+        QTest::addColumn<QString>("rules");
+        QTest::addColumn<bool>("debug");
+        QTest::newRow("informational") << QStringLiteral("*.debug=false") << false;
+        QTest::newRow("debug") << QStringLiteral("dwel.persistor.bind.debug=false") << true;
+    }
+    void logRulesKept()
+    {
+        QFETCH(QString, rules);
+        QFETCH(bool, debug);
+        QTemporaryDir work;
+        const QString fixture = work.filePath(QStringLiteral("main.sqlite"));
+        QVERIFY(writeFixture(fixture, {}));
+        LinkingFixture desktop(kImportNowhere);
+        QVERIFY(desktop.isValid());
+        QLoggingCategory::setFilterRules(rules);
+        const QLoggingCategory other("vorlane.probe");
+        const QLoggingCategory persistor("dwel.persistor");
+        const QLoggingCategory bind("dwel.persistor.bind");
+        QCOMPARE(other.isDebugEnabled(), debug);
+        QCOMPARE(persistor.isDebugEnabled(), debug);
+        QVERIFY(startImport(desktop, work, fixture));
+        QVERIFY(!persistor.isDebugEnabled());
+        QVERIFY(!bind.isDebugEnabled());
+        QCOMPARE(other.isDebugEnabled(), debug);
+        QVERIFY(QTest::qWaitFor(
+            [&desktop] { return desktop.sync()->status() != SyncManager::Importing; }, 60000));
+        QCOMPARE(desktop.sync()->status(), SyncManager::Finished);
+        QCOMPARE(other.isDebugEnabled(), debug);
+        QCOMPARE(persistor.isDebugEnabled(), debug);
+        QVERIFY(!bind.isDebugEnabled());
+        QLoggingCategory::setFilterRules(QString());
     }
 
     // A write of the account's own while an import runs waits for one step of it only, not for

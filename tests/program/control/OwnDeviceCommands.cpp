@@ -148,5 +148,15 @@ QHash<QString, ControlServer::Command> ownDeviceCommands(vorlane::Messenger *mes
          [messenger](const QJsonObject &) {
              return ownDeviceState(messenger);
          }},
+        // Imports a main device's database as the linking does once its snapshot is verified
+        // (status Importing, then Finished or Error): {"path"} of the database file, which the
+        // import removes with the rest of the snapshot when it ends.
+        {QStringLiteral("importDatabase"),
+         [sync](const QJsonObject &arguments) {
+             if (sync->isMaster() || sync->status() >= vorlane::SyncManager::Extracting)
+                 return done(false);
+             sync->importDatabase(text(arguments, "path"));
+             return done();
+         }},
     };
 }

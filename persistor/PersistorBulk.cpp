@@ -1,0 +1,100 @@
+// The bulk store of a persistor: rows worked out apart from the write, then upserted unread.
+#include "persistor/Persistor.h"
+
+#include "persistor/FtsTable.h"
+#include "persistor/PersistorLogging.h"
+#include "persistor/SqlQuery.h"
+
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <algorithm>
+
+namespace dwel::persistor {
+
+namespace {
+
+// Below this many records the pool's threads cost more than they save.
+constexpr qsizetype kParallelRows = 64;
+
+} // namespace
+
+Persistor::BulkRow Persistor::prepareRow(const ObjectPtr &obj) const
+{
+    BulkRow row {obj, objectValue(obj, m_idField), {}};
+    if (!obj || !row.id.isValid())
+        return row;
+    const QByteArray dump = objectDump(obj);
+    const QByteArray hash = objectHash(obj, dump);
+    row.values.reserve(m_bindFields.size());
+    for (const Field &field : m_bindFields)
+        row.values.append(bindValue(obj, field, dump, hash));
+    return row;
+}
+
+Persistor::BulkRows Persistor::prepareBulk(const ObjectPtrVector &objs) const
+{
+    BulkRows rows;
+    rows.reserve(objs.size());
+    for (const ObjectPtr &obj : objs)
+        rows.append({obj, {}, {}});
+    const auto prepare = [this](BulkRow &row) {
+        row = prepareRow(row.object);
+    };
+    if (rows.size() < kParallelRows)
+        std::for_each(rows.begin(), rows.end(), prepare);
+    else
+        QtConcurrent::blockingMap(rows, prepare);
+    return rows;
+}
+
+bool Persistor::storeBulk(const ObjectPtrVector &objs)
+{
+    return storeBulk(prepareBulk(objs));
+}
+
+bool Persistor::storeBulk(const BulkRows &rows)
+{
+    if (!m_initialized)
+        return false;
+    if (rows.isEmpty())
+        return true;
+    const QString sql = getUpsertSql();
+    if (!beginWriteTransaction())
+        return false;
+    qCDebug(LC).noquote() << "Database query:" << sql;
+    ObjectPtrVector written;
+    bool failed = false;
+    {
+        SqlQuery upsert(m_database);
+        // Kept on the connection, as persist keeps it.
+        if (!upsert.prepareCached(sql)) {
+            qCCritical(LC).noquote() << QLatin1String("persist Error:") + upsert.error().toString();
+            failed = true;
+        }
+        if (m_upsertPositions.isEmpty() && !failed)
+            m_upsertPositions = bindPositions(upsert);
+        for (const BulkRow &row : failed ? BulkRows() : rows) {
+            if (row.values.isEmpty()) {
+                qCWarning(LC).noquote()
+                    << "persist: Invalid object to persist:" << m_name << m_idField.name();
+                failed = true;
+                continue;
+            }
+            for (int i = 0; i < m_bindFields.size(); ++i) {
+                if (m_upsertPositions.at(i) > 0)
+                    upsert.bindValue(m_upsertPositions.at(i), row.values.at(i),
+                                     m_bindFields.at(i).type());
+            }
+            bindRowId(upsert, m_upsertPositions.last(), row.id);
+            if (!upsert.execVerbose({}, QStringLiteral("persist Error:")))
+                failed = true;
+            else if (upsert.changedRows() == 1)
+                written.append(row.object);
+        }
+    }
+    if (const QSharedPointer<FtsTable> index = indexTable())
+        failed = !checkIndexWrite(index->persist(written, this, false), "persist") || failed;
+    return commitTransaction() && !failed;
+}
+
+} // namespace dwel::persistor
