@@ -1,13 +1,13 @@
 import QtQuick
 import QtQuick.Layouts
-import QtMultimedia
 import dwel.vorlane
 import "../Utils.js" as Utils
 
 // The item of a voice note: a disc that plays and pauses the note on the window's one player
 // (and carries the transfer face while the file is not on disk), a strip of 40 bars that fills
 // as the note plays, and the duration or the elapsed time. The item shows a playing or paused
-// note only while the player holds this attachment.
+// note only while the player holds this attachment. The player's states are read through our own
+// player type, so that a chat page does not load Qt Multimedia's QML types before a note plays.
 MessageWithAttachment {
     id: root
 
@@ -27,10 +27,10 @@ MessageWithAttachment {
 
     function setState(state: int): void {
         switch (state) {
-        case MediaPlayer.PlayingState:
+        case DecryptMediaPlayer.PlayingState:
             root.audioState = VoiceMessage.Playing
             break
-        case MediaPlayer.PausedState:
+        case DecryptMediaPlayer.PausedState:
             root.audioState = VoiceMessage.Paused
             break
         default:
