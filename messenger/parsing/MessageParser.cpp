@@ -197,6 +197,13 @@ qint64 MessageParser::parsePacket(const Parties &parties, const QByteArray &pack
             storePendingEdit(parties, request, time);
             return 0;
         }
+        // Edits apply in the order they were made, not the order they arrive in: the server
+        // hands an edit over again until its receipt is through, after a later one perhaps.
+        if (stored->editTime() >= time) {
+            qCDebug(lcMessageParser) << "parseMessage"
+                                     << "Edit older than the stored text:" << request.messageId;
+            return 0;
+        }
         message = *stored;
         message.setEditTime(time);
     } else {
@@ -208,6 +215,7 @@ qint64 MessageParser::parsePacket(const Parties &parties, const QByteArray &pack
     if (!edits.isEmpty()) {
         qCDebug(lcMessageParser) << "parseMessage"
                                  << "Message was edited:" << request.messageId;
+        // The latest edit's text; the others were overtaken.
         const auto pending = QProtobufPersistObject::cast<Proto::SignalMessage>(edits.first());
         message.setText(pending->editText());
         message.setEditTime(pending->time());

@@ -72,7 +72,7 @@ PendingMarkers::ObjectPtrVector PendingMarkers::find(const QString &status, qint
         return {};
     return load(
         allOf({equal("remoteMessageId", remoteId), chatIs(groupUuid), equal("status", status)}),
-        sender, false);
+        sender, true);
 }
 
 PendingMarkers::ObjectPtrVector PendingMarkers::clearings(const QString &groupUuid,

@@ -43,7 +43,7 @@ public:
     void hold();
     void release();
 
-    // The markers of status for the message remoteId of sender in the chat.
+    // The markers of status for the message remoteId of sender in the chat, the latest first.
     ObjectPtrVector find(const QString &status, qint64 remoteId, const QString &sender,
                          const QString &groupUuid) const;
     // The clearing markers of the chat, the latest first; for a one-to-one chat only those of

@@ -197,7 +197,8 @@ private slots:
         // The chat's messages: one Tab stop, Up to an older one, the Menu key opens its menu.
         QTest::newRow("09a a message's menu by keys")
             << step({tabTo("messageRow"), key("Up"), key("Menu")},
-                    {has("replyItem", "visible", true)}, "chatMessagesArea", false);
+                    {has("replyItem", "visible", true), has("messageMenu", "active", true)},
+                    "chatMessagesArea", false);
         QTest::newRow("09b from the messages to the composer by Escape")
             << step({key("Escape")}, {focused("messageField")});
         QTest::newRow("10 favourites by Ctrl+1")
@@ -217,7 +218,8 @@ private slots:
             {key("F", "Ctrl")}, {has("messageSearchField", "activeFocus", true)}, "messageField");
         QTest::newRow("13 add contact menu") << step(
             {tabTo("contactsButton"), key("Return"), tabTo("addContactButton"), key("Return")},
-            {has("addContactByLinkItem", "visible", true)}, "", false);
+            {has("addContactByLinkItem", "visible", true), has("addContactMenu", "active", true)},
+            "", false);
         QTest::newRow("14 add contact by link")
             << step({key("Down"), key("Return")}, {has("addContactHeader", "visible", true)},
                     "addContactButton");

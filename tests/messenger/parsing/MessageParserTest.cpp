@@ -101,6 +101,8 @@ private slots:
     void groupOwnCopies();
     void pendingEditThenMessage();
     void editOfStoredMessage();
+    void editsApplyInTheOrderMade_data();
+    void editsApplyInTheOrderMade();
     void pendingRemoval_data();
     void pendingRemoval();
     void clearing_data();
@@ -502,6 +504,48 @@ void MessageParserTest::editOfStoredMessage()
         f.parser->parseMessage(f.sealedItem(edit, {}, u"{group}"_s, false, {}, u"group"_s), true),
         0);
     QCOMPARE(f.markers().size(), 1);
+}
+
+// Two edits of one message, made at 10:00 and 10:05, arrive in either order, before or after
+// the message, and the earlier may be handed over again at the end (its receipt was lost): the
+// text is the later edit's.
+void MessageParserTest::editsApplyInTheOrderMade_data()
+{
+    QTest::addColumn<QStringList>("arrivals"); // "message", "early", "late"
+    QTest::newRow("in order") << QStringList {u"message"_s, u"early"_s, u"late"_s};
+    QTest::newRow("later edit first") << QStringList {u"message"_s, u"late"_s, u"early"_s};
+    QTest::newRow("earlier edit again")
+        << QStringList {u"message"_s, u"early"_s, u"late"_s, u"early"_s};
+    QTest::newRow("both pending, in order") << QStringList {u"early"_s, u"late"_s, u"message"_s};
+    QTest::newRow("both pending, later first") << QStringList {u"late"_s, u"early"_s, u"message"_s};
+    QTest::newRow("one pending, the other after")
+        << QStringList {u"late"_s, u"message"_s, u"early"_s};
+}
+
+void MessageParserTest::editsApplyInTheOrderMade()
+{
+    QFETCH(QStringList, arrivals);
+    ParserFixture f;
+    QVERIFY(f.isValid());
+    const auto editAt = [](int id, const QString &text, const QString &time) {
+        QJsonObject edit = textRequest(id, text, time);
+        edit.insert(u"replymessageid"_s, u"70"_s);
+        edit.insert(u"systemType"_s, 6);
+        return edit;
+    };
+    const QMap<QString, QPair<QJsonObject, bool>> items {
+        {u"message"_s, {textRequest(70, u"first"_s), false}},
+        {u"early"_s, {editAt(81, u"early fix"_s, u"2024-03-01 10:00:00.000"_s), true}},
+        {u"late"_s, {editAt(82, u"late fix"_s, u"2024-03-01 10:05:00.000"_s), true}},
+    };
+    for (const QString &arrival : arrivals)
+        f.parser->parseMessage(f.sealedItem(items[arrival].first), items[arrival].second);
+    const auto messages = f.messages();
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages.first().text(), u"late fix"_s);
+    QCOMPARE(messages.first().editTime(),
+             QDateTime(QDate(2024, 3, 1), QTime(10, 5), Qt::UTC).toMSecsSinceEpoch());
+    QVERIFY(f.markers().isEmpty());
 }
 
 void MessageParserTest::pendingRemoval_data()

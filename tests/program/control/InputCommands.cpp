@@ -335,8 +335,12 @@ QJsonObject waitForCommand(const QJsonObject &arguments)
     QVariant value;
     const bool reached = QTest::qWaitFor(
         [&] {
-            QQuickItem *item = commandItem(arguments);
-            value = item ? item->property(property.constData()) : QVariant();
+            // An item, or else a window of that name (a menu's own window is active once it
+            // takes the keys).
+            QObject *target = commandItem(arguments);
+            if (!target && !arguments.contains(QStringLiteral("within")))
+                target = windowNamed(name);
+            value = target ? target->property(property.constData()) : QVariant();
             return value.isValid() && value.toString() == wanted.toString();
         },
         arguments.value(QStringLiteral("timeoutMs")).toInt(kDefaultWaitMs));
