@@ -52,17 +52,19 @@ void ClockMonitorTest::burstGivesOneChange()
 
     // The gaps block without running the event loop, so the debounce timer cannot fire inside
     // the burst however slow the machine is.
+    // The clock starts before the notice, so it never reads less than the timer's own interval,
+    // which as a coarse timer may end up to 5 % early.
     QElapsedTimer sinceLast;
     for (int i = 0; i < notices; ++i) {
         if (i > 0)
             QTest::qSleep(gapMs);
-        notifier->notice();
         sinceLast.start();
+        notifier->notice();
     }
     QCOMPARE(changes.count(), 0);
     QVERIFY(changes.wait(30000));
-    QVERIFY2(sinceLast.elapsed() >= SystemClockMonitor::kDebounceMs - 50,
-             qPrintable(QString::number(sinceLast.elapsed())));
+    constexpr int kEarliestMs = SystemClockMonitor::kDebounceMs * 95 / 100 - 1;
+    QVERIFY2(sinceLast.elapsed() >= kEarliestMs, qPrintable(QString::number(sinceLast.elapsed())));
     QTest::qWait(SystemClockMonitor::kDebounceMs + 500);
     QCOMPARE(changes.count(), 1);
 }
