@@ -53,7 +53,7 @@ for seeds in tests/crypto/fuzz/seeds/session tests/api/fuzz/seeds/event \
     cp "$seeds"/* "$work/corpus/$(basename "$seeds")/"
 done
 export VORLANE_FUZZ_KEY_DIR="$(cd "$work/key" && pwd)"
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp}
 # fuzz <target>: one bounded run; its log and any crash input stay in the work folder.

@@ -46,7 +46,11 @@ timed() {  # timed <what> <command...>; returns the command's status
 timed_build configure_build build
 configure_sanitizer_build build-asan -DVORLANE_WERROR=ON
 
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+# clang 14's record of dynamic TLS blocks can take a block that starts 16 bytes into a page for one
+# with an old glibc's header and reads its bounds from that: on a random layout the leak check at
+# exit then scans a bogus range and dies ("Tracer caught signal 11"). Dynamic TLS holds no root
+# the suite needs (it passes whole without it).
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp
 
