@@ -156,7 +156,9 @@ TestHost {
             quote.quoteMessageId = "1"
             tryVerify(() => quote.height > 0)
             const button = findChild(quote, "quoteCloseButton")
-            tryVerify(() => button.height > 0)
+            // The bar clips its content while it grows: a click lands once the button is inside.
+            tryVerify(() => button.height > 0
+                      && button.mapToItem(quote, 0, button.height).y <= quote.height)
             mouseClick(button)
             compare(closes.count, 1)
             compare(quote.reply, true)
