@@ -56,10 +56,10 @@ void SharedStringsTest::decodesAsPlain_data()
     QString b = a;
     b[5] = u'x';
     const QString longText(200, u'w');
-    QTest::newRow("repeated values") << QList<QByteArray> {
-        encoded(a, QStringLiteral("read"), QStringLiteral("one")),
-        encoded(a, QStringLiteral("read"), QStringLiteral("two")),
-        encoded(a, QStringLiteral("read"), QStringLiteral("one"))};
+    QTest::newRow("repeated values")
+        << QList<QByteArray> {encoded(a, QStringLiteral("read"), QStringLiteral("one")),
+                              encoded(a, QStringLiteral("read"), QStringLiteral("two")),
+                              encoded(a, QStringLiteral("read"), QStringLiteral("one"))};
     QTest::newRow("values of one slot") << QList<QByteArray> {
         encoded(a, QStringLiteral("read"), {}), encoded(b, QStringLiteral("read"), {}),
         encoded(a, QStringLiteral("sent"), {}), encoded(b, QStringLiteral("sent"), {})};
@@ -71,9 +71,8 @@ void SharedStringsTest::decodesAsPlain_data()
         withRawSender("ab\xc3\xa9z"), withRawSender("ab\xc3\xc3z"), withRawSender("ab\xc3\xa9z")};
     QByteArray truncated = encoded(a, QStringLiteral("read"), QStringLiteral("text"));
     truncated.chop(2);
-    QTest::newRow("truncated after a whole one")
-        << QList<QByteArray> {encoded(a, QStringLiteral("read"), QStringLiteral("text")),
-                              truncated};
+    QTest::newRow("truncated after a whole one") << QList<QByteArray> {
+        encoded(a, QStringLiteral("read"), QStringLiteral("text")), truncated};
 }
 
 void SharedStringsTest::decodesAsPlain()
