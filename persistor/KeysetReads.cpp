@@ -4,6 +4,8 @@
 #include "persistor/SqlQuery.h"
 #include "persistor/SqlUtils.h"
 
+#include "proto/SharedStrings.h"
+
 #include <QScopeGuard>
 
 namespace dwel::persistor {
@@ -147,6 +149,8 @@ KeysetReads::Rows KeysetReads::read(const QString &sql, const QVariantList &key,
         return rows;
     rows.records.reserve(limit);
     rows.ids.reserve(limit);
+    // The rows of a read share their repeated string values.
+    const QtProtobuf::SharedStrings sharedStrings;
     int read = 0;
     while (query.next()) {
         if (read++ == limit) {

@@ -35,7 +35,7 @@ public:
     static PersistableObjectPtr parse(const QByteArray &bytes)
     {
         const auto record = QSharedPointer<T>::create();
-        if (!record->deserialize(bytes)) {
+        if (!record->deserializeFresh(bytes)) {
             logParseFailure(T::staticMetaObject.className(), bytes.size());
             return {};
         }

@@ -36,6 +36,9 @@ public:
     // Replaces the whole record with the one encoded in data. On malformed input returns false
     // and leaves the record as it was.
     virtual bool deserialize(QByteArrayView data) = 0;
+    // As deserialize, for a record just made and not yet shared: without the copy that keeps the
+    // record as it was, so that malformed input leaves it partly read (to be dropped).
+    virtual bool deserializeFresh(QByteArrayView data) = 0;
 
 protected:
     QProtobufMessage() = default;

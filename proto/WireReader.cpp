@@ -1,5 +1,7 @@
 #include "proto/WireReader.h"
 
+#include "proto/SharedStrings.h"
+
 #include <QtEndian>
 
 namespace QtProtobuf {
@@ -94,9 +96,17 @@ bool WireReader::readString(QString &value)
     if (!readLength(length))
         return false;
     const QByteArrayView utf8(m_pos, length);
-    if (!utf8.isValidUtf8())
-        return false;
-    value = QString::fromUtf8(utf8);
+    SharedStrings *shared = SharedStrings::current();
+    // Bytes equal to those of a kept string were checked when it was kept.
+    if (const QString *kept = shared ? shared->find(utf8) : nullptr) {
+        value = *kept;
+    } else {
+        if (!utf8.isValidUtf8())
+            return false;
+        value = QString::fromUtf8(utf8);
+        if (shared)
+            shared->keep(utf8, value);
+    }
     m_pos += length;
     return true;
 }

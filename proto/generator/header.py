@@ -120,6 +120,7 @@ public:
     const QMetaObject *metaObject() const override;
     QByteArray serialize() const override;
     bool deserialize(QByteArrayView data) override;
+    bool deserializeFresh(QByteArrayView data) override;
 
 {getters}
 {setters}

@@ -319,6 +319,12 @@ bool {name}::deserialize(QByteArrayView data)
     return true;
 }}
 
+bool {name}::deserializeFresh(QByteArrayView data)
+{{
+    QtProtobuf::WireReader reader(data);
+    return mergeFrom(reader);
+}}
+
 '''.format(name=record.name, bounds='\n'.join(bounds), writes='\n'.join(writes),
            reads='\n'.join(reads))
 

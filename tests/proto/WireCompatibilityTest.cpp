@@ -190,6 +190,11 @@ void WireCompatibilityTest::decodesGoogleBytes()
     QVERIFY(TestRecords::fillFromJson(*expected, c.fields, &error));
     QVERIFY(TestRecords::equal(*decoded, *expected));
     QCOMPARE(decoded->serialize(), google);
+
+    // The in-place decode of a record just made, as the store's reads use it.
+    const TestRecords::RecordPtr fresh = TestRecords::create(c.type);
+    QVERIFY(fresh->deserializeFresh(google));
+    QVERIFY(TestRecords::equal(*fresh, *expected));
 }
 
 void WireCompatibilityTest::unusualBytes_data()
@@ -215,6 +220,11 @@ void WireCompatibilityTest::unusualBytes()
         QCOMPARE(record->serialize().toHex(), c.googleDecoded[u"hex"].toString().toLatin1());
     else
         QCOMPARE(record->serialize(), before);
+
+    const TestRecords::RecordPtr fresh = TestRecords::create(c.type);
+    QCOMPARE(fresh->deserializeFresh(c.bytes), c.valid);
+    if (c.valid)
+        QCOMPARE(fresh->serialize().toHex(), c.googleDecoded[u"hex"].toString().toLatin1());
 }
 
 void WireCompatibilityTest::randomRecordsRoundTrip_data()
