@@ -55,6 +55,16 @@ function initials(name, maxLength = 2) {
     return out
 }
 
+// The address of an avatar provider's picture asked for cut to its circle: the address with
+// "round=true" added to its query; empty for any other address, whose picture the provider does
+// not draw.
+function roundAvatarSource(source) {
+    const text = String(source ?? "")
+    if (!text.startsWith("image://avatar/") || text.length === "image://avatar/".length)
+        return ""
+    return text + (text.indexOf("?") >= 0 ? "&" : "?") + "round=true"
+}
+
 // The string form of each URL of a list (a list of URLs from C++ included), in order; nothing is
 // filtered or converted, so a local file stays a file URL.
 function urlsToStringPaths(urls) {

@@ -2,13 +2,15 @@ import QtQuick
 import Qt5Compat.GraphicalEffects as GE
 import dwel.vorlane
 
-// The round picture of a user, a group or the favourites chat, composed as a whole in a layer.
-// Without an image: a disc in the owner's colour pair, darker towards the bottom, with the
-// owner's initials in white. With one: the image decoded at the avatar's size and cut to the
-// inscribed circle, or shown square when avatarCircleMask is false. The circle is a shader
-// effect; the software scene graph, which draws none, clips the image to the avatar's square.
-// Disc and circle stand half a pixel inside the layer: their antialiased rim would otherwise be
-// cut at its edges, flattening the circle where it touches them.
+// The round picture of a user, a group or the favourites chat. Without an image: a disc in the
+// owner's colour pair, darker towards the bottom, with the owner's initials in white. With one:
+// the image decoded at the avatar's size and cut to the inscribed circle, or shown square when
+// avatarCircleMask is false. The avatar provider's pictures come cut already and are drawn as
+// plain images, so that rows of a list draw their avatars without an offscreen pass each; any
+// other picture is cut by a shader effect, which the software scene graph does not draw: there
+// it is clipped to the avatar's square. Disc and circle stand half a pixel inside the square, so
+// that their antialiased rim is not cut at its edges. A translucent avatar is composed as a
+// whole in a layer, so that the initials do not show the disc through them.
 Item {
     id: root
 
@@ -21,8 +23,10 @@ Item {
     property bool avatarCircleMask: true
     // False on the software scene graph, where the image is clipped to the square instead.
     readonly property bool shaderEffects: GraphicsInfo.api !== GraphicsInfo.Software
+    // The address of the picture cut by the provider; empty for any other picture.
+    readonly property string __roundSource: root.avatarCircleMask ? Utils.roundAvatarSource(root.source) : ""
 
-    layer.enabled: true
+    layer.enabled: root.opacity < 1
 
     Rectangle {
         id: rectDefaultAvatarRect
@@ -68,10 +72,10 @@ Item {
             objectName: "avatarImage"
             anchors.fill: parent
             asynchronous: true
-            source: root.source
+            source: root.__roundSource !== "" ? root.__roundSource : root.source
             sourceSize.width: root.width
             sourceSize.height: root.height
-            visible: !root.avatarCircleMask || !root.shaderEffects
+            visible: !root.avatarCircleMask || !root.shaderEffects || root.__roundSource !== ""
         }
     }
 
@@ -90,6 +94,6 @@ Item {
         anchors.fill: parent
         source: avatarImage
         maskSource: circle
-        visible: root.avatarCircleMask && root.shaderEffects && root.source !== ""
+        visible: root.avatarCircleMask && root.shaderEffects && root.source !== "" && root.__roundSource === ""
     }
 }

@@ -30,6 +30,7 @@ TestHost {
             avatar.name = ""
             avatar.source = ""
             avatar.avatarCircleMask = true
+            avatar.opacity = 1
         }
 
         function part(name) {
@@ -190,6 +191,42 @@ TestHost {
             avatar.source = ""
             verify(part("avatarDisc").visible)
             compare(part("avatarInitials").text, "AL")
+        }
+
+        // The provider's pictures come cut round: drawn as a plain image, neither masked nor in a
+        // layer, whatever the scene graph; square when asked square.
+        function test_providerPictureDrawnPlain_data() {
+            return [{
+                    "tag": "round",
+                    "circle": true,
+                    "source": "image://avatar/support?round=true"
+                }, {
+                    "tag": "square",
+                    "circle": false,
+                    "source": "image://avatar/support"
+                }]
+        }
+
+        function test_providerPictureDrawnPlain(data) {
+            avatar.avatarCircleMask = data.circle
+            avatar.source = "image://avatar/support"
+            const image = part("avatarImage")
+            tryCompare(avatar, "imageStatus", Image.Ready)
+            compare(String(image.source), data.source)
+            verify(image.visible)
+            verify(!part("avatarMask").visible)
+            verify(!avatar.layer.enabled)
+        }
+
+        // A translucent avatar is composed as a whole, so that the initials do not show the
+        // disc through them; an opaque one draws its parts straight.
+        function test_translucentAvatarIsLayered() {
+            avatar.name = "Ann Lee"
+            verify(!avatar.layer.enabled)
+            avatar.opacity = 0.5
+            verify(avatar.layer.enabled)
+            avatar.opacity = 1
+            verify(!avatar.layer.enabled)
         }
 
         function test_imageThatFails() {
