@@ -28,28 +28,21 @@ Item {
 
     layer.enabled: root.opacity < 1
 
-    Rectangle {
-        id: rectDefaultAvatarRect
+    // A picture made once per colour pair and size and shared by every avatar showing it: one
+    // textured quad from the atlas, where a rounded gradient rectangle is many antialiased
+    // triangles drawn again in every frame.
+    Image {
+        id: disc
 
-        readonly property var avatarGradientColors: AvatarColors.getAvatarColor(root.color)
+        readonly property var colors: AvatarColors.getAvatarColor(root.color)
 
         objectName: "avatarDisc"
-        x: 0.5
-        y: 0.5
-        width: root.width - 1
-        height: root.height - 1
-        radius: width / 2
+        anchors.fill: parent
         visible: root.source === ""
-        gradient: Gradient {
-            GradientStop {
-                position: 0.0
-                color: rectDefaultAvatarRect.avatarGradientColors[0]
-            }
-            GradientStop {
-                position: 1.0
-                color: rectDefaultAvatarRect.avatarGradientColors[1]
-            }
-        }
+        sourceSize.width: root.width
+        sourceSize.height: root.height
+        source: root.width > 0 && root.height > 0
+                ? Utils.avatarDiscSource(disc.colors[0], disc.colors[1], root.width, root.height) : ""
     }
 
     Text {
