@@ -55,30 +55,6 @@ function initials(name, maxLength = 2) {
     return out
 }
 
-// The address of an avatar provider's picture asked for cut to its circle: the address with
-// "round=true" added to its query; empty for any other address, whose picture the provider does
-// not draw.
-function roundAvatarSource(source) {
-    const text = String(source ?? "")
-    if (!text.startsWith("image://avatar/") || text.length === "image://avatar/".length)
-        return ""
-    return text + (text.indexOf("?") >= 0 ? "&" : "?") + "round=true"
-}
-
-// The picture of an avatar's disc as an SVG data address: a width x height square holding, half
-// a pixel inside it, a rectangle rounded to the shorter side (a circle in a square), its fill
-// going from top to bottom (colours as "#RRGGBB") from its upper to its lower edge.
-function avatarDiscSource(top, bottom, width, height) {
-    const radius = Math.min(width - 1, height - 1) / 2
-    const svg = "<svg xmlns='http://www.w3.org/2000/svg' width='" + width + "' height='" + height
-            + "' viewBox='0 0 " + width + " " + height + "'><defs>"
-            + "<linearGradient id='g' x1='0' y1='0' x2='0' y2='1'><stop offset='0' stop-color='"
-            + top + "'/><stop offset='1' stop-color='" + bottom + "'/></linearGradient></defs>"
-            + "<rect x='0.5' y='0.5' width='" + (width - 1) + "' height='" + (height - 1) + "' rx='"
-            + radius + "' ry='" + radius + "' fill='url(#g)'/></svg>"
-    return "data:image/svg+xml;utf8," + encodeURIComponent(svg)
-}
-
 // The string form of each URL of a list (a list of URLs from C++ included), in order; nothing is
 // filtered or converted, so a local file stays a file URL.
 function urlsToStringPaths(urls) {

@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QUrl>
-#include <QUrlQuery>
 
 namespace {
 
@@ -24,52 +23,26 @@ QImage AvatarImageProvider::requestImage(const QString &id, QSize *size, const Q
     QString keyText = parts.first();
     keyText.replace(QLatin1Char('/'), QLatin1Char('_'));
     const bool isPublic = id.contains(QLatin1String("public=true"));
-    const bool round = parts.size() > 1
-        && QUrlQuery(parts.at(1)).queryItemValue(QStringLiteral("round")) == QLatin1String("true");
     const QString key
         = QString::fromUtf8(QByteArray::fromPercentEncoding(keyText.toLocal8Bit(), '%'));
     const QSize target = requestedSize.width() <= 0 || requestedSize.height() <= 0 ? QSize(100, 100)
                                                                                    : requestedSize;
 
     if (key == QLatin1String("support"))
-        return round ? roundCut(generateImage(kSupportSvg, target), target)
-                     : generateImage(kSupportSvg, target);
+        return generateImage(kSupportSvg, target);
     // The favourites chat without a picture of its own is the usual case, not a missing file.
     if (key == QLatin1String("favorites")
         && (!m_storage || m_storage->getImagePath(key, QSize(), isPublic).isEmpty()))
-        return round ? roundCut(generateImage(kFavoritesSvg, target), target)
-                     : generateImage(kFavoritesSvg, target);
+        return generateImage(kFavoritesSvg, target);
     const QImage image = m_storage ? m_storage->getImage(key, target, isPublic) : QImage();
     if (image.isNull()) {
         QImage transparent(target, QImage::Format_ARGB32);
         transparent.fill(Qt::transparent);
         return transparent;
     }
-    const QImage shown = round ? roundCut(image, target) : image;
     if (size)
-        *size = shown.size();
-    return shown;
-}
-
-QImage AvatarImageProvider::roundCut(const QImage &image, const QSize &size)
-{
-    QImage cut = image.size() == size
-        ? image.convertToFormat(QImage::Format_ARGB32_Premultiplied)
-        : image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-              .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QImage mask(size, QImage::Format_ARGB32_Premultiplied);
-    mask.fill(Qt::transparent);
-    {
-        QPainter painter(&mask);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Qt::black);
-        painter.drawEllipse(QRectF(0.5, 0.5, size.width() - 1.0, size.height() - 1.0));
-    }
-    QPainter painter(&cut);
-    painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-    painter.drawImage(0, 0, mask);
-    return cut;
+        *size = image.size();
+    return image;
 }
 
 QImage AvatarImageProvider::generateImage(const QString &svgPath, const QSize &size)

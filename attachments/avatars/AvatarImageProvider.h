@@ -4,13 +4,12 @@
 
 class AvatarStorage;
 
-// The "avatar" image provider: "image://avatar/<key>[?public=true][&q=<counter>][&round=true]"
-// answers with the stored avatar of the key at the requested size (100 x 100 when a side is 0);
-// "support" and, while nothing is stored for it, "favorites" are drawn; any other missing avatar
-// is a transparent image. With round=true the picture is brought to the requested square and
-// cut to its inscribed circle, so that a list draws it as a plain image. A "/" in the key stands
-// for the URL-safe "_". Runs on the engine's image threads and only reads through the store. The
-// store is not owned; without one nothing is stored.
+// The "avatar" image provider: "image://avatar/<key>[?public=true][&q=<counter>]" answers with the
+// stored avatar of the key at the requested size (100 x 100 when a side is 0); "support" and,
+// while nothing is stored for it, "favorites" are drawn; any other missing avatar is a
+// transparent image. A "/" in the key stands for the URL-safe "_". Runs on the engine's image
+// threads and only reads through the store. The store is not owned; without one nothing is
+// stored.
 class AvatarImageProvider : public QQuickImageProvider
 {
 public:
@@ -20,9 +19,6 @@ public:
 
     // The SVG over a dark disc 3 pixels in from every edge.
     static QImage generateImage(const QString &svgPath, const QSize &size);
-    // The image stretched to size and cut to the circle half a pixel inside it, its rim
-    // antialiased: what a circular mask of that size over the stretched image shows.
-    static QImage roundCut(const QImage &image, const QSize &size);
 
 private:
     AvatarStorage *m_storage;

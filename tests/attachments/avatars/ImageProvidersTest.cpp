@@ -86,23 +86,6 @@ bool showsQuadrants(const QImage &image, const QColor &topLeft)
         && near(image.pixelColor(3 * w / 4, 3 * h / 4), Qt::white);
 }
 
-// The share of pixel (x, y) inside the circle inscribed half a pixel inside a square of side
-// pixels, by 16 x 16 samples.
-double circleCover(int x, int y, int side)
-{
-    const double centre = side / 2.0;
-    const double radius = (side - 1) / 2.0;
-    int inside = 0;
-    for (int i = 0; i < 16; ++i) {
-        for (int j = 0; j < 16; ++j) {
-            const double dx = x + (i + 0.5) / 16 - centre;
-            const double dy = y + (j + 0.5) / 16 - centre;
-            inside += dx * dx + dy * dy <= radius * radius ? 1 : 0;
-        }
-    }
-    return inside / 256.0;
-}
-
 // Requests the image and waits for it on the calling thread, as the engine's image thread does.
 QImage request(ChatImageProvider &provider, const QString &id, const QSize &size)
 {
@@ -127,10 +110,6 @@ private slots:
     void avatarUrls_data();
     void avatarUrls();
     void avatarsWithoutAStore();
-    void roundAvatars_data();
-    void roundAvatars();
-    void roundCutFollowsTheCircle_data();
-    void roundCutFollowsTheCircle();
     void chatImagesFromEightThreadsWhileWriting();
     void chatImagesOnceTheDatabaseOpens();
     void refusedFilesAreNotShownNorCached_data();
@@ -275,99 +254,6 @@ void ImageProvidersTest::avatarsWithoutAStore()
         u"q83vEjRWeJASNFZ4kBI0Vniq_-3vASNFZ4mrze8BI0U=?q=2"_s, &reported, QSize(30, 30));
     QCOMPARE(other.size(), QSize(30, 30));
     QCOMPARE(other.pixelColor(15, 15).alpha(), 0);
-}
-
-void ImageProvidersTest::roundAvatars_data()
-{
-    QTest::addColumn<QString>("id");
-    QTest::addColumn<QSize>("requested");
-    QTest::addColumn<QString>("what");
-    const QString hash = u"q83vEjRWeJASNFZ4kBI0Vniq/-3vASNFZ4mrze8BI0U="_s;
-    QTest::newRow("private") << hash + u"?q=1&round=true"_s << QSize(40, 40) << u"private"_s;
-    QTest::newRow("public, round first")
-        << hash + u"?round=true&public=true&q=2"_s << QSize(40, 40) << u"public"_s;
-    QTest::newRow("stored larger than asked")
-        << hash + u"?q=3&round=true"_s << QSize(24, 24) << u"private"_s;
-    QTest::newRow("support") << u"support?round=true"_s << QSize(40, 40) << u"drawn"_s;
-    QTest::newRow("favorites unset")
-        << u"favorites?q=4&round=true"_s << QSize(48, 48) << u"drawn"_s;
-    QTest::newRow("nothing stored") << u"0?round=true"_s << QSize(20, 20) << u"transparent"_s;
-}
-
-// A picture asked for round comes at the asked size, cut to the inscribed circle: corners clear,
-// the picture inside, and an antialiased rim where the circle meets the square's edge.
-void ImageProvidersTest::roundAvatars()
-{
-    QFETCH(QString, id);
-    QFETCH(QSize, requested);
-    QFETCH(QString, what);
-    const QString privateFolder = m_dir->filePath(u"avatars"_s);
-    const QString publicFolder = m_dir->filePath(u"avatars_public"_s);
-    QDir().mkpath(privateFolder);
-    QDir().mkpath(publicFolder);
-    AvatarStorage storage(privateFolder, publicFolder, nullptr);
-    const QString red = m_dir->filePath(u"red.png"_s);
-    const QString blue = m_dir->filePath(u"blue.png"_s);
-    writeFile(red, png(quadrants({64, 64}, Qt::red)));
-    writeFile(blue, png(quadrants({64, 64}, Qt::magenta)));
-    const QString key = u"q83vEjRWeJASNFZ4kBI0Vniq_-3vASNFZ4mrze8BI0U="_s;
-    storage.saveImage(key, red, false, false);
-    storage.saveImage(key, blue, true, false);
-    AvatarImageProvider provider(&storage);
-
-    QSize reported;
-    const QImage image = provider.requestImage(id, &reported, requested);
-    QCOMPARE(image.size(), requested);
-    const int side = requested.width();
-    for (const QPoint corner :
-         {QPoint(0, 0), QPoint(side - 1, 0), QPoint(0, side - 1), QPoint(side - 1, side - 1)})
-        QCOMPARE(image.pixelColor(corner).alpha(), 0);
-    if (what == u"transparent"_s) {
-        QCOMPARE(image.pixelColor(side / 2, side / 2).alpha(), 0);
-        return;
-    }
-    if (what == u"drawn"_s) {
-        QCOMPARE(image.pixelColor(side / 2, 6).rgb(), QColor(0x1D, 0x1D, 0x1F).rgb());
-        return;
-    }
-    QCOMPARE(reported, requested);
-    QVERIFY(showsQuadrants(image, what == u"public"_s ? QColor(Qt::magenta) : QColor(Qt::red)));
-    const int rim = image.pixelColor(side / 2, 0).alpha();
-    QVERIFY2(rim > 40 && rim < 215, qPrintable(QString::number(rim)));
-    QCOMPARE(image.pixelColor(side / 2, side / 2).alpha(), 255);
-}
-
-void ImageProvidersTest::roundCutFollowsTheCircle_data()
-{
-    QTest::addColumn<QSize>("source");
-    QTest::addColumn<int>("side");
-    QTest::newRow("as large") << QSize(40, 40) << 40;
-    QTest::newRow("odd side") << QSize(7, 7) << 7;
-    QTest::newRow("wide source stretched") << QSize(64, 32) << 56;
-}
-
-// Every pixel's opacity is the share of it inside the circle, as a circular mask over the
-// stretched picture shows it (to an eighth: the painter's antialiasing is coarser than the
-// samples); the colour inside is the picture's.
-void ImageProvidersTest::roundCutFollowsTheCircle()
-{
-    QFETCH(QSize, source);
-    QFETCH(int, side);
-    QImage opaque(source, QImage::Format_RGB32);
-    opaque.fill(QColor(10, 120, 200));
-    const QImage cut = AvatarImageProvider::roundCut(opaque, QSize(side, side));
-    QCOMPARE(cut.size(), QSize(side, side));
-    for (int y = 0; y < side; ++y) {
-        for (int x = 0; x < side; ++x) {
-            const QColor pixel = cut.pixelColor(x, y);
-            const int expected = qRound(circleCover(x, y, side) * 255);
-            QVERIFY2(qAbs(pixel.alpha() - expected) <= 32,
-                     qPrintable(
-                         u"(%1, %2): %3, not %4"_s.arg(x).arg(y).arg(pixel.alpha()).arg(expected)));
-            if (pixel.alpha() > 128)
-                QVERIFY(near(pixel, QColor(10, 120, 200)));
-        }
-    }
 }
 
 void ImageProvidersTest::chatImagesFromEightThreadsWhileWriting()

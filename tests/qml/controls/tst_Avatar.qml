@@ -30,7 +30,6 @@ TestHost {
             avatar.name = ""
             avatar.source = ""
             avatar.avatarCircleMask = true
-            avatar.opacity = 1
         }
 
         function part(name) {
@@ -39,27 +38,9 @@ TestHost {
             return found
         }
 
-        // The disc as drawn: its colours at the middle of its first and last rows of pixels.
         function discColours() {
-            const disc = part("avatarDisc")
-            tryCompare(disc, "status", Image.Ready)
-            const image = grabImage(disc)
-            const x = Math.floor(avatar.width / 2)
-            return [image.pixel(x, 1), image.pixel(x, avatar.height - 2)]
-        }
-
-        // Each channel of colour within tolerance of the one of expected ("#rrggbb").
-        function nearColour(colour, expected, tolerance) {
-            const a = Qt.color(String(colour))
-            const b = Qt.color(expected)
-            return Math.abs(a.r - b.r) * 255 <= tolerance && Math.abs(a.g - b.g) * 255 <= tolerance
-                    && Math.abs(a.b - b.b) * 255 <= tolerance
-        }
-
-        function compareDisc(pair) {
-            const drawn = discColours()
-            verify(nearColour(drawn[0], pair[0], 12), drawn[0] + " for " + pair[0])
-            verify(nearColour(drawn[1], pair[1], 12), drawn[1] + " for " + pair[1])
+            const stops = part("avatarDisc").gradient.stops
+            return [String(stops[0].color), String(stops[1].color)]
         }
 
         function test_paletteEntry_data() {
@@ -82,7 +63,7 @@ TestHost {
                 compare(found, data.index % 7)
             if (Number.isInteger(data.index) && Math.abs(data.index) < 1000) {
                 avatar.color = data.index
-                compareDisc(pair)
+                compare(discColours(), pair.map(colour => colour.toLowerCase()))
             }
         }
 
@@ -181,44 +162,17 @@ TestHost {
             compare(font.weight, data.font().weight)
         }
 
-        // Half a pixel inside the avatar's square on each side, for the antialiased rim: the
-        // corners clear, the rim where the circle meets the edge partly covered, the middle
-        // opaque; in a wide avatar, a rectangle rounded to its height.
-        function test_disc_data() {
-            return [{
-                    "tag": "40",
-                    "width": 40,
-                    "height": 40
-                }, {
-                    "tag": "64",
-                    "width": 64,
-                    "height": 64
-                }, {
-                    "tag": "wide",
-                    "width": 112,
-                    "height": 40
-                }]
-        }
-
-        function test_disc(data) {
+        function test_disc() {
             avatar.color = 4
-            avatar.width = data.width
-            avatar.height = data.height
-            compareDisc(["#99B0FF", "#4870FF"])
-            // Grabbed over the window: where the disc leaves the square clear, the window shows.
-            const image = grabImage(part("avatarDisc"))
-            compare(image.width, data.width)
-            const window = String(grabImage(host).pixel(data.width + 4, data.height + 4))
-            const at = (x, y) => String(image.pixel(x, y))
-            verify(nearColour(at(0, 0), window, 2), at(0, 0))
-            verify(nearColour(at(data.width - 1, data.height - 1), window, 2))
-            const middle = Math.floor(data.width / 2)
-            const rim = at(middle, 0)
-            verify(!nearColour(rim, window, 12) && !nearColour(rim, at(middle, 2), 12), rim)
-            verify(!nearColour(at(middle, Math.floor(data.height / 2)), window, 40))
-            // The straight top edge of the wide one reaches past its corners' arcs.
-            if (data.width > data.height)
-                verify(!nearColour(at(data.height, 0), window, 12))
+            // Half a pixel inside the avatar's square on each side, for the antialiased rim.
+            const disc = part("avatarDisc")
+            compare(disc.radius, 19.5)
+            compare(discColours(), ["#99b0ff", "#4870ff"])
+            avatar.width = 64
+            avatar.height = 64
+            compare(disc.x, 0.5)
+            compare(disc.width, 63)
+            compare(disc.radius, 31.5)
         }
 
         // The image replaces the disc once given, is decoded at the avatar's size, and an empty
@@ -236,42 +190,6 @@ TestHost {
             avatar.source = ""
             verify(part("avatarDisc").visible)
             compare(part("avatarInitials").text, "AL")
-        }
-
-        // The provider's pictures come cut round: drawn as a plain image, neither masked nor in a
-        // layer, whatever the scene graph; square when asked square.
-        function test_providerPictureDrawnPlain_data() {
-            return [{
-                    "tag": "round",
-                    "circle": true,
-                    "source": "image://avatar/support?round=true"
-                }, {
-                    "tag": "square",
-                    "circle": false,
-                    "source": "image://avatar/support"
-                }]
-        }
-
-        function test_providerPictureDrawnPlain(data) {
-            avatar.avatarCircleMask = data.circle
-            avatar.source = "image://avatar/support"
-            const image = part("avatarImage")
-            tryCompare(avatar, "imageStatus", Image.Ready)
-            compare(String(image.source), data.source)
-            verify(image.visible)
-            verify(!part("avatarMask").visible)
-            verify(!avatar.layer.enabled)
-        }
-
-        // A translucent avatar is composed as a whole, so that the initials do not show the
-        // disc through them; an opaque one draws its parts straight.
-        function test_translucentAvatarIsLayered() {
-            avatar.name = "Ann Lee"
-            verify(!avatar.layer.enabled)
-            avatar.opacity = 0.5
-            verify(avatar.layer.enabled)
-            avatar.opacity = 1
-            verify(!avatar.layer.enabled)
         }
 
         function test_imageThatFails() {

@@ -150,47 +150,6 @@ TestCase {
         compare(Utils.initials("ann bea cy dee", data.maxLength), data.initials)
     }
 
-    function test_roundAvatarSource_data() {
-        return [{
-                "tag": "with a query",
-                "source": "image://avatar/q83v_Ej==?public=true&q=4",
-                "round": "image://avatar/q83v_Ej==?public=true&q=4&round=true"
-            }, {
-                "tag": "without a query",
-                "source": "image://avatar/support",
-                "round": "image://avatar/support?round=true"
-            }, {
-                "tag": "a URL object",
-                "source": Qt.url("image://avatar/favorites?q=2"),
-                "round": "image://avatar/favorites?q=2&round=true"
-            }, {
-                "tag": "no key",
-                "source": "image://avatar/",
-                "round": ""
-            }, {
-                "tag": "another provider",
-                "source": "image://preview/avatar/1",
-                "round": ""
-            }, {
-                "tag": "a file",
-                "source": "file:///tmp/image://avatar/1.png",
-                "round": ""
-            }, {
-                "tag": "empty",
-                "source": "",
-                "round": ""
-            }, {
-                "tag": "undefined",
-                "source": undefined,
-                "round": ""
-            }]
-        }
-
-    // Only the avatar provider's pictures are asked for cut round.
-    function test_roundAvatarSource(data) {
-        compare(Utils.roundAvatarSource(data.source), data.round)
-    }
-
     function test_urlsToStringPaths() {
         const urls = [Qt.url("file:///tmp/a%20b.txt"), Qt.url("https://example.org/x?y=1"),
                       "file:///tmp/c"]
