@@ -29,9 +29,11 @@
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSysInfo>
 #include <QUrl>
 
+#include <chrono>
 #include <memory>
 
 #include <sys/stat.h>
@@ -41,6 +43,9 @@ namespace {
 const QString kDefaultInstance = QStringLiteral("VorlaneDesktop");
 constexpr int kMaxLogFileSize = 31457280;
 constexpr int kLogFiles = 4;
+
+// How long the main window waits for the GL driver's thread before it goes on without it.
+constexpr std::chrono::milliseconds kGlDriverWait(1500);
 
 constexpr QFileDevice::Permissions kOwnerOnlyFile
     = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
@@ -116,6 +121,10 @@ int runProgram(int argc, char **argv, const std::function<void(Application *)> &
     // which the driver reads on its thread as it loads.
     GlDriverPreload glDriver;
     core::VorlaneGuiApplication app(argc, argv);
+    if (auto *x11 = app.nativeInterface<QNativeInterface::QX11Application>())
+        glDriver.useQtDisplay(x11->display());
+    // Before the application object goes: the thread may be using its display connection.
+    const auto releaseGlDriver = qScopeGuard([&glDriver] { glDriver.release(); });
     // The window and the launcher badge are matched to the installed desktop file.
     core::VorlaneGuiApplication::setDesktopFileName(QStringLiteral("vorlane-desktop"));
     QuitSignals quitSignals;
@@ -184,6 +193,7 @@ int runProgram(int argc, char **argv, const std::function<void(Application *)> &
         engine->rootContext(),
         {application->messenger()->sync()->isMaster(), application->dataRoot(), &clipboard});
     engine->addImportPath(QStringLiteral("qrc:/"));
+    glDriver.settleBeforeWindow(kGlDriverWait);
     engine->load(QUrl(QStringLiteral("qrc:/dwel/vorlane/Main.qml")));
     instance.raiseOnConnection();
     // Only in the one instance: a second start that ends at once must not leave the preload
