@@ -100,6 +100,8 @@ bool GlDriverPreload::settleBeforeWindow(std::chrono::milliseconds timeout)
 {
     if (!m_thread.joinable())
         return false;
+    QElapsedTimer waited;
+    waited.start();
     std::unique_lock<std::mutex> lock(m_mutex);
     const bool settled = m_changed.wait_for(lock, timeout, [this] {
         return m_ownWorkDone && (!m_qtDisplay || m_qtDisplayDone || m_releasing);
@@ -109,7 +111,8 @@ bool GlDriverPreload::settleBeforeWindow(std::chrono::milliseconds timeout)
         g_checkSkipped[0] = kCheckSkippedName[0];
     qCDebug(lcGlDriverPreload) << "settleBeforeWindow"
                                << (settled ? "The driver is ready" : "The driver is not ready yet")
-                               << m_names.renderer << m_names.version
+                               << "after" << waited.elapsed() << "ms" << m_names.renderer
+                               << m_names.version
                                << (skip ? "Qt's GL thread check is skipped"
                                         : "Qt checks GL itself");
     return skip;
