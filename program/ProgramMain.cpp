@@ -27,6 +27,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQmlContext>
 #include <QQuickWindow>
 #include <QScopeGuard>
@@ -169,7 +170,12 @@ int runProgram(int argc, char **argv, const std::function<void(Application *)> &
 
     interfacefont::install();
     Application *application = Application::instance();
+    // Read on the engine's loader thread while the application starts (see the document).
+    auto importsWarmUp = std::make_unique<QQmlComponent>(
+        application->engine(), QUrl(QStringLiteral("qrc:/dwel/vorlane/ImportsWarmUp.qml")),
+        QQmlComponent::Asynchronous);
     if (!application->start(argc, argv)) {
+        importsWarmUp.reset();
         dwel::logger::Logger::instance()->shutdown();
         application->shutdown();
         return 1;
@@ -195,6 +201,7 @@ int runProgram(int argc, char **argv, const std::function<void(Application *)> &
     engine->addImportPath(QStringLiteral("qrc:/"));
     glDriver.settleBeforeWindow(kGlDriverWait);
     engine->load(QUrl(QStringLiteral("qrc:/dwel/vorlane/Main.qml")));
+    importsWarmUp.reset();
     instance.raiseOnConnection();
     // Only in the one instance: a second start that ends at once must not leave the preload
     // running on the thread pool as the application goes.
