@@ -118,6 +118,13 @@ bool GlDriverPreload::settleBeforeWindow(std::chrono::milliseconds timeout)
     return skip;
 }
 
+void GlDriverPreload::windowMade()
+{
+    // Qt reads the variable once, at its first check; the processes this one starts make
+    // their own.
+    g_checkSkipped[0] = '_';
+}
+
 void GlDriverPreload::release()
 {
     std::unique_lock<std::mutex> lock(m_mutex);

@@ -47,6 +47,9 @@ public:
     // the render thread, marks that check as done. Returns whether it did.
     bool settleBeforeWindow(std::chrono::milliseconds timeout);
 
+    // Once the first window is made: the mark leaves the environment again.
+    void windowMade();
+
     // Once the windows draw with their own GL: the thread closes its connection and ends,
     // writing how long the driver took to load. Returns once the thread no longer uses Qt's
     // connection, so call it before the application object goes.

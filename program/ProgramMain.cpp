@@ -201,6 +201,7 @@ int runProgram(int argc, char **argv, const std::function<void(Application *)> &
     engine->addImportPath(QStringLiteral("qrc:/"));
     glDriver.settleBeforeWindow(kGlDriverWait);
     engine->load(QUrl(QStringLiteral("qrc:/dwel/vorlane/Main.qml")));
+    glDriver.windowMade();
     importsWarmUp.reset();
     instance.raiseOnConnection();
     // Only in the one instance: a second start that ends at once must not leave the preload

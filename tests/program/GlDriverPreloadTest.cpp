@@ -130,8 +130,8 @@ private slots:
     }
 
     // On Xvfb's llvmpipe the check is skipped, after the screen of a second connection (standing
-    // in for Qt's) is made; a variable of Qt's that someone set keeps it Qt's, and without a
-    // display nothing is skipped.
+    // in for Qt's) is made, until the window is made; a variable of Qt's that someone set keeps
+    // it Qt's, and without a display nothing is skipped.
     void skipsQtsCheck_data()
     {
         QTest::addColumn<QByteArray>("setVariable");
@@ -163,10 +163,14 @@ private slots:
         Display *second = display ? XOpenDisplay(nullptr) : nullptr;
         QCOMPARE(second != nullptr, display);
         bool skipped = false;
+        bool marked = false;
         {
             GlDriverPreload preload;
             preload.useQtDisplay(second);
             skipped = preload.settleBeforeWindow(std::chrono::seconds(30));
+            marked = qEnvironmentVariableIsSet("QT_OPENGL_NO_SANITY_CHECK");
+            // Processes started later do not inherit the mark.
+            preload.windowMade();
             preload.release();
         }
         if (second)
@@ -174,8 +178,8 @@ private slots:
         if (!setVariable.isEmpty())
             qunsetenv(setVariable.constData());
         QCOMPARE(skipped, expected);
-        QCOMPARE(qEnvironmentVariableIsSet("QT_OPENGL_NO_SANITY_CHECK"), expected);
-        qunsetenv("QT_OPENGL_NO_SANITY_CHECK");
+        QCOMPARE(marked, expected);
+        QVERIFY(!qEnvironmentVariableIsSet("QT_OPENGL_NO_SANITY_CHECK"));
     }
 
     void noDisplay()
