@@ -2,8 +2,9 @@
 
 #include <QElapsedTimer>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 
-#include <chrono>
+#include <cstdlib>
 
 #include <GL/glx.h>
 #include <X11/Xlib.h>
@@ -15,13 +16,67 @@ namespace {
 // The connection is closed at the latest this long after the start, released or not.
 constexpr auto kLongestHold = std::chrono::seconds(60);
 
+// Qt skips its GL thread check when this variable is set. It enters the environment under
+// another name before any thread runs and is renamed in place once the driver's names are
+// known, so that the environment's table never changes while other threads read it.
+char g_checkSkipped[] = "_T_OPENGL_NO_SANITY_CHECK=1";
+constexpr char kCheckSkippedName[] = "QT_OPENGL_NO_SANITY_CHECK";
+
+// Reads the names from a context current on a 1x1 pixel buffer, as Qt's check does.
+bool readDriverNames(Display *display, GlDriverPreload::DriverNames *names)
+{
+    using GetString = const GLubyte *(*)(GLenum);
+    const auto getString = reinterpret_cast<GetString>(
+        glXGetProcAddress(reinterpret_cast<const GLubyte *>("glGetString")));
+    const int configAttributes[]
+        = {GLX_DRAWABLE_TYPE, GLX_PBUFFER_BIT, GLX_RENDER_TYPE, GLX_RGBA_BIT, None};
+    int count = 0;
+    GLXFBConfig *configs
+        = glXChooseFBConfig(display, DefaultScreen(display), configAttributes, &count);
+    if (!getString || !configs || count == 0) {
+        if (configs)
+            XFree(configs);
+        return false;
+    }
+    const int bufferAttributes[] = {GLX_PBUFFER_WIDTH, 1, GLX_PBUFFER_HEIGHT, 1, None};
+    const GLXPbuffer buffer = glXCreatePbuffer(display, configs[0], bufferAttributes);
+    const GLXContext context
+        = glXCreateNewContext(display, configs[0], GLX_RGBA_TYPE, nullptr, True);
+    bool read = false;
+    if (buffer && context && glXMakeContextCurrent(display, buffer, buffer, context)) {
+        const auto text = [&](GLenum name) {
+            return QByteArray(reinterpret_cast<const char *>(getString(name)));
+        };
+        names->vendor = text(GL_VENDOR);
+        names->renderer = text(GL_RENDERER);
+        names->version = text(GL_VERSION);
+        names->glxVendor = glXGetClientString(display, GLX_VENDOR);
+        read = true;
+        glXMakeContextCurrent(display, None, None, nullptr);
+    }
+    if (context)
+        glXDestroyContext(display, context);
+    if (buffer)
+        glXDestroyPbuffer(display, buffer);
+    XFree(configs);
+    return read;
+}
+
 } // namespace
 
 GlDriverPreload::GlDriverPreload()
 {
-    if (worthwhile(qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"), qgetenv("WAYLAND_DISPLAY"),
-                   qgetenv("QT_QUICK_BACKEND")))
-        m_thread = std::thread([this] { run(); });
+    if (!worthwhile(qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"), qgetenv("WAYLAND_DISPLAY"),
+                    qgetenv("QT_QUICK_BACKEND")))
+        return;
+    // Someone who set either variable decides for Qt's check.
+    m_mayMarkChecked = !qEnvironmentVariableIsSet(kCheckSkippedName)
+        && !qEnvironmentVariableIsSet("QT_XCB_NO_THREADED_OPENGL");
+    if (m_mayMarkChecked) {
+        g_checkSkipped[0] = '_';
+        ::putenv(g_checkSkipped);
+    }
+    m_thread = std::thread([this] { run(); });
 }
 
 GlDriverPreload::~GlDriverPreload()
@@ -31,13 +86,52 @@ GlDriverPreload::~GlDriverPreload()
         m_thread.join();
 }
 
-void GlDriverPreload::release()
+void GlDriverPreload::useQtDisplay(_XDisplay *display)
 {
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
-        m_releasing = true;
+        m_qtDisplay = display;
+        m_qtDisplayDone = !display;
     }
-    m_released.notify_all();
+    m_changed.notify_all();
+}
+
+bool GlDriverPreload::settleBeforeWindow(std::chrono::milliseconds timeout)
+{
+    if (!m_thread.joinable())
+        return false;
+    QElapsedTimer waited;
+    waited.start();
+    std::unique_lock<std::mutex> lock(m_mutex);
+    const bool settled = m_changed.wait_for(lock, timeout, [this] {
+        return m_ownWorkDone && (!m_qtDisplay || m_qtDisplayDone || m_releasing);
+    });
+    const bool skip = settled && m_mayMarkChecked && m_namesRead && threadedGlKnownSafe(m_names);
+    if (skip)
+        g_checkSkipped[0] = kCheckSkippedName[0];
+    qCDebug(lcGlDriverPreload) << "settleBeforeWindow"
+                               << (settled ? "The driver is ready" : "The driver is not ready yet")
+                               << "after" << waited.elapsed() << "ms" << m_names.renderer
+                               << m_names.version
+                               << (skip ? "Qt's GL thread check is skipped"
+                                        : "Qt checks GL itself");
+    return skip;
+}
+
+void GlDriverPreload::windowMade()
+{
+    // Qt reads the variable once, at its first check; the processes this one starts make
+    // their own.
+    g_checkSkipped[0] = '_';
+}
+
+void GlDriverPreload::release()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_releasing = true;
+    m_changed.notify_all();
+    // Qt's connection ends with the application object: the thread is done with it first.
+    m_changed.wait(lock, [this] { return !m_qtDisplayBusy; });
 }
 
 bool GlDriverPreload::worthwhile(const QByteArray &platform, const QByteArray &display,
@@ -50,12 +144,39 @@ bool GlDriverPreload::worthwhile(const QByteArray &platform, const QByteArray &d
     return !display.isEmpty() && waylandDisplay.isEmpty();
 }
 
+bool GlDriverPreload::threadedGlKnownSafe(const DriverNames &names)
+{
+    if (names.glxVendor.isEmpty() || names.renderer.isEmpty() || names.vendor.isEmpty())
+        return false;
+    if (names.glxVendor == "ATI")
+        return false;
+    if (names.renderer.contains("Chromium") || names.vendor.contains("nouveau"))
+        return false;
+    if (!names.glxVendor.contains("Mesa Project"))
+        return true;
+    static const QRegularExpression mesaVersion(QStringLiteral("Mesa (\\d+)"));
+    const QRegularExpressionMatch match = mesaVersion.match(QString::fromLatin1(names.version));
+    return match.hasMatch() && match.captured(1).toInt() >= 10;
+}
+
+void GlDriverPreload::finishOwnWork(bool namesRead, const DriverNames &names)
+{
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_ownWorkDone = true;
+        m_namesRead = namesRead;
+        m_names = names;
+    }
+    m_changed.notify_all();
+}
+
 void GlDriverPreload::run()
 {
     QElapsedTimer timer;
     timer.start();
     Display *display = XOpenDisplay(nullptr);
     if (!display) {
+        finishOwnWork(false, {});
         qCDebug(lcGlDriverPreload) << "run"
                                    << "No X display to load the GL driver on";
         return;
@@ -65,9 +186,28 @@ void GlDriverPreload::run()
     if (GLXFBConfig *configs = glXGetFBConfigs(display, DefaultScreen(display), &count))
         XFree(configs);
     const qint64 loadMs = timer.elapsed();
+    DriverNames names;
+    const bool namesRead = count > 0 && readDriverNames(display, &names);
+    finishOwnWork(namesRead, names);
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        m_released.wait_for(lock, kLongestHold, [this] { return m_releasing; });
+        m_changed.wait_for(lock, kLongestHold, [this] { return m_releasing || m_qtDisplay; });
+        if (m_qtDisplay && !m_releasing) {
+            Display *qtDisplay = m_qtDisplay;
+            m_qtDisplayBusy = true;
+            lock.unlock();
+            // Qt's connection is made for use from several threads (its render thread draws
+            // through it).
+            int qtCount = 0;
+            if (GLXFBConfig *configs
+                = glXGetFBConfigs(qtDisplay, DefaultScreen(qtDisplay), &qtCount))
+                XFree(configs);
+            lock.lock();
+            m_qtDisplayBusy = false;
+            m_qtDisplayDone = true;
+            m_changed.notify_all();
+        }
+        m_changed.wait_for(lock, kLongestHold, [this] { return m_releasing; });
     }
     XCloseDisplay(display);
     qCDebug(lcGlDriverPreload) << "run"

@@ -27,11 +27,14 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQmlContext>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSysInfo>
 #include <QUrl>
 
+#include <chrono>
 #include <memory>
 
 #include <sys/stat.h>
@@ -41,6 +44,9 @@ namespace {
 const QString kDefaultInstance = QStringLiteral("VorlaneDesktop");
 constexpr int kMaxLogFileSize = 31457280;
 constexpr int kLogFiles = 4;
+
+// How long the main window waits for the GL driver's thread before it goes on without it.
+constexpr std::chrono::milliseconds kGlDriverWait(1500);
 
 constexpr QFileDevice::Permissions kOwnerOnlyFile
     = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
@@ -116,6 +122,10 @@ int runProgram(int argc, char **argv, const std::function<void(Application *)> &
     // which the driver reads on its thread as it loads.
     GlDriverPreload glDriver;
     core::VorlaneGuiApplication app(argc, argv);
+    if (auto *x11 = app.nativeInterface<QNativeInterface::QX11Application>())
+        glDriver.useQtDisplay(x11->display());
+    // Before the application object goes: the thread may be using its display connection.
+    const auto releaseGlDriver = qScopeGuard([&glDriver] { glDriver.release(); });
     // The window and the launcher badge are matched to the installed desktop file.
     core::VorlaneGuiApplication::setDesktopFileName(QStringLiteral("vorlane-desktop"));
     QuitSignals quitSignals;
@@ -160,7 +170,12 @@ int runProgram(int argc, char **argv, const std::function<void(Application *)> &
 
     interfacefont::install();
     Application *application = Application::instance();
+    // Read on the engine's loader thread while the application starts (see the document).
+    auto importsWarmUp = std::make_unique<QQmlComponent>(
+        application->engine(), QUrl(QStringLiteral("qrc:/dwel/vorlane/ImportsWarmUp.qml")),
+        QQmlComponent::Asynchronous);
     if (!application->start(argc, argv)) {
+        importsWarmUp.reset();
         dwel::logger::Logger::instance()->shutdown();
         application->shutdown();
         return 1;
@@ -184,7 +199,10 @@ int runProgram(int argc, char **argv, const std::function<void(Application *)> &
         engine->rootContext(),
         {application->messenger()->sync()->isMaster(), application->dataRoot(), &clipboard});
     engine->addImportPath(QStringLiteral("qrc:/"));
+    glDriver.settleBeforeWindow(kGlDriverWait);
     engine->load(QUrl(QStringLiteral("qrc:/dwel/vorlane/Main.qml")));
+    glDriver.windowMade();
+    importsWarmUp.reset();
     instance.raiseOnConnection();
     // Only in the one instance: a second start that ends at once must not leave the preload
     // running on the thread pool as the application goes.

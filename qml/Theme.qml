@@ -5,8 +5,8 @@ import QtQuick
 // Where every document takes its colours, fonts, length scale and picture addresses from. The
 // colour tokens hold one of the two sets, "dark" (at start) or "light"; changeTheme copies a set
 // onto them, so every binding follows in every open window. Lengths are the design's numbers
-// times scaleFactor (px() of the main window); the font loaders make the nine weights of Inter
-// available from the singleton's creation on.
+// times scaleFactor (px() of the main window); the fonts name the family Inter, whose nine
+// weights the program adds before any document is made.
 QtObject {
     id: theme
 
@@ -184,34 +184,6 @@ QtObject {
     readonly property font regularTitle2Font: theme.__font(Font.Normal, 18)
     readonly property font regularTitle25Font: theme.__font(Font.Normal, 20)
     readonly property font regularTitle3Font: theme.__font(Font.Normal, 15)
-
-    readonly property var interBlackFontLoader: FontLoader {
-        source: "qrc:/fonts/Inter-Black.ttf"
-    }
-    readonly property var interBoldFontLoader: FontLoader {
-        source: "qrc:/fonts/Inter-Bold.ttf"
-    }
-    readonly property var interExtraBoldFontLoader: FontLoader {
-        source: "qrc:/fonts/Inter-ExtraBold.ttf"
-    }
-    readonly property var interExtraLightFontLoader: FontLoader {
-        source: "qrc:/fonts/Inter-ExtraLight.ttf"
-    }
-    readonly property var interLightFontLoader: FontLoader {
-        source: "qrc:/fonts/Inter-Light.ttf"
-    }
-    readonly property var interMediumFontLoader: FontLoader {
-        source: "qrc:/fonts/Inter-Medium.ttf"
-    }
-    readonly property var interRegularFontLoader: FontLoader {
-        source: "qrc:/fonts/Inter-Regular.ttf"
-    }
-    readonly property var interSemiBoldFontLoader: FontLoader {
-        source: "qrc:/fonts/Inter-SemiBold.ttf"
-    }
-    readonly property var interThinFontLoader: FontLoader {
-        source: "qrc:/fonts/Inter-Thin.ttf"
-    }
 
     readonly property var __defaultFontMetrics: FontMetrics {}
 

@@ -47,6 +47,9 @@ Item {
             Layout.preferredHeight: px(24)
         }
         ColumnLayout {
+            // Its own width, not only its buttons': a nested layout does not always take up a
+            // width its items learn after it has been laid out.
+            Layout.preferredWidth: passwordField.width
             Layout.alignment: Qt.AlignHCenter
             spacing: px(8)
 

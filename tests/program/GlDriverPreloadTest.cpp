@@ -1,5 +1,7 @@
 // The GL driver's preload: where it is worth a thread, and on a real display the thread loads
-// the driver, waits for its release and ends, also when the display is not there.
+// the driver, waits for its release and ends, also when the display is not there; which driver
+// names let Qt's GL thread check be skipped, and that it is skipped only for those and only
+// where nobody set Qt's variables for it.
 #include "program/GlDriverPreload.h"
 #include "support/LogCapture.h"
 #include "support/TestMain.h"
@@ -7,6 +9,8 @@
 
 #include <QRegularExpression>
 #include <QTest>
+
+#include <X11/Xlib.h>
 
 class GlDriverPreloadTest : public QObject
 {
@@ -78,6 +82,104 @@ private slots:
                   .match(lines.first());
         QVERIFY2(match.hasMatch(), qPrintable(lines.first()));
         QVERIFY2(match.captured(2).toInt() > 0, qPrintable(lines.first()));
+    }
+
+    void threadedGlKnownSafe_data()
+    {
+        QTest::addColumn<QByteArray>("glxVendor");
+        QTest::addColumn<QByteArray>("vendor");
+        QTest::addColumn<QByteArray>("renderer");
+        QTest::addColumn<QByteArray>("version");
+        QTest::addColumn<bool>("expected");
+        const QByteArray mesa("Mesa Project and SGI");
+        QTest::newRow("llvmpipe, Mesa 22")
+            << mesa << QByteArray("Mesa/X.org") << QByteArray("llvmpipe (LLVM 15.0.6, 256 bits)")
+            << QByteArray("4.5 (Compatibility Profile) Mesa 22.3.6") << true;
+        QTest::newRow("Mesa 9") << mesa << QByteArray("Intel") << QByteArray("Mesa DRI Intel")
+                                << QByteArray("3.0 Mesa 9.2.1") << false;
+        QTest::newRow("Mesa 10") << mesa << QByteArray("Intel") << QByteArray("Mesa DRI Intel")
+                                 << QByteArray("3.0 Mesa 10.0") << true;
+        QTest::newRow("Mesa without a version")
+            << mesa << QByteArray("Intel") << QByteArray("Mesa DRI Intel") << QByteArray("3.0")
+            << false;
+        QTest::newRow("nouveau") << mesa << QByteArray("nouveau") << QByteArray("NV106")
+                                 << QByteArray("4.3 (Core Profile) Mesa 22.3.6") << false;
+        QTest::newRow("Chromium renderer")
+            << QByteArray("NVIDIA Corporation") << QByteArray("Humper") << QByteArray("Chromium")
+            << QByteArray("2.1 Chromium 1.9") << false;
+        QTest::newRow("NVIDIA's own")
+            << QByteArray("NVIDIA Corporation") << QByteArray("NVIDIA Corporation")
+            << QByteArray("NVIDIA GeForce GTX 1080/PCIe/SSE2")
+            << QByteArray("4.6.0 NVIDIA 525.147.05") << true;
+        QTest::newRow("ATI's client library")
+            << QByteArray("ATI") << QByteArray("ATI Technologies Inc.")
+            << QByteArray("AMD Radeon HD 7700") << QByteArray("4.5.13399") << false;
+        QTest::newRow("no names") << QByteArray() << QByteArray() << QByteArray() << QByteArray()
+                                  << false;
+    }
+
+    void threadedGlKnownSafe()
+    {
+        QFETCH(QByteArray, glxVendor);
+        QFETCH(QByteArray, vendor);
+        QFETCH(QByteArray, renderer);
+        QFETCH(QByteArray, version);
+        QFETCH(bool, expected);
+        QCOMPARE(GlDriverPreload::threadedGlKnownSafe({glxVendor, vendor, renderer, version}),
+                 expected);
+    }
+
+    // On Xvfb's llvmpipe the check is skipped, after the screen of a second connection (standing
+    // in for Qt's) is made, until the window is made; a variable of Qt's that someone set keeps
+    // it Qt's, and without a display nothing is skipped.
+    void skipsQtsCheck_data()
+    {
+        QTest::addColumn<QByteArray>("setVariable");
+        QTest::addColumn<bool>("display");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("llvmpipe") << QByteArray() << true << true;
+        QTest::newRow("no threaded GL asked for")
+            << QByteArray("QT_XCB_NO_THREADED_OPENGL") << true << false;
+        QTest::newRow("no display") << QByteArray() << false << false;
+    }
+
+    void skipsQtsCheck()
+    {
+        QFETCH(QByteArray, setVariable);
+        QFETCH(bool, display);
+        QFETCH(bool, expected);
+        qunsetenv("QT_OPENGL_NO_SANITY_CHECK");
+        XvfbDisplay xvfb(XvfbDisplay::Options {640, 480, false});
+        if (display) {
+            QString error;
+            QVERIFY2(xvfb.start(&error), qPrintable(error));
+            xvfb.exportEnvironment();
+        } else {
+            qputenv("QT_QPA_PLATFORM", "xcb");
+            qputenv("DISPLAY", ":64999");
+        }
+        if (!setVariable.isEmpty())
+            qputenv(setVariable.constData(), "1");
+        Display *second = display ? XOpenDisplay(nullptr) : nullptr;
+        QCOMPARE(second != nullptr, display);
+        bool skipped = false;
+        bool marked = false;
+        {
+            GlDriverPreload preload;
+            preload.useQtDisplay(second);
+            skipped = preload.settleBeforeWindow(std::chrono::seconds(30));
+            marked = qEnvironmentVariableIsSet("QT_OPENGL_NO_SANITY_CHECK");
+            // Processes started later do not inherit the mark.
+            preload.windowMade();
+            preload.release();
+        }
+        if (second)
+            XCloseDisplay(second);
+        if (!setVariable.isEmpty())
+            qunsetenv(setVariable.constData());
+        QCOMPARE(skipped, expected);
+        QCOMPARE(marked, expected);
+        QVERIFY(!qEnvironmentVariableIsSet("QT_OPENGL_NO_SANITY_CHECK"));
     }
 
     void noDisplay()

@@ -101,18 +101,35 @@ TestCase {
         compare(font.italic, false)
     }
 
-    // The nine weights load from the resources, all of the family Inter.
-    function test_fontLoaders_data() {
-        return ["Black", "Bold", "ExtraBold", "ExtraLight", "Light", "Medium", "Regular",
-                "SemiBold", "Thin"].map(weight => ({
-                                                       "tag": weight
-                                                   }))
+    // Each of the nine weights is drawn with its own face of Inter (the program adds the files
+    // at start), not one made bolder or lighter from another.
+    function test_fontWeights_data() {
+        return [["Thin", Font.Thin], ["ExtraLight", Font.ExtraLight], ["Light", Font.Light],
+                ["Regular", Font.Normal], ["Medium", Font.Medium], ["SemiBold", Font.DemiBold],
+                ["Bold", Font.Bold], ["ExtraBold", Font.ExtraBold], ["Black", Font.Black]].map(
+                    pair => ({
+                                 "tag": pair[0],
+                                 "weight": pair[1]
+                             }))
     }
 
-    function test_fontLoaders(data) {
-        const loader = Theme["inter" + data.tag + "FontLoader"]
-        tryCompare(loader, "status", FontLoader.Ready)
-        compare(loader.name, "Inter")
+    Component {
+        id: weightText
+
+        Text {
+            text: "Ag"
+        }
+    }
+
+    function test_fontWeights(data) {
+        const text = createTemporaryObject(weightText, this, {
+                                               "font.family": "Inter",
+                                               "font.weight": data.weight,
+                                               "font.pixelSize": 14
+                                           })
+        verify(text)
+        compare(text.fontInfo.family, "Inter")
+        compare(text.fontInfo.styleName.replace(/ /g, ""), data.tag)
     }
 
     function test_image_data() {
