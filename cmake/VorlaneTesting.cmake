@@ -81,8 +81,10 @@ function(vorlane_add_test name)
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=3600000;${ARG_ENV}"
         TIMEOUT 300)
-    if(name IN_LIST VORLANE_LONG_TESTS)
-        set_tests_properties(${name} PROPERTIES COST 1000)
+    list(FIND VORLANE_LONG_TESTS ${name} long_rank)
+    if(long_rank GREATER -1)
+        math(EXPR cost "1000 - ${long_rank}")
+        set_tests_properties(${name} PROPERTIES COST ${cost})
     endif()
     # Qt 6.4's Quick pixmap cache keeps the pictures a document loaded (image data, textures,
     # paint engines) in a cycle that is still there at LeakSanitizer's check at exit, and the
