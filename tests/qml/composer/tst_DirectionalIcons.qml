@@ -131,11 +131,17 @@ TestHost {
             const within = data.icon === "textButtonIcon" ? selection.forwardButton : page
             const icon = findChild(within, data.icon)
             verify(icon)
-            if (data.icon === "quoteIcon")
-                tryVerify(() => page.quoteItem.height > 0 && page.quoteItem.height
-                          === findChild(page.quoteItem, "quoteContent").implicitHeight)
+            // The bar grows to its content's height, again when the language changes its text.
+            const settle = () => {
+                if (data.icon === "quoteIcon")
+                    tryVerify(() => page.quoteItem.height > 0 && page.quoteItem.height
+                              === findChild(page.quoteItem, "quoteContent").implicitHeight)
+            }
+            settle()
             const english = pixelsOf(icon)
             Rig.setLanguage("ar")
+            waitForRendering(host)
+            settle()
             const arabic = pixelsOf(icon)
             Rig.setLanguage("en")
             // The icons are not symmetric: drawn as they are, their flip differs much.
