@@ -23,6 +23,7 @@
 #include "support/ProcessSignal.h"
 #include "support/PythonScript.h"
 #include "support/TestMain.h"
+#include "sync/MainDeviceImport.h"
 #include <QProcess>
 
 #include <QCoreApplication>
@@ -91,11 +92,22 @@ class DatabaseImportTest : public QObject
 private slots:
     void initTestCase() { QVERIFY(m_main.isValid()); }
 
+    void wholeImport_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("a few hundred messages") << QStringList();
+        // Messages are worked out in batches of a write step while the source is read.
+        QTest::newRow("messages over several write steps")
+            << QStringList {QStringLiteral("--messages"),
+                            QString::number(2 * vorlane::MainDeviceImport::kChunk + 600)};
+    }
+
     void wholeImport()
     {
+        QFETCH(QStringList, options);
         QTemporaryDir work;
         const QString fixture = work.filePath(QStringLiteral("main.sqlite"));
-        QVERIFY(writeFixture(fixture, {}));
+        QVERIFY(writeFixture(fixture, options));
         LinkingFixture desktop(kImportNowhere);
         QVERIFY(desktop.isValid());
         SyncManager *sync = desktop.sync();
