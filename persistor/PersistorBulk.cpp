@@ -4,6 +4,7 @@
 #include "persistor/FtsTable.h"
 #include "persistor/PersistorLogging.h"
 #include "persistor/SqlQuery.h"
+#include "persistor/SqlUtils.h"
 
 #include <QtConcurrent/QtConcurrentMap>
 
@@ -26,8 +27,14 @@ Persistor::BulkRow Persistor::prepareRow(const ObjectPtr &obj) const
     const QByteArray dump = objectDump(obj);
     const QByteArray hash = objectHash(obj, dump);
     row.values.reserve(m_bindFields.size());
-    for (const Field &field : m_bindFields)
-        row.values.append(bindValue(obj, field, dump, hash));
+    for (const Field &field : m_bindFields) {
+        QVariant value = bindValue(obj, field, dump, hash);
+        // Texts in the UTF-8 the statement takes, converted here instead of at the write (an
+        // empty text converts to an empty array, not a null one).
+        if (field.type() == QMetaType::QString && !utils::isVariantNull(value))
+            value = value.toString().toUtf8();
+        row.values.append(value);
+    }
     return row;
 }
 
@@ -81,9 +88,20 @@ bool Persistor::storeBulk(const BulkRows &rows)
                 continue;
             }
             for (int i = 0; i < m_bindFields.size(); ++i) {
-                if (m_upsertPositions.at(i) > 0)
-                    upsert.bindValue(m_upsertPositions.at(i), row.values.at(i),
-                                     m_bindFields.at(i).type());
+                const int position = m_upsertPositions.at(i);
+                if (position <= 0)
+                    continue;
+                // The rows outlive the statement's step: their bytes are bound where they are.
+                const QVariant &value = row.values.at(i);
+                const QMetaType::Type type = m_bindFields.at(i).type();
+                if (value.typeId() == QMetaType::QByteArray
+                    && (type == QMetaType::QString || type == QMetaType::QByteArray)
+                    && !utils::isVariantNull(value))
+                    upsert.bindUncopied(position,
+                                        *static_cast<const QByteArray *>(value.constData()),
+                                        type == QMetaType::QString);
+                else
+                    upsert.bindValue(position, value, type);
             }
             bindRowId(upsert, m_upsertPositions.last(), row.id);
             if (!upsert.execVerbose({}, QStringLiteral("persist Error:")))
