@@ -94,12 +94,13 @@ bool Persistor::storeBulk(const BulkRows &rows)
                 // The rows outlive the statement's step: their bytes are bound where they are.
                 const QVariant &value = row.values.at(i);
                 const QMetaType::Type type = m_bindFields.at(i).type();
-                if (value.typeId() == QMetaType::QByteArray
-                    && (type == QMetaType::QString || type == QMetaType::QByteArray)
-                    && !utils::isVariantNull(value))
-                    upsert.bindUncopied(position,
-                                        *static_cast<const QByteArray *>(value.constData()),
-                                        type == QMetaType::QString);
+                // A null array binds NULL, as bindValue binds it.
+                const auto *bytes = value.typeId() == QMetaType::QByteArray
+                    ? static_cast<const QByteArray *>(value.constData())
+                    : nullptr;
+                if (bytes && !bytes->isNull()
+                    && (type == QMetaType::QString || type == QMetaType::QByteArray))
+                    upsert.bindUncopied(position, *bytes, type == QMetaType::QString);
                 else
                     upsert.bindValue(position, value, type);
             }
