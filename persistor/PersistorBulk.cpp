@@ -6,7 +6,8 @@
 #include "persistor/SqlQuery.h"
 #include "persistor/SqlUtils.h"
 
-#include <QtConcurrent/QtConcurrentMap>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -44,13 +45,26 @@ Persistor::BulkRows Persistor::prepareBulk(const ObjectPtrVector &objs) const
     rows.reserve(objs.size());
     for (const ObjectPtr &obj : objs)
         rows.append({obj, {}, {}});
-    const auto prepare = [this](BulkRow &row) {
-        row = prepareRow(row.object);
-    };
-    if (rows.size() < kParallelRows)
-        std::for_each(rows.begin(), rows.end(), prepare);
-    else
-        QtConcurrent::blockingMap(rows, prepare);
+    if (rows.size() < kParallelRows) {
+        for (BulkRow &row : rows)
+            row = prepareRow(row.object);
+        return rows;
+    }
+    // Slices as tasks of their own: one that no thread has taken when it is waited for runs on the
+    // waiting thread, so that a caller holding the pool's only thread still gets its rows.
+    BulkRow *data = rows.data();
+    const qsizetype slices = std::max(1, QThreadPool::globalInstance()->maxThreadCount());
+    const qsizetype step = (rows.size() + slices - 1) / slices;
+    QList<QFuture<void>> tasks;
+    for (qsizetype start = 0; start < rows.size(); start += step) {
+        const qsizetype end = std::min(rows.size(), start + step);
+        tasks.append(QtConcurrent::run([this, data, start, end] {
+            for (qsizetype i = start; i < end; ++i)
+                data[i] = prepareRow(data[i].object);
+        }));
+    }
+    for (QFuture<void> &task : tasks)
+        task.waitForFinished();
     return rows;
 }
 

@@ -13,7 +13,7 @@
 #include <QFuture>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QtConcurrent/QtConcurrentMap>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <utility>
 
@@ -38,14 +38,20 @@ using BulkRows = dwel::persistor::Persistor::BulkRows;
 
 // The rows of messages worked out on the pool's threads, a batch at a time, while the loop reads
 // the next ones: each message's links (found in its body alone), then its row. The loop hands a
-// message over once it is complete and touches it no more.
+// message over once it is complete and touches it no more. A batch no thread has taken yet when
+// the rows are asked for is worked out by the asking thread, so that an import that holds the
+// pool's only thread still ends.
 class MessageRows
 {
 public:
     explicit MessageRows(dwel::persistor::PersistorPtr persistor)
         : m_persistor(std::move(persistor))
     { }
-    ~MessageRows() { waitForAll(); }
+    ~MessageRows()
+    {
+        for (QFuture<BulkRows> &batch : m_batches)
+            batch.waitForFinished();
+    }
     MessageRows(const MessageRows &) = delete;
     MessageRows &operator=(const MessageRows &) = delete;
 
@@ -61,8 +67,8 @@ public:
     {
         startBatch();
         BulkRows rows;
-        for (QFuture<dwel::persistor::Persistor::BulkRow> &batch : m_batches)
-            rows.append(batch.results());
+        for (QFuture<BulkRows> &batch : m_batches)
+            rows.append(batch.result());
         m_batches.clear();
         return rows;
     }
@@ -72,24 +78,22 @@ private:
     {
         if (m_batch.isEmpty())
             return;
-        const dwel::persistor::Persistor *persistor = m_persistor.data();
         m_batches.append(
-            QtConcurrent::mapped(std::exchange(m_batch, {}), [persistor](const LinkedBody &item) {
-                const auto message = QProtobufPersistObject::cast<Proto::Message>(item.object);
-                message->setLinks(Utils::getUrlsFromText(item.body).join(u' '));
-                return persistor->prepareRow(item.object);
+            QtConcurrent::run([persistor = m_persistor.data(), batch = std::exchange(m_batch, {})] {
+                BulkRows rows;
+                rows.reserve(batch.size());
+                for (const LinkedBody &item : batch) {
+                    QProtobufPersistObject::cast<Proto::Message>(item.object)
+                        ->setLinks(Utils::getUrlsFromText(item.body).join(u' '));
+                    rows.append(persistor->prepareRow(item.object));
+                }
+                return rows;
             }));
-    }
-
-    void waitForAll()
-    {
-        for (QFuture<dwel::persistor::Persistor::BulkRow> &batch : m_batches)
-            batch.waitForFinished();
     }
 
     dwel::persistor::PersistorPtr m_persistor;
     QList<LinkedBody> m_batch;
-    QList<QFuture<dwel::persistor::Persistor::BulkRow>> m_batches;
+    QList<QFuture<BulkRows>> m_batches;
 };
 
 // A key hash from the main device in the stored form; other texts stay as they are.

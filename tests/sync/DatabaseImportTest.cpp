@@ -33,9 +33,11 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QMutex>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
+#include <QThreadPool>
 
 #include <csignal>
 
@@ -95,16 +97,26 @@ private slots:
     void wholeImport_data()
     {
         QTest::addColumn<QStringList>("options");
-        QTest::newRow("a few hundred messages") << QStringList();
+        // 0: as many as the machine gives.
+        QTest::addColumn<int>("poolThreads");
+        const QStringList steps {QStringLiteral("--messages"),
+                                 QString::number(2 * vorlane::MainDeviceImport::kChunk + 600)};
+        QTest::newRow("a few hundred messages") << QStringList() << 0;
         // Messages are worked out in batches of a write step while the source is read.
-        QTest::newRow("messages over several write steps")
-            << QStringList {QStringLiteral("--messages"),
-                            QString::number(2 * vorlane::MainDeviceImport::kChunk + 600)};
+        QTest::newRow("messages over several write steps") << steps << 0;
+        // The import itself holds the pool's only thread: its batches must still get done.
+        QTest::newRow("one pool thread") << steps << 1;
     }
 
     void wholeImport()
     {
         QFETCH(QStringList, options);
+        QFETCH(int, poolThreads);
+        QThreadPool *pool = QThreadPool::globalInstance();
+        const int threads = pool->maxThreadCount();
+        const auto restore = qScopeGuard([pool, threads] { pool->setMaxThreadCount(threads); });
+        if (poolThreads > 0)
+            pool->setMaxThreadCount(poolThreads);
         QTemporaryDir work;
         const QString fixture = work.filePath(QStringLiteral("main.sqlite"));
         QVERIFY(writeFixture(fixture, options));
