@@ -205,6 +205,8 @@ public:
     };
     using BulkRows = QList<BulkRow>;
     BulkRows prepareBulk(const ObjectPtrVector &objs) const;
+    // The row of one record, on the calling thread; no values for an invalid record.
+    BulkRow prepareRow(const ObjectPtr &obj) const;
     bool storeBulk(const BulkRows &rows);
     bool storeBulk(const ObjectPtrVector &objs);
 
@@ -277,8 +279,6 @@ private:
     // idPosition), upsert writes it (parameters at positions).
     WriteOutcome upsertRecord(const ObjectPtr &obj, SqlQuery &storedHash, int idPosition,
                               SqlQuery &upsert, const QList<int> &positions);
-    // The row of one record for storeBulk; no values for an invalid record.
-    BulkRow prepareRow(const ObjectPtr &obj) const;
     // Hands a signal emission to the connection's change dispatch.
     void dispatchChange(const std::function<void()> &emission);
     // The SELECT behind every load, handing each row to row; false when the statement failed.

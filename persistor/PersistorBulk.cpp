@@ -4,8 +4,10 @@
 #include "persistor/FtsTable.h"
 #include "persistor/PersistorLogging.h"
 #include "persistor/SqlQuery.h"
+#include "persistor/SqlUtils.h"
 
-#include <QtConcurrent/QtConcurrentMap>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -26,8 +28,14 @@ Persistor::BulkRow Persistor::prepareRow(const ObjectPtr &obj) const
     const QByteArray dump = objectDump(obj);
     const QByteArray hash = objectHash(obj, dump);
     row.values.reserve(m_bindFields.size());
-    for (const Field &field : m_bindFields)
-        row.values.append(bindValue(obj, field, dump, hash));
+    for (const Field &field : m_bindFields) {
+        QVariant value = bindValue(obj, field, dump, hash);
+        // Texts in the UTF-8 the statement takes, converted here instead of at the write (an
+        // empty text converts to an empty array, not a null one).
+        if (field.type() == QMetaType::QString && !utils::isVariantNull(value))
+            value = value.toString().toUtf8();
+        row.values.append(value);
+    }
     return row;
 }
 
@@ -37,13 +45,26 @@ Persistor::BulkRows Persistor::prepareBulk(const ObjectPtrVector &objs) const
     rows.reserve(objs.size());
     for (const ObjectPtr &obj : objs)
         rows.append({obj, {}, {}});
-    const auto prepare = [this](BulkRow &row) {
-        row = prepareRow(row.object);
-    };
-    if (rows.size() < kParallelRows)
-        std::for_each(rows.begin(), rows.end(), prepare);
-    else
-        QtConcurrent::blockingMap(rows, prepare);
+    if (rows.size() < kParallelRows) {
+        for (BulkRow &row : rows)
+            row = prepareRow(row.object);
+        return rows;
+    }
+    // Slices as tasks of their own: one that no thread has taken when it is waited for runs on the
+    // waiting thread, so that a caller holding the pool's only thread still gets its rows.
+    BulkRow *data = rows.data();
+    const qsizetype slices = std::max(1, QThreadPool::globalInstance()->maxThreadCount());
+    const qsizetype step = (rows.size() + slices - 1) / slices;
+    QList<QFuture<void>> tasks;
+    for (qsizetype start = 0; start < rows.size(); start += step) {
+        const qsizetype end = std::min(rows.size(), start + step);
+        tasks.append(QtConcurrent::run([this, data, start, end] {
+            for (qsizetype i = start; i < end; ++i)
+                data[i] = prepareRow(data[i].object);
+        }));
+    }
+    for (QFuture<void> &task : tasks)
+        task.waitForFinished();
     return rows;
 }
 
@@ -81,9 +102,21 @@ bool Persistor::storeBulk(const BulkRows &rows)
                 continue;
             }
             for (int i = 0; i < m_bindFields.size(); ++i) {
-                if (m_upsertPositions.at(i) > 0)
-                    upsert.bindValue(m_upsertPositions.at(i), row.values.at(i),
-                                     m_bindFields.at(i).type());
+                const int position = m_upsertPositions.at(i);
+                if (position <= 0)
+                    continue;
+                // The rows outlive the statement's step: their bytes are bound where they are.
+                const QVariant &value = row.values.at(i);
+                const QMetaType::Type type = m_bindFields.at(i).type();
+                // A null array binds NULL, as bindValue binds it.
+                const auto *bytes = value.typeId() == QMetaType::QByteArray
+                    ? static_cast<const QByteArray *>(value.constData())
+                    : nullptr;
+                if (bytes && !bytes->isNull()
+                    && (type == QMetaType::QString || type == QMetaType::QByteArray))
+                    upsert.bindUncopied(position, *bytes, type == QMetaType::QString);
+                else
+                    upsert.bindValue(position, value, type);
             }
             bindRowId(upsert, m_upsertPositions.last(), row.id);
             if (!upsert.execVerbose({}, QStringLiteral("persist Error:")))

@@ -106,6 +106,26 @@ void SqlQuery::bindValue(int position, const QVariant &value, QMetaType::Type ty
     }
 }
 
+void SqlQuery::bindUncopied(int position, const QByteArray &bytes, bool text)
+{
+    if (!m_statement)
+        return;
+    checkShouldReset();
+    const char *data = bytes.isNull() ? "" : bytes.constData();
+    try {
+        if (!text)
+            m_statement->bindNoCopy(position, data, int(bytes.size()));
+        else if (!bytes.contains('\0'))
+            // Read up to the terminating NUL, which every QByteArray keeps.
+            m_statement->bindNoCopy(position, data);
+        else
+            m_statement->bind(position, std::string(data, size_t(bytes.size())));
+    } catch (const std::exception &error) {
+        qCWarning(LC).noquote() << "bindValue: Failed to bind position" << position << "of" << m_sql
+                                << error.what();
+    }
+}
+
 void SqlQuery::bindTyped(int position, const QVariant &value, QMetaType::Type type)
 {
     if (utils::isVariantNull(value)) {

@@ -10,9 +10,12 @@
 #include "sync/SourceRows.h"
 #include "sync/SyncLogging.h"
 
+#include <QFuture>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QtConcurrent/QtConcurrentMap>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <utility>
 
 using dwel::persistor::QProtobufPersistObject;
 
@@ -27,8 +30,70 @@ const QStringList kAllowedSystemTypes = {
 // A message and the body its links are found in.
 struct LinkedBody
 {
-    QSharedPointer<Proto::Message> message;
+    dwel::persistor::PersistableObjectPtr object;
     QString body;
+};
+
+using BulkRows = dwel::persistor::Persistor::BulkRows;
+
+// The rows of messages worked out on the pool's threads, a batch at a time, while the loop reads
+// the next ones: each message's links (found in its body alone), then its row. The loop hands a
+// message over once it is complete and touches it no more. A batch no thread has taken yet when
+// the rows are asked for is worked out by the asking thread, so that an import that holds the
+// pool's only thread still ends.
+class MessageRows
+{
+public:
+    explicit MessageRows(dwel::persistor::PersistorPtr persistor)
+        : m_persistor(std::move(persistor))
+    { }
+    ~MessageRows()
+    {
+        for (QFuture<BulkRows> &batch : m_batches)
+            batch.waitForFinished();
+    }
+    MessageRows(const MessageRows &) = delete;
+    MessageRows &operator=(const MessageRows &) = delete;
+
+    void append(const dwel::persistor::PersistableObjectPtr &object, const QString &body)
+    {
+        m_batch.append({object, body});
+        if (m_batch.size() == MainDeviceImport::kChunk)
+            startBatch();
+    }
+
+    // Every row, in the order the messages came.
+    BulkRows take()
+    {
+        startBatch();
+        BulkRows rows;
+        for (QFuture<BulkRows> &batch : m_batches)
+            rows.append(batch.result());
+        m_batches.clear();
+        return rows;
+    }
+
+private:
+    void startBatch()
+    {
+        if (m_batch.isEmpty())
+            return;
+        m_batches.append(
+            QtConcurrent::run([persistor = m_persistor.data(), batch = std::exchange(m_batch, {})] {
+                BulkRows rows;
+                rows.reserve(batch.size());
+                for (const LinkedBody &item : batch) {
+                    QProtobufPersistObject::cast<Proto::Message>(item.object)
+                        ->setLinks(Utils::getUrlsFromText(item.body).join(u' '));
+                    rows.append(persistor->prepareRow(item.object));
+                }
+                return rows;
+            }));
+    }
+
+    dwel::persistor::PersistorPtr m_persistor;
+    QList<LinkedBody> m_batch;
+    QList<QFuture<BulkRows>> m_batches;
 };
 
 // A key hash from the main device in the stored form; other texts stay as they are.
@@ -113,8 +178,7 @@ bool MainDeviceImport::importMessages()
          QStringLiteral("reply_message_id"), QStringLiteral("message_type"),
          QStringLiteral("message_status"), QStringLiteral("read_notification_status"),
          QStringLiteral("delivery_notification_status"), QStringLiteral("message_system_type")});
-    ObjectPtrVector messages;
-    QList<LinkedBody> linked;
+    MessageRows prepared(m_context.db->wmessages());
     while (rows.next()) {
         const QString systemType = rows.text(QStringLiteral("message_system_type"));
         if (!kAllowedSystemTypes.contains(systemType))
@@ -212,19 +276,15 @@ bool MainDeviceImport::importMessages()
             continue;
         if (m_forwardInfo.contains(id))
             fillForwarding(*message, id, sendTime);
-        messages.append(object);
-        linked.append({message, body});
+        prepared.append(object, body);
     }
+    const BulkRows messages = prepared.take();
     if (!rows.ok())
         return false;
-    // The links of every body at once, on the pool's threads: each depends on its body alone.
-    QtConcurrent::blockingMap(linked, [](LinkedBody &item) {
-        item.message->setLinks(Utils::getUrlsFromText(item.body).join(u' '));
-    });
     applyFoundLastMessages();
     qCDebug(lcSync) << "importDatabase"
                     << "persisting messages" << messages.size();
-    persist(m_context.db->wmessages(), messages);
+    persistRows(m_context.db->wmessages(), messages);
     if (!m_changedChats.isEmpty()) {
         qCDebug(lcSync) << "importDatabase"
                         << "persisting chats" << m_changedChats.size();

@@ -57,10 +57,38 @@ ImportOutcome MainDeviceImport::run()
     return m_outcome;
 }
 
+namespace {
+
+// Rows appended in key order fill their pages as a copy of the table would; rows written at the
+// front leave each page half empty. Items of one key keep their order, so the last one still
+// wins. Keys of another type than an integer leave the order as it is.
+template<typename Item, typename KeyOf>
+QList<Item> inKeyOrder(const dwel::persistor::PersistorPtr &persistor, const QList<Item> &items,
+                       KeyOf keyOf)
+{
+    if (persistor->idField().valueType() != QMetaType::LongLong)
+        return items;
+    QList<std::pair<qint64, qsizetype>> keys;
+    keys.reserve(items.size());
+    for (qsizetype i = 0; i < items.size(); ++i)
+        keys.append({keyOf(items.at(i)).toLongLong(), i});
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    QList<Item> ordered;
+    ordered.reserve(items.size());
+    for (const auto &key : std::as_const(keys))
+        ordered.append(items.at(key.second));
+    return ordered;
+}
+
+} // namespace
+
 void MainDeviceImport::persist(const dwel::persistor::PersistorPtr &persistor,
                                const ObjectPtrVector &records)
 {
-    const ObjectPtrVector ordered = inKeyOrder(persistor, records);
+    const ObjectPtrVector ordered
+        = inKeyOrder(persistor, records,
+                     [&persistor](const ObjectPtr &record) { return persistor->objectId(record); });
     for (qsizetype start = 0; start < ordered.size(); start += kChunk) {
         // Worked out before the hold: only the write holds the other writers up.
         const dwel::persistor::Persistor::BulkRows rows
@@ -69,26 +97,13 @@ void MainDeviceImport::persist(const dwel::persistor::PersistorPtr &persistor,
     }
 }
 
-MainDeviceImport::ObjectPtrVector
-MainDeviceImport::inKeyOrder(const dwel::persistor::PersistorPtr &persistor,
-                             const ObjectPtrVector &records)
+void MainDeviceImport::persistRows(const dwel::persistor::PersistorPtr &persistor,
+                                   const dwel::persistor::Persistor::BulkRows &rows)
 {
-    if (persistor->idField().valueType() != QMetaType::LongLong)
-        return records;
-    // Rows appended in key order fill their pages as a copy of the table would; rows written at
-    // the front leave each page half empty. Records of one key keep their order, so the last
-    // one still wins.
-    QList<std::pair<qint64, qsizetype>> keys;
-    keys.reserve(records.size());
-    for (qsizetype i = 0; i < records.size(); ++i)
-        keys.append({persistor->objectId(records.at(i)).toLongLong(), i});
-    std::stable_sort(keys.begin(), keys.end(),
-                     [](const auto &a, const auto &b) { return a.first < b.first; });
-    ObjectPtrVector ordered;
-    ordered.reserve(records.size());
-    for (const auto &key : std::as_const(keys))
-        ordered.append(records.at(key.second));
-    return ordered;
+    const dwel::persistor::Persistor::BulkRows ordered = inKeyOrder(
+        persistor, rows, [](const dwel::persistor::Persistor::BulkRow &row) { return row.id; });
+    for (qsizetype start = 0; start < ordered.size(); start += kChunk)
+        held([&] { return persistor->storeBulk(ordered.mid(start, kChunk)); });
 }
 
 } // namespace vorlane

@@ -106,8 +106,9 @@ private:
     }
     // Writes records in steps of kChunk, each in a hold of its own, in the order of their keys.
     void persist(const dwel::persistor::PersistorPtr &persistor, const ObjectPtrVector &records);
-    static ObjectPtrVector inKeyOrder(const dwel::persistor::PersistorPtr &persistor,
-                                      const ObjectPtrVector &records);
+    // The same for rows worked out beforehand (Persistor::prepareRow).
+    void persistRows(const dwel::persistor::PersistorPtr &persistor,
+                     const dwel::persistor::Persistor::BulkRows &rows);
 
     bool readCreds();
     bool readContactHashes();

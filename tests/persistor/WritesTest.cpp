@@ -33,6 +33,8 @@ private slots:
     void persistInsertsUpdatesAndSkips();
     void storeCountsUnchangedRowsAsStored();
     void storeBulkWritesAsPersistSilently();
+    void storeBulkKeepsTextsAsPersist_data();
+    void storeBulkKeepsTextsAsPersist();
     void persistAnnouncesInsertedBeforeUpdated();
     void emptyLists();
     void invalidRecordsAreSkippedAndReported();
@@ -201,6 +203,35 @@ void WritesTest::storeBulkWritesAsPersistSilently()
     LogCapture log;
     QVERIFY(!m_persistor->storeBulk({object(clash), object(5)}));
     QCOMPARE(storedIds(), (QList<qint64> {1, 2, 3, 5}));
+}
+
+void WritesTest::storeBulkKeepsTextsAsPersist_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("empty, not null") << QStringLiteral("");
+    QTest::newRow("a NUL inside") << QStringLiteral("before") + QChar(0) + QStringLiteral("after");
+    QTest::newRow("outside ASCII")
+        << QStringLiteral("\u0645\u0631\u062d\u0628\u0627 \U0001F600 \u00e9");
+}
+
+// The texts a bulk store binds from its rows' bytes are stored as persist binds them: empty
+// text stays empty text (not NULL), a NUL does not cut the text short.
+void WritesTest::storeBulkKeepsTextsAsPersist()
+{
+    QFETCH(QString, text);
+    Proto::Message message = MessageTable::message(1, text);
+    message.setSenderPkHash(text);
+    message.setStatus(QString());
+    QVERIFY(m_persistor->storeBulk({object(message)}));
+    const QJsonArray bulk
+        = SqliteOracle::rows(m_path, QStringLiteral("messages"), QStringLiteral("messageId"));
+    QCOMPARE(bulk.size(), 1);
+    QVERIFY(m_persistor->removeAll());
+    QVERIFY(m_persistor->persist({object(message)}));
+    QCOMPARE(SqliteOracle::rows(m_path, QStringLiteral("messages"), QStringLiteral("messageId")),
+             bulk);
+    QCOMPARE(MessageTable::record(m_persistor->loadById(1)).text(), text);
 }
 
 void WritesTest::persistAnnouncesInsertedBeforeUpdated()

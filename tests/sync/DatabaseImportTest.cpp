@@ -23,6 +23,7 @@
 #include "support/ProcessSignal.h"
 #include "support/PythonScript.h"
 #include "support/TestMain.h"
+#include "sync/MainDeviceImport.h"
 #include <QProcess>
 
 #include <QCoreApplication>
@@ -32,9 +33,11 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QMutex>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
+#include <QThreadPool>
 
 #include <csignal>
 
@@ -91,11 +94,32 @@ class DatabaseImportTest : public QObject
 private slots:
     void initTestCase() { QVERIFY(m_main.isValid()); }
 
+    void wholeImport_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        // 0: as many as the machine gives.
+        QTest::addColumn<int>("poolThreads");
+        const QStringList steps {QStringLiteral("--messages"),
+                                 QString::number(2 * vorlane::MainDeviceImport::kChunk + 600)};
+        QTest::newRow("a few hundred messages") << QStringList() << 0;
+        // Messages are worked out in batches of a write step while the source is read.
+        QTest::newRow("messages over several write steps") << steps << 0;
+        // The import itself holds the pool's only thread: its batches must still get done.
+        QTest::newRow("one pool thread") << steps << 1;
+    }
+
     void wholeImport()
     {
+        QFETCH(QStringList, options);
+        QFETCH(int, poolThreads);
+        QThreadPool *pool = QThreadPool::globalInstance();
+        const int threads = pool->maxThreadCount();
+        const auto restore = qScopeGuard([pool, threads] { pool->setMaxThreadCount(threads); });
+        if (poolThreads > 0)
+            pool->setMaxThreadCount(poolThreads);
         QTemporaryDir work;
         const QString fixture = work.filePath(QStringLiteral("main.sqlite"));
-        QVERIFY(writeFixture(fixture, {}));
+        QVERIFY(writeFixture(fixture, options));
         LinkingFixture desktop(kImportNowhere);
         QVERIFY(desktop.isValid());
         SyncManager *sync = desktop.sync();
