@@ -185,7 +185,18 @@ private slots:
         QCOMPARE(sending.count(), 1);
         QVERIFY(done.wait(kTimeoutMs));
         QCOMPARE(created.count(), 0);
-        QCOMPARE(sender.messenger()->db()->messages()->loadCount(), 0);
+        // The parts are removed once the file part is "sent". The device stays in the group, so
+        // the server may already have handed the support message's own copy back: it is stored
+        // as any own message of the group, under an id of its own.
+        const auto parts = sending.first().first().value<QList<quint64>>();
+        QVERIFY(!parts.isEmpty());
+        for (const auto &row : sender.messenger()->db()->messages()->load()) {
+            const auto left = QProtobufPersistObject::cast<Proto::Message>(row);
+            QVERIFY(left);
+            QVERIFY2(!parts.contains(quint64(left->messageId())), "a part of the request stayed");
+            QVERIFY(!left->incoming());
+            QCOMPARE(left->groupUuid(), group);
+        }
         expectSupportReads(group);
         QVERIFY(sender.messenger()->db()->groups()->loadByUnique(QStringLiteral("uuid"), group));
         QCOMPARE(support->supportGroup()->peerId(), group);

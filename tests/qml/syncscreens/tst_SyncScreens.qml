@@ -47,6 +47,11 @@ TestHost {
         function prepare(language: string, theme: string): void {
             Messenger.sync.status = screen.status
             waitForRendering(host)
+            // The code is decoded at the size it is shown: a language's layout decodes it again.
+            const qr = findChild(splash.item, "qrImage")
+            if (qr && qr.visible)
+                tryVerify(() => qr.status === Image.Ready
+                          && qr.sourceSize.width === Math.ceil(qr.width))
         }
         function init() {
             Rig.reset()
