@@ -153,7 +153,8 @@ class Nginx:
         log.close()
         deadline = time.monotonic() + READY_TIMEOUT_S
         while time.monotonic() < deadline and self.proc.poll() is None:
-            if all(nginx_tls.accepting(p) for p in self.ports):
+            if all(nginx_tls.accepting(p) for p in self.ports) \
+                    and nginx_tls.owns_ports(self.proc.pid, self.ports):
                 return True
             time.sleep(0.05)
         self.stop()

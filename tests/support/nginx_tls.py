@@ -194,6 +194,30 @@ def accepting(port):
         return False
 
 
+def owns_ports(pid, ports):
+    """Whether process pid holds the sockets listening on 127.0.0.1 at every port: a port chosen
+    free may be taken by another run before nginx binds it, and that run's server answers."""
+    wanted = {"0100007F:%04X" % port for port in ports}
+    listening = {}
+    with open("/proc/net/tcp") as table:
+        next(table)
+        for line in table:
+            fields = line.split()
+            if fields[1] in wanted and fields[3] == "0A":
+                listening[fields[1]] = fields[9]
+    if len(listening) != len(wanted):
+        return False
+    held = set()
+    for fd in os.listdir("/proc/%d/fd" % pid):
+        try:
+            target = os.readlink("/proc/%d/fd/%s" % (pid, fd))
+        except OSError:
+            continue
+        if target.startswith("socket:["):
+            held.add(target[len("socket:["):-1])
+    return all(inode in held for inode in listening.values())
+
+
 def start_nginx(folder, certs, www):
     nginx_dir = os.path.join(folder, "nginx")
     os.makedirs(os.path.join(nginx_dir, "temp"), exist_ok=True)
@@ -212,7 +236,7 @@ def start_nginx(folder, certs, www):
         log.close()
         deadline = time.monotonic() + READY_TIMEOUT_S
         while time.monotonic() < deadline and proc.poll() is None:
-            if all(accepting(p) for p in ports.values()):
+            if all(accepting(p) for p in ports.values()) and owns_ports(proc.pid, ports.values()):
                 return proc, ports
             time.sleep(0.05)
         if proc.poll() is None:
