@@ -55,6 +55,21 @@ bool touch(const QString &path)
     return file.open(QIODevice::WriteOnly) && file.write("x") == 1;
 }
 
+// One incoming message, delivered: a row for the status indexes.
+Proto::Message deliveredMessage()
+{
+    Proto::Message message;
+    message.setMessageId(1);
+    message.setRemoteMessageId(500);
+    message.setSenderPkHash(u"pkA"_s);
+    message.setReceiverPkHash(u"pkOwn"_s);
+    message.setTime(1700000000001);
+    message.setStatus(u"delivered"_s);
+    message.setIncoming(true);
+    message.setText(u"kestrel"_s);
+    return message;
+}
+
 } // namespace
 
 class MigrationStepsTest : public QObject
@@ -559,15 +574,7 @@ void MigrationStepsTest::statusIndexesPaired()
 {
     {
         DatabaseManager db(m_path);
-        Proto::Message message;
-        message.setMessageId(1);
-        message.setRemoteMessageId(500);
-        message.setSenderPkHash(u"pkA"_s);
-        message.setReceiverPkHash(u"pkOwn"_s);
-        message.setTime(1700000000001);
-        message.setStatus(u"delivered"_s);
-        message.setIncoming(true);
-        message.setText(u"kestrel"_s);
+        const Proto::Message message = deliveredMessage();
         Proto::SignalMessage receipt;
         receipt.setMessageId(2);
         receipt.setRemoteMessageId(500);
@@ -614,15 +621,7 @@ void MigrationStepsTest::unreadOrderIndexed()
 {
     {
         DatabaseManager db(m_path);
-        Proto::Message message;
-        message.setMessageId(1);
-        message.setRemoteMessageId(500);
-        message.setSenderPkHash(u"pkA"_s);
-        message.setReceiverPkHash(u"pkOwn"_s);
-        message.setTime(1700000000001);
-        message.setStatus(u"delivered"_s);
-        message.setIncoming(true);
-        message.setText(u"kestrel"_s);
+        const Proto::Message message = deliveredMessage();
         QVERIFY(db.wmessages()->persist({QProtobufPersistObject::create(message)}));
     }
     QVERIFY(fixture(u"status_incoming_v21.sql"_s));
