@@ -207,8 +207,9 @@ def wordmark(width, height, colour):
             f'stroke-dasharray="{circumference * 0.78:.3f} {circumference:.3f}" '
             f'transform="rotate(-50 {c:g} {c:g})"/>\n'
             f'<circle cx="{c:g}" cy="{c:g}" r="{h * 0.08:g}" fill="{colour}"/>\n'
+            # Inter Bold sets the name 3.8 em wide: at 0.51 of the height it fits a 100 x 32 mark.
             f'<text x="{h + 4:g}" y="{h * 0.7:g}" fill="{colour}" font-family="Inter" '
-            f'font-weight="700" font-size="{h * 0.56:g}">Vorlane</text>\n')
+            f'font-weight="700" font-size="{h * 0.51:g}">Vorlane</text>\n')
     return svg(w, h, body)
 
 
