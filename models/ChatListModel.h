@@ -59,6 +59,8 @@ protected:
     dwel::persistor::Condition filter() const override { return m_condition; }
     void setupDbPageModel() override;
     void environmentSet() override;
+    // Scrolled through thousands of chats: a page per query, as each read sorts the whole list.
+    bool fetchesWholePages() const override { return true; }
 
 private:
     QString m_nameFilter;

@@ -85,6 +85,8 @@ def main():
     args = parser.parse_args()
     program = make_data_root.program_path(args.build)
     pin = ["taskset", "-c", args.cores] if args.cores else []
+    if args.cores:  # the bench itself too, so that Xvfb and the stand-in server share the cores
+        subprocess.run(["taskset", "-pc", args.cores, str(os.getpid())], check=True, stdout=subprocess.DEVNULL)
 
     print(startup_bench.machine_line(args.cores))
     work, home = make_data_root.working_copy(args.data_root, "bench-scroll-")

@@ -5,6 +5,7 @@
 #include "ModelTestDatabase.h"
 
 #include "messenger/parsing/Peer.h"
+#include "models/ChatListModel.h"
 #include "models/MessageListModel.h"
 #include "persistor/QProtobufPersistObject.h"
 #include "support/TestMain.h"
@@ -245,44 +246,62 @@ private slots:
 
     void edgeFetches_data()
     {
-        QTest::addColumn<bool>("messages");
+        QTest::addColumn<QString>("list");
         QTest::addColumn<double>("position");
         QTest::addColumn<int>("fetched");
         // A list by default fetches more the nearer the view is to the end.
-        QTest::newRow("zone border") << false << 0.2 << 0;
-        QTest::newRow("just inside") << false << 0.19 << 1;
-        QTest::newRow("0.1") << false << 0.1 << 9;
-        QTest::newRow("top edge") << false << 0.0 << 19;
-        QTest::newRow("middle") << false << 0.5 << 0;
-        QTest::newRow("bottom edge") << false << 1.0 << 19;
-        // The message list fetches a whole page of half the window wherever the view stands in
-        // the zone: one query per page a view scrolls through, not one per row.
-        QTest::newRow("messages: zone border") << true << 0.2 << 0;
-        QTest::newRow("messages: just inside") << true << 0.19 << 30;
-        QTest::newRow("messages: top edge") << true << 0.0 << 30;
-        QTest::newRow("messages: middle") << true << 0.5 << 0;
-        QTest::newRow("messages: just inside at the bottom") << true << 0.81 << 30;
-        QTest::newRow("messages: bottom edge") << true << 1.0 << 30;
+        QTest::newRow("zone border") << QStringLiteral("ids") << 0.2 << 0;
+        QTest::newRow("just inside") << QStringLiteral("ids") << 0.19 << 1;
+        QTest::newRow("0.1") << QStringLiteral("ids") << 0.1 << 9;
+        QTest::newRow("top edge") << QStringLiteral("ids") << 0.0 << 19;
+        QTest::newRow("middle") << QStringLiteral("ids") << 0.5 << 0;
+        QTest::newRow("bottom edge") << QStringLiteral("ids") << 1.0 << 19;
+        // The message list and the chat list fetch a whole page of half the window wherever the
+        // view stands in the zone: one query per page a view scrolls through, not one per row.
+        QTest::newRow("messages: zone border") << QStringLiteral("messages") << 0.2 << 0;
+        QTest::newRow("messages: just inside") << QStringLiteral("messages") << 0.19 << 30;
+        QTest::newRow("messages: top edge") << QStringLiteral("messages") << 0.0 << 30;
+        QTest::newRow("messages: middle") << QStringLiteral("messages") << 0.5 << 0;
+        QTest::newRow("messages: just inside at the bottom")
+            << QStringLiteral("messages") << 0.81 << 30;
+        QTest::newRow("messages: bottom edge") << QStringLiteral("messages") << 1.0 << 30;
+        // The chat list stands at its top: nothing comes before it.
+        QTest::newRow("chats: top edge") << QStringLiteral("chats") << 0.0 << 0;
+        QTest::newRow("chats: middle") << QStringLiteral("chats") << 0.5 << 0;
+        QTest::newRow("chats: just inside at the bottom") << QStringLiteral("chats") << 0.81 << 30;
+        QTest::newRow("chats: bottom edge") << QStringLiteral("chats") << 1.0 << 30;
     }
 
     void edgeFetches()
     {
-        QFETCH(bool, messages);
+        QFETCH(QString, list);
         QFETCH(double, position);
         QFETCH(int, fetched);
         ModelTestDatabase db;
         QVERIFY(db.isOpen());
         QVERIFY(storeChat(db, 300));
+        QList<Proto::Chat> chats;
+        for (int i = 0; i < 300; ++i)
+            chats.append(
+                chat(i + 1, keyHash(i + 2), QStringLiteral("c%1").arg(i), 1700000000000 + i));
+        QVERIFY(db.store(DatabaseManager::PersistorChats, records(chats)));
         vorlane::Peer peer(vorlane::PeerData {vorlane::PeerData::PeerTypeUser, keyHash(1)});
         MessageListModel messageList;
         IdListModel idList;
-        BaseListModel &model = messages ? static_cast<BaseListModel &>(messageList) : idList;
+        ChatListModel chatList;
+        BaseListModel &model = list == QLatin1String("messages")
+            ? static_cast<BaseListModel &>(messageList)
+            : list == QLatin1String("chats") ? static_cast<BaseListModel &>(chatList)
+                                             : idList;
         model.setEnvironment(&db);
         model.setAutoScroll(false);
-        if (messages) {
+        if (list == QLatin1String("messages")) {
             messageList.setPeer(&peer);
             messageList.setPersistor(db.db()->messages());
             QVERIFY(messageList.requestGetMessage(QStringLiteral("1150")) >= 0);
+        } else if (list == QLatin1String("chats")) {
+            chatList.setPersistor(db.db()->chats());
+            QCOMPARE(chatList.rowCount(), 60);
         } else {
             idList.setPersistor(db.db()->messages());
             idList.dbPageModel()->setOrderedColumns(
