@@ -25,6 +25,10 @@ BaseChatItemDelegate {
     readonly property bool showSender: root.isGroupChat && !root.hasDraft
                                        && root.lastMessageType !== "group_member_change"
                                        && root.lastMessageType !== "conference"
+    readonly property bool showsOnlineDot: root.isOnline && !root.isFavorites
+    readonly property bool showsGroupCallBadge: root.isGroupCall && !root.isFavorites
+    readonly property bool showsNotFriendBadge: root.user.valid && !root.isFavorites && !root.user.isSupport
+                                                && (!root.friend.valid || !root.friend.isFriend)
     readonly property color highlightColor: Theme.alpha(Theme.surfaceDimmerAccentColor, 0.3)
 
     // The sender line of a group chat.
@@ -89,8 +93,9 @@ BaseChatItemDelegate {
                 name: root.name
                 source: root.avatarUrl
 
+                // The badges are made only while they show: most rows have none.
                 // The online dot.
-                Item {
+                Loader {
                     objectName: "lastSeenBadge"
                     anchors.right: parent.right
                     anchors.bottom: parent.bottom
@@ -98,22 +103,25 @@ BaseChatItemDelegate {
                     anchors.bottomMargin: px(2)
                     width: px(12)
                     height: px(12)
-                    visible: root.isOnline && !root.isFavorites
+                    visible: root.showsOnlineDot
+                    active: root.showsOnlineDot
 
-                    BadgeRing {
-                        anchors.fill: parent
-                    }
-                    Rectangle {
-                        anchors.centerIn: parent
-                        width: px(8)
-                        height: px(8)
-                        radius: width / 2
-                        color: Theme.textAccentColor
+                    sourceComponent: Item {
+                        BadgeRing {
+                            anchors.fill: parent
+                        }
+                        Rectangle {
+                            anchors.centerIn: parent
+                            width: px(8)
+                            height: px(8)
+                            radius: width / 2
+                            color: Theme.textAccentColor
+                        }
                     }
                 }
 
                 // A group call runs in the group.
-                Item {
+                Loader {
                     objectName: "groupCallBadge"
                     anchors.right: parent.right
                     anchors.bottom: parent.bottom
@@ -121,42 +129,45 @@ BaseChatItemDelegate {
                     anchors.bottomMargin: -px(2)
                     width: px(24)
                     height: px(24)
-                    visible: root.isGroupCall && !root.isFavorites
+                    visible: root.showsGroupCallBadge
+                    active: root.showsGroupCallBadge
 
-                    BadgeRing {
-                        anchors.fill: parent
-                    }
-                    Rectangle {
-                        objectName: "groupCallCircle"
-                        anchors.centerIn: parent
-                        width: px(20)
-                        height: px(20)
-                        radius: width / 2
-                        color: root.isActiveCall || root.isOutgoingGroupCall ? Theme.textAccentColor
-                                                                             : Theme.textSuccessColor
-
-                        VectorImage {
-                            objectName: "groupCallPhone"
-                            anchors.centerIn: parent
-                            width: px(12)
-                            height: px(12)
-                            visible: root.isWaitingCall && !root.isOutgoingGroupCall
-                            source: Theme.image("Icon/24/fill/phone_bold")
-                            color: String(Theme.textAlwaysWhiteColor)
+                    sourceComponent: Item {
+                        BadgeRing {
+                            anchors.fill: parent
                         }
-                        CallBars {
-                            objectName: "groupCallBars"
+                        Rectangle {
+                            objectName: "groupCallCircle"
                             anchors.centerIn: parent
-                            width: px(12)
-                            height: px(12)
-                            visible: !(root.isWaitingCall && !root.isOutgoingGroupCall)
-                            running: parent.parent.visible && visible
+                            width: px(20)
+                            height: px(20)
+                            radius: width / 2
+                            color: root.isActiveCall || root.isOutgoingGroupCall ? Theme.textAccentColor
+                                                                                 : Theme.textSuccessColor
+
+                            VectorImage {
+                                objectName: "groupCallPhone"
+                                anchors.centerIn: parent
+                                width: px(12)
+                                height: px(12)
+                                visible: root.isWaitingCall && !root.isOutgoingGroupCall
+                                source: Theme.image("Icon/24/fill/phone_bold")
+                                color: String(Theme.textAlwaysWhiteColor)
+                            }
+                            CallBars {
+                                objectName: "groupCallBars"
+                                anchors.centerIn: parent
+                                width: px(12)
+                                height: px(12)
+                                visible: !(root.isWaitingCall && !root.isOutgoingGroupCall)
+                                running: visible
+                            }
                         }
                     }
                 }
 
                 // Not a friend yet.
-                Item {
+                Loader {
                     objectName: "notFriendBadge"
                     anchors.right: parent.right
                     anchors.top: parent.top
@@ -164,26 +175,28 @@ BaseChatItemDelegate {
                     anchors.topMargin: -px(2)
                     width: px(24)
                     height: px(24)
-                    visible: root.user.valid && !root.isFavorites && !root.user.isSupport
-                             && (!root.friend.valid || !root.friend.isFriend)
+                    visible: root.showsNotFriendBadge
+                    active: root.showsNotFriendBadge
 
-                    BadgeRing {
-                        anchors.fill: parent
-                    }
-                    Rectangle {
-                        anchors.centerIn: parent
-                        width: px(20)
-                        height: px(20)
-                        radius: width / 2
-                        color: Theme.textSecondaryColor
-
-                        VectorImage {
+                    sourceComponent: Item {
+                        BadgeRing {
+                            anchors.fill: parent
+                        }
+                        Rectangle {
                             anchors.centerIn: parent
-                            width: px(12)
-                            height: px(12)
-                            source: Theme.image("Icon/12/fill/not_added")
-                            coloredNodes: ["path/stroke"]
-                            color: String(Theme.textPrimaryColor)
+                            width: px(20)
+                            height: px(20)
+                            radius: width / 2
+                            color: Theme.textSecondaryColor
+
+                            VectorImage {
+                                anchors.centerIn: parent
+                                width: px(12)
+                                height: px(12)
+                                source: Theme.image("Icon/12/fill/not_added")
+                                coloredNodes: ["path/stroke"]
+                                color: String(Theme.textPrimaryColor)
+                            }
                         }
                     }
                 }
@@ -310,7 +323,8 @@ BaseChatItemDelegate {
                         maximumLineCount: root.showSender ? 1 : 2
                     }
 
-                    RowLayout {
+                    // Made only for a call: the call's record is read only then.
+                    Loader {
                         id: callRow
 
                         objectName: "callMessageLayout"
@@ -320,22 +334,42 @@ BaseChatItemDelegate {
                         anchors.right: unreadCount.visible ? unreadCount.left : parent.right
                         anchors.rightMargin: unreadCount.visible ? px(4) : 0
                         visible: root.showCallLine
-                        spacing: px(4)
+                        active: root.showCallLine
 
-                        ColorizedImage {
-                            objectName: "callIcon"
-                            source: Theme.image(callLine.icon)
-                            color: callLine.iconColor
-                        }
-                        Label {
-                            objectName: "callText"
-                            Layout.fillWidth: true
-                            text: callLine.text
-                            font: Theme.regularBodyFont
-                            color: callLine.textColor
-                            horizontalAlignment: Text.AlignLeft
-                            elide: Text.ElideRight
-                            maximumLineCount: 1
+                        sourceComponent: RowLayout {
+                            spacing: px(4)
+
+                            ColorizedImage {
+                                objectName: "callIcon"
+                                source: Theme.image(callLine.icon)
+                                color: callLine.iconColor
+                            }
+                            Label {
+                                objectName: "callText"
+                                Layout.fillWidth: true
+                                text: callLine.text
+                                font: Theme.regularBodyFont
+                                color: callLine.textColor
+                                horizontalAlignment: Text.AlignLeft
+                                elide: Text.ElideRight
+                                maximumLineCount: 1
+                            }
+
+                            CallInfo {
+                                id: callInfo
+
+                                callId: root.lastMessageId
+                            }
+
+                            // What the call line shows for the last call.
+                            CallStatus {
+                                id: callLine
+
+                                group: callInfo.groupUuid !== ""
+                                connected: callInfo.voiceStartedAt !== "0" && callInfo.voiceStartedAt !== ""
+                                incoming: callInfo.incoming
+                                durationMs: callInfo.duration
+                            }
                         }
                     }
 
@@ -376,22 +410,6 @@ BaseChatItemDelegate {
         pkHash: messageInfo.valid && root.lastMessageType === "group_member_change"
                 ? messageInfo.receiverPkHash : ""
     }
-    CallInfo {
-        id: callInfo
-
-        callId: root.showCallLine ? root.lastMessageId : ""
-    }
-
-    // What the call line shows for the last call.
-    CallStatus {
-        id: callLine
-
-        group: callInfo.groupUuid !== ""
-        connected: callInfo.voiceStartedAt !== "0" && callInfo.voiceStartedAt !== ""
-        incoming: callInfo.incoming
-        durationMs: callInfo.duration
-    }
-
     // The ring around a badge: the window's background, covered by the row's highlight while the
     // row is current, so that it matches the row's background.
     component BadgeRing: Item {

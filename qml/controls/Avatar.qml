@@ -21,6 +21,7 @@ Item {
     property bool avatarCircleMask: true
     // False on the software scene graph, where the image is clipped to the square instead.
     readonly property bool shaderEffects: GraphicsInfo.api !== GraphicsInfo.Software
+    readonly property bool __masked: root.avatarCircleMask && root.shaderEffects && root.source !== ""
 
     layer.enabled: true
 
@@ -85,11 +86,16 @@ Item {
         visible: false
     }
 
-    GE.OpacityMask {
+    // Made only for an image: most avatars are discs, and a list makes them by the dozen.
+    Loader {
         objectName: "avatarMask"
         anchors.fill: parent
-        source: avatarImage
-        maskSource: circle
-        visible: root.avatarCircleMask && root.shaderEffects && root.source !== ""
+        visible: root.__masked
+        active: root.__masked
+
+        sourceComponent: GE.OpacityMask {
+            source: avatarImage
+            maskSource: circle
+        }
     }
 }
