@@ -278,9 +278,11 @@ PageWithSearch {
                 activeFocusOnTab: true
                 keyNavigationEnabled: true
                 boundsBehavior: Flickable.StopAtBounds
-                // No rows built ahead in the background: a search shrinking the list under such a
-                // row makes Qt 6.4's view cancel it past the model's end with a warning.
-                cacheBuffer: 0
+                // While the list scrolls, the rows ahead are built in the background, so that a
+                // row is ready when it comes into view. Only then: a search shrinking the list
+                // while such a row is being built makes Qt 6.4's view cancel it past the model's
+                // end with a warning.
+                cacheBuffer: chatList.moving && !root.activeSearch ? px(360) : 0
                 ScrollBar.vertical: AutoHideScrollBar {}
 
                 model: ChatListModel {
