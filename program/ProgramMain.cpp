@@ -170,12 +170,18 @@ int runProgram(int argc, char **argv, const std::function<void(Application *)> &
 
     interfacefont::install();
     Application *application = Application::instance();
-    // Read on the engine's loader thread while the application starts (see the document).
-    auto importsWarmUp = std::make_unique<QQmlComponent>(
-        application->engine(), QUrl(QStringLiteral("qrc:/dwel/vorlane/ImportsWarmUp.qml")),
-        QQmlComponent::Asynchronous);
+    QQmlApplicationEngine *engine = application->engine();
+    // The types are registered before their singletons' objects exist, so that the engine's
+    // loader thread reads and compiles the main window's documents (and the Qt modules they
+    // import) while the application starts; loading the window then finds them done.
+    const auto singletons = std::make_shared<QmlSingletons>();
+    qmlRegisterTypes(std::shared_ptr<const QmlSingletons>(singletons));
+    LocalOnlyNetworkAccessFactory::install(engine);
+    engine->addImportPath(QStringLiteral("qrc:/"));
+    const QUrl mainUrl(QStringLiteral("qrc:/dwel/vorlane/Main.qml"));
+    auto mainWarmUp = std::make_unique<QQmlComponent>(engine, mainUrl, QQmlComponent::Asynchronous);
     if (!application->start(argc, argv)) {
-        importsWarmUp.reset();
+        mainWarmUp.reset();
         dwel::logger::Logger::instance()->shutdown();
         application->shutdown();
         return 1;
@@ -183,12 +189,9 @@ int runProgram(int argc, char **argv, const std::function<void(Application *)> &
     vorlane::Messenger *messenger = application->messenger();
     qInfo() << "pkHash" << messenger->myPkHash(true) << messenger->selfPkHash(true);
 
-    QmlSingletons singletons = application->qmlSingletons();
-    singletons.callPage = new CallPageShell(callPageUrl(application->dataRoot()),
-                                            messenger->avatarStorage(), application);
-    qmlRegisterTypes(singletons);
-    QQmlApplicationEngine *engine = application->engine();
-    LocalOnlyNetworkAccessFactory::install(engine);
+    *singletons = application->qmlSingletons();
+    singletons->callPage = new CallPageShell(callPageUrl(application->dataRoot()),
+                                             messenger->avatarStorage(), application);
     // It outlives the engine (shutdown() destroys the engine). A pasted picture sent as an
     // attachment goes once the pipeline holds its own copy.
     Clipboard clipboard(QGuiApplication::clipboard());
@@ -198,11 +201,10 @@ int runProgram(int argc, char **argv, const std::function<void(Application *)> &
     fillQmlRootContext(
         engine->rootContext(),
         {application->messenger()->sync()->isMaster(), application->dataRoot(), &clipboard});
-    engine->addImportPath(QStringLiteral("qrc:/"));
     glDriver.settleBeforeWindow(kGlDriverWait);
-    engine->load(QUrl(QStringLiteral("qrc:/dwel/vorlane/Main.qml")));
+    engine->load(mainUrl);
     glDriver.windowMade();
-    importsWarmUp.reset();
+    mainWarmUp.reset();
     instance.raiseOnConnection();
     // Only in the one instance: a second start that ends at once must not leave the preload
     // running on the thread pool as the application goes.

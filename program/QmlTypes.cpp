@@ -66,12 +66,36 @@
 #include "program/WindowFocus.h"
 #include "sync/SyncManager.h"
 
+#include <QLoggingCategory>
 #include <QQmlEngine>
+
+#include <memory>
+
+Q_LOGGING_CATEGORY(lcQmlTypes, "QmlTypes")
 
 namespace {
 
 constexpr const char *kModule = "dwel.vorlane";
 constexpr const char *kControlsModule = "dwel.vorlane.controls";
+
+using SingletonField = QObject *QmlSingletons::*;
+
+// The object is read at the first use in an engine, as qmlRegisterSingletonInstance() would
+// give it, and stays C++'s.
+void registerSingleton(const char *name, std::shared_ptr<const QmlSingletons> singletons,
+                       SingletonField field)
+{
+    qmlRegisterSingletonType<QObject>(
+        kModule, 1, 0, name,
+        [singletons = std::move(singletons), field, name](QQmlEngine *, QJSEngine *) {
+            QObject *object = (*singletons).*field;
+            if (!object)
+                qCWarning(lcQmlTypes) << "operator()" << name << "has no object";
+            else
+                QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
+            return object;
+        });
+}
 
 void registerSingleton(const char *name, QObject *object)
 {
@@ -85,16 +109,14 @@ void registerUncreatable(const char *name, const char *reason)
     qmlRegisterUncreatableType<T>(kModule, 1, 0, name, QString::fromLatin1(reason));
 }
 
-} // namespace
-
-void qmlRegisterTypes(const QmlSingletons &singletons)
+void registerAll(const std::shared_ptr<const QmlSingletons> &singletons, bool withCallPage)
 {
     qmlRegisterModule(kModule, 1, 7);
     qRegisterMetaType<Notification>();
-    registerSingleton("App", singletons.app);
-    registerSingleton("Messenger", singletons.messenger);
-    registerSingleton("QmlUtils", singletons.qmlUtils);
-    registerSingleton("AppSettings", singletons.settings);
+    registerSingleton("App", singletons, &QmlSingletons::app);
+    registerSingleton("Messenger", singletons, &QmlSingletons::messenger);
+    registerSingleton("QmlUtils", singletons, &QmlSingletons::qmlUtils);
+    registerSingleton("AppSettings", singletons, &QmlSingletons::settings);
     registerUncreatable<vorlane::ContactManager>("ContactManager", "Use App.contactManager");
     registerUncreatable<vorlane::GroupManager>("GroupManager", "Use App.groups");
     registerUncreatable<core::ApplicationUpdater>("ApplicationUpdater", "Use App.updater");
@@ -103,7 +125,7 @@ void qmlRegisterTypes(const QmlSingletons &singletons)
                                                              "Use Messenger.notifications");
     qmlRegisterType<VectorImage>(kModule, 1, 0, "VectorImage");
     qmlRegisterType<DecryptMediaPlayer>(kModule, 1, 0, "DecryptMediaPlayer");
-    registerSingleton("NotificationManagerOld", singletons.notificationQueue);
+    registerSingleton("NotificationManagerOld", singletons, &QmlSingletons::notificationQueue);
     // Registered again under the same names: the later reason is the one documents meet.
     registerUncreatable<vorlane::ContactManager>("ContactManager", "Use Messenger.contacts");
     registerUncreatable<vorlane::GroupManager>("GroupManager", "Use Messenger.groups");
@@ -111,8 +133,8 @@ void qmlRegisterTypes(const QmlSingletons &singletons)
     registerUncreatable<vorlane::MessageManager>("MessageManager", "Use App.messageManager");
     registerUncreatable<vorlane::SyncManager>("SyncManager", "Use Messenger.sync");
     registerUncreatable<Account>("Account", "Use Messenger.account");
-    registerSingleton("SleepManager", singletons.sleepManager);
-    registerSingleton("MarkdownParser", singletons.markdownParser);
+    registerSingleton("SleepManager", singletons, &QmlSingletons::sleepManager);
+    registerSingleton("MarkdownParser", singletons, &QmlSingletons::markdownParser);
     qRegisterMetaType<emoji::EmojiItem>();
     qmlRegisterType<emoji::EmojiModel>(kModule, 1, 0, "EmojiModel");
     qmlRegisterType<emoji::EmojiSortFilterProxyModel>(kModule, 1, 0, "EmojiSortFilterProxyModel");
@@ -191,6 +213,18 @@ void qmlRegisterTypes(const QmlSingletons &singletons)
     registerUncreatable<DatabaseManager>("DatabaseManager", "Use Messenger.db");
     registerUncreatable<vorlane::FileManager>("FileManager", "Use Messenger.files");
     registerUncreatable<core::DragAndDrop>("DragAndDrop", "Use App.dnd");
-    if (singletons.callPage)
-        registerSingleton("CallPage", singletons.callPage);
+    if (withCallPage)
+        registerSingleton("CallPage", singletons, &QmlSingletons::callPage);
+}
+
+} // namespace
+
+void qmlRegisterTypes(const QmlSingletons &singletons)
+{
+    registerAll(std::make_shared<const QmlSingletons>(singletons), singletons.callPage != nullptr);
+}
+
+void qmlRegisterTypes(std::shared_ptr<const QmlSingletons> singletons)
+{
+    registerAll(singletons, true);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 class QObject;
 
 // The objects the documents meet as the singletons of dwel.vorlane. The program passes its
@@ -20,5 +22,11 @@ struct QmlSingletons
 // Registers the singletons and the system's types with the QML module dwel.vorlane (version
 // 1.0, the module offering 1.0 to 1.7), in the module's documented order, and the list
 // controls' types with dwel.vorlane.controls 1.0. Call once, before the main window is loaded.
-// The singletons stay owned by C++: no engine deletes them.
+// The singletons stay owned by C++: no engine deletes them. CallPage is registered only when
+// one is given.
 void qmlRegisterTypes(const QmlSingletons &singletons);
+
+// The same, CallPage included, with the objects read from `singletons` only when a document is
+// first made that uses them: the types can be registered, and the documents compiled on the
+// engine's loader thread, before the objects exist. Fill it before any document is made.
+void qmlRegisterTypes(std::shared_ptr<const QmlSingletons> singletons);

@@ -43,6 +43,9 @@ QQC.ApplicationWindow {
     // (and destroy the one before). Off the pane it waits hidden in chatPageShelf. Untyped, as the
     // other pages not shown at start, so that its document loads when it is made.
     property var __chatPage: null
+    // Its documents (the message items among them) are no part of the first screen either: they
+    // are compiled on the engine's loader thread once the first frame is drawn.
+    property Component __chatPageComponent: null
     // How long after the window is made the kept chat page is made, in ms.
     property int chatPagePrepareDelay: 1000
 
@@ -157,7 +160,7 @@ QQC.ApplicationWindow {
         Messenger.activeChat = id
         // The chat on top already: it shows the message, no second page of it is stacked.
         const open = rightPane.currentItem
-        const reused = !replace && open instanceof ChatPage && !!open.peer && open.peer.type === type
+        const reused = !replace && __isChatPage(open) && !!open.peer && open.peer.type === type
                 && (open.peer.peerId === id || Messenger.compareBase64(open.peer.peerId, id))
         let page = open
         if (reused) {
@@ -186,16 +189,21 @@ QQC.ApplicationWindow {
         return page
     }
 
-    function __keptChatPage(): ChatPage {
+    function __keptChatPage(): Item {
         if (!appWindow.__chatPage) {
-            appWindow.__chatPage = chatPageComponent.createObject(chatPageShelf) as ChatPage
+            // Before the loader thread has compiled the documents, this waits for it (or compiles
+            // them here).
+            const compiled = appWindow.__chatPageComponent
+            const component = compiled && compiled.status === Component.Ready
+                            ? compiled : Qt.createComponent("ChatPage.qml")
+            appWindow.__chatPage = component.createObject(chatPageShelf)
             appWindow.__followSearch(appWindow.__chatPage)
         }
         return appWindow.__chatPage
     }
 
     // The chats tab's search takes the focus back when a chat page closes its in-chat search.
-    function __followSearch(page: ChatPage): void {
+    function __followSearch(page: var): void {
         page.searchClosed.connect(() => {
                                       if (chatView && chatView.activeSearch)
                                           chatView.focusToSearch()
@@ -498,11 +506,11 @@ QQC.ApplicationWindow {
         const same = id => isGroup ? id === peerId : Messenger.compareBase64(id, peerId)
         for (let i = 0; i < rightPane.depth; ++i) {
             const page = rightPane.get(i)
-            if (page instanceof ChatPage && page.peer && same(page.peer.peerId))
+            if (__isChatPage(page) && page.peer && same(page.peer.peerId))
                 page.removeWhenOnTop = true
         }
         const top = rightPane.currentItem
-        if (top instanceof ChatPage && top.removeWhenOnTop)
+        if (__isChatPage(top) && top.removeWhenOnTop)
             removeViews(top.pageChain)
     }
 
@@ -620,8 +628,14 @@ QQC.ApplicationWindow {
                    })
     }
 
+    // By its property, not its type: naming the type would make the chat page's documents part of
+    // those the window loads before its first screen.
+    function __isChatPage(page: var): bool {
+        return !!page && page.isChatPage === true
+    }
+
     function __isPeerPage(page: var): bool {
-        return page instanceof ChatPage || page instanceof GroupPage || page instanceof ContactPage
+        return __isChatPage(page) || page instanceof GroupPage || page instanceof ContactPage
     }
 
     // Window state.
@@ -908,17 +922,21 @@ QQC.ApplicationWindow {
         Peer {}
     }
 
-    Component {
-        id: chatPageComponent
-
-        ChatPage {}
-    }
-
     // The kept chat page while it is off the right pane.
     Item {
         id: chatPageShelf
 
         visible: false
+    }
+
+    Connections {
+        target: appWindow
+        enabled: !appWindow.__chatPageComponent
+
+        function onFrameSwapped(): void {
+            appWindow.__chatPageComponent = Qt.createComponent("ChatPage.qml",
+                                                               Component.Asynchronous, appWindow)
+        }
     }
 
     // The kept chat page is made while the program waits for its user after the start, so that
@@ -1234,7 +1252,7 @@ QQC.ApplicationWindow {
                 // Without an active chat there is nothing to clear: the start does not load the
                 // chat page's documents for the test.
                 onCurrentItemChanged: {
-                    if (Messenger.activeChat !== "" && !(rightPane.currentItem instanceof ChatPage))
+                    if (Messenger.activeChat !== "" && !__isChatPage(rightPane.currentItem))
                         Messenger.activeChat = ""
                 }
                 onBackPressed: {
