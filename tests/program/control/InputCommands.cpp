@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QImage>
 #include <QJsonArray>
@@ -14,6 +15,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QtQuickTest/quicktest.h>
 
@@ -424,8 +426,14 @@ QJsonObject wheelCommand(const QJsonObject &arguments)
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < count; ++i) {
-        while (timer.elapsed() < qint64(i) * intervalMs)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);
+        // The thread sleeps in its event loop until the notch is due, as it does between a
+        // person's notches (processEvents with a time limit polls without sleeping).
+        for (qint64 due = qint64(i) * intervalMs; timer.elapsed() < due;) {
+            QEventLoop wait;
+            QTimer::singleShot(int(due - timer.elapsed()), Qt::PreciseTimer, &wait,
+                               &QEventLoop::quit);
+            wait.exec();
+        }
         QWheelEvent event(point, window->mapToGlobal(point), QPoint(), QPoint(0, delta),
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         // Stamped as a wheel's events are: a Flickable takes the time between notches for
