@@ -15,9 +15,9 @@ Item {
     property real blurRadius: 0
     property real cornerRadius: 0
     property bool still: false
-    // The distance between two of the blur's taps, in pixels: the five taps of each direction
-    // span about the blur's radius.
-    readonly property real __tap: Math.max(0, root.blurRadius) / 2.5
+    // The distance between two of the blur's taps, in pixels: sigma (1.25 taps) is about
+    // blurRadius / 4.4, as strong as the blurs of Qt's graphical effects of that radius.
+    readonly property real __tap: Math.max(0, root.blurRadius) / 5.5
     readonly property real __downscale: Math.min(4, Math.max(1, root.__tap))
 
     ShaderEffectSource {

@@ -66,31 +66,33 @@ TestHost {
             verify(label.shaderEffects)
             const taken = {}
             const shots = shoot("label", (language, theme) => {
-                                    const tint = Theme.surfacePillColor
-                                    const middle = label.height / 2
-                                    // Row stripes cross the label: the middle of a stripe,
-                                    // sharp, would be that stripe's colour under the tint.
-                                    const onGreen = host.stripe * 1.5
+                                    // The label's top edge lies on a red stripe's: its first
+                                    // stripe is red, its second green.
                                     taken[language + "-" + theme] = {
                                         "corner": label.mapToItem(null, 1, 1),
-                                        "inside": label.mapToItem(null, 6, onGreen),
-                                        "red": Qt.rgba(host.red.r, host.red.g, host.red.b, 1),
-                                        "sharpGreen": Probe.over(tint, 1, host.green),
-                                        "sharpRed": Probe.over(tint, 1, host.red)
+                                        "onRed": label.mapToItem(null, 6, host.stripe / 2),
+                                        "onGreen": label.mapToItem(null, 6, host.stripe * 1.5),
+                                        "sharpRed": Probe.over(Theme.surfacePillColor, 1, host.red),
+                                        "sharpGreen": Probe.over(Theme.surfacePillColor, 1, host.green)
                                     }
-                                    verify(middle > onGreen - host.stripe)
                                     return {}
                                 })
+            const red = Qt.rgba(host.red.r, host.red.g, host.red.b, 1)
             for (const key in shots) {
                 const probe = taken[key]
-                const corner = pixelAt(shots[key], Math.round(probe.corner.x), Math.round(probe.corner.y))
-                verify(Probe.near(corner, probe.red, 6),
-                       key + ": the label's corner shows the row under it: " + Probe.hex(corner))
-                const inside = pixelAt(shots[key], Math.round(probe.inside.x), Math.round(probe.inside.y))
-                verify(!Probe.near(inside, probe.sharpGreen, 12) && !Probe.near(inside, probe.sharpRed, 12),
-                       key + ": the label mixes the rows under it: " + Probe.hex(inside))
-                verify(inside.r > probe.sharpGreen.r + 0.05,
-                       key + ": the red rows show through the label: " + Probe.hex(inside))
+                const seen = point => pixelAt(shots[key], Math.round(point.x), Math.round(point.y))
+                const corner = seen(probe.corner)
+                verify(Probe.near(corner, red, 6), key + ": the label's corner shows the row under it: "
+                       + Probe.hex(corner))
+                // Sharp, the two stripes would differ as much under the tint as beside it.
+                const onRed = seen(probe.onRed)
+                const onGreen = seen(probe.onGreen)
+                const sharp = probe.sharpRed.r - probe.sharpGreen.r
+                verify(onRed.r - onGreen.r < sharp * 0.75,
+                       key + ": the label mixes the stripes under it: " + Probe.hex(onRed) + " over red, "
+                       + Probe.hex(onGreen) + " over green")
+                verify(onRed.r > onGreen.r, key + ": the stripes show through the label: "
+                       + Probe.hex(onRed) + " over red, " + Probe.hex(onGreen) + " over green")
             }
         }
     }
