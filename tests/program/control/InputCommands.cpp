@@ -426,14 +426,18 @@ QJsonObject wheelCommand(const QJsonObject &arguments)
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < count; ++i) {
-        // The thread sleeps in its event loop until the notch is due, as it does between a
-        // person's notches (processEvents with a time limit polls without sleeping).
+        // The thread sleeps until the notch is due, as it does between a person's notches
+        // (processEvents with a time limit polls without sleeping).
         for (qint64 due = qint64(i) * intervalMs; timer.elapsed() < due;) {
-            QEventLoop wait;
-            QTimer::singleShot(int(due - timer.elapsed()), Qt::PreciseTimer, &wait,
-                               &QEventLoop::quit);
-            wait.exec();
+            QTimer wake;
+            wake.setSingleShot(true);
+            wake.setTimerType(Qt::PreciseTimer);
+            wake.start(int(due - timer.elapsed()));
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }
+        // What was deleted later goes now, as the main loop deletes it between a person's
+        // notches: a loop inside this command would keep every row the list let go of.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QWheelEvent event(point, window->mapToGlobal(point), QPoint(), QPoint(0, delta),
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         // Stamped as a wheel's events are: a Flickable takes the time between notches for
