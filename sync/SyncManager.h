@@ -122,6 +122,9 @@ public:
     Q_INVOKABLE void setSyncPassword(const QString &password);
     Q_INVOKABLE void testExtract(const QString &fileUuid);
     Q_INVOKABLE bool verifyPassword(const QString &password);
+    // Resets a secondary device to an unlinked one of a fresh identity: status NotReady at once,
+    // the tables wiped and new keys made on the thread pool, then slaveDataCleared() and a new
+    // login.
     Q_INVOKABLE void clearSlaveData();
     Q_INVOKABLE QString getDeviceName() const;
     Q_INVOKABLE void tryLogin();

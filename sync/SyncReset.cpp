@@ -65,8 +65,9 @@ void SyncManager::clearSlaveData()
     emit syncLinkChanged();
     m_net->cleanQueue();
     m_api->setReady(false);
-    // The linked account's keys go at once; the wipe of its tables and files and the new key
-    // pair are made on the pool, so that the window keeps drawing the linking page meanwhile.
+    // The linked account's keys, public keys and avatars go at once; the wipe of its tables and
+    // files and the new key pair are made on the pool, so that the window keeps drawing the
+    // linking page meanwhile.
     m_crypto->deletePubkeys();
     if (m_avatars)
         m_avatars->cleanupStorage();
@@ -74,6 +75,7 @@ void SyncManager::clearSlaveData()
     for (const char *name : {"user.key", "userpub.key", "user.crt"})
         QFile::remove(m_account->path(QString::fromLatin1(name)));
     cleanupSyncDir();
+    // A reset asked again while the last one's work runs (rare) waits for it: one at a time.
     m_reset.waitForFinished();
     m_reset = QtConcurrent::run(QThreadPool::globalInstance(), [this, generation] {
         wipeAccountTables();

@@ -108,11 +108,9 @@ bool CryptoEngine::adoptKeys(KeyPairDer pair)
                                              << "no key pair was made";
         return false;
     }
-    m_privateKeyDer = pair.privateDer;
+    m_privateKeyDer = std::move(pair.privateDer);
     setPublicKeyDer(pair.publicDer);
     replaceKey(m_privateKey, key);
-    // The engine keeps its own copy: the one handed over is wiped.
-    pair.privateDer.fill('\0');
     return true;
 }
 
