@@ -413,11 +413,13 @@ private slots:
         DatabaseManager *db = desktop.messenger()->db();
         QVERIFY(startImport(desktop, work, fixture));
         LogCapture log(LogCapture::PassOn);
+        QSignalSpy cleared(sync, &SyncManager::slaveDataCleared);
         sync->clearSlaveData();
         QCOMPARE(sync->status(), SyncManager::NotReady);
         QTRY_VERIFY_WITH_TIMEOUT(log.contains(QStringLiteral("its result is refused"))
                                      || sync->status() != SyncManager::NotReady,
                                  60000);
+        QTRY_COMPARE_WITH_TIMEOUT(cleared.count(), 1, 60000);
         QCOMPARE(sync->status(), SyncManager::NotReady);
         QVERIFY(desktop.account()->syncPkHash().isEmpty());
         QVERIFY(desktop.account()->syncId().isEmpty());
