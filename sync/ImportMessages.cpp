@@ -13,10 +13,8 @@
 #include <QFuture>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <functional>
 #include <utility>
 
 using dwel::persistor::QProtobufPersistObject;
@@ -38,22 +36,21 @@ struct LinkedBody
 
 using BulkRows = dwel::persistor::Persistor::BulkRows;
 
-// The messages worked out and written while the loop reads the next ones, a batch at a time:
-// each message's links (found in its body alone), then its row, on the pool's threads; then the
-// batch written in the order of its keys on a thread of its own, the batches in the order they
-// came, so that of the records of one key the last still wins. The loop hands a message over
-// once it is complete and touches it no more. A batch no thread has taken yet when the writer
-// asks for it is worked out by the writer, so that an import that holds the pool's only thread
-// still ends. Once a write failed, the batches after it are not written.
+// The rows of messages worked out on the pool's threads, a batch at a time, while the loop reads
+// the next ones: each message's links (found in its body alone), then its row. The loop hands a
+// message over once it is complete and touches it no more. A batch no thread has taken yet when
+// the rows are asked for is worked out by the asking thread, so that an import that holds the
+// pool's only thread still ends.
 class MessageRows
 {
 public:
-    using Write = std::function<bool(BulkRows rows, qsizetype *duplicates)>;
-
-    explicit MessageRows(dwel::persistor::PersistorPtr persistor, Write write)
-        : m_persistor(std::move(persistor)), m_write(std::move(write))
+    explicit MessageRows(dwel::persistor::PersistorPtr persistor)
+        : m_persistor(std::move(persistor))
+    { }
+    ~MessageRows()
     {
-        m_writer.setMaxThreadCount(1);
+        for (QFuture<BulkRows> &batch : m_batches)
+            batch.waitForFinished();
     }
     MessageRows(const MessageRows &) = delete;
     MessageRows &operator=(const MessageRows &) = delete;
@@ -61,28 +58,28 @@ public:
     void append(const dwel::persistor::PersistableObjectPtr &object, const QString &body)
     {
         m_batch.append({object, body});
-        ++m_count;
         if (m_batch.size() == MainDeviceImport::kChunk)
             startBatch();
     }
 
-    // Waits for every batch to be written; false when a write failed.
-    bool finish()
+    // Every row, in the order the messages came.
+    BulkRows take()
     {
         startBatch();
-        m_writer.waitForDone();
-        return !m_failed;
+        BulkRows rows;
+        for (QFuture<BulkRows> &batch : m_batches)
+            rows.append(batch.result());
+        m_batches.clear();
+        return rows;
     }
-    qsizetype count() const { return m_count; }
-    qsizetype duplicates() const { return m_duplicates; }
 
 private:
     void startBatch()
     {
         if (m_batch.isEmpty())
             return;
-        QFuture<BulkRows> rows = QtConcurrent::run(
-            [persistor = m_persistor.data(), batch = std::exchange(m_batch, {})] {
+        m_batches.append(
+            QtConcurrent::run([persistor = m_persistor.data(), batch = std::exchange(m_batch, {})] {
                 BulkRows rows;
                 rows.reserve(batch.size());
                 for (const LinkedBody &item : batch) {
@@ -91,26 +88,12 @@ private:
                     rows.append(persistor->prepareRow(item.object));
                 }
                 return rows;
-            });
-        m_writer.start([this, rows]() mutable {
-            rows.waitForFinished();
-            BulkRows ready = rows.takeResult();
-            qsizetype duplicates = 0;
-            if (!m_failed && !m_write(std::move(ready), &duplicates))
-                m_failed = true;
-            m_duplicates += duplicates;
-        });
+            }));
     }
 
     dwel::persistor::PersistorPtr m_persistor;
-    Write m_write;
     QList<LinkedBody> m_batch;
-    qsizetype m_count = 0;
-    // Touched by the writer alone until finish() has waited for it.
-    bool m_failed = false;
-    qsizetype m_duplicates = 0;
-    // Last: its destruction waits for the writes, which use the members above.
-    QThreadPool m_writer;
+    QList<QFuture<BulkRows>> m_batches;
 };
 
 // A key hash from the main device in the stored form; other texts stay as they are.
@@ -195,10 +178,7 @@ bool MainDeviceImport::importMessages()
          QStringLiteral("reply_message_id"), QStringLiteral("message_type"),
          QStringLiteral("message_status"), QStringLiteral("read_notification_status"),
          QStringLiteral("delivery_notification_status"), QStringLiteral("message_system_type")});
-    const dwel::persistor::PersistorPtr persistor = m_context.db->wmessages();
-    MessageRows prepared(persistor, [this, persistor](BulkRows batch, qsizetype *duplicates) {
-        return writeRows(persistor, std::move(batch), duplicates);
-    });
+    MessageRows prepared(m_context.db->wmessages());
     while (rows.next()) {
         const QString systemType = rows.text(QStringLiteral("message_system_type"));
         if (!kAllowedSystemTypes.contains(systemType))
@@ -298,12 +278,17 @@ bool MainDeviceImport::importMessages()
             fillForwarding(*message, id, sendTime);
         prepared.append(object, body);
     }
-    const bool written = prepared.finish();
-    qCDebug(lcSync) << "importDatabase"
-                    << "persisting messages" << prepared.count();
-    if (!rows.ok() || !reportWrites(persistor, written, prepared.duplicates()))
+    BulkRows messages = prepared.take();
+    if (!rows.ok())
         return false;
     applyFoundLastMessages();
+    qCDebug(lcSync) << "importDatabase"
+                    << "persisting messages" << messages.size();
+    const dwel::persistor::PersistorPtr persistor = m_context.db->wmessages();
+    qsizetype duplicates = 0;
+    const bool written = writeRows(persistor, std::move(messages), &duplicates);
+    if (!reportWrites(persistor, written, duplicates))
+        return false;
     if (!m_changedChats.isEmpty()) {
         qCDebug(lcSync) << "importDatabase"
                         << "persisting chats" << m_changedChats.size();

@@ -5,6 +5,8 @@
 #include "persistor/BulkLoad.h"
 #include "sync/SyncLogging.h"
 
+#include <QThreadPool>
+
 #include <algorithm>
 
 namespace vorlane {
@@ -96,14 +98,19 @@ bool MainDeviceImport::persist(const dwel::persistor::PersistorPtr &persistor,
 bool MainDeviceImport::writeRows(const dwel::persistor::PersistorPtr &persistor,
                                  dwel::persistor::Persistor::BulkRows rows, qsizetype *duplicates)
 {
-    const dwel::persistor::Persistor::BulkRows ordered
+    dwel::persistor::Persistor::BulkRows ordered
         = inKeyOrder(persistor, std::move(rows),
                      [](const dwel::persistor::Persistor::BulkRow &row) { return row.id; });
     bool ok = true;
     for (qsizetype start = 0; start < ordered.size() && ok; start += kChunk) {
         const qsizetype count = std::min<qsizetype>(kChunk, ordered.size() - start);
-        ok = held([&] { return persistor->storeBulk(ordered.data() + start, count, duplicates); });
+        ok = held([&] {
+            return persistor->storeBulk(std::as_const(ordered).data() + start, count, duplicates);
+        });
     }
+    // Freeing a hundred thousand rows takes tens of milliseconds: on a pool thread, beside what
+    // the import does next.
+    QThreadPool::globalInstance()->start([spent = std::move(ordered)]() mutable { spent = {}; });
     return ok;
 }
 

@@ -63,9 +63,8 @@ struct ImportOutcome
 // account database (a chunk of kChunk records written, a record read back) takes the hold of
 // its writes (DatabaseManager::holdWrites) for itself alone, so that writers of other threads
 // wait at most one step, never the whole run. A query error or a failed write ends the run with
-// ok false: what was written stays for the caller to undo. Runs on one thread, but for the
-// messages' writes, which a thread of its own makes while the messages are still read; values
-// and keys are never logged.
+// ok false: what was written stays for the caller to undo. Runs on one thread; values and keys
+// are never logged.
 class MainDeviceImport
 {
 public:
@@ -111,7 +110,7 @@ private:
     // failed otherwise, which ends the run.
     bool persist(const dwel::persistor::PersistorPtr &persistor, const ObjectPtrVector &records);
     // The same for rows worked out beforehand (Persistor::prepareRow), without the warnings: the
-    // records left out are counted in duplicates. Used from any thread.
+    // records left out are counted in duplicates. The rows are freed on a pool thread.
     bool writeRows(const dwel::persistor::PersistorPtr &persistor,
                    dwel::persistor::Persistor::BulkRows rows, qsizetype *duplicates);
     // The warnings of a table's writes; returns ok.
