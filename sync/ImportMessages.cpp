@@ -281,8 +281,6 @@ bool MainDeviceImport::importMessages()
     BulkRows messages = prepared.take();
     if (!rows.ok())
         return false;
-    // The writes leave the other cores idle.
-    m_pins.start();
     applyFoundLastMessages();
     qCDebug(lcSync) << "importDatabase"
                     << "persisting messages" << messages.size();

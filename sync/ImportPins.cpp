@@ -12,7 +12,6 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
-#include <utility>
 
 using dwel::persistor::QProtobufPersistObject;
 
@@ -42,22 +41,12 @@ void ImportPins::addGroupPin(qint64 groupId, const QString &pin)
 void ImportPins::add(qint64 id, bool contact, const QString &pin)
 {
     if (!pin.isEmpty())
-        m_pending.append({id, contact, pin, {}});
-}
-
-void ImportPins::start()
-{
-    for (Pending &pending : m_pending) {
-        if (pending.pin.isEmpty())
-            continue;
-        pending.stored = QtConcurrent::run(
-            &m_pool, [pin = std::exchange(pending.pin, {})] { return PinHash::make(pin); });
-    }
+        m_pending.append(
+            {id, contact, QtConcurrent::run(&m_pool, [pin] { return PinHash::make(pin); })});
 }
 
 bool ImportPins::finish(DatabaseManager *db)
 {
-    start();
     // The derivations end before the writes are held.
     QList<QString> stored;
     for (Pending &pending : m_pending)

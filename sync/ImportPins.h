@@ -11,11 +11,9 @@ namespace vorlane {
 
 // The PINs of the main device's chats, brought into the stored PIN form (PinHash) while the
 // import goes on: each derivation takes tens of milliseconds, so they run on threads of their
-// own, from start() on (when the import leaves cores idle: beside the message loop they slowed
-// it). A stage writes its contacts and groups without the PIN and hands each PIN in with the
-// record's id; finish() starts what start() has not and waits for the derivations, then writes
-// the PIN form into those records. The PIN itself is never stored. Used on the import's thread;
-// the destructor waits.
+// own. A stage writes its contacts and groups without the PIN and hands each PIN in with the
+// record's id; finish() waits for the derivations and writes the PIN form into those records.
+// The PIN itself is never stored. Used on the import's thread; the destructor waits.
 class ImportPins
 {
 public:
@@ -27,8 +25,6 @@ public:
 
     void addContactPin(qint64 contactId, const QString &pin);
     void addGroupPin(qint64 groupId, const QString &pin);
-    // Starts the derivations of the PINs handed in so far.
-    void start();
     // False when a PIN could not be derived or its record not written.
     bool finish(DatabaseManager *db);
 
@@ -37,7 +33,6 @@ private:
     {
         qint64 id = 0;
         bool contact = false;
-        QString pin;
         QFuture<QString> stored;
     };
 
