@@ -9,9 +9,12 @@ the render loop's QSG_RENDER_TIMING lines in the program's log, in two periods: 
 the command to the linking page's "sync completed" line (status Finished, the completion on the
 window's thread included), which the goal judges; and from there until SETTLE_S after the status
 was seen to leave Importing, in which the linking page gives way to the main window, reported
-beside it. Prints the time between frames of each (median, 95th and
-99th percentile, longest, the count over 100 ms) and the import's time as one JSON line with its
-goal.
+beside it. The page's spinner turns on the render thread, which goes on drawing while the
+window's thread is held, so a control command is also sent every few milliseconds during the
+import and its answer times are reported: the window's thread serves them. Prints the time
+between frames of each period (median, 95th and 99th percentile, longest, the count over 100 ms),
+the answer times during the import and the import's time as one JSON line with its goal (no frame
+gap and no answer over 100 ms).
 
     /usr/bin/python3 bench/qml/import_window_bench.py [--build build] [--messages 100000] [--cores 11-14]
 """
@@ -29,6 +32,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_data_root  # noqa: E402
 import open_chat_bench  # noqa: E402
+import link_window_bench  # noqa: E402
 import scroll_bench  # noqa: E402
 from make_data_root import startup_bench  # noqa: E402
 
@@ -133,6 +137,8 @@ def main():
                                                    "width": width, "height": height}), "geometry")
                 wait_for("no linking page", LOGIN_TIMEOUT_S, lambda: sync_status(path) == READY)
                 time.sleep(SETTLE_S)
+                pinger = link_window_bench.Pinger(path)
+                pinger.start()
                 first_ms = time.time() * 1000
                 check(startup_bench.control(path, {"cmd": "importDatabase", "path": fixture}),
                       "the import")
@@ -142,6 +148,8 @@ def main():
                     lambda status: status if status not in (None, IMPORTING) else None)(
                     sync_status(path)))
                 last_ms = time.time() * 1000
+                pinger.running = False
+                pinger.join()
                 time.sleep(SETTLE_S)
             finally:
                 startup_bench.stop(process, 60)
@@ -154,10 +162,12 @@ def main():
         if not intervals:
             print(json.dumps({"figure": "import_window", "error": "no render loop lines"}))
             return
+        answers = pinger.between(first_ms, end_ms)
         print(json.dumps({"figure": "import_window", "unit": "ms", "messages": args.messages,
                           "import_s": round((end_ms - first_ms) / 1000, 2), "end_status": status,
-                          "interval": gaps(intervals), "after_import": gaps(after),
-                          "goal_gap_ms": GOAL_GAP_MS, "met": max(intervals) <= GOAL_GAP_MS}))
+                          "interval": gaps(intervals), "answers": link_window_bench.figures(answers),
+                          "after_import": gaps(after), "goal_gap_ms": GOAL_GAP_MS,
+                          "met": max(intervals + answers) <= GOAL_GAP_MS}))
     finally:
         server.stdin.close()
         server.wait(20)
