@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls as QQC
 import QtQuick.Templates as T
 import dwel.vorlane
 
@@ -78,7 +77,9 @@ T.Menu {
         currentIndex: control.currentIndex
         onCountChanged: control.equaliseWidth()
 
-        QQC.ScrollIndicator.vertical: QQC.ScrollIndicator {}
+        T.ScrollBar.vertical: ScrollBar {
+            interactive: false
+        }
     }
 
     background: Rectangle {
