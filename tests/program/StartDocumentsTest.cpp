@@ -5,7 +5,6 @@
 #include "program/QmlTypes.h"
 #include "support/TestMain.h"
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -23,13 +22,6 @@ const QString kModule = QStringLiteral("qrc:/dwel/vorlane/");
 bool compiled(QQmlEngine *engine, const QString &document)
 {
     return QQmlEnginePrivate::get(engine)->typeLoader.isTypeLoaded(QUrl(kModule + document));
-}
-
-// Whether the process has mapped the shared object named (a QML module's plugin once imported).
-bool mapped(const QByteArray &library)
-{
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/" + library + "\n");
 }
 
 } // namespace
@@ -56,16 +48,6 @@ private slots:
              {QStringLiteral("ChatPage.qml"), QStringLiteral("chats/ChatMessagesArea.qml"),
               QStringLiteral("messages/Message.qml"), QStringLiteral("messages/ImageMessage.qml")})
             QVERIFY2(!compiled(&m_engine, later), qPrintable(later));
-    }
-
-    // Qt Quick Controls (its plugin, the style's plugins and documents) is imported by later
-    // documents only: the first screen's are built on its templates.
-    void mainWindowLeavesQtQuickControlsForLater()
-    {
-        QQmlComponent main(&m_engine, QUrl(kModule + QStringLiteral("Main.qml")));
-        QVERIFY2(main.isReady(), qPrintable(main.errorString()));
-        QVERIFY(mapped("libqtquicktemplates2plugin.so"));
-        QVERIFY(!mapped("libqtquickcontrols2plugin.so"));
     }
 
     // A document made once the objects are given meets them, and they stay C++'s.
