@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Templates as T
+import QtQuick.Controls as QQC
 import QtQuick.Layouts
 import QtQuick.Window
 import dwel.vorlane
@@ -7,10 +7,10 @@ import dwel.vorlane
 // The program's one main window and the interface's shared scope: the tab pages over the
 // navigation bar on the left, the right pane's page stack on the right, the overlays above both,
 // and the functions every document inside calls by name (px, changeView, openChat, pushPopup...).
-T.ApplicationWindow {
+QQC.ApplicationWindow {
     id: appWindow
 
-    readonly property T.ApplicationWindow mainWindow: appWindow
+    readonly property QQC.ApplicationWindow mainWindow: appWindow
     readonly property bool isProfileDefault: Qt.application.name === "VorlaneDesktop"
                                              || Qt.application.name === "Vorlane"
     readonly property string profileName: appWindow.isProfileDefault
@@ -117,7 +117,7 @@ T.ApplicationWindow {
             openChat(Messenger.support.supportGroup.peerId, PeerData.PeerTypeGroup, false)
             return null
         }
-        const operation = url === "ChatPage.qml" ? T.StackView.Immediate : T.StackView.PushTransition
+        const operation = url === "ChatPage.qml" ? QQC.StackView.Immediate : QQC.StackView.PushTransition
         const page = rightPane.push(url, parameters ?? {}, operation)
         if (page)
             page.forceActiveFocus()
@@ -132,7 +132,7 @@ T.ApplicationWindow {
             for (let i = rightPane.depth - 2; i >= 0 && rightPane.__page(i).pageChain === chain; --i)
                 target = rightPane.__page(i)
         }
-        return rightPane.replace(target, url, parameters ?? {}, T.StackView.Immediate)
+        return rightPane.replace(target, url, parameters ?? {}, QQC.StackView.Immediate)
     }
 
     function removeViews(pageChain: string): void {
@@ -147,8 +147,8 @@ T.ApplicationWindow {
 
     function openChat(chatId: string, peerType: int, replace = true, messageId = "", messageText = ""): var {
         if (replace) {
-            rightPane.clear(T.StackView.Immediate)
-            rightPane.push("PlaceholderPage.qml", {}, T.StackView.Immediate)
+            rightPane.clear(QQC.StackView.Immediate)
+            rightPane.push("PlaceholderPage.qml", {}, QQC.StackView.Immediate)
         }
         let id = chatId
         let type = peerType
@@ -168,7 +168,7 @@ T.ApplicationWindow {
         } else if (!appWindow.__inRightPane(appWindow.__keptChatPage())) {
             page = appWindow.__chatPage
             page.showChat(id, type)
-            rightPane.push(page, {}, T.StackView.Immediate)
+            rightPane.push(page, {}, QQC.StackView.Immediate)
             page.forceActiveFocus()
         } else {
             // Over the kept page (a chat opened from a chat): a page of its own, gone when closed.
@@ -1258,7 +1258,7 @@ T.ApplicationWindow {
                 onBackPressed: {
                     if (rightPane.depth === 2 && navigationBar.currentIndex === 0)
                         rightPane.replace(null, "./contacts/ContactsPlaceholderPage.qml", {},
-                                          T.StackView.PopTransition)
+                                          QQC.StackView.PopTransition)
                     else
                         rightPane.pop()
                 }
@@ -1298,7 +1298,7 @@ T.ApplicationWindow {
         onActiveChanged: {
             if (syncSplashLoader.active) {
                 navigationBar.currentIndex = 1
-                rightPane.pop(rightPane.get(0), T.StackView.Immediate)
+                rightPane.pop(rightPane.get(0), QQC.StackView.Immediate)
             }
         }
     }

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls as QQC
 import QtQuick.Templates as T
 import dwel.vorlane
 
@@ -77,9 +78,7 @@ T.Menu {
         currentIndex: control.currentIndex
         onCountChanged: control.equaliseWidth()
 
-        T.ScrollBar.vertical: ScrollBar {
-            interactive: false
-        }
+        QQC.ScrollIndicator.vertical: QQC.ScrollIndicator {}
     }
 
     background: Rectangle {

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Templates as T
+import QtQuick.Controls as QQC
 import dwel.vorlane
 
 // The five tabs of the main window's left column. A click emits the tab's signal first and
@@ -27,7 +27,7 @@ Rectangle {
 
     color: Theme.surfaceBgColor
 
-    T.ButtonGroup {
+    QQC.ButtonGroup {
         id: exclusiveGroup
     }
 
@@ -45,7 +45,7 @@ Rectangle {
 
             objectName: "contactsButton"
             width: row.buttonWidth
-            T.ButtonGroup.group: exclusiveGroup
+            QQC.ButtonGroup.group: exclusiveGroup
             checked: control.currentIndex === 0
             source: Theme.image("Icon/32/fill/tabbar_contacts")
             //% "Contacts"
@@ -62,7 +62,7 @@ Rectangle {
 
             objectName: "chatsButton"
             width: row.buttonWidth
-            T.ButtonGroup.group: exclusiveGroup
+            QQC.ButtonGroup.group: exclusiveGroup
             checked: control.currentIndex === 1
             source: Theme.image("Icon/32/fill/tabbar_messages")
             //% "Chats"
@@ -79,7 +79,7 @@ Rectangle {
 
             objectName: "centralButton"
             width: row.buttonWidth
-            T.ButtonGroup.group: exclusiveGroup
+            QQC.ButtonGroup.group: exclusiveGroup
             checked: control.currentIndex === 2
             source: Theme.image("Icon/32/fill/tabbar_main")
             //% "Home"
@@ -91,7 +91,7 @@ Rectangle {
 
             objectName: "callsButton"
             width: row.buttonWidth
-            T.ButtonGroup.group: exclusiveGroup
+            QQC.ButtonGroup.group: exclusiveGroup
             checked: control.currentIndex === 3
             source: Theme.image("Icon/32/fill/tabbar_phone")
             //% "Calls"
@@ -103,7 +103,7 @@ Rectangle {
 
             objectName: "settingsButton"
             width: row.buttonWidth
-            T.ButtonGroup.group: exclusiveGroup
+            QQC.ButtonGroup.group: exclusiveGroup
             checked: control.currentIndex === 4
             source: Theme.image("Icon/32/fill/tabbar_settings")
             //% "Settings"

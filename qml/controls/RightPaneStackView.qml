@@ -1,17 +1,13 @@
 import QtQuick
-import QtQuick.Templates as T
+import QtQuick.Controls as QQC
 
 // The stack of pages of the main window's right pane. The page on top learns whether pages lie
 // under it (hasPagesBelow, which a page's showBackButton follows unless the page binds its own),
 // and its back() reaches backPressed, which the main window answers; Escape in the pane does
 // what Back does, where there is a Back button. removeChain takes a chain of related pages off
 // the stack.
-T.StackView {
+QQC.StackView {
     id: control
-
-    // Where a page slides in from on a push and out to on a pop: the reading direction's end.
-    readonly property real __ahead: (control.mirrored ? -1 : 1) * control.width
-    readonly property int __slideMs: 400
 
     signal backPressed
 
@@ -63,24 +59,6 @@ T.StackView {
     }
 
     clip: true
-    pushEnter: Transition {
-        XAnimator { from: control.__ahead; to: 0; duration: control.__slideMs; easing.type: Easing.OutCubic }
-    }
-    pushExit: Transition {
-        XAnimator { from: 0; to: -control.__ahead; duration: control.__slideMs; easing.type: Easing.OutCubic }
-    }
-    popEnter: Transition {
-        XAnimator { from: -control.__ahead; to: 0; duration: control.__slideMs; easing.type: Easing.OutCubic }
-    }
-    popExit: Transition {
-        XAnimator { from: 0; to: control.__ahead; duration: control.__slideMs; easing.type: Easing.OutCubic }
-    }
-    replaceEnter: Transition {
-        XAnimator { from: control.__ahead; to: 0; duration: control.__slideMs; easing.type: Easing.OutCubic }
-    }
-    replaceExit: Transition {
-        XAnimator { from: 0; to: -control.__ahead; duration: control.__slideMs; easing.type: Easing.OutCubic }
-    }
 
     onCurrentItemChanged: {
         if (control.currentItem)
