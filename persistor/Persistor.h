@@ -195,12 +195,15 @@ public:
     // one's stored hash to tell inserts from updates, and nothing is announced. objectValue,
     // objectDump and objectHash then run for different records at once, and nothing may change
     // the records until they are stored. False when a record failed or the persistor is not set
-    // up.
+    // up. With duplicates given, a record whose unique key (not the primary key, which the upsert
+    // takes as an update) another row holds already is refused and counted there, as persist
+    // refuses it, without failing the store; any other failure ends the store at that record.
     struct BulkRow
     {
         ObjectPtr object;
         QVariant id;
-        // The values of the bound fields, in their order.
+        // The values of the bound fields, in their order; texts as their UTF-8 bytes unless they
+        // hold a NUL.
         QList<QVariant> values;
     };
     using BulkRows = QList<BulkRow>;
@@ -208,6 +211,8 @@ public:
     // The row of one record, on the calling thread; no values for an invalid record.
     BulkRow prepareRow(const ObjectPtr &obj) const;
     bool storeBulk(const BulkRows &rows);
+    // The count rows from rows on.
+    bool storeBulk(const BulkRow *rows, qsizetype count, qsizetype *duplicates = nullptr);
     bool storeBulk(const ObjectPtrVector &objs);
 
     // Record hooks.

@@ -9,6 +9,9 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <SQLiteCpp/Database.h>
+#include <sqlite3.h>
+
 #include <algorithm>
 
 namespace dwel::persistor {
@@ -30,10 +33,14 @@ Persistor::BulkRow Persistor::prepareRow(const ObjectPtr &obj) const
     row.values.reserve(m_bindFields.size());
     for (const Field &field : m_bindFields) {
         QVariant value = bindValue(obj, field, dump, hash);
-        // Texts in the UTF-8 the statement takes, converted here instead of at the write (an
-        // empty text converts to an empty array, not a null one).
-        if (field.type() == QMetaType::QString && !utils::isVariantNull(value))
-            value = value.toString().toUtf8();
+        // Texts in the UTF-8 the statement takes, converted and checked for a NUL here instead
+        // of at the write (an empty text converts to an empty array, not a null one); one that
+        // holds a NUL stays a text, for the write to bind as a whole.
+        if (field.type() == QMetaType::QString && !utils::isVariantNull(value)) {
+            QByteArray utf8 = value.toString().toUtf8();
+            if (!utf8.contains('\0'))
+                value = std::move(utf8);
+        }
         row.values.append(value);
     }
     return row;
@@ -75,9 +82,14 @@ bool Persistor::storeBulk(const ObjectPtrVector &objs)
 
 bool Persistor::storeBulk(const BulkRows &rows)
 {
+    return storeBulk(rows.constData(), rows.size());
+}
+
+bool Persistor::storeBulk(const BulkRow *rows, qsizetype count, qsizetype *duplicates)
+{
     if (!m_initialized)
         return false;
-    if (rows.isEmpty())
+    if (count == 0)
         return true;
     const QString sql = getUpsertSql();
     if (!beginWriteTransaction())
@@ -94,8 +106,8 @@ bool Persistor::storeBulk(const BulkRows &rows)
         }
         if (m_upsertPositions.isEmpty() && !failed)
             m_upsertPositions = bindPositions(upsert);
-        for (const BulkRow &row : failed ? BulkRows() : rows) {
-            if (row.values.isEmpty()) {
+        for (const BulkRow *row = rows, *end = failed ? rows : rows + count; row != end; ++row) {
+            if (row->values.isEmpty()) {
                 qCWarning(LC).noquote()
                     << "persist: Invalid object to persist:" << m_name << m_idField.name();
                 failed = true;
@@ -106,7 +118,7 @@ bool Persistor::storeBulk(const BulkRows &rows)
                 if (position <= 0)
                     continue;
                 // The rows outlive the statement's step: their bytes are bound where they are.
-                const QVariant &value = row.values.at(i);
+                const QVariant &value = row->values.at(i);
                 const QMetaType::Type type = m_bindFields.at(i).type();
                 // A null array binds NULL, as bindValue binds it.
                 const auto *bytes = value.typeId() == QMetaType::QByteArray
@@ -118,11 +130,22 @@ bool Persistor::storeBulk(const BulkRows &rows)
                 else
                     upsert.bindValue(position, value, type);
             }
-            bindRowId(upsert, m_upsertPositions.last(), row.id);
-            if (!upsert.execVerbose({}, QStringLiteral("persist Error:")))
-                failed = true;
-            else if (upsert.changedRows() == 1)
-                written.append(row.object);
+            bindRowId(upsert, m_upsertPositions.last(), row->id);
+            if (upsert.exec()) {
+                if (upsert.changedRows() == 1)
+                    written.append(row->object);
+                continue;
+            }
+            if (duplicates
+                && sqlite3_extended_errcode(m_database->connection()->getHandle())
+                    == SQLITE_CONSTRAINT_UNIQUE) {
+                ++*duplicates;
+                continue;
+            }
+            qCCritical(LC).noquote() << QLatin1String("persist Error:") + upsert.error().toString();
+            failed = true;
+            if (duplicates)
+                break;
         }
     }
     if (const QSharedPointer<FtsTable> index = indexTable())

@@ -113,13 +113,11 @@ void SqlQuery::bindUncopied(int position, const QByteArray &bytes, bool text)
     checkShouldReset();
     const char *data = bytes.isNull() ? "" : bytes.constData();
     try {
-        if (!text)
-            m_statement->bindNoCopy(position, data, int(bytes.size()));
-        else if (!bytes.contains('\0'))
+        if (text)
             // Read up to the terminating NUL, which every QByteArray keeps.
             m_statement->bindNoCopy(position, data);
         else
-            m_statement->bind(position, std::string(data, size_t(bytes.size())));
+            m_statement->bindNoCopy(position, data, int(bytes.size()));
     } catch (const std::exception &error) {
         qCWarning(LC).noquote() << "bindValue: Failed to bind position" << position << "of" << m_sql
                                 << error.what();

@@ -58,8 +58,8 @@ public:
     void bindValue(const QString &name, const QVariant &value,
                    QMetaType::Type type = QMetaType::UnknownType);
     void bindValues(const QMap<QString, QVariant> &values);
-    // Binds bytes without copying them, as UTF-8 text or as a blob (a null array as empty): the
-    // caller keeps them unchanged until the statement has stepped.
+    // Binds bytes without copying them, as UTF-8 text, which must hold no NUL, or as a blob (a
+    // null array as empty): the caller keeps them unchanged until the statement has stepped.
     void bindUncopied(int position, const QByteArray &bytes, bool text);
     // 0 for a name the statement does not have.
     int getBindPosition(const QString &name);

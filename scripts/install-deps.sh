@@ -34,6 +34,8 @@ packages=(
     # screenshots, and the rig's font
     qml6-module-qt5compat-graphicaleffects qml6-module-qtquick-shapes qml6-module-qt-labs-qmlmodels
     qml6-module-qtqml-models
+    # the documents' own shaders, baked at build time (qsb through qt_add_shaders)
+    qt6-shadertools-dev
     qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel qml6-module-qtmultimedia
     qt6-declarative-private-dev xauth openbox libgl1-mesa-dri fonts-dejavu-core
     # menu windows: the X11 test for a compositing manager; real pointer input in the tests

@@ -151,7 +151,8 @@ bool MainDeviceImport::importAttachments()
         return false;
     qCDebug(lcSync) << "importDatabase"
                     << "persisting attachments" << attachments.size();
-    persist(m_context.db->wattachments(), attachments);
+    if (!persist(m_context.db->wattachments(), attachments))
+        return false;
     qCDebug(lcSync) << "importDatabase"
                     << "finishing transaction";
     return true;

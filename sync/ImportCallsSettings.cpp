@@ -62,8 +62,7 @@ bool MainDeviceImport::importCalls()
     }
     if (!rows.ok())
         return false;
-    persist(m_context.db->wcalls(), calls);
-    return true;
+    return persist(m_context.db->wcalls(), calls);
 }
 
 void MainDeviceImport::importSettings()

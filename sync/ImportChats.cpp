@@ -31,10 +31,7 @@ QString urlSafe(const QByteArray &bytes)
 
 bool MainDeviceImport::importChats()
 {
-    if (!readLinkedContacts() || !readChats())
-        return false;
-    addMissingChats();
-    return true;
+    return readLinkedContacts() && readChats() && addMissingChats();
 }
 
 bool MainDeviceImport::readLinkedContacts()
@@ -173,22 +170,26 @@ bool MainDeviceImport::readChats()
         return false;
     qCDebug(lcSync) << "importDatabase"
                     << "persisting contacts" << contacts.size();
-    persist(m_context.db->wcontacts(), contacts);
+    if (!persist(m_context.db->wcontacts(), contacts))
+        return false;
     qCDebug(lcSync) << "importDatabase"
                     << "persisting groups" << groups.size();
-    persist(m_context.db->wgroups(), groups);
+    if (!persist(m_context.db->wgroups(), groups))
+        return false;
     qCDebug(lcSync) << "importDatabase"
                     << "persisting group members" << members.size();
-    persist(m_context.db->wgroupMembers(), members);
+    if (!persist(m_context.db->wgroupMembers(), members))
+        return false;
     qCDebug(lcSync) << "importDatabase"
                     << "persisting chats" << chats.size();
-    persist(m_context.db->wchats(), chats);
+    if (!persist(m_context.db->wchats(), chats))
+        return false;
     qCDebug(lcSync) << "importDatabase"
                     << "finishing transaction";
     return true;
 }
 
-void MainDeviceImport::addMissingChats()
+bool MainDeviceImport::addMissingChats()
 {
     ObjectPtrVector chats;
     for (auto it = m_pkHashToName.cbegin(); it != m_pkHashToName.cend(); ++it) {
@@ -207,7 +208,7 @@ void MainDeviceImport::addMissingChats()
     }
     qCDebug(lcSync) << "importDatabase"
                     << "persisting missing chats" << chats.size();
-    persist(m_context.db->wchats(), chats);
+    return persist(m_context.db->wchats(), chats);
 }
 
 } // namespace vorlane

@@ -132,7 +132,8 @@ bool MainDeviceImport::readContactData()
                     << "currentUserPkHash:" << m_currentUserPkHash;
     qCDebug(lcSync) << "importDatabase"
                     << "persisting contacts" << contacts.size();
-    persist(m_context.db->wcontacts(), contacts);
+    if (!persist(m_context.db->wcontacts(), contacts))
+        return false;
     qCDebug(lcSync) << "importDatabase"
                     << "finishing transaction";
     return true;

@@ -91,7 +91,7 @@ void MainDeviceImport::applyFoundLastMessages()
     }
 }
 
-void MainDeviceImport::importUnreadCounts()
+bool MainDeviceImport::importUnreadCounts()
 {
     qCDebug(lcSync) << "importDatabase"
                     << "processing unread count";
@@ -112,13 +112,15 @@ void MainDeviceImport::importUnreadCounts()
     if (chats.isEmpty()) {
         qCDebug(lcSync) << "importDatabase"
                         << "No unread messages";
-        return;
+        return true;
     }
     qCDebug(lcSync) << "importDatabase"
                     << "persisting chats" << chats.size();
-    persist(m_context.db->wchats(), chats);
+    if (!persist(m_context.db->wchats(), chats))
+        return false;
     qCDebug(lcSync) << "importDatabase"
                     << "finishing transaction";
+    return true;
 }
 
 } // namespace vorlane

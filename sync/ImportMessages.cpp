@@ -278,17 +278,22 @@ bool MainDeviceImport::importMessages()
             fillForwarding(*message, id, sendTime);
         prepared.append(object, body);
     }
-    const BulkRows messages = prepared.take();
+    BulkRows messages = prepared.take();
     if (!rows.ok())
         return false;
     applyFoundLastMessages();
     qCDebug(lcSync) << "importDatabase"
                     << "persisting messages" << messages.size();
-    persistRows(m_context.db->wmessages(), messages);
+    const dwel::persistor::PersistorPtr persistor = m_context.db->wmessages();
+    qsizetype duplicates = 0;
+    const bool written = writeRows(persistor, std::move(messages), &duplicates);
+    if (!reportWrites(persistor, written, duplicates))
+        return false;
     if (!m_changedChats.isEmpty()) {
         qCDebug(lcSync) << "importDatabase"
                         << "persisting chats" << m_changedChats.size();
-        persist(m_context.db->wchats(), m_changedChats);
+        if (!persist(m_context.db->wchats(), m_changedChats))
+            return false;
     }
     qCDebug(lcSync) << "importDatabase"
                     << "finishing transaction";

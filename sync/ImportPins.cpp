@@ -19,8 +19,10 @@ namespace vorlane {
 
 ImportPins::ImportPins()
 {
-    // The import's own thread keeps one core.
+    // The import's own thread keeps one core. The derivations take what the import leaves idle
+    // (while its records are written, mostly): beside the message loop they slowed it.
     m_pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
+    m_pool.setThreadPriority(QThread::IdlePriority);
 }
 
 ImportPins::~ImportPins()

@@ -5,6 +5,8 @@
 #include "persistor/BulkLoad.h"
 #include "sync/SyncLogging.h"
 
+#include <QThreadPool>
+
 #include <algorithm>
 
 namespace vorlane {
@@ -41,8 +43,7 @@ ImportOutcome MainDeviceImport::run()
         && importAttachments() && importMessages() && importCalls();
     if (m_outcome.ok) {
         importSettings();
-        importUnreadCounts();
-        m_outcome.ok = m_pins.finish(db)
+        m_outcome.ok = importUnreadCounts() && m_pins.finish(db)
             && load.finish([this](const std::function<bool()> &step) { return held(step); });
     } else {
         held([&] {
@@ -63,7 +64,7 @@ namespace {
 // front leave each page half empty. Items of one key keep their order, so the last one still
 // wins. Keys of another type than an integer leave the order as it is.
 template<typename Item, typename KeyOf>
-QList<Item> inKeyOrder(const dwel::persistor::PersistorPtr &persistor, const QList<Item> &items,
+QList<Item> inKeyOrder(const dwel::persistor::PersistorPtr &persistor, QList<Item> items,
                        KeyOf keyOf)
 {
     if (persistor->idField().valueType() != QMetaType::LongLong)
@@ -77,33 +78,53 @@ QList<Item> inKeyOrder(const dwel::persistor::PersistorPtr &persistor, const QLi
     QList<Item> ordered;
     ordered.reserve(items.size());
     for (const auto &key : std::as_const(keys))
-        ordered.append(items.at(key.second));
+        ordered.append(std::move(items[key.second]));
     return ordered;
 }
 
 } // namespace
 
-void MainDeviceImport::persist(const dwel::persistor::PersistorPtr &persistor,
+bool MainDeviceImport::persist(const dwel::persistor::PersistorPtr &persistor,
                                const ObjectPtrVector &records)
 {
-    const ObjectPtrVector ordered
-        = inKeyOrder(persistor, records,
-                     [&persistor](const ObjectPtr &record) { return persistor->objectId(record); });
-    for (qsizetype start = 0; start < ordered.size(); start += kChunk) {
-        // Worked out before the hold: only the write holds the other writers up.
-        const dwel::persistor::Persistor::BulkRows rows
-            = persistor->prepareBulk(ordered.mid(start, kChunk));
-        held([&] { return persistor->storeBulk(rows); });
-    }
+    dwel::persistor::Persistor::BulkRows rows;
+    for (qsizetype start = 0; start < records.size(); start += kChunk)
+        rows.append(persistor->prepareBulk(records.mid(start, kChunk)));
+    qsizetype duplicates = 0;
+    const bool ok = writeRows(persistor, std::move(rows), &duplicates);
+    return reportWrites(persistor, ok, duplicates);
 }
 
-void MainDeviceImport::persistRows(const dwel::persistor::PersistorPtr &persistor,
-                                   const dwel::persistor::Persistor::BulkRows &rows)
+bool MainDeviceImport::writeRows(const dwel::persistor::PersistorPtr &persistor,
+                                 dwel::persistor::Persistor::BulkRows rows, qsizetype *duplicates)
 {
-    const dwel::persistor::Persistor::BulkRows ordered = inKeyOrder(
-        persistor, rows, [](const dwel::persistor::Persistor::BulkRow &row) { return row.id; });
-    for (qsizetype start = 0; start < ordered.size(); start += kChunk)
-        held([&] { return persistor->storeBulk(ordered.mid(start, kChunk)); });
+    dwel::persistor::Persistor::BulkRows ordered
+        = inKeyOrder(persistor, std::move(rows),
+                     [](const dwel::persistor::Persistor::BulkRow &row) { return row.id; });
+    bool ok = true;
+    for (qsizetype start = 0; start < ordered.size() && ok; start += kChunk) {
+        const qsizetype count = std::min<qsizetype>(kChunk, ordered.size() - start);
+        ok = held([&] {
+            return persistor->storeBulk(std::as_const(ordered).data() + start, count, duplicates);
+        });
+    }
+    // Freeing a hundred thousand rows takes tens of milliseconds: on a pool thread, beside what
+    // the import does next.
+    QThreadPool::globalInstance()->start([spent = std::move(ordered)]() mutable { spent = {}; });
+    return ok;
+}
+
+bool MainDeviceImport::reportWrites(const dwel::persistor::PersistorPtr &persistor, bool ok,
+                                    qsizetype duplicates) const
+{
+    if (!ok)
+        qCWarning(lcSync) << "importDatabase"
+                          << "writing failed on" << persistor->tableName();
+    else if (duplicates > 0)
+        qCWarning(lcSync) << "importDatabase"
+                          << "left out for a unique key stored already:" << duplicates << "of"
+                          << persistor->tableName();
+    return ok;
 }
 
 } // namespace vorlane

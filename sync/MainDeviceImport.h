@@ -62,9 +62,9 @@ struct ImportOutcome
 // of record through the writable persistors and reads back through them. Every step on the
 // account database (a chunk of kChunk records written, a record read back) takes the hold of
 // its writes (DatabaseManager::holdWrites) for itself alone, so that writers of other threads
-// wait at most one step, never the whole run. A query error ends the run with ok false: what
-// was written stays for the caller to undo. Runs on one thread; values and keys are never
-// logged.
+// wait at most one step, never the whole run. A query error or a failed write ends the run with
+// ok false: what was written stays for the caller to undo. Runs on one thread; values and keys
+// are never logged.
 class MainDeviceImport
 {
 public:
@@ -91,7 +91,7 @@ public:
     bool importMessages();
     bool importCalls();
     void importSettings();
-    void importUnreadCounts();
+    bool importUnreadCounts();
 
 private:
     using ObjectPtr = dwel::persistor::PersistableObjectPtr;
@@ -105,17 +105,24 @@ private:
         return work();
     }
     // Writes records in steps of kChunk, each in a hold of its own, in the order of their keys.
-    void persist(const dwel::persistor::PersistorPtr &persistor, const ObjectPtrVector &records);
-    // The same for rows worked out beforehand (Persistor::prepareRow).
-    void persistRows(const dwel::persistor::PersistorPtr &persistor,
-                     const dwel::persistor::Persistor::BulkRows &rows);
+    // A record whose unique key another row holds is left out with a warning, as persist leaves
+    // it out (of records with one primary key the last wins); false, with a warning, when a step
+    // failed otherwise, which ends the run.
+    bool persist(const dwel::persistor::PersistorPtr &persistor, const ObjectPtrVector &records);
+    // The same for rows worked out beforehand (Persistor::prepareRow), without the warnings: the
+    // records left out are counted in duplicates. The rows are freed on a pool thread.
+    bool writeRows(const dwel::persistor::PersistorPtr &persistor,
+                   dwel::persistor::Persistor::BulkRows rows, qsizetype *duplicates);
+    // The warnings of a table's writes; returns ok.
+    bool reportWrites(const dwel::persistor::PersistorPtr &persistor, bool ok,
+                      qsizetype duplicates) const;
 
     bool readCreds();
     bool readContactHashes();
     bool readContactData();
     bool readLinkedContacts();
     bool readChats();
-    void addMissingChats();
+    bool addMissingChats();
     bool readForwards();
     void fillForwarding(Proto::Message &message, qint64 id, qint64 sendTime) const;
     // Steps of the message loop that feed the chats' last messages and unread counts.

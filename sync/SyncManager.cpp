@@ -50,7 +50,10 @@ SyncManager::SyncManager(AppSettings *settings, Account *account, DatabaseManage
         setupSecondaryDevice(needClear);
 }
 
-SyncManager::~SyncManager() = default;
+SyncManager::~SyncManager()
+{
+    m_reset.waitForFinished();
+}
 
 void SyncManager::setLaunchArguments(const QStringList &arguments)
 {

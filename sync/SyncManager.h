@@ -1,7 +1,9 @@
 #pragma once
 
 #include "api/SyncStatus.h"
+#include "crypto/engine/CryptoEngine.h"
 
+#include <QFuture>
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
@@ -16,7 +18,6 @@ class DatabaseManager;
 namespace vorlane {
 
 class ApiClient;
-class CryptoEngine;
 class GetFileRequest;
 class NetworkManager;
 class Request;
@@ -121,6 +122,9 @@ public:
     Q_INVOKABLE void setSyncPassword(const QString &password);
     Q_INVOKABLE void testExtract(const QString &fileUuid);
     Q_INVOKABLE bool verifyPassword(const QString &password);
+    // Resets a secondary device to an unlinked one of a fresh identity: status NotReady at once,
+    // the tables wiped and new keys made on the thread pool, then slaveDataCleared() and a new
+    // login.
     Q_INVOKABLE void clearSlaveData();
     Q_INVOKABLE QString getDeviceName() const;
     Q_INVOKABLE void tryLogin();
@@ -186,7 +190,10 @@ private:
     void removeSnapshotLeftovers();
     // The account's tables, public keys and avatars, as a reset leaves them.
     void clearAccountData();
-    void regenerateAccountKeys();
+    // The reset's wipe of the tables, on the pool's thread: under the hold of the writes.
+    void wipeAccountTables();
+    // The rest of the reset of the given generation, once its wipe is done and keys were made.
+    void finishReset(quint64 generation, CryptoEngine::KeyPairDer keys);
     void startDownload(const QString &fileUuid, int attempt);
     void onDownloadFinished(GetFileRequest *request, const QString &fileUuid, int attempt);
     bool downloadMatches(GetFileRequest *request, const QString &path) const;
@@ -233,6 +240,8 @@ private:
     // The next login's completion of a linking; a reset drops it.
     QMetaObject::Connection m_completionConnection;
     QPointer<GetFileRequest> m_download;
+    // The last reset's work on the pool; the destructor waits for it.
+    QFuture<void> m_reset;
 };
 
 } // namespace vorlane

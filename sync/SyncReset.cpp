@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFile>
 #include <QSet>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace vorlane {
 
@@ -54,7 +56,7 @@ void SyncManager::clearSlaveData()
     }
     // The running import writes on: its end wipes again what the reset wipes now.
     m_importAbandoned = m_importAbandoned || m_status == Importing;
-    ++m_resetGeneration;
+    const quint64 generation = ++m_resetGeneration;
     m_syncIdRetryMs = kSyncIdFirstRetryMs;
     setStatus(NotReady);
     disconnect(m_completionConnection);
@@ -63,13 +65,44 @@ void SyncManager::clearSlaveData()
     emit syncLinkChanged();
     m_net->cleanQueue();
     m_api->setReady(false);
-    clearAccountData();
+    // The linked account's keys, public keys and avatars go at once; the wipe of its tables and
+    // files and the new key pair are made on the pool, so that the window keeps drawing the
+    // linking page meanwhile.
+    m_crypto->deletePubkeys();
+    if (m_avatars)
+        m_avatars->cleanupStorage();
     m_crypto->deleteSyncKey();
     for (const char *name : {"user.key", "userpub.key", "user.crt"})
         QFile::remove(m_account->path(QString::fromLatin1(name)));
-    regenerateAccountKeys();
     cleanupSyncDir();
-    cleanupAttachments();
+    // A reset asked again while the last one's work runs (rare) waits for it: one at a time.
+    m_reset.waitForFinished();
+    m_reset = QtConcurrent::run(QThreadPool::globalInstance(), [this, generation] {
+        wipeAccountTables();
+        cleanupAttachments();
+        CryptoEngine::KeyPairDer keys = CryptoEngine::newKeyPair();
+        CryptoEngine::releaseThreadState();
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, keys = std::move(keys)]() mutable {
+                finishReset(generation, std::move(keys));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void SyncManager::finishReset(quint64 generation, CryptoEngine::KeyPairDer keys)
+{
+    // A later reset makes keys of its own and logs in once they are there.
+    if (generation != m_resetGeneration)
+        return;
+    const bool done = m_crypto->adoptKeys(std::move(keys))
+        && m_crypto->saveKeys(m_account->path(QStringLiteral("user.key")),
+                              m_account->path(QStringLiteral("userpub.key")))
+        && m_crypto->generateCert()
+        && m_crypto->saveCert(m_account->path(QStringLiteral("user.crt")));
+    if (!done)
+        qCCritical(lcSync) << "Failed to regenerate account keys in clearSlaveData";
     emit slaveDataCleared();
     m_account->setSyncId(QString());
     m_account->setSyncPkHash(QString());
@@ -89,6 +122,18 @@ void SyncManager::clearSlaveData()
     m_api->startWsReconnectTimer(false);
 }
 
+void SyncManager::wipeAccountTables()
+{
+    if (!m_db)
+        return;
+    // Writers of other threads wait for the hold; the readable connection sees the tables
+    // empty once it is released.
+    m_db->holdWrites();
+    m_db->clearPersistors();
+    m_db->writableDatabase()->vacuum();
+    m_db->releaseWrites();
+}
+
 void SyncManager::clearAccountData()
 {
     if (m_db) {
@@ -98,17 +143,6 @@ void SyncManager::clearAccountData()
     m_crypto->deletePubkeys();
     if (m_avatars)
         m_avatars->cleanupStorage();
-}
-
-void SyncManager::regenerateAccountKeys()
-{
-    const bool done = m_crypto->generateKeys()
-        && m_crypto->saveKeys(m_account->path(QStringLiteral("user.key")),
-                              m_account->path(QStringLiteral("userpub.key")))
-        && m_crypto->generateCert()
-        && m_crypto->saveCert(m_account->path(QStringLiteral("user.crt")));
-    if (!done)
-        qCCritical(lcSync) << "Failed to regenerate account keys in clearSlaveData";
 }
 
 void SyncManager::cleanupSyncDir()

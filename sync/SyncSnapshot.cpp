@@ -246,9 +246,14 @@ bool SyncManager::finishImport(bool success, const QString &ownerPkHash)
         qCWarning(lcSync) << "finishImport"
                           << "the linking did not wait for this import, its result is refused";
         // The reset cleared the account while the import still wrote into it (or, failing,
-        // put the account's earlier tables back).
-        if (std::exchange(m_importAbandoned, false))
+        // put the account's earlier tables back), and the sync folder while the import still
+        // had its database to open: what the import left there goes now, unless a new
+        // linking has downloaded a snapshot meanwhile.
+        if (std::exchange(m_importAbandoned, false)) {
             clearAccountData();
+            if (m_status < Downloading)
+                removeImportLeftovers();
+        }
         return false;
     }
     removeImportLeftovers();

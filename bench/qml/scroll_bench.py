@@ -9,9 +9,12 @@ is judged by what a person sees: the time between frames and the longest gap bet
 counting every gap that began while the notches were being sent (a stall of the main thread
 delays the next frame but never shows in the render time, which is reported beside). Prints
 median, 95th and 99th percentile, the longest gap and the count over 16.7 ms per list as JSON
-lines, with the goals.
+lines, with the goals. --before measures another build in the same turns (each start on a fresh
+copy, the sides taking turns going first) and the medians of --runs starts are printed after.
+--cores pins the bench and all it starts (the program, Xvfb and the stand-in server).
 
-    /usr/bin/python3 bench/qml/scroll_bench.py DATA_ROOT [--build build] [--notches 600] [--rate 60] [--cores 8-11] [--logs FOLDER]
+    /usr/bin/python3 bench/qml/scroll_bench.py DATA_ROOT [--build build] [--before OTHER_BUILD] [--runs 3]
+        [--lists chat_list,message_list] [--notches 600] [--rate 60] [--cores 11-14] [--logs FOLDER]
 """
 import argparse
 import datetime
@@ -20,6 +23,7 @@ import json
 import os
 import re
 import shutil
+import statistics
 import subprocess
 import sys
 import time
@@ -34,6 +38,7 @@ GOAL_P99_MS = {"chat_list": 20, "message_list": 25}
 GOAL_GAP_MS = 100
 SLOW_MS = 16.7
 SETTLE_S = 1
+POPUP_WAIT_MS = 3000
 LINE = re.compile(r"^(\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d\.\d{3}) .*\[qt\.scenegraph\.time\.renderloop\]"
                   r".*syncAndRender: (?:frame rendered in (\d+)ms|start, elapsed since last call: (\d+) ms)")
 
@@ -78,28 +83,61 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("data_root")
     parser.add_argument("--build", default=os.path.join(startup_bench.ROOT, "build"))
+    parser.add_argument("--before", help="another build measured in the same turns")
+    parser.add_argument("--runs", type=int, default=1, help="starts of each build, taking turns")
+    parser.add_argument("--lists", default="chat_list,message_list",
+                        help="the lists scrolled, of chat_list and message_list")
     parser.add_argument("--notches", type=int, default=600)
     parser.add_argument("--rate", type=int, default=60)
     parser.add_argument("--cores")
-    parser.add_argument("--logs", help="a folder to keep the program's logs in")
+    parser.add_argument("--logs", help="a folder to keep the program's logs in (of the last start)")
     args = parser.parse_args()
-    program = make_data_root.program_path(args.build)
-    pin = ["taskset", "-c", args.cores] if args.cores else []
-    if args.cores:  # the bench itself too, so that Xvfb and the stand-in server share the cores
-        subprocess.run(["taskset", "-pc", args.cores, str(os.getpid())], check=True, stdout=subprocess.DEVNULL)
+    sides = [("after", make_data_root.program_path(args.build))]
+    if args.before:
+        sides.append(("before", make_data_root.program_path(args.before)))
+    names = [name for name in args.lists.split(",") if name]
+    if not names or any(name not in GOAL_P99_MS for name in names):
+        sys.exit(f"--lists takes {', '.join(GOAL_P99_MS)}")
+    if args.cores:
+        # Xvfb composes and copies every frame: it shares the program's cores, as do the
+        # stand-in server and the bench itself.
+        os.sched_setaffinity(0, core_set(args.cores))
 
     print(startup_bench.machine_line(args.cores))
+    figures_by_side = {}
+    for run in range(args.runs):
+        # The sides take turns going first.
+        for side, program in (sides if run % 2 == 0 else sides[::-1]):
+            for line in scroll_once(program, names, args):
+                line = dict(side=side, run=run + 1, **line)
+                print(json.dumps(line), flush=True)
+                if "interval" in line:
+                    figures_by_side.setdefault((line["figure"], side), []).append(line)
+    if args.runs > 1 or args.before:
+        for (figure, side), lines in sorted(figures_by_side.items()):
+            p99 = [line["interval"]["p99"] for line in lines]
+            gaps = [line["interval"]["max"] for line in lines]
+            print(json.dumps({"summary": figure, "side": side, "runs": len(lines),
+                              "p99_median": statistics.median(p99), "p99_range": [min(p99), max(p99)],
+                              "gap_median": statistics.median(gaps), "gap_range": [min(gaps), max(gaps)],
+                              "met_every_run": all(line["met"] for line in lines)}))
+    print(startup_bench.machine_line(args.cores))
+
+
+def scroll_once(program, names, args):
+    """One start of the program on a fresh copy of the data root, scrolling the named lists:
+    a JSON-ready line of figures per list."""
     work, home = make_data_root.working_copy(args.data_root, "bench-scroll-")
     logs = os.path.join(home, ".config/Vorlane", make_data_root.KEY, "logs")
     server, url = startup_bench.start_stand_in_server()
-    results = []
+    results, lines = [], []
     try:
         with startup_bench.Xvfb(open_chat_bench.SCREEN) as xvfb:
             env = dict(make_data_root.program_env(home, url), DISPLAY=xvfb.display,
                        QSG_RENDER_TIMING="1")
             path = env["VORLANE_TEST_CONTROL"]
             check = open_chat_bench.check
-            process = subprocess.Popen([*pin, program, make_data_root.KEY, "master"], env=env,
+            process = subprocess.Popen([program, make_data_root.KEY, "master"], env=env,
                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                        stderr=subprocess.DEVNULL)
             try:
@@ -113,6 +151,7 @@ def main():
                     path, {"cmd": "waitFor", "objectName": "chatName", "property": "text",
                            "value": "Favorites", "timeoutMs": open_chat_bench.LIST_TIMEOUT_MS},
                     timeout_s=open_chat_bench.LIST_TIMEOUT_MS / 1000 + 5), "the chat list")
+                answer_permission_popup(path)
                 avatar = check(startup_bench.control(path, {"cmd": "item", "objectName": "chatAvatar"}),
                                "the first row's avatar")
                 pitch = int(avatar["height"]) + open_chat_bench.ROW_SPACING
@@ -123,14 +162,13 @@ def main():
                 check(startup_bench.control(
                     path, {"cmd": "waitFor", "objectName": "chatMessagesArea", "property": "rangeLoaded",
                            "value": True, "timeoutMs": 10000}, timeout_s=15), "the long chat's page")
-                area = check(startup_bench.control(path, {"cmd": "item", "objectName": "chatMessagesArea"}),
-                             "the message list")
-                chats = check(startup_bench.control(path, {"cmd": "item", "objectName": "chatList"}),
-                              "the chat list")
-                lists = (("chat_list", chats, -120, "atYEnd"),
-                         ("message_list", area, 120, "atYBeginning"))
+                items = {"chat_list": ("chatList", -120, "atYEnd"),
+                         "message_list": ("chatMessagesArea", 120, "atYBeginning")}
                 interval_ms = max(1, round(1000 / args.rate))
-                for name, item, delta, end in lists:
+                for name in names:
+                    object_name, delta, end = items[name]
+                    item = check(startup_bench.control(path, {"cmd": "item", "objectName": object_name}),
+                                 object_name)
                     time.sleep(SETTLE_S)
                     sent = check(startup_bench.control(
                         path, {"cmd": "wheel", "x": item["x"] + item["width"] / 2,
@@ -139,7 +177,7 @@ def main():
                         timeout_s=args.notches * interval_ms / 1000 + 30), "the wheel")
                     time.sleep(SETTLE_S)
                     reached = startup_bench.control(
-                        path, {"cmd": "waitFor", "objectName": item_name(name), "property": end,
+                        path, {"cmd": "waitFor", "objectName": object_name, "property": end,
                                "value": True, "timeoutMs": 1})
                     results.append((name, int(sent["firstMs"]), int(sent["lastMs"]),
                                     bool(reached and reached.get("ok"))))
@@ -148,30 +186,55 @@ def main():
         for name, first_ms, last_ms, reached in results:
             rendered, intervals = frame_lines(logs, first_ms, last_ms)
             if not intervals:
-                print(json.dumps({"figure": f"scroll_{name}", "error": "no render loop lines"}))
+                lines.append({"figure": f"scroll_{name}", "error": "no render loop lines"})
                 continue
             # A list that did not move renders a handful of frames: no figure of its scrolling.
             scrolled = len(intervals) >= args.notches // 4
             between = figures(intervals)
-            print(json.dumps({"figure": f"scroll_{name}", "unit": "ms", "notches": args.notches,
-                              "rate": args.rate, "seconds": round((last_ms - first_ms) / 1000, 1),
-                              "reached_end": reached, "interval": between,
-                              "rendered": figures(rendered) if rendered else None,
-                              "goal_p99_ms": GOAL_P99_MS[name], "goal_gap_ms": GOAL_GAP_MS,
-                              "scrolled": scrolled,
-                              "met": scrolled and between["p99"] <= GOAL_P99_MS[name]
-                              and between["max"] <= GOAL_GAP_MS}))
+            lines.append({"figure": f"scroll_{name}", "unit": "ms", "notches": args.notches,
+                          "rate": args.rate, "seconds": round((last_ms - first_ms) / 1000, 1),
+                          "reached_end": reached, "interval": between,
+                          "rendered": figures(rendered) if rendered else None,
+                          "goal_p99_ms": GOAL_P99_MS[name], "goal_gap_ms": GOAL_GAP_MS,
+                          "scrolled": scrolled,
+                          "met": scrolled and between["p99"] <= GOAL_P99_MS[name]
+                          and between["max"] <= GOAL_GAP_MS})
     finally:
         server.stdin.close()
         server.wait(20)
         if args.logs:
             shutil.copytree(logs, args.logs, dirs_exist_ok=True)
         shutil.rmtree(work, ignore_errors=True)
-    print(startup_bench.machine_line(args.cores))
+    return lines
 
 
-def item_name(name):
-    return "chatList" if name == "chat_list" else "chatMessagesArea"
+def core_set(cores):
+    """The cores of a taskset list such as "11-14" or "3,5-6"."""
+    chosen = set()
+    for part in cores.split(","):
+        first, _, last = part.partition("-")
+        chosen.update(range(int(first), int(last or first) + 1))
+    return chosen
+
+
+def answer_permission_popup(path):
+    """Cancels the notification permission popup a start without a notification service opens
+    over the window, as a returning user has done once: the rows under it take no click."""
+    shown = startup_bench.control(
+        path, {"cmd": "waitFor", "objectName": "notificationsPermissionTitle", "property": "visible",
+               "value": True, "timeoutMs": POPUP_WAIT_MS}, timeout_s=POPUP_WAIT_MS / 1000 + 5)
+    if not shown or not shown.get("ok"):
+        return
+    title = open_chat_bench.check(startup_bench.control(
+        path, {"cmd": "item", "objectName": "notificationsPermissionTitle"}), "the popup's title")
+    cancel = open_chat_bench.check(startup_bench.control(
+        path, {"cmd": "item", "objectName": "cancelButton"}), "the popup's cancel button")
+    if not cancel["visible"] or cancel["y"] < title["y"]:
+        raise RuntimeError(f"the popup's cancel button is not under its title: {cancel}")
+    open_chat_bench.check(startup_bench.control(
+        path, {"cmd": "click", "x": int(cancel["x"] + cancel["width"] / 2),
+               "y": int(cancel["y"] + cancel["height"] / 2)}), "the popup's cancel button")
+    time.sleep(SETTLE_S)
 
 
 if __name__ == "__main__":

@@ -76,27 +76,41 @@ void CryptoEngine::replaceKey(EvpPkeyPtr &field, EVP_PKEY *key)
 
 bool CryptoEngine::generateKeys()
 {
-    qCDebug(lcCryptoEngine).noquote() << "generateKeys"
-                                      << "begin generateKeys";
+    return adoptKeys(newKeyPair());
+}
+
+CryptoEngine::KeyPairDer CryptoEngine::newKeyPair()
+{
     unsigned char *privateDer = nullptr;
     unsigned char *publicDer = nullptr;
     int privateLength = 0;
     int publicLength = 0;
     CryptoRoutines::generateRsaKeypair(&privateDer, &privateLength, &publicDer, &publicLength);
-    if (!privateDer || !publicDer || privateLength <= 0 || publicLength <= 0) {
-        releaseSecret(privateDer, size_t(qMax(privateLength, 0)));
+    KeyPairDer pair;
+    if (privateDer && publicDer && privateLength > 0 && publicLength > 0) {
+        pair.privateDer = QByteArray(reinterpret_cast<const char *>(privateDer), privateLength);
+        pair.publicDer = fromCBuffer(publicDer, publicLength);
+    } else {
         std::free(publicDer);
-        qCCritical(lcCryptoEngine).noquote()
-            << "generateKeys"
-            << "generateDerCertificate: cryptoRoutines.generateRsaKeypair";
+    }
+    releaseSecret(privateDer, size_t(qMax(privateLength, 0)));
+    return pair;
+}
+
+bool CryptoEngine::adoptKeys(KeyPairDer pair)
+{
+    EVP_PKEY *key = pair.privateDer.isEmpty()
+        ? nullptr
+        : CryptoRoutines::getPrivateKeyFromByteArray(pair.privateDer);
+    if (!key || pair.publicDer.isEmpty()) {
+        EVP_PKEY_free(key);
+        qCCritical(lcCryptoEngine).noquote() << "generateKeys"
+                                             << "no key pair was made";
         return false;
     }
-    m_privateKeyDer = QByteArray(reinterpret_cast<const char *>(privateDer), privateLength);
-    setPublicKeyDer(fromCBuffer(publicDer, publicLength));
-    releaseSecret(privateDer, size_t(privateLength));
-    replaceKey(m_privateKey, CryptoRoutines::getPrivateKeyFromByteArray(m_privateKeyDer));
-    qCDebug(lcCryptoEngine).noquote() << "generateKeys"
-                                      << "end generateKeys";
+    m_privateKeyDer = std::move(pair.privateDer);
+    setPublicKeyDer(pair.publicDer);
+    replaceKey(m_privateKey, key);
     return true;
 }
 

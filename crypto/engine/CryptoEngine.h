@@ -38,8 +38,20 @@ public:
     ~CryptoEngine();
     Q_DISABLE_COPY_MOVE(CryptoEngine)
 
-    // Account keys and certificate.
+    // A key pair's DER halves; both empty when none was made.
+    struct KeyPairDer
+    {
+        QByteArray privateDer;
+        QByteArray publicDer;
+    };
+
+    // Account keys and certificate. generateKeys() is newKeyPair() then adoptKeys(); the slow
+    // half, newKeyPair(), runs on any thread.
     bool generateKeys();
+    static KeyPairDer newKeyPair();
+    // Makes pair the account's keys; false, the keys unchanged, for a pair that is empty or
+    // does not read.
+    bool adoptKeys(KeyPairDer pair);
     bool saveKeys(const QString &privateKeyPath, const QString &publicKeyPath);
     bool loadKeys(const QString &privateKeyPath, const QString &publicKeyPath);
     bool loadSyncKey(const QString &path);

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects as GE
 import dwel.vorlane
 
 // The day of the topmost message, floating over the top of the message list while the user
@@ -7,9 +6,9 @@ import dwel.vorlane
 // rounded shape, under a translucent tint; where the scene graph draws no shader effects
 // (offscreen) the tint lies over a translucent background instead.
 //
-// The blur's shaders are made when it is first drawn, which takes a software renderer a few
-// hundred milliseconds: prepare() draws the label once, all but transparent, so that the first
-// scroll does not wait for them. The host shows the label while preparing is set and gives it
+// The blur's shader is made when it is first drawn, which takes a software renderer tens of
+// milliseconds: prepare() draws the label once, all but transparent, so that the first
+// scroll does not wait for it. The host shows the label while preparing is set and gives it
 // the opacity of shown.
 Label {
     id: root
@@ -23,6 +22,7 @@ Label {
     readonly property bool prepared: root.__prepared && !root.preparing
     property int __framesToPrepare: 0
     property bool __prepared: false
+    readonly property real __radius: px(12)
 
     function prepare(): void {
         if (root.__prepared || !root.shaderEffects || !root.listView)
@@ -44,7 +44,7 @@ Label {
     background: Rectangle {
         implicitWidth: root.width
         implicitHeight: root.height
-        radius: px(12)
+        radius: root.__radius
         color: root.shaderEffects ? Theme.surfaceBgColor : Theme.alpha(Theme.surfaceBgColor, 0.6)
     }
 
@@ -54,48 +54,22 @@ Label {
         z: -0.9
         active: root.shaderEffects && root.listView !== null && root.visible
 
-        sourceComponent: Item {
-            ShaderEffectSource {
-                id: behind
-
-                anchors.fill: parent
-                visible: false
-                sourceItem: root.listView.contentItem
-                sourceRect: Qt.rect(root.x, root.listView.contentY + root.y, root.width, root.height)
-            }
-            GE.FastBlur {
-                id: blur
-
-                anchors.fill: parent
-                visible: false
-                source: behind
-                radius: 24
-                transparentBorder: false
-            }
-            Rectangle {
-                id: shape
-
-                anchors.fill: parent
-                visible: false
-                radius: height / 2
-                color: Theme.textAlwaysWhiteColor
-            }
-            GE.OpacityMask {
-                anchors.fill: parent
-                source: blur
-                maskSource: shape
-            }
+        sourceComponent: BlurLayer {
+            sourceItem: root.listView.contentItem
+            sourceRect: Qt.rect(root.x, root.listView.contentY + root.y, root.width, root.height)
+            blurRadius: 24
+            cornerRadius: root.__radius
         }
     }
 
     Rectangle {
         anchors.fill: parent
         z: -0.8
-        radius: px(12)
+        radius: root.__radius
         color: Theme.surfacePillColor
     }
 
-    // Drawn once: the shaders exist now.
+    // Drawn once: the shader exists now.
     Connections {
         target: root.Window.window
         enabled: root.preparing

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects as GE
 
 // A picture shown blurred, optionally with round corners: blur is the share (0..1) of blurMax,
 // the blur radius in pixels at full strength. The blurred picture fills the item; its edges do
@@ -20,6 +19,8 @@ Item {
     // False on the software scene graph.
     readonly property bool shaderEffects: GraphicsInfo.api !== GraphicsInfo.Software
     readonly property real blurRadius: Math.max(0, Math.min(1, root.blur)) * Math.max(0, root.blurMax)
+    // A sharp square picture needs no effect.
+    readonly property bool __effect: root.shaderEffects && (root.blurRadius > 0 || root.radius > 0)
 
     implicitWidth: image.implicitWidth
     implicitHeight: image.implicitHeight
@@ -31,36 +32,16 @@ Item {
         objectName: "blurredImageSource"
         anchors.fill: parent
         fillMode: Image.PreserveAspectCrop
-        visible: !root.shaderEffects
+        visible: !root.__effect
     }
 
-    GE.FastBlur {
-        id: blurred
-
+    BlurLayer {
         objectName: "blurredImageBlur"
         anchors.fill: parent
-        source: image
-        radius: root.blurRadius
-        transparentBorder: false
-        visible: root.shaderEffects && root.radius <= 0
-    }
-
-    Rectangle {
-        id: mask
-
-        anchors.fill: parent
-        radius: Math.min(root.radius, width / 2, height / 2)
-        antialiasing: true
-        color: "white"
-        visible: false
-        layer.enabled: root.shaderEffects && root.radius > 0
-    }
-
-    GE.OpacityMask {
-        objectName: "blurredImageMask"
-        anchors.fill: parent
-        source: blurred
-        maskSource: mask
-        visible: root.shaderEffects && root.radius > 0
+        visible: root.__effect
+        sourceItem: root.__effect ? image : null
+        blurRadius: root.blurRadius
+        still: true
+        cornerRadius: Math.min(root.radius, width / 2, height / 2)
     }
 }

@@ -4,6 +4,7 @@ vorlane_qml_files(controls
     ActionLink.qml
     AutoHideScrollBar.qml
     Avatar.qml
+    BlurLayer.qml
     BlurredImage.qml
     AvatarColors.js
     BusyIndicator.qml

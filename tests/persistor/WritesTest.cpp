@@ -33,6 +33,7 @@ private slots:
     void persistInsertsUpdatesAndSkips();
     void storeCountsUnchangedRowsAsStored();
     void storeBulkWritesAsPersistSilently();
+    void storeBulkCountsDuplicates();
     void storeBulkKeepsTextsAsPersist_data();
     void storeBulkKeepsTextsAsPersist();
     void persistAnnouncesInsertedBeforeUpdated();
@@ -203,6 +204,31 @@ void WritesTest::storeBulkWritesAsPersistSilently()
     LogCapture log;
     QVERIFY(!m_persistor->storeBulk({object(clash), object(5)}));
     QCOMPARE(storedIds(), (QList<qint64> {1, 2, 3, 5}));
+}
+
+// Counting duplicates, a bulk store leaves out a record whose unique key another row holds and
+// goes on; any other failure fails it and ends it at that record.
+void WritesTest::storeBulkCountsDuplicates()
+{
+    QVERIFY(m_persistor->persist({object(1)}));
+    Proto::Message clash = MessageTable::message(4);
+    clash.setRemoteMessageId(MessageTable::message(1).remoteMessageId());
+    const Persistor::BulkRows rows
+        = m_persistor->prepareBulk({object(2), object(clash), object(3)});
+    qsizetype duplicates = 0;
+    QVERIFY(m_persistor->storeBulk(rows.constData(), rows.size(), &duplicates));
+    QCOMPARE(duplicates, 1);
+    QCOMPARE(storedIds(), (QList<qint64> {1, 2, 3}));
+
+    QVERIFY(m_database->execStr(QStringLiteral(
+        "CREATE TRIGGER refused BEFORE INSERT ON messages WHEN NEW.messageId = 6 BEGIN SELECT "
+        "RAISE(ABORT, 'refused'); END;")));
+    const Persistor::BulkRows refused = m_persistor->prepareBulk({object(5), object(6), object(7)});
+    LogCapture log;
+    QVERIFY(!m_persistor->storeBulk(refused.constData(), refused.size(), &duplicates));
+    QCOMPARE(duplicates, 1);
+    QCOMPARE(storedIds(), (QList<qint64> {1, 2, 3, 5}));
+    QVERIFY(log.contains(QStringLiteral("refused")));
 }
 
 void WritesTest::storeBulkKeepsTextsAsPersist_data()

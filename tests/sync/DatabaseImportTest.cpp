@@ -238,6 +238,87 @@ private slots:
         }
     }
 
+    // A write step the account database refuses ends the import in Error with the account
+    // database as it was, never in a success that left records out.
+    void failedWrite_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("table");
+        const auto refuse = [](const char *table) {
+            return QStringLiteral("CREATE TRIGGER refused BEFORE INSERT ON %1 WHEN (SELECT "
+                                  "count(*) FROM %1) >= 1 BEGIN SELECT RAISE(ABORT, 'refused'); "
+                                  "END;")
+                .arg(QLatin1String(table));
+        };
+        for (const char *table : {"contacts", "chats", "attachments", "messages", "calls"})
+            QTest::newRow(table) << refuse(table) << QString::fromLatin1(table);
+        // Room for a few pages more than the account database holds before the import.
+        QTest::newRow("database full")
+            << QStringLiteral("PRAGMA max_page_count = %1;") << QString();
+    }
+
+    void failedWrite()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, table);
+        QTemporaryDir work;
+        const QString fixture = work.filePath(QStringLiteral("main.sqlite"));
+        QVERIFY(writeFixture(fixture, {}));
+        LinkingFixture desktop(kImportNowhere);
+        QVERIFY(desktop.isValid());
+        DatabaseManager *db = desktop.messenger()->db();
+        const auto contact = QProtobufPersistObject::create<Proto::Contact>();
+        QProtobufPersistObject::cast<Proto::Contact>(contact)->setContactId(1);
+        QProtobufPersistObject::cast<Proto::Contact>(contact)->setName(QStringLiteral("Kept"));
+        QVERIFY(db->wcontacts()->persist({contact}, -1));
+        const auto connection = db->writableDatabase();
+        if (setup.contains(QLatin1String("%1")))
+            setup = setup.arg(connection->execAndGetInt("PRAGMA page_count;") + 8);
+        QVERIFY(connection->execStr(setup));
+        const QByteArray before = databaseContent(db->databasePath());
+
+        LogCapture log;
+        QVERIFY(runImport(desktop, work, fixture));
+        QCOMPARE(desktop.sync()->status(), SyncManager::Error);
+        QCOMPARE(databaseContent(db->databasePath()), before);
+        QVERIFY(desktop.account()->syncPkHash().isEmpty());
+        QVERIFY(log.contains(QStringLiteral("writing failed on \"") + table));
+        QVERIFY(log.contains(QStringLiteral("the account database is put back")));
+        QVERIFY(!QFile::exists(importBackup(db->databasePath())));
+    }
+
+    // Two contacts of the main device under one key hash: the second is left out as a write of
+    // it would be refused, and the import ends as usual.
+    void duplicateKeyKeptOut()
+    {
+        QTemporaryDir work;
+        const QString fixture = work.filePath(QStringLiteral("main.sqlite"));
+        QVERIFY(writeFixture(fixture, {}));
+        static const QString twin = QStringLiteral(
+            "import sqlite3, sys\n"
+            "db = sqlite3.connect(sys.argv[1])\n"
+            "(uuid,) = db.execute(\"SELECT d.uuid FROM Contacts_data d JOIN Contacts_hashes h "
+            "USING (uuid) WHERE d.is_root_user = 0 AND length(h.public_hash) = 32 AND "
+            "h.transport_type != 'software_i2p' AND d.sync_state NOT IN ('deletedLocaly', "
+            "'leaveLocally', 'creationFailed')\").fetchone()\n"
+            "for t in ('Contacts_hashes', 'Contacts_data'):\n"
+            "    cols = [c[1] for c in db.execute(f'PRAGMA table_info({t})') if c[1] != 'id']\n"
+            "    picked = ', '.join(\"'twin-' || uuid\" if c == 'uuid' else c for c in cols)\n"
+            "    db.execute(f'INSERT INTO {t} ({\", \".join(cols)}) SELECT {picked} FROM {t} "
+            "WHERE uuid = ?', (uuid,))\n"
+            "db.commit()\n");
+        const PythonScript::Result made = PythonScript::run({QStringLiteral("-c"), twin, fixture});
+        QVERIFY2(made.ok, qPrintable(made.error));
+        LinkingFixture desktop(kImportNowhere);
+        QVERIFY(desktop.isValid());
+        LogCapture log;
+        QVERIFY(runImport(desktop, work, fixture));
+        QCOMPARE(desktop.sync()->status(), SyncManager::Finished);
+        QVERIFY2(log.contains(QStringLiteral("left out for a unique key stored already: 1 of "
+                                             "\"contacts\"")),
+                 qPrintable(log.matching(QStringLiteral("left out")).join(u'\n')));
+    }
+
     // A file the import leaves with many free pages is compacted, but not on the window's thread
     // (a VACUUM rewrites the whole file); one it leaves dense is not rewritten at all.
     void compactionOffTheWindow_data()
@@ -413,11 +494,13 @@ private slots:
         DatabaseManager *db = desktop.messenger()->db();
         QVERIFY(startImport(desktop, work, fixture));
         LogCapture log(LogCapture::PassOn);
+        QSignalSpy cleared(sync, &SyncManager::slaveDataCleared);
         sync->clearSlaveData();
         QCOMPARE(sync->status(), SyncManager::NotReady);
         QTRY_VERIFY_WITH_TIMEOUT(log.contains(QStringLiteral("its result is refused"))
                                      || sync->status() != SyncManager::NotReady,
                                  60000);
+        QTRY_COMPARE_WITH_TIMEOUT(cleared.count(), 1, 60000);
         QCOMPARE(sync->status(), SyncManager::NotReady);
         QVERIFY(desktop.account()->syncPkHash().isEmpty());
         QVERIFY(desktop.account()->syncId().isEmpty());

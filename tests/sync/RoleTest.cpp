@@ -2,7 +2,12 @@
 // and the reset of a secondary device (what it leaves in the account folder, that it never
 // touches a main device, that repeated resets keep one login reaction).
 #include "LinkingFixture.h"
+#include "api/NetworkManager.h"
+#include "crypto/engine/CryptoEngine.h"
+#include "database/DatabaseManager.h"
 #include "foundation/config/JsonConfig.h"
+#include "persistor/QProtobufPersistObject.h"
+#include "proto/chat.qpb.h"
 #include "support/TestFiles.h"
 #include "support/TestMain.h"
 
@@ -12,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using dwel::persistor::QProtobufPersistObject;
 using vorlane::SyncManager;
 
 namespace {
@@ -171,26 +177,38 @@ private slots:
         QCOMPARE(desktop.sync()->status() == SyncManager::NotReady, reset);
     }
 
-    // The reset keeps the account's own files (with new keys) and its folders, empties files/
-    // and the sync folder, and forgets the profile.
+    // The reset keeps the account's own files (with new keys the engine holds) and its folders,
+    // empties the tables, files/ and the sync folder, and forgets the profile; the tables are
+    // wiped and the keys made off the calling thread, and the reset ends with
+    // slaveDataCleared.
     void reset()
     {
         LinkingFixture desktop(kNowhere);
         QVERIFY(desktop.isValid());
         Account *account = desktop.account();
+        DatabaseManager *db = desktop.messenger()->db();
         const QString root = account->path(QString());
         const QByteArray oldKey = readFile(account->path(QStringLiteral("user.key")));
+        const QByteArray oldHash = desktop.messenger()->net()->cryptoEngine()->pkHash();
         QVERIFY(writeFile(account->path(QStringLiteral("stray.tmp")), "x"));
         QVERIFY(QDir(root).mkpath(QStringLiteral("files/sub")));
         QVERIFY(writeFile(account->path(QStringLiteral("files/sub/a.bin")), "x"));
         const QString sync = desktop.sync()->syncFolder();
         QVERIFY(writeFile(QDir(sync).filePath(QStringLiteral("private")), "x"));
+        Proto::Chat chat;
+        chat.setChatId(7);
+        chat.setName(QStringLiteral("Linked account's chat"));
+        QVERIFY(db->wchats()->persist({QProtobufPersistObject::create(chat)}, -1));
         account->setSyncId(QStringLiteral("sync-1"));
         account->setSyncPkHash(QStringLiteral("hash"));
         account->setUserName(QStringLiteral("Someone"));
 
+        QSignalSpy cleared(desktop.sync(), &SyncManager::slaveDataCleared);
         desktop.sync()->clearSlaveData();
         QCOMPARE(desktop.sync()->status(), SyncManager::NotReady);
+        // The linked account's key goes at once.
+        QVERIFY(sortedEntries(sync, QDir::Files).isEmpty());
+        QVERIFY(cleared.wait(60000));
         const QStringList files = sortedEntries(root, QDir::Files | QDir::Hidden);
         for (const QString &name : files)
             QVERIFY2(QStringList({QStringLiteral("account.json"), QStringLiteral("vorlane.sqlite"),
@@ -202,11 +220,29 @@ private slots:
                      qPrintable(name));
         QVERIFY(files.contains(QStringLiteral("user.key")));
         QVERIFY(readFile(account->path(QStringLiteral("user.key"))) != oldKey);
+        verifyKeysMatchFiles(desktop, oldHash);
+        QCOMPARE(db->chats()->loadCount(), 0);
         QVERIFY(sortedEntries(account->path(QStringLiteral("files")), QDir::AllEntries).isEmpty());
-        QVERIFY(sortedEntries(sync, QDir::Files).isEmpty());
         QVERIFY(account->syncId().isEmpty());
         QVERIFY(account->syncPkHash().isEmpty());
         QCOMPARE(account->userName(), QStringLiteral("My contact"));
+    }
+
+    // A reset asked again before the first one's keys are there: the first one's end is
+    // dropped, so the device ends once, with the keys of the last reset in the engine and in
+    // its files.
+    void resetTwice()
+    {
+        LinkingFixture desktop(kNowhere);
+        QVERIFY(desktop.isValid());
+        const QByteArray oldHash = desktop.messenger()->net()->cryptoEngine()->pkHash();
+        QSignalSpy cleared(desktop.sync(), &SyncManager::slaveDataCleared);
+        desktop.sync()->clearSlaveData();
+        desktop.sync()->clearSlaveData();
+        QVERIFY(cleared.wait(60000));
+        QTest::qWait(500);
+        QCOMPARE(cleared.count(), 1);
+        verifyKeysMatchFiles(desktop, oldHash);
     }
 
     // A main device holds the account itself: a reset asked of it changes nothing.
@@ -226,6 +262,20 @@ private slots:
 
 private:
     static QString program() { return QStringLiteral("vorlane-desktop"); }
+
+    // The engine's key is new, the one of the saved files, and the certificate is of it.
+    static void verifyKeysMatchFiles(const LinkingFixture &desktop, const QByteArray &oldHash)
+    {
+        Account *account = desktop.account();
+        vorlane::CryptoEngine *engine = desktop.messenger()->net()->cryptoEngine();
+        QVERIFY(engine->pkHash() != oldHash);
+        vorlane::CryptoEngine reread;
+        QVERIFY(reread.loadKeys(account->path(QStringLiteral("user.key")),
+                                account->path(QStringLiteral("userpub.key"))));
+        QCOMPARE(reread.pkHash(), engine->pkHash());
+        QVERIFY(reread.loadCert(account->path(QStringLiteral("user.crt"))));
+        QCOMPARE(reread.getCertBase64(), engine->getCertBase64());
+    }
 };
 
 VORLANE_TEST_MAIN(RoleTest)

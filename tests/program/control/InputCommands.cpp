@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QImage>
 #include <QJsonArray>
@@ -14,6 +15,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QtQuickTest/quicktest.h>
 
@@ -424,8 +426,18 @@ QJsonObject wheelCommand(const QJsonObject &arguments)
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < count; ++i) {
-        while (timer.elapsed() < qint64(i) * intervalMs)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);
+        // The thread sleeps until the notch is due, as it does between a person's notches
+        // (processEvents with a time limit polls without sleeping).
+        for (qint64 due = qint64(i) * intervalMs; timer.elapsed() < due;) {
+            QTimer wake;
+            wake.setSingleShot(true);
+            wake.setTimerType(Qt::PreciseTimer);
+            wake.start(int(due - timer.elapsed()));
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        // What was deleted later goes now, as the main loop deletes it between a person's
+        // notches: a loop inside this command would keep every row the list let go of.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QWheelEvent event(point, window->mapToGlobal(point), QPoint(), QPoint(0, delta),
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         // Stamped as a wheel's events are: a Flickable takes the time between notches for
