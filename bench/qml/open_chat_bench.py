@@ -31,6 +31,7 @@ SCREEN = "1280x800x24"
 LIST_TIMEOUT_MS = 60000
 OPEN_TIMEOUT_MS = 10000
 SETTLE_S = 1
+POPUP_WAIT_MS = 3000
 # A chat row is its avatar and 16 px.
 ROW_SPACING = 16
 
@@ -39,6 +40,32 @@ def check(answer, what):
     if not answer or not answer.get("ok"):
         raise RuntimeError(f"{what}: {answer}")
     return answer
+
+
+def answer_permission_popup(path):
+    """Cancels the notification permission popup that a start without a notification service
+    opens over the window, as a returning user has done once: the rows under it take no click.
+    A click during the popup's opening transition can miss, so it is clicked until it is gone."""
+    shown = startup_bench.control(
+        path, {"cmd": "waitFor", "objectName": "notificationsPermissionTitle", "property": "visible",
+               "value": True, "timeoutMs": POPUP_WAIT_MS}, timeout_s=POPUP_WAIT_MS / 1000 + 5)
+    if not shown or not shown.get("ok"):
+        return
+    deadline = time.monotonic() + POPUP_WAIT_MS / 1000
+    while time.monotonic() < deadline:
+        title = startup_bench.control(path, {"cmd": "item", "objectName": "notificationsPermissionTitle"})
+        # The closed popup is destroyed.
+        if not title or not title.get("ok") or not title.get("visible"):
+            return
+        cancel = check(startup_bench.control(
+            path, {"cmd": "item", "objectName": "cancelButton"}), "the popup's cancel button")
+        if not cancel["visible"] or cancel["y"] < title["y"]:
+            raise RuntimeError(f"the popup's cancel button is not under its title: {cancel}")
+        check(startup_bench.control(
+            path, {"cmd": "click", "x": int(cancel["x"] + cancel["width"] / 2),
+                   "y": int(cancel["y"] + cancel["height"] / 2)}), "the popup's cancel button")
+        time.sleep(0.3)
+    raise RuntimeError("the notification permission popup did not close")
 
 
 def open_runs(program, pin, data_root, runs, grab, shader_cache):
@@ -66,6 +93,7 @@ def open_runs(program, pin, data_root, runs, grab, shader_cache):
                     path, {"cmd": "waitFor", "objectName": "chatName", "property": "text",
                            "value": "Favorites", "timeoutMs": LIST_TIMEOUT_MS},
                     timeout_s=LIST_TIMEOUT_MS / 1000 + 5), "the chat list")
+                answer_permission_popup(path)
                 avatar = check(startup_bench.control(path, {"cmd": "item", "objectName": "chatAvatar"}),
                                "the first row's avatar")
                 pitch = int(avatar["height"]) + ROW_SPACING

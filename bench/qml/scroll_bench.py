@@ -38,7 +38,6 @@ GOAL_P99_MS = {"chat_list": 20, "message_list": 25}
 GOAL_GAP_MS = 100
 SLOW_MS = 16.7
 SETTLE_S = 1
-POPUP_WAIT_MS = 3000
 LINE = re.compile(r"^(\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d\.\d{3}) .*\[qt\.scenegraph\.time\.renderloop\]"
                   r".*syncAndRender: (?:frame rendered in (\d+)ms|start, elapsed since last call: (\d+) ms)")
 
@@ -151,7 +150,8 @@ def scroll_once(program, names, args):
                     path, {"cmd": "waitFor", "objectName": "chatName", "property": "text",
                            "value": "Favorites", "timeoutMs": open_chat_bench.LIST_TIMEOUT_MS},
                     timeout_s=open_chat_bench.LIST_TIMEOUT_MS / 1000 + 5), "the chat list")
-                answer_permission_popup(path)
+                open_chat_bench.answer_permission_popup(path)
+                time.sleep(SETTLE_S)
                 avatar = check(startup_bench.control(path, {"cmd": "item", "objectName": "chatAvatar"}),
                                "the first row's avatar")
                 pitch = int(avatar["height"]) + open_chat_bench.ROW_SPACING
@@ -215,26 +215,6 @@ def core_set(cores):
         first, _, last = part.partition("-")
         chosen.update(range(int(first), int(last or first) + 1))
     return chosen
-
-
-def answer_permission_popup(path):
-    """Cancels the notification permission popup a start without a notification service opens
-    over the window, as a returning user has done once: the rows under it take no click."""
-    shown = startup_bench.control(
-        path, {"cmd": "waitFor", "objectName": "notificationsPermissionTitle", "property": "visible",
-               "value": True, "timeoutMs": POPUP_WAIT_MS}, timeout_s=POPUP_WAIT_MS / 1000 + 5)
-    if not shown or not shown.get("ok"):
-        return
-    title = open_chat_bench.check(startup_bench.control(
-        path, {"cmd": "item", "objectName": "notificationsPermissionTitle"}), "the popup's title")
-    cancel = open_chat_bench.check(startup_bench.control(
-        path, {"cmd": "item", "objectName": "cancelButton"}), "the popup's cancel button")
-    if not cancel["visible"] or cancel["y"] < title["y"]:
-        raise RuntimeError(f"the popup's cancel button is not under its title: {cancel}")
-    open_chat_bench.check(startup_bench.control(
-        path, {"cmd": "click", "x": int(cancel["x"] + cancel["width"] / 2),
-               "y": int(cancel["y"] + cancel["height"] / 2)}), "the popup's cancel button")
-    time.sleep(SETTLE_S)
 
 
 if __name__ == "__main__":
