@@ -19,8 +19,6 @@ gap and no answer over 100 ms).
     /usr/bin/python3 bench/qml/import_window_bench.py [--build build] [--messages 100000] [--cores 11-14]
 """
 import argparse
-import datetime
-import glob
 import json
 import os
 import shutil
@@ -39,7 +37,6 @@ from make_data_root import startup_bench  # noqa: E402
 KEY = "ImportBench"
 GOAL_GAP_MS = 100
 SETTLE_S = 2
-POLL_S = 0.1
 LOGIN_TIMEOUT_S = 120
 IMPORT_TIMEOUT_S = 600
 # SyncManager's statuses (api/SyncStatus.h).
@@ -47,47 +44,15 @@ READY, IMPORTING, ERROR = 2, 7, 8
 FIXTURE_BUILDER = os.path.join(startup_bench.ROOT, "tests/support/main_device_db.py")
 
 
-def wait_for(what, timeout_s, probe):
-    started = time.monotonic()
-    while time.monotonic() - started < timeout_s:
-        answer = probe()
-        if answer:
-            return answer
-        time.sleep(POLL_S)
-    raise RuntimeError(f"{what} within {timeout_s} s")
-
-
 def sync_status(path):
     return (startup_bench.control(path, {"cmd": "sync"}, timeout_s=30) or {}).get("status")
-
-
-def logged_ms(folder, text):
-    """Wall-clock milliseconds of the first line of the program's log holding text, or None."""
-    for path in sorted(glob.glob(os.path.join(folder, "vorlane.log*"))):
-        with open(path, errors="replace") as log:
-            for line in log:
-                if text in line:
-                    stamp = datetime.datetime.strptime(line[:23], "%d.%m.%Y %H:%M:%S.%f")
-                    return time.mktime(stamp.timetuple()) * 1000 + stamp.microsecond / 1000
-    return None
 
 
 def frame_gaps(folder, first_ms, last_ms):
     """The times between frames that began at first_ms or later and ended by last_ms: the page
     before the import draws only once a second, and the first gap would hold that idle time."""
-    found = []
-    for path in sorted(glob.glob(os.path.join(folder, "vorlane.log*"))):
-        with open(path, errors="replace") as log:
-            for line in log:
-                match = scroll_bench.LINE.match(line)
-                if not match or match.group(3) is None:
-                    continue
-                stamp = datetime.datetime.strptime(match.group(1), "%d.%m.%Y %H:%M:%S.%f")
-                at_ms = time.mktime(stamp.timetuple()) * 1000 + stamp.microsecond / 1000
-                interval = int(match.group(3))
-                if at_ms - interval >= first_ms and at_ms <= last_ms:
-                    found.append(interval)
-    return found
+    return [interval for end_ms, interval in link_window_bench.frame_intervals(folder, first_ms, last_ms)
+            if end_ms - interval >= first_ms]
 
 
 def gaps(intervals):
@@ -135,7 +100,8 @@ def main():
                 width, height = (int(v) for v in open_chat_bench.SCREEN.split("x")[:2])
                 check(startup_bench.control(path, {"cmd": "geometry", "x": 0, "y": 0,
                                                    "width": width, "height": height}), "geometry")
-                wait_for("no linking page", LOGIN_TIMEOUT_S, lambda: sync_status(path) == READY)
+                link_window_bench.wait_for("linking page", lambda: sync_status(path) == READY,
+                                           LOGIN_TIMEOUT_S)
                 time.sleep(SETTLE_S)
                 pinger = link_window_bench.Pinger(path)
                 pinger.start()
@@ -144,9 +110,9 @@ def main():
                       "the import")
                 # The command sets Importing before it answers; the end is the first other status
                 # seen (Finished and Completed can pass between two polls).
-                status = wait_for("no end of the import", IMPORT_TIMEOUT_S, lambda: (
+                status = link_window_bench.wait_for("end of the import", lambda: (
                     lambda status: status if status not in (None, IMPORTING) else None)(
-                    sync_status(path)))
+                    sync_status(path)), IMPORT_TIMEOUT_S)
                 last_ms = time.time() * 1000
                 pinger.running = False
                 pinger.join()
@@ -156,7 +122,7 @@ def main():
         if status == ERROR:
             print(json.dumps({"figure": "import_window", "error": "the import failed"}))
             return
-        end_ms = logged_ms(logs, "! sync completed !") or last_ms
+        end_ms = link_window_bench.logged_ms(logs, "! sync completed !") or last_ms
         intervals = frame_gaps(logs, first_ms, end_ms)
         _, after = scroll_bench.frame_lines(logs, end_ms, last_ms + SETTLE_S * 1000)
         if not intervals:
