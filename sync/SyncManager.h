@@ -190,6 +190,8 @@ private:
     void removeSnapshotLeftovers();
     // The account's tables, public keys and avatars, as a reset leaves them.
     void clearAccountData();
+    // The stored public keys and avatars of the people the account knew.
+    void removePeerData();
     // The reset's wipe of the tables, on the pool's thread: under the hold of the writes.
     void wipeAccountTables();
     // The rest of the reset of the given generation, once its wipe is done and keys were made.

@@ -68,9 +68,7 @@ void SyncManager::clearSlaveData()
     // The linked account's keys, public keys and avatars go at once; the wipe of its tables and
     // files and the new key pair are made on the pool, so that the window keeps drawing the
     // linking page meanwhile.
-    m_crypto->deletePubkeys();
-    if (m_avatars)
-        m_avatars->cleanupStorage();
+    removePeerData();
     m_crypto->deleteSyncKey();
     for (const char *name : {"user.key", "userpub.key", "user.crt"})
         QFile::remove(m_account->path(QString::fromLatin1(name)));
@@ -140,6 +138,11 @@ void SyncManager::clearAccountData()
         m_db->clearPersistors();
         m_db->vacuum();
     }
+    removePeerData();
+}
+
+void SyncManager::removePeerData()
+{
     m_crypto->deletePubkeys();
     if (m_avatars)
         m_avatars->cleanupStorage();
