@@ -211,17 +211,6 @@ Popup {
         }
     }
 
-    component AttachmentThumbnail: RoundedImage {
-        property string imageSource: ""
-
-        radius: px(12)
-        sourceSize.width: width
-        sourceSize.height: height
-        asynchronous: true
-        fillMode: Image.PreserveAspectCrop
-        source: imageSource
-    }
-
     component DocumentDelegate: DraggableDelegate {
         id: documentDelegate
 
@@ -296,7 +285,6 @@ Popup {
         onPressed: mediaDelegate.ListView.view.currentIndex = mediaDelegate.index
 
         AttachmentThumbnail {
-            anchors.fill: parent
             imageSource: mediaDelegate.source
         }
         Rectangle {
@@ -698,8 +686,6 @@ Popup {
 
                             height: px(72)
                             thumbnail: AttachmentThumbnail {
-                                width: px(72)
-                                height: px(72)
                                 imageSource: imageRow.path
                             }
                         }
@@ -715,8 +701,6 @@ Popup {
 
                             height: px(72)
                             thumbnail: AttachmentThumbnail {
-                                width: px(72)
-                                height: px(72)
                                 imageSource: "image://videoPreview/" + Format.urlToPathLocal(videoRow.path)
 
                                 DurationLabel {

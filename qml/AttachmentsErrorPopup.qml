@@ -48,19 +48,6 @@ Popup {
         root.close()
     }
 
-    component AttachmentThumbnail: RoundedImage {
-        property string imageSource: ""
-
-        width: px(72)
-        height: px(72)
-        radius: px(12)
-        sourceSize.width: width
-        sourceSize.height: height
-        asynchronous: true
-        fillMode: Image.PreserveAspectCrop
-        source: imageSource
-    }
-
     component DocumentDelegate: Item {
         id: documentDelegate
 

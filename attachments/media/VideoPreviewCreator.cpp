@@ -35,7 +35,7 @@ VideoPreviewCreator::VideoPreviewCreator(DatabaseReader *reader,
 
 QImage VideoPreviewCreator::createPreview(const QString &path, QSize size) const
 {
-    qCDebug(lcVideoPreviewCreator) << "createPreview" << path;
+    qCDebug(lcVideoPreviewCreator) << "createPreview" << path << size;
     VideoProcessor processor;
     return processor.getPreview(path, size);
 }

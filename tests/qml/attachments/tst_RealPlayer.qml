@@ -102,7 +102,8 @@ TestHost {
             // Both frames are asked for, and answered, before the test ends.
             const tile = findChild(popup.previewLoader.item.listView.itemAtIndex(0), "roundedImageSource")
             const still = findChild(popup, "videoStill")
-            tryVerify(() => tile.status !== Image.Loading && still.status !== Image.Loading, 10000)
+            const answered = image => image.status === Image.Ready || image.status === Image.Error
+            tryVerify(() => answered(tile) && answered(still), 10000)
         }
     }
 }
