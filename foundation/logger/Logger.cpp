@@ -8,21 +8,80 @@
 #include "foundation/logger/StdErrSink.h"
 #include "foundation/logger/StdOutSink.h"
 
-#include <QAtomicPointer>
 #include <QCoreApplication>
 #include <QLoggingCategory>
+#include <QMutex>
 #include <QThread>
+#include <QWaitCondition>
 
-#include <memory>
+#include <cstdlib>
+#include <utility>
 
 namespace dwel::logger {
 
 namespace {
 
-// The logger messageHandler reaches; cleared by its destructor.
-QAtomicPointer<Logger> currentLogger;
+// The logger messageHandler reaches, and the handler calls holding it. The destructor clears
+// the logger and waits until no call holds it, so a message from any thread, at any time, is
+// either handled by a live logger or dropped. Never freed: threads may log until the process
+// ends.
+struct CurrentLogger
+{
+    QMutex mutex;
+    QWaitCondition released;
+    Logger *logger = nullptr;
+    int holders = 0;
+};
+
+CurrentLogger &current()
+{
+    static CurrentLogger *const state = new CurrentLogger;
+    return *state;
+}
+
+// The current logger, held for one handler call; null when there is none.
+class HeldLogger
+{
+public:
+    HeldLogger()
+    {
+        CurrentLogger &state = current();
+        QMutexLocker locker(&state.mutex);
+        m_logger = state.logger;
+        if (m_logger)
+            ++state.holders;
+    }
+
+    ~HeldLogger()
+    {
+        if (!m_logger)
+            return;
+        CurrentLogger &state = current();
+        QMutexLocker locker(&state.mutex);
+        if (--state.holders == 0)
+            state.released.wakeAll();
+    }
+
+    Q_DISABLE_COPY_MOVE(HeldLogger)
+
+    Logger *get() const { return m_logger; }
+
+private:
+    Logger *m_logger = nullptr;
+};
+
+// Asks the logger thread to end once it has handled the records posted before.
+constexpr QEvent::Type stopThreadEvent = QEvent::Type(2001);
+
+// The logger instance() made.
+Logger *instanceLogger = nullptr;
 // The handler instance() replaced, given back by shutdown().
 QtMessageHandler previousHandler = nullptr;
+
+void deleteInstance()
+{
+    delete std::exchange(instanceLogger, nullptr);
+}
 
 } // namespace
 
@@ -35,21 +94,32 @@ DebugMessage &Logger::LogEvent::message()
 
 Logger *Logger::instance()
 {
-    static const std::unique_ptr<Logger> holder = [] {
-        std::unique_ptr<Logger> logger(new Logger);
-        currentLogger.storeRelease(logger.get());
+    static const bool made = [] {
+        instanceLogger = new Logger;
+        {
+            CurrentLogger &state = current();
+            QMutexLocker locker(&state.mutex);
+            state.logger = instanceLogger;
+        }
         const QtMessageHandler replaced = qInstallMessageHandler(&Logger::messageHandler);
         if (replaced != &Logger::messageHandler)
             previousHandler = replaced;
-        return logger;
+        // Deleted as the application object goes, before the static objects that formatting
+        // and writing use (Qt's among them) are destroyed at exit; at exit in a process
+        // without an application object.
+        qAddPostRoutine(&deleteInstance);
+        std::atexit(&deleteInstance);
+        return true;
     }();
-    return holder.get();
+    Q_UNUSED(made)
+    return instanceLogger;
 }
 
 void Logger::messageHandler(QtMsgType type, const QMessageLogContext &context,
                             const QString &message)
 {
-    Logger *logger = currentLogger.loadAcquire();
+    const HeldLogger held;
+    Logger *logger = held.get();
     if (!logger)
         return;
 
@@ -58,7 +128,8 @@ void Logger::messageHandler(QtMsgType type, const QMessageLogContext &context,
     // Qt ends the process right after a fatal message, so it is never queued and
     // the buffered file sinks are flushed: otherwise the line that explains the
     // crash would be lost with everything buffered before it.
-    if (type != QtFatalMsg && logger->m_thread && logger->m_thread->isRunning()) {
+    if (type != QtFatalMsg && logger->m_thread && logger->m_thread->isRunning()
+        && !logger->m_threadStopping) {
         QCoreApplication::postEvent(logger, new LogEvent(record), Qt::NormalEventPriority);
         return;
     }
@@ -74,10 +145,19 @@ Logger::Logger() : m_root(QSharedPointer<MessageHandler>::create())
 
 Logger::~Logger()
 {
-    currentLogger.testAndSetOrdered(this, nullptr);
+    {
+        CurrentLogger &state = current();
+        QMutexLocker locker(&state.mutex);
+        if (state.logger == this) {
+            state.logger = nullptr;
+            while (state.holders > 0)
+                state.released.wait(&state.mutex);
+        }
+    }
+    stopThread();
     flushSinks();
-    if (m_thread)
-        m_thread->quit();
+    if (m_thread && m_thread->isFinished())
+        delete m_thread.data();
 }
 
 void Logger::configure(const Sinks &sinks, const QString &filePath, int maxFileSize, int maxFiles,
@@ -109,6 +189,7 @@ void Logger::startThread()
 {
     if (!m_thread) {
         m_thread = new QThread;
+        m_threadStopping = false;
         connect(m_thread.data(), &QThread::finished, m_thread.data(), &QObject::deleteLater);
         m_thread->start(QThread::InheritPriority);
     }
@@ -125,8 +206,7 @@ void Logger::setFilterRules(const QString &rules)
 
 void Logger::shutdown()
 {
-    if (m_thread)
-        m_thread->quit();
+    stopThread();
     flushSinks();
     if (!previousHandler)
         return;
@@ -138,6 +218,10 @@ void Logger::shutdown()
 
 void Logger::customEvent(QEvent *event)
 {
+    if (event->type() == stopThreadEvent) {
+        QThread::currentThread()->quit();
+        return;
+    }
     if (event->type() != LogEvent::Type)
         return;
     auto *logEvent = dynamic_cast<LogEvent *>(event);
@@ -145,6 +229,25 @@ void Logger::customEvent(QEvent *event)
         return;
     QMutexLocker locker(&m_mutex);
     m_root->process(logEvent->message());
+}
+
+void Logger::stopThread()
+{
+    QThread *loggerThread = m_thread;
+    if (!loggerThread || loggerThread == QThread::currentThread())
+        return;
+    {
+        // Under the handler's lock: every record posted before the stop request is handled
+        // by the thread, every later one on its own thread.
+        QMutexLocker locker(&m_mutex);
+        if (!loggerThread->isRunning())
+            return;
+        if (!m_threadStopping) {
+            m_threadStopping = true;
+            QCoreApplication::postEvent(this, new QEvent(stopThreadEvent), Qt::NormalEventPriority);
+        }
+    }
+    loggerThread->wait();
 }
 
 void Logger::flushSinks()

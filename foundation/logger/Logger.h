@@ -24,6 +24,10 @@ class MessageHandler;
 // threaded mode records are posted to a logger thread and formatted and written
 // there; a fatal message is always written and flushed at once, before Qt ends
 // the process.
+//
+// The logger is deleted as the application object goes. Its destructor waits for the
+// handler calls in flight and for the logger thread to handle what was posted to it, then
+// flushes the sinks; messages logged afterwards, from any thread, are dropped.
 class Logger : public QObject
 {
     Q_OBJECT
@@ -53,6 +57,7 @@ public:
 
     // The first call, on the main thread before other threads log, creates the
     // logger and installs messageHandler, remembering the handler it replaces.
+    // Null once the logger is deleted.
     static Logger *instance();
     static void messageHandler(QtMsgType type, const QMessageLogContext &context,
                                const QString &message);
@@ -68,9 +73,10 @@ public:
     void startThread();
     // Rules as for QLoggingCategory::setFilterRules, with ";" also separating rules.
     void setFilterRules(const QString &rules);
-    // Ends the logger thread, flushes the sinks and reinstalls the remembered handler, unless
-    // another handler replaced this logger's meanwhile, which then stays installed. The program
-    // calls it when the application is about to quit, before its event loop stops.
+    // Ends the logger thread once it has handled the records posted to it (later ones are
+    // handled on their own threads), flushes the sinks and reinstalls the remembered handler,
+    // unless another handler replaced this logger's meanwhile, which then stays installed. The
+    // program calls it when the application is about to quit, before its event loop stops.
     void shutdown();
 
 protected:
@@ -79,11 +85,15 @@ protected:
 private:
     Logger();
 
+    // Waits for the logger thread to handle the records posted before and to end.
+    void stopThread();
     void flushSinks();
 
     QSharedPointer<MessageHandler> m_root;
     QRecursiveMutex m_mutex;
     QPointer<QThread> m_thread;
+    // Set under the mutex once the thread is asked to stop: records are no longer posted.
+    bool m_threadStopping = false;
 };
 
 } // namespace dwel::logger

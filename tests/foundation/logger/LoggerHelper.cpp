@@ -13,6 +13,10 @@
 //   LoggerHelper filters <rules>
 //       sets the filter rules and logs debug, info and warning messages in the
 //       categories dwel.a and dwel.b.
+//   LoggerHelper teardown <sinks> <path> <threaded 0|1>
+//       pool threads log "worker <i> line <n>" in a loop, the main thread logs
+//       "last line before exit", and the process exits without shutdown(): the
+//       logger is destroyed while the threads still log.
 //
 // <sinks> is a comma-separated list of Logger::Sink names, "none", or a
 // hexadecimal flag value ("0x2c").
@@ -24,8 +28,11 @@
 #include <QSemaphore>
 #include <QTextStream>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 
+#include <array>
+#include <atomic>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -216,6 +223,59 @@ int runFilters(const QString &rules)
     return 0;
 }
 
+// Pool threads that log numbered lines until the pool is destroyed.
+class LoggingPool
+{
+public:
+    static constexpr int workers = 6;
+
+    LoggingPool() { m_pool.setMaxThreadCount(workers); }
+
+    ~LoggingPool()
+    {
+        m_stop = true;
+        m_pool.waitForDone();
+    }
+
+    void start()
+    {
+        for (int i = 0; i < workers; ++i) {
+            m_pool.start([this, i] {
+                for (int n = 0; !m_stop; ++n) {
+                    qInfo("worker %d line %d", i, n);
+                    m_logged[size_t(i)] = n + 1;
+                }
+            });
+        }
+    }
+
+    void waitUntilEachLogged(int lines) const
+    {
+        for (const std::atomic<int> &logged : m_logged) {
+            while (logged < lines)
+                QThread::yieldCurrentThread();
+        }
+    }
+
+private:
+    QThreadPool m_pool;
+    std::atomic<bool> m_stop {false};
+    std::array<std::atomic<int>, workers> m_logged {};
+};
+
+int runTeardown(const QStringList &args)
+{
+    // Made before the logger, so that at exit the logger goes first, while the threads log.
+    static LoggingPool pool;
+    Logger *logger = Logger::instance();
+    logger->configure(parseSinks(args.value(2)), args.value(3), 0, 0,
+                      args.value(4) == QLatin1String("1"));
+    pool.start();
+    pool.waitUntilEachLogged(50);
+    qInfo("last line before exit");
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -234,6 +294,8 @@ int main(int argc, char *argv[])
         return runHandlers(mode == QLatin1String("foreign"));
     if (mode == QLatin1String("filters"))
         return runFilters(args.value(2));
+    if (mode == QLatin1String("teardown"))
+        return runTeardown(args);
     std::fprintf(stderr, "unknown mode\n");
     return 2;
 }

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <map>
+
 namespace {
 
 struct ScriptRecord
@@ -145,6 +147,8 @@ private slots:
     void shutdownGivesHandlerBack();
     void filterRules_data();
     void filterRules();
+    void teardownWhileThreadsLog_data();
+    void teardownWhileThreadsLog();
 
 private:
     QTemporaryDir m_dir;
@@ -397,6 +401,63 @@ void LoggerOutputTest::filterRules()
         tails << rest;
     }
     QCOMPARE(tails, expected);
+}
+
+void LoggerOutputTest::teardownWhileThreadsLog_data()
+{
+    QTest::addColumn<bool>("threaded");
+
+    QTest::newRow("direct") << false;
+    QTest::newRow("threaded") << true;
+}
+
+void LoggerOutputTest::teardownWhileThreadsLog()
+{
+    QFETCH(bool, threaded);
+
+    // A handler call in flight as the logger goes is a short window: one run seldom meets it.
+    constexpr int runs = 10;
+    // LoggerHelper's pool, and what each worker had logged before the main thread's last line.
+    constexpr int linesBeforeExit = 50;
+    constexpr int workers = 6;
+    static const QRegularExpression message(QStringLiteral("^I +(?:#\\d+ )?(.*)$"));
+    static const QRegularExpression workerLine(QStringLiteral("^worker (\\d+) line (\\d+)$"));
+    for (int i = 0; i < runs; ++i) {
+        const QString path = m_dir.filePath(QStringLiteral("teardown-%1-%2.log")
+                                                .arg(QLatin1String(QTest::currentDataTag()))
+                                                .arg(i));
+        const HelperRun run = runHelper({QStringLiteral("teardown"), QStringLiteral("File"), path,
+                                         threaded ? QStringLiteral("1") : QStringLiteral("0")});
+        QCOMPARE(run.exitStatus, QProcess::NormalExit);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.err, QStringList());
+
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        // Every line is whole, the main thread's is there, and each worker's lines run from 0
+        // without a gap: lines after the logger went may be dropped, none before it.
+        std::map<int, int> nextLine;
+        int lastLines = 0;
+        for (const QString &line : lines(file.readAll())) {
+            QString rest;
+            QVERIFY2(splitLine(line, run, &rest), qPrintable(line));
+            const QString text = message.match(rest).captured(1);
+            if (text == QLatin1String("last line before exit")) {
+                ++lastLines;
+                continue;
+            }
+            const QRegularExpressionMatch worker = workerLine.match(text);
+            QVERIFY2(worker.hasMatch(), qPrintable(line));
+            int &next = nextLine[worker.captured(1).toInt()];
+            QCOMPARE(worker.captured(2).toInt(), next);
+            ++next;
+        }
+        QCOMPARE(lastLines, 1);
+        QCOMPARE(int(nextLine.size()), workers);
+        for (const auto &[worker, count] : nextLine)
+            QVERIFY2(count >= linesBeforeExit, qPrintable(QString::number(worker)));
+        QFile::remove(path);
+    }
 }
 
 VORLANE_TEST_MAIN(LoggerOutputTest)
