@@ -19,8 +19,10 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 
 #include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using vorlane::PeerData;
@@ -50,7 +52,7 @@ private slots:
     void initTestCase()
     {
         QString error;
-        QVERIFY2(m_messenger.isReady(&error), qPrintable(error));
+        QVERIFY2(m_messenger->isReady(&error), qPrintable(error));
         QVERIFY(m_files.isValid());
         m_picture = m_files.filePath(u"sent.png"_s);
         QImage image(160, 120, QImage::Format_RGB32);
@@ -61,9 +63,9 @@ private slots:
     void init()
     {
         m_model = std::make_unique<MessageListModel>();
-        m_model->setEnvironment(m_messenger.messenger());
+        m_model->setEnvironment(m_messenger->messenger());
         m_model->setPeer(&m_peer);
-        m_model->setPersistor(m_messenger.messenger()->db()->messages());
+        m_model->setPersistor(m_messenger->messenger()->db()->messages());
         m_announced.clear();
         m_sendReturned = false;
         connect(m_model.get(), &QAbstractItemModel::rowsInserted, this,
@@ -74,6 +76,15 @@ private slots:
     }
 
     void cleanup() { m_model.reset(); }
+
+    // The messenger, and the jobs its sends left on the shared pool (the picture's encryption,
+    // which logs), end while the test still runs: a pool thread that logs as the test framework
+    // stops logging can write to its closed output.
+    void cleanupTestCase()
+    {
+        m_messenger.reset();
+        QThreadPool::globalInstance()->waitForDone();
+    }
 
     // The composer's own transaction: the picture's row comes after its commit, and its preview
     // is there for the provider then.
@@ -96,7 +107,7 @@ private slots:
     // nothing is announced and the provider sees no record until the commit.
     void nothingBeforeCommit()
     {
-        DatabaseManager *db = m_messenger.messenger()->db();
+        DatabaseManager *db = m_messenger->messenger()->db();
         const int rows = m_model->rowCount();
         const auto transaction = db->beginWritableTransaction();
         QVERIFY(transaction);
@@ -127,7 +138,7 @@ private:
         content->setAttachments({vorlane::AttachmentPreview(m_picture)});
         data.setContent(content);
         data.setReceivers({m_peer.peerData()});
-        return m_messenger.messenger()->messages()->sendMessage(&data).value(1);
+        return m_messenger->messenger()->messages()->sendMessage(&data).value(1);
     }
 
     Announced announced(int row) const
@@ -138,13 +149,13 @@ private:
         seen.sendReturned = m_sendReturned;
         if (seen.messageType == "image"_L1) {
             seen.attachmentId = index.data(MessageListModel::AttachmentIdRole).toString();
-            PreviewImageProvider provider(m_messenger.messenger()->db()->databasePath());
+            PreviewImageProvider provider(m_messenger->messenger()->db()->databasePath());
             seen.preview = provider.requestImage(seen.attachmentId, nullptr, kFrame);
         }
         return seen;
     }
 
-    TestMessenger m_messenger;
+    std::optional<TestMessenger> m_messenger {std::in_place};
     QTemporaryDir m_files;
     QString m_picture;
     vorlane::Peer m_peer {
