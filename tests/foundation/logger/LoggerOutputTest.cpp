@@ -415,7 +415,7 @@ void LoggerOutputTest::teardownWhileThreadsLog()
 {
     QFETCH(bool, threaded);
 
-    // A handler call in flight as the logger goes is a short window: one run seldom meets it.
+    // Whether a handler call is in flight as the logger goes is a matter of timing: several runs.
     constexpr int runs = 10;
     // LoggerHelper's pool, and what each worker had logged before the main thread's last line.
     constexpr int linesBeforeExit = 50;
