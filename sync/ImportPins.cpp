@@ -8,8 +8,12 @@
 #include "sync/MainDeviceImport.h"
 #include "sync/SyncLogging.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QMutex>
 #include <QThread>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QThreadPool>
+#include <QWaitCondition>
 
 #include <algorithm>
 
@@ -17,17 +21,92 @@ using dwel::persistor::QProtobufPersistObject;
 
 namespace vorlane {
 
-ImportPins::ImportPins()
+namespace {
+
+// How long finish() gives a running derivation before it derives the PIN itself: several times
+// what one takes on a core of its own, far less than one takes at idle priority on a busy core.
+constexpr int kRunningGrace = 100;
+
+// The derivations of every import. The import's own thread keeps one core; the derivations take
+// what it leaves idle (while its records are written, mostly): beside the message loop they
+// slowed it. A derivation still running when its import is gone finishes on its own, and no
+// import waits for it; the application's end does, before the libraries it uses are torn down.
+QThreadPool *idlePool()
 {
-    // The import's own thread keeps one core. The derivations take what the import leaves idle
-    // (while its records are written, mostly): beside the message loop they slowed it.
-    m_pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
-    m_pool.setThreadPriority(QThread::IdlePriority);
+    static QThreadPool *const pool = [] {
+        auto *made = new QThreadPool;
+        made->setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
+        made->setThreadPriority(QThread::IdlePriority);
+        qAddPostRoutine([] {
+            idlePool()->clear();
+            idlePool()->waitForDone();
+        });
+        return made;
+    }();
+    return pool;
 }
+
+} // namespace
+
+// One PIN's derivation, shared by its idle job and finish(). Idle priority gets next to nothing
+// on cores other work keeps busy, and an unprivileged thread cannot leave it, so finish() takes
+// over a derivation that has not begun or is slow to end and makes it at normal priority.
+struct ImportPins::Derivation
+{
+    enum State { Queued, Running, Done, TakenOver };
+
+    explicit Derivation(const QString &secret) : pin(secret) { }
+
+    void run()
+    {
+        {
+            const QMutexLocker locker(&mutex);
+            if (state != Queued)
+                return;
+            state = Running;
+        }
+        const QString made = PinHash::make(pin);
+        const QMutexLocker locker(&mutex);
+        if (state == Running) {
+            stored = made;
+            state = Done;
+            ended.wakeAll();
+        }
+    }
+
+    // The stored form, from the idle job or made here; takenOver tells which.
+    QString result(bool *takenOver)
+    {
+        {
+            QMutexLocker locker(&mutex);
+            const QDeadlineTimer grace(kRunningGrace);
+            while (state == Running && ended.wait(&mutex, grace)) { }
+            *takenOver = state != Done;
+            if (state == Done)
+                return stored;
+            state = TakenOver;
+        }
+        return PinHash::make(pin);
+    }
+
+    void drop()
+    {
+        const QMutexLocker locker(&mutex);
+        if (state != Done)
+            state = TakenOver;
+    }
+
+    QMutex mutex;
+    QWaitCondition ended;
+    const QString pin;
+    QString stored;
+    State state = Queued;
+};
 
 ImportPins::~ImportPins()
 {
-    m_pool.waitForDone();
+    for (const Pending &pending : std::as_const(m_pending))
+        pending.derivation->drop();
 }
 
 void ImportPins::addContactPin(qint64 contactId, const QString &pin)
@@ -42,17 +121,27 @@ void ImportPins::addGroupPin(qint64 groupId, const QString &pin)
 
 void ImportPins::add(qint64 id, bool contact, const QString &pin)
 {
-    if (!pin.isEmpty())
-        m_pending.append(
-            {id, contact, QtConcurrent::run(&m_pool, [pin] { return PinHash::make(pin); })});
+    if (pin.isEmpty())
+        return;
+    const auto derivation = std::make_shared<Derivation>(pin);
+    idlePool()->start([derivation] { derivation->run(); });
+    m_pending.append({id, contact, derivation});
 }
 
 bool ImportPins::finish(DatabaseManager *db)
 {
     // The derivations end before the writes are held.
     QList<QString> stored;
-    for (Pending &pending : m_pending)
-        stored.append(pending.stored.result());
+    int takenOver = 0;
+    for (const Pending &pending : std::as_const(m_pending)) {
+        bool here = false;
+        stored.append(pending.derivation->result(&here));
+        takenOver += here;
+    }
+    if (takenOver > 0)
+        qCDebug(lcSync) << "finish"
+                        << "PIN derivations made on the import's thread:" << takenOver << "of"
+                        << m_pending.size();
     const WriteHold hold(db);
     dwel::persistor::PersistableObjectPtrVector contacts;
     dwel::persistor::PersistableObjectPtrVector groups;

@@ -1,23 +1,24 @@
 #pragma once
 
-#include <QFuture>
 #include <QList>
 #include <QString>
-#include <QThreadPool>
+
+#include <memory>
 
 class DatabaseManager;
 
 namespace vorlane {
 
 // The PINs of the main device's chats, brought into the stored PIN form (PinHash) while the
-// import goes on: each derivation takes tens of milliseconds, so they run on threads of their
-// own. A stage writes its contacts and groups without the PIN and hands each PIN in with the
-// record's id; finish() waits for the derivations and writes the PIN form into those records.
-// The PIN itself is never stored. Used on the import's thread; the destructor waits.
+// import goes on: each derivation takes tens of milliseconds, so they run on idle-priority
+// threads meanwhile. A stage writes its contacts and groups without the PIN and hands each PIN in
+// with the record's id; finish() collects the derivations and writes the PIN form into those
+// records. The PIN itself is never stored. Used on the import's thread.
 class ImportPins
 {
 public:
-    ImportPins();
+    ImportPins() = default;
+    // Derivations not begun are dropped; running ones end on their own, their result unused.
     ~ImportPins();
 
     ImportPins(const ImportPins &) = delete;
@@ -29,16 +30,16 @@ public:
     bool finish(DatabaseManager *db);
 
 private:
+    struct Derivation;
     struct Pending
     {
         qint64 id = 0;
         bool contact = false;
-        QFuture<QString> stored;
+        std::shared_ptr<Derivation> derivation;
     };
 
     void add(qint64 id, bool contact, const QString &pin);
 
-    QThreadPool m_pool;
     QList<Pending> m_pending;
 };
 
