@@ -18,6 +18,7 @@
 #include "program/QmlRootContext.h"
 #include "program/QmlTypes.h"
 #include "program/QuitSignals.h"
+#include "program/SessionBusWarmUp.h"
 #include "program/SingleInstance.h"
 #include "program/VorlaneGuiApplication.h"
 #include "sync/SyncManager.h"
@@ -143,6 +144,8 @@ int runProgram(int argc, char **argv, const std::function<void(Application *)> &
     QCoreApplication::setApplicationVersion(QLatin1String(vorlane::build::version));
     restrictDataRoot(Application::dataRootPath());
     setupLogging();
+    // Once the log takes the thread's line.
+    SessionBusWarmUp sessionBus;
     HeapUpkeep heapUpkeep;
     heapUpkeep.start();
     QObject::connect(
@@ -186,6 +189,8 @@ int runProgram(int argc, char **argv, const std::function<void(Application *)> &
         application->shutdown();
         return 1;
     }
+    // The notifications have asked for the bus by now.
+    sessionBus.wait();
     vorlane::Messenger *messenger = application->messenger();
     qInfo() << "pkHash" << messenger->myPkHash(true) << messenger->selfPkHash(true);
 
