@@ -22,13 +22,16 @@ std::atomic_bool trimQueued {false};
 
 HeapUpkeep::HeapUpkeep(QObject *parent) : QObject(parent)
 {
-    connect(&m_timer, &QTimer::timeout, this, [] {
-        if (trimQueued.exchange(true))
-            return;
-        QThreadPool::globalInstance()->start([] {
-            trimAbove(kSlackBytes);
-            trimQueued = false;
-        });
+    connect(&m_timer, &QTimer::timeout, this, &HeapUpkeep::check);
+}
+
+void HeapUpkeep::check()
+{
+    if (trimQueued.exchange(true))
+        return;
+    QThreadPool::globalInstance()->start([] {
+        trimAbove(kSlackBytes);
+        trimQueued = false;
     });
 }
 
@@ -77,4 +80,9 @@ bool HeapUpkeep::trimAbove(qint64 slackBytes)
 void HeapUpkeep::start(std::chrono::milliseconds interval)
 {
     m_timer.start(interval);
+}
+
+void HeapUpkeep::checkAfter(std::chrono::milliseconds delay)
+{
+    QTimer::singleShot(delay, this, &HeapUpkeep::check);
 }

@@ -48,6 +48,10 @@ constexpr int kLogFiles = 4;
 // How long the main window waits for the GL driver's thread before it goes on without it.
 constexpr std::chrono::milliseconds kGlDriverWait(1500);
 
+// How long after the first frame the start's work (the kept chat page, the first loads of the
+// models, the login) is done, and the heap pages it freed can go back.
+constexpr std::chrono::milliseconds kStartSettled(3000);
+
 constexpr QFileDevice::Permissions kOwnerOnlyFile
     = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 constexpr QFileDevice::Permissions kOwnerOnlyFolder = kOwnerOnlyFile | QFileDevice::ExeOwner;
@@ -208,9 +212,10 @@ int runProgram(int argc, char **argv, const std::function<void(Application *)> &
     instance.raiseOnConnection();
     // Only in the one instance: a second start that ends at once must not leave the preload
     // running on the thread pool as the application goes.
-    afterFirstFrame(engine, [&glDriver] {
+    afterFirstFrame(engine, [&glDriver, &heapUpkeep] {
         dwel::network::preloadServerTrust();
         glDriver.release();
+        heapUpkeep.checkAfter(kStartSettled);
     });
     if (started)
         started(application);
