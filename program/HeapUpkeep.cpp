@@ -1,5 +1,6 @@
 #include "program/HeapUpkeep.h"
 
+#include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QThreadPool>
 
@@ -68,8 +69,11 @@ bool HeapUpkeep::trimAbove(qint64 slackBytes)
     const qint64 before = freeBytes();
     if (before <= slackBytes)
         return false;
+    QElapsedTimer timer;
+    timer.start();
     malloc_trim(0);
-    qCDebug(lcHeapUpkeep) << "Free heap pages given back; free bytes held:" << before;
+    qCDebug(lcHeapUpkeep) << "Free heap pages given back in" << timer.elapsed()
+                          << "ms; free bytes held:" << before;
     return true;
 #else
     Q_UNUSED(slackBytes)
