@@ -1,5 +1,6 @@
 #include "program/HeapUpkeep.h"
 
+#include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QThreadPool>
 
@@ -22,13 +23,16 @@ std::atomic_bool trimQueued {false};
 
 HeapUpkeep::HeapUpkeep(QObject *parent) : QObject(parent)
 {
-    connect(&m_timer, &QTimer::timeout, this, [] {
-        if (trimQueued.exchange(true))
-            return;
-        QThreadPool::globalInstance()->start([] {
-            trimAbove(kSlackBytes);
-            trimQueued = false;
-        });
+    connect(&m_timer, &QTimer::timeout, this, &HeapUpkeep::check);
+}
+
+void HeapUpkeep::check()
+{
+    if (trimQueued.exchange(true))
+        return;
+    QThreadPool::globalInstance()->start([] {
+        trimAbove(kSlackBytes);
+        trimQueued = false;
     });
 }
 
@@ -65,8 +69,11 @@ bool HeapUpkeep::trimAbove(qint64 slackBytes)
     const qint64 before = freeBytes();
     if (before <= slackBytes)
         return false;
+    QElapsedTimer timer;
+    timer.start();
     malloc_trim(0);
-    qCDebug(lcHeapUpkeep) << "Free heap pages given back; free bytes held:" << before;
+    qCDebug(lcHeapUpkeep) << "Free heap pages given back in" << timer.elapsed()
+                          << "ms; free bytes held:" << before;
     return true;
 #else
     Q_UNUSED(slackBytes)
@@ -77,4 +84,9 @@ bool HeapUpkeep::trimAbove(qint64 slackBytes)
 void HeapUpkeep::start(std::chrono::milliseconds interval)
 {
     m_timer.start(interval);
+}
+
+void HeapUpkeep::checkAfter(std::chrono::milliseconds delay)
+{
+    QTimer::singleShot(delay, this, &HeapUpkeep::check);
 }

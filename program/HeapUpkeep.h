@@ -37,7 +37,12 @@ public:
 
     // Checks every interval, on the global thread pool.
     void start(std::chrono::milliseconds interval = kInterval);
+    // Checks once after delay, on the global thread pool: the start leaves its temporaries'
+    // pages free in the heaps of the threads that made them.
+    void checkAfter(std::chrono::milliseconds delay);
 
 private:
+    void check();
+
     QTimer m_timer;
 };

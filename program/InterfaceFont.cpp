@@ -4,8 +4,24 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QResource>
 
 Q_LOGGING_CATEGORY(lcInterfaceFont, "interfacefont")
+
+namespace {
+
+// A file stored uncompressed in the program is handed over in place: the font database and
+// FreeType then read the program's own pages instead of a heap copy of the file each.
+int addFont(const QString &name)
+{
+    const QResource resource(name);
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression)
+        return QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+            reinterpret_cast<const char *>(resource.data()), resource.size()));
+    return QFontDatabase::addApplicationFont(name);
+}
+
+} // namespace
 
 QStringList interfacefont::files()
 {
@@ -20,7 +36,7 @@ bool interfacefont::install()
 {
     const QStringList names = files();
     for (const QString &name : names) {
-        if (QFontDatabase::addApplicationFont(name) < 0) {
+        if (addFont(name) < 0) {
             qCWarning(lcInterfaceFont) << "install"
                                        << "Cannot load" << name;
             return false;

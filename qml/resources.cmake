@@ -35,8 +35,10 @@ foreach(_weight Thin ExtraLight Light Regular Medium SemiBold Bold ExtraBold Bla
 endforeach()
 set_source_files_properties(/usr/share/doc/fonts-inter/copyright
     PROPERTIES QT_RESOURCE_ALIAS LICENSE)
+# Stored uncompressed, so that the fonts are used in place (program/InterfaceFont.cpp).
 qt_add_resources(vorlane_qml interface_fonts
     PREFIX /fonts
+    OPTIONS --no-compress
     FILES ${_font_files} /usr/share/doc/fonts-inter/copyright)
 
 # The translations, id-based, under :/translations/<language>.qm. The update_translations target

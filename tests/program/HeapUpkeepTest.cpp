@@ -1,6 +1,6 @@
 // Memory the program freed goes back to the system: a large block at any size once larger ones
 // came and went, and the free pages a worker thread's heap holds between live blocks on the
-// upkeep's timer.
+// upkeep's timer or its one check after the start.
 #include "program/HeapUpkeep.h"
 #include "support/TestMain.h"
 
@@ -72,6 +72,7 @@ private slots:
             QSKIP("the heap is not glibc's own (a sanitizer's allocator or another C library)");
     }
     void largeBlocksStayMapped();
+    void freePagesGoBackOnTheTimer_data();
     void freePagesGoBackOnTheTimer();
 };
 
@@ -88,8 +89,16 @@ void HeapUpkeepTest::largeBlocksStayMapped()
     QVERIFY(mappedBytes() - before < file.size() + text.size());
 }
 
+void HeapUpkeepTest::freePagesGoBackOnTheTimer_data()
+{
+    QTest::addColumn<bool>("once");
+    QTest::newRow("every interval") << false;
+    QTest::newRow("once, after the start") << true;
+}
+
 void HeapUpkeepTest::freePagesGoBackOnTheTimer()
 {
+    QFETCH(bool, once);
     HeapUpkeep::fixMapThreshold();
     const Fragments fragments;
     const qint64 held = residentBytes();
@@ -99,7 +108,10 @@ void HeapUpkeepTest::freePagesGoBackOnTheTimer()
     QVERIFY(residentBytes() > held - Fragments::droppedBytes() / 8);
 
     HeapUpkeep upkeep;
-    upkeep.start(std::chrono::milliseconds(50));
+    if (once)
+        upkeep.checkAfter(std::chrono::milliseconds(50));
+    else
+        upkeep.start(std::chrono::milliseconds(50));
     QTRY_VERIFY2(residentBytes() < held - Fragments::droppedBytes() / 4,
                  qPrintable(QStringLiteral("%1 -> %2").arg(held).arg(residentBytes())));
 }

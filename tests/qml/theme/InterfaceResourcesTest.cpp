@@ -11,6 +11,7 @@
 #include <QImageReader>
 #include <QRawFont>
 #include <QRegularExpression>
+#include <QResource>
 #include <QSet>
 #include <QTest>
 #include <QTextLayout>
@@ -155,12 +156,14 @@ private slots:
         QVERIFY(QString::fromUtf8(file.readAll()).contains(text));
     }
 
-    // The nine files are the weights Thin to Black of the family Inter, each under its name.
+    // The nine files are the weights Thin to Black of the family Inter, each under its name,
+    // stored uncompressed so that installing them copies none.
     void fontFiles()
     {
         const QStringList files = interfacefont::files();
         QCOMPARE(files.size(), 9);
         for (const QString &name : files) {
+            QCOMPARE(QResource(name).compressionAlgorithm(), QResource::NoCompression);
             QFile file(name);
             QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(name));
             const QByteArray data = file.readAll();
