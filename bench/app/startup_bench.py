@@ -170,9 +170,10 @@ def stop(process, timeout_s):
         process.wait()
 
 
-def measure(command, env, control_path):
+def measure(command, env, control_path, inspect=None):
     """One start: seconds to the first mapped window, to the first frame (where the program
-    tells it over control_path, else None), and (PSS, RSS) KiB SETTLE_S after the window."""
+    tells it over control_path, else None), and (PSS, RSS) KiB SETTLE_S after the window;
+    inspect(pid), where given, is called then too and its result kept under "inspected"."""
     with Xvfb() as xvfb:
         env = dict(env, DISPLAY=xvfb.display)
         started_ns = time.monotonic_ns()
@@ -187,10 +188,11 @@ def measure(command, env, control_path):
                            - started_ns) / 1e9
             time.sleep(max(0.0, SETTLE_S - (time.monotonic_ns() - mapped_ns) / 1e9))
             pss, rss = tree_memory_kib(process.pid)
+            inspected = inspect(process.pid) if inspect else None
         finally:
             stop(process, 20)
     return {"window_s": (mapped_ns - started_ns) / 1e9, "frame_s": frame_s,
-            "pss_mib": pss / 1024, "rss_mib": rss / 1024}
+            "pss_mib": pss / 1024, "rss_mib": rss / 1024, "inspected": inspected}
 
 
 def fresh_env(home):
