@@ -1,17 +1,19 @@
 import QtQuick
-import QtQuick.Dialogs as Dialogs
 import dwel.vorlane
 
 // The paperclip's menu: photos and videos or files through the system's file dialog (the entry
 // only decides the isMedia flag sent with the files), or contact cards through the contact
-// picker, which is made for each use and destroyed once it has closed.
+// picker, which is made for each use and destroyed once it has closed. The file dialog is made
+// on its first use.
 PopupMenu {
     id: root
 
     property bool isMedia: true
     // The contact picker while it exists.
     property var popupItem: null
-    readonly property alias fileDialog: fileDialog
+    // The file dialog, once it has been opened.
+    readonly property var fileDialog: root.__fileDialog
+    property var __fileDialog: null
 
     signal filesSelected(var paths, bool isMedia)
     signal contactsSelected(var contacts)
@@ -46,19 +48,23 @@ PopupMenu {
     function __openFiles(media: bool): void {
         root.close()
         root.isMedia = media
-        fileDialog.open()
+        if (!root.__fileDialog) {
+            const component = Qt.createComponent("AttachmentFileDialog.qml")
+            if (component.status !== Component.Ready) {
+                console.warn("File dialog:", component.errorString())
+                return
+            }
+            // The menu's own window hides as the dialog opens.
+            const dialog = component.createObject(root, {
+                                                      "ownerWindow": Qt.binding(() => root.rootWindow)
+                                                  })
+            dialog.accepted.connect(() => root.acceptFiles(dialog.selectedFiles))
+            root.__fileDialog = dialog
+        }
+        root.__fileDialog.open()
     }
 
     menu.width: px(159)
-
-    Dialogs.FileDialog {
-        id: fileDialog
-
-        // The menu's own window hides as the dialog opens.
-        parentWindow: root.rootWindow
-        fileMode: Dialogs.FileDialog.OpenFiles
-        onAccepted: root.acceptFiles(fileDialog.selectedFiles)
-    }
 
     MenuItem {
         objectName: "galleryItem"

@@ -1,6 +1,7 @@
 # The chat list, favourites and hidden chats.
 # One document per line; the path is relative to this folder.
 vorlane_qml_files(chats
+    AttachmentFileDialog.qml
     BaseChatItemDelegate.qml
     ChatAreaFooter.qml
     ChatAreaHeader.qml

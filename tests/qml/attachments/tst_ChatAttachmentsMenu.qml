@@ -40,7 +40,7 @@ TestHost {
         }
 
         function cleanup() {
-            if (menu.fileDialog.visible)
+            if (menu.fileDialog && menu.fileDialog.visible)
                 menu.fileDialog.reject()
         }
 
