@@ -54,8 +54,9 @@ PopupMenu {
                 console.warn("File dialog:", component.errorString())
                 return
             }
-            // The menu's own window hides as the dialog opens.
-            const dialog = component.createObject(root, {
+            // In the window the menu opened from: the menu's own window hides as the dialog
+            // opens.
+            const dialog = component.createObject(root.rootWindow?.contentItem ?? root, {
                                                       "ownerWindow": Qt.binding(() => root.rootWindow)
                                                   })
             dialog.accepted.connect(() => root.acceptFiles(dialog.selectedFiles))
