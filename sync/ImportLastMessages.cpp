@@ -20,16 +20,12 @@ QString MainDeviceImport::senderName(const QString &pkHash) const
 bool MainDeviceImport::noteLastMessageCandidate(qint64 chatId, const Proto::Message &message,
                                                 qint64 sendTime, const QString &body)
 {
-    // Messages come newest first: the first one of a chat is its newest.
-    if (m_chatsWithLastMessage.contains(chatId) || m_lastMessageInfo.contains(chatId))
+    // Messages come oldest first: each one of a chat is its newest so far, unless the chat named
+    // its last message and that one came already.
+    if (m_chatsWithLastMessage.contains(chatId))
         return false;
-    m_lastMessageInfo.insert(
-        chatId,
-        {{QStringLiteral("contactPkHash"), message.incoming() ? message.senderPkHash() : m_ownHash},
-         {QStringLiteral("incoming"), message.incoming()},
-         {QStringLiteral("messageId"), message.messageId()},
-         {QStringLiteral("time"), sendTime},
-         {QStringLiteral("text"), body}});
+    m_lastMessageInfo[chatId] = {message.incoming() ? message.senderPkHash() : m_ownHash,
+                                 message.incoming(), message.messageId(), sendTime, body};
     return true;
 }
 
@@ -78,14 +74,13 @@ void MainDeviceImport::applyFoundLastMessages()
                               << "no chat object by id:" << it.key();
             continue;
         }
-        const QVariantMap &info = it.value();
-        const QString sender = info.value(QStringLiteral("contactPkHash")).toString();
-        chat->setLmMessageId(info.value(QStringLiteral("messageId")).toLongLong());
-        chat->setLmSenderPkHash(sender);
-        chat->setLmSenderName(senderName(sender));
-        chat->setLmTime(info.value(QStringLiteral("time")).toLongLong());
-        chat->setLmText(info.value(QStringLiteral("text")).toString());
-        chat->setLmIncoming(info.value(QStringLiteral("incoming")).toBool());
+        const LastMessage &last = it.value();
+        chat->setLmMessageId(last.messageId);
+        chat->setLmSenderPkHash(last.contactPkHash);
+        chat->setLmSenderName(senderName(last.contactPkHash));
+        chat->setLmTime(last.time);
+        chat->setLmText(last.text);
+        chat->setLmIncoming(last.incoming);
         chat->setLmStatus(QString());
         m_changedChats.append(object);
     }

@@ -13,8 +13,15 @@
 #include <QFuture>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 using dwel::persistor::QProtobufPersistObject;
@@ -36,24 +43,24 @@ struct LinkedBody
 
 using BulkRows = dwel::persistor::Persistor::BulkRows;
 
-// The rows of messages worked out on the pool's threads, a batch at a time, while the loop reads
-// the next ones: each message's links (found in its body alone), then its row. The loop hands a
-// message over once it is complete and touches it no more. A batch no thread has taken yet when
-// the rows are asked for is worked out by the asking thread, so that an import that holds the
-// pool's only thread still ends.
-class MessageRows
+// The messages' rows, worked out on the pool's threads a batch of a write step at a time while
+// the loop reads the next ones (each message's links, found in its body alone, then its row), and
+// written by a thread of their own batch after batch, each batch in key order: the source comes
+// oldest first, so the writes append to the table. The loop hands a message over once it is
+// complete and touches it no more. A batch no pool thread has taken yet when the writer comes to
+// it is worked out by the writer, so that an import that holds the pool's only thread still ends.
+// After a failed write the batches are worked out but not written.
+class MessageWriter
 {
 public:
-    explicit MessageRows(dwel::persistor::PersistorPtr persistor)
-        : m_persistor(std::move(persistor))
+    using Write = std::function<bool(BulkRows rows, qsizetype *duplicates)>;
+
+    MessageWriter(dwel::persistor::PersistorPtr persistor, Write write)
+        : m_persistor(std::move(persistor)), m_write(std::move(write)), m_thread([this] { run(); })
     { }
-    ~MessageRows()
-    {
-        for (QFuture<BulkRows> &batch : m_batches)
-            batch.waitForFinished();
-    }
-    MessageRows(const MessageRows &) = delete;
-    MessageRows &operator=(const MessageRows &) = delete;
+    ~MessageWriter() { finish(); }
+    MessageWriter(const MessageWriter &) = delete;
+    MessageWriter &operator=(const MessageWriter &) = delete;
 
     void append(const dwel::persistor::PersistableObjectPtr &object, const QString &body)
     {
@@ -62,24 +69,34 @@ public:
             startBatch();
     }
 
-    // Every row, in the order the messages came.
-    BulkRows take()
+    // Writes what is left and waits for it; false when a write failed.
+    bool finish()
     {
-        startBatch();
-        BulkRows rows;
-        for (QFuture<BulkRows> &batch : m_batches)
-            rows.append(batch.result());
-        m_batches.clear();
-        return rows;
+        if (m_thread.joinable()) {
+            startBatch();
+            {
+                const std::lock_guard lock(m_mutex);
+                m_closed = true;
+            }
+            m_wake.notify_one();
+            m_thread.join();
+        }
+        return !m_failed;
     }
+
+    bool failed() const { return m_failed; }
+    // Rows left out for a unique key stored already; read after finish.
+    qsizetype duplicates() const { return m_duplicates; }
+    qsizetype count() const { return m_count; }
 
 private:
     void startBatch()
     {
         if (m_batch.isEmpty())
             return;
-        m_batches.append(
-            QtConcurrent::run([persistor = m_persistor.data(), batch = std::exchange(m_batch, {})] {
+        m_count += m_batch.size();
+        QFuture<BulkRows> batch = QtConcurrent::run(
+            [persistor = m_persistor.data(), batch = std::exchange(m_batch, {})] {
                 BulkRows rows;
                 rows.reserve(batch.size());
                 for (const LinkedBody &item : batch) {
@@ -88,12 +105,44 @@ private:
                     rows.append(persistor->prepareRow(item.object));
                 }
                 return rows;
-            }));
+            });
+        {
+            const std::lock_guard lock(m_mutex);
+            m_queue.push_back(std::move(batch));
+        }
+        m_wake.notify_one();
+    }
+
+    void run()
+    {
+        for (;;) {
+            QFuture<BulkRows> batch;
+            {
+                std::unique_lock lock(m_mutex);
+                m_wake.wait(lock, [this] { return !m_queue.empty() || m_closed; });
+                if (m_queue.empty())
+                    return;
+                batch = std::move(m_queue.front());
+                m_queue.pop_front();
+            }
+            BulkRows rows = batch.result();
+            if (!m_failed && !m_write(std::move(rows), &m_duplicates))
+                m_failed = true;
+        }
     }
 
     dwel::persistor::PersistorPtr m_persistor;
+    Write m_write;
     QList<LinkedBody> m_batch;
-    QList<QFuture<BulkRows>> m_batches;
+    qsizetype m_count = 0;
+    qsizetype m_duplicates = 0;
+    std::atomic_bool m_failed = false;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<QFuture<BulkRows>> m_queue;
+    bool m_closed = false;
+    // Last: started once everything it reads is in place.
+    std::thread m_thread;
 };
 
 // A key hash from the main device in the stored form; other texts stay as they are.
@@ -171,15 +220,19 @@ bool MainDeviceImport::importMessages()
     qCDebug(lcSync) << "importDatabase"
                     << "processing messages";
     SourceRows rows(
-        m_source, QStringLiteral("SELECT %1 FROM Messages ORDER BY send_time DESC;"),
+        m_source, QStringLiteral("SELECT %1 FROM Messages ORDER BY send_time, id;"),
         {QStringLiteral("id"), QStringLiteral("send_time"), QStringLiteral("edit_time"),
          QStringLiteral("time_received"), QStringLiteral("is_income"), QStringLiteral("body"),
          QStringLiteral("silent"), QStringLiteral("chat_id"), QStringLiteral("contacts_uuid"),
          QStringLiteral("reply_message_id"), QStringLiteral("message_type"),
          QStringLiteral("message_status"), QStringLiteral("read_notification_status"),
          QStringLiteral("delivery_notification_status"), QStringLiteral("message_system_type")});
-    MessageRows prepared(m_context.db->wmessages());
-    while (rows.next()) {
+    const dwel::persistor::PersistorPtr persistor = m_context.db->wmessages();
+    MessageWriter writer(persistor, [this, persistor](BulkRows batch, qsizetype *duplicates) {
+        return writeRows(persistor, std::move(batch), duplicates);
+    });
+    QSet<qint64> keys;
+    while (!writer.failed() && rows.next()) {
         const QString systemType = rows.text(QStringLiteral("message_system_type"));
         if (!kAllowedSystemTypes.contains(systemType))
             continue;
@@ -268,27 +321,29 @@ bool MainDeviceImport::importMessages()
         }
         // The chat's last message must name the message as stored, call id included.
         if (candidate)
-            m_lastMessageInfo[localChatId][QStringLiteral("messageId")] = message->messageId();
+            m_lastMessageInfo[localChatId].messageId = message->messageId();
         message->setSystemType(system);
         message->setMessageType(m_messageIdToKind.value(id, kind));
         message->setSilent(rows.boolean(QStringLiteral("silent")));
         if (!takeNamedLastMessage(id, *message, body))
             continue;
+        // Of the messages under one key the first, the oldest, is stored.
+        const qsizetype known = keys.size();
+        keys.insert(message->messageId());
+        if (keys.size() == known)
+            continue;
         if (m_forwardInfo.contains(id))
             fillForwarding(*message, id, sendTime);
-        prepared.append(object, body);
+        writer.append(object, body);
     }
-    BulkRows messages = prepared.take();
+    const bool written = writer.finish();
     if (!rows.ok())
         return false;
-    applyFoundLastMessages();
     qCDebug(lcSync) << "importDatabase"
-                    << "persisting messages" << messages.size();
-    const dwel::persistor::PersistorPtr persistor = m_context.db->wmessages();
-    qsizetype duplicates = 0;
-    const bool written = writeRows(persistor, std::move(messages), &duplicates);
-    if (!reportWrites(persistor, written, duplicates))
+                    << "persisted messages" << writer.count();
+    if (!reportWrites(persistor, written, writer.duplicates()))
         return false;
+    applyFoundLastMessages();
     if (!m_changedChats.isEmpty()) {
         qCDebug(lcSync) << "importDatabase"
                         << "persisting chats" << m_changedChats.size();

@@ -63,8 +63,8 @@ struct ImportOutcome
 // account database (a chunk of kChunk records written, a record read back) takes the hold of
 // its writes (DatabaseManager::holdWrites) for itself alone, so that writers of other threads
 // wait at most one step, never the whole run. A query error or a failed write ends the run with
-// ok false: what was written stays for the caller to undo. Runs on one thread; values and keys
-// are never logged.
+// ok false: what was written stays for the caller to undo. Runs on one thread, the messages'
+// writes on a thread of their own beside their source loop; values and keys are never logged.
 class MainDeviceImport
 {
 public:
@@ -162,8 +162,18 @@ private:
     QHash<qint64, qint64> m_messageIdToAttachmentId;
     QHash<qint64, QString> m_messageIdToFileName;
 
+    // A chat's newest message seen so far, for its last message.
+    struct LastMessage
+    {
+        QString contactPkHash;
+        bool incoming = false;
+        qint64 messageId = 0;
+        qint64 time = 0;
+        QString text;
+    };
+
     QHash<qint64, QVariantMap> m_forwardInfo;
-    QMap<qint64, QVariantMap> m_lastMessageInfo;
+    QMap<qint64, LastMessage> m_lastMessageInfo;
     QSet<qint64> m_chatsWithLastMessage;
     ObjectPtrVector m_changedChats;
     ImportPins m_pins;

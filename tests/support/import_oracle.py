@@ -165,7 +165,7 @@ def main():
                       "unread": r["unread_count"], "counted": 0, "lm": None, "named": None}
 
     messages = {}
-    for r in rows(main_db, "SELECT * FROM Messages ORDER BY send_time DESC"):
+    for r in rows(main_db, "SELECT * FROM Messages ORDER BY send_time DESC, id DESC"):
         if r["message_system_type"] not in ALLOWED:
             continue
         cid = r["chat_id"]

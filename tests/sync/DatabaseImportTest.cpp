@@ -319,6 +319,58 @@ private slots:
                  qPrintable(log.matching(QStringLiteral("left out")).join(u'\n')));
     }
 
+    // Messages of the main device that come to one key (received in the same millisecond, in
+    // write steps apart): the oldest is stored, whole, and the newer ones leave no trace of
+    // their own, whichever write step they come in.
+    void equalKeysKeepOldest()
+    {
+        QTemporaryDir work;
+        const QString fixture = work.filePath(QStringLiteral("main.sqlite"));
+        QVERIFY(writeFixture(fixture,
+                             {QStringLiteral("--messages"),
+                              QString::number(vorlane::MainDeviceImport::kChunk * 3)}));
+        // The oldest kept incoming message, one a write step later and the newest: all three
+        // take the oldest one's receive time.
+        static const QString collide = QStringLiteral(
+            "import sqlite3, sys\n"
+            "db = sqlite3.connect(sys.argv[1])\n"
+            "ids = [r[0] for r in db.execute(\"SELECT id FROM Messages WHERE is_income = 1 AND "
+            "message_type = 'text' AND message_system_type = 'usual' AND body LIKE 'message %' "
+            "AND id NOT IN (SELECT message_id FROM Attachments) ORDER BY send_time\")]\n"
+            "picked = [ids[0], ids[len(ids) // 2], ids[-1]]\n"
+            "db.execute('UPDATE Messages SET time_received = (SELECT time_received FROM Messages "
+            "WHERE id = ?) WHERE id IN (?, ?)', picked)\n"
+            "db.commit()\n"
+            "print(*picked)\n");
+        const PythonScript::Result made
+            = PythonScript::run({QStringLiteral("-c"), collide, fixture});
+        QVERIFY2(made.ok, qPrintable(made.error));
+        const QList<QByteArray> picked = made.output.trimmed().split(' ');
+        QCOMPARE(picked.size(), 3);
+        LinkingFixture desktop(kImportNowhere);
+        QVERIFY(desktop.isValid());
+        QVERIFY(runImport(desktop, work, fixture));
+        QCOMPARE(desktop.sync()->status(), SyncManager::Finished);
+
+        QHash<qint64, int> byKey;
+        QList<Proto::Message> stored;
+        for (const auto &object : desktop.messenger()->db()->messages()->load()) {
+            const auto message = QProtobufPersistObject::cast<Proto::Message>(object);
+            ++byKey[message->messageId()];
+            for (const QByteArray &id : picked) {
+                if (message->remoteMessageId() == id.toLongLong())
+                    stored.append(*message);
+            }
+        }
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored.first().remoteMessageId(), picked.first().toLongLong());
+        QCOMPARE(stored.first().text(),
+                 QStringLiteral("message %1 see https://example.com/%1 and www.test%2.org")
+                     .arg(QString::fromLatin1(picked.first()))
+                     .arg(picked.first().toLongLong() % 5));
+        QCOMPARE(byKey.value(stored.first().messageId()), 1);
+    }
+
     // A file the import leaves with many free pages is compacted, but not on the window's thread
     // (a VACUUM rewrites the whole file); one it leaves dense is not rewritten at all.
     void compactionOffTheWindow_data()
