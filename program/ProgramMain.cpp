@@ -53,17 +53,6 @@ constexpr std::chrono::milliseconds kGlDriverWait(1500);
 // models, the login) is done, and the heap pages it freed can go back.
 constexpr std::chrono::milliseconds kStartSettled(3000);
 
-// The scene graph packs small pictures into one atlas texture, square and by default as wide as
-// the window rounded up to a power of two: 4 MiB at 1024 pixels, 16 MiB at 2048, in the
-// process's own memory under a software GL. A screen's icons and avatars fill a fraction of 512
-// by 512; a picture that finds no room gets a texture of its own.
-void limitTextureAtlas()
-{
-    for (const char *name : {"QSG_ATLAS_WIDTH", "QSG_ATLAS_HEIGHT"})
-        if (!qEnvironmentVariableIsSet(name))
-            qputenv(name, "512");
-}
-
 constexpr QFileDevice::Permissions kOwnerOnlyFile
     = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 constexpr QFileDevice::Permissions kOwnerOnlyFolder = kOwnerOnlyFile | QFileDevice::ExeOwner;
@@ -131,7 +120,6 @@ int runProgram(int argc, char **argv, const std::function<void(Application *)> &
     ::umask(S_IRWXG | S_IRWXO);
     HeapUpkeep::fixMapThreshold();
     qputenv("QT_QUICK_CONTROLS_STYLE", "Fusion");
-    limitTextureAtlas();
     // Qt Multimedia's FFmpeg back-end crashes on machines without an audio device.
     if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "gstreamer");
