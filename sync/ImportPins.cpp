@@ -16,6 +16,7 @@
 #include <QWaitCondition>
 
 #include <algorithm>
+#include <utility>
 
 using dwel::persistor::QProtobufPersistObject;
 
@@ -30,16 +31,17 @@ constexpr int kRunningGrace = 100;
 // The derivations of every import. The import's own thread keeps one core; the derivations take
 // what it leaves idle (while its records are written, mostly): beside the message loop they
 // slowed it. A derivation still running when its import is gone finishes on its own, and no
-// import waits for it; the application's end does, before the libraries it uses are torn down.
+// import waits for it; the application's end does, and ends the pool's threads, before the
+// libraries they use are torn down. Null after that.
 QThreadPool *idlePool()
 {
-    static QThreadPool *const pool = [] {
+    static QThreadPool *pool = [] {
         auto *made = new QThreadPool;
         made->setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
         made->setThreadPriority(QThread::IdlePriority);
         qAddPostRoutine([] {
-            idlePool()->clear();
-            idlePool()->waitForDone();
+            pool->clear();
+            delete std::exchange(pool, nullptr);
         });
         return made;
     }();
@@ -124,7 +126,9 @@ void ImportPins::add(qint64 id, bool contact, const QString &pin)
     if (pin.isEmpty())
         return;
     const auto derivation = std::make_shared<Derivation>(pin);
-    idlePool()->start([derivation] { derivation->run(); });
+    // Without the pool (the application has ended) finish() makes it.
+    if (QThreadPool *pool = idlePool())
+        pool->start([derivation] { derivation->run(); });
     m_pending.append({id, contact, derivation});
 }
 

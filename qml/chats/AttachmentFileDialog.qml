@@ -4,9 +4,5 @@ import QtQuick.Dialogs as Dialogs
 // The paperclip menu's file dialog, a document of its own so that Qt's dialog libraries are
 // loaded when it is first opened rather than with every chat page.
 Dialogs.FileDialog {
-    // The window the dialog opens over.
-    property var ownerWindow: null
-
-    parentWindow: ownerWindow
     fileMode: Dialogs.FileDialog.OpenFiles
 }

@@ -57,7 +57,7 @@ PopupMenu {
             // In the window the menu opened from: the menu's own window hides as the dialog
             // opens.
             const dialog = component.createObject(root.rootWindow?.contentItem ?? root, {
-                                                      "ownerWindow": Qt.binding(() => root.rootWindow)
+                                                      "parentWindow": root.rootWindow
                                                   })
             dialog.accepted.connect(() => root.acceptFiles(dialog.selectedFiles))
             root.__fileDialog = dialog

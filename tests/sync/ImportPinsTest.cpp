@@ -1,7 +1,7 @@
+#include "sync/ImportPins.h"
 #include "crypto/engine/PinHash.h"
 #include "support/TestDatabase.h"
 #include "support/TestMain.h"
-#include "sync/ImportPins.h"
 
 #include <QElapsedTimer>
 #include <QScopeGuard>
@@ -60,15 +60,17 @@ private slots:
             contacts.append(TestDatabase::record(
                 DatabaseManager::PersistorContacts,
                 {{QStringLiteral("contactId"), i + 1},
-                 {QStringLiteral("pkHash"), QStringLiteral("contact-%1").arg(i)}}, &error));
+                 {QStringLiteral("pkHash"), QStringLiteral("contact-%1").arg(i)}},
+                &error));
             QVERIFY2(contacts.last(), qPrintable(error));
         }
         QVERIFY(database.store(DatabaseManager::PersistorContacts, contacts));
         QList<QVariantMap> rows;
         QString error;
-        QVERIFY2(database.query(QStringLiteral("SELECT contactId, pkHash FROM contacts ORDER BY pkHash"),
-                                &rows, &error),
-                 qPrintable(error));
+        QVERIFY2(
+            database.query(QStringLiteral("SELECT contactId, pkHash FROM contacts ORDER BY pkHash"),
+                           &rows, &error),
+            qPrintable(error));
         QCOMPARE(rows.size(), pins.size());
 
         const std::optional<cpu_set_t> cores = pinToOneCore();
@@ -83,7 +85,8 @@ private slots:
         });
         vorlane::ImportPins importPins;
         for (qsizetype i = 0; i < rows.size(); ++i)
-            importPins.addContactPin(rows.at(i).value(QStringLiteral("contactId")).toLongLong(), pins.at(i));
+            importPins.addContactPin(rows.at(i).value(QStringLiteral("contactId")).toLongLong(),
+                                     pins.at(i));
         // The core is idle for a moment: a pool thread takes a derivation, then other work
         // keeps the core.
         QThread::msleep(5);
@@ -99,12 +102,14 @@ private slots:
         QVERIFY2(waited.elapsed() < 10000, qPrintable(QString::number(waited.elapsed())));
         spinning = false;
 
-        QVERIFY2(database.query(QStringLiteral("SELECT pkHash, pinPass FROM contacts ORDER BY pkHash"),
-                                &rows, &error),
-                 qPrintable(error));
+        QVERIFY2(
+            database.query(QStringLiteral("SELECT pkHash, pinPass FROM contacts ORDER BY pkHash"),
+                           &rows, &error),
+            qPrintable(error));
         for (qsizetype i = 0; i < rows.size(); ++i)
-            QVERIFY2(PinHash::check(pins.at(i), rows.at(i).value(QStringLiteral("pinPass")).toString()),
-                     qPrintable(rows.at(i).value(QStringLiteral("pkHash")).toString()));
+            QVERIFY2(
+                PinHash::check(pins.at(i), rows.at(i).value(QStringLiteral("pinPass")).toString()),
+                qPrintable(rows.at(i).value(QStringLiteral("pkHash")).toString()));
     }
 };
 
