@@ -1,5 +1,6 @@
 #include "sync/ImportPins.h"
 
+#include "crypto/engine/CryptoEngine.h"
 #include "crypto/engine/PinHash.h"
 #include "database/DatabaseManager.h"
 #include "persistor/QProtobufPersistObject.h"
@@ -68,6 +69,8 @@ struct ImportPins::Derivation
             state = Running;
         }
         const QString made = PinHash::make(pin);
+        // The pool's threads can still be ending when the program's exit handlers run.
+        CryptoEngine::releaseThreadState();
         const QMutexLocker locker(&mutex);
         if (state == Running) {
             stored = made;
