@@ -148,8 +148,6 @@ int runProgram(int argc, char **argv, const std::function<void(Application *)> &
     QCoreApplication::setApplicationVersion(QLatin1String(vorlane::build::version));
     restrictDataRoot(Application::dataRootPath());
     setupLogging();
-    // Once the log takes the thread's line.
-    SessionBusWarmUp sessionBus;
     HeapUpkeep heapUpkeep;
     heapUpkeep.start();
     QObject::connect(
@@ -166,6 +164,9 @@ int runProgram(int argc, char **argv, const std::function<void(Application *)> &
     qInfo() << QSysInfo::prettyProductName() << QSysInfo::currentCpuArchitecture()
             << QSysInfo::kernelType() << QSysInfo::kernelVersion();
     qInfo() << "App name:" << key;
+    // After the first lines of the log, so that the GUI thread is its thread 0 (the one logged
+    // without a number).
+    SessionBusWarmUp sessionBus;
 
     // A stand-in server's own support account (scripts/run.sh makes one) in place of the build
     // setting's.
