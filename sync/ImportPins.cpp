@@ -1,6 +1,5 @@
 #include "sync/ImportPins.h"
 
-#include "crypto/engine/CryptoEngine.h"
 #include "crypto/engine/PinHash.h"
 #include "database/DatabaseManager.h"
 #include "persistor/QProtobufPersistObject.h"
@@ -10,13 +9,12 @@
 #include "sync/SyncLogging.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QMutex>
+#include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
-#include <QWaitCondition>
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 using dwel::persistor::QProtobufPersistObject;
@@ -53,59 +51,49 @@ QThreadPool *idlePool()
 
 // One PIN's derivation, shared by its idle job and finish(). Idle priority gets next to nothing
 // on cores other work keeps busy, and an unprivileged thread cannot leave it, so finish() takes
-// over a derivation that has not begun or is slow to end and makes it at normal priority.
+// over a derivation that has not begun or is slow to end and makes it at normal priority. The
+// idle job holds no lock the import could wait for: a lock held by a thread preempted at idle
+// priority is held for seconds. Its state changes are atomic and its end a futex semaphore.
 struct ImportPins::Derivation
 {
     enum State { Queued, Running, Done, TakenOver };
 
-    explicit Derivation(const QString &secret) : pin(secret) { }
+    Derivation(const QString &secret, const QByteArray &newSalt) : pin(secret), salt(newSalt) { }
 
     void run()
     {
-        {
-            const QMutexLocker locker(&mutex);
-            if (state != Queued)
-                return;
-            state = Running;
-        }
-        const QString made = PinHash::make(pin);
-        // The pool's threads can still be ending when the program's exit handlers run.
-        CryptoEngine::releaseThreadState();
-        const QMutexLocker locker(&mutex);
-        if (state == Running) {
-            stored = made;
-            state = Done;
-            ended.wakeAll();
-        }
+        int expected = Queued;
+        if (!state.compare_exchange_strong(expected, Running))
+            return;
+        // Read by result() only once the state is Done.
+        stored = PinHash::makeWithSalt(pin, salt);
+        expected = Running;
+        if (state.compare_exchange_strong(expected, Done))
+            ended.release();
     }
 
     // The stored form, from the idle job or made here; takenOver tells which.
     QString result(bool *takenOver)
     {
-        {
-            QMutexLocker locker(&mutex);
-            const QDeadlineTimer grace(kRunningGrace);
-            while (state == Running && ended.wait(&mutex, grace)) { }
-            *takenOver = state != Done;
-            if (state == Done)
-                return stored;
-            state = TakenOver;
-        }
-        return PinHash::make(pin);
+        if (state.load() == Running)
+            ended.tryAcquire(1, kRunningGrace);
+        int seen = state.load();
+        while (seen != Done && !state.compare_exchange_weak(seen, TakenOver)) { }
+        *takenOver = seen != Done;
+        return *takenOver ? PinHash::makeWithSalt(pin, salt) : stored;
     }
 
     void drop()
     {
-        const QMutexLocker locker(&mutex);
-        if (state != Done)
-            state = TakenOver;
+        int seen = state.load();
+        while (seen != Done && !state.compare_exchange_weak(seen, TakenOver)) { }
     }
 
-    QMutex mutex;
-    QWaitCondition ended;
+    QSemaphore ended;
     const QString pin;
+    const QByteArray salt;
     QString stored;
-    State state = Queued;
+    std::atomic<int> state {Queued};
 };
 
 ImportPins::~ImportPins()
@@ -128,7 +116,9 @@ void ImportPins::add(qint64 id, bool contact, const QString &pin)
 {
     if (pin.isEmpty())
         return;
-    const auto derivation = std::make_shared<Derivation>(pin);
+    // The salt is drawn here: OpenSSL's random generator takes a global lock, which a thread at
+    // idle priority could hold for seconds on a busy core while the import waits for it.
+    const auto derivation = std::make_shared<Derivation>(pin, PinHash::newSalt());
     // Without the pool (the application has ended) finish() makes it.
     if (QThreadPool *pool = idlePool())
         pool->start([derivation] { derivation->run(); });

@@ -43,10 +43,21 @@ namespace PinHash {
 
 QString make(const QString &secret, int iterations)
 {
-    if (secret.isEmpty() || iterations < 1 || iterations > kMaxIterations)
-        return {};
+    return secret.isEmpty() ? QString() : makeWithSalt(secret, newSalt(), iterations);
+}
+
+QByteArray newSalt()
+{
     QByteArray salt(kSaltSize, Qt::Uninitialized);
     if (RAND_bytes(reinterpret_cast<unsigned char *>(salt.data()), kSaltSize) != 1)
+        return {};
+    return salt;
+}
+
+QString makeWithSalt(const QString &secret, const QByteArray &salt, int iterations)
+{
+    if (secret.isEmpty() || salt.size() != kSaltSize || iterations < 1
+        || iterations > kMaxIterations)
         return {};
     const QByteArray digest = derive(secret, salt, iterations);
     if (digest.isEmpty())

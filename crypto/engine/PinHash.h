@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // The one stored form of a user secret that guards something locally: the PIN of a chat,
@@ -23,6 +24,11 @@ enum class Verdict { Wrong, Right, RightInClear };
 
 // The stored value for secret; empty for an empty secret (none set) or when OpenSSL fails.
 QString make(const QString &secret, int iterations = kIterations);
+// A new random salt for makeWithSalt(); empty when OpenSSL fails. Takes OpenSSL's locks.
+QByteArray newSalt();
+// make() with a salt from newSalt(); empty for an empty secret or a salt of another size. Only
+// computes, so it takes no lock: fit for threads of a lower priority.
+QString makeWithSalt(const QString &secret, const QByteArray &salt, int iterations = kIterations);
 // True when stored holds a secret in the stored form and secret is that secret; compared in
 // constant time. A value in any other form checks false.
 bool check(const QString &secret, const QString &stored);

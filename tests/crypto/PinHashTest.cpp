@@ -71,6 +71,20 @@ private slots:
         QVERIFY(PinHash::check(QStringLiteral("0000"), second));
     }
 
+    // The salt given is the one stored; one of another size makes nothing.
+    void makeWithSaltKeepsTheSalt()
+    {
+        const QByteArray salt = PinHash::newSalt();
+        QCOMPARE(salt.size(), 16);
+        QVERIFY(PinHash::newSalt() != salt);
+        const QString stored = PinHash::makeWithSalt(QStringLiteral("2468"), salt);
+        QCOMPARE(stored.split(u'$').value(2), QString::fromLatin1(salt.toBase64()));
+        QVERIFY(PinHash::check(QStringLiteral("2468"), stored));
+        QVERIFY(PinHash::makeWithSalt(QStringLiteral("2468"), salt.left(15)).isEmpty());
+        QVERIFY(PinHash::makeWithSalt(QStringLiteral("2468"), QByteArray()).isEmpty());
+        QVERIFY(PinHash::makeWithSalt(QString(), salt).isEmpty());
+    }
+
     // Both counts in use, each recomputed by Python's PBKDF2 from the stored salt and count.
     void digestMatchesPythonPbkdf2_data()
     {

@@ -96,11 +96,18 @@ private slots:
         QElapsedTimer waited;
         waited.start();
         QVERIFY(importPins.finish(database.db()));
-        // Six derivations of about 20 ms, sharing the core with a busy thread, take well under a
-        // second (a few under the sanitizers on a loaded machine); one left at idle priority
-        // beside it takes seconds, and all of them tens of seconds.
-        QVERIFY2(waited.elapsed() < 10000, qPrintable(QString::number(waited.elapsed())));
+        const qint64 finishMs = waited.restart();
+        // The same derivations made here, beside the same busy thread: what finish() may take,
+        // whatever the machine's speed and load. One left at idle priority beside it takes
+        // seconds, all of them tens of seconds.
+        for (const QString &pin : pins)
+            QVERIFY(!PinHash::make(pin).isEmpty());
+        const qint64 directMs = waited.elapsed();
         spinning = false;
+        QVERIFY2(finishMs < 3 * directMs + 1000,
+                 qPrintable(QStringLiteral("finish %1 ms, made directly in %2 ms")
+                                .arg(finishMs)
+                                .arg(directMs)));
 
         QVERIFY2(
             database.query(QStringLiteral("SELECT pkHash, pinPass FROM contacts ORDER BY pkHash"),
