@@ -6,6 +6,7 @@
 #include <QFuture>
 #include <QFutureWatcher>
 #include <QPromise>
+#include <QSet>
 #include <QSslCertificate>
 #include <QThreadPool>
 
@@ -15,9 +16,22 @@ namespace dwel::network {
 
 namespace {
 
+// Each root once: Debian's certificate folder holds every root as a file of its own and again
+// in the bundle beside them, and Qt reads both. The list is held for the program's life and
+// added to the store of every connection.
 const QList<QSslCertificate> &platformRoots()
 {
-    static const QList<QSslCertificate> roots = QSslConfiguration::systemCaCertificates();
+    static const QList<QSslCertificate> roots = [] {
+        QList<QSslCertificate> distinct;
+        QSet<QSslCertificate> seen;
+        for (const QSslCertificate &root : QSslConfiguration::systemCaCertificates()) {
+            if (!seen.contains(root)) {
+                seen.insert(root);
+                distinct.append(root);
+            }
+        }
+        return distinct;
+    }();
     return roots;
 }
 

@@ -1,9 +1,10 @@
 // The wait for the platform's root certificates: reported from the waiting object's event loop,
 // on its thread, never from within the call nor to an object that is gone; the server's TLS
-// settings then hold the platform's roots.
+// settings then hold each of the platform's roots once.
 #include "foundation/network/ServerTrust.h"
 #include "support/TestMain.h"
 
+#include <QSet>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QTest>
@@ -46,6 +47,12 @@ private slots:
         const QList<QSslCertificate> trusted = serverSslConfiguration().caCertificates();
         for (const QSslCertificate &root : platform)
             QVERIFY2(trusted.contains(root), qPrintable(root.subjectDisplayName()));
+        // Each once: the platform's folder may list a root as a file and again in a bundle.
+        QSet<QSslCertificate> distinct;
+        for (const QSslCertificate &root : trusted) {
+            QVERIFY2(!distinct.contains(root), qPrintable(root.subjectDisplayName()));
+            distinct.insert(root);
+        }
     }
 
     void goneContextIsNotCalled()
