@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QResource>
@@ -51,4 +52,19 @@ bool interfacefont::install()
     font.setFamily(QStringLiteral("Inter"));
     QGuiApplication::setFont(font);
     return true;
+}
+
+void interfacefont::prepareFirstScreen()
+{
+    // Reading a height makes the engine of the font's common script, with its fallbacks, as a
+    // text laid out in that font does.
+    QFontMetricsF(QGuiApplication::font()).height();
+    const std::pair<QFont::Weight, int> shown[]
+        = {{QFont::Normal, 14}, {QFont::DemiBold, 14}, {QFont::DemiBold, 16}, {QFont::Normal, 12}};
+    for (const auto &[weight, pixelSize] : shown) {
+        QFont font(QStringLiteral("Inter"));
+        font.setWeight(weight);
+        font.setPixelSize(pixelSize);
+        QFontMetricsF(font).height();
+    }
 }

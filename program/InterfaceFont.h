@@ -15,4 +15,10 @@ QStringList files();
 // load; the default font is then left alone. Needs the GUI application object.
 bool install();
 
+// Makes the font engines the first screen's texts ask for (the default font, and Inter at the
+// sizes and weights of the theme's body, title and footnote fonts at scale 1), so that the main
+// window's documents find them made. Called on the GUI thread, whose font cache they fill, while
+// the engine's loader thread still compiles those documents.
+void prepareFirstScreen();
+
 } // namespace interfacefont

@@ -211,6 +211,8 @@ int runProgram(int argc, char **argv, const std::function<void(Application *)> &
     fillQmlRootContext(
         engine->rootContext(),
         {application->messenger()->sync()->isMaster(), application->dataRoot(), &clipboard});
+    // The main window's documents are still being compiled on the loader thread.
+    interfacefont::prepareFirstScreen();
     glDriver.settleBeforeWindow(kGlDriverWait);
     engine->load(mainUrl);
     glDriver.windowMade();

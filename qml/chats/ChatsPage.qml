@@ -17,7 +17,10 @@ PageWithSearch {
     readonly property alias chatList: chatList
     readonly property alias chatsModel: chatsModel
     readonly property alias searchTabBar: searchTabBar
-    readonly property alias chatContextMenu: chatContextMenu
+    // The menus are made at their first opening: each is a window of its own, and most starts
+    // open neither.
+    readonly property ChatContextMenu chatContextMenu: chatContextMenuLoader.item as ChatContextMenu
+    readonly property PopupMenu createChatMenu: createChatMenuLoader.item as PopupMenu
     // The message tabs while the search is active, else empty.
     readonly property var messageTabs: root.__loaded([messagesTabLoader.item, mediaTabLoader.item,
                                                      filesTabLoader.item, linksTabLoader.item])
@@ -68,7 +71,8 @@ PageWithSearch {
 
     function __openContextMenu(row: var, mouse: var): void {
         const point = row.mapToItem(mainWindow.contentItem, mouse.x, mouse.y)
-        chatContextMenu.openId(row.user, row.group, row.chatInfo, row.groupMemberInfo,
+        chatContextMenuLoader.active = true
+        root.chatContextMenu.openId(row.user, row.group, row.chatInfo, row.groupMemberInfo,
                                !!row.chat && row.chat.hidden, point)
     }
 
@@ -106,7 +110,8 @@ PageWithSearch {
             icon.source: Theme.image("Icon/24/line/add")
             onClicked: {
                 const point = addButton.mapToItem(mainWindow.contentItem, addButton.pressX, addButton.pressY)
-                createChatMenu.popup(point.x, point.y)
+                createChatMenuLoader.active = true
+                root.createChatMenu.popup(point.x, point.y)
             }
         }
     ]
@@ -460,30 +465,36 @@ PageWithSearch {
         }
     }
 
-    ChatContextMenu {
-        id: chatContextMenu
+    Loader {
+        id: chatContextMenuLoader
 
-        objectName: "chatContextMenu"
+        active: false
+        sourceComponent: ChatContextMenu {
+            objectName: "chatContextMenu"
+        }
     }
 
-    PopupMenu {
-        id: createChatMenu
+    Loader {
+        id: createChatMenuLoader
 
-        objectName: "createChatMenu"
+        active: false
+        sourceComponent: PopupMenu {
+            objectName: "createChatMenu"
 
-        MenuItem {
-            objectName: "createGroupItem"
-            icon.source: Theme.image("Icon/16/line/Users")
-            //% "Create a group chat"
-            text: qsTrId("ContactList.createGroupChat")
-            font: Theme.regularBodyFont
-            color: Theme.textPrimaryColor
-            onClicked: changeView("ContactsPage.qml", {
-                                      "mode": root.contactsModeCreateGroup,
-                                      //% "Members"
-                                      "title": qsTrId("ContactList.members"),
-                                      "pageChain": "newchat"
-                                  })
+            MenuItem {
+                objectName: "createGroupItem"
+                icon.source: Theme.image("Icon/16/line/Users")
+                //% "Create a group chat"
+                text: qsTrId("ContactList.createGroupChat")
+                font: Theme.regularBodyFont
+                color: Theme.textPrimaryColor
+                onClicked: changeView("ContactsPage.qml", {
+                                          "mode": root.contactsModeCreateGroup,
+                                          //% "Members"
+                                          "title": qsTrId("ContactList.members"),
+                                          "pageChain": "newchat"
+                                      })
+            }
         }
     }
 }

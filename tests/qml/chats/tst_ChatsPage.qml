@@ -433,7 +433,9 @@ TestHost {
         function test_createGroupChat() {
             const button = findChild(page, "createChatButton")
             mouseClick(button)
-            const menu = findChild(page, "createChatMenu")
+            // Made at its first opening.
+            const menu = page.createChatMenu
+            verify(menu)
             tryCompare(menu.menu, "isOpen", true)
             const item = findChild(menu, "createGroupItem")
             compare(item.text, "Create a group chat")
