@@ -11,7 +11,6 @@
 #include <atomic>
 #include <optional>
 #include <thread>
-#include <vector>
 
 #include <sched.h>
 
@@ -76,11 +75,11 @@ private slots:
         const std::optional<cpu_set_t> cores = pinToOneCore();
         QVERIFY(cores);
         std::atomic<bool> spinning {true};
-        std::vector<std::thread> busy;
+        std::thread busy;
         const auto restore = qScopeGuard([&] {
             spinning = false;
-            for (std::thread &thread : busy)
-                thread.join();
+            if (busy.joinable())
+                busy.join();
             sched_setaffinity(0, sizeof *cores, &*cores);
         });
         vorlane::ImportPins importPins;
@@ -90,7 +89,7 @@ private slots:
         // The core is idle for a moment: a pool thread takes a derivation, then other work
         // keeps the core.
         QThread::msleep(5);
-        busy.emplace_back([&spinning] {
+        busy = std::thread([&spinning] {
             while (spinning.load(std::memory_order_relaxed)) { }
         });
         QElapsedTimer waited;
