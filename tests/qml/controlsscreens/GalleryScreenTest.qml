@@ -8,9 +8,9 @@ import "Probe.js" as Probe
 ScreenTest {
     id: screen
 
-    // How long a picture waits for what moves after a change of language or theme (a switch's
-    // knob travels to its mirrored place).
-    property int settle: 0
+    // True once what moves after a change of language or theme has come to rest (a switch's
+    // knob travels to its mirrored place); each picture and each check waits for it.
+    property var settled: null
     // Called before each picture and each check: puts back what a change of language moves
     // (a list's scroll position).
     property var arrange: null
@@ -18,8 +18,12 @@ ScreenTest {
     function prepare(language: string, theme: string): void {
         if (screen.arrange)
             screen.arrange()
-        if (screen.settle > 0)
-            wait(screen.settle)
+        awaitRest()
+    }
+
+    function awaitRest(): void {
+        if (screen.settled)
+            tryVerify(screen.settled, 10000, "what moves came to rest")
     }
 
     function eachShot(shots: var, check: var): void {
@@ -28,8 +32,7 @@ ScreenTest {
             waitForRendering(screen.Window.window.contentItem)
             if (screen.arrange)
                 screen.arrange()
-            if (screen.settle > 0)
-                wait(screen.settle)
+            awaitRest()
             for (const theme of themes) {
                 applyTheme(theme)
                 check(shots[language + "-" + theme])

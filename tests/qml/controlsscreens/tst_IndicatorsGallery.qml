@@ -40,6 +40,8 @@ TestHost {
                         text: host.t("Connecting", "جارٍ الاتصال")
                     }
                     DotBusyIndicator {
+                        id: dots
+
                         objectName: "dots"
                     }
                 }
@@ -101,8 +103,8 @@ TestHost {
 
     GalleryScreenTest {
         name: "IndicatorsGallery"
-        // The first dot is at full strength 600 ms after the dots appear.
-        settle: 600
+        // The pictures show the first dot, which fades in and out.
+        settled: () => findChild(dots, "dot0").opacity > 0.5
 
         function test_gallery() {
             const shots = shoot("indicators", (language, theme) => {

@@ -14,6 +14,16 @@ TestHost {
     readonly property color trackOff: "#787880"
     readonly property color knob: "#ffffff"
 
+    // Each knob at the end of its track that its state and the language give.
+    function knobsAtRest(): bool {
+        return [off, on, first, middle, disabledRow, single].every(control => {
+            const track = control.indicator
+            const knob = Array.from(track.children).find(child => child.objectName === "knob")
+            const end = control.visualPosition > 0.5 ? track.width - knob.width - track.inset : track.inset
+            return knob.x === end
+        })
+    }
+
     function t(en: string, ar: string): string {
         return Rig.language === "ar" ? ar : en
     }
@@ -103,7 +113,7 @@ TestHost {
 
     GalleryScreenTest {
         name: "SwitchesGallery"
-        settle: 200
+        settled: () => host.knobsAtRest()
 
         function test_gallery() {
             const shots = shoot("switches", (language, theme) => {
