@@ -165,6 +165,10 @@ void CallTransport::onPeerConnectionCreated(int id)
         if (!m_expectOlderConnectionId) {
             qCWarning(lcCallTransport) << "onPeerConnectionCreated"
                                        << "Received old connection id signal, ignoring!";
+            // A description held back since the reconnect was that older connection's.
+            if (!std::exchange(m_heldLocalSdp, {}).isEmpty())
+                qCInfo(lcCallTransport) << "onPeerConnectionCreated"
+                                        << "The description of a replaced connection is not sent";
             return;
         }
         m_expectOlderConnectionId = false;
@@ -172,18 +176,35 @@ void CallTransport::onPeerConnectionCreated(int id)
         m_expectOlderConnectionId = false;
     }
     m_peerConnectionReady = true;
+    if (std::exchange(m_awaitingPageGeneration, false) && !m_heldLocalSdp.isEmpty()) {
+        m_localSdp = std::exchange(m_heldLocalSdp, {});
+        sendLocalSdp(QStringLiteral("sdp"));
+    }
     flushRemoteDescription();
     flushCandidatesBuffer();
 }
 
 void CallTransport::onLocalSdpReady(const QString &sdp)
 {
+    // After a new generation was asked for, the page's reports may still be of the connection
+    // it replaces: they would leave labelled with the new generation. The page reports a
+    // description it made on its own before the connection's creation and candidates only
+    // after it, so a description waits for the next creation report, which tells whose it is.
+    if (m_awaitingPageGeneration) {
+        m_heldLocalSdp = sdp;
+        return;
+    }
     m_localSdp = sdp;
     sendLocalSdp(QStringLiteral("sdp"));
 }
 
 void CallTransport::onNewIceCandidate(const QString &sdpMid, const QString &sdp, int sdpMLineIndex)
 {
+    if (m_awaitingPageGeneration) {
+        qCDebug(lcCallTransport) << "onNewIceCandidate"
+                                 << "Candidate of a replaced connection dropped";
+        return;
+    }
     sendCandidate(CallSignalMessage::candidateObject(sdpMid, sdp, sdpMLineIndex));
 }
 
@@ -292,6 +313,8 @@ void CallTransport::reconnect(int id)
     m_iceTimer->setInterval(kReconnectingMs);
     m_iceTimer->start();
     m_peerConnectionReady = false;
+    m_awaitingPageGeneration = true;
+    m_heldLocalSdp.clear();
     m_remoteSdp.clear();
     m_remoteCandidates.clear();
     m_establishedOnce = false;

@@ -24,11 +24,13 @@ class SignalingTransport;
 // generation (connectionId, from 1); requests carry their generation, older ones are dropped
 // and a newer one makes this side rebuild its connection. The remote description and remote
 // candidates are held until the page reports the current generation's connection created;
-// candidates wait for the remote description too. The answer handshake: the receiver, on
-// accepting, asks the initiator to renegotiate; the initiator answers with pickup and its
-// contact, starts a new generation with audio and reports callStarted(). A receiver ignores
-// every request (except pickup) until it was picked up. An initiator that gets no answer
-// within 60 s reports sessionError().
+// candidates wait for the remote description too. After a reconnect the page's own
+// description is sent only once it reports the new generation's connection (one it made for the
+// connection being replaced is dropped), and its candidates until then are dropped. The answer
+// handshake: the receiver, on accepting, asks the initiator to renegotiate; the initiator
+// answers with pickup and its contact, starts a new generation with audio and reports
+// callStarted(). A receiver ignores every request (except pickup) until it was picked up. An
+// initiator that gets no answer within 60 s reports sessionError().
 //
 // A received contact is reported with sessionContactInfo(); whether its fingerprint names the
 // peer is for the caller to check (isPeerFingerprint()). Session descriptions and candidates
@@ -125,6 +127,10 @@ private:
     const QString m_peerPkHash;
     bool m_inProgress = false;
     bool m_peerConnectionReady = false;
+    // From a reconnect until the page reports the new generation's connection: its local
+    // description waits in m_heldLocalSdp, its candidates are dropped.
+    bool m_awaitingPageGeneration = false;
+    QString m_heldLocalSdp;
     bool m_establishedOnce = false;
     int m_connectionId = 1;
     int m_pendingConnectionId = 0;

@@ -32,6 +32,8 @@ private slots:
     void initiatorAnswerHandshake();
     void receiverAcceptsAndTurnsVideo();
     void localDescriptionsAndCandidatesPublished();
+    void replacedConnectionNotSent_data();
+    void replacedConnectionNotSent();
     void iceStates();
     void lostConnection_data();
     void lostConnection();
@@ -179,6 +181,7 @@ void CallHandshakeTest::localDescriptionsAndCandidatesPublished()
                                 0);
     s.call()->askForReconnection();
     s.call()->onLocalSdpReady(QStringLiteral("v=0\noffer two\n"), true);
+    s.call()->onPeerConnectionCreated(2);
     QTRY_COMPARE_WITH_TIMEOUT(s.published.requests().size(), 3, kHandshakeDeliveryTimeoutMs);
     const QList<QJsonObject> requests = s.published.requests();
     QCOMPARE(requests.at(0).value(QLatin1String("sdp")).toString(),
@@ -197,6 +200,61 @@ void CallHandshakeTest::localDescriptionsAndCandidatesPublished()
     // The envelope is compact JSON published as it was built.
     QVERIFY(s.published.frames().at(0).contains("content-type: application/octet-stream\n\n"
                                                 "{\"request\":{"));
+}
+
+// The answer makes the initiator start generation 2 while its page may still be finishing
+// generation 1: that connection's offer and candidates, reported before the page took up the
+// new generation, must not leave labelled 2 (the callee would answer an offer of a connection
+// that is gone and the call would never connect). The page reports its own offer before the
+// connection's creation, or, once a track started the negotiation, after it.
+void CallHandshakeTest::replacedConnectionNotSent_data()
+{
+    QTest::addColumn<bool>("offerBeforeCreation");
+    QTest::newRow("offer, then creation") << true;
+    QTest::newRow("creation, then offer") << false;
+}
+
+void CallHandshakeTest::replacedConnectionNotSent()
+{
+    QFETCH(bool, offerBeforeCreation);
+    SessionHarness s;
+    QVERIFY(openSession(s, true));
+    s.call()->channelReady();
+    s.receive(message::askRenegotiation(true));
+    QCOMPARE(s.transport->connectionId(), 2);
+    // Generation 1's page reports, crossing the request for generation 2.
+    s.call()->onLocalSdpReady(QStringLiteral("v=0\nreplaced offer\n"), false);
+    s.call()->onPeerConnectionCreated(1);
+    s.call()->onNewIceCandidate(QStringLiteral("0"), QStringLiteral("candidate:replaced"), 0);
+    // Generation 2.
+    if (offerBeforeCreation) {
+        s.call()->onLocalSdpReady(QStringLiteral("v=0\ncurrent offer\n"), true);
+        s.call()->onPeerConnectionCreated(2);
+    } else {
+        s.call()->onPeerConnectionCreated(2);
+        s.call()->onLocalSdpReady(QStringLiteral("v=0\ncurrent offer\n"), true);
+    }
+    s.call()->onNewIceCandidate(QStringLiteral("0"), QStringLiteral("candidate:current"), 0);
+    s.transport->sendUserBusy(); // a marker: everything before it was published
+    QTRY_VERIFY_WITH_TIMEOUT(s.published.types().contains(QStringLiteral("userBusy")),
+                             kHandshakeDeliveryTimeoutMs);
+    const QList<QJsonObject> offers = s.published.requests(QStringLiteral("sdp"));
+    QCOMPARE(offers.size(), 1);
+    QCOMPARE(offers.first().value(QLatin1String("sdp")).toString(),
+             QStringLiteral("v=0\ncurrent offer\n"));
+    QCOMPARE(offers.first().value(QLatin1String("connectionId")).toInt(), 2);
+    const QList<QJsonObject> candidates = s.published.requests(QStringLiteral("candidate"));
+    QCOMPARE(candidates.size(), 1);
+    QCOMPARE(candidates.first()
+                 .value(QLatin1String("candidate"))
+                 .toObject()
+                 .value(QLatin1String("sdp"))
+                 .toString(),
+             QStringLiteral("candidate:current"));
+    // A renegotiation of the connection in use goes out at once.
+    s.call()->onLocalSdpReady(QStringLiteral("v=0\nrenegotiated\n"), true);
+    QTRY_COMPARE_WITH_TIMEOUT(s.published.requests(QStringLiteral("sdp")).size(), 2,
+                              kHandshakeDeliveryTimeoutMs);
 }
 
 void CallHandshakeTest::iceStates()

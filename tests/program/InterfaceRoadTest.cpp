@@ -937,6 +937,12 @@ private:
                 qWarning().noquote() << "==" << kNames[who] << "ended with exit code"
                                      << run.exitCode() << ", its errors:\n"
                                      << QString::fromUtf8(run.errors().right(8000));
+            // The whole log beside the pictures: the tails above seldom reach a call's start.
+            QFile whole(QStringLiteral("%1/%2-%3-failed.log")
+                            .arg(QStringLiteral(VORLANE_ROAD_DIR), step.name,
+                                 QString::fromLatin1(kNames[who]).toLower()));
+            if (whole.open(QIODevice::WriteOnly))
+                whole.write(run.log().toUtf8());
             instances[who]->shot(QStringLiteral("%1/%2-%3-failed.png")
                                      .arg(QStringLiteral(VORLANE_ROAD_DIR), step.name,
                                           QString::fromLatin1(kNames[who]).toLower()));
