@@ -1,10 +1,16 @@
 #include "program/GlDriverPreload.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 
 #include <cstdlib>
+
+#include <dlfcn.h>
+#include <link.h>
 
 #include <GL/glx.h>
 #include <X11/Xlib.h>
@@ -21,6 +27,65 @@ constexpr auto kLongestHold = std::chrono::seconds(60);
 // known, so that the environment's table never changes while other threads read it.
 char g_checkSkipped[] = "_T_OPENGL_NO_SANITY_CHECK=1";
 constexpr char kCheckSkippedName[] = "QT_OPENGL_NO_SANITY_CHECK";
+
+// A sanitizer's runtime replaces the allocator for the whole program: a library bound to its own
+// dependencies first would allocate past it.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) \
+    || __has_feature(memory_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+constexpr char kDriverFileName[] = "swrast_dri.so";
+
+// The folder of the GLX library the program links (glvnd's), which Mesa's drivers' folder is in.
+QString glxLibraryFolder()
+{
+    void *handle = ::dlopen("libGLX.so.0", RTLD_LAZY | RTLD_NOLOAD);
+    if (!handle)
+        return {};
+    link_map *map = nullptr;
+    QString folder;
+    if (::dlinfo(handle, RTLD_DI_LINKMAP, &map) == 0 && map && map->l_name)
+        folder = QFileInfo(QFile::decodeName(map->l_name)).canonicalPath();
+    ::dlclose(handle);
+    return folder;
+}
+
+// Opens Mesa's driver file bound to its own libraries before GLX opens it; the handle is kept
+// for the life of the program, as GLX keeps its own.
+void bindDriverLocally(Display *display)
+{
+    int opcode = 0;
+    int event = 0;
+    int error = 0;
+    const bool nvidiaGlx = XQueryExtension(display, "NV-GLX", &opcode, &event, &error);
+    if (kSanitized
+        || !GlDriverPreload::bindsDriverLocally(qgetenv("LD_PRELOAD"),
+                                                qgetenv("__GLX_VENDOR_LIBRARY_NAME"), nvidiaGlx))
+        return;
+    const QString file
+        = GlDriverPreload::driverFile(qgetenv("LIBGL_DRIVERS_PATH"), glxLibraryFolder());
+    if (file.isEmpty())
+        return;
+    QElapsedTimer timer;
+    timer.start();
+    if (!::dlopen(QFile::encodeName(file).constData(), RTLD_NOW | RTLD_GLOBAL | RTLD_DEEPBIND)) {
+        qCDebug(lcGlDriverPreload) << "bindDriverLocally"
+                                   << "The driver's file did not open:" << ::dlerror();
+        return;
+    }
+    qCDebug(lcGlDriverPreload) << "bindDriverLocally"
+                               << "The driver's file was opened bound to its own libraries in"
+                               << timer.elapsed() << "ms:" << file;
+}
 
 // Reads the names from a context current on a 1x1 pixel buffer, as Qt's check does.
 bool readDriverNames(Display *display, GlDriverPreload::DriverNames *names)
@@ -134,6 +199,31 @@ void GlDriverPreload::release()
     m_changed.wait(lock, [this] { return !m_qtDisplayBusy; });
 }
 
+bool GlDriverPreload::bindsDriverLocally(const QByteArray &preload, const QByteArray &glvndVendor,
+                                         bool nvidiaGlx)
+{
+    if (!preload.trimmed().isEmpty() || nvidiaGlx)
+        return false;
+    return glvndVendor.isEmpty() || glvndVendor == "mesa";
+}
+
+QString GlDriverPreload::driverFile(const QByteArray &driversPath, const QString &glxLibraryFolder)
+{
+    const QString name = QString::fromLatin1(kDriverFileName);
+    if (!driversPath.isEmpty()) {
+        for (const QByteArray &folder : driversPath.split(':')) {
+            const QString file = QDir(QFile::decodeName(folder)).filePath(name);
+            if (!folder.isEmpty() && QFileInfo::exists(file))
+                return file;
+        }
+        return {};
+    }
+    if (glxLibraryFolder.isEmpty())
+        return {};
+    const QString file = QDir(glxLibraryFolder).filePath(QStringLiteral("dri/") + name);
+    return QFileInfo::exists(file) ? file : QString();
+}
+
 bool GlDriverPreload::worthwhile(const QByteArray &platform, const QByteArray &display,
                                  const QByteArray &waylandDisplay, const QByteArray &quickBackend)
 {
@@ -181,6 +271,7 @@ void GlDriverPreload::run()
                                    << "No X display to load the GL driver on";
         return;
     }
+    bindDriverLocally(display);
     // Listing the configurations loads the driver and makes its screen.
     int count = 0;
     if (GLXFBConfig *configs = glXGetFBConfigs(display, DefaultScreen(display), &count))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 #include <chrono>
 #include <condition_variable>
@@ -22,6 +23,15 @@ struct _XDisplay;
 // driver's names and decide whether GL may draw on a thread of its own; the thread reads the
 // same names from a context of its own, and where they settle that question the same way
 // (threadedGlKnownSafe()), settleBeforeWindow() lets Qt skip its context.
+//
+// Mesa's one driver file (every Mesa driver, llvmpipe, radeonsi or iris, is that file) and the
+// LLVM it links are opened with each symbol looked up across the whole program: for each of
+// LLVM's 19,000 symbol relocations, the hundred libraries loaded at start are searched before
+// LLVM's own definitions. The thread opens that file first with RTLD_DEEPBIND, so that the
+// driver and the libraries it brings look in their own dependencies first (where
+// bindsDriverLocally() allows it): the load takes about half as long, and so does the hold of
+// the dynamic loader's lock, which every other thread's dlopen waits for. GLX's own dlopen then
+// finds the file open.
 class GlDriverPreload
 {
 public:
@@ -66,6 +76,18 @@ public:
     // know for sure (no names, the ATI client library, whose check Qt makes on a window) is
     // left to Qt.
     static bool threadedGlKnownSafe(const DriverNames &names);
+
+    // Whether the thread opens the driver's file itself, bound to its own libraries: not where a
+    // preloaded library (LD_PRELOAD: a heap profiler, a sanitizer's runtime) must see the driver's
+    // calls, nor where the GLX vendor is not Mesa (glvnd told to use another, the X server's
+    // NVIDIA GLX).
+    static bool bindsDriverLocally(const QByteArray &preload, const QByteArray &glvndVendor,
+                                   bool nvidiaGlx);
+
+    // The file Mesa loads its drivers from: as Mesa looks for it, in the first folder of
+    // driversPath (LIBGL_DRIVERS_PATH) holding it, else in the "dri" folder beside the GLX
+    // library; empty where there is none.
+    static QString driverFile(const QByteArray &driversPath, const QString &glxLibraryFolder);
 
 private:
     void run();

@@ -1,14 +1,21 @@
 // The GL driver's preload: where it is worth a thread, and on a real display the thread loads
 // the driver, waits for its release and ends, also when the display is not there; which driver
 // names let Qt's GL thread check be skipped, and that it is skipped only for those and only
-// where nobody set Qt's variables for it.
+// where nobody set Qt's variables for it; where the driver's file is opened bound to its own
+// libraries, and that it is where the driver then comes from.
 #include "program/GlDriverPreload.h"
 #include "support/LogCapture.h"
 #include "support/TestMain.h"
 #include "support/XvfbDisplay.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <dlfcn.h>
+#include <link.h>
 
 #include <X11/Xlib.h>
 
@@ -75,13 +82,116 @@ private slots:
             if (released)
                 preload.release();
         }
-        const QStringList lines = log.messages(QtDebugMsg, QStringLiteral("GlDriverPreload"));
+        const QStringList lines = log.messages(QtDebugMsg, QStringLiteral("GlDriverPreload"))
+                                      .filter(QStringLiteral("loaded in"));
         QCOMPARE(lines.size(), 1);
         const QRegularExpressionMatch match
             = QRegularExpression(QStringLiteral("loaded in (\\d+) ms, (\\d+) configurations"))
                   .match(lines.first());
         QVERIFY2(match.hasMatch(), qPrintable(lines.first()));
         QVERIFY2(match.captured(2).toInt() > 0, qPrintable(lines.first()));
+    }
+
+    void bindsDriverLocally_data()
+    {
+        QTest::addColumn<QByteArray>("preload");
+        QTest::addColumn<QByteArray>("glvndVendor");
+        QTest::addColumn<bool>("nvidiaGlx");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("Mesa, nothing asked") << QByteArray() << QByteArray() << false << true;
+        QTest::newRow("Mesa asked for") << QByteArray() << QByteArray("mesa") << false << true;
+        QTest::newRow("blank preload") << QByteArray("  ") << QByteArray() << false << true;
+        QTest::newRow("heap profiler preloaded")
+            << QByteArray("/usr/lib/heaptrack/libheaptrack_preload.so") << QByteArray() << false
+            << false;
+        QTest::newRow("NVIDIA asked for (offload)")
+            << QByteArray() << QByteArray("nvidia") << false << false;
+        QTest::newRow("NVIDIA's X server GLX") << QByteArray() << QByteArray() << true << false;
+    }
+
+    void bindsDriverLocally()
+    {
+        QFETCH(QByteArray, preload);
+        QFETCH(QByteArray, glvndVendor);
+        QFETCH(bool, nvidiaGlx);
+        QFETCH(bool, expected);
+        QCOMPARE(GlDriverPreload::bindsDriverLocally(preload, glvndVendor, nvidiaGlx), expected);
+    }
+
+    // Folders "empty" (no driver), "first" and "second" (each with one); "lib" holds "dri" with
+    // one, standing for the GLX library's folder.
+    void driverFile_data()
+    {
+        QTest::addColumn<QString>("driversPath");
+        QTest::addColumn<QString>("glxFolder");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("beside the GLX library")
+            << QString() << QStringLiteral("lib") << QStringLiteral("lib/dri");
+        QTest::newRow("the first folder holding it")
+            << QStringLiteral("empty:first:second") << QStringLiteral("lib")
+            << QStringLiteral("first");
+        QTest::newRow("an empty entry skipped")
+            << QStringLiteral(":second") << QStringLiteral("lib") << QStringLiteral("second");
+        QTest::newRow("the variable's folders only")
+            << QStringLiteral("empty") << QStringLiteral("lib") << QString();
+        QTest::newRow("no GLX library") << QString() << QString() << QString();
+        QTest::newRow("none beside it") << QString() << QStringLiteral("empty") << QString();
+    }
+
+    void driverFile()
+    {
+        QFETCH(QString, driversPath);
+        QFETCH(QString, glxFolder);
+        QFETCH(QString, expected);
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QDir dir(root.path());
+        for (const char *folder : {"empty", "first", "second", "lib/dri"}) {
+            QVERIFY(dir.mkpath(QLatin1String(folder)));
+            if (QLatin1String(folder) != QLatin1String("empty"))
+                QVERIFY(
+                    QFile(dir.filePath(QLatin1String(folder) + QStringLiteral("/swrast_dri.so")))
+                        .open(QIODevice::WriteOnly));
+        }
+        QStringList folders;
+        for (const QString &folder : driversPath.split(QLatin1Char(':')))
+            folders << (folder.isEmpty() ? folder : dir.filePath(folder));
+        const QString found = GlDriverPreload::driverFile(
+            driversPath.isNull() ? QByteArray() : QFile::encodeName(folders.join(QLatin1Char(':'))),
+            glxFolder.isEmpty() ? QString() : dir.filePath(glxFolder));
+        QCOMPARE(found,
+                 expected.isEmpty() ? QString()
+                                    : dir.filePath(expected + QStringLiteral("/swrast_dri.so")));
+    }
+
+    // On Xvfb's Mesa the thread opens the driver's file bound to its own libraries, and that file
+    // is the one GLX uses: no second driver comes in, and the configurations are there.
+    void opensTheDriverBoundLocally()
+    {
+        XvfbDisplay display(XvfbDisplay::Options {640, 480, false});
+        QString error;
+        QVERIFY2(display.start(&error), qPrintable(error));
+        display.exportEnvironment();
+        LogCapture log;
+        {
+            GlDriverPreload preload;
+        }
+        const QStringList lines = log.messages(QtDebugMsg, QStringLiteral("GlDriverPreload"));
+        const QStringList opened = lines.filter(QStringLiteral("bound to its own libraries"));
+        QCOMPARE(opened.size(), 1);
+        const QString file
+            = opened.first().section(QStringLiteral("ms: "), 1).remove(QLatin1Char('"'));
+        QVERIFY2(QFile::exists(file), qPrintable(opened.first()));
+        QVERIFY(::dlopen(QFile::encodeName(file).constData(), RTLD_LAZY | RTLD_NOLOAD));
+        QVERIFY2(lines.filter(QRegularExpression(QStringLiteral("loaded in \\d+ ms, [1-9]"))).size()
+                     == 1,
+                 qPrintable(lines.join(QLatin1Char('\n'))));
+        link_map *maps = nullptr;
+        QVERIFY(::dlinfo(::dlopen(nullptr, RTLD_LAZY), RTLD_DI_LINKMAP, &maps) == 0);
+        int drivers = 0;
+        for (link_map *map = maps; map; map = map->l_next)
+            drivers += QByteArray(map->l_name).endsWith("_dri.so") ? 1 : 0;
+        QCOMPARE(drivers, 1);
     }
 
     void threadedGlKnownSafe_data()
