@@ -107,8 +107,13 @@ TestHost {
             keyClick(Qt.Key_Return)
             tryCompare(host.popup, "visible", false)
             verify(AppSettings.hasHidePassword)
-            verify(AppSettings.hidePasswordValue.startsWith("pbkdf2-sha256$"))
-            verify(AppSettings.hidePasswordValue.indexOf("xyz") < 0)
+            // Only the stored form: the scheme, the count, a 16-byte salt and a 32-byte digest.
+            // (A search for the text would fail once in a few thousand runs: three letters
+            // turn up in the salt's or the digest's base64.)
+            const parts = AppSettings.hidePasswordValue.split("$")
+            compare(parts.length, 4)
+            compare(parts[0], "pbkdf2-sha256")
+            compare([parts[2].length, parts[3].length], [24, 44])
             compare(AppSettings.hidePasswordStrength, 0)
             verify(AppSettings.verifyHidePassword("xyz"))
             compare(snackbars(), [qsTrId("HideChatMessage.PasswordSet")])
