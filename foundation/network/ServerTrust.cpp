@@ -12,6 +12,8 @@
 
 #include <memory>
 
+#include <openssl/crypto.h>
+
 namespace dwel::network {
 
 namespace {
@@ -44,6 +46,10 @@ const QFuture<void> &platformRootsRead()
         QFuture<void> future = promise->future();
         QThreadPool::globalInstance()->start([promise] {
             platformRoots();
+            // The read leaves OpenSSL's error queue and random generators on this pool thread.
+            // Freed now: the thread may end as the program exits, after OpenSSL's exit handler
+            // has stopped freeing such state, and it would be left behind.
+            OPENSSL_thread_stop();
             promise->finish();
         });
         return future;

@@ -1,9 +1,11 @@
 // The wait for the platform's root certificates: reported from the waiting object's event loop,
 // on its thread, never from within the call nor to an object that is gone; the server's TLS
-// settings then hold each of the platform's roots once.
+// settings then hold each of the platform's roots once; the read's pool thread keeps no OpenSSL
+// state that an end at the program's exit would leave behind.
 #include "foundation/network/ServerTrust.h"
 #include "support/TestMain.h"
 
+#include <QProcess>
 #include <QSet>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -84,6 +86,19 @@ private slots:
         QMetaObject::invokeMethod(context.release(), &QObject::deleteLater);
         worker.quit();
         QVERIFY(worker.wait(kTrustWaitMs));
+    }
+
+    // Only the sanitizer build can see what is left behind; the exit fails there.
+    void poolThreadEndingAtExitLeavesNothing()
+    {
+        QProcess helper;
+        helper.setProcessChannelMode(QProcess::MergedChannels);
+        helper.start(QStringLiteral(SERVER_TRUST_EXIT_HELPER), QStringList());
+        QVERIFY2(helper.waitForFinished(120000), "the helper did not end");
+        const QByteArray output = helper.readAll();
+        QVERIFY2(helper.exitStatus() == QProcess::NormalExit && helper.exitCode() == 0,
+                 output.constData());
+        QVERIFY2(!output.contains("the pool thread did not end"), output.constData());
     }
 };
 
