@@ -172,6 +172,12 @@ Page {
         root.messageField.forceActiveFocus()
     }
 
+    // The middle of the message list's view, from its newest end (0) to its oldest (1).
+    function __updateScrollPosition(): void {
+        const area = messagesArea.listView.visibleArea
+        messageModel.scrollPosition = 1 - (area.yPosition + area.heightRatio / 2)
+    }
+
     function __updateSelectionFooter(): void {
         const data = messagesArea.listView.getCheckedData()
         selectionFooter.selectedMessages = messagesArea.listView.getCheckedIndexes().map(id => String(id))
@@ -288,8 +294,21 @@ Page {
 
         persistor: Messenger.db.messages
         peer: root.peer
-        scrollPosition: 1 - (messagesArea.listView.visibleArea.yPosition
-                             + messagesArea.listView.visibleArea.heightRatio / 2)
+    }
+    // Where the list's view stands, handed to the model once the view has moved: the model moves
+    // its window from there (rows removed at one end, a page inserted at the other), which a
+    // ListView still in the middle of its own move takes wrongly, shifting the rows in view by a
+    // page (a page of messages skipped, and a screenful of rows made at once).
+    Connections {
+        target: messagesArea.listView.visibleArea
+
+        function onYPositionChanged() {
+            Qt.callLater(root.__updateScrollPosition)
+        }
+        function onHeightRatioChanged() {
+            Qt.callLater(root.__updateScrollPosition)
+        }
+        Component.onCompleted: root.__updateScrollPosition()
     }
 
     ColumnLayout {
