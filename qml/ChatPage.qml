@@ -172,12 +172,6 @@ Page {
         root.messageField.forceActiveFocus()
     }
 
-    // The middle of the message list's view, from its newest end (0) to its oldest (1).
-    function __updateScrollPosition(): void {
-        const area = messagesArea.listView.visibleArea
-        messageModel.scrollPosition = 1 - (area.yPosition + area.heightRatio / 2)
-    }
-
     function __updateSelectionFooter(): void {
         const data = messagesArea.listView.getCheckedData()
         selectionFooter.selectedMessages = messagesArea.listView.getCheckedIndexes().map(id => String(id))
@@ -299,16 +293,11 @@ Page {
     // its window from there (rows removed at one end, a page inserted at the other), which a
     // ListView still in the middle of its own move takes wrongly, shifting the rows in view by a
     // page (a page of messages skipped, and a screenful of rows made at once).
-    Connections {
-        target: messagesArea.listView.visibleArea
-
-        function onYPositionChanged() {
-            Qt.callLater(root.__updateScrollPosition)
-        }
-        function onHeightRatioChanged() {
-            Qt.callLater(root.__updateScrollPosition)
-        }
-        Component.onCompleted: root.__updateScrollPosition()
+    Binding {
+        target: messageModel
+        property: "scrollPosition"
+        value: messagesArea.viewPosition
+        delayed: true
     }
 
     ColumnLayout {
