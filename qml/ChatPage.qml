@@ -288,8 +288,16 @@ Page {
 
         persistor: Messenger.db.messages
         peer: root.peer
-        scrollPosition: 1 - (messagesArea.listView.visibleArea.yPosition
-                             + messagesArea.listView.visibleArea.heightRatio / 2)
+    }
+    // Where the list's view stands, handed to the model once the view has moved: the model moves
+    // its window from there (rows removed at one end, a page inserted at the other), which a
+    // ListView still in the middle of its own move takes wrongly, shifting the rows in view by a
+    // page (a page of messages skipped, and a screenful of rows made at once).
+    Binding {
+        target: messageModel
+        property: "scrollPosition"
+        value: messagesArea.viewPosition
+        delayed: true
     }
 
     ColumnLayout {

@@ -42,6 +42,9 @@ Item {
     readonly property alias fastScrollButton: fastScroll
     readonly property alias dateLabel: topMessageSection
     readonly property alias rangeLoaded: list.rangeLoaded
+    // The middle of the view, from the newest message (0) to the oldest (1) of the model's rows:
+    // the model's scroll position. A jump hands it over before the model moves on again.
+    readonly property real viewPosition: 1 - (list.visibleArea.yPosition + list.visibleArea.heightRatio / 2)
 
     function requestShowMessage(messageId: string, fromMessageId = "0",
                                 reason = ChatPage.RequestShowMessageReason.Reply,
@@ -177,6 +180,7 @@ Item {
             list.positionViewAtBeginning()
             list.forceLayout()
             list.positionViewAtBeginning()
+            root.model.scrollPosition = root.viewPosition
             root.model.autoScroll = true
         }
 
@@ -189,6 +193,7 @@ Item {
             list.positionViewAtEnd()
             list.forceLayout()
             list.positionViewAtEnd()
+            root.model.scrollPosition = root.viewPosition
             root.model.autoScroll = true
         }
 
@@ -215,6 +220,7 @@ Item {
             }
             if (reason === ChatPage.RequestShowMessageReason.Reply)
                 fastScroll.replies = fastScroll.replies.concat([fromMessageId !== "" ? String(fromMessageId) : "0"])
+            root.model.scrollPosition = root.viewPosition
             root.model.autoScroll = true
             return found
         }
