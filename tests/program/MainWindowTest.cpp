@@ -67,7 +67,7 @@ private slots:
 
     // The start makes what the window shows: the other tabs' pages wait for their first visit,
     // FFmpeg for the first video, Qt WebEngine and Qt WebChannel for the first call, Qt
-    // Multimedia's QML types for the first player.
+    // Multimedia, its QML types and the audio system's library for the first player.
     void startMakesWhatIsShown()
     {
         QVERIFY(exists(QStringLiteral("chatView")));
@@ -80,7 +80,8 @@ private slots:
         for (const QString &later :
              {QStringLiteral("libavcodec"), QStringLiteral("libavformat"),
               QStringLiteral("libQt6WebEngine"), QStringLiteral("libQt6WebChannel"),
-              QStringLiteral("libQt6MultimediaQuick"), QStringLiteral("libquickmultimediaplugin")})
+              QStringLiteral("libQt6Multimedia"), QStringLiteral("libquickmultimediaplugin"),
+              QStringLiteral("libvorlane_media_player"), QStringLiteral("libpulse")})
             QVERIFY2(!libraries.join(QLatin1Char(' ')).contains(later), qPrintable(later));
     }
 
