@@ -34,8 +34,7 @@ QString playerNameHint(const Proto::Attachment &record)
 
 StoredPlaybackSource::StoredPlaybackSource(const AttachmentDecryptor *decryptor)
     : m_decryptor(decryptor)
-{
-}
+{ }
 
 StoredPlaybackSource::~StoredPlaybackSource() = default;
 
