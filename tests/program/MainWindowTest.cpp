@@ -85,6 +85,21 @@ private slots:
             QVERIFY2(!libraries.join(QLatin1Char(' ')).contains(later), qPrintable(later));
     }
 
+    // The first player brings the module that has its type, and Qt Multimedia with it: the
+    // window's shared player is the module's decrypting player.
+    void playerOnFirstUse()
+    {
+        const QJsonObject player = command("mediaPlayer");
+        QVERIFY2(player.value(QStringLiteral("ok")).toBool(), qPrintable(error(player)));
+        const QJsonArray classes = player.value(QStringLiteral("classes")).toArray();
+        QVERIFY2(classes.contains(QStringLiteral("DecryptMediaPlayer")),
+                 QJsonDocument(classes).toJson().constData());
+        const QString libraries = mappedLibraries().join(QLatin1Char(' '));
+        for (const QString &loaded :
+             {QStringLiteral("libvorlane_media_player"), QStringLiteral("libQt6Multimedia")})
+            QVERIFY2(libraries.contains(loaded), qPrintable(loaded));
+    }
+
     // Each tab's page is made on its first visit and kept when another tab is chosen.
     void tabClicks()
     {
