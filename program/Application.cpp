@@ -17,9 +17,9 @@
 #include "attachments/avatars/AttachmentDecryptor.h"
 #include "attachments/avatars/AvatarImageProvider.h"
 #include "attachments/avatars/ChatImageProvider.h"
-#include "attachments/media/DecryptMediaPlayer.h"
 #include "attachments/media/EncryptedVideoPreviewImageProvider.h"
 #include "attachments/media/MediaViewerImageProvider.h"
+#include "attachments/media/StoredPlaybackSource.h"
 #include "attachments/media/VideoPreviewImageProvider.h"
 #include "contacts/ContactManager.h"
 #include "database/DatabaseManager.h"
@@ -109,7 +109,7 @@ void Application::shutdown()
 {
     awaitFriendReplies();
     m_dnd->setFileProvider(nullptr);
-    DecryptMediaPlayer::setDefaultDecryptor(nullptr);
+    StoredPlaybackSource::setDefaultDecryptor(nullptr);
     delete m_engine;
     m_engine = nullptr;
     delete m_messenger;
@@ -384,7 +384,7 @@ void Application::setupImageProviders()
     m_engine->addImageProvider(
         QStringLiteral("viewer"),
         new vorlane::quick::MediaViewerImageProvider(m_messenger->attachmentDecryptor()));
-    DecryptMediaPlayer::setDefaultDecryptor(m_messenger->attachmentDecryptor());
+    StoredPlaybackSource::setDefaultDecryptor(m_messenger->attachmentDecryptor());
     m_dnd->setFileProvider(m_messenger->attachmentDecryptor());
 }
 

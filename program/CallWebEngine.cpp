@@ -1,11 +1,10 @@
 #include "program/CallWebEngine.h"
 
+#include "program/ProgramModule.h"
+
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QOpenGLContext>
-#include <QPluginLoader>
 #include <QtGui/private/qopenglcontext_p.h>
 
 Q_LOGGING_CATEGORY(lcCallWebEngine, "CallWebEngine")
@@ -17,33 +16,28 @@ QString callWebEngineFileName()
 
 QStringList callWebEngineFolders()
 {
-    const QString folder = QCoreApplication::applicationDirPath();
-    return {
-        folder,
-        QDir::cleanPath(folder + QLatin1Char('/') + QLatin1String(VORLANE_WEB_ENGINE_INSTALL_DIR))};
+    return programModuleFolders();
 }
 
 CallWebEngine *loadCallWebEngine(const QStringList &folders)
 {
-    for (const QString &folder : folders) {
-        const QString file = folder + QLatin1Char('/') + callWebEngineFileName();
-        if (!QFileInfo::exists(file))
-            continue;
-        QPluginLoader loader(file);
-        auto *module = qobject_cast<CallWebEngine *>(loader.instance());
-        if (!module) {
-            qCWarning(lcCallWebEngine)
-                << "loadCallWebEngine"
-                << "The web engine module does not load:" << file << loader.errorString();
-            return nullptr;
-        }
-        qCDebug(lcCallWebEngine) << "loadCallWebEngine" << file;
-        return module;
+    QString file;
+    QString error;
+    QObject *instance = loadProgramModule(callWebEngineFileName(), folders, &file, &error);
+    if (file.isEmpty()) {
+        qCWarning(lcCallWebEngine)
+            << "loadCallWebEngine"
+            << "No web engine module" << callWebEngineFileName() << "in" << folders;
+        return nullptr;
     }
-    qCWarning(lcCallWebEngine) << "loadCallWebEngine"
-                               << "No web engine module" << callWebEngineFileName() << "in"
-                               << folders;
-    return nullptr;
+    auto *module = qobject_cast<CallWebEngine *>(instance);
+    if (!module) {
+        qCWarning(lcCallWebEngine) << "loadCallWebEngine"
+                                   << "The web engine module does not load:" << file << error;
+        return nullptr;
+    }
+    qCDebug(lcCallWebEngine) << "loadCallWebEngine" << file;
+    return module;
 }
 
 // What QtWebEngineQuick::initialize() has the application's start do, for an application that

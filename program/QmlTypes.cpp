@@ -1,5 +1,7 @@
 #include "program/QmlTypes.h"
 
+#include "program/ProgramModule.h"
+
 #include "api/ApiClient.h"
 #include "api/NetworkManager.h"
 #include "app/account/Account.h"
@@ -12,8 +14,10 @@
 #include "attachments/avatars/AvatarStorage.h"
 #include "attachments/avatars/VectorImage.h"
 #include "attachments/media/CompressionParameters.h"
-#include "attachments/media/DecryptMediaPlayer.h"
 #include "attachments/media/MediaCompressor.h"
+#include "attachments/media/MediaPlayback.h"
+#include "attachments/media/StoredPlaybackSource.h"
+#include "attachments/media/player/MediaPlayerModule.h"
 #include "calls/CallManager.h"
 #include "contacts/ChatManager.h"
 #include "contacts/ContactManager.h"
@@ -124,7 +128,8 @@ void registerAll(const std::shared_ptr<const QmlSingletons> &singletons, bool wi
     registerUncreatable<notifications::INotificationManager>("NotificationManager",
                                                              "Use Messenger.notifications");
     qmlRegisterType<VectorImage>(kModule, 1, 0, "VectorImage");
-    qmlRegisterType<DecryptMediaPlayer>(kModule, 1, 0, "DecryptMediaPlayer");
+    qmlRegisterUncreatableMetaObject(MediaPlayback::staticMetaObject, kModule, 1, 0,
+                                     "MediaPlayback", QString());
     registerSingleton("NotificationManagerOld", singletons, &QmlSingletons::notificationQueue);
     // Registered again under the same names: the later reason is the one documents meet.
     registerUncreatable<vorlane::ContactManager>("ContactManager", "Use Messenger.contacts");
@@ -227,4 +232,30 @@ void qmlRegisterTypes(const QmlSingletons &singletons)
 void qmlRegisterTypes(std::shared_ptr<const QmlSingletons> singletons)
 {
     registerAll(singletons, true);
+}
+
+QString mediaPlayerModuleFileName()
+{
+    return QStringLiteral(VORLANE_MEDIA_PLAYER_FILE);
+}
+
+bool qmlRegisterMediaPlayer(const QStringList &folders)
+{
+    static const bool registered = [&folders] {
+        QString file;
+        QString error;
+        auto *module = qobject_cast<MediaPlayerModule *>(
+            loadProgramModule(mediaPlayerModuleFileName(), folders, &file, &error));
+        if (!module) {
+            qCWarning(lcQmlTypes) << "qmlRegisterMediaPlayer"
+                                  << "The media player module does not load:"
+                                  << (file.isEmpty() ? mediaPlayerModuleFileName() : file)
+                                  << (file.isEmpty() ? QStringLiteral("not found") : error);
+            return false;
+        }
+        module->registerTypes(kModule, [] { return std::make_unique<StoredPlaybackSource>(); });
+        qCDebug(lcQmlTypes) << "qmlRegisterMediaPlayer" << file;
+        return true;
+    }();
+    return registered;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+#include <QStringList>
+
 #include <memory>
 
 class QObject;
@@ -30,3 +33,12 @@ void qmlRegisterTypes(const QmlSingletons &singletons);
 // first made that uses them: the types can be registered, and the documents compiled on the
 // engine's loader thread, before the objects exist. Fill it before any document is made.
 void qmlRegisterTypes(std::shared_ptr<const QmlSingletons> singletons);
+
+// The media player module's file name (the folders are programModuleFolders()).
+QString mediaPlayerModuleFileName();
+
+// DecryptMediaPlayer registered with dwel.vorlane 1.0 from the media player module, loaded from
+// the first of the folders that has it, its players reading stored attachments through the
+// program's decryptor. Once per process: later calls answer as the first did. False, with a
+// warning line, when the module does not load.
+bool qmlRegisterMediaPlayer(const QStringList &folders);

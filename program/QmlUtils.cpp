@@ -2,6 +2,8 @@
 
 #include "app/platform/SystemSettings.h"
 #include "format/Format.h"
+#include "program/ProgramModule.h"
+#include "program/QmlTypes.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -81,4 +83,9 @@ vorlane::PeerData QmlUtils::createPeerData(int peerType, const QString &peerId) 
         ? PeerData::PeerType(peerType)
         : PeerData::PeerTypeUnkown;
     return {type, peerId};
+}
+
+bool QmlUtils::loadMediaPlayer() const
+{
+    return qmlRegisterMediaPlayer(programModuleFolders());
 }

@@ -8,8 +8,8 @@
 #include <QStringList>
 
 // Stateless helpers for the interface, the QML singleton QmlUtils: paths, grapheme clusters,
-// the online test of a last-seen time, peer values, server addresses and the system settings
-// panes. One process-wide instance, never destroyed. GUI thread only.
+// the online test of a last-seen time, peer values, server addresses, the system settings
+// panes and the media player's module. One process-wide instance, never destroyed. GUI thread only.
 class QmlUtils : public QObject
 {
     Q_OBJECT
@@ -37,6 +37,9 @@ public:
     Q_INVOKABLE bool isOnline(const QDateTime &dateTime) const;
     // A peer value of that type and id, as given.
     Q_INVOKABLE vorlane::PeerData createPeerData(int peerType, const QString &peerId) const;
+    // DecryptMediaPlayer registered from the media player module (qmlRegisterMediaPlayer), for
+    // a document that makes the first player; false when the module does not load.
+    Q_INVOKABLE bool loadMediaPlayer() const;
 
 private:
     QmlUtils() = default;

@@ -91,9 +91,10 @@ QQC.ApplicationWindow {
         return Qt.rgba(Math.random(), Math.random(), Math.random(), 1)
     }
 
-    // Made on first use: a media player opens the audio system.
+    // Made on first use: a media player opens the audio system, and its type comes with the
+    // media player module. Null when the module does not load.
     function player(): var {
-        if (!appWindow.__mediaPlayer)
+        if (!appWindow.__mediaPlayer && QmlUtils.loadMediaPlayer())
             appWindow.__mediaPlayer = Qt.createComponent("SharedMediaPlayer.qml").createObject(appWindow)
         return appWindow.__mediaPlayer
     }

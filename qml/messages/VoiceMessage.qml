@@ -6,8 +6,8 @@ import "../Utils.js" as Utils
 // The item of a voice note: a disc that plays and pauses the note on the window's one player
 // (and carries the transfer face while the file is not on disk), a strip of 40 bars that fills
 // as the note plays, and the duration or the elapsed time. The item shows a playing or paused
-// note only while the player holds this attachment. The player's states are read through our own
-// player type, so that a chat page does not load Qt Multimedia's QML types before a note plays.
+// note only while the player holds this attachment. The player's states are read as MediaPlayback's,
+// so that a chat page needs neither Qt Multimedia nor the player's module before a note plays.
 MessageWithAttachment {
     id: root
 
@@ -27,10 +27,10 @@ MessageWithAttachment {
 
     function setState(state: int): void {
         switch (state) {
-        case DecryptMediaPlayer.PlayingState:
+        case MediaPlayback.Playing:
             root.audioState = VoiceMessage.Playing
             break
-        case DecryptMediaPlayer.PausedState:
+        case MediaPlayback.Paused:
             root.audioState = VoiceMessage.Paused
             break
         default:

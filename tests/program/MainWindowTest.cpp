@@ -67,7 +67,7 @@ private slots:
 
     // The start makes what the window shows: the other tabs' pages wait for their first visit,
     // FFmpeg for the first video, Qt WebEngine and Qt WebChannel for the first call, Qt
-    // Multimedia's QML types for the first player.
+    // Multimedia, its QML types and the audio system's library for the first player.
     void startMakesWhatIsShown()
     {
         QVERIFY(exists(QStringLiteral("chatView")));
@@ -80,8 +80,24 @@ private slots:
         for (const QString &later :
              {QStringLiteral("libavcodec"), QStringLiteral("libavformat"),
               QStringLiteral("libQt6WebEngine"), QStringLiteral("libQt6WebChannel"),
-              QStringLiteral("libQt6MultimediaQuick"), QStringLiteral("libquickmultimediaplugin")})
+              QStringLiteral("libQt6Multimedia"), QStringLiteral("libquickmultimediaplugin"),
+              QStringLiteral("libvorlane_media_player"), QStringLiteral("libpulse")})
             QVERIFY2(!libraries.join(QLatin1Char(' ')).contains(later), qPrintable(later));
+    }
+
+    // The first player brings the module that has its type, and Qt Multimedia with it: the
+    // window's shared player is the module's decrypting player.
+    void playerOnFirstUse()
+    {
+        const QJsonObject player = command("mediaPlayer");
+        QVERIFY2(player.value(QStringLiteral("ok")).toBool(), qPrintable(error(player)));
+        const QJsonArray classes = player.value(QStringLiteral("classes")).toArray();
+        QVERIFY2(classes.contains(QStringLiteral("DecryptMediaPlayer")),
+                 QJsonDocument(classes).toJson().constData());
+        const QString libraries = mappedLibraries().join(QLatin1Char(' '));
+        for (const QString &loaded :
+             {QStringLiteral("libvorlane_media_player"), QStringLiteral("libQt6Multimedia")})
+            QVERIFY2(libraries.contains(loaded), qPrintable(loaded));
     }
 
     // Each tab's page is made on its first visit and kept when another tab is chosen.

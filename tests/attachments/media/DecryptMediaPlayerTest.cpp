@@ -1,14 +1,20 @@
 // The player of stored attachments: a video whose file stays encrypted loads and plays through
 // the decrypting device (its pictures reach a video sink), setting the same id again starts
-// over, and what does not decrypt leaves nothing to play.
+// over, and what does not decrypt leaves nothing to play; the player module registers the type
+// whose players, made by a document, read through the sources given to it.
 #include "StoredAttachments.h"
 
-#include "attachments/media/DecryptMediaPlayer.h"
+#include "attachments/media/StoredPlaybackSource.h"
+#include "attachments/media/player/DecryptMediaPlayer.h"
+#include "attachments/media/player/MediaPlayerModule.h"
 #include "support/MediaTools.h"
 #include "support/TestFiles.h"
 #include "support/TestMain.h"
 
 #include <QFile>
+#include <QPluginLoader>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVideoFrame>
@@ -51,7 +57,7 @@ private slots:
         m_store = std::make_unique<StoredAttachments>();
         QVERIFY(m_store->isValid());
         m_player = std::make_unique<DecryptMediaPlayer>();
-        m_player->setDecryptor(m_store->decryptor());
+        m_player->setPlaybackSource(std::make_unique<StoredPlaybackSource>(m_store->decryptor()));
         m_sink = std::make_unique<QVideoSink>();
         m_player->setVideoSink(m_sink.get());
     }
@@ -137,6 +143,26 @@ private slots:
         QTest::qWait(300);
         QCOMPARE(m_player->position(), qint64(0));
         QVERIFY(!m_player->hasVideo());
+    }
+
+    void moduleRegistersThePlayer()
+    {
+        m_store->add(9, m_video, true);
+        QPluginLoader loader(QStringLiteral(VORLANE_MEDIA_PLAYER_MODULE));
+        auto *module = qobject_cast<MediaPlayerModule *>(loader.instance());
+        QVERIFY2(module, qPrintable(loader.errorString()));
+        const vorlane::AttachmentDecryptor *decryptor = m_store->decryptor();
+        module->registerTypes("test.player", [decryptor] {
+            return std::make_unique<StoredPlaybackSource>(decryptor);
+        });
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData("import test.player\nDecryptMediaPlayer { attachmentId: \"9\" }", QUrl());
+        const std::unique_ptr<QObject> player(component.create());
+        QVERIFY2(player, qPrintable(component.errorString()));
+        QTRY_COMPARE_WITH_TIMEOUT(player->property("mediaStatus").toInt(),
+                                  int(QMediaPlayer::LoadedMedia), kLoadTimeoutMs);
+        QVERIFY(qAbs(player->property("duration").toLongLong() - 4000) <= 100);
     }
 
 private:

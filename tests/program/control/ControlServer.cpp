@@ -5,6 +5,7 @@
 #include "InputCommands.h"
 #include "LayoutCommands.h"
 #include "OwnDeviceCommands.h"
+#include "PlayerCommands.h"
 #include "SeedCommands.h"
 #include "SignalCommands.h"
 
@@ -187,6 +188,7 @@ ControlServer::ControlServer(Application *application, QObject *parent)
     m_commands.insert(layoutCommands());
     m_commands.insert(seedCommands(m_application->messenger()));
     m_commands.insert(focusCommands());
+    m_commands.insert(playerCommands(m_application->engine()));
     connect(m_server, &QLocalServer::newConnection, this, &ControlServer::onConnection);
 }
 

@@ -54,3 +54,9 @@ vorlane::PeerData FakeQmlUtils::createPeerData(int peerType, const QString &peer
     journal("createPeerData", {peerType, peerId});
     return QmlUtils::instance()->createPeerData(peerType, peerId);
 }
+
+bool FakeQmlUtils::loadMediaPlayer() const
+{
+    journal("loadMediaPlayer", {});
+    return true;
+}

@@ -27,4 +27,6 @@ public:
     Q_INVOKABLE bool isServerAddress(const QString &address) const;
     Q_INVOKABLE bool isOnline(const QDateTime &dateTime) const;
     Q_INVOKABLE vorlane::PeerData createPeerData(int peerType, const QString &peerId) const;
+    // The rig registers the player at its start.
+    Q_INVOKABLE bool loadMediaPlayer() const;
 };

@@ -1,6 +1,6 @@
-// The lint-only descriptions of qml/types and the program's registration name the same types,
-// each a singleton, creatable or not alike: qmllint checks the documents against what they
-// really meet.
+// The lint-only descriptions of qml/types and the program's registration (the media player
+// module's included) name the same types, each a singleton, creatable or not alike: qmllint checks
+// the documents against what they really meet.
 #include "program/QmlTypes.h"
 #include "support/TestMain.h"
 
@@ -81,6 +81,7 @@ private slots:
         QObject app, messenger, utils, settings, queue, sleep, markdown, callPage;
         qmlRegisterTypes(
             {&app, &messenger, &utils, &settings, &queue, &sleep, &markdown, &callPage});
+        QVERIFY(qmlRegisterMediaPlayer({QStringLiteral(VORLANE_MEDIA_PLAYER_DIR)}));
         const TypeSet registered = registeredTypes();
         const TypeSet described = describedTypes(QStringLiteral(VORLANE_QML_LINT_IMPORT_DIR));
         QVERIFY(registered.contains(QStringLiteral("dwel.vorlane/Messenger")));

@@ -174,6 +174,9 @@ public:
         singletons.markdownParser = &m_markdownParser;
         singletons.callPage = m_callPage;
         qmlRegisterTypes(singletons);
+        // Documents name the player as the program's do once its module is loaded.
+        if (!qmlRegisterMediaPlayer({QStringLiteral(VORLANE_MEDIA_PLAYER_DIR)}))
+            return false;
 
         m_tools = new RigTools(
             QStringLiteral(VORLANE_SCREENS_DIR), [this] { resetFakes(); }, this);

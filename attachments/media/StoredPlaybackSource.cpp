@@ -1,4 +1,4 @@
-#include "attachments/media/DecryptMediaPlayer.h"
+#include "attachments/media/StoredPlaybackSource.h"
 
 #include "attachments/avatars/AttachmentDecryptor.h"
 #include "crypto/engine/DecryptingFileDevice.h"
@@ -11,9 +11,8 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QRegularExpression>
-#include <QUrl>
 
-Q_LOGGING_CATEGORY(lcDecryptMediaPlayer, "decrypt_mediaplayer", QtDebugMsg)
+Q_LOGGING_CATEGORY(lcStoredPlaybackSource, "stored_playback_source", QtDebugMsg)
 
 using vorlane::AttachmentDecryptor;
 
@@ -33,65 +32,28 @@ QString playerNameHint(const Proto::Attachment &record)
 
 } // namespace
 
-DecryptMediaPlayer::DecryptMediaPlayer(QObject *parent) : QMediaPlayer(parent)
-{
-    connect(this, &DecryptMediaPlayer::attachmentIdChanged, this, &DecryptMediaPlayer::reload);
-    connect(this, &QMediaPlayer::playbackStateChanged, this, [this](PlaybackState state) {
-        const bool playing = state == PlayingState;
-        if (playing == m_playing)
-            return;
-        m_playing = playing;
-        emit playingChanged(playing);
-    });
-}
+StoredPlaybackSource::StoredPlaybackSource(const AttachmentDecryptor *decryptor)
+    : m_decryptor(decryptor)
+{ }
 
-DecryptMediaPlayer::~DecryptMediaPlayer()
-{
-    // The player lets go of the device before it is deleted.
-    setSourceDevice(nullptr);
-}
+StoredPlaybackSource::~StoredPlaybackSource() = default;
 
-void DecryptMediaPlayer::setDefaultDecryptor(const AttachmentDecryptor *decryptor)
+void StoredPlaybackSource::setDefaultDecryptor(const AttachmentDecryptor *decryptor)
 {
     g_defaultDecryptor = decryptor;
 }
 
-void DecryptMediaPlayer::setDecryptor(const AttachmentDecryptor *decryptor)
-{
-    m_decryptor = decryptor;
-}
-
-const AttachmentDecryptor *DecryptMediaPlayer::decryptor() const
+const AttachmentDecryptor *StoredPlaybackSource::decryptor() const
 {
     return m_decryptor ? m_decryptor : g_defaultDecryptor;
 }
 
-void DecryptMediaPlayer::setAttachmentId(const QString &attachmentId)
-{
-    m_attachmentId = attachmentId;
-    emit attachmentIdChanged(m_attachmentId);
-}
-
-void DecryptMediaPlayer::reload()
-{
-    qCDebug(lcDecryptMediaPlayer) << "operator()" << m_attachmentId;
-    // None first, so that the player loads again even when the same attachment comes back.
-    setSourceDevice(nullptr);
-    QString nameHint = QStringLiteral("attachment");
-    m_device = openAttachment(&nameHint);
-    if (!m_device) {
-        auto empty = std::make_unique<QBuffer>();
-        empty->open(QIODevice::ReadOnly);
-        m_device = std::move(empty);
-    }
-    setSourceDevice(m_device.get(), QUrl(nameHint));
-}
-
-std::unique_ptr<QIODevice> DecryptMediaPlayer::openAttachment(QString *nameHint)
+std::unique_ptr<QIODevice> StoredPlaybackSource::open(const QString &attachmentId,
+                                                      QString *nameHint)
 {
     const AttachmentDecryptor *files = decryptor();
     bool isNumber = false;
-    const qint64 id = m_attachmentId.toLongLong(&isNumber);
+    const qint64 id = attachmentId.toLongLong(&isNumber);
     if (!files || !isNumber)
         return nullptr;
     if (!m_reader || m_readerPath != files->databasePath()) {
@@ -108,8 +70,8 @@ std::unique_ptr<QIODevice> DecryptMediaPlayer::openAttachment(QString *nameHint)
         auto device
             = std::make_unique<vorlane::DecryptingFileDevice>(record->encryptedPath(), keys);
         if (!device->open(QIODevice::ReadOnly)) {
-            qCWarning(lcDecryptMediaPlayer) << "operator()"
-                                            << "Attachment does not decrypt" << id;
+            qCWarning(lcStoredPlaybackSource) << "open"
+                                              << "Attachment does not decrypt" << id;
             return nullptr;
         }
         return device;
@@ -118,8 +80,8 @@ std::unique_ptr<QIODevice> DecryptMediaPlayer::openAttachment(QString *nameHint)
     auto buffer = std::make_unique<QBuffer>();
     if (!source.open(QIODevice::ReadOnly) || !buffer->open(QIODevice::WriteOnly)
         || !files->decrypt(*m_reader, *record, &source, buffer.get())) {
-        qCWarning(lcDecryptMediaPlayer) << "operator()"
-                                        << "Attachment does not decrypt" << id;
+        qCWarning(lcStoredPlaybackSource) << "open"
+                                          << "Attachment does not decrypt" << id;
         return nullptr;
     }
     buffer->close();
