@@ -90,6 +90,8 @@ void DatabaseImport::start(const QString &filePath)
     context.unknownContactName = MigrationSupport::unknownContactName();
     m_task = QtConcurrent::run(QThreadPool::globalInstance(), [this, filePath, context] {
         const ImportOutcome outcome = runTask(filePath, context);
+        // The PINs' salts and the keys were made here: the pool thread may outlive OpenSSL.
+        CryptoEngine::releaseThreadState();
         QMetaObject::invokeMethod(
             this, [this, outcome] { complete(outcome); }, Qt::QueuedConnection);
     });
