@@ -30,15 +30,8 @@ constexpr char kCheckSkippedName[] = "QT_OPENGL_NO_SANITY_CHECK";
 
 // A sanitizer's runtime replaces the allocator for the whole program: a library bound to its own
 // dependencies first would allocate past it.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(VORLANE_SANITIZED)
 constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) \
-    || __has_feature(memory_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
 #else
 constexpr bool kSanitized = false;
 #endif

@@ -165,7 +165,8 @@ private slots:
     }
 
     // On Xvfb's Mesa the thread opens the driver's file bound to its own libraries, and that file
-    // is the one GLX uses: no second driver comes in, and the configurations are there.
+    // is the one GLX uses: no second driver comes in, and the configurations are there. A
+    // sanitizer build leaves the driver to GLX.
     void opensTheDriverBoundLocally()
     {
         XvfbDisplay display(XvfbDisplay::Options {640, 480, false});
@@ -178,20 +179,24 @@ private slots:
         }
         const QStringList lines = log.messages(QtDebugMsg, QStringLiteral("GlDriverPreload"));
         const QStringList opened = lines.filter(QStringLiteral("bound to its own libraries"));
+        QVERIFY2(lines.filter(QRegularExpression(QStringLiteral("loaded in \\d+ ms, [1-9]"))).size()
+                     == 1,
+                 qPrintable(lines.join(QLatin1Char('\n'))));
+#if defined(VORLANE_SANITIZED)
+        QCOMPARE(opened.size(), 0);
+#else
         QCOMPARE(opened.size(), 1);
         const QString file
             = opened.first().section(QStringLiteral("ms: "), 1).remove(QLatin1Char('"'));
         QVERIFY2(QFile::exists(file), qPrintable(opened.first()));
         QVERIFY(::dlopen(QFile::encodeName(file).constData(), RTLD_LAZY | RTLD_NOLOAD));
-        QVERIFY2(lines.filter(QRegularExpression(QStringLiteral("loaded in \\d+ ms, [1-9]"))).size()
-                     == 1,
-                 qPrintable(lines.join(QLatin1Char('\n'))));
         link_map *maps = nullptr;
         QVERIFY(::dlinfo(::dlopen(nullptr, RTLD_LAZY), RTLD_DI_LINKMAP, &maps) == 0);
         int drivers = 0;
         for (link_map *map = maps; map; map = map->l_next)
             drivers += QByteArray(map->l_name).endsWith("_dri.so") ? 1 : 0;
         QCOMPARE(drivers, 1);
+#endif
     }
 
     void threadedGlKnownSafe_data()
