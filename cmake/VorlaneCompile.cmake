@@ -100,3 +100,16 @@ function(vorlane_add_library name)
         target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
     endif()
 endfunction()
+
+# vorlane_module_beside(<program> <module>): a copy of a module the program loads (a plugin named
+# lib<module>.so) in the program's folder, remade whenever the module is.
+function(vorlane_module_beside program module)
+    get_target_property(folder ${program} BINARY_DIR)
+    set(copy ${folder}/lib${module}.so)
+    add_custom_command(OUTPUT ${copy}
+        COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${module}> ${copy}
+        DEPENDS ${module}
+        COMMENT "The module ${module} beside ${program}")
+    add_custom_target(${program}-${module} DEPENDS ${copy})
+    add_dependencies(${program} ${program}-${module})
+endfunction()
