@@ -193,8 +193,10 @@ private slots:
         QTest::newRow("08 next chat by Alt+Down")
             << step({tabTo("searchField"), key("Escape"), key("Down", "Alt")}, {chatWith(1)});
         QTest::newRow("09 previous chat by Alt+Up")
-            << step({tabTo("searchField"), key("Escape"), key("Up", "Alt")}, {chatWith(0)});
-        // The chat's messages: one Tab stop, Up to an older one, the Menu key opens its menu.
+            << step({tabTo("searchField"), key("Escape"), key("Up", "Alt")},
+                    {chatWith(0), has("chatMessagesArea", "rangeLoaded", true)});
+        // The chat's messages, once laid out: one Tab stop, Up to an older one, the Menu key opens
+        // its menu.
         QTest::newRow("09a a message's menu by keys")
             << step({tabTo("messageRow"), key("Up"), key("Menu")},
                     {has("replyItem", "visible", true), has("messageMenu", "active", true)},
