@@ -121,6 +121,8 @@ void WebRtcCall::channelReady()
 
 void WebRtcCall::onPeerConnectionCreated(int connectionId)
 {
+    if (connectionId >= m_recreatedConnectionId)
+        m_recreatedConnectionId = 0;
     emit peerConnectionCreated(connectionId);
 }
 
@@ -140,6 +142,11 @@ void WebRtcCall::onNewIceCandidate(QString sdpMidChars, QString sdpChars, int sd
 void WebRtcCall::onNewConnectionState(QString connectionState)
 {
     qCDebug(lcWebRtcCall) << "onNewConnectionState" << connectionState;
+    if (m_recreatedConnectionId > 0) {
+        qCDebug(lcWebRtcCall) << "onNewConnectionState"
+                              << "State of the replaced connection dropped";
+        return;
+    }
     if (connectionState == QLatin1String("connected") && m_iceState != IceConnected) {
         m_iceState = IceConnected;
         emit iceStateChanged();
@@ -188,6 +195,10 @@ void WebRtcCall::turnLocalVideo(bool on)
 void WebRtcCall::recreatePeerConnection(bool withAudioTrack, int connectionId)
 {
     qCDebug(lcWebRtcCall) << "recreatePeerConnection" << withAudioTrack << connectionId;
+    // The state is the new connection's from here; the page's reports until it tells the new
+    // connection created are the old one's.
+    m_recreatedConnectionId = connectionId;
+    setIceState(IceNew);
     emit initializePeerConnection(m_isConference, m_isInitiator, iceServers(), withAudioTrack,
                                   connectionId);
 }

@@ -17,7 +17,9 @@ namespace vorlane::calls {
 // and does no network work: it keeps the call's role flags, gives the page the ICE servers in
 // its own form, holds back what the page cannot take yet (the main connection before the
 // page bound "call", a feed's offer before the page created that feed's connection), and
-// strips carriage returns from the page's session descriptions.
+// strips carriage returns from the page's session descriptions. The connection state is that
+// of the connection last asked for: a re-creation starts it afresh (IceNew), and the page's
+// state reports until it reports the new connection created are the replaced one's and dropped.
 //
 // Ids of group-call feeds travel as decimal text from the page and as 64-bit integers to it.
 // Owned by its transport (its QObject parent); the call window only registers it. GUI thread.
@@ -155,6 +157,8 @@ private:
     QHash<QString, bool> m_subscriberCreated;
     QHash<QString, QString> m_pendingSubscriberSdp;
     IceState m_iceState = IceNew;
+    // From a re-creation until the page reports that connection (or a later one) created.
+    int m_recreatedConnectionId = 0;
 };
 
 } // namespace vorlane::calls

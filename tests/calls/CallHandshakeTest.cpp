@@ -37,6 +37,8 @@ private slots:
     void iceStates();
     void lostConnection_data();
     void lostConnection();
+    void reconnectLaterInCall_data();
+    void reconnectLaterInCall();
     void connectionEstablished();
     void contactReported();
     void userResetCall();
@@ -339,6 +341,65 @@ void CallHandshakeTest::lostConnection()
     QCOMPARE(failed.count(), 0);
     if (!lost)
         QCOMPARE(s.transport->reconnectionState(), BaseCallTransport::NotReconnecting);
+}
+
+// A reconnect after the call had connected, with the states as the page reports them: the new
+// connection is judged by its own. A "connected" of the replaced connection still on its way
+// leaves the 30 s limit running; the new connection's stops it and the call goes on.
+void CallHandshakeTest::reconnectLaterInCall_data()
+{
+    QTest::addColumn<bool>("askedByPeer");
+    QTest::newRow("the page asks") << false;
+    QTest::newRow("the peer's newer generation") << true;
+}
+
+void CallHandshakeTest::reconnectLaterInCall()
+{
+    QFETCH(bool, askedByPeer);
+    SessionHarness s;
+    QVERIFY(openSession(s, true));
+    auto *ice = s.transport->findChild<QTimer *>(QStringLiteral("iceTimer"));
+    QVERIFY(ice);
+    QSignalSpy ready(s.transport.get(), &CallTransport::sessionReady);
+    QSignalSpy states(s.transport.get(), &CallTransport::connectionStateChanged);
+    QSignalSpy ended(s.transport.get(), &CallTransport::callEnded);
+    const auto report = [&s](const char *state) {
+        s.call()->onNewConnectionState(QString::fromLatin1(state));
+    };
+    s.call()->channelReady();
+    s.call()->onPeerConnectionCreated(1);
+    report("connecting");
+    report("connected");
+    QCOMPARE(ready.count(), 1);
+
+    if (askedByPeer)
+        s.receive(sdpRequest(QStringLiteral("v=0 two"), 2));
+    else
+        s.call()->askForReconnection();
+    QCOMPARE(s.transport->connectionId(), 2);
+    QCOMPARE(s.transport->reconnectionState(), BaseCallTransport::Reconnecting);
+    QCOMPARE(s.call()->iceState(), WebRtcCall::IceNew);
+    QVERIFY(ice->isActive());
+    QCOMPARE(ice->interval(), CallTransport::kReconnectingMs);
+
+    report("connected"); // the replaced connection's, sent before the page took up the new one
+    QVERIFY(ice->isActive());
+    QCOMPARE(s.transport->reconnectionState(), BaseCallTransport::Reconnecting);
+
+    s.call()->onPeerConnectionCreated(2);
+    report("connecting");
+    QVERIFY(ice->isActive());
+    report("connected");
+    QVERIFY(!ice->isActive());
+    QCOMPARE(s.transport->reconnectionState(), BaseCallTransport::NotReconnecting);
+    QCOMPARE(ready.count(), 2);
+    QStringList seen;
+    for (const QList<QVariant> &args : states)
+        seen.append(args.first().toString());
+    QCOMPARE(seen,
+             (QStringList {QStringLiteral("connecting"), QStringLiteral("connected"),
+                           QStringLiteral("connecting"), QStringLiteral("connected")}));
+    QCOMPARE(ended.count(), 0);
 }
 
 void CallHandshakeTest::connectionEstablished()
