@@ -102,9 +102,22 @@ function webChannelTransport() {
     return window.testChannelTransport || qt.webChannelTransport;
 }
 
-async function sendOffer() {
-    const offer = await peerConnection.createOffer(OFFER_OPTIONS);
-    await peerConnection.setLocalDescription(offer);
+// True, with a line, when connection is no longer the main one: what was being made for it
+// (named by what) is dropped, as the connection that replaced it makes its own.
+function replaced(connection, what) {
+    if (connection === peerConnection)
+        return false;
+    log(what, "of a replaced peerConnection dropped");
+    return true;
+}
+
+async function sendOffer(connection) {
+    const offer = await connection.createOffer(OFFER_OPTIONS);
+    if (replaced(connection, "offer"))
+        return;
+    await connection.setLocalDescription(offer);
+    if (replaced(connection, "offer"))
+        return;
     call.onLocalSdpReady(offer.sdp, true);
 }
 
@@ -132,29 +145,39 @@ async function initializePeerConnection(conference, initiator, iceServers, withA
         log("clean previous peerConnection");
         peerConnection.close();
         peerConnection = null;
-        dropLocalStreams();
+        forgetSenders();
         if (conference !== isConference && tileOf(2))
             removeParticipant(2);
     }
     delete participantStream[2];
     isConference = conference;
-    peerConnection = new RTCPeerConnection(config);
-    attachMainHandlers(peerConnection);
+    // Every step after a wait checks that this connection is still the main one: a
+    // re-creation during the wait makes its own offer and its own report.
+    const connection = new RTCPeerConnection(config);
+    peerConnection = connection;
+    attachMainHandlers(connection);
     if (conference && initiator) {
         log("Conference - start streaming");
         await startLocalStream();
+        if (replaced(connection, "start"))
+            return;
         if (peerConnectionStatsCheckInterval)
             clearInterval(peerConnectionStatsCheckInterval);
         peerConnectionStatsCheckInterval = setInterval(checkTalking, TALKING_CHECK_MS);
     }
-    if (withAudioTrack)
+    if (withAudioTrack) {
         await startLocalStream();
+        if (replaced(connection, "start"))
+            return;
+    }
     // Without a microphone nothing was attached, so no negotiation is asked for: the caller
     // offers all the same, to hear and see the other side.
-    const attached = peerConnection.getSenders().some(sender => sender.track);
+    const attached = connection.getSenders().some(sender => sender.track);
     if (initiator && !conferenceCall && (!withAudioTrack || !attached)) {
         log("Creating offer");
-        await sendOffer();
+        await sendOffer(connection);
+        if (replaced(connection, "creation report"))
+            return;
     }
     call.onPeerConnectionCreated(connectionId);
 }
@@ -188,21 +211,25 @@ function attachMainHandlers(connection) {
             return;
         }
         try {
-            await sendOffer();
+            await sendOffer(connection);
         } catch (error) {
             log("onnegotiationneeded error: ", error);
         }
     };
+    // A replaced connection reports nothing more: its candidates and states are not the
+    // current connection's.
     connection.onicecandidate = event => {
-        if (event.candidate && event.candidate.candidate)
+        if (connection === peerConnection && event.candidate && event.candidate.candidate)
             call.onNewIceCandidate(event.candidate.sdpMid, event.candidate.candidate,
                                    event.candidate.sdpMLineIndex);
     };
     connection.oniceconnectionstatechange = () => {
-        if (local)
+        if (local && connection === peerConnection)
             local.iceState = connection.iceConnectionState;
     };
     connection.onconnectionstatechange = () => {
+        if (connection !== peerConnection)
+            return;
         if (local)
             local.connectionState = connection.connectionState;
         call.onNewConnectionState(connection.connectionState);
@@ -215,10 +242,17 @@ function attachMainHandlers(connection) {
 async function setRemoteDescription(os, sdp) {
     remoteOs = os;
     log("setRemoteDescription os", os, "isInitiator", isInitiator);
-    await peerConnection.setRemoteDescription({ type: isInitiator ? "answer" : "offer", sdp });
+    const connection = peerConnection;
+    await connection.setRemoteDescription({ type: isInitiator ? "answer" : "offer", sdp });
+    if (replaced(connection, "remote description"))
+        return;
     if (!isInitiator) {
-        const answer = await peerConnection.createAnswer();
-        await peerConnection.setLocalDescription(answer);
+        const answer = await connection.createAnswer();
+        if (replaced(connection, "answer"))
+            return;
+        await connection.setLocalDescription(answer);
+        if (replaced(connection, "answer"))
+            return;
         call.onLocalSdpReady(answer.sdp, true);
     }
     log("Has remote SDP");
@@ -235,7 +269,7 @@ async function askedForRenegotiation() {
     if (!isInitiator)
         return;
     log("Creating renegotiation offer");
-    await sendOffer();
+    await sendOffer(peerConnection);
 }
 
 function onSubscriptionWebSocketConnected() {

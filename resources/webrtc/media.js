@@ -4,9 +4,10 @@
 // window and the system's default devices while the call runs.
 let audioStream = null, videoStream = null, displayStream = null;
 let audioSender = null, videoSender = null, displaySender = null;
-let initializeLocalStreamRunning = false;
-let startLocalStreamInProgress = false;
-let startLocalStreamLater = false;
+// The local-media start and the sending start that run, as promises: a start that comes
+// meanwhile waits for them instead of going on without their streams.
+let localMediaStart = null;
+let sendingStart = null;
 let conferenceCall = false;
 let microphoneMuted = false;
 let deviceEnumerationTimer = null;
@@ -25,14 +26,15 @@ function trackText(track) {
 }
 
 function localMediaStarting() {
-    return initializeLocalStreamRunning;
+    return localMediaStart !== null;
 }
 
-function dropLocalStreams() {
-    audioStream = null;
-    videoStream = null;
+// The main connection is re-created: its senders go with it. The microphone and camera streams
+// stay, and the next sending start attaches them to the new connection.
+function forgetSenders() {
     audioSender = null;
     videoSender = null;
+    displaySender = null;
     conferenceCall = false;
 }
 
@@ -168,97 +170,104 @@ async function initializeCamera() {
     }
 }
 
+// Acquires the microphone (and the camera when haveVideo) and shows the own tile; a call
+// while one runs waits for that one.
 async function initializeLocalStream(haveVideo, myName, conference) {
     log("initializeLocalStream Getting user media video: ", haveVideo, "conference", conference);
     isConference = conference;
     if (videoStream || (audioStream && !haveVideo))
         return;
-    initializeLocalStreamRunning = true;
+    if (!localMediaStart)
+        localMediaStart = acquireLocalMedia(haveVideo, myName);
+    await localMediaStart;
+}
+
+async function acquireLocalMedia(haveVideo, myName) {
     // Whatever fails, the mark is cleared below: a deferred peer connection and the sending
     // start wait for it for the rest of the call.
     try {
-        await initializeMicrophone(haveVideo);
-    } catch (error) {
-        log("initializeLocalStream microphone error: ", error, error && error.stack);
+        try {
+            await initializeMicrophone(haveVideo);
+        } catch (error) {
+            log("initializeLocalStream microphone error: ", error, error && error.stack);
+        }
+        if (!audioStream)
+            audioStream = silentAudioStream();
+        if (haveVideo && !videoStream)
+            await initializeCamera();
+        log("initializeLocalStream streams", audioStream && audioStream.id,
+            videoStream && videoStream.id);
+        setParticipantSource(1, haveVideo ? videoStream : null);
+        participantNameChanged(1, myName);
+        // A camera that failed shows the avatar, as a camera turned off does.
+        setParticipant(1, { videoHidden: !(haveVideo && videoStream) });
+        log("initializeLocalStream finished");
+    } finally {
+        localMediaStart = null;
     }
-    if (!audioStream)
-        audioStream = silentAudioStream();
-    if (haveVideo && !videoStream)
-        await initializeCamera();
-    log("initializeLocalStream streams", audioStream && audioStream.id, videoStream && videoStream.id);
-    setParticipantSource(1, haveVideo ? videoStream : null);
-    participantNameChanged(1, myName);
-    // A camera that failed shows the avatar, as a camera turned off does.
-    setParticipant(1, { videoHidden: !(haveVideo && videoStream) });
-    log("initializeLocalStream finished");
-    initializeLocalStreamRunning = false;
+    // Not waited for: its sending start waits for the one that may be waiting for this.
     if (initializePeerConnectionCallback)
-        await initializePeerConnectionCallback();
-    if (startLocalStreamLater) {
-        startLocalStreamLater = false;
-        await startLocalStream();
-    }
+        initializePeerConnectionCallback().catch(
+            error => log("deferred initializePeerConnection error: ", error, error && error.stack));
 }
 
+// Attaches the local media to the main connection that is current when they are ready. Starts
+// run one after the other: a start that finds one running waits for it, then attaches what it
+// acquired to the connection current by then.
 async function startLocalStream() {
     log("startLocalStream isInitiator", isInitiator, "conferenceCall", conferenceCall,
         "isConference", isConference);
+    while (sendingStart) {
+        log("startLocalStream already in progress!");
+        await sendingStart.catch(() => {});
+    }
     if (conferenceCall)
         return;
-    if (startLocalStreamInProgress) {
-        log("startLocalStream already in progress!");
+    const start = attachLocalMedia();
+    sendingStart = start;
+    try {
+        await start;
+    } finally {
+        sendingStart = null;
+    }
+}
+
+async function attachLocalMedia() {
+    if (!tileOf(1) || !audioStream)
+        await initializeLocalStream(local.enableVideo, participantName[1], isConference);
+    log("startLocalStream streams", audioStream && audioStream.id, videoStream && videoStream.id,
+        "muted", local.muteMicrophone);
+    if (!peerConnection) {
+        log("peerConnection not created yet");
         return;
     }
-    startLocalStreamInProgress = true;
-    try {
-        if (startLocalStreamLater) {
-            log("startLocalStream startLocalStreamLater already set!");
-            return;
+    const track = audioStream && audioStream.getAudioTracks()[0];
+    if (track) {
+        log("startLocalStream audio track", trackText(track));
+        // Silence is no microphone: none is chosen.
+        local.lastAudioDeviceId = track === silentTrack ? "" : realDeviceId(track, "audioinput");
+        const existing = senderWithTrack("audio");
+        if (existing) {
+            log("startLocalStream existing audio sender track: ", existing.track.id);
+        } else {
+            log("adding track", trackText(track));
+            audioSender = peerConnection.addTrack(track, audioStream);
         }
-        if (!tileOf(1) || !audioStream) {
-            if (initializeLocalStreamRunning) {
-                startLocalStreamLater = true;
-                conferenceCall = false;
-                return;
-            }
-            await initializeLocalStream(local.enableVideo, participantName[1], isConference);
-        }
-        log("startLocalStream streams", audioStream && audioStream.id, videoStream && videoStream.id,
-            "muted", local.muteMicrophone);
-        if (!peerConnection) {
-            log("peerConnection not created yet");
-            return;
-        }
-        const track = audioStream && audioStream.getAudioTracks()[0];
-        if (track) {
-            log("startLocalStream audio track", trackText(track));
-            // Silence is no microphone: none is chosen.
-            local.lastAudioDeviceId = track === silentTrack ? "" : realDeviceId(track, "audioinput");
-            const existing = senderWithTrack("audio");
-            if (existing) {
-                log("startLocalStream existing audio sender track: ", existing.track.id);
-            } else {
-                log("adding track", trackText(track));
-                audioSender = peerConnection.addTrack(track, audioStream);
-            }
-            track.enabled = !local.muteMicrophone;
-            microphoneMuted = !!local.muteMicrophone;
-        }
-        const video = videoStream && videoStream.getVideoTracks()[0];
-        if (video) {
-            const existing = senderWithTrack("video");
-            if (existing)
-                log("startLocalStream existing video sender track: ", existing.track.id);
-            else
-                videoSender = peerConnection.addTrack(video, videoStream);
-            local.lastVideoDeviceId = video.getSettings().deviceId || "";
-        }
-        if (isConference && isInitiator)
-            conferenceCall = true;
-        log("startLocalStream finished!");
-    } finally {
-        startLocalStreamInProgress = false;
+        track.enabled = !local.muteMicrophone;
+        microphoneMuted = !!local.muteMicrophone;
     }
+    const video = videoStream && videoStream.getVideoTracks()[0];
+    if (video) {
+        const existing = senderWithTrack("video");
+        if (existing)
+            log("startLocalStream existing video sender track: ", existing.track.id);
+        else
+            videoSender = peerConnection.addTrack(video, videoStream);
+        local.lastVideoDeviceId = video.getSettings().deviceId || "";
+    }
+    if (isConference && isInitiator)
+        conferenceCall = true;
+    log("startLocalStream finished!");
 }
 
 async function addAudioTrack() {

@@ -213,6 +213,29 @@ const QList<DeviceScenario> &deviceScenarios()
                 "videoSender": "fake_device_0 live on", "senders": 2, "busy": false,
                 "logged": ["startLocalStream already in progress!",
                            "peerConnection not created yet"]})"},
+        // Re-created connections: the streams held or being acquired go to the new one, no
+        // device is asked for again (nor left open), and only the latest connection reports.
+        {"a connection re-created while the first start acquires media sends them",
+         "case=connection re-created while media are acquired",
+         R"({
+                "created": [2], "audioSender": "Fake Default Audio Input live on",
+                "videoSender": "fake_device_0 live on", "senders": 2, "busy": false,
+                "liveTracks": ["Fake Default Audio Input", "fake_device_0"]})"},
+        {"a connection re-created during the call sends the same microphone and camera",
+         "case=connection re-created during the call",
+         R"({
+                "created": [1, 2], "requests": [],
+                "audioSender": "Fake Default Audio Input live on",
+                "videoSender": "fake_device_0 live on", "senders": 2, "busy": false,
+                "liveTracks": ["Fake Default Audio Input", "fake_device_0"]})"},
+        {"the offer of a replaced connection is dropped", "case=offer of a replaced connection",
+         R"({
+                "created": [2], "descriptions": [true],
+                "logged": ["offer of a replaced peerConnection dropped"]})"},
+        {"the answer of a replaced connection is dropped", "case=answer of a replaced connection",
+         R"({
+                "created": [1, 2], "descriptions": [],
+                "logged": ["answer of a replaced peerConnection dropped"]})"},
         {"muted before sending: the microphone is added disabled", "case=muted before sending",
          R"({
                 "muteMicrophone": true, "audioSender": "Fake Default Audio Input live off",
