@@ -157,24 +157,33 @@ private slots:
     void offerAndAnswerBetweenTwoPages_data()
     {
         QTest::addColumn<bool>("devices");
+        QTest::addColumn<QString>("query");
         QTest::addColumn<QString>("verdict");
-        QTest::newRow("fake devices")
-            << true
-            << QStringLiteral("/pair/offers=1/answers=1/caller=1/callee=1-2/streams=2/2/connected");
+        const QString connected = QStringLiteral(
+            "/pair/offers=1/answers=1/caller=1/callee=1-2/streams=2/2/audio=heard-heard/connected");
+        QTest::newRow("fake devices") << true << QString() << connected;
         // No microphone or camera on either side: each sends silence, so each still reports
         // the other's stream, which is what marks a one-to-one call connected in its window.
+        // The silent track carries no packets.
         QTest::newRow("no devices")
-            << false
-            << QStringLiteral("/pair/offers=1/answers=1/caller=1/callee=1-2/streams=2/2/connected");
+            << false << QString()
+            << QStringLiteral(
+                   "/pair/offers=1/answers=1/caller=1/callee=1-2/streams=2/2/audio=none-none/"
+                   "connected");
+        // The callee's second connection, asked for while its first start acquires the
+        // microphone and camera, sends them: audio goes both ways.
+        QTest::newRow("callee re-created while its media are acquired")
+            << true << QStringLiteral("&recreated") << connected;
     }
 
     // Two call pages, the program played by the test page between them: the callee answers
-    // the caller's one offer, both connections reach "connected" and both report the other
-    // side's stream; the caller shows only its own tile (the call is not picked up there), the
-    // callee both.
+    // the caller's one offer, both connections reach "connected", both report the other
+    // side's stream and receive its audio; the caller shows only its own tile (the call is not
+    // picked up there), the callee both.
     void offerAndAnswerBetweenTwoPages()
     {
         QFETCH(bool, devices);
+        QFETCH(QString, query);
         QFETCH(QString, verdict);
         HttpTestServer verdicts;
         QString error;
@@ -188,10 +197,12 @@ private slots:
         if (devices)
             arguments << QStringLiteral("--use-fake-device-for-media-stream");
         QProcess browser;
-        browser.start(headlesschromium::executable(),
-                      arguments << QStringLiteral("file://%1/page/call_pair_harness.html?report=%2")
-                                       .arg(QStringLiteral(VORLANE_TESTS_DIR "/calls"))
-                                       .arg(verdicts.port()));
+        browser.start(
+            headlesschromium::executable(),
+            arguments << QStringLiteral("file://%1/page/call_pair_harness.html?report=%2%3")
+                             .arg(QStringLiteral(VORLANE_TESTS_DIR "/calls"))
+                             .arg(verdicts.port())
+                             .arg(query));
         QVERIFY(browser.waitForStarted());
         const bool connected = QTest::qWaitFor([&] { return verdicts.hits(verdict) == 1; },
                                                headlesschromium::kTimeoutMs);
