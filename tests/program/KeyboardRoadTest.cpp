@@ -13,6 +13,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -195,11 +196,13 @@ private slots:
         QTest::newRow("09 previous chat by Alt+Up")
             << step({tabTo("searchField"), key("Escape"), key("Up", "Alt")},
                     {chatWith(0), has("chatMessagesArea", "rangeLoaded", true)});
-        // The chat's messages, once laid out: one Tab stop, Up to an older one, the Menu key opens
-        // its menu.
+        // The chat's messages: one Tab stop (reached once the list's current row has the focus),
+        // Up to an older one, the Menu key opens its menu. The menu shows, then its entries,
+        // then its window takes the keys: each wait names the state that did not come.
         QTest::newRow("09a a message's menu by keys")
             << step({tabTo("messageRow"), key("Up"), key("Menu")},
-                    {has("replyItem", "visible", true), has("messageMenu", "active", true)},
+                    {has("messageMenu", "visible", true), has("replyItem", "visible", true),
+                     has("messageMenu", "active", true)},
                     "chatMessagesArea", false);
         QTest::newRow("09b from the messages to the composer by Escape")
             << step({key("Escape")}, {focused("messageField")});
@@ -235,10 +238,13 @@ private slots:
         const QString name = QString::fromLatin1(QTest::currentDataTag());
         for (const Action &action : screen.actions)
             QVERIFY2(act(action), qPrintable(name + QStringLiteral(": ") + action.value));
-        for (const Wait &wait : screen.waits)
-            QVERIFY2(
-                waitFor(wait.objectName, wait.property, wait.value),
-                qPrintable(QStringLiteral("%1: %2.%3").arg(name, wait.objectName, wait.property)));
+        for (const Wait &wait : screen.waits) {
+            if (!waitFor(wait.objectName, wait.property, wait.value)) {
+                keepFailed(name);
+                QFAIL(qPrintable(
+                    QStringLiteral("%1: %2.%3").arg(name, wait.objectName, wait.property)));
+            }
+        }
         QVERIFY(waitFor(QStringLiteral("rightPane"), QStringLiteral("busy"), false));
         grab(name);
         // Every fault of the screen is named, and the popup is closed, before the step fails.
@@ -450,11 +456,26 @@ private:
         return answer.value(QStringLiteral("ok")).toBool();
     }
 
+    static QString fileName(QString name)
+    {
+        return name.replace(QLatin1Char(' '), QLatin1Char('-'));
+    }
+
+    // The window as it stands and the program's whole log beside the step's pictures.
+    void keepFailed(const QString &name)
+    {
+        const QString base = screens() + QLatin1Char('/') + fileName(name);
+        QFile log(base + QStringLiteral("-failed.log"));
+        if (log.open(QIODevice::WriteOnly))
+            log.write(m_instance->run().log().toUtf8());
+        grab(name + QStringLiteral(" failed"));
+        qWarning().noquote() << "the program's log and the window:"
+                             << base + QStringLiteral("-failed.*");
+    }
+
     void grab(const QString &name)
     {
-        QString file = name;
-        file.replace(QLatin1Char(' '), QLatin1Char('-'));
-        const QString path = screens() + QLatin1Char('/') + file + QStringLiteral(".png");
+        const QString path = screens() + QLatin1Char('/') + fileName(name) + QStringLiteral(".png");
         const QJsonObject grabbed
             = command("grab", {{QStringLiteral("path"), path}, {QStringLiteral("window"), kTitle}});
         QVERIFY2(grabbed.value(QStringLiteral("ok")).toBool(), qPrintable(error(grabbed)));
