@@ -33,8 +33,8 @@ std::optional<SceneGraphChoice::GpuExtensions> askDisplay(const QByteArray &name
 
 SceneGraphChoice::Environment SceneGraphChoice::Environment::current()
 {
-    return {qgetenv("QT_QPA_PLATFORM"),  qgetenv("DISPLAY"),
-            qgetenv("WAYLAND_DISPLAY"),  qgetenv("QT_QUICK_BACKEND"),
+    return {qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"),
+            qgetenv("WAYLAND_DISPLAY"), qgetenv("QT_QUICK_BACKEND"),
             qgetenv("QSG_RHI_BACKEND"), qgetenv("LIBGL_ALWAYS_SOFTWARE")};
 }
 
@@ -52,8 +52,8 @@ SceneGraphChoice::SceneGraphChoice()
 void SceneGraphChoice::log() const
 {
     const char *graph = m_decision.sceneGraph == SceneGraph::Software ? "software"
-        : m_decision.sceneGraph == SceneGraph::Gl                      ? "GL"
-                                                                       : "Qt's default";
+        : m_decision.sceneGraph == SceneGraph::Gl                     ? "GL"
+                                                                      : "Qt's default";
     qCInfo(lcSceneGraphChoice).noquote()
         << QStringLiteral("scene graph: %1 (%2)")
                .arg(QLatin1String(graph), QLatin1String(m_decision.reason));

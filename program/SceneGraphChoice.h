@@ -17,8 +17,7 @@ struct _XDisplay;
 class SceneGraphChoice
 {
 public:
-    enum class SceneGraph
-    {
+    enum class SceneGraph {
         Gl,
         Software,
         // Left to Qt: the environment names a backend, or the platform is not X.

@@ -49,12 +49,12 @@ private slots:
         const SceneGraphChoice::Environment x {"xcb", ":0", {}, {}, {}, {}};
         const std::optional<Gpu> none = Gpu {};
         QTest::newRow("no DRI, no NVIDIA") << x << none << SceneGraph::Software << true;
-        QTest::newRow("DRI3") << x << std::optional<Gpu>(Gpu {true, false, false})
-                              << SceneGraph::Gl << true;
-        QTest::newRow("DRI2 only") << x << std::optional<Gpu>(Gpu {false, true, false})
-                                   << SceneGraph::Gl << true;
-        QTest::newRow("NVIDIA's GLX") << x << std::optional<Gpu>(Gpu {false, false, true})
-                                      << SceneGraph::Gl << true;
+        QTest::newRow("DRI3") << x << std::optional<Gpu>(Gpu {true, false, false}) << SceneGraph::Gl
+                              << true;
+        QTest::newRow("DRI2 only")
+            << x << std::optional<Gpu>(Gpu {false, true, false}) << SceneGraph::Gl << true;
+        QTest::newRow("NVIDIA's GLX")
+            << x << std::optional<Gpu>(Gpu {false, false, true}) << SceneGraph::Gl << true;
         QTest::newRow("display does not open")
             << x << std::optional<Gpu>() << SceneGraph::Gl << true;
         QTest::newRow("X without a platform asked for")
@@ -74,7 +74,8 @@ private slots:
         QTest::newRow("QSG_RHI_BACKEND forces GL")
             << SceneGraphChoice::Environment {"xcb", ":0", {}, {}, "opengl", "1"} << none
             << SceneGraph::QtDefault << false;
-        QTest::newRow("Wayland") << SceneGraphChoice::Environment {"wayland", ":0", "w-0", {}, {}, {}}
+        QTest::newRow("Wayland") << SceneGraphChoice::Environment {"wayland", ":0", "w-0",
+                                                                   {},        {},   {}}
                                  << none << SceneGraph::QtDefault << false;
         QTest::newRow("offscreen")
             << SceneGraphChoice::Environment {"offscreen", {}, {}, {}, {}, "1"} << none
@@ -88,11 +89,10 @@ private slots:
         QFETCH(SceneGraph, expected);
         QFETCH(bool, asked);
         bool wasAsked = false;
-        const SceneGraphChoice::Decision decision
-            = SceneGraphChoice::decide(environment, [&] {
-                  wasAsked = true;
-                  return display;
-              });
+        const SceneGraphChoice::Decision decision = SceneGraphChoice::decide(environment, [&] {
+            wasAsked = true;
+            return display;
+        });
         QCOMPARE(decision.sceneGraph, expected);
         QCOMPARE(wasAsked, asked);
         QVERIFY(qstrlen(decision.reason) > 0);
@@ -104,20 +104,19 @@ private slots:
         QTest::addColumn<QByteArray>("display");
         QTest::addColumn<QByteArray>("waylandDisplay");
         QTest::addColumn<bool>("expected");
-        QTest::newRow("xcb asked for") << QByteArray("xcb") << QByteArray(":0") << QByteArray()
-                                       << true;
+        QTest::newRow("xcb asked for")
+            << QByteArray("xcb") << QByteArray(":0") << QByteArray() << true;
         QTest::newRow("xcb with options")
             << QByteArray("xcb:nograb") << QByteArray(":0") << QByteArray("wayland-0") << true;
-        QTest::newRow("offscreen") << QByteArray("offscreen") << QByteArray(":0") << QByteArray()
-                                   << false;
+        QTest::newRow("offscreen")
+            << QByteArray("offscreen") << QByteArray(":0") << QByteArray() << false;
         QTest::newRow("wayland asked for")
             << QByteArray("wayland") << QByteArray(":0") << QByteArray("wayland-0") << false;
-        QTest::newRow("none asked, X only") << QByteArray() << QByteArray(":1") << QByteArray()
-                                            << true;
+        QTest::newRow("none asked, X only")
+            << QByteArray() << QByteArray(":1") << QByteArray() << true;
         QTest::newRow("none asked, Wayland session")
             << QByteArray() << QByteArray(":1") << QByteArray("wayland-0") << false;
-        QTest::newRow("no display at all") << QByteArray() << QByteArray() << QByteArray()
-                                           << false;
+        QTest::newRow("no display at all") << QByteArray() << QByteArray() << QByteArray() << false;
     }
 
     void onX()
@@ -147,7 +146,8 @@ private slots:
         QVERIFY(!loaded("_dri.so"));
         QVERIFY(!loaded("libGLX_mesa"));
         const QStringList lines = log.messages(QtInfoMsg, QStringLiteral("SceneGraphChoice"));
-        QCOMPARE(lines, QStringList {QStringLiteral("scene graph: software (no GPU for the display)")});
+        QCOMPARE(lines,
+                 QStringList {QStringLiteral("scene graph: software (no GPU for the display)")});
     }
 };
 
