@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QOpenGLContext>
-#include <QQuickWindow>
 #include <QtGui/private/qopenglcontext_p.h>
 
 Q_LOGGING_CATEGORY(lcCallWebEngine, "CallWebEngine")
@@ -46,10 +45,7 @@ CallWebEngine *loadCallWebEngine(const QStringList &folders)
 // context; Qt::AA_ShareOpenGLContexts, which only widgets read, cannot be set this late.
 void makeWebEngineShareContext()
 {
-    // Windows of the software scene graph share nothing, and the web engine draws without GL
-    // beside them.
-    if (qt_gl_global_share_context()
-        || QQuickWindow::sceneGraphBackend() == QLatin1String("software"))
+    if (qt_gl_global_share_context())
         return;
     auto *context = new QOpenGLContext(QCoreApplication::instance());
     context->setFormat(QSurfaceFormat::defaultFormat());

@@ -45,6 +45,5 @@ QStringList callWebEngineFolders();
 CallWebEngine *loadCallWebEngine(const QStringList &folders);
 
 // The GL context Qt WebEngine shares with the windows, for an application object that exists
-// already (windows made from then on share it); nothing when there is one, nor for windows of
-// the software scene graph.
+// already (windows made from then on share it); nothing when there is one.
 void makeWebEngineShareContext();
