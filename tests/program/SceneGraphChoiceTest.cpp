@@ -129,25 +129,46 @@ private slots:
     }
 
     // Xvfb offers no DRI: the software scene graph is applied to Qt Quick, with no GL driver
-    // loaded to decide and none preloaded after, and the choice is logged once.
-    void xvfbDrawsInSoftware()
+    // loaded to decide and none preloaded after, and the choice is logged once. Asked for GL,
+    // the windows draw through GLX as before (this row first: the software choice stays with
+    // the process).
+    void onXvfb_data()
     {
+        QTest::addColumn<QByteArray>("rhiBackend");
+        QTest::addColumn<SceneGraph>("expected");
+        QTest::addColumn<bool>("drawsThroughGlx");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("GL asked for") << QByteArray("opengl") << SceneGraph::QtDefault << true
+                                      << u"scene graph: Qt's default (QT_QUICK_BACKEND or "
+                                         u"QSG_RHI_BACKEND is set)"_qs;
+        QTest::newRow("nothing asked") << QByteArray() << SceneGraph::Software << false
+                                       << u"scene graph: software (no GPU for the display)"_qs;
+    }
+
+    void onXvfb()
+    {
+        QFETCH(QByteArray, rhiBackend);
+        QFETCH(SceneGraph, expected);
+        QFETCH(bool, drawsThroughGlx);
+        QFETCH(QString, line);
         XvfbDisplay display(XvfbDisplay::Options {640, 480, false});
         QString error;
         QVERIFY2(display.start(&error), qPrintable(error));
         display.exportEnvironment();
         qunsetenv("LIBGL_ALWAYS_SOFTWARE");
+        if (!rhiBackend.isEmpty())
+            qputenv("QSG_RHI_BACKEND", rhiBackend);
         LogCapture log;
         const SceneGraphChoice choice;
         choice.log();
-        QCOMPARE(choice.sceneGraph(), SceneGraph::Software);
-        QVERIFY(!choice.drawsThroughGlx());
-        QCOMPARE(QQuickWindow::sceneGraphBackend(), QStringLiteral("software"));
+        qunsetenv("QSG_RHI_BACKEND");
+        QCOMPARE(choice.sceneGraph(), expected);
+        QCOMPARE(choice.drawsThroughGlx(), drawsThroughGlx);
+        QCOMPARE(QQuickWindow::sceneGraphBackend() == QStringLiteral("software"),
+                 expected == SceneGraph::Software);
         QVERIFY(!loaded("_dri.so"));
         QVERIFY(!loaded("libGLX_mesa"));
-        const QStringList lines = log.messages(QtInfoMsg, QStringLiteral("SceneGraphChoice"));
-        QCOMPARE(lines,
-                 QStringList {QStringLiteral("scene graph: software (no GPU for the display)")});
+        QCOMPARE(log.messages(QtInfoMsg, QStringLiteral("SceneGraphChoice")), QStringList {line});
     }
 };
 

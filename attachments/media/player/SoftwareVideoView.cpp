@@ -162,8 +162,8 @@ QRectF SoftwareVideoView::fitted(const QSizeF &picture, const QRectF &box)
     if (picture.isEmpty() || box.isEmpty())
         return {};
     const QSizeF size = picture.scaled(box.size(), Qt::KeepAspectRatio);
-    return {box.center().x() - size.width() / 2, box.center().y() - size.height() / 2,
-            size.width(), size.height()};
+    return {box.center().x() - size.width() / 2, box.center().y() - size.height() / 2, size.width(),
+            size.height()};
 }
 
 QImage SoftwareVideoView::picture(const QVideoFrame &frame)
@@ -175,9 +175,9 @@ QImage SoftwareVideoView::picture(const QVideoFrame &frame)
     QImage picture;
     if (const QImage::Format rgb = QVideoFrameFormat::imageFormatFromPixelFormat(format);
         rgb != QImage::Format_Invalid)
-        picture = QImage(mapped.bits(0), mapped.width(), mapped.height(), mapped.bytesPerLine(0),
-                         rgb)
-                      .copy();
+        picture
+            = QImage(mapped.bits(0), mapped.width(), mapped.height(), mapped.bytesPerLine(0), rgb)
+                  .copy();
     else if (const std::optional<std::array<int, 3>> bytes = rgbBytes(format))
         picture = reorderedPicture(mapped, *bytes);
     else if (const std::optional<YuvLayout> layout = yuvLayout(format))

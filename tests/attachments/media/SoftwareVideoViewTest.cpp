@@ -2,8 +2,8 @@
 // the player's pictures reach the output item through a painted view in its place, fitted inside
 // it under its other children; a new output takes the view over; where pictures go in a box; and
 // each pixel format's frame converted to RGB as ffmpeg converts the same bytes.
-#include "attachments/media/player/DecryptMediaPlayer.h"
 #include "attachments/media/player/SoftwareVideoView.h"
+#include "attachments/media/player/DecryptMediaPlayer.h"
 #include "support/MediaTools.h"
 #include "support/TestMain.h"
 
@@ -70,8 +70,8 @@ private slots:
     {
         QVERIFY(m_fixtures.isValid());
         const MediaTools::Result made = MediaTools::ffmpeg(
-            {u"-f"_s, u"lavfi"_s, u"-i"_s, u"color=c=red:s=320x240:rate=25:duration=3"_s,
-             u"-c:v"_s, u"libx264"_s, u"-preset"_s, u"ultrafast"_s, u"-pix_fmt"_s, u"yuv420p"_s,
+            {u"-f"_s, u"lavfi"_s, u"-i"_s, u"color=c=red:s=320x240:rate=25:duration=3"_s, u"-c:v"_s,
+             u"libx264"_s, u"-preset"_s, u"ultrafast"_s, u"-pix_fmt"_s, u"yuv420p"_s,
              m_fixtures.filePath(u"red.mp4"_s)});
         QVERIFY2(made.ok, qPrintable(made.error));
     }
@@ -81,8 +81,8 @@ private slots:
         QTest::addColumn<QSizeF>("picture");
         QTest::addColumn<QRectF>("box");
         QTest::addColumn<QRectF>("expected");
-        QTest::newRow("wider box") << QSizeF(320, 240) << QRectF(0, 0, 400, 240)
-                                   << QRectF(40, 0, 320, 240);
+        QTest::newRow("wider box")
+            << QSizeF(320, 240) << QRectF(0, 0, 400, 240) << QRectF(40, 0, 320, 240);
         QTest::newRow("taller box, scaled down")
             << QSizeF(640, 480) << QRectF(0, 0, 320, 480) << QRectF(0, 120, 320, 240);
         QTest::newRow("offset box, scaled up")
@@ -110,10 +110,8 @@ private slots:
         const int h = kHeight;
         QTest::newRow("I420") << F::Format_YUV420P << u"yuv420p"_s
                               << QList<QSize> {{w, h}, {w / 2, h / 2}, {w / 2, h / 2}};
-        QTest::newRow("NV12") << F::Format_NV12 << u"nv12"_s
-                              << QList<QSize> {{w, h}, {w, h / 2}};
-        QTest::newRow("NV21") << F::Format_NV21 << u"nv21"_s
-                              << QList<QSize> {{w, h}, {w, h / 2}};
+        QTest::newRow("NV12") << F::Format_NV12 << u"nv12"_s << QList<QSize> {{w, h}, {w, h / 2}};
+        QTest::newRow("NV21") << F::Format_NV21 << u"nv21"_s << QList<QSize> {{w, h}, {w, h / 2}};
         QTest::newRow("P010") << F::Format_P010 << u"p010le"_s
                               << QList<QSize> {{2 * w, h}, {2 * w, h / 2}};
         QTest::newRow("UYVY") << F::Format_UYVY << u"uyvy422"_s << QList<QSize> {{2 * w, h}};
@@ -159,8 +157,8 @@ private slots:
                 const QRgb pixel = shown.pixel(x, y);
                 const auto *want
                     = reinterpret_cast<const uchar *>(expected.constData()) + (y * kWidth + x) * 3;
-                for (const int d : {qRed(pixel) - want[0], qGreen(pixel) - want[1],
-                                    qBlue(pixel) - want[2]}) {
+                for (const int d :
+                     {qRed(pixel) - want[0], qGreen(pixel) - want[1], qBlue(pixel) - want[2]}) {
                     difference += qAbs(d);
                     largest = qMax(largest, qAbs(d));
                 }
