@@ -220,6 +220,7 @@ int runProgram(int argc, char **argv, const std::function<void(Application *)> &
     glDriver.settleBeforeWindow(kGlDriverWait);
     engine->load(mainUrl);
     glDriver.windowMade();
+    sceneGraph.windowMade();
     mainWarmUp.reset();
     instance.raiseOnConnection();
     // Only in the one instance: a second start that ends at once must not leave the preload

@@ -6,9 +6,18 @@
 
 #include <X11/Xlib.h>
 
+#include <cstdlib>
+
 Q_LOGGING_CATEGORY(lcSceneGraphChoice, "SceneGraphChoice")
 
 namespace {
+
+// The software scene graph's threaded render loop: frames drawn on a thread of their own at an
+// even pace, where the basic loop draws on the GUI thread, between its other work. Qt reads the
+// variable once, as the first window is made; it is renamed in place then, so that the processes
+// started later do not inherit it and the environment's table never changes under other threads.
+char g_renderLoop[] = "QSG_RENDER_LOOP=threaded";
+constexpr char kRenderLoopName[] = "QSG_RENDER_LOOP";
 
 bool hasExtension(Display *display, const char *name)
 {
@@ -42,11 +51,22 @@ SceneGraphChoice::SceneGraphChoice()
 {
     const Environment environment = Environment::current();
     m_decision = decide(environment, [&environment] { return askDisplay(environment.display); });
-    if (m_decision.sceneGraph == SceneGraph::Software)
+    if (m_decision.sceneGraph == SceneGraph::Software) {
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        if (!qEnvironmentVariableIsSet(kRenderLoopName)) {
+            ::putenv(g_renderLoop);
+            m_setRenderLoop = true;
+        }
+    }
     const bool glAsked = environment.rhiBackend.isEmpty() || environment.rhiBackend == "opengl";
     m_drawsThroughGlx = onX(environment) && m_decision.sceneGraph != SceneGraph::Software
         && environment.quickBackend != "software" && glAsked;
+}
+
+void SceneGraphChoice::windowMade() const
+{
+    if (m_setRenderLoop)
+        g_renderLoop[0] = '_';
 }
 
 void SceneGraphChoice::log() const

@@ -11,7 +11,8 @@ struct _XDisplay;
 // offers GL no GPU (neither DRI3 nor DRI2 nor NVIDIA's GLX: Xvfb, a VNC server, a forwarded
 // display), or LIBGL_ALWAYS_SOFTWARE asks for it, Mesa draws with llvmpipe on the CPU: loading it
 // with LLVM and compiling its shaders costs about 90 MiB and part of the start, and buys nothing
-// over Qt Quick's software scene graph, which paints with QPainter and loads no GL driver. The
+// over Qt Quick's software scene graph, which paints with QPainter and loads no GL driver (with
+// its threaded render loop, which draws at an even pace beside the GUI thread's work). The
 // display is asked through its extensions only, so the driver is never loaded to decide. Whoever
 // set QT_QUICK_BACKEND or QSG_RHI_BACKEND chooses for themselves.
 class SceneGraphChoice
@@ -60,6 +61,10 @@ public:
     // Whether the windows draw through GLX on an X display (what the GL driver's preload is for).
     bool drawsThroughGlx() const { return m_drawsThroughGlx; }
 
+    // Once the first window is made: the software scene graph's render loop (the threaded one,
+    // unless QSG_RENDER_LOOP names another) is chosen, and its variable leaves the environment.
+    void windowMade() const;
+
     // The choice's one log line, once the log is set up.
     void log() const;
 
@@ -80,4 +85,5 @@ public:
 private:
     Decision m_decision;
     bool m_drawsThroughGlx = false;
+    bool m_setRenderLoop = false;
 };

@@ -6,7 +6,8 @@ notches at --rate a second (the test build's "wheel" command). Frame times are t
 own: the render loop's QSG_RENDER_TIMING lines in the program's log ("frame rendered in N ms" and
 "elapsed since last call", the time between the starts of two frames, whole milliseconds; under
 the software scene graph its basic loop's "Frame rendered with 'software' renderloop in N ms" and
-its "frameDelta"). A list
+its "frameDelta", and for its threaded loop, which times nothing, the render thread's debug
+lines where each frame's drawing starts and ends, in the log's milliseconds). A list
 is judged by what a person sees: the time between frames and the longest gap between two frames,
 counting every gap that began while the notches were being sent (a stall of the main thread
 delays the next frame but never shows in the render time, which is reported beside). Prints
@@ -47,6 +48,12 @@ SETTLE_S = 1
 LINE = re.compile(r"^(\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d\.\d{3}) .*\[qt\.scenegraph\.time\.renderloop\]"
                   r".*(?:syncAndRender: (?:frame rendered in (\d+)ms|start, elapsed since last call: (\d+) ms)"
                   r"|Frame rendered with 'software' renderloop in (\d+)ms, .*frameDelta=(\d+))")
+# The software scene graph's threaded loop writes no timing lines: its render thread's debug lines
+# mark where each frame's drawing starts and ends.
+THREAD_LINE = re.compile(r"^(\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d\.\d{3}) .*\[qt\.scenegraph\.renderloop\]"
+                         r" RT - rendering (started|done)$")
+# The rules the program's log needs for them.
+LOG_RULES = "qt.scenegraph.time.renderloop.debug=true\nqt.scenegraph.renderloop.debug=true"
 
 
 def percentile(values, share):
@@ -54,19 +61,38 @@ def percentile(values, share):
     return ordered[min(len(ordered) - 1, int(share * len(ordered)))]
 
 
+def line_ms(stamp):
+    parsed = datetime.datetime.strptime(stamp, "%d.%m.%Y %H:%M:%S.%f")
+    return time.mktime(parsed.timetuple()) * 1000 + parsed.microsecond / 1000
+
+
 def frame_lines(folder, first_ms, last_ms):
     """(rendered ms, interval ms) lists of the render loop's frames whose gap before them began
     while the wheel turned: started after first_ms, the gap begun by last_ms."""
     rendered, intervals = [], []
+    # The software threaded loop's frames: the gap from one frame's end to the next one's.
+    thread_rendered, thread_intervals = [], []
+    started_ms = done_ms = None
     counting = False
     for path in sorted(glob.glob(os.path.join(folder, "vorlane.log*"))):
         with open(path, errors="replace") as log:
             for line in log:
                 match = LINE.match(line)
                 if not match:
+                    thread = THREAD_LINE.match(line)
+                    if not thread:
+                        continue
+                    at_ms = line_ms(thread.group(1))
+                    if thread.group(2) == "started":
+                        started_ms = at_ms
+                        continue
+                    if done_ms is not None and first_ms < at_ms and done_ms <= last_ms:
+                        thread_intervals.append(round(min(at_ms - done_ms, at_ms - first_ms)))
+                        if started_ms is not None:
+                            thread_rendered.append(round(at_ms - started_ms))
+                    done_ms = at_ms
                     continue
-                stamp = datetime.datetime.strptime(match.group(1), "%d.%m.%Y %H:%M:%S.%f")
-                at_ms = time.mktime(stamp.timetuple()) * 1000 + stamp.microsecond / 1000
+                at_ms = line_ms(match.group(1))
                 if match.group(5) is not None:
                     # Logged as the frame is done, its gap from the end of the frame before.
                     gap = int(match.group(5))
@@ -82,6 +108,8 @@ def frame_lines(folder, first_ms, last_ms):
                         intervals.append(min(gap, round(at_ms - first_ms)))
                 elif counting:
                     rendered.append(int(match.group(2)))
+    if not intervals:
+        return thread_rendered, thread_intervals
     return rendered, intervals
 
 
@@ -147,7 +175,7 @@ def scroll_once(program, names, args):
         with startup_bench.Xvfb(open_chat_bench.SCREEN) as xvfb:
             env = dict(make_data_root.program_env(home, url), DISPLAY=xvfb.display,
                        QSG_RENDER_TIMING="1",
-                       QT_LOGGING_RULES="qt.scenegraph.time.renderloop.debug=true")
+                       QT_LOGGING_RULES=LOG_RULES)
             path = env["VORLANE_TEST_CONTROL"]
             check = open_chat_bench.check
             process = subprocess.Popen([program, make_data_root.KEY, "master"], env=env,

@@ -138,11 +138,18 @@ private slots:
         QTest::addColumn<SceneGraph>("expected");
         QTest::addColumn<bool>("drawsThroughGlx");
         QTest::addColumn<QString>("line");
+        QTest::addColumn<QByteArray>("renderLoop"); // QSG_RENDER_LOOP set before
+        QTest::addColumn<QByteArray>("loopBeforeWindow");
+        const QString software = u"scene graph: software (no GPU for the display)"_qs;
         QTest::newRow("GL asked for") << QByteArray("opengl") << SceneGraph::QtDefault << true
                                       << u"scene graph: Qt's default (QT_QUICK_BACKEND or "
-                                         u"QSG_RHI_BACKEND is set)"_qs;
-        QTest::newRow("nothing asked") << QByteArray() << SceneGraph::Software << false
-                                       << u"scene graph: software (no GPU for the display)"_qs;
+                                         u"QSG_RHI_BACKEND is set)"_qs
+                                      << QByteArray() << QByteArray();
+        QTest::newRow("nothing asked") << QByteArray() << SceneGraph::Software << false << software
+                                       << QByteArray() << QByteArray("threaded");
+        QTest::newRow("basic loop asked for")
+            << QByteArray() << SceneGraph::Software << false << software << QByteArray("basic")
+            << QByteArray("basic");
     }
 
     void onXvfb()
@@ -151,6 +158,10 @@ private slots:
         QFETCH(SceneGraph, expected);
         QFETCH(bool, drawsThroughGlx);
         QFETCH(QString, line);
+        QFETCH(QByteArray, renderLoop);
+        QFETCH(QByteArray, loopBeforeWindow);
+        if (!renderLoop.isEmpty())
+            qputenv("QSG_RENDER_LOOP", renderLoop);
         XvfbDisplay display(XvfbDisplay::Options {640, 480, false});
         QString error;
         QVERIFY2(display.start(&error), qPrintable(error));
@@ -169,6 +180,12 @@ private slots:
         QVERIFY(!loaded("_dri.so"));
         QVERIFY(!loaded("libGLX_mesa"));
         QCOMPARE(log.messages(QtInfoMsg, QStringLiteral("SceneGraphChoice")), QStringList {line});
+        // The threaded loop for software windows until the first window is made, unless a loop
+        // was asked for.
+        QCOMPARE(qgetenv("QSG_RENDER_LOOP"), loopBeforeWindow);
+        choice.windowMade();
+        QCOMPARE(qgetenv("QSG_RENDER_LOOP"), renderLoop);
+        qunsetenv("QSG_RENDER_LOOP");
     }
 };
 
