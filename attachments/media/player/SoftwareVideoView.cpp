@@ -142,15 +142,29 @@ SoftwareVideoView::SoftwareVideoView(QQuickItem *output) : QQuickPaintedItem(out
 
 void SoftwareVideoView::setFrame(const QVideoFrame &frame)
 {
-    m_frame = frame;
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_frame = frame;
+    }
     update();
+}
+
+bool SoftwareVideoView::hasFrame() const
+{
+    const QMutexLocker lock(&m_mutex);
+    return m_frame.isValid();
 }
 
 void SoftwareVideoView::paint(QPainter *painter)
 {
-    if (!m_frame.isValid())
+    QVideoFrame frame;
+    {
+        const QMutexLocker lock(&m_mutex);
+        frame = m_frame;
+    }
+    if (!frame.isValid())
         return;
-    const QImage shown = picture(m_frame);
+    const QImage shown = picture(frame);
     if (shown.isNull())
         return;
     painter->setRenderHint(QPainter::SmoothPixmapTransform);

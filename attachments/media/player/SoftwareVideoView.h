@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMutex>
 #include <QQuickPaintedItem>
 #include <QVideoFrame>
 
@@ -7,7 +8,7 @@
 // VideoOutput draws nothing (its node needs a GPU renderer), and in Qt 6.4 frames reaching it
 // corrupt the heap. Made for a VideoOutput, it fills that item under its other children (controls,
 // mouse areas) and is destroyed with it; each picture is fitted inside with its aspect ratio kept,
-// as VideoOutput does by default. GUI thread.
+// as VideoOutput does by default. GUI thread, but for paint().
 class SoftwareVideoView : public QQuickPaintedItem
 {
     Q_OBJECT
@@ -17,7 +18,7 @@ public:
 
     // The picture to show; an invalid frame clears it.
     void setFrame(const QVideoFrame &frame);
-    bool hasFrame() const { return m_frame.isValid(); }
+    bool hasFrame() const;
 
     void paint(QPainter *painter) override;
 
@@ -33,5 +34,7 @@ public:
 private:
     void fillOutput();
 
+    // Painted on the render thread where the render loop has one.
+    mutable QMutex m_mutex;
     QVideoFrame m_frame;
 };
