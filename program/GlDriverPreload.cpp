@@ -1,5 +1,7 @@
 #include "program/GlDriverPreload.h"
 
+#include "program/SceneGraphChoice.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -56,10 +58,7 @@ QString glxLibraryFolder()
 // for the life of the program, as GLX keeps its own.
 void bindDriverLocally(Display *display)
 {
-    int opcode = 0;
-    int event = 0;
-    int error = 0;
-    const bool nvidiaGlx = XQueryExtension(display, "NV-GLX", &opcode, &event, &error);
+    const bool nvidiaGlx = SceneGraphChoice::queryGpuExtensions(display).nvidiaGlx;
     if (kSanitized
         || !GlDriverPreload::bindsDriverLocally(qgetenv("LD_PRELOAD"),
                                                 qgetenv("__GLX_VENDOR_LIBRARY_NAME"), nvidiaGlx))
@@ -122,10 +121,9 @@ bool readDriverNames(Display *display, GlDriverPreload::DriverNames *names)
 
 } // namespace
 
-GlDriverPreload::GlDriverPreload()
+GlDriverPreload::GlDriverPreload(bool drawsThroughGlx)
 {
-    if (!worthwhile(qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"), qgetenv("WAYLAND_DISPLAY"),
-                    qgetenv("QT_QUICK_BACKEND")))
+    if (!drawsThroughGlx)
         return;
     // Someone who set either variable decides for Qt's check.
     m_mayMarkChecked = !qEnvironmentVariableIsSet(kCheckSkippedName)
@@ -215,16 +213,6 @@ QString GlDriverPreload::driverFile(const QByteArray &driversPath, const QString
         return {};
     const QString file = QDir(glxLibraryFolder).filePath(QStringLiteral("dri/") + name);
     return QFileInfo::exists(file) ? file : QString();
-}
-
-bool GlDriverPreload::worthwhile(const QByteArray &platform, const QByteArray &display,
-                                 const QByteArray &waylandDisplay, const QByteArray &quickBackend)
-{
-    if (quickBackend == "software")
-        return false;
-    if (!platform.isEmpty())
-        return platform.startsWith("xcb");
-    return !display.isEmpty() && waylandDisplay.isEmpty();
 }
 
 bool GlDriverPreload::threadedGlKnownSafe(const DriverNames &names)

@@ -44,7 +44,8 @@ public:
         QByteArray version;
     };
 
-    GlDriverPreload();
+    // Starts the thread where the windows draw through GLX on an X display (SceneGraphChoice).
+    explicit GlDriverPreload(bool drawsThroughGlx);
     // Releases the thread and waits for it.
     ~GlDriverPreload();
 
@@ -64,12 +65,6 @@ public:
     // writing how long the driver took to load. Returns once the thread no longer uses Qt's
     // connection, so call it before the application object goes.
     void release();
-
-    // Whether a program in this environment draws through GLX on an X display: the platform
-    // asked for is xcb, or none is asked for and an X display is there without a Wayland one;
-    // Qt Quick is not asked for its software renderer.
-    static bool worthwhile(const QByteArray &platform, const QByteArray &display,
-                           const QByteArray &waylandDisplay, const QByteArray &quickBackend);
 
     // Whether Qt's xcb GLX check would allow GL on a thread for a driver of these names: not a
     // Chromium renderer nor a nouveau vendor, and Mesa from version 10 on. Anything it does not

@@ -18,6 +18,7 @@
 #include "program/QmlRootContext.h"
 #include "program/QmlTypes.h"
 #include "program/QuitSignals.h"
+#include "program/SceneGraphChoice.h"
 #include "program/SessionBusWarmUp.h"
 #include "program/SingleInstance.h"
 #include "program/VorlaneGuiApplication.h"
@@ -123,9 +124,11 @@ int runProgram(int argc, char **argv, const std::function<void(Application *)> &
     // Qt Multimedia's FFmpeg back-end crashes on machines without an audio device.
     if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "gstreamer");
+    // Before anything can load the GL driver.
+    const SceneGraphChoice sceneGraph;
     // As early as it can: it works beside the rest of the start. After the environment is set,
     // which the driver reads on its thread as it loads.
-    GlDriverPreload glDriver;
+    GlDriverPreload glDriver(sceneGraph.drawsThroughGlx());
     core::VorlaneGuiApplication app(argc, argv);
     if (auto *x11 = app.nativeInterface<QNativeInterface::QX11Application>())
         glDriver.useQtDisplay(x11->display());
@@ -164,6 +167,7 @@ int runProgram(int argc, char **argv, const std::function<void(Application *)> &
     qInfo() << QSysInfo::prettyProductName() << QSysInfo::currentCpuArchitecture()
             << QSysInfo::kernelType() << QSysInfo::kernelVersion();
     qInfo() << "App name:" << key;
+    sceneGraph.log();
     // After the first lines of the log, so that the GUI thread is its thread 0 (the one logged
     // without a number).
     SessionBusWarmUp sessionBus;
@@ -216,6 +220,7 @@ int runProgram(int argc, char **argv, const std::function<void(Application *)> &
     glDriver.settleBeforeWindow(kGlDriverWait);
     engine->load(mainUrl);
     glDriver.windowMade();
+    sceneGraph.windowMade();
     mainWarmUp.reset();
     instance.raiseOnConnection();
     // Only in the one instance: a second start that ends at once must not leave the preload

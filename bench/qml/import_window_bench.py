@@ -89,7 +89,7 @@ def main():
             # reset a category enabled by the variable alone.
             env = dict(make_data_root.program_env(home, url), DISPLAY=xvfb.display,
                        QSG_RENDER_TIMING="1",
-                       QT_LOGGING_RULES="qt.scenegraph.time.renderloop.debug=true")
+                       QT_LOGGING_RULES=scroll_bench.LOG_RULES)
             path = env["VORLANE_TEST_CONTROL"]
             check = open_chat_bench.check
             deadline_ns = time.monotonic_ns() + startup_bench.WINDOW_TIMEOUT_S * 10**9

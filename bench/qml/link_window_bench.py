@@ -221,7 +221,7 @@ def one_run(args, program, pin):
         with startup_bench.Xvfb(open_chat_bench.SCREEN) as xvfb:
             env = dict(make_data_root.program_env(home, urls["url"]), DISPLAY=xvfb.display,
                        QSG_RENDER_TIMING="1", QT_LOGGING_RULES=(
-                           "qt.scenegraph.time.renderloop.debug=true\nsyncmanager.debug=true"))
+                           scroll_bench.LOG_RULES + "\nsyncmanager.debug=true"))
             path = env["VORLANE_TEST_CONTROL"]
             deadline_ns = time.monotonic_ns() + startup_bench.WINDOW_TIMEOUT_S * 10**9
             desktop = subprocess.Popen([*pin, program, DESKTOP_KEY], env=env,

@@ -4,7 +4,10 @@
 list from its top down and the long chat's messages from the newest up, each by --notches wheel
 notches at --rate a second (the test build's "wheel" command). Frame times are the scene graph's
 own: the render loop's QSG_RENDER_TIMING lines in the program's log ("frame rendered in N ms" and
-"elapsed since last call", the time between the starts of two frames, whole milliseconds). A list
+"elapsed since last call", the time between the starts of two frames, whole milliseconds; under
+the software scene graph its basic loop's "Frame rendered with 'software' renderloop in N ms" and
+its "frameDelta", and for its threaded loop, which times nothing, the render thread's debug
+lines where each frame's drawing starts and ends, in the log's milliseconds). A list
 is judged by what a person sees: the time between frames and the longest gap between two frames,
 counting every gap that began while the notches were being sent (a stall of the main thread
 delays the next frame but never shows in the render time, which is reported beside). Prints
@@ -38,8 +41,19 @@ GOAL_P99_MS = {"chat_list": 20, "message_list": 25}
 GOAL_GAP_MS = 100
 SLOW_MS = 16.7
 SETTLE_S = 1
+# The threaded loop's render thread writes two lines a frame: the time since the start of the
+# frame before when it starts one, the render time when it is done. The software scene graph's
+# basic loop (on the GUI thread) writes one when a frame is done: its time (polish to swap), then
+# the time since the end of the frame before.
 LINE = re.compile(r"^(\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d\.\d{3}) .*\[qt\.scenegraph\.time\.renderloop\]"
-                  r".*syncAndRender: (?:frame rendered in (\d+)ms|start, elapsed since last call: (\d+) ms)")
+                  r".*(?:syncAndRender: (?:frame rendered in (\d+)ms|start, elapsed since last call: (\d+) ms)"
+                  r"|Frame rendered with 'software' renderloop in (\d+)ms, .*frameDelta=(\d+))")
+# The software scene graph's threaded loop writes no timing lines: its render thread's debug lines
+# mark where each frame's drawing starts and ends.
+THREAD_LINE = re.compile(r"^(\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d\.\d{3}) .*\[qt\.scenegraph\.renderloop\]"
+                         r" RT - rendering (started|done)$")
+# The rules the program's log needs for them.
+LOG_RULES = "qt.scenegraph.time.renderloop.debug=true\nqt.scenegraph.renderloop.debug=true"
 
 
 def percentile(values, share):
@@ -47,20 +61,45 @@ def percentile(values, share):
     return ordered[min(len(ordered) - 1, int(share * len(ordered)))]
 
 
+def line_ms(stamp):
+    parsed = datetime.datetime.strptime(stamp, "%d.%m.%Y %H:%M:%S.%f")
+    return time.mktime(parsed.timetuple()) * 1000 + parsed.microsecond / 1000
+
+
 def frame_lines(folder, first_ms, last_ms):
     """(rendered ms, interval ms) lists of the render loop's frames whose gap before them began
     while the wheel turned: started after first_ms, the gap begun by last_ms."""
     rendered, intervals = [], []
+    # The software threaded loop's frames: the gap from one frame's end to the next one's.
+    thread_rendered, thread_intervals = [], []
+    started_ms = done_ms = None
     counting = False
     for path in sorted(glob.glob(os.path.join(folder, "vorlane.log*"))):
         with open(path, errors="replace") as log:
             for line in log:
                 match = LINE.match(line)
                 if not match:
+                    thread = THREAD_LINE.match(line)
+                    if not thread:
+                        continue
+                    at_ms = line_ms(thread.group(1))
+                    if thread.group(2) == "started":
+                        started_ms = at_ms
+                        continue
+                    if done_ms is not None and first_ms < at_ms and done_ms <= last_ms:
+                        thread_intervals.append(round(min(at_ms - done_ms, at_ms - first_ms)))
+                        if started_ms is not None:
+                            thread_rendered.append(round(at_ms - started_ms))
+                    done_ms = at_ms
                     continue
-                stamp = datetime.datetime.strptime(match.group(1), "%d.%m.%Y %H:%M:%S.%f")
-                at_ms = time.mktime(stamp.timetuple()) * 1000 + stamp.microsecond / 1000
-                if match.group(3) is not None:
+                at_ms = line_ms(match.group(1))
+                if match.group(5) is not None:
+                    # Logged as the frame is done, its gap from the end of the frame before.
+                    gap = int(match.group(5))
+                    if first_ms < at_ms and at_ms - gap <= last_ms:
+                        intervals.append(min(gap, round(at_ms - first_ms)))
+                        rendered.append(int(match.group(4)))
+                elif match.group(3) is not None:
                     gap = int(match.group(3))
                     counting = first_ms < at_ms and at_ms - gap <= last_ms
                     if counting:
@@ -69,6 +108,8 @@ def frame_lines(folder, first_ms, last_ms):
                         intervals.append(min(gap, round(at_ms - first_ms)))
                 elif counting:
                     rendered.append(int(match.group(2)))
+    if not intervals:
+        return thread_rendered, thread_intervals
     return rendered, intervals
 
 
@@ -133,7 +174,8 @@ def scroll_once(program, names, args):
     try:
         with startup_bench.Xvfb(open_chat_bench.SCREEN) as xvfb:
             env = dict(make_data_root.program_env(home, url), DISPLAY=xvfb.display,
-                       QSG_RENDER_TIMING="1")
+                       QSG_RENDER_TIMING="1",
+                       QT_LOGGING_RULES=LOG_RULES)
             path = env["VORLANE_TEST_CONTROL"]
             check = open_chat_bench.check
             process = subprocess.Popen([program, make_data_root.KEY, "master"], env=env,

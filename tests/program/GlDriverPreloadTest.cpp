@@ -1,7 +1,7 @@
-// The GL driver's preload: where it is worth a thread, and on a real display the thread loads
-// the driver, waits for its release and ends, also when the display is not there; which driver
-// names let Qt's GL thread check be skipped, and that it is skipped only for those and only
-// where nobody set Qt's variables for it; where the driver's file is opened bound to its own
+// The GL driver's preload: no thread where the windows draw without GLX, and on a real display the
+// thread loads the driver, waits for its release and ends, also when the display is not there;
+// which driver names let Qt's GL thread check be skipped, and that it is skipped only for those and
+// only where nobody set Qt's variables for it; where the driver's file is opened bound to its own
 // libraries, and that it is where the driver then comes from.
 #include "program/GlDriverPreload.h"
 #include "support/LogCapture.h"
@@ -24,40 +24,24 @@ class GlDriverPreloadTest : public QObject
     Q_OBJECT
 
 private slots:
-    void worthwhile_data()
+    // Where the windows do not draw through GLX (the software scene graph) no thread starts and
+    // no driver is loaded, even on a display that has one.
+    void startsNothingWithoutGlx()
     {
-        QTest::addColumn<QByteArray>("platform");
-        QTest::addColumn<QByteArray>("display");
-        QTest::addColumn<QByteArray>("waylandDisplay");
-        QTest::addColumn<QByteArray>("quickBackend");
-        QTest::addColumn<bool>("expected");
-        QTest::newRow("xcb asked for")
-            << QByteArray("xcb") << QByteArray(":0") << QByteArray() << QByteArray() << true;
-        QTest::newRow("xcb with options") << QByteArray("xcb:nograb") << QByteArray(":0")
-                                          << QByteArray("wayland-0") << QByteArray() << true;
-        QTest::newRow("offscreen")
-            << QByteArray("offscreen") << QByteArray(":0") << QByteArray() << QByteArray() << false;
-        QTest::newRow("wayland asked for") << QByteArray("wayland") << QByteArray(":0")
-                                           << QByteArray("wayland-0") << QByteArray() << false;
-        QTest::newRow("none asked, X only")
-            << QByteArray() << QByteArray(":1") << QByteArray() << QByteArray() << true;
-        QTest::newRow("none asked, Wayland session")
-            << QByteArray() << QByteArray(":1") << QByteArray("wayland-0") << QByteArray() << false;
-        QTest::newRow("no display at all")
-            << QByteArray() << QByteArray() << QByteArray() << QByteArray() << false;
-        QTest::newRow("software Qt Quick") << QByteArray("xcb") << QByteArray(":0") << QByteArray()
-                                           << QByteArray("software") << false;
-    }
-
-    void worthwhile()
-    {
-        QFETCH(QByteArray, platform);
-        QFETCH(QByteArray, display);
-        QFETCH(QByteArray, waylandDisplay);
-        QFETCH(QByteArray, quickBackend);
-        QFETCH(bool, expected);
-        QCOMPARE(GlDriverPreload::worthwhile(platform, display, waylandDisplay, quickBackend),
-                 expected);
+        XvfbDisplay display(XvfbDisplay::Options {640, 480, false});
+        QString error;
+        QVERIFY2(display.start(&error), qPrintable(error));
+        display.exportEnvironment();
+        LogCapture log;
+        {
+            GlDriverPreload preload(false);
+            QVERIFY(!preload.settleBeforeWindow(std::chrono::seconds(5)));
+            preload.release();
+        }
+        QVERIFY(log.messages(QtDebugMsg, QStringLiteral("GlDriverPreload"))
+                    .filter(QStringLiteral("loaded in"))
+                    .isEmpty());
+        QVERIFY(!::dlopen("libGLX_mesa.so.0", RTLD_LAZY | RTLD_NOLOAD));
     }
 
     // Released at once, before the driver can have loaded, and not released at all: the thread
@@ -78,7 +62,7 @@ private slots:
         display.exportEnvironment();
         LogCapture log;
         {
-            GlDriverPreload preload;
+            GlDriverPreload preload(true);
             if (released)
                 preload.release();
         }
@@ -175,7 +159,7 @@ private slots:
         display.exportEnvironment();
         LogCapture log;
         {
-            GlDriverPreload preload;
+            GlDriverPreload preload(true);
         }
         const QStringList lines = log.messages(QtDebugMsg, QStringLiteral("GlDriverPreload"));
         const QStringList opened = lines.filter(QStringLiteral("bound to its own libraries"));
@@ -280,7 +264,7 @@ private slots:
         bool skipped = false;
         bool marked = false;
         {
-            GlDriverPreload preload;
+            GlDriverPreload preload(true);
             preload.useQtDisplay(second);
             skipped = preload.settleBeforeWindow(std::chrono::seconds(30));
             marked = qEnvironmentVariableIsSet("QT_OPENGL_NO_SANITY_CHECK");
@@ -304,7 +288,7 @@ private slots:
         qputenv("DISPLAY", ":64999");
         LogCapture log;
         {
-            GlDriverPreload preload;
+            GlDriverPreload preload(true);
         }
         QVERIFY(log.contains(QStringLiteral("No X display")));
     }

@@ -1,10 +1,15 @@
 #include "attachments/media/player/DecryptMediaPlayer.h"
 
 #include "attachments/media/MediaPlayback.h"
+#include "attachments/media/player/SoftwareVideoView.h"
 
 #include <QBuffer>
 #include <QLoggingCategory>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QUrl>
+#include <QVideoSink>
 
 Q_LOGGING_CATEGORY(lcDecryptMediaPlayer, "decrypt_mediaplayer", QtDebugMsg)
 
@@ -13,6 +18,15 @@ static_assert(int(MediaPlayback::Stopped) == int(QMediaPlayer::StoppedState)
               && int(MediaPlayback::Paused) == int(QMediaPlayer::PausedState));
 
 namespace {
+
+// Whether the item is drawn by the software scene graph (it is in no window yet: whether windows
+// are made so).
+bool drawnInSoftware(const QQuickItem *item)
+{
+    if (const QQuickWindow *window = item->window())
+        return window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
+    return QQuickWindow::sceneGraphBackend() == QLatin1String("software");
+}
 
 PlaybackSourceFactory &defaultSources()
 {
@@ -54,6 +68,36 @@ void DecryptMediaPlayer::setAttachmentId(const QString &attachmentId)
 {
     m_attachmentId = attachmentId;
     emit attachmentIdChanged(m_attachmentId);
+}
+
+QObject *DecryptMediaPlayer::videoOutput() const
+{
+    return m_softwareOutput ? m_softwareOutput.data() : QMediaPlayer::videoOutput();
+}
+
+void DecryptMediaPlayer::setVideoOutput(QObject *output)
+{
+    auto *item = qobject_cast<QQuickItem *>(output);
+    if (!item || !drawnInSoftware(item)) {
+        delete m_softwareView;
+        m_softwareOutput.clear();
+        QMediaPlayer::setVideoOutput(output);
+        return;
+    }
+    if (item == m_softwareOutput)
+        return;
+    delete m_softwareView;
+    m_softwareOutput = item;
+    m_softwareView = new SoftwareVideoView(item);
+    if (!m_softwareSink)
+        m_softwareSink = new QVideoSink(this);
+    // Queued to the view's thread: the sink may be handed frames on the decoder's.
+    connect(m_softwareSink, &QVideoSink::videoFrameChanged, m_softwareView,
+            &SoftwareVideoView::setFrame);
+    qCDebug(lcDecryptMediaPlayer) << "setVideoOutput"
+                                  << "Frames painted in software for" << item->objectName();
+    QMediaPlayer::setVideoOutput(m_softwareSink);
+    emit videoOutputChanged();
 }
 
 void DecryptMediaPlayer::reload()
