@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QQuickWindow>
+#include <QRadialGradient>
 #include <QSGRenderNode>
 #include <QSGRendererInterface>
 #include <QSGTexture>
@@ -41,12 +42,14 @@ public:
     }
 
     void update(QSGTextureProvider *provider, const QSizeF &size, const QRectF &pictureRect,
-                qreal radius)
+                qreal radius, qreal softEdge)
     {
         m_provider = provider;
         m_size = size;
         m_pictureRect = pictureRect.isEmpty() ? rect() : pictureRect;
         m_radius = radius;
+        m_softEdge = softEdge;
+        m_faded = QImage();
         markDirty(QSGNode::DirtyMaterial);
     }
 
@@ -65,6 +68,26 @@ public:
         painter->setTransform(matrix()->toTransform());
         painter->setOpacity(inheritedOpacity());
         painter->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        if (isEllipse() && m_softEdge > 0) {
+            if (m_faded.isNull() || m_fadedKey != pixmap.cacheKey())
+                m_faded = fadedEllipse(pixmap, m_window->effectiveDevicePixelRatio());
+            m_fadedKey = pixmap.cacheKey();
+            painter->drawImage(rect(), m_faded);
+        } else {
+            paintShape(painter, pixmap);
+        }
+        painter->restore();
+    }
+
+    StateFlags changedStates() const override { return {}; }
+    RenderingFlags flags() const override { return BoundedRectRendering; }
+    QRectF rect() const override { return QRectF(QPointF(0, 0), m_size); }
+
+private:
+    bool isEllipse() const { return m_radius >= std::min(m_size.width(), m_size.height()) / 2; }
+
+    void paintShape(QPainter *painter, const QPixmap &pixmap) const
+    {
         QBrush brush(pixmap);
         const QSizeF pixels = pixmap.deviceIndependentSize();
         QTransform toPicture;
@@ -74,25 +97,48 @@ public:
         brush.setTransform(toPicture);
         painter->setPen(Qt::NoPen);
         painter->setBrush(brush);
-        const QRectF shape = rect();
         const qreal radius = std::max<qreal>(0, m_radius);
-        if (radius >= std::min(shape.width(), shape.height()) / 2)
-            painter->drawEllipse(shape);
+        if (isEllipse())
+            painter->drawEllipse(rect());
         else
-            painter->drawRoundedRect(shape, radius, radius);
-        painter->restore();
+            painter->drawRoundedRect(rect(), radius, radius);
     }
 
-    StateFlags changedStates() const override { return {}; }
-    RenderingFlags flags() const override { return BoundedRectRendering; }
-    QRectF rect() const override { return QRectF(QPointF(0, 0), m_size); }
+    // The ellipse of the picture whose last softEdge pixels fade out to its rim, at the ratio.
+    QImage fadedEllipse(const QPixmap &pixmap, qreal ratio) const
+    {
+        QImage image((m_size * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        if (image.isNull())
+            return image;
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        paintShape(&painter, pixmap);
+        const qreal halfSide = std::min(m_size.width(), m_size.height()) / 2;
+        QRadialGradient fade(QPointF(0, 0), 1);
+        fade.setColorAt(0, Qt::white);
+        fade.setColorAt(std::max<qreal>(0, 1 - m_softEdge / halfSide), Qt::white);
+        fade.setColorAt(1, Qt::transparent);
+        // The unit circle stretched over the ellipse.
+        QTransform toEllipse;
+        toEllipse.translate(m_size.width() / 2, m_size.height() / 2);
+        toEllipse.scale(m_size.width() / 2, m_size.height() / 2);
+        QBrush brush(fade);
+        brush.setTransform(toEllipse);
+        painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        painter.fillRect(rect(), brush);
+        return image;
+    }
 
-private:
     QQuickWindow *m_window;
     QPointer<QSGTextureProvider> m_provider;
     QSizeF m_size;
     QRectF m_pictureRect;
     qreal m_radius = 0;
+    qreal m_softEdge = 0;
+    QImage m_faded;
+    qint64 m_fadedKey = 0;
 };
 
 } // namespace
@@ -129,6 +175,15 @@ void ShapedPicture::setPictureRect(const QRectF &rect)
     update();
 }
 
+void ShapedPicture::setSoftEdge(qreal softEdge)
+{
+    if (qFuzzyCompare(m_softEdge, softEdge))
+        return;
+    m_softEdge = softEdge;
+    emit softEdgeChanged();
+    update();
+}
+
 void ShapedPicture::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
     QQuickItem::geometryChange(newGeometry, oldGeometry);
@@ -156,6 +211,6 @@ QSGNode *ShapedPicture::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
     auto *node = static_cast<ShapedPictureNode *>(oldNode);
     if (!node)
         node = new ShapedPictureNode(win);
-    node->update(provider, size(), m_pictureRect, m_radius);
+    node->update(provider, size(), m_pictureRect, m_radius, m_softEdge);
     return node;
 }

@@ -8,7 +8,8 @@ class QSGTextureProvider;
 
 // The picture of another item (an Image, a ShaderEffectSource) drawn again cut to a shape that
 // fills this item: a rounded rectangle of radius, an ellipse once the radius reaches half the
-// shorter side, its edge antialiased. pictureRect is where the whole picture lies, in this item's
+// shorter side, its edge antialiased; an ellipse may fade out over its last softEdge pixels
+// inside the rim instead. pictureRect is where the whole picture lies, in this item's
 // coordinates (the item's own rectangle while it is empty), so that a picture scaled and cropped
 // by its item is cut where it shows.
 //
@@ -21,6 +22,7 @@ class ShapedPicture : public QQuickItem
     Q_PROPERTY(QQuickItem *sourceItem READ sourceItem WRITE setSourceItem NOTIFY sourceItemChanged)
     Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY radiusChanged)
     Q_PROPERTY(QRectF pictureRect READ pictureRect WRITE setPictureRect NOTIFY pictureRectChanged)
+    Q_PROPERTY(qreal softEdge READ softEdge WRITE setSoftEdge NOTIFY softEdgeChanged)
 
 public:
     explicit ShapedPicture(QQuickItem *parent = nullptr);
@@ -31,11 +33,14 @@ public:
     void setRadius(qreal radius);
     QRectF pictureRect() const { return m_pictureRect; }
     void setPictureRect(const QRectF &rect);
+    qreal softEdge() const { return m_softEdge; }
+    void setSoftEdge(qreal softEdge);
 
 signals:
     void sourceItemChanged();
     void radiusChanged();
     void pictureRectChanged();
+    void softEdgeChanged();
 
 protected:
     QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *data) override;
@@ -46,4 +51,5 @@ private:
     QPointer<QSGTextureProvider> m_provider;
     qreal m_radius = 0;
     QRectF m_pictureRect;
+    qreal m_softEdge = 0;
 };

@@ -17,7 +17,8 @@ Popup {
     readonly property real shapeRadius: root.shapeSize / 2
     // Where the rim's fade begins, as a share of the radius: 1 px (scaled) inside the rim.
     readonly property real shadeOffset: root.shapeSize > 0 ? 1 - px(2) / root.shapeSize : 0
-    readonly property bool shaderEffects: GraphicsInfo.api !== GraphicsInfo.Software
+    // A popup has no graphics information of its own: its view's.
+    readonly property bool shaderEffects: view.GraphicsInfo.api !== GraphicsInfo.Software
 
     objectName: "photoPreviewPopup"
     width: appWindow ? appWindow.width : 0
@@ -117,6 +118,7 @@ Popup {
             ShapedPicture {
                 sourceItem: view.image
                 radius: Math.max(width, height)
+                softEdge: px(1)
             }
         }
     }

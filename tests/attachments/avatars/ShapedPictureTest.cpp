@@ -1,6 +1,7 @@
 // The shaped picture on the software scene graph (a window of the offscreen platform): a
-// picture of four coloured quadrants cut to a disc and to rounded rectangles, placed by
-// pictureRect, following a new picture, and drawing nothing without a source.
+// picture of four coloured quadrants cut to a disc (hard and with a soft rim) and to rounded
+// rectangles, placed by pictureRect, following a new picture, and drawing nothing without a
+// source.
 
 #include "attachments/avatars/ShapedPicture.h"
 
@@ -114,6 +115,27 @@ private slots:
                  qPrintable(shot.pixelColor(15, 15).name()));
         m_root->update();
         QCOMPARE(m_window->grabWindow().pixelColor(15, 15), shot.pixelColor(15, 15));
+    }
+
+    // A soft rim of 4 px: along the middle row the picture fades in from the rim at x 10 and
+    // shows whole from 4 px inside; the hard rim covers its outermost pixel almost fully.
+    void fadesASoftRim()
+    {
+        QImage shot;
+        QTRY_VERIFY((shot = m_window->grabWindow()).pixelColor(20, 20) == kTopLeft);
+        QVERIFY(shot.pixelColor(10, 30).green() > 200);
+        auto *shaped = m_root->property("shaped").value<QQuickItem *>();
+        shaped->setProperty("softEdge", 4);
+        QTRY_VERIFY((shot = m_window->grabWindow()).pixelColor(10, 30).green() > 200);
+        const auto yellowShare = [&shot](int x) {
+            return shot.pixelColor(x, 30).redF();
+        };
+        QVERIFY2(yellowShare(10) < 0.25, qPrintable(shot.pixelColor(10, 30).name()));
+        QVERIFY2(yellowShare(12) > 0.3 && yellowShare(12) < 0.8,
+                 qPrintable(shot.pixelColor(12, 30).name()));
+        QCOMPARE(shot.pixelColor(15, 30), kBottomLeft);
+        for (int x = 11; x < 15; ++x)
+            QVERIFY(yellowShare(x) >= yellowShare(x - 1));
     }
 
     // A small radius keeps the corners but their outermost pixel; no radius is the square.
