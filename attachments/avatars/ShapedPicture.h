@@ -15,7 +15,8 @@ class QSGTextureProvider;
 //
 // For the software scene graph, which draws no shader masks: there it paints the picture with a
 // brush of it through the shape. Other scene graphs mask with shaders: there it draws nothing.
-// The source item is usually invisible; it still provides its picture.
+// The source item is usually invisible; it still provides its picture. A layer or a
+// ShaderEffectSource as the source must not mirror its picture (textureMirroring: NoMirroring).
 class ShapedPicture : public QQuickItem
 {
     Q_OBJECT

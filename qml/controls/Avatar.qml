@@ -42,6 +42,8 @@ Item {
         radius: root.shaderEffects ? width / 2 : 0
         visible: root.source === "" && root.shaderEffects
         layer.enabled: root.source === "" && !root.shaderEffects
+        // ShapedPicture draws the layer's picture as it stands.
+        layer.textureMirroring: ShaderEffectSource.NoMirroring
         gradient: Gradient {
             GradientStop {
                 position: 0.0

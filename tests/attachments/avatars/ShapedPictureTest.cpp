@@ -189,6 +189,33 @@ private slots:
         QTRY_COMPARE(m_window->grabWindow().pixelColor(30, 30), kBackground);
     }
 
+    // An invisible layered item as the source: its layer is drawn for the picture, upright.
+    void drawsAnInvisibleLayer()
+    {
+        QQmlComponent component(&m_engine);
+        component.setData("import QtQuick\n"
+                          "import test.shaped\n"
+                          "Item {\n"
+                          "  width: 60; height: 60\n"
+                          "  Rectangle { id: layered; width: 40; height: 40; visible: false;\n"
+                          "    layer.enabled: true;\n"
+                          "    layer.textureMirroring: ShaderEffectSource.NoMirroring\n"
+                          "    Rectangle { width: 40; height: 20; color: 'red' }\n"
+                          "    Rectangle { y: 20; width: 40; height: 20; color: 'blue' } }\n"
+                          "  ShapedPicture { x: 10; y: 10; width: 40; height: 40;\n"
+                          "                  sourceItem: layered; radius: 20 }\n"
+                          "}\n",
+                          QUrl());
+        std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem *>(component.create()));
+        QVERIFY2(root, qPrintable(component.errorString()));
+        m_root->setVisible(false);
+        root->setParentItem(m_window->contentItem());
+        QImage shot;
+        QTRY_VERIFY((shot = m_window->grabWindow()).pixelColor(30, 15) == QColor(Qt::red));
+        QCOMPARE(shot.pixelColor(30, 45), QColor(Qt::blue));
+        QCOMPARE(shot.pixelColor(11, 11), kBackground);
+    }
+
 private:
     QTemporaryDir m_dir;
     QString m_picture;
