@@ -58,12 +58,14 @@ public:
         auto *painter = static_cast<QPainter *>(m_window->rendererInterface()->getResource(
             m_window, QSGRendererInterface::PainterResource));
         const QPixmap pixmap = softwarePixmap(m_provider ? m_provider->texture() : nullptr);
-        if (!painter || pixmap.isNull() || m_size.isEmpty())
+        // The region is the node's rectangle cut by every clip above it: empty when nothing of
+        // it shows (scrolled out of a list).
+        const QRegion *clip = state->clipRegion();
+        if (!painter || pixmap.isNull() || m_size.isEmpty() || (clip && clip->isEmpty()))
             return;
         painter->save();
         // The clip is in device coordinates: set before the item's transform.
-        const QRegion *clip = state->clipRegion();
-        if (clip && !clip->isEmpty())
+        if (clip)
             painter->setClipRegion(*clip, Qt::IntersectClip);
         painter->setTransform(matrix()->toTransform());
         painter->setOpacity(inheritedOpacity());

@@ -189,6 +189,47 @@ private slots:
         QTRY_COMPARE(m_window->grabWindow().pixelColor(30, 30), kBackground);
     }
 
+    // Inside an item that clips (a list scrolled): nothing is drawn outside the clip, also
+    // when the shape lies wholly outside it.
+    void keepsToTheClip_data()
+    {
+        QTest::addColumn<int>("clipY");
+        QTest::newRow("clipped through the middle") << 30;
+        QTest::newRow("wholly outside") << 50;
+    }
+
+    void keepsToTheClip()
+    {
+        QFETCH(int, clipY);
+        QQmlComponent component(&m_engine);
+        component.setData(
+            QStringLiteral("import QtQuick\n"
+                           "import test.shaped\n"
+                           "Item {\n"
+                           "  width: 60; height: 60\n"
+                           "  Image { id: image; source: '%1'; visible: false }\n"
+                           "  Item { y: %2; width: 60; height: 60 - y; clip: true\n"
+                           "    ShapedPicture { x: 10; y: 10 - parent.y; width: 40; height: 40;\n"
+                           "                    sourceItem: image; radius: 20 } }\n"
+                           "}\n")
+                .arg(QUrl::fromLocalFile(m_picture).toString())
+                .arg(clipY)
+                .toUtf8(),
+            QUrl());
+        std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem *>(component.create()));
+        QVERIFY2(root, qPrintable(component.errorString()));
+        m_root->setVisible(false);
+        root->setParentItem(m_window->contentItem());
+        QImage shot;
+        if (clipY < 50)
+            QTRY_VERIFY((shot = m_window->grabWindow()).pixelColor(40, 40) == kBottomRight);
+        else
+            QTest::qWait(100);
+        shot = m_window->grabWindow();
+        for (int y = 0; y < clipY; ++y)
+            QCOMPARE(shot.pixelColor(30, y), kBackground);
+    }
+
     // An invisible layered item as the source: its layer is drawn for the picture, upright.
     void drawsAnInvisibleLayer()
     {
