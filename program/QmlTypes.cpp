@@ -12,6 +12,8 @@
 #include "app/updater/ApplicationUpdater.h"
 #include "attachments/FileManager.h"
 #include "attachments/avatars/AvatarStorage.h"
+#include "attachments/avatars/RoundedShadow.h"
+#include "attachments/avatars/ShapedPicture.h"
 #include "attachments/avatars/VectorImage.h"
 #include "attachments/media/CompressionParameters.h"
 #include "attachments/media/MediaCompressor.h"
@@ -128,6 +130,8 @@ void registerAll(const std::shared_ptr<const QmlSingletons> &singletons, bool wi
     registerUncreatable<notifications::INotificationManager>("NotificationManager",
                                                              "Use Messenger.notifications");
     qmlRegisterType<VectorImage>(kModule, 1, 0, "VectorImage");
+    qmlRegisterType<ShapedPicture>(kModule, 1, 0, "ShapedPicture");
+    qmlRegisterType<RoundedShadow>(kModule, 1, 0, "RoundedShadow");
     qmlRegisterUncreatableMetaObject(MediaPlayback::staticMetaObject, kModule, 1, 0,
                                      "MediaPlayback", QString());
     registerSingleton("NotificationManagerOld", singletons, &QmlSingletons::notificationQueue);

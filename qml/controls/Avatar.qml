@@ -6,7 +6,10 @@ import dwel.vorlane
 // Without an image: a disc in the owner's colour pair, darker towards the bottom, with the
 // owner's initials in white. With one: the image decoded at the avatar's size and cut to the
 // inscribed circle, or shown square when avatarCircleMask is false. The circle is a shader
-// effect; the software scene graph, which draws none, clips the image to the avatar's square.
+// effect; the software scene graph, which draws none, paints the image through the circle
+// (ShapedPicture) and composes no layer of the whole (its layers have no transparency); there
+// the disc, which it would draw unsmoothed, is a square of the gradient in a layer of its own,
+// cut to the circle the same way.
 // Disc and circle stand half a pixel inside the layer: their antialiased rim would otherwise be
 // cut at its edges, flattening the circle where it touches them.
 Item {
@@ -19,11 +22,12 @@ Item {
     property string source: ""
     readonly property alias imageStatus: avatarImage.status
     property bool avatarCircleMask: true
-    // False on the software scene graph, where the image is clipped to the square instead.
+    // False on the software scene graph, where a ShapedPicture draws the circle instead.
     readonly property bool shaderEffects: GraphicsInfo.api !== GraphicsInfo.Software
-    readonly property bool __masked: root.avatarCircleMask && root.shaderEffects && root.source !== ""
+    readonly property bool __round: root.avatarCircleMask && root.source !== ""
+    readonly property bool __masked: root.__round && root.shaderEffects
 
-    layer.enabled: true
+    layer.enabled: root.shaderEffects
 
     Rectangle {
         id: rectDefaultAvatarRect
@@ -31,12 +35,15 @@ Item {
         readonly property var avatarGradientColors: AvatarColors.getAvatarColor(root.color)
 
         objectName: "avatarDisc"
-        x: 0.5
-        y: 0.5
-        width: root.width - 1
-        height: root.height - 1
-        radius: width / 2
-        visible: root.source === ""
+        x: root.shaderEffects ? 0.5 : 0
+        y: root.shaderEffects ? 0.5 : 0
+        width: root.shaderEffects ? root.width - 1 : root.width
+        height: root.shaderEffects ? root.height - 1 : root.height
+        radius: root.shaderEffects ? width / 2 : 0
+        visible: root.source === "" && root.shaderEffects
+        layer.enabled: root.source === "" && !root.shaderEffects
+        // ShapedPicture draws the layer's picture as it stands.
+        layer.textureMirroring: ShaderEffectSource.NoMirroring
         gradient: Gradient {
             GradientStop {
                 position: 0.0
@@ -49,6 +56,15 @@ Item {
         }
     }
 
+    ShapedPicture {
+        objectName: "avatarDiscPicture"
+        anchors.fill: parent
+        anchors.margins: 0.5
+        sourceItem: rectDefaultAvatarRect
+        radius: width / 2
+        visible: root.source === "" && !root.shaderEffects
+    }
+
     Text {
         objectName: "avatarInitials"
         anchors.centerIn: parent
@@ -59,21 +75,16 @@ Item {
         text: Utils.initials(root.name)
     }
 
-    Item {
+    Image {
+        id: avatarImage
+
+        objectName: "avatarImage"
         anchors.fill: parent
-        clip: !root.shaderEffects
-
-        Image {
-            id: avatarImage
-
-            objectName: "avatarImage"
-            anchors.fill: parent
-            asynchronous: true
-            source: root.source
-            sourceSize.width: root.width
-            sourceSize.height: root.height
-            visible: !root.avatarCircleMask || !root.shaderEffects
-        }
+        asynchronous: true
+        source: root.source
+        sourceSize.width: root.width
+        sourceSize.height: root.height
+        visible: !root.__round
     }
 
     Rectangle {
@@ -97,5 +108,15 @@ Item {
             source: avatarImage
             maskSource: circle
         }
+    }
+
+    ShapedPicture {
+        objectName: "avatarShapedPicture"
+        anchors.fill: parent
+        anchors.margins: 0.5
+        sourceItem: avatarImage
+        radius: width / 2
+        pictureRect: Qt.rect(-0.5, -0.5, root.width, root.height)
+        visible: root.__round && !root.shaderEffects
     }
 }

@@ -1,14 +1,17 @@
 import QtQuick
+import dwel.vorlane
 
 // A picture shown blurred, optionally with round corners: blur is the share (0..1) of blurMax,
 // the blur radius in pixels at full strength. The blurred picture fills the item; its edges do
-// not fade out. The software scene graph draws no shader effects: there the picture shows sharp,
-// clipped to the item's square.
+// not fade out. The software scene graph draws no shader effects: there the picture is decoded
+// at a size reduced by a third of the blur radius and stretched back smoothly, which blurs it
+// about as much, and a ShapedPicture draws its round corners.
 Item {
     id: root
 
     property alias source: image.source
-    property alias sourceSize: image.sourceSize
+    // The size the picture is decoded at without a blur (the item's own size while empty).
+    property size sourceSize
     property alias fillMode: image.fillMode
     property alias asynchronous: image.asynchronous
     property alias cache: image.cache
@@ -21,6 +24,13 @@ Item {
     readonly property real blurRadius: Math.max(0, Math.min(1, root.blur)) * Math.max(0, root.blurMax)
     // A sharp square picture needs no effect.
     readonly property bool __effect: root.shaderEffects && (root.blurRadius > 0 || root.radius > 0)
+    readonly property real __reduction: root.shaderEffects ? 1 : Math.max(1, root.blurRadius / 3)
+    readonly property bool __shaped: !root.shaderEffects && root.radius > 0
+
+    // One side of the reduced decoding size: of the source size, else of the item.
+    function __reduced(source: real, side: real): int {
+        return Math.max(1, Math.round((source > 0 ? source : side) / root.__reduction))
+    }
 
     implicitWidth: image.implicitWidth
     implicitHeight: image.implicitHeight
@@ -32,7 +42,20 @@ Item {
         objectName: "blurredImageSource"
         anchors.fill: parent
         fillMode: Image.PreserveAspectCrop
-        visible: !root.__effect
+        visible: !root.__effect && !root.__shaped
+        sourceSize.width: root.__reduction > 1 ? root.__reduced(root.sourceSize.width, root.width)
+                                               : root.sourceSize.width
+        sourceSize.height: root.__reduction > 1 ? root.__reduced(root.sourceSize.height, root.height)
+                                                : root.sourceSize.height
+    }
+
+    ShapedPicture {
+        anchors.fill: parent
+        visible: root.__shaped
+        sourceItem: image
+        radius: Math.min(root.radius, width / 2, height / 2)
+        pictureRect: Qt.rect((width - image.paintedWidth) / 2, (height - image.paintedHeight) / 2,
+                             image.paintedWidth, image.paintedHeight)
     }
 
     BlurLayer {

@@ -5,7 +5,8 @@ import dwel.vorlane
 
 // One picture over the whole window, zoomed by the standard keys or the wheel and panned by
 // dragging; with rounded, shown as a disc with a soft rim of 1 px (scaled) at every zoom, the
-// way avatars show. Escape or the close button closes it.
+// way avatars show. Escape or the close button closes it. The disc is a shader mask; the
+// software scene graph, which draws none, paints the picture through the disc (ShapedPicture).
 Popup {
     id: root
 
@@ -16,6 +17,8 @@ Popup {
     readonly property real shapeRadius: root.shapeSize / 2
     // Where the rim's fade begins, as a share of the radius: 1 px (scaled) inside the rim.
     readonly property real shadeOffset: root.shapeSize > 0 ? 1 - px(2) / root.shapeSize : 0
+    // A popup has no graphics information of its own: its view's.
+    readonly property bool shaderEffects: view.GraphicsInfo.api !== GraphicsInfo.Software
 
     objectName: "photoPreviewPopup"
     width: appWindow ? appWindow.width : 0
@@ -52,7 +55,7 @@ Popup {
             height: root.shapeSize
             visible: false
             antialiasing: true
-            layer.enabled: root.rounded && root.shapeSize > 0
+            layer.enabled: root.rounded && root.shapeSize > 0 && root.shaderEffects
             layer.smooth: true
             layer.samples: 4
 
@@ -89,7 +92,7 @@ Popup {
                 }
             }
         }
-        GE.OpacityMask {
+        Loader {
             objectName: "photoPreviewRound"
             parent: view.content
             x: (view.content.width - width) / 2
@@ -97,9 +100,26 @@ Popup {
             width: root.shapeSize
             height: view.image.height * view.image.scale
             visible: root.rounded && root.shapeSize > 0
-            antialiasing: true
-            source: view.image
-            maskSource: shape
+            active: root.rounded
+            sourceComponent: root.shaderEffects ? shaderRound : paintedRound
+        }
+        Component {
+            id: shaderRound
+
+            GE.OpacityMask {
+                antialiasing: true
+                source: view.image
+                maskSource: shape
+            }
+        }
+        Component {
+            id: paintedRound
+
+            ShapedPicture {
+                sourceItem: view.image
+                radius: Math.max(width, height)
+                softEdge: px(1)
+            }
         }
     }
 

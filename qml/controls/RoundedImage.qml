@@ -1,10 +1,12 @@
 import QtQuick
 import Qt5Compat.GraphicalEffects as GE
+import dwel.vorlane
 
 // A picture whose painted area has round corners: the image is shown through a mask holding a
 // rounded rectangle over exactly the part the fill mode paints (the whole item for Stretch and
 // PreserveAspectCrop, the centred fitted picture for PreserveAspectFit). The software scene
-// graph draws no masks: there the picture is clipped to the item's square.
+// graph draws no shader masks: there a ShapedPicture paints the picture through the same
+// rounded rectangle.
 Item {
     id: root
 
@@ -22,6 +24,7 @@ Item {
     // False on the software scene graph.
     readonly property bool shaderEffects: GraphicsInfo.api !== GraphicsInfo.Software
     readonly property bool masked: root.shaderEffects && root.radius > 0
+    readonly property bool __shapeMasked: !root.shaderEffects && root.radius > 0
 
     implicitWidth: image.implicitWidth
     implicitHeight: image.implicitHeight
@@ -33,7 +36,7 @@ Item {
         objectName: "roundedImageSource"
         anchors.fill: parent
         fillMode: Image.PreserveAspectCrop
-        visible: !root.masked
+        visible: !root.masked && !root.__shapeMasked
     }
 
     Item {
@@ -44,6 +47,8 @@ Item {
         layer.enabled: root.masked
 
         Rectangle {
+            id: paintedArea
+
             x: (root.width - width) / 2
             y: (root.height - height) / 2
             width: Math.min(root.width, image.paintedWidth)
@@ -60,5 +65,20 @@ Item {
         source: image
         maskSource: mask
         visible: root.masked
+    }
+
+    ShapedPicture {
+        objectName: "roundedImageShapedPicture"
+        x: paintedArea.x
+        y: paintedArea.y
+        width: paintedArea.width
+        height: paintedArea.height
+        visible: root.__shapeMasked
+        sourceItem: image
+        radius: paintedArea.radius
+        // The whole picture as the image paints it, centred (and cropped) on the item.
+        pictureRect: Qt.rect((root.width - image.paintedWidth) / 2 - x,
+                             (root.height - image.paintedHeight) / 2 - y, image.paintedWidth,
+                             image.paintedHeight)
     }
 }

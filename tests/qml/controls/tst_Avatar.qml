@@ -4,8 +4,8 @@ import dwel.vorlane
 import vorlane.test
 
 // The avatar: a disc in a colour pair of the palette with the owner's initials, or the image,
-// and the palette itself. Offscreen there are no shader effects, so the image is clipped to the
-// avatar's square (tests/qml/controlsscreens checks the circle).
+// and the palette itself. Offscreen there are no shader effects, so a ShapedPicture draws the
+// circle (tests/qml/controlsscreens checks its pixels on both scene graphs).
 TestHost {
     id: host
 
@@ -36,6 +36,13 @@ TestHost {
             const found = findChild(avatar, name)
             verify(found !== null, name)
             return found
+        }
+
+        // Offscreen (the software scene graph) the disc is its gradient's square cut by a
+        // ShapedPicture.
+        function discShown() {
+            verify(!part("avatarDisc").visible)
+            return part("avatarDiscPicture").visible
         }
 
         function discColours() {
@@ -124,7 +131,7 @@ TestHost {
             compare(initials.text, data.initials)
             compare(initials.textFormat, Text.PlainText)
             compare(String(initials.color), "#ffffff")
-            verify(part("avatarDisc").visible)
+            verify(discShown())
             fuzzyCompare(initials.x + initials.width / 2, avatar.width / 2, 1)
             fuzzyCompare(initials.y + initials.height / 2, avatar.height / 2, 1)
         }
@@ -164,15 +171,19 @@ TestHost {
 
         function test_disc() {
             avatar.color = 4
-            // Half a pixel inside the avatar's square on each side, for the antialiased rim.
             const disc = part("avatarDisc")
-            compare(disc.radius, 19.5)
+            const picture = part("avatarDiscPicture")
+            compare(picture.sourceItem, disc)
+            verify(disc.layer.enabled)
+            compare(picture.radius, 19.5)
             compare(discColours(), ["#99b0ff", "#4870ff"])
             avatar.width = 64
             avatar.height = 64
-            compare(disc.x, 0.5)
-            compare(disc.width, 63)
-            compare(disc.radius, 31.5)
+            compare(Qt.rect(disc.x, disc.y, disc.width, disc.height), Qt.rect(0, 0, 64, 64))
+            compare(disc.radius, 0)
+            compare(picture.radius, 31.5)
+            avatar.source = Qt.resolvedUrl("quadrants.svg")
+            verify(!disc.layer.enabled)
         }
 
         // The image replaces the disc once given, is decoded at the avatar's size, and an empty
@@ -181,14 +192,16 @@ TestHost {
             avatar.name = "Ann Lee"
             avatar.source = Qt.resolvedUrl("quadrants.svg")
             const image = part("avatarImage")
-            verify(!part("avatarDisc").visible)
+            verify(!discShown())
             tryCompare(avatar, "imageStatus", Image.Ready)
             compare(image.sourceSize, Qt.size(40, 40))
             verify(!avatar.shaderEffects)
-            verify(image.visible)
+            verify(!image.visible)
             verify(!part("avatarMask").visible)
+            verify(part("avatarShapedPicture").visible)
+            verify(!avatar.layer.enabled)
             avatar.source = ""
-            verify(part("avatarDisc").visible)
+            verify(discShown())
             compare(part("avatarInitials").text, "AL")
         }
 
@@ -197,7 +210,7 @@ TestHost {
             ignoreWarning(/missing\.png/)
             avatar.source = Qt.resolvedUrl("missing.png")
             tryCompare(avatar, "imageStatus", Image.Error)
-            verify(!part("avatarDisc").visible)
+            verify(!discShown())
             verify(part("avatarInitials").visible)
         }
 
@@ -207,6 +220,7 @@ TestHost {
             tryCompare(avatar, "imageStatus", Image.Ready)
             verify(part("avatarImage").visible)
             verify(!part("avatarMask").visible)
+            verify(!part("avatarShapedPicture").visible)
         }
     }
 }

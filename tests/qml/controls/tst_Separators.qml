@@ -97,26 +97,32 @@ TestHost {
             compare(shadow.height, card.height)
         }
 
+        // Offscreen (the software scene graph) the shadow is a picture around its rectangle.
         function test_shadowCornersFollowTheRadius() {
-            const glow = card.shadow.children[0]
+            const picture = findChild(card, "shadowPicture")
+            verify(picture !== null)
             card.radius = 12
             compare(card.shadow.radius, 12)
-            compare(glow.cornerRadius, 12 + px(20))
+            compare(picture.radius, 12)
             card.shadow.blur = px(10)
-            compare(glow.glowRadius, px(10))
-            compare(glow.cornerRadius, 12 + px(10))
+            compare(picture.blur, px(10))
+            card.shadow.spread = 3
+            compare(picture.radius, 15)
+            card.shadow.spread = 0
             card.radius = 0
             card.shadow.blur = px(20)
-            compare(glow.cornerRadius, px(20))
+            compare(picture.radius, 0)
         }
 
         function test_shadowOffsetAndSpread() {
-            const glow = card.shadow.children[0]
-            compare(Qt.rect(glow.x, glow.y, glow.width, glow.height),
-                    Qt.rect(0, px(4), card.width, card.height))
+            const picture = findChild(card, "shadowPicture")
+            const blur = px(20)
+            compare(Qt.rect(picture.x, picture.y, picture.width, picture.height),
+                    Qt.rect(-blur, px(4) - blur, card.width + 2 * blur, card.height + 2 * blur))
             card.shadow.spread = 3
-            compare(Qt.rect(glow.x, glow.y, glow.width, glow.height),
-                    Qt.rect(-3, px(4) - 3, card.width + 6, card.height + 6))
+            compare(Qt.rect(picture.x, picture.y, picture.width, picture.height),
+                    Qt.rect(-3 - blur, px(4) - 3 - blur, card.width + 6 + 2 * blur,
+                            card.height + 6 + 2 * blur))
             card.shadow.spread = 0
         }
 
@@ -127,7 +133,7 @@ TestHost {
             compare(String(card.shadowColor), "#0000ff")
             card.shadowColor = "#00FF00"
             compare(String(card.shadow.color), "#00ff00")
-            compare(String(card.shadow.children[0].color), "#00ff00")
+            compare(String(findChild(card, "shadowPicture").color), "#00ff00")
             card.shadowColor = Qt.rgba(0, 0, 0, 0.5)
         }
     }

@@ -182,7 +182,8 @@ TestHost {
                 taken.push(Probe.at(item, 8 + 7, 8 + 14, Probe.over(icon[2], icon[3], icon[4]), icon[0] + " " + icon[1] + " icon"))
             }
             // The chip's background at rest, as a wash while hovered and pressed, and at rest
-            // colour "transparent" while disabled; nothing beneath the others.
+            // colour "transparent" while disabled; nothing beneath the others. The software scene
+            // graph rounds a faint wash by a unit more than OpenGL.
             const backgrounds = [["chip", "rest", lower, 1],
                                  ["chip", "hovered", Theme.surfaceButtonStatusTertiaryPrimaryHoverColor, 0.1],
                                  ["chip", "pressed", Theme.surfaceButtonStatusTertiaryPrimaryPressedColor, 0.05],
@@ -190,7 +191,7 @@ TestHost {
             for (const background of backgrounds) {
                 const item = tool(background[0], background[1])
                 taken.push(Probe.at(item, 20, 4, Probe.over(background[2], background[3], bg), background[0] + " "
-                                    + background[1] + " background"))
+                                    + background[1] + " background", 3))
             }
             // The tiles: the lower surface, faded to 0.7 while pressed and to 0.3 when disabled.
             for (const tile of [["chat", 1], ["pressed", 0.7], ["disabled", 0.3]]) {

@@ -178,8 +178,13 @@ public:
         if (!qmlRegisterMediaPlayer({QStringLiteral(VORLANE_MEDIA_PLAYER_DIR)}))
             return false;
 
+        // A run on the software scene graph keeps its pictures beside those of OpenGL's.
+        const QString screens = QStringLiteral(VORLANE_SCREENS_DIR)
+            + (qEnvironmentVariable("QT_QUICK_BACKEND") == QLatin1String("software")
+                   ? QStringLiteral("/software")
+                   : QString());
         m_tools = new RigTools(
-            QStringLiteral(VORLANE_SCREENS_DIR), [this] { resetFakes(); }, this);
+            screens, [this] { resetFakes(); }, this);
         m_records = new TestRecords(database, this);
         m_layoutCheck = new LayoutCheck(this);
         m_languageCheck = new LanguageCheck(QStringLiteral(VORLANE_TRANSLATIONS_DIR), this);
