@@ -5,7 +5,7 @@ import dwel.vorlane
 // A card of the dashboard: a rounded surface with a soft shadow that lays its children out in a
 // column inside margins; the whole card acts as one button while clickable (the pointer, Tab,
 // and Return, Enter or Space on it). A child that must cover the whole card sets its parent to
-// rootItem.
+// rootItem; the column is drawn above it.
 ShadowRectangle {
     id: card
 
@@ -54,6 +54,8 @@ ShadowRectangle {
         anchors.topMargin: card.topMargin
         anchors.leftMargin: card.leftMargin
         anchors.rightMargin: card.rightMargin
+        // Above a child of rootItem that covers the card.
+        z: 1
         spacing: card.spacing
     }
 }

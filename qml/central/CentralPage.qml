@@ -371,6 +371,10 @@ Page {
                 parent: card.rootItem
                 anchors.fill: parent
                 radius: card.radius
+                // Opaque, so that the software scene graph cuts it to the card's corners too.
+                color: card.color
+                border.width: card.border.width
+                border.color: card.border.color
 
                 Rectangle {
                     // In the trailing corner.
@@ -443,6 +447,10 @@ Page {
                 parent: card.rootItem
                 anchors.fill: parent
                 radius: card.radius
+                // Opaque, so that the software scene graph cuts it to the card's corners too.
+                color: card.color
+                border.width: card.border.width
+                border.color: card.border.color
 
                 Rectangle {
                     id: outerCircle
