@@ -157,8 +157,7 @@ QImage VideoFrameConverter::picture(const QVideoFrame &frame)
     QImage picture(width, height, source->picture);
     uint8_t *const out[4] = {picture.bits(), nullptr, nullptr, nullptr};
     const int outStrides[4] = {int(picture.bytesPerLine()), 0, 0, 0};
-    const int rows
-        = picture.isNull()
+    const int rows = picture.isNull()
         ? 0
         : sws_scale(scaler, planes.data(), strides.data(), 0, height, out, outStrides);
     mapped.unmap();
@@ -182,22 +181,21 @@ SwsContext *VideoFrameConverter::scalerFor(const Setup &setup, int sourceFormat)
     const int height = setup.size.height();
     // RGB32 is BGRA in memory on little-endian machines: FFmpeg's native-endian AV_PIX_FMT_RGB32.
     m_scaler.reset(sws_getCachedContext(m_scaler.release(), width, height, format, width, height,
-                                        AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr,
-                                        nullptr));
+                                        AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr));
     m_setup = setup;
     if (!m_scaler) {
-        qCWarning(lcVideoFrameConverter) << "picture"
-                                         << "No scaler for the video format" << setup.format
-                                         << setup.size;
+        qCWarning(lcVideoFrameConverter)
+            << "scalerFor"
+            << "No scaler for the video format" << setup.format << setup.size;
         return nullptr;
     }
     if (!isRgb(format)) {
         // Grey frames are full range unless they say otherwise, as swscale takes them.
         const bool full = setup.colorRange == QVideoFrameFormat::ColorRange_Full
             || (isGrey(format) && setup.colorRange == QVideoFrameFormat::ColorRange_Unknown);
-        sws_setColorspaceDetails(m_scaler.get(), sws_getCoefficients(colorSpaceOf(setup.colorSpace)),
-                                 full, sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16,
-                                 1 << 16);
+        sws_setColorspaceDetails(m_scaler.get(),
+                                 sws_getCoefficients(colorSpaceOf(setup.colorSpace)), full,
+                                 sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
     }
     return m_scaler.get();
 }
