@@ -10,10 +10,10 @@ class QVideoFrame;
 struct SwsContext;
 
 // Video frames as pictures, converted on the CPU by libswscale (QVideoFrame::toImage() would make
-// a GL context for it): the 32-bit RGB formats, 8-bit grey, YUV planar 4:2:0 (8 and 10 bits) and
-// 4:2:2, semi-planar 4:2:0 (8, 10 and 16 bits) and packed 4:2:2, by the frame's matrix (BT.601,
-// BT.709 or BT.2020) and range. Other formats give a null picture and one log line each. Keeps
-// the scaler of the last frame for the next one of the same size and format; one thread at a time.
+// a GL context for it): the 32-bit RGB formats, 8- and 16-bit grey, YUV planar 4:2:0 (8 and 10
+// bits) and 4:2:2, semi-planar 4:2:0 (8, 10 and 16 bits) and packed 4:2:2, by the frame's matrix
+// (BT.601, BT.709 or BT.2020) and range. Other formats give a null picture and one log line each.
+// Keeps the scaler while the frames' format, size, matrix and range stay; one thread at a time.
 class VideoFrameConverter
 {
 public:
