@@ -79,9 +79,10 @@ private slots:
         QVERIFY(!libraries.isEmpty());
         for (const QString &later :
              {QStringLiteral("libavcodec"), QStringLiteral("libavformat"),
-              QStringLiteral("libQt6WebEngine"), QStringLiteral("libQt6WebChannel"),
-              QStringLiteral("libQt6Multimedia"), QStringLiteral("libquickmultimediaplugin"),
-              QStringLiteral("libvorlane_media_player"), QStringLiteral("libpulse")})
+              QStringLiteral("libswscale"), QStringLiteral("libQt6WebEngine"),
+              QStringLiteral("libQt6WebChannel"), QStringLiteral("libQt6Multimedia"),
+              QStringLiteral("libquickmultimediaplugin"), QStringLiteral("libvorlane_media_player"),
+              QStringLiteral("libpulse")})
             QVERIFY2(!libraries.join(QLatin1Char(' ')).contains(later), qPrintable(later));
     }
 

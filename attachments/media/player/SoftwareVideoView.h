@@ -1,5 +1,7 @@
 #pragma once
 
+#include "attachments/media/player/VideoFrameConverter.h"
+
 #include <QMutex>
 #include <QQuickPaintedItem>
 #include <QVideoFrame>
@@ -25,16 +27,12 @@ public:
     // Where a picture of that size goes inside box: as large as fits, centred.
     static QRectF fitted(const QSizeF &picture, const QRectF &box);
 
-    // The frame as a picture, converted here on the CPU (QVideoFrame::toImage() would make a GL
-    // context for it): the 32-bit RGB formats, and YUV planar 4:2:0 and 4:2:2, semi-planar 4:2:0
-    // (8, 10 and 16 bits) and packed 4:2:2, by the BT.601 or BT.709 matrix in video or full
-    // range. A null image for the other formats.
-    static QImage picture(const QVideoFrame &frame);
-
 private:
     void fillOutput();
 
     // Painted on the render thread where the render loop has one.
     mutable QMutex m_mutex;
     QVideoFrame m_frame;
+    // Used by paint() alone.
+    VideoFrameConverter m_converter;
 };
