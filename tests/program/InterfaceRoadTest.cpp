@@ -518,6 +518,10 @@ QList<Step> steps(const QString &language)
              messageMenu(kA, kHello, QStringLiteral("editItem")),
              waitFor(kA, QStringLiteral("messageField"), QStringLiteral("text"), kHello,
                      QStringLiteral("textBox")),
+             // The menu's window has the keyboard until it has closed: the field has its focus
+             // once the main window has it again.
+             waitFor(kA, QStringLiteral("messageField"), QStringLiteral("activeFocus"), true,
+                     QStringLiteral("textBox")),
              key(kA, QStringLiteral("End")), type(kA, QStringLiteral(", edited")),
              check(kA, QStringLiteral("the edited text is typed"),
                    [](RoadInstance &a, Road &road) {
