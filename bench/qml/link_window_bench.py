@@ -112,15 +112,28 @@ def frame_intervals(folder, first_ms, last_ms):
     frame after a stall counts its gap from the frame before it, drawn while the spinner still
     turned."""
     found = []
+    # The software scene graph's threaded loop times nothing itself: the gap between the starts
+    # of two frames is read from its render thread's lines.
+    started_ms = None
     for path in sorted(glob.glob(os.path.join(folder, "vorlane.log*"))):
         with open(path, errors="replace") as log:
             for line in log:
                 match = scroll_bench.LINE.match(line)
-                if not match or match.group(3) is None:
-                    continue
-                at_ms = log_ms(line)
+                if match and match.group(3) is not None:
+                    at_ms, interval = log_ms(line), int(match.group(3))
+                elif match and match.group(5) is not None:
+                    at_ms, interval = log_ms(line), int(match.group(5))
+                else:
+                    thread = scroll_bench.THREAD_LINE.match(line)
+                    if not thread or thread.group(2) != "started":
+                        continue
+                    at_ms = log_ms(line)
+                    previous_ms, started_ms = started_ms, at_ms
+                    if previous_ms is None:
+                        continue
+                    interval = round(at_ms - previous_ms)
                 if first_ms <= at_ms <= last_ms:
-                    found.append((at_ms, int(match.group(3))))
+                    found.append((at_ms, interval))
     return found
 
 
