@@ -14,6 +14,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -67,17 +68,18 @@ private slots:
     void init()
     {
         QQmlComponent component(&m_engine);
-        component.setData("import QtQuick\n"
-                          "import test.shaped\n"
-                          "Item {\n"
-                          "  width: 60; height: 60\n"
-                          "  property alias source: image.source\n"
-                          "  property alias shaped: shaped\n"
-                          "  Image { id: image; width: 40; height: 40; visible: false }\n"
-                          "  ShapedPicture { id: shaped; x: 10; y: 10; width: 40; height: 40;\n"
-                          "                  sourceItem: image; radius: 20 }\n"
-                          "}\n",
-                          QUrl());
+        component.setData(
+            "import QtQuick\n"
+            "import test.shaped\n"
+            "Item {\n"
+            "  width: 60; height: 60\n"
+            "  property alias source: image.source\n"
+            "  property alias shaped: shaped\n"
+            "  Image { id: image; width: 40; height: 40; visible: false; cache: false }\n"
+            "  ShapedPicture { id: shaped; x: 10; y: 10; width: 40; height: 40;\n"
+            "                  sourceItem: image; radius: 20 }\n"
+            "}\n",
+            QUrl());
         m_root.reset(qobject_cast<QQuickItem *>(component.create()));
         QVERIFY2(m_root, qPrintable(component.errorString()));
         m_root->setProperty("source", QUrl::fromLocalFile(m_picture));
@@ -93,6 +95,12 @@ private slots:
     void cleanup()
     {
         m_root.reset();
+        // The software scene graph frees the texture of a picture gone from Qt's picture cache
+        // (the pictures here are not cached) at the end of a frame's sync, and never once its
+        // last window is gone: a frame after the items have gone leaves nothing behind at exit.
+        QSignalSpy swapped(m_window.get(), &QQuickWindow::frameSwapped);
+        m_window->update();
+        QVERIFY(swapped.wait());
         m_window.reset();
     }
 
@@ -207,7 +215,7 @@ private slots:
                            "import test.shaped\n"
                            "Item {\n"
                            "  width: 60; height: 60\n"
-                           "  Image { id: image; source: '%1'; visible: false }\n"
+                           "  Image { id: image; source: '%1'; visible: false; cache: false }\n"
                            "  Item { y: %2; width: 60; height: 60 - y; clip: true\n"
                            "    ShapedPicture { x: 10; y: 10 - parent.y; width: 40; height: 40;\n"
                            "                    sourceItem: image; radius: 20 } }\n"
