@@ -110,9 +110,14 @@ bool ProgramRun::waitListening()
 bool ProgramRun::stop(int signal)
 {
     signalProcess(m_process.processId(), signal);
-    if (finish() && m_process.exitCode() == 0)
+    const bool ended = waitEnded();
+    const bool crashed = ended && m_process.exitStatus() == QProcess::CrashExit;
+    if (ended && !crashed && m_process.exitCode() == 0)
         return true;
-    qWarning().noquote() << "exit code" << m_process.exitCode() << "\n"
+    const QString how = !ended ? QStringLiteral("no end within %1 ms").arg(kStartTimeoutMs)
+        : crashed              ? QStringLiteral("ended by a signal")
+                               : QStringLiteral("exit code %1").arg(m_process.exitCode());
+    qWarning().noquote() << how << "\n"
                          << m_process.readAllStandardError() << "\n"
                          << log().right(4000);
     return false;
