@@ -16,6 +16,8 @@
 
 #include <functional>
 
+class QThreadPool;
+
 namespace dwel::persistor {
 
 class FtsTable;
@@ -207,7 +209,8 @@ public:
         QList<QVariant> values;
     };
     using BulkRows = QList<BulkRow>;
-    BulkRows prepareBulk(const ObjectPtrVector &objs) const;
+    // On the threads of pool; Qt's global pool when null.
+    BulkRows prepareBulk(const ObjectPtrVector &objs, QThreadPool *pool = nullptr) const;
     // The row of one record, on the calling thread; no values for an invalid record.
     BulkRow prepareRow(const ObjectPtr &obj) const;
     bool storeBulk(const BulkRows &rows);

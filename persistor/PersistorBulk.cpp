@@ -46,7 +46,7 @@ Persistor::BulkRow Persistor::prepareRow(const ObjectPtr &obj) const
     return row;
 }
 
-Persistor::BulkRows Persistor::prepareBulk(const ObjectPtrVector &objs) const
+Persistor::BulkRows Persistor::prepareBulk(const ObjectPtrVector &objs, QThreadPool *pool) const
 {
     BulkRows rows;
     rows.reserve(objs.size());
@@ -59,13 +59,15 @@ Persistor::BulkRows Persistor::prepareBulk(const ObjectPtrVector &objs) const
     }
     // Slices as tasks of their own: one that no thread has taken when it is waited for runs on the
     // waiting thread, so that a caller holding the pool's only thread still gets its rows.
+    if (!pool)
+        pool = QThreadPool::globalInstance();
     BulkRow *data = rows.data();
-    const qsizetype slices = std::max(1, QThreadPool::globalInstance()->maxThreadCount());
+    const qsizetype slices = std::max(1, pool->maxThreadCount());
     const qsizetype step = (rows.size() + slices - 1) / slices;
     QList<QFuture<void>> tasks;
     for (qsizetype start = 0; start < rows.size(); start += step) {
         const qsizetype end = std::min(rows.size(), start + step);
-        tasks.append(QtConcurrent::run([this, data, start, end] {
+        tasks.append(QtConcurrent::run(pool, [this, data, start, end] {
             for (qsizetype i = start; i < end; ++i)
                 data[i] = prepareRow(data[i].object);
         }));

@@ -13,6 +13,7 @@
 
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace vorlane {
@@ -61,7 +62,7 @@ DatabaseImport::DatabaseImport(SyncManager *sync, Account *account, DatabaseMana
                                NetworkManager *net, AvatarStorage *avatars,
                                const QString &supportPkHash, QObject *parent)
     : QObject(parent), m_sync(sync), m_account(account), m_db(db), m_net(net), m_avatars(avatars),
-      m_supportPkHash(supportPkHash)
+      m_supportPkHash(supportPkHash), m_pool(new QThreadPool(this))
 {
     connect(sync, &SyncManager::databaseImportRequested, this, &DatabaseImport::start);
 }
@@ -88,7 +89,8 @@ void DatabaseImport::start(const QString &filePath)
         QByteArray::fromBase64(m_net->api()->pkHash(), QByteArray::Base64UrlEncoding).toBase64());
     context.supportPkHash = m_supportPkHash;
     context.unknownContactName = MigrationSupport::unknownContactName();
-    m_task = QtConcurrent::run(QThreadPool::globalInstance(), [this, filePath, context] {
+    context.pool = m_pool;
+    m_task = QtConcurrent::run(m_pool, [this, filePath, context] {
         const ImportOutcome outcome = runTask(filePath, context);
         // The PINs' salts and the keys were made here: the pool thread may outlive OpenSSL.
         CryptoEngine::releaseThreadState();

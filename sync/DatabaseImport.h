@@ -18,13 +18,13 @@ class NetworkManager;
 class SyncManager;
 
 // The import of the main device's database that answers the sync manager's
-// databaseImportRequested with finishImport. The stages run as one task on the global thread
-// pool over a backup of the account database, holding its writes step by step (writers of other
-// threads wait at most one step; nothing is refused): a run that fails puts the backup back, so
-// the account database is as before (also without what others wrote meanwhile), and a process
-// killed during the run finds it restored at its next start. The account's fields, avatars and
-// public keys are written only after every stage succeeded; the account and the sync manager are
-// touched on this object's thread only.
+// databaseImportRequested with finishImport. The stages run as one task on a thread pool of
+// their own, beside their row work, over a backup of the account database, holding its writes
+// step by step (writers of other threads wait at most one step; nothing is refused): a run that
+// fails puts the backup back, so the account database is as before (also without what others
+// wrote meanwhile), and a process killed during the run finds it restored at its next start. The
+// account's fields, avatars and public keys are written only after every stage succeeded; the
+// account and the sync manager are touched on this object's thread only.
 //
 // Lives on the sync manager's thread; its destructor waits for a running task.
 class DatabaseImport : public QObject
@@ -56,6 +56,9 @@ private:
     NetworkManager *m_net;
     AvatarStorage *m_avatars;
     QString m_supportPkHash;
+    // The task and its row work; a child, so destroyed after the task has ended, waiting for
+    // what the task left running on it.
+    QThreadPool *m_pool;
     QFuture<void> m_task;
 };
 

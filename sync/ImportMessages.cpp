@@ -55,8 +55,9 @@ class MessageWriter
 public:
     using Write = std::function<bool(BulkRows rows, qsizetype *duplicates)>;
 
-    MessageWriter(dwel::persistor::PersistorPtr persistor, Write write)
-        : m_persistor(std::move(persistor)), m_write(std::move(write)), m_thread([this] { run(); })
+    MessageWriter(dwel::persistor::PersistorPtr persistor, QThreadPool *pool, Write write)
+        : m_persistor(std::move(persistor)), m_pool(pool), m_write(std::move(write)),
+          m_thread([this] { run(); })
     { }
     ~MessageWriter() { finish(); }
     MessageWriter(const MessageWriter &) = delete;
@@ -96,7 +97,7 @@ private:
             return;
         m_count += m_batch.size();
         QFuture<BulkRows> batch = QtConcurrent::run(
-            [persistor = m_persistor.data(), batch = std::exchange(m_batch, {})] {
+            m_pool, [persistor = m_persistor.data(), batch = std::exchange(m_batch, {})] {
                 BulkRows rows;
                 rows.reserve(batch.size());
                 for (const LinkedBody &item : batch) {
@@ -132,6 +133,7 @@ private:
     }
 
     dwel::persistor::PersistorPtr m_persistor;
+    QThreadPool *m_pool;
     Write m_write;
     QList<LinkedBody> m_batch;
     qsizetype m_count = 0;
@@ -228,9 +230,10 @@ bool MainDeviceImport::importMessages()
          QStringLiteral("message_status"), QStringLiteral("read_notification_status"),
          QStringLiteral("delivery_notification_status"), QStringLiteral("message_system_type")});
     const dwel::persistor::PersistorPtr persistor = m_context.db->wmessages();
-    MessageWriter writer(persistor, [this, persistor](BulkRows batch, qsizetype *duplicates) {
-        return writeRows(persistor, std::move(batch), duplicates);
-    });
+    MessageWriter writer(persistor, m_context.pool,
+                         [this, persistor](BulkRows batch, qsizetype *duplicates) {
+                             return writeRows(persistor, std::move(batch), duplicates);
+                         });
     QSet<qint64> keys;
     while (!writer.failed() && rows.next()) {
         const QString systemType = rows.text(QStringLiteral("message_system_type"));

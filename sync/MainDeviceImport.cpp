@@ -89,7 +89,7 @@ bool MainDeviceImport::persist(const dwel::persistor::PersistorPtr &persistor,
 {
     dwel::persistor::Persistor::BulkRows rows;
     for (qsizetype start = 0; start < records.size(); start += kChunk)
-        rows.append(persistor->prepareBulk(records.mid(start, kChunk)));
+        rows.append(persistor->prepareBulk(records.mid(start, kChunk), m_context.pool));
     qsizetype duplicates = 0;
     const bool ok = writeRows(persistor, std::move(rows), &duplicates);
     return reportWrites(persistor, ok, duplicates);
@@ -110,7 +110,7 @@ bool MainDeviceImport::writeRows(const dwel::persistor::PersistorPtr &persistor,
     }
     // Freeing a hundred thousand rows takes tens of milliseconds: on a pool thread, beside what
     // the import does next.
-    QThreadPool::globalInstance()->start([spent = std::move(ordered)]() mutable { spent = {}; });
+    m_context.pool->start([spent = std::move(ordered)]() mutable { spent = {}; });
     return ok;
 }
 

@@ -61,6 +61,7 @@ class Xvfb:
         self.screen = screen
 
     def __enter__(self):
+        ensure_packages(["xvfb", "python3-xlib"])
         from Xlib import X, display
         read_fd, write_fd = os.pipe()
         self.process = subprocess.Popen(
@@ -286,7 +287,7 @@ def main():
     parser.add_argument("--cores", help="taskset's core list for the programs, e.g. 11-14")
     args = parser.parse_args()
 
-    ensure_packages(["xvfb", "python3-xlib", "telegram-desktop"])
+    ensure_packages(["telegram-desktop"])
     pin = ["taskset", "-c", args.cores] if args.cores else []
     builds = {"ours": test_program(args.build)}
     if args.before:

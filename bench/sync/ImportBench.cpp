@@ -27,6 +27,7 @@
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -127,7 +128,8 @@ double storedFormSeconds(const QString &imported, const QString &target)
     return !copied.trimmed().isEmpty() && copied == sqlite({imported, count}) ? seconds : -1;
 }
 
-bool runImport(const QString &fixture, DatabaseManager &db)
+// On a thread of pool, with its row work on the others, as the program runs it.
+bool runImport(const QString &fixture, DatabaseManager &db, QThreadPool &pool)
 {
     const auto source = dwel::persistor::PersistorDatabase::createDatabase(fixture);
     if (!source->open())
@@ -136,18 +138,21 @@ bool runImport(const QString &fixture, DatabaseManager &db)
     context.db = &db;
     context.ownPkHash = QStringLiteral("AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8=");
     context.unknownContactName = QStringLiteral("Unknown contact");
+    context.pool = &pool;
     const bool ok = vorlane::MainDeviceImport(source, context).run().ok;
     source->close();
     return ok;
 }
 
-double importSeconds(const QString &fixture, const QString &folder)
+double importSeconds(const QString &fixture, const QString &folder, QThreadPool &pool)
 {
     QFile::remove(folder + QStringLiteral("/vorlane.sqlite"));
     DatabaseManager db(folder + QStringLiteral("/vorlane.sqlite"));
     db.setSilent(true);
     bool ok = false;
-    const double seconds = bench::seconds([&] { ok = runImport(fixture, db); });
+    const double seconds = bench::seconds([&] {
+        ok = QtConcurrent::run(&pool, [&] { return runImport(fixture, db, pool); }).result();
+    });
     return ok ? seconds : -1;
 }
 
@@ -159,7 +164,7 @@ struct Stall
 };
 
 // The import on a pool thread while this thread's timer writes a signal message every 10 ms.
-Stall importStall(const QString &fixture, const QString &folder)
+Stall importStall(const QString &fixture, const QString &folder, QThreadPool &pool)
 {
     constexpr int tickMs = 10;
     QFile::remove(folder + QStringLiteral("/vorlane.sqlite"));
@@ -182,7 +187,7 @@ Stall importStall(const QString &fixture, const QString &folder)
     QEventLoop untilImported;
     QFutureWatcher<bool> watcher;
     QObject::connect(&watcher, &QFutureWatcher<bool>::finished, &untilImported, &QEventLoop::quit);
-    watcher.setFuture(QtConcurrent::run([&] { return runImport(fixture, db); }));
+    watcher.setFuture(QtConcurrent::run(&pool, [&] { return runImport(fixture, db, pool); }));
     sinceTick.start();
     ticks.start();
     untilImported.exec();
@@ -206,6 +211,7 @@ int main(int argc, char **argv)
     const int attachments = option("--attachments", messages / 20);
     const int runs = std::max(1, option("--runs", 5));
     QTemporaryDir work;
+    QThreadPool pool;
     const QString fixture = work.filePath(QStringLiteral("main.sqlite"));
     QProcess builder;
     builder.start(QStringLiteral("/usr/bin/python3"),
@@ -236,7 +242,7 @@ int main(int argc, char **argv)
             floor = storedFormSeconds(imported, work.filePath(QStringLiteral("floor.sqlite")));
         };
         const auto importSide = [&] {
-            import = importSeconds(fixture, work.path());
+            import = importSeconds(fixture, work.path(), pool);
         };
         if (run % 2 == 0) {
             importSide();
@@ -271,7 +277,7 @@ int main(int argc, char **argv)
     std::printf("import:                          %.0f rows/s (%.3f s)\n", rows / import, import);
     std::printf("import time / plain copy time: %.2f\n", bench::median(overCopy));
     std::printf("import time / stored-form floor: %.2f\n", bench::median(overFloor));
-    const Stall stall = importStall(fixture, work.path());
+    const Stall stall = importStall(fixture, work.path(), pool);
     if (!stall.ok) {
         std::fprintf(stderr, "import failed\n");
         return 1;

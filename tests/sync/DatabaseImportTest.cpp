@@ -23,6 +23,7 @@
 #include "support/ProcessSignal.h"
 #include "support/PythonScript.h"
 #include "support/TestMain.h"
+#include "sync/DatabaseImport.h"
 #include "sync/MainDeviceImport.h"
 #include <QProcess>
 
@@ -33,13 +34,15 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QMutex>
-#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 #include <QThreadPool>
 
+#include <atomic>
 #include <csignal>
+#include <optional>
 
 #include <SQLiteCpp/Database.h>
 #include <sqlite3.h>
@@ -85,6 +88,38 @@ QByteArray databaseIndexes(const QString &path)
     return result.ok ? result.output : QByteArray("dump failed: ") + result.error.toUtf8();
 }
 
+// Keeps every thread of Qt's global pool waiting until it goes.
+class GlobalPoolHeld
+{
+public:
+    GlobalPoolHeld() : m_threads(QThreadPool::globalInstance()->maxThreadCount())
+    {
+        for (int i = 0; i < m_threads; ++i)
+            QThreadPool::globalInstance()->start([this] {
+                ++m_waiting;
+                m_release.acquire();
+            });
+    }
+    ~GlobalPoolHeld()
+    {
+        m_release.release(m_threads);
+        QThreadPool::globalInstance()->waitForDone();
+    }
+    GlobalPoolHeld(const GlobalPoolHeld &) = delete;
+    GlobalPoolHeld &operator=(const GlobalPoolHeld &) = delete;
+
+    // Once every thread waits here: a task of another that ran then has ended.
+    bool isHeld() const
+    {
+        return QTest::qWaitFor([this] { return m_waiting == m_threads; }, 10000);
+    }
+
+private:
+    const int m_threads;
+    std::atomic_int m_waiting = 0;
+    QSemaphore m_release;
+};
+
 } // namespace
 
 class DatabaseImportTest : public QObject
@@ -97,26 +132,26 @@ private slots:
     void wholeImport_data()
     {
         QTest::addColumn<QStringList>("options");
-        // 0: as many as the machine gives.
+        // Of the import's pool; 0: as many as the machine gives.
         QTest::addColumn<int>("poolThreads");
+        QTest::addColumn<bool>("globalPoolHeld");
         const QStringList steps {QStringLiteral("--messages"),
                                  QString::number(2 * vorlane::MainDeviceImport::kChunk + 600)};
-        QTest::newRow("a few hundred messages") << QStringList() << 0;
+        QTest::newRow("a few hundred messages") << QStringList() << 0 << false;
         // Messages are worked out in batches of a write step while the source is read.
-        QTest::newRow("messages over several write steps") << steps << 0;
+        QTest::newRow("messages over several write steps") << steps << 0 << false;
         // The import itself holds the pool's only thread: its batches must still get done.
-        QTest::newRow("one pool thread") << steps << 1;
+        QTest::newRow("one pool thread") << steps << 1 << false;
+        // Qt's software drawing waits for the global pool's threads, so the import leaves them
+        // free: it ends while something else holds every one of them.
+        QTest::newRow("Qt's global pool held") << steps << 0 << true;
     }
 
     void wholeImport()
     {
         QFETCH(QStringList, options);
         QFETCH(int, poolThreads);
-        QThreadPool *pool = QThreadPool::globalInstance();
-        const int threads = pool->maxThreadCount();
-        const auto restore = qScopeGuard([pool, threads] { pool->setMaxThreadCount(threads); });
-        if (poolThreads > 0)
-            pool->setMaxThreadCount(poolThreads);
+        QFETCH(bool, globalPoolHeld);
         QTemporaryDir work;
         const QString fixture = work.filePath(QStringLiteral("main.sqlite"));
         QVERIFY(writeFixture(fixture, options));
@@ -126,7 +161,20 @@ private slots:
         QSignalSpy completed(sync, &SyncManager::syncCompleted);
         const QByteArray indexes = databaseIndexes(desktop.messenger()->db()->databasePath());
         QVERIFY(indexes.contains("idx_messages_"));
-        QVERIFY(runImport(desktop, work, fixture));
+        auto *import = desktop.messenger()->findChild<vorlane::DatabaseImport *>();
+        QVERIFY(import);
+        auto *pool = import->findChild<QThreadPool *>();
+        QVERIFY(pool);
+        if (poolThreads > 0)
+            pool->setMaxThreadCount(poolThreads);
+        {
+            std::optional<GlobalPoolHeld> held;
+            if (globalPoolHeld) {
+                held.emplace();
+                QVERIFY(held->isHeld());
+            }
+            QVERIFY(runImport(desktop, work, fixture));
+        }
         QCOMPARE(sync->status(), SyncManager::Finished);
         QCOMPARE(completed.count(), 1);
 
