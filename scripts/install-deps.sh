@@ -23,8 +23,8 @@ packages=(
     libbenchmark-dev
     # list models: day headings tested in time zones far from UTC
     tzdata
-    # tests: local stand-in servers
-    python3 python3-aiohttp openssl nginx-light
+    # tests: local stand-in servers; the stacks of a test's program that does not end
+    python3 python3-aiohttp openssl nginx-light gdb
     # event channel: Qt WebSockets, and nchan in front of the stand-in server
     qt6-websockets-dev libnginx-mod-nchan
     # application shell: Qt Quick and its modules; Xvfb and screenshots for checks by hand

@@ -10,6 +10,26 @@
 #include <QLocalSocket>
 #include <QTest>
 
+namespace {
+
+// Every thread's stack of a running process: where a program that does not end waits.
+QString threadStacks(qint64 pid)
+{
+    QProcess gdb;
+    gdb.start(QStringLiteral("gdb"),
+              {QStringLiteral("-p"), QString::number(pid), QStringLiteral("-batch"),
+               QStringLiteral("-ex"), QStringLiteral("thread apply all bt 40")});
+    if (!gdb.waitForFinished(60000)) {
+        gdb.kill();
+        gdb.waitForFinished();
+    }
+    const QByteArray stacks = gdb.readAllStandardOutput();
+    return stacks.isEmpty() ? QStringLiteral("no stacks: ") + gdb.errorString()
+                            : QString::fromLocal8Bit(stacks);
+}
+
+} // namespace
+
 ProgramRun::ProgramRun(const QString &program, const QString &home, const QString &key,
                        const QString &server)
     : m_home(home), m_configHome(home + QStringLiteral("/config")), m_key(key),
@@ -114,9 +134,11 @@ bool ProgramRun::stop(int signal)
     const bool crashed = ended && m_process.exitStatus() == QProcess::CrashExit;
     if (ended && !crashed && m_process.exitCode() == 0)
         return true;
-    const QString how = !ended ? QStringLiteral("no end within %1 ms").arg(kStartTimeoutMs)
-        : crashed              ? QStringLiteral("ended by a signal")
-                               : QStringLiteral("exit code %1").arg(m_process.exitCode());
+    const QString how = !ended
+        ? QStringLiteral("no end within %1 ms, its threads:\n").arg(kStartTimeoutMs)
+            + threadStacks(m_process.processId())
+        : crashed ? QStringLiteral("ended by signal %1").arg(m_process.exitCode())
+                  : QStringLiteral("exit code %1").arg(m_process.exitCode());
     qWarning().noquote() << how << "\n"
                          << m_process.readAllStandardError() << "\n"
                          << log().right(4000);
