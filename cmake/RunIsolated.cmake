@@ -25,7 +25,8 @@ set(ENV{VORLANE_NTP_HOST} "127.0.0.1")
 set(ENV{VORLANE_NTP_PORT} "9")
 
 execute_process(COMMAND "${TEST_PROGRAM}" ${TEST_CLASS} RESULT_VARIABLE result)
-file(REMOVE_RECURSE "${tmp}")
+# A failed test's folders stay for a look: what it kept of its programs is in there.
 if(NOT result EQUAL 0)
-    message(FATAL_ERROR "${TEST_PROGRAM} ${TEST_CLASS} failed: ${result}")
+    message(FATAL_ERROR "${TEST_PROGRAM} ${TEST_CLASS} failed: ${result}; its TMPDIR stays: ${tmp}")
 endif()
+file(REMOVE_RECURSE "${tmp}")

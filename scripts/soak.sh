@@ -20,6 +20,6 @@ grep -aE '^(PASS|FAIL|QINFO.*soak:|Totals)|Loc:' "$home/soak.log" || true
 if [ "$status" -eq 0 ]; then
     rm -rf "$home"
 else
-    echo "the soak failed; its log and the programs' folders are in $home" >&2
+    echo "the soak failed; its log is $home/soak.log, the programs' folders are where it says" >&2
 fi
 exit "$status"
