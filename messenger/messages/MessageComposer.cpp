@@ -43,6 +43,7 @@ QList<quint64> MessageManager::sendMessage(SendMessageData *data)
     for (const PeerData &receiver : data->receivers()) {
         const auto peer = QSharedPointer<Peer>::create(receiver);
         qCDebug(lcMessageManager) << "sendMessage" << peer->peerId();
+        const qsizetype receiverIds = ids.size();
         const qint64 textId = nextId();
         ids.append(quint64(textId));
         const auto transaction = m_db->beginWritableTransaction();
@@ -108,6 +109,12 @@ QList<quint64> MessageManager::sendMessage(SendMessageData *data)
                 written = storeComposed(message) && written;
         }
         m_db->endWritableTransaction(transaction, written);
+        if (!written) {
+            // Rolled back: none of this receiver's messages is stored, and none is reported.
+            qCWarning(lcMessageManager) << "sendMessage"
+                                        << "Not stored, so not sent:" << ids.mid(receiverIds);
+            ids.resize(receiverIds);
+        }
         syncMessages();
     }
     return ids;

@@ -12,6 +12,7 @@
 #include "messenger/messages/MessageManager.h"
 #include "messenger/messages/SendMessageData.h"
 #include "persistor/QProtobufPersistObject.h"
+#include "support/LogCapture.h"
 #include "support/TestMain.h"
 
 #include "proto/attachment.qpb.h"
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -289,6 +291,48 @@ private slots:
                 return false;
             },
             kRoadTimeoutMs));
+    }
+
+    // A send whose store is refused reports no message: nothing of it is stored or goes out, and
+    // the send after it goes as usual.
+    void refusedStoreIsNoSend()
+    {
+        DatabaseManager *db = m_sender->messenger()->db();
+        QVERIFY(db->writableDatabase()->execStr(QStringLiteral(
+            "CREATE TRIGGER refuse_text BEFORE INSERT ON messages WHEN NEW.text = 'refused' "
+            "BEGIN SELECT RAISE(ABORT, 'refused'); END;")));
+        const auto dropTrigger = qScopeGuard(
+            [db] { db->writableDatabase()->execStr(QStringLiteral("DROP TRIGGER refuse_text;")); });
+        const auto send = [this](const QString &text) {
+            vorlane::SendMessageData data;
+            auto *content = new vorlane::MessageContent(&data);
+            content->setText(text);
+            data.setContent(content);
+            data.setReceivers({PeerData {PeerData::PeerTypeUser, m_receiver->pkHash()}});
+            return m_sender->messenger()->messages()->sendMessage(&data);
+        };
+        const auto storedTexts = [](const MessengerFixture &fixture) {
+            QStringList texts;
+            for (const auto &row : fixture.messenger()->db()->messages()->load())
+                if (const auto stored = QProtobufPersistObject::cast<Proto::Message>(row))
+                    texts.append(stored->text());
+            return texts;
+        };
+
+        LogCapture log;
+        QCOMPARE(send(QStringLiteral("refused")), QList<quint64>());
+        QVERIFY(log.contains(QStringLiteral("Not stored, so not sent")));
+        QVERIFY(!storedTexts(*m_sender).contains(QStringLiteral("refused")));
+        const QList<quint64> after = send(QStringLiteral("after the refused one"));
+        QCOMPARE(after.size(), 1);
+        QVERIFY(QTest::qWaitFor([&] { return isSent(*m_sender, qint64(after.first())); },
+                                kRoadTimeoutMs));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return storedTexts(*m_receiver).contains(QStringLiteral("after the refused one"));
+            },
+            kRoadTimeoutMs));
+        QVERIFY(!storedTexts(*m_receiver).contains(QStringLiteral("refused")));
     }
 
 private:
