@@ -7,10 +7,11 @@
 //   form costs with no reading, converting or checking at all.
 // Each run times the three, the order turned round in every other run (the floor copies what
 // the latest import wrote); prints the machine, the medians of source rows/s and the medians of
-// the runs' ratios. Then one more import runs on a thread of its own, as the program runs it,
-// while this thread's event loop writes a record every 10 ms through the writable persistor, as
-// a ping or a click would: the longest lateness of that timer is the longest the window would
-// freeze during an import. Run by hand, pinned to one core for the one-core figure:
+// the runs' ratios. Every import runs as the program runs it: its task on a thread of a pool of
+// its own, its row work on the pool's other threads. One more import runs while this thread's
+// event loop writes a record every 10 ms through the writable persistor, as a ping or a click
+// would: the longest lateness of that timer is the longest the window would freeze during an
+// import. Run by hand, pinned to one core for the one-core figure:
 //   taskset -c 3 import_bench [--messages N] [--attachments N, default N / 20] [--runs R]
 #include "database/DatabaseManager.h"
 #include "persistor/QProtobufPersistObject.h"
