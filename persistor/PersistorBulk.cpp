@@ -57,10 +57,10 @@ Persistor::BulkRows Persistor::prepareBulk(const ObjectPtrVector &objs, QThreadP
             row = prepareRow(row.object);
         return rows;
     }
-    // Slices as tasks of their own: one that no thread has taken when it is waited for runs on the
-    // waiting thread, so that a caller holding the pool's only thread still gets its rows.
     if (!pool)
         pool = QThreadPool::globalInstance();
+    // Slices as tasks of their own: one that no thread has taken when it is waited for runs on the
+    // waiting thread, so that a caller holding the pool's only thread still gets its rows.
     BulkRow *data = rows.data();
     const qsizetype slices = std::max(1, pool->maxThreadCount());
     const qsizetype step = (rows.size() + slices - 1) / slices;

@@ -78,8 +78,9 @@ public:
         QString ownPkHash;
         QString supportPkHash;
         QString unknownContactName;
-        // The threads of the import's row work. Not Qt's global pool: Qt's drawing of large
-        // areas in software waits for that pool's threads, and the import keeps all of them busy.
+        // The threads of the import's row work; required. Not Qt's global pool: Qt's drawing of
+        // large areas in software waits for that pool's threads, and the import keeps all of
+        // them busy.
         QThreadPool *pool = nullptr;
     };
 

@@ -44,14 +44,19 @@ GOALS = {"window_s": 0.25, "pss_mib": 0.5}
 STARTS = ("first", "second")
 
 
+_installed = set()
+
+
 def ensure_packages(packages):
-    missing = [p for p in packages
-               if subprocess.run(["dpkg-query", "-W", "-f=${Status}", p],
-                                 capture_output=True, text=True).stdout != "install ok installed"]
+    """Installs those of packages that are missing; each is looked up once per process."""
+    missing = [p for p in packages if p not in _installed
+               and subprocess.run(["dpkg-query", "-W", "-f=${Status}", p],
+                                  capture_output=True, text=True).stdout != "install ok installed"]
     if missing:
         subprocess.run(["apt-get", "update", "-qq"], check=True)
         subprocess.run(["apt-get", "install", "-y", "-qq", *missing], check=True,
                        env=dict(os.environ, DEBIAN_FRONTEND="noninteractive"))
+    _installed.update(packages)
 
 
 class Xvfb:
