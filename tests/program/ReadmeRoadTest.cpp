@@ -288,6 +288,10 @@ private slots:
         ROAD(a.waitFor(QStringLiteral("declineButton"), QStringLiteral("visible"), true,
                        QStringLiteral("inCallScreen")));
         ROAD(callWindowShown(a));
+        // Each one's chat header reads the other, in the call with it, as online.
+        for (RoadInstance *instance : {&a, &b})
+            ROAD(instance->waitFor(QStringLiteral("headerLastSeen"), QStringLiteral("text"),
+                                   QStringLiteral("online")));
         const QString sessionA = a.callState().value(QStringLiteral("sessionId")).toString();
         const QString sessionB = b.callState().value(QStringLiteral("sessionId")).toString();
         // A second of talk, so that the records' durations count it.
