@@ -341,7 +341,7 @@ Item {
             list.__checkLoaded()
         }
         onCurrentIndexChanged: {
-            // Moved through by the keys.
+            // Moved by the keys, or shifted by rows coming or going before it.
             if (list.rangeLoaded)
                 list.holdsFirstUnread = false
             list.__updateRange()
