@@ -23,8 +23,16 @@ using calls::lcCallManager;
 
 CallManager::CallManager(Account *account, DatabaseManager *db, NetworkManager *net,
                          QObject *parent)
-    : QObject(parent), m_account(account), m_db(db), m_net(net)
+    : QObject(parent), m_account(account), m_db(db), m_net(net),
+      m_presence([this] { return now(); })
 {
+    // Answered or ended, moved into a group call: a one-to-one call's user is followed.
+    connect(this, &CallManager::activeCallChanged, this, [this] {
+        m_presence.follow(m_activeSessionId.isEmpty()
+                                  || m_activePeer.type() != PeerData::PeerTypeUser
+                              ? QString()
+                              : m_activePeer.peerId());
+    });
     if (m_net && m_net->api())
         connect(m_net->api(), &ApiClient::longPollMessageReceived, this,
                 &CallManager::onLongPollMessageReceived);
@@ -44,6 +52,12 @@ void CallManager::setEnvironment(calls::CallEnvironment *environment,
     m_history = history;
     if (m_callReporter)
         m_callReporter->setClock([this] { return now(); });
+}
+
+void CallManager::setContactBook(calls::CallContactBook *contacts)
+{
+    m_contacts = contacts;
+    m_presence.setContactBook(contacts);
 }
 
 QString CallManager::activeCall() const

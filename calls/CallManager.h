@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calls/CallPresence.h"
 #include "calls/ConferenceCallTransport.h"
 #include "calls/StunTurn.h"
 #include "messenger/parsing/Peer.h"
@@ -36,8 +37,9 @@ class CallTransport;
 // The calls of the account: at most an active call (answered or connected) and a waiting call
 // (ringing, either way), one transport per call session, the call history records and the
 // reports of placed calls. Call pushes and the user's actions move the two slots; the
-// transports' signals end them. The environments are set once after construction, before the
-// first push; without them no transport is made. GUI thread.
+// transports' signals end them. The user of an answered one-to-one call is reported seen to the
+// contact book while the call lasts (CallPresence). The environments are set once after
+// construction, before the first push; without them no transport is made. GUI thread.
 class CallManager : public QObject
 {
     Q_OBJECT
@@ -59,7 +61,7 @@ public:
     void setIsMaster(bool isMaster) { m_isMaster = isMaster; }
     void setEnvironment(calls::CallEnvironment *environment,
                         calls::CallHistoryEnvironment *history);
-    void setContactBook(calls::CallContactBook *contacts) { m_contacts = contacts; }
+    void setContactBook(calls::CallContactBook *contacts);
 
     QString activeCall() const;
     QString waitingCall() const;
@@ -172,6 +174,7 @@ private:
     calls::CallEnvironment *m_environment = nullptr;
     calls::CallHistoryEnvironment *m_history = nullptr;
     calls::CallContactBook *m_contacts = nullptr;
+    calls::CallPresence m_presence;
     QSharedPointer<calls::CallReporter> m_callReporter;
     bool m_isMaster = false;
 

@@ -72,4 +72,9 @@ void MessengerCallEnvironment::addUnknownContact(const QString &pkHash, int kind
     m_contacts->addUnknownContact(pkHash, kind);
 }
 
+void MessengerCallEnvironment::markSeen(const QString &pkHash, qint64 time)
+{
+    m_contacts->updateLastSeen(pkHash, time);
+}
+
 } // namespace vorlane

@@ -36,6 +36,7 @@ public:
 
     bool isNewContact(const QString &pkHash) const override;
     void addUnknownContact(const QString &pkHash, int kind) override;
+    void markSeen(const QString &pkHash, qint64 time) override;
 
 private:
     MessageManager *m_messages;

@@ -6,13 +6,16 @@ import dwel.vorlane
 // with what floats over it: the fast scroll button, the day of the topmost message while the
 // user scrolls, and the placeholder of an empty chat. The list stays transparent until its first
 // positioning is done: at the first unread message as the topmost row, at the newest message
-// when nothing is unread, or at once when all content fits. It brings a message into view with a
-// highlight, keeps the messages to return to after following quotes, and collects the texts
-// selected across messages for copying. Ctrl+Down and Ctrl+Up go to the newest and the oldest
-// message. The list is one Tab stop: Up and Down move its current message (ringed while the list
-// has the focus) and keep it in view, the Menu key or Shift+F10 opens that message's menu, and
-// Escape gives the focus to focusReturnItem. A page that shows another chat calls prepareForChat()
-// before its model changes and chatShown() after: the list starts over as a new one would.
+// when nothing is unread, or at once when all content fits. It is done once the list has a
+// height, and a list opened at its first unread message keeps it there while its height settles
+// (the page laid out around it, a resized window) until the user moves it. It brings a message
+// into view with a highlight, keeps the messages to return to after following quotes, and
+// collects the texts selected across messages for copying. Ctrl+Down and Ctrl+Up go to the
+// newest and the oldest message. The list is one Tab stop: Up and Down move its current message
+// (ringed while the list has the focus) and keep it in view, the Menu key or Shift+F10 opens that
+// message's menu, and Escape gives the focus to focusReturnItem. A page that shows another chat
+// calls prepareForChat() before its model changes and chatShown() after: the list starts over as
+// a new one would.
 Item {
     id: root
 
@@ -64,6 +67,7 @@ Item {
         list.highlightRangeMode = ListView.NoHighlightRange
         list.currentIndex = -1
         list.wasAtBeginning = true
+        list.holdsFirstUnread = false
         list.topMessage = null
         list.selectedMessages = ({})
         fastScroll.replies = []
@@ -139,12 +143,22 @@ Item {
         // unread message); -3 until the model reports it. The view moves its current row by
         // itself (to the first row once there are rows), so the reported row is kept here.
         property int firstUnreadRow: -3
+        // The height the list stood at before its last change, and whether it showed its newest
+        // message then: the moves the view makes of itself while it takes a new height (keeping
+        // its bottom edge, rounding) come before the change is announced, and are no sign of where
+        // the user left it.
         property real prevHeight: list.height
         property bool wasAtBeginning: true
+        // The first positioning's row stays at the top edge as the height changes, until the
+        // list is moved.
+        property bool holdsFirstUnread: false
         property var topMessage: null
         // Local message id to its selected text, for copying.
         property var selectedMessages: ({})
         readonly property bool __contentTaller: list.contentHeight > list.height
+        // A list without a height yet (its page made ready off the window) shows no row where it
+        // will stand: the first positioning waits for one.
+        readonly property bool __sized: list.height > 0
 
         signal moveOutside(int px, int py, int pressedY, bool dir)
         signal clearSelection
@@ -155,24 +169,37 @@ Item {
             list.rangeLoaded = true
             list.__updateRange()
             list.returnToBounds()
+            list.holdsFirstUnread = list.firstUnreadRow >= 0 && list.__contentTaller && !list.atYEnd
             prepareTimer.start()
+        }
+
+        // The row just older than the first unread message ends at the top edge again, as far as
+        // the content reaches.
+        function __keepFirstUnread(): void {
+            const row = list.itemAtIndex(list.firstUnreadRow)
+            if (!row) {
+                list.holdsFirstUnread = false
+                return
+            }
+            list.contentY = Math.min(row.y + row.height, list.originY + list.contentHeight - list.height)
         }
 
         // The range holds the current row while the first positioning runs on a content taller
         // than the list. Set here rather than bound: moving the range changes the content height.
         function __updateRange(): void {
-            list.highlightRangeMode = !list.rangeLoaded && list.firstUnreadRow >= 0 && list.__contentTaller
-                    ? ListView.StrictlyEnforceRange : ListView.NoHighlightRange
+            list.highlightRangeMode = !list.rangeLoaded && list.firstUnreadRow >= 0 && list.__sized
+                    && list.__contentTaller ? ListView.StrictlyEnforceRange : ListView.NoHighlightRange
         }
 
         function __checkLoaded(): void {
-            if (list.rangeLoaded || list.contentHeight === 0 || list.firstUnreadRow === -3)
+            if (list.rangeLoaded || !list.__sized || list.contentHeight === 0 || list.firstUnreadRow === -3)
                 return
             if (list.firstUnreadRow < 0 || list.contentHeight <= list.height)
                 list.finalizeLoading()
         }
 
         function resetToBeginning(): void {
+            list.holdsFirstUnread = false
             root.model.autoScroll = false
             root.model.resetToBeginning()
             // The new page first, then the move.
@@ -185,6 +212,7 @@ Item {
         }
 
         function resetToEnd(): void {
+            list.holdsFirstUnread = false
             root.model.autoScroll = false
             root.model.resetToEnd()
             list.forceLayout()
@@ -202,6 +230,7 @@ Item {
                                     positionMode = ListView.Center): bool {
             // A jump ends the first positioning: the list shows where it jumped to.
             list.finalizeLoading()
+            list.holdsFirstUnread = false
             root.model.autoScroll = false
             const index = messageId !== "" ? root.model.requestGetMessage(messageId) : -1
             const found = index >= 0
@@ -300,12 +329,10 @@ Item {
             } else {
                 list.topMessage = null
             }
-            if (list.height !== list.prevHeight)
-                list.prevHeight = list.height
-            else
+            if (list.height === list.prevHeight)
                 list.wasAtBeginning = list.atYEnd
             const current = list.currentItem
-            if (!list.rangeLoaded && list.firstUnreadRow >= 0 && current
+            if (!list.rangeLoaded && list.firstUnreadRow >= 0 && list.__sized && current
                     && Math.abs(list.contentY - (current.y + current.height)) < 1)
                 list.finalizeLoading()
         }
@@ -314,9 +341,13 @@ Item {
             list.__checkLoaded()
         }
         onCurrentIndexChanged: {
+            // Moved by the keys, or shifted by rows coming or going before it.
+            if (list.rangeLoaded)
+                list.holdsFirstUnread = false
             list.__updateRange()
             list.__checkLoaded()
         }
+        onMovementStarted: list.holdsFirstUnread = false
         onActiveFocusChanged: {
             if (list.activeFocus)
                 list.__takeCurrentInView()
@@ -342,8 +373,12 @@ Item {
 
         onHeightChanged: {
             list.__updateRange()
-            if (list.wasAtBeginning && list.rangeLoaded)
+            if (list.holdsFirstUnread)
+                list.__keepFirstUnread()
+            else if (list.wasAtBeginning && list.rangeLoaded)
                 list.positionViewAtBeginning()
+            list.prevHeight = list.height
+            list.__checkLoaded()
         }
 
         itemDelegate: DelegateChooser {

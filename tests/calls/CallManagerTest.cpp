@@ -238,6 +238,32 @@ private slots:
         QCOMPARE(m_fixture->messenger()->db()->calls()->loadCount(), 0);
     }
 
+    // The user of a one-to-one call is seen once it is answered, and again at its end; a call
+    // that only rings sees nobody.
+    void presenceOfAnsweredCall()
+    {
+        CallManager *calls = startMessenger();
+        QVERIFY(calls);
+        TestContactBook contacts;
+        contacts.known = QStringList {kCaller};
+        calls->setContactBook(&contacts);
+        QVERIFY(enterState(calls, QStringLiteral("ringing")));
+        QVERIFY(contacts.seen.isEmpty());
+        const qint64 answered = QDateTime::currentMSecsSinceEpoch();
+        calls->pickActiveCall();
+        QCOMPARE(calls->activeCall(), kCaller);
+        QCOMPARE(contacts.seen.size(), 1);
+        QCOMPARE(contacts.seen.first().first, kCaller);
+        QVERIFY(contacts.seen.first().second >= answered);
+        calls->hangActiveCall(m_sessions.value("ringing"));
+        QTRY_VERIFY_WITH_TIMEOUT(calls->activeCall().isEmpty(), kWaitMs);
+        // Seen at the end (and, on a slow end, at the intervals before it).
+        QVERIFY(contacts.seen.size() >= 2);
+        QCOMPARE(contacts.seen.last().first, kCaller);
+        QVERIFY(contacts.seen.last().second >= contacts.seen.first().second);
+        calls->setContactBook(nullptr);
+    }
+
     // A record ends once: the end a "reset" push gave a placed call stays when its transport
     // ends later (the hang-up's callEnded a second).
     void recordEndsOnce()

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "calls/CallContactBook.h"
 #include "calls/CallEnvironment.h"
 #include "calls/WebRtcCall.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QObject>
+#include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 // The account as the call transports see it: addresses and key hashes set by the test, the
@@ -27,6 +30,26 @@ public:
     QByteArray ownHash; // this device's key hash, raw bytes
     QByteArray identityHash; // the identity it acts under (the main device's when linked)
     qint64 clockOffsetMs = 0;
+};
+
+// The contact list as the call manager hands it over: the key hashes it knows, the contacts the
+// calls added (with their kinds) and each moment a contact was seen in a call.
+class TestContactBook : public vorlane::calls::CallContactBook
+{
+public:
+    bool isNewContact(const QString &pkHash) const override { return !known.contains(pkHash); }
+    void addUnknownContact(const QString &pkHash, int kind) override
+    {
+        added.append(pkHash);
+        kinds.append(kind);
+        known.append(pkHash);
+    }
+    void markSeen(const QString &pkHash, qint64 time) override { seen.append({pkHash, time}); }
+
+    QStringList known;
+    QStringList added;
+    QList<int> kinds;
+    QList<QPair<QString, qint64>> seen;
 };
 
 // A key hash: 32 random bytes.

@@ -5,7 +5,6 @@
 // creates a contact only when it names the peer.
 #include "CallTestSupport.h"
 #include "SessionHarness.h"
-#include "calls/CallContactBook.h"
 #include "calls/CallTransport.h"
 #include "calls/SessionContactInfo.h"
 #include "calls/SignalingTransport.h"
@@ -26,23 +25,6 @@ constexpr int kDeliveryTimeoutMs = 30000;
 // Starting Python with aiortc takes a while on a loaded machine.
 constexpr int kPeerStartTimeoutMs = 60000;
 const QString kReferencePeer = QStringLiteral(VORLANE_TESTS_DIR "/calls/reference_peer.py");
-
-// The contact list as the call manager would hand it over.
-class TestContactBook : public vorlane::calls::CallContactBook
-{
-public:
-    bool isNewContact(const QString &pkHash) const override { return !known.contains(pkHash); }
-    void addUnknownContact(const QString &pkHash, int kind) override
-    {
-        added.append(pkHash);
-        kinds.append(kind);
-        known.append(pkHash);
-    }
-
-    QStringList known;
-    QStringList added;
-    QList<int> kinds;
-};
 
 // One side of a call: the account, its session, its page and its contact list; a contact
 // report is handled as the call manager handles it.

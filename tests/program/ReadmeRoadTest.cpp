@@ -135,6 +135,19 @@ QString running(RoadInstance &instance)
         : QStringLiteral("the program ended with exit code %1").arg(instance.run().exitCode());
 }
 
+// The open chat is shown (its first positioning done) with the notice of the new friendship
+// "... added to contacts" that its row announces as unread.
+QString newFriendShown(RoadInstance &instance)
+{
+    for (const QString &failed :
+         {instance.waitFor(QStringLiteral("chatMessagesArea"), QStringLiteral("opacity"), 1),
+          instance.waitFor(QStringLiteral("systemMessageText"), QStringLiteral("visible"), true,
+                           QStringLiteral("chatMessagesArea"))})
+        if (!failed.isEmpty())
+            return failed;
+    return {};
+}
+
 // Types text into the open chat's composer and sends it with Return.
 QString send(RoadInstance &instance, const QString &text)
 {
@@ -241,18 +254,25 @@ private slots:
         ROAD(shot(a, "04-friends"));
         ROAD(shot(b, "04-friends"));
 
-        // One message each way.
+        // One message each way, in chats that open on the notice of the new friendship.
         ROAD(a.click(QStringLiteral("chatsButton")));
         ROAD(a.click(QStringLiteral("chatName"), QStringLiteral("chatList"), kSecondName));
+        ROAD(newFriendShown(a));
+        ROAD(shot(a, "05-new-friend", kLongName));
         ROAD(send(a, kHello));
         ROAD(a.storedStatus(kHello, false, QStringLiteral("delivered")));
         ROAD(b.click(QStringLiteral("chatsButton")));
         ROAD(b.click(QStringLiteral("chatName"), QStringLiteral("chatList"), kFirstName));
+        ROAD(newFriendShown(b));
         ROAD(b.waitFor(QStringLiteral("messageText"), QStringLiteral("visible"), true,
                        QStringLiteral("chatMessagesArea"), kHello));
         ROAD(send(b, kReply));
         ROAD(a.waitFor(QStringLiteral("messageText"), QStringLiteral("visible"), true,
                        QStringLiteral("chatMessagesArea"), kReply));
+        // Both at their newest message: no fast scroll button over its status and time.
+        for (RoadInstance *instance : {&a, &b})
+            ROAD(instance->waitFor(QStringLiteral("fastScrollButton"), QStringLiteral("visible"),
+                                   false));
         ROAD(shot(a, "05-messages", kLongName));
         ROAD(shot(b, "05-messages"));
 
@@ -268,6 +288,10 @@ private slots:
         ROAD(a.waitFor(QStringLiteral("declineButton"), QStringLiteral("visible"), true,
                        QStringLiteral("inCallScreen")));
         ROAD(callWindowShown(a));
+        // Each one's chat header reads the other, in the call with it, as online.
+        for (RoadInstance *instance : {&a, &b})
+            ROAD(instance->waitFor(QStringLiteral("headerLastSeen"), QStringLiteral("text"),
+                                   QStringLiteral("online")));
         const QString sessionA = a.callState().value(QStringLiteral("sessionId")).toString();
         const QString sessionB = b.callState().value(QStringLiteral("sessionId")).toString();
         // A second of talk, so that the records' durations count it.

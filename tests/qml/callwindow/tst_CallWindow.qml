@@ -133,6 +133,14 @@ TestHost {
                     "error": false,
                     "sound": "ended.mp3"
                 }, {
+                    // The caller hangs up an answered call: the end screen of a call that came in.
+                    "tag": "answered, connected, ended by the caller",
+                    "incoming": true,
+                    "steps": ["started", "stream2", "ended"],
+                    "label": "Call ended",
+                    "error": false,
+                    "sound": "ended.mp3"
+                }, {
                     // The page's web engine process ends: the window hangs up itself.
                     "tag": "ringing, page stopped",
                     "incoming": true,
@@ -183,7 +191,11 @@ TestHost {
                 verify(String(window.soundSource).endsWith(data.sound), String(window.soundSource))
                 compare(window.soundLoops, 1)
             }
+            // The end screen: the call's direction over the name, no answer, nothing to press.
             verify(item("incomingScreen").visible)
+            compare(item("directionLabel").text, data.incoming ? "Incoming call" : "Outgoing call")
+            verify(!item("incomingAcceptButton").visible)
+            verify(!item("incomingDeclineButton").enabled)
             verify(!item("inCallScreen").visible)
             verify(!window.webViewShown)
             compare(Journal.count("calls", "hangActiveCall"), data.hangsUp === true ? 1 : 0)

@@ -96,6 +96,17 @@ TestHost {
             shoot("busy", {})
         }
 
+        // An answered call that the caller hung up, at the callee: "Call ended" under the name.
+        function test_endedByTheCaller() {
+            const window = open(true)
+            Messenger.calls.activeCallStarted(window.peer, "s1")
+            findChild(window.contentItem, "webView").runJavaScript("stub.stream(2)")
+            tryVerify(() => window.isConnected)
+            Messenger.calls.callSessionEnded(window.peer, "s1")
+            tryVerify(() => window.ending)
+            shoot("ended", {})
+        }
+
         // The call page's web engine process ended: "Call failed" on the end screen.
         function test_failedEnd() {
             const window = open(true)

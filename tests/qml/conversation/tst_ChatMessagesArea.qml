@@ -8,7 +8,8 @@ import vorlane.test
 // bringing a message into view with its highlight flash, the fast scroll button's return stack
 // and its other two actions, the scroll shortcuts and their debounce, the item of each message
 // kind, the empty placeholders, the floating day label, the selected texts and staying at the
-// newest message when the list's height changes.
+// newest message when the list's height changes; a list without a height yet (its page made ready
+// off the window) positions itself once it has one.
 TestHost {
     id: host
 
@@ -28,6 +29,13 @@ TestHost {
         id: modelComponent
 
         FakeMessageModel {}
+    }
+
+    // Where a page waits off the window.
+    Item {
+        id: shelf
+
+        visible: false
     }
 
     Component {
@@ -59,16 +67,16 @@ TestHost {
                                  }), Records.error)
         }
 
-        function make(count, fields) {
+        function make(count, fields, properties, parent) {
             const model = createTemporaryObject(modelComponent, host)
             model.fill(count, n => Object.assign({
                                                      "messageId": String(n),
                                                      "senderPkHash": host.ann,
                                                      "text": "message " + n
                                                  }, fields ? fields(n) : {}))
-            const area = createTemporaryObject(areaComponent, host, {
-                                                   "model": model
-                                               })
+            const area = createTemporaryObject(areaComponent, parent ?? host, Object.assign({
+                                                                                      "model": model
+                                                                                  }, properties ?? {}))
             verify(area)
             return area
         }
@@ -130,6 +138,60 @@ TestHost {
             verify(area.listView.contentHeight <= area.listView.height)
             area.listView.contentY -= 1
             verify(!area.dateLabel.visible)
+        }
+
+        // The kept chat page shows its chat off the window, without a height, and gets one in steps
+        // as the right pane lays it out: the list stays transparent until it has one, then opens
+        // as a list of that height would, and keeps the first unread message at its top while the
+        // height settles. A new friend's chat holds one unread notice, which fits; the model
+        // reports that row itself, there being no older one.
+        function test_firstPositioningWithoutAHeight_data() {
+            return [{
+                    "tag": "all fits",
+                    "count": 1,
+                    "firstUnread": "1",
+                    "reported": "1"
+                }, {
+                    "tag": "taller",
+                    "count": 60,
+                    "firstUnread": "49",
+                    "reported": "48"
+                }]
+        }
+
+        function test_firstPositioningWithoutAHeight(data) {
+            const area = make(data.count, null, {
+                                  "width": 0,
+                                  "height": 0
+                              }, shelf)
+            const list = area.listView
+            area.model.firstUnreadMessageId = data.firstUnread
+            area.model.firstUnreadMessageIndex = area.model.rowOf(data.reported)
+            wait(50)
+            verify(!list.rangeLoaded, "positioned without a height")
+            compare(list.opacity, 0)
+            area.parent = host
+            area.width = 480
+            for (const height of [398, 342, 286]) {
+                area.height = height
+                wait(0)
+            }
+            tryVerify(() => list.rangeLoaded)
+            compare(list.opacity, 1)
+            verify(!findChild(area, "emptyChatGeneral").visible)
+            if (data.count > 1) {
+                fuzzyCompare(topInView(area, data.firstUnread), list.spacing, 1)
+                // Moved by the user, the list lets its rows keep their place over its bottom edge.
+                mouseWheel(list, list.width / 2, list.height / 2, 0, 120)
+                tryVerify(() => !list.moving)
+                const top = topInView(area, data.firstUnread)
+                area.height = 330
+                wait(0)
+                fuzzyCompare(topInView(area, data.firstUnread), top + 330 - 286, 1)
+            } else {
+                verify(itemOf(area, "1").visible)
+                fuzzyCompare(topInView(area, "1"), list.height - listRowOf(area, "1").height, 1)
+            }
         }
 
         function test_positionKnownAtCreation() {
@@ -546,6 +608,37 @@ TestHost {
                 compare(list.contentY, contentY)
                 verify(area.fastScrollButton.visible)
             }
+        }
+
+        // The height changing in fractions from frame to frame, as the in-chat search bar slides in
+        // and out over the list, or together with a new row, as the composer shows while the
+        // first rows come: the newest message stays in view whole, and the fast scroll button
+        // does not show over it.
+        function test_staysAtTheNewestMessageWhileTheHeightSlides() {
+            const area = make(60)
+            area.model.firstUnreadMessageIndex = -1
+            const list = area.listView
+            tryVerify(() => list.atYEnd)
+            const slide = createTemporaryQmlObject("import QtQuick; NumberAnimation { property: \"height\"; duration: 180; easing.type: Easing.InOutQuad }", area)
+            slide.target = area
+            for (const height of [348, 400]) {
+                slide.to = height
+                slide.start()
+                tryVerify(() => !slide.running)
+                wait(0)
+                verify(list.atYEnd, "at the newest message at " + height + ": " + (list.contentY + list.height))
+                verify(!area.fastScrollButton.visible)
+            }
+            area.height = 344
+            area.model.insert(0, area.model.row({
+                                                    "messageId": "61",
+                                                    "senderPkHash": host.ann,
+                                                    "text": "message 61"
+                                                }))
+            tryVerify(() => itemOf(area, "61") !== null)
+            wait(0)
+            verify(list.atYEnd, "at the new message")
+            verify(!area.fastScrollButton.visible)
         }
 
         function test_staysAtTheNewestMessageOnResize() {

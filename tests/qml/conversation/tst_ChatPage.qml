@@ -386,19 +386,30 @@ TestHost {
             compare(page.messagesArea.highlightedText, "lantern")
         }
 
+        // The bar slides out again; a conversation that showed its newest message before the
+        // search shows it after, with no fast scroll button over it.
         function test_searchClosing() {
+            storeAnn()
+            storeMessages(80)
             const page = open(host.ann, PeerData.PeerTypeUser)
+            const list = page.chatMessagesArea
+            tryVerify(() => list.rangeLoaded && list.atYEnd && page.composer.visible)
             const spy = createTemporaryQmlObject("import QtQuick; import QtTest; SignalSpy { signalName: \"searchClosed\" }", host)
             spy.target = page
             mouseClick(findChild(page, "toolButtonSearch"))
             const bar = page.searchBar.item
             verify(bar && bar.opened)
+            tryCompare(page.searchBar, "y", 0)
+            verify(list.atYEnd)
             bar.hide()
             compare(spy.count, 1)
             compare(page.searchBar.item, null)
             compare(page.messagesArea.highlightedText, "")
             tryCompare(page.searchBar, "y", -52)
             compare(page.messagesArea.y, 0)
+            wait(0)
+            verify(list.atYEnd, "short of the newest message by " + (-list.contentY - list.height))
+            verify(!page.messagesArea.fastScrollButton.visible)
         }
 
         function test_searchWithoutAComponent() {

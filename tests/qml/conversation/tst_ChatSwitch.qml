@@ -8,7 +8,8 @@ import vorlane.test
 // as on a page of its own (its messages at their first positioning, its draft in the composer,
 // the composer focused) and the chat before goes as with its page (its draft stored, its search,
 // selection and quote closed); a page changing from a user's chat to a group's stays, and still
-// closes when the contact shown goes.
+// closes when the contact shown goes. The right pane's first chat is shown while the page waits
+// off the pane, before the pane lays it out.
 TestHost {
     id: host
 
@@ -55,6 +56,13 @@ TestHost {
         id: stack
 
         anchors.fill: parent
+    }
+
+    // Where the kept page waits off the pane.
+    Item {
+        id: shelf
+
+        visible: false
     }
 
     TestCase {
@@ -129,6 +137,59 @@ TestHost {
         function show(peerId, type) {
             page.showChat(peerId, type ?? PeerData.PeerTypeUser)
             tryVerify(() => page.chatMessagesArea.rangeLoaded)
+        }
+
+        // A new friend's chat holds only the unread notice "... added to contacts"; a long chat
+        // opens at its first unread message.
+        function test_firstChatShownOffThePane_data() {
+            return [{
+                    "tag": "new friend"
+                }, {
+                    "tag": "long chat",
+                    "unread": 12
+                }]
+        }
+
+        function test_firstChatShownOffThePane(data) {
+            stack.clear(QQC.StackView.Immediate)
+            page = createTemporaryObject(pageComponent, shelf)
+            if (data.unread) {
+                storeMessages(host.ann, 1, 80, data.unread)
+            } else {
+                verify(Records.store("messages", {
+                                         "messageId": 1,
+                                         "remoteMessageId": 60000,
+                                         "time": 60000,
+                                         "senderPkHash": host.ann,
+                                         "messageType": "friend_request_accepted",
+                                         "systemType": 10008,
+                                         "status": "delivered",
+                                         "incoming": true,
+                                         "editTime": -1,
+                                         "expiration": -1
+                                     }), Records.error)
+            }
+            page.showChat(host.ann, PeerData.PeerTypeUser)
+            stack.push(page, {}, QQC.StackView.Immediate)
+            const list = page.chatMessagesArea
+            tryVerify(() => list.rangeLoaded)
+            compare(list.opacity, 1)
+            verify(!findChild(page, "emptyChatGeneral").visible)
+            if (data.unread) {
+                compare(page.messageModel.firstUnreadMessageId, String(80 - data.unread + 1))
+                tryVerify(() => {
+                              const header = findChild(list, "unreadHeader")
+                              return header && header.visible && header.mapToItem(list, 0, 0).y >= 0
+                          })
+                const header = findChild(list, "unreadHeader")
+                verify(header.mapToItem(list, 0, 0).y < list.height / 4, "the first unread message at the top")
+            } else {
+                const notice = findChild(list, "systemMessageText")
+                verify(notice && notice.visible)
+                verify(notice.text.indexOf("Ann") >= 0, notice.text)
+                const top = notice.mapToItem(list, 0, 0).y
+                verify(top >= 0 && top + notice.height <= list.height, "in view")
+            }
         }
 
         function test_eachChatAsOnANewPage() {

@@ -19,6 +19,8 @@ TestHost {
     readonly property string lee: "bGVlLWtleS1oYXNoLWZvci10aGUtc2NyZWVuLXRlc3Q="
     // Known to the user, no contact and no request.
     readonly property string kim: "a2ltLWtleS1oYXNoLWZvci10aGUtc2NyZWVuLXRlc3Q="
+    // A friend just made.
+    readonly property string neo: "bmVvLWtleS1oYXNoLWZvci10aGUtc2NyZWVuLXRlc3Q="
     // Noon of 5 March 2024.
     readonly property real today: Date.UTC(2024, 2, 5, 12, 0, 0)
 
@@ -33,6 +35,13 @@ TestHost {
         ChatPage {
             anchors.fill: parent
         }
+    }
+
+    // Where the right pane's kept page waits off the window.
+    Item {
+        id: shelf
+
+        visible: false
     }
 
     Component {
@@ -352,6 +361,53 @@ TestHost {
                               "bannerRightButton": centred("bannerRightButton"),
                               "emptyChatGeneral": centred("emptyChatGeneral")
                           }
+                      }
+                  })
+        }
+
+        // A friend just made, their chat shown while its page waited off the window, as the right
+        // pane's kept page shows its first chat: the notice of the friendship under the unread
+        // mark, at the bottom, and no empty placeholder.
+        function test_newFriend() {
+            Rig.now = host.today
+            verify(Records.store("users", {
+                                     "userId": 4,
+                                     "pkHash": host.neo,
+                                     "name": "Neo Park"
+                                 }), Records.error)
+            verify(Records.store("contacts", {
+                                     "contactId": 4,
+                                     "pkHash": host.neo,
+                                     "name": "Neo Park"
+                                 }), Records.error)
+            verify(Records.store("friend_requests", {
+                                     "friendRequestId": 4,
+                                     "inviterPkHash": host.neo,
+                                     "receiverPkHash": Messenger.myPkHash(true),
+                                     "status": "accepted",
+                                     "name": "Neo Park"
+                                 }), Records.error)
+            verify(Records.store("messages", message(100, {
+                                                         "senderPkHash": host.neo,
+                                                         "receiverPkHash": "",
+                                                         "messageType": "friend_request_accepted",
+                                                         "systemType": 10008,
+                                                         "status": "delivered"
+                                                     })), Records.error)
+            page = createTemporaryObject(pageComponent, shelf)
+            page.showBackButton = false
+            page.showChat(host.neo, PeerData.PeerTypeUser)
+            page.parent = host
+            tryVerify(() => page.chatMessagesArea.rangeLoaded)
+            shoot("newfriend", (language, theme) => {
+                      const list = page.chatMessagesArea
+                      const notice = findChild(list, "systemMessageText")
+                      verify(notice && notice.visible)
+                      verify(!findChild(page, "emptyChatGeneral").visible)
+                      const bottom = notice.mapToItem(list, 0, 0).y + notice.height
+                      verify(bottom <= list.height && bottom > list.height - 60, "at the bottom: " + bottom)
+                      return {
+                          "apart": ["unreadHeader", "systemMessageText"]
                       }
                   })
         }
