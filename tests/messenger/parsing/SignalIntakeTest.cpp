@@ -15,6 +15,7 @@
 #include "support/TestMain.h"
 
 #include <QJsonDocument>
+#include <QSignalSpy>
 #include <QTest>
 
 using dwel::persistor::QProtobufPersistObject;
@@ -338,6 +339,52 @@ private slots:
                 textRequest(77, u"later"_s, vorlane::MessageTime::format(now + skew + 1000)), peer),
             false);
         QVERIFY(stored > 0);
+    }
+
+    // Every start hands a clearing over again: it changes nothing then. The chat a peer deleted
+    // and wrote to again keeps its last-message time, and its calls (chatCleared takes them)
+    // stay.
+    void clearingHandedOverAgain_data()
+    {
+        QTest::addColumn<int>("systemType");
+        QTest::newRow("clear") << 8;
+        QTest::newRow("delete") << 120;
+    }
+
+    void clearingHandedOverAgain()
+    {
+        QFETCH(int, systemType);
+        ParserFixture f;
+        QVERIFY(f.isValid());
+        const QString peer = f.hashes().peer;
+        const qint64 cleared = f.clock.now - 30000;
+        Proto::Chat chat;
+        chat.setChatId(1);
+        chat.setContactPkHash(ParserFixture::stored(peer));
+        chat.setLmTime(cleared - 1000);
+        persistRecord(f.db->wchats(), chat);
+        QSignalSpy clearings(f.parser.get(), &vorlane::MessageParser::chatCleared);
+        const auto clearing = f.sealedItem(
+            changeRequest(systemType, 0, vorlane::MessageTime::format(cleared)), peer);
+        f.parser->parseSignalMessage(clearing);
+        QCOMPARE(clearings.size(), 1);
+        // A later message, and the chat's last-message time with it.
+        QVERIFY(
+            f.parser->parseMessage(
+                f.sealedItem(
+                    textRequest(2, u"after"_s, vorlane::MessageTime::format(cleared + 5000)), peer),
+                false)
+            > 0);
+        chat.setLmTime(cleared + 5000);
+        persistRecord(f.db->wchats(), chat);
+
+        f.parser->parseSignalMessage(clearing);
+        QCOMPARE(clearings.size(), 1);
+        QCOMPARE(f.messages().size(), 1);
+        const auto storedChat = QProtobufPersistObject::cast<Proto::Chat>(
+            f.db->chats()->loadByUnique(u"contactPkHash"_s, chat.contactPkHash()));
+        QVERIFY(storedChat);
+        QCOMPARE(storedChat->lmTime(), cleared + 5000);
     }
 
     // A group change notice keeps the sender's time in its own field; its id comes from the
