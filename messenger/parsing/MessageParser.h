@@ -118,16 +118,16 @@ public:
     // message manager to apply; edits, removals, clearings and group notices are written here.
     // A removal or clearing applies only inside the chat the item names, and only from a party
     // of it: the one-to-one peer, a member of the group, or the user's own devices. A message is
-    // named by its remote id (never by a local one), and a removal or edit reaches only the
-    // messages its sender may change: its own, or, from the user's own devices, any message of
-    // the chat; when the id names messages of two authors there, a removal from the user's
-    // devices removes neither. A message not stored yet gets a marker that drops or edits it
-    // when it comes.
+    // named by its remote id (never by a local one). An edit changes only its sender's own
+    // message; a removal takes its sender's own message, or, from the user's own devices, any
+    // message of the chat, but neither of two authors' messages that hold the id there. A
+    // message not stored yet gets a marker that drops or edits it when it comes.
     QList<QSharedPointer<dwel::persistor::PersistableObject>>
     parseSignalMessage(const GetMessageResponse::Message &item);
     // Removes the chat's messages and service rows up to time (clamped to the clock's now plus
     // kClearSkewMs) and leaves a clearing marker; deleteChat also sets the chat's last-message
-    // time to 0. A group chat when groupUuid is not empty, else the one with contactPkHash.
+    // time to 0. A group chat when groupUuid is not empty, else the one with contactPkHash. A
+    // clearing the chat's marker covers already (the same one handed over again) does nothing.
     void clearChat(const QString &contactPkHash, const QString &groupUuid, qint64 time,
                    bool deleteChat);
     static constexpr qint64 kClearSkewMs = 120000;
