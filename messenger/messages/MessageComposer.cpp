@@ -44,19 +44,23 @@ QList<quint64> MessageManager::sendMessage(SendMessageData *data)
         const auto peer = QSharedPointer<Peer>::create(receiver);
         qCDebug(lcMessageManager) << "sendMessage" << peer->peerId();
         const qsizetype receiverIds = ids.size();
-        const qint64 textId = nextId();
-        ids.append(quint64(textId));
         const auto transaction = m_db->beginWritableTransaction();
         bool written = true;
-        if (!content->text().isEmpty()) {
-            Proto::Message message = composedMessage(*peer, textId, *data);
+        // Only what is stored is answered.
+        const auto store = [&](const Proto::Message &message) {
+            if (storeComposed(message))
+                ids.append(quint64(message.messageId()));
+            else
+                written = false;
+        };
+        if (!content->text().isEmpty() && stored) {
+            Proto::Message message = composedMessage(*peer, nextId(), *data);
             message.setReplyMessageId(content->replyMessageId().toLongLong());
             message.setText(content->text());
             message.setMessageType(QStringLiteral("text"));
             message.setSystemType(0);
             message.setLinks(Utils::getUrlsFromText(message.text()).join(QLatin1Char(' ')));
-            if (stored)
-                written = storeComposed(message) && written;
+            store(message);
         }
         // One file message per picked file, each with ids of its own from the allocators.
         for (AttachmentPreview preview : content->attachments()) {
@@ -69,8 +73,10 @@ QList<quint64> MessageManager::sendMessage(SendMessageData *data)
                 written = false;
         }
         for (const auto &entry : content->forwardMessageObjects()) {
-            const qint64 id = nextId();
             const auto forwarded = QProtobufPersistObject::cast<Proto::Message>(entry);
+            if (forwarded && !stored)
+                continue;
+            const qint64 id = nextId();
             Proto::Message message = composedMessage(*peer, id, *data);
             if (!forwarded) {
                 // The message to forward is gone: a placeholder, and nothing after it.
@@ -80,7 +86,7 @@ QList<quint64> MessageManager::sendMessage(SendMessageData *data)
                 message.setSystemType(0);
                 message.setSignaling(false);
                 message.setForwardMessageId(id);
-                written = storeComposed(message) && written;
+                store(message);
                 break;
             }
             message.setText(forwarded->text());
@@ -98,15 +104,14 @@ QList<quint64> MessageManager::sendMessage(SendMessageData *data)
                     // An attachment encrypted before is shared: its file is on the server or on
                     // its way there. One that never was is copied and sent anew.
                     qint64 attachmentId = forwarded->attachmentId();
-                    if (attachment->aesKey().isEmpty() && stored
+                    if (attachment->aesKey().isEmpty()
                         && !storeForwardedCopy(*attachment, id, &attachmentId))
                         written = false;
                     message.setAttachmentId(attachmentId);
                     message.setAttachmentFileName(attachment->fileName());
                 }
             }
-            if (stored)
-                written = storeComposed(message) && written;
+            store(message);
         }
         m_db->endWritableTransaction(transaction, written);
         if (!written) {

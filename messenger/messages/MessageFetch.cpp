@@ -217,18 +217,17 @@ QSharedPointer<Proto::Message> MessageManager::receiptTarget(const Proto::Signal
 {
     const QString sender = receipt.senderPkHash();
     const bool fromMyDevice = m_keyHashes->isMyPkHash(sender);
+    // A receipt names the message by the id its author gave it, never by a local id of this
+    // device, which any author's ids meet now and then.
     const auto byRemote = ConditionUtil::make(QStringLiteral("remoteMessageId"), id.toLongLong(),
                                               ConditionUtil::Equal);
-    const auto byLocal
-        = ConditionUtil::make(QStringLiteral("messageId"), id.toLongLong(), ConditionUtil::Equal);
-    const auto anyId = ConditionUtil::unionAll({&byRemote, &byLocal}, ConditionUtil::Or);
     // A null text binds as NULL, which equals no stored "".
     const QString groupUuid
         = receipt.groupUuid().isNull() ? QStringLiteral("") : receipt.groupUuid();
     const auto chat
         = ConditionUtil::make(QStringLiteral("groupUuid"), groupUuid, ConditionUtil::Equal);
     for (const auto &row :
-         m_db->wmessages()->load(ConditionUtil::unionAll({&anyId, &chat}, ConditionUtil::And))) {
+         m_db->wmessages()->load(ConditionUtil::unionAll({&byRemote, &chat}, ConditionUtil::And))) {
         const auto message = QProtobufPersistObject::cast<Proto::Message>(row);
         if (!message)
             continue;

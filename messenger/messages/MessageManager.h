@@ -111,7 +111,11 @@ public:
 
     // Composing and the text queue. Per receiver, in one writable transaction: the text message,
     // one file message per picked file, then the forwarded copies (a forwarded file that never
-    // went out is copied and sent anew). The ids of the text and file messages, per receiver.
+    // went out is copied and sent anew; a forward whose message is gone becomes a placeholder,
+    // and nothing after it goes to that receiver). Answers the local ids of the rows stored, in
+    // that order: per receiver in list order, the text message, the file messages in the order
+    // of the files, the forwarded copies. A receiver whose rows were rolled back adds none, and
+    // a device-information request (systemType 104) stores nothing.
     Q_INVOKABLE QList<quint64> sendMessage(vorlane::SendMessageData *data);
     // Stores a file message (attachment id, message id + 1) whose file the attachment pipeline
     // copies, encrypts and uploads; the file queue posts it once the upload wrote the file's
@@ -274,8 +278,8 @@ private:
     // The stored message with this local id, or else the incoming one of chat with this remote
     // id; null when none.
     QSharedPointer<Proto::Message> findMessage(qint64 id, const PeerData &chat) const;
-    // The message of the receipt's chat with the remote or local id id that the receipt's sender
-    // may acknowledge; null when there is none.
+    // The message of the receipt's chat with the remote id id that the receipt's sender may
+    // acknowledge; null when there is none.
     QSharedPointer<Proto::Message> receiptTarget(const Proto::SignalMessage &receipt,
                                                  const QString &id) const;
     bool isMember(const QString &groupUuid, const QString &pkHash) const;

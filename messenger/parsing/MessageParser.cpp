@@ -173,8 +173,9 @@ qint64 MessageParser::parsePacket(const Parties &parties, const QByteArray &pack
     if (request.systemType == deviceNoticeType)
         return 0;
 
-    const auto removals = m_markers.find(PendingMarkers::Removal, request.messageId, parties.from,
-                                         parties.groupUuid);
+    const MarkedMessage arriving
+        = markedMessage(request.messageId, parties.sender, parties.receiver, parties.groupUuid);
+    const auto removals = m_markers.find(PendingMarkers::Removal, arriving, parties.from);
     // The marker stays: the server may hand the message over again.
     if (!removals.isEmpty()) {
         qCDebug(lcMessageParser) << "parseMessage"
@@ -192,6 +193,11 @@ qint64 MessageParser::parsePacket(const Parties &parties, const QByteArray &pack
 
     Proto::Message message;
     if (edit) {
+        if (request.replyMessageId == 0) {
+            qCWarning(lcMessageParser) << "parseMessage"
+                                       << "Edit names no message";
+            return 0;
+        }
         const auto stored = editedMessage(parties, request.replyMessageId);
         if (!stored) {
             storePendingEdit(parties, request, time);
@@ -208,10 +214,16 @@ qint64 MessageParser::parsePacket(const Parties &parties, const QByteArray &pack
         message.setEditTime(time);
     } else {
         message = newMessage(parties, request, requestMap, time);
+        // A copy stored before takes no id: every start hands the chat's items over again.
+        if (isStored(message)) {
+            qCDebug(lcMessageParser) << "parseMessage"
+                                     << "Message already stored:" << request.messageId;
+            return 0;
+        }
+        message.setMessageId(m_ids->next(LocalIds::Messages, m_clock->currentMSecs()));
     }
 
-    const auto edits
-        = m_markers.find(PendingMarkers::Edit, request.messageId, parties.from, parties.groupUuid);
+    const auto edits = m_markers.find(PendingMarkers::Edit, arriving, parties.from);
     if (!edits.isEmpty()) {
         qCDebug(lcMessageParser) << "parseMessage"
                                  << "Message was edited:" << request.messageId;
@@ -239,11 +251,6 @@ qint64 MessageParser::parsePacket(const Parties &parties, const QByteArray &pack
                                                                message.time(), packet.chunks()));
             message.setAttachmentFileName(attachments.last()->fileName());
         }
-    }
-    if (!edit && isStored(message)) {
-        qCDebug(lcMessageParser) << "parseMessage"
-                                 << "Message already stored:" << request.messageId;
-        return 0;
     }
     if (!store(message, attachments))
         return 0;
@@ -296,7 +303,6 @@ Proto::Message MessageParser::newMessage(const Parties &parties, const MessageRe
                                          const QVariantMap &requestMap, qint64 time)
 {
     Proto::Message message;
-    message.setMessageId(m_ids->next(LocalIds::Messages, m_clock->currentMSecs()));
     message.setTime(time);
     message.setEditTime(-1);
     message.setGroupUuid(parties.groupUuid);
@@ -323,12 +329,18 @@ Proto::Message MessageParser::newMessage(const Parties &parties, const MessageRe
 QSharedPointer<Proto::Message> MessageParser::editedMessage(const Parties &parties,
                                                             qint64 remoteId) const
 {
-    // Senders are compared in their stored form here, not in SQL: rows written by other code
-    // may hold another Base64 alphabet.
+    // Only the sender's own message, and in a one-to-one chat only the one of this chat: ids
+    // are each author's clock, and the user's devices write to many chats. Hashes are compared
+    // in their stored form here, not in SQL: rows written by other code may hold another Base64
+    // alphabet.
+    const MarkedMessage edited
+        = markedMessage(remoteId, parties.sender, parties.receiver, parties.groupUuid);
     const auto rows = m_database->wmessages()->load(remoteIdInChat(remoteId, parties.groupUuid));
     for (const auto &row : rows) {
         const auto message = QProtobufPersistObject::cast<Proto::Message>(row);
-        if (message && Utils::normalizePkHash(message->senderPkHash()) == parties.sender)
+        if (message && keyHash(message->senderPkHash()) == edited.sender
+            && (!parties.groupUuid.isEmpty()
+                || keyHash(message->receiverPkHash()) == edited.receiver))
             return message;
     }
     return {};
@@ -337,28 +349,47 @@ QSharedPointer<Proto::Message> MessageParser::editedMessage(const Parties &parti
 void MessageParser::storePendingEdit(const Parties &parties, const MessageRequest &request,
                                      qint64 time)
 {
-    Proto::SignalMessage marker = markerOf(PendingMarkers::Edit, request.replyMessageId,
-                                           parties.from, parties.groupUuid, time);
+    const MarkedMessage edited = markedMessage(request.replyMessageId, parties.sender,
+                                               parties.receiver, parties.groupUuid);
+    // The same edit handed over again leaves no second marker.
+    for (const auto &row : m_markers.find(PendingMarkers::Edit, edited, parties.from)) {
+        const auto known = QProtobufPersistObject::cast<Proto::SignalMessage>(row);
+        if (known && known->time() == time && known->editText() == request.body)
+            return;
+    }
+    Proto::SignalMessage marker = markerNaming(PendingMarkers::Edit, edited, time);
     marker.setEditText(request.body);
     m_markers.store(marker);
     qCDebug(lcMessageParser) << "parseMessage"
                              << "Store edited message:" << request.replyMessageId;
 }
 
-Proto::SignalMessage MessageParser::markerOf(const QString &status, qint64 remoteId,
-                                             const QString &from, const QString &groupUuid,
-                                             qint64 time) const
+Proto::SignalMessage MessageParser::markerOf(const QString &status, qint64 time) const
 {
     Proto::SignalMessage marker;
     // A local id: the peer's own ids could take the row of another marker.
     marker.setMessageId(m_ids->next(LocalIds::SignalMessages, m_clock->currentMSecs()));
-    marker.setRemoteMessageId(remoteId);
-    marker.setSenderPkHash(from);
-    marker.setReceiverPkHash(QString::fromLatin1(m_crypto->pkHash()));
-    marker.setGroupUuid(groupUuid);
     marker.setTime(time);
     marker.setStatus(status);
     marker.setIncoming(true);
+    return marker;
+}
+
+Proto::SignalMessage MessageParser::markerNaming(const QString &status,
+                                                 const MarkedMessage &message, qint64 time) const
+{
+    Proto::SignalMessage marker = markerOf(status, time);
+    PendingMarkers::name(&marker, message);
+    return marker;
+}
+
+Proto::SignalMessage MessageParser::clearingMarker(const QString &contact, const QString &groupUuid,
+                                                   qint64 time) const
+{
+    Proto::SignalMessage marker = markerOf(PendingMarkers::Clearing, time);
+    marker.setSenderPkHash(contact);
+    marker.setReceiverPkHash(QString::fromLatin1(m_crypto->pkHash()));
+    marker.setGroupUuid(groupUuid);
     return marker;
 }
 

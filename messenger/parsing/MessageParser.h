@@ -117,13 +117,17 @@ public:
     // Service messages. Receipts come back as unsaved Proto::SignalMessage records for the
     // message manager to apply; edits, removals, clearings and group notices are written here.
     // A removal or clearing applies only inside the chat the item names, and only from a party
-    // of it: the one-to-one peer, a member of the group, or the user's own devices. Edits change
-    // only messages the sender wrote.
+    // of it: the one-to-one peer, a member of the group, or the user's own devices. A message is
+    // named by its remote id (never by a local one). An edit changes only its sender's own
+    // message; a removal takes its sender's own message, or, from the user's own devices, any
+    // message of the chat, but neither of two authors' messages that hold the id there. A
+    // message not stored yet gets a marker that drops or edits it when it comes.
     QList<QSharedPointer<dwel::persistor::PersistableObject>>
     parseSignalMessage(const GetMessageResponse::Message &item);
     // Removes the chat's messages and service rows up to time (clamped to the clock's now plus
     // kClearSkewMs) and leaves a clearing marker; deleteChat also sets the chat's last-message
-    // time to 0. A group chat when groupUuid is not empty, else the one with contactPkHash.
+    // time to 0. A group chat when groupUuid is not empty, else the one with contactPkHash. A
+    // clearing the chat's marker covers already (the same one handed over again) does nothing.
     void clearChat(const QString &contactPkHash, const QString &groupUuid, qint64 time,
                    bool deleteChat);
     static constexpr qint64 kClearSkewMs = 120000;
@@ -157,9 +161,14 @@ private:
     // Whether a row between sender and receiver belongs to the chat (a group's rows always do).
     bool isInChat(const QString &sender, const QString &receiver, const QString &groupUuid,
                   const QString &contact) const;
-    // The messages of the chat whose remote or local id is id.
-    QList<QSharedPointer<Proto::Message>> chatMessagesById(qint64 id, const QString &groupUuid,
-                                                           const QString &contact) const;
+    // The messages of the chat whose remote id is id, oldest first.
+    QList<QSharedPointer<Proto::Message>>
+    chatMessagesByRemoteId(qint64 id, const QString &groupUuid, const QString &contact) const;
+    // A key hash in its stored form, the account's own hashes as this device's.
+    QString keyHash(const QString &hash) const;
+    // The message with remoteId between sender and receiver, in the group when not empty.
+    MarkedMessage markedMessage(qint64 remoteId, const QString &sender, const QString &receiver,
+                                const QString &groupUuid) const;
     QList<QSharedPointer<dwel::persistor::PersistableObject>>
     parseOwnDeviceSignal(const Parties &parties, const QJsonObject &document);
     QList<QSharedPointer<dwel::persistor::PersistableObject>>
@@ -186,11 +195,20 @@ private:
     // Removes the messages with their attachments and leaves their removal markers, in one
     // transaction; messagesRemoved follows.
     bool removeStoredMessages(const QList<QSharedPointer<Proto::Message>> &rows);
-    // A marker of the status for the message remoteId that "from" sent in the chat, at time.
-    Proto::SignalMessage markerOf(const QString &status, qint64 remoteId, const QString &from,
-                                  const QString &groupUuid, qint64 time) const;
+    // A marker of the status at time, naming nothing yet.
+    Proto::SignalMessage markerOf(const QString &status, qint64 time) const;
+    // The removal or edit marker (by status) of message, at time.
+    Proto::SignalMessage markerNaming(const QString &status, const MarkedMessage &message,
+                                      qint64 time) const;
+    // The clearing marker of the chat (the group's when groupUuid is not empty) up to time.
+    Proto::SignalMessage clearingMarker(const QString &contact, const QString &groupUuid,
+                                        qint64 time) const;
     void removeMessage(const Parties &parties, const QString &contact, const QJsonObject &request,
                        qint64 time);
+    // The markers of a removal of id whose message is not stored; none when the removal came
+    // before.
+    void storePendingRemoval(const Parties &parties, const QString &contact, qint64 id,
+                             bool fromAccount, qint64 time);
     void storeGroupChange(const Parties &parties, const QJsonObject &request, qint64 time);
     QList<QSharedPointer<dwel::persistor::PersistableObject>>
     receipts(const Parties &parties, const QJsonObject &request, qint64 time);

@@ -64,15 +64,52 @@ bool PendingMarkers::mayHoldMarkers(const QString &status) const
     return *known;
 }
 
-PendingMarkers::ObjectPtrVector PendingMarkers::find(const QString &status, qint64 remoteId,
-                                                     const QString &sender,
-                                                     const QString &groupUuid) const
+void PendingMarkers::name(Proto::SignalMessage *marker, const MarkedMessage &message)
+{
+    marker->setRemoteMessageId(message.remoteId);
+    if (marker->status() == Removal)
+        marker->setRemoveMessageId(message.remoteId);
+    else
+        marker->setEditMessageId(message.remoteId);
+    marker->setSenderPkHash(message.sender);
+    marker->setReceiverPkHash(message.receiver);
+    marker->setGroupUuid(message.groupUuid);
+}
+
+PendingMarkers::ObjectPtrVector
+PendingMarkers::find(const QString &status, const MarkedMessage &message, const QString &from) const
 {
     if (!mayHoldMarkers(status))
         return {};
-    return load(
-        allOf({equal("remoteMessageId", remoteId), chatIs(groupUuid), equal("status", status)}),
-        sender, true);
+    // The hashes are compared here rather than in SQL: rows may hold either Base64 alphabet.
+    const QString sender = Utils::normalizePkHash(message.sender);
+    const QString receiver = Utils::normalizePkHash(message.receiver);
+    const QString legacySender = Utils::normalizePkHash(from);
+    const bool inGroup = !message.groupUuid.isEmpty();
+    ObjectPtrVector matching;
+    for (const auto &row : load(allOf({equal("remoteMessageId", message.remoteId),
+                                       chatIs(message.groupUuid), equal("status", status)}))) {
+        const auto marker = QProtobufPersistObject::cast<Proto::SignalMessage>(row);
+        if (!marker)
+            continue;
+        const QString markerSender = Utils::normalizePkHash(marker->senderPkHash());
+        const qint64 keyedId
+            = status == Removal ? marker->removeMessageId() : marker->editMessageId();
+        if (keyedId == 0) {
+            if (!legacySender.isEmpty() && markerSender == legacySender)
+                matching.append(row);
+            continue;
+        }
+        const bool anyMember
+            = inGroup && (marker->senderPkHash().isEmpty() || message.sender.isEmpty());
+        if (!anyMember && (sender.isEmpty() || markerSender != sender))
+            continue;
+        if (!inGroup
+            && (receiver.isEmpty() || Utils::normalizePkHash(marker->receiverPkHash()) != receiver))
+            continue;
+        matching.append(row);
+    }
+    return matching;
 }
 
 PendingMarkers::ObjectPtrVector PendingMarkers::clearings(const QString &groupUuid,
@@ -80,22 +117,10 @@ PendingMarkers::ObjectPtrVector PendingMarkers::clearings(const QString &groupUu
 {
     if (!mayHoldMarkers(Clearing))
         return {};
-    const Condition chat = allOf({chatIs(groupUuid), equal("status", Clearing)});
-    return load(chat, groupUuid.isEmpty() ? std::optional<QString>(sender) : std::nullopt, true);
-}
-
-PendingMarkers::ObjectPtrVector PendingMarkers::load(const Condition &condition,
-                                                     const std::optional<QString> &sender,
-                                                     bool latestFirst) const
-{
-    QList<OrderedColumn> order;
-    if (latestFirst)
-        order.append(OrderedColumn(QStringLiteral("time"), OrderedColumn::Desc));
-    const ObjectPtrVector rows = m_database->wsignalMessages()->load(condition, order);
-    if (!sender)
+    const ObjectPtrVector rows = load(allOf({chatIs(groupUuid), equal("status", Clearing)}));
+    if (!groupUuid.isEmpty())
         return rows;
-    // The sender is compared here rather than in SQL: rows may hold either Base64 alphabet.
-    const QString wanted = Utils::normalizePkHash(*sender);
+    const QString wanted = Utils::normalizePkHash(sender);
     ObjectPtrVector matching;
     if (wanted.isEmpty())
         return matching;
@@ -105,6 +130,12 @@ PendingMarkers::ObjectPtrVector PendingMarkers::load(const Condition &condition,
             matching.append(row);
     }
     return matching;
+}
+
+PendingMarkers::ObjectPtrVector PendingMarkers::load(const Condition &condition) const
+{
+    return m_database->wsignalMessages()->load(
+        condition, {OrderedColumn(QStringLiteral("time"), OrderedColumn::Desc)});
 }
 
 void PendingMarkers::remove(const ObjectPtrVector &markers) const

@@ -7,11 +7,21 @@
 #include <QHash>
 #include <QString>
 
-#include <optional>
-
 class DatabaseManager;
 
 namespace vorlane {
+
+// The message a removal or edit marker names: its remote id and the rest of its unique key, the
+// key hashes in their stored form (the account's own as the device's own hash). The receiver
+// tells one-to-one messages apart only; in a group an empty sender names the message of any
+// member.
+struct MarkedMessage
+{
+    qint64 remoteId = 0;
+    QString sender;
+    QString receiver;
+    QString groupUuid;
+};
 
 // The markers that service messages leave for chat messages that have not arrived yet: rows of
 // the writable signal messages table with the status "delete" (a removal), "edit" (an edit) or
@@ -20,6 +30,13 @@ namespace vorlane {
 // they were removed or cleared, since the server hands them over again at every start. A later
 // clearing of the chat replaces the earlier markers. The service-message intake stores them
 // through the same table.
+//
+// A removal or edit marker names one message by its key (MarkedMessage: remoteMessageId,
+// senderPkHash, receiverPkHash, groupUuid, with removeMessageId or editMessageId holding the
+// remote id too), so that a peer's removal of its message never drops the account's own message
+// of the same id. Markers stored before they were keyed so hold removeMessageId and
+// editMessageId 0 and name the message of their sender, the "from" of its fetched copy,
+// whichever way it went.
 //
 // Key hashes are compared in their stored form on both sides, whichever Base64 alphabet a row or
 // a caller holds; an empty or undecodable hash matches no row. A chat is named by its group uuid,
@@ -36,6 +53,9 @@ public:
 
     explicit PendingMarkers(DatabaseManager *database);
 
+    // A removal or edit marker (by its status) that names message.
+    static void name(Proto::SignalMessage *marker, const MarkedMessage &message);
+
     // While held, the table is asked once per kind whether it holds any marker of it, and while
     // it holds none of a kind (nor this object stores one) the lookups of that kind answer at
     // once: for a batch of items in which no other writer stores markers. Edits and clearings
@@ -43,9 +63,11 @@ public:
     void hold();
     void release();
 
-    // The markers of status for the message remoteId of sender in the chat, the latest first.
-    ObjectPtrVector find(const QString &status, qint64 remoteId, const QString &sender,
-                         const QString &groupUuid) const;
+    // The markers of status that name message, the latest first: by its key (a marker of any
+    // member's message in its group too), or, written before markers were keyed, by from, the
+    // "from" of its fetched copy.
+    ObjectPtrVector find(const QString &status, const MarkedMessage &message,
+                         const QString &from) const;
     // The clearing markers of the chat, the latest first; for a one-to-one chat only those of
     // sender.
     ObjectPtrVector clearings(const QString &groupUuid, const QString &sender) const;
@@ -54,9 +76,8 @@ public:
     bool store(const Proto::SignalMessage &marker) const;
 
 private:
-    // The rows of condition; with a sender, only that sender's.
-    ObjectPtrVector load(const dwel::persistor::Condition &condition,
-                         const std::optional<QString> &sender, bool latestFirst) const;
+    // The rows of condition, the latest first.
+    ObjectPtrVector load(const dwel::persistor::Condition &condition) const;
     // False only while held and the table holds no marker of the status.
     bool mayHoldMarkers(const QString &status) const;
 

@@ -90,14 +90,16 @@ bool MessageParser::isInChat(const QString &sender, const QString &receiver,
 }
 
 QList<QSharedPointer<Proto::Message>>
-MessageParser::chatMessagesById(qint64 id, const QString &groupUuid, const QString &contact) const
+MessageParser::chatMessagesByRemoteId(qint64 id, const QString &groupUuid,
+                                      const QString &contact) const
 {
-    const Condition chat = chatEqual(groupUuid);
+    // Only the id the message's author gave it: a local id here is this device's clock, which
+    // any author's ids meet now and then.
     const Condition remote = signalEqual("remoteMessageId", id);
-    const Condition local = signalEqual("messageId", id);
-    const Condition anyId = ConditionUtil::unionAll({&remote, &local}, ConditionUtil::Or);
     QList<QSharedPointer<Proto::Message>> found;
-    for (const auto &row : m_database->wmessages()->load(signalAnd(anyId, chat))) {
+    for (const auto &row : m_database->wmessages()->load(
+             signalAnd(remote, chatEqual(groupUuid)),
+             {dwel::persistor::OrderedColumn(QStringLiteral("messageId"))})) {
         const auto message = QProtobufPersistObject::cast<Proto::Message>(row);
         if (message
             && isInChat(message->senderPkHash(), message->receiverPkHash(), groupUuid, contact))
@@ -246,22 +248,51 @@ Records MessageParser::parseSignalRequest(const GetMessageResponse::Message &ite
     return receipts(parties, request, time);
 }
 
+QString MessageParser::keyHash(const QString &hash) const
+{
+    return isMyPkHash(hash) ? QString::fromLatin1(m_crypto->pkHash())
+                            : Utils::normalizePkHash(hash);
+}
+
+MarkedMessage MessageParser::markedMessage(qint64 remoteId, const QString &sender,
+                                           const QString &receiver, const QString &groupUuid) const
+{
+    // A group message is the group's whoever received it.
+    return {remoteId, keyHash(sender), groupUuid.isEmpty() ? keyHash(receiver) : QString(),
+            groupUuid};
+}
+
 void MessageParser::removeMessage(const Parties &parties, const QString &contact,
                                   const QJsonObject &request, qint64 time)
 {
     const qint64 id = requestInteger(request, "replymessageid");
-    const auto rows = chatMessagesById(id, parties.groupUuid, contact);
-    if (rows.isEmpty()) {
-        // The message may come later; its marker drops it then (one marker, whatever number of
-        // times the removal comes).
-        if (m_markers.find(PendingMarkers::Removal, id, parties.from, parties.groupUuid).isEmpty())
-            m_markers.store(
-                markerOf(PendingMarkers::Removal, id, parties.from, parties.groupUuid, time));
-        qCDebug(lcMessageParser) << "parseSignalMessage"
-                                 << "Store removed message:" << id;
+    if (id == 0) {
+        qCWarning(lcMessageParser) << "parseSignalMessage"
+                                   << "Removal names no message";
         return;
     }
-    if (!removeStoredMessages(rows)) {
+    // The user's own devices may remove any message of the chat, anyone else only its own.
+    const bool fromAccount = parties.outgoing || isMyPkHash(parties.from);
+    QList<QSharedPointer<Proto::Message>> named;
+    for (const auto &message : chatMessagesByRemoteId(id, parties.groupUuid, contact))
+        if (fromAccount || keyHash(message->senderPkHash()) == parties.from)
+            named.append(message);
+    if (named.isEmpty()) {
+        storePendingRemoval(parties, contact, id, fromAccount, time);
+        return;
+    }
+    // Ids are each author's clock: two authors' messages may hold the same one, and the
+    // removal does not say whose it names.
+    const QString author = keyHash(named.last()->senderPkHash());
+    for (const auto &message : std::as_const(named)) {
+        if (keyHash(message->senderPkHash()) != author) {
+            qCWarning(lcMessageParser)
+                << "parseSignalMessage"
+                << "Removal names messages of two authors; none removed:" << id;
+            return;
+        }
+    }
+    if (!removeStoredMessages({named.last()})) {
         qCWarning(lcMessageParser) << "parseSignalMessage"
                                    << "Removal of message failed:" << id;
         return;
@@ -270,25 +301,55 @@ void MessageParser::removeMessage(const Parties &parties, const QString &contact
                              << "Removed message:" << id;
 }
 
+void MessageParser::storePendingRemoval(const Parties &parties, const QString &contact, qint64 id,
+                                        bool fromAccount, qint64 time)
+{
+    // The message may come later; its markers drop it then. A peer's names the peer's message;
+    // the user's devices may have removed the user's message or the other party's.
+    QList<MarkedMessage> messages;
+    if (!fromAccount) {
+        messages.append(markedMessage(id, parties.sender, parties.receiver, parties.groupUuid));
+    } else if (!parties.groupUuid.isEmpty()) {
+        messages.append({id, {}, {}, parties.groupUuid});
+    } else {
+        const QString own = QString::fromLatin1(m_crypto->pkHash());
+        messages.append(markedMessage(id, own, contact, {}));
+        if (!isMyPkHash(contact))
+            messages.append(markedMessage(id, contact, own, {}));
+    }
+    // One set of markers, whatever number of times the removal comes.
+    for (const MarkedMessage &message : std::as_const(messages)) {
+        if (!m_markers.find(PendingMarkers::Removal, message, parties.from).isEmpty()) {
+            qCDebug(lcMessageParser) << "parseSignalMessage"
+                                     << "Removed message marked already:" << id;
+            return;
+        }
+    }
+    for (const MarkedMessage &message : std::as_const(messages))
+        m_markers.store(markerNaming(PendingMarkers::Removal, message, time));
+    qCDebug(lcMessageParser) << "parseSignalMessage"
+                             << "Store removed message:" << id;
+}
+
 bool MessageParser::markRemoved(const QList<QSharedPointer<Proto::Message>> &messages)
 {
     const qint64 now = m_clock->currentMSecs();
     for (const auto &message : messages) {
         if (message->remoteMessageId() == 0)
             continue; // never on the server
-        // The "from" a fetched copy carries: the author of an incoming message or of an own group
-        // message, the receiver of an own one-to-one message.
-        const QString from = Utils::normalizePkHash(
-            message->incoming() || !message->groupUuid().isEmpty() ? message->senderPkHash()
-                                                                   : message->receiverPkHash());
-        if (from.isEmpty()
-            || !m_markers
-                    .find(PendingMarkers::Removal, message->remoteMessageId(), from,
-                          message->groupUuid())
-                    .isEmpty())
+        const MarkedMessage removed
+            = markedMessage(message->remoteMessageId(), message->senderPkHash(),
+                            message->receiverPkHash(), message->groupUuid());
+        // The "from" a fetched copy carries, which a marker of an earlier version names: the
+        // author of an incoming message or of an own group message, the receiver of an own
+        // one-to-one message.
+        const QString from = message->incoming() || !message->groupUuid().isEmpty()
+            ? message->senderPkHash()
+            : message->receiverPkHash();
+        if (removed.sender.isEmpty()
+            || !m_markers.find(PendingMarkers::Removal, removed, from).isEmpty())
             continue;
-        if (!m_markers.store(markerOf(PendingMarkers::Removal, message->remoteMessageId(), from,
-                                      message->groupUuid(), now)))
+        if (!m_markers.store(markerNaming(PendingMarkers::Removal, removed, now)))
             return false;
     }
     return true;
@@ -318,7 +379,7 @@ bool MessageParser::markCleared(const QString &contactPkHash, const QString &gro
     }
     if (!superseded.isEmpty() && !m_database->wsignalMessages()->remove(superseded))
         return false;
-    return m_markers.store(markerOf(PendingMarkers::Clearing, 0, contact, groupUuid, time));
+    return m_markers.store(clearingMarker(contact, groupUuid, time));
 }
 
 bool MessageParser::removeStoredMessages(const QList<QSharedPointer<Proto::Message>> &rows)
@@ -350,13 +411,26 @@ void MessageParser::storeGroupChange(const Parties &parties, const QJsonObject &
         = QJsonDocument::fromJson(request.value(QStringLiteral("body")).toString().toUtf8())
               .object();
     const QString actor = body.value(QStringLiteral("actor")).toString();
+    const QString target = body.value(QStringLiteral("target")).toString();
+    const qint64 remoteId = requestInteger(request, "messageid");
+    // Every start hands the notice over again: it is stored once, and takes an id once.
+    const Condition stored
+        = signalAnd(signalEqual("remoteMessageId", remoteId), chatEqual(parties.groupUuid));
+    for (const auto &row : m_database->wmessages()->load(stored)) {
+        const auto known = QProtobufPersistObject::cast<Proto::Message>(row);
+        if (known && known->senderPkHash() == actor && known->receiverPkHash() == target) {
+            qCDebug(lcMessageParser) << "parseSignalMessage"
+                                     << "Group change notice stored already:" << remoteId;
+            return;
+        }
+    }
     Proto::Message notice;
     // The sender's clock names the notice's time only: composing takes its ids from the same
     // allocator as message times.
     notice.setMessageId(m_ids->next(LocalIds::Messages, m_clock->currentMSecs()));
-    notice.setRemoteMessageId(requestInteger(request, "messageid"));
+    notice.setRemoteMessageId(remoteId);
     notice.setSenderPkHash(actor);
-    notice.setReceiverPkHash(body.value(QStringLiteral("target")).toString());
+    notice.setReceiverPkHash(target);
     notice.setTime(time);
     notice.setIncoming(true);
     notice.setGroupUuid(parties.groupUuid);
@@ -386,9 +460,12 @@ Records MessageParser::receipts(const Parties &parties, const QJsonObject &reque
         read = type.compare(QLatin1String("packReadTimestamped"), Qt::CaseInsensitive) == 0;
     }
     Records records;
+    // The records are never stored: their ids are the clock's, counted up within the item, and
+    // leave the table's allocator alone (every start hands the receipts over again).
+    const qint64 now = m_clock->currentMSecs();
     for (const QString &id : std::as_const(ids)) {
         Proto::SignalMessage receipt;
-        receipt.setMessageId(m_ids->next(LocalIds::SignalMessages, m_clock->currentMSecs()));
+        receipt.setMessageId(now + records.size());
         receipt.setRemoteMessageId(requestInteger(request, "messageid"));
         receipt.setSenderPkHash(parties.sender);
         receipt.setReceiverPkHash(parties.receiver);
@@ -414,6 +491,17 @@ void MessageParser::clearChat(const QString &contactPkHash, const QString &group
     const QString contact = Utils::normalizePkHash(contactPkHash);
     if (groupUuid.isEmpty() && contact.isEmpty())
         return;
+    // Every start hands the clearing over again: what it removes is gone and its marker keeps
+    // the rest away, and a chat deleted then keeps what came after.
+    const auto markers = m_markers.clearings(groupUuid, contact);
+    const auto latest = markers.isEmpty()
+        ? nullptr
+        : QProtobufPersistObject::cast<Proto::SignalMessage>(markers.first());
+    if (latest && latest->time() >= time) {
+        qCDebug(lcMessageParser) << "clearChat"
+                                 << "Cleared already up to" << time;
+        return;
+    }
     const Condition upTo
         = ConditionUtil::make(QStringLiteral("time"), time, ConditionUtil::LessOrEqual);
     const Condition cond = signalAnd(chatEqual(groupUuid), upTo);
@@ -437,8 +525,7 @@ void MessageParser::clearChat(const QString &contactPkHash, const QString &group
             signalRows.append(row);
     }
     const QString chatKey = groupUuid.isEmpty() ? contact : groupUuid;
-    const Proto::SignalMessage marker
-        = markerOf(PendingMarkers::Clearing, 0, contact, groupUuid, time);
+    const Proto::SignalMessage marker = clearingMarker(contact, groupUuid, time);
     const bool done = m_database->writeAtomically([&] {
         if (!removeAttachmentRows(attachments))
             return false;

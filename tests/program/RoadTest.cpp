@@ -43,7 +43,7 @@ public:
                                             {QStringLiteral("to"), to},
                                             {QStringLiteral("text"), message.text},
                                             {QStringLiteral("reply"), message.reply}});
-        return answer.value(QStringLiteral("ids")).toArray().first().toString();
+        return answer.value(QStringLiteral("ids")).toArray().at(0).toString();
     }
 
     QJsonArray messages() const

@@ -364,7 +364,7 @@ private:
             else
                 arguments.insert(QStringLiteral("group"), message.group);
             answer = command(message.sender, QStringLiteral("send"), arguments);
-            message.localId = answer.value(QStringLiteral("ids")).toArray().first().toString();
+            message.localId = answer.value(QStringLiteral("ids")).toArray().at(0).toString();
         }
         if (message.localId.isEmpty()) {
             qWarning().noquote() << "not composed:" << QJsonDocument(answer).toJson();

@@ -1,7 +1,8 @@
 // Composing with files, in two whole messengers against the stand-in server behind nginx: one
 // send with text, a picture, a document and a picked contact card goes out through the file
 // queue and reaches the peer as four messages; contact cards sent by key hash arrive as contact
-// messages; a forward of a file that never went out sends a copy of its own.
+// messages; a forward of a file that never went out sends a copy of its own; a send answers the
+// ids of the rows it stored, in their order.
 #include "MessengerFixture.h"
 
 #include "attachments/FileManager.h"
@@ -28,6 +29,7 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
 using dwel::persistor::QProtobufPersistObject;
 using vorlane::AttachmentPreview;
 using vorlane::PeerData;
@@ -333,6 +335,103 @@ private slots:
             },
             kRoadTimeoutMs));
         QVERIFY(!storedTexts(*m_receiver).contains(QStringLiteral("refused")));
+    }
+
+    // A send answers the local ids of the rows it stored and of nothing else: per receiver the
+    // text, the files, the forwarded copies (a placeholder for a forward whose message is gone).
+    void sendAnswersStoredRows_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("file");
+        QTest::addColumn<QString>("forward"); // "", "message" or "gone"
+        QTest::addColumn<bool>("toSelfToo");
+        QTest::addColumn<int>("systemType");
+        QTest::addColumn<QStringList>("answered"); // per row: "text", "file", "forward", "gone"
+        const QStringList all {u"text"_s, u"file"_s, u"forward"_s};
+        QTest::newRow("text") << u"a text"_s << false << QString() << false << 0
+                              << QStringList {u"text"_s};
+        QTest::newRow("a file alone")
+            << QString() << true << QString() << false << 0 << QStringList {u"file"_s};
+        QTest::newRow("a forward alone")
+            << QString() << false << u"message"_s << false << 0 << QStringList {u"forward"_s};
+        QTest::newRow("a forward of a message gone")
+            << QString() << false << u"gone"_s << false << 0 << QStringList {u"gone"_s};
+        QTest::newRow("text, file and forward")
+            << u"all three"_s << true << u"message"_s << false << 0 << all;
+        QTest::newRow("two receivers")
+            << u"to both"_s << true << u"message"_s << true << 0 << all + all;
+        QTest::newRow("device information")
+            << u"device"_s << false << QString() << false << 104 << QStringList {};
+    }
+
+    void sendAnswersStoredRows()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, file);
+        QFETCH(QString, forward);
+        QFETCH(bool, toSelfToo);
+        QFETCH(int, systemType);
+        QFETCH(QStringList, answered);
+        DatabaseManager *db = m_sender->messenger()->db();
+        const QString path = m_files.filePath(QStringLiteral("answered.txt"));
+        QFile notes(path);
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.write("answered\n");
+        notes.close();
+        // A message of the receiver's, stored at the sender.
+        Proto::Message received;
+        received.setMessageId(1700000000201);
+        received.setRemoteMessageId(1700000000202);
+        received.setTime(1700000000201);
+        received.setText(QStringLiteral("forwarded"));
+        received.setMessageType(QStringLiteral("text"));
+        received.setSenderPkHash(m_receiver->pkHash());
+        received.setReceiverPkHash(m_sender->pkHash());
+        received.setIncoming(true);
+        received.setStatus(QStringLiteral("read"));
+        received.setExpiration(-1);
+        const auto stored = QProtobufPersistObject::create(received);
+        if (!db->wmessages()->loadById(received.messageId()))
+            QVERIFY(db->wmessages()->persist({stored}, -1));
+
+        vorlane::SendMessageData data;
+        auto *content = new vorlane::MessageContent(&data);
+        content->setText(text);
+        if (file)
+            content->setAttachments({AttachmentPreview(path)});
+        if (forward == QLatin1String("message"))
+            content->setForwardMessageObjects({stored});
+        else if (forward == QLatin1String("gone"))
+            content->setForwardMessageObjects({dwel::persistor::PersistableObjectPtr()});
+        data.setContent(content);
+        data.setSystemType(systemType);
+        QList<PeerData> receivers {{PeerData::PeerTypeUser, m_receiver->pkHash()}};
+        if (toSelfToo)
+            receivers.append({PeerData::PeerTypeUser, m_sender->pkHash()});
+        data.setReceivers(receivers);
+        const QList<quint64> ids = m_sender->messenger()->messages()->sendMessage(&data);
+
+        QCOMPARE(ids.size(), answered.size());
+        for (int i = 0; i < ids.size(); ++i) {
+            const auto row = message(*m_sender, qint64(ids.at(i)));
+            QVERIFY2(row, qPrintable(QString::number(i)));
+            const QString kind = answered.at(i);
+            const QString receiver = receivers.at(i / (answered.size() / receivers.size())).peerId;
+            QCOMPARE(row->receiverPkHash(), receiver);
+            if (kind == QLatin1String("text")) {
+                QCOMPARE(row->text(), text);
+                QCOMPARE(row->forwardMessageId(), 0);
+            } else if (kind == QLatin1String("file")) {
+                QCOMPARE(row->attachmentFileName(), QStringLiteral("answered.txt"));
+            } else if (kind == QLatin1String("forward")) {
+                QCOMPARE(row->forwardMessageId(), received.remoteMessageId());
+                QCOMPARE(row->text(), received.text());
+            } else {
+                QCOMPARE(row->text(), QStringLiteral("Message was deleted"));
+            }
+            if (i > 0)
+                QVERIFY(ids.at(i) != ids.at(i - 1));
+        }
     }
 
 private:

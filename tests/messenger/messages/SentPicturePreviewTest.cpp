@@ -129,8 +129,7 @@ private slots:
     }
 
 private:
-    // The picture's message id: the second id the send hands back (the first is kept for a
-    // caption, none here).
+    // The picture's message id: the only row the send stores.
     quint64 send()
     {
         vorlane::SendMessageData data;
@@ -138,7 +137,8 @@ private:
         content->setAttachments({vorlane::AttachmentPreview(m_picture)});
         data.setContent(content);
         data.setReceivers({m_peer.peerData()});
-        return m_messenger->messenger()->messages()->sendMessage(&data).value(1);
+        const QList<quint64> ids = m_messenger->messenger()->messages()->sendMessage(&data);
+        return ids.size() == 1 ? ids.first() : 0;
     }
 
     Announced announced(int row) const

@@ -108,6 +108,8 @@ private slots:
     void clearing_data();
     void clearing();
     void duplicatesAndCollidingIds();
+    void redeliveryTakesNoIds_data();
+    void redeliveryTakesNoIds();
     void lastSeenHeldForBatch();
     void markersInBatch();
     void knownSenderAskedOncePerBatch();
@@ -633,6 +635,78 @@ void MessageParserTest::duplicatesAndCollidingIds()
     QCOMPARE(f.attachments().size(), 5);
     for (const Proto::Message &m : messages)
         QCOMPARE(m.remoteMessageId(), 1700000000500);
+}
+
+// Every start hands every item over again: an item stored (or applied) once takes no further id
+// however often it comes, so that the ids, and the times of what the user composes with them,
+// stay at the clock.
+void MessageParserTest::redeliveryTakesNoIds_data()
+{
+    QTest::addColumn<QJsonObject>("request");
+    QTest::addColumn<QString>("from"); // "peer", or "own" for the account's copy to the group
+    QTest::addColumn<bool>("service"); // parsed as a service message
+    const QString time = u"2023-11-14 22:13:00.000"_s;
+    QJsonObject file = textRequest(70, u"with file"_s);
+    file.insert(u"documents"_s, QJsonArray {document(u"a.pdf"_s)});
+    const QJsonObject notice {
+        {u"requestType"_s, u"message"_s},
+        {u"messageid"_s, u"42"_s},
+        {u"sendtime"_s, time},
+        {u"systemType"_s, 9},
+        {u"body"_s, u"{\"action\":\"invite\",\"actor\":\"a\",\"target\":\"b\"}"_s}};
+    const auto change = [&](int systemType, const QJsonObject &more) {
+        QJsonObject request {{u"requestType"_s, u"message"_s},
+                             {u"messageid"_s, u"9"_s},
+                             {u"sendtime"_s, time},
+                             {u"systemType"_s, systemType}};
+        return withKeys(request, more);
+    };
+    QTest::newRow("text message") << textRequest(70, u"x"_s) << u"peer"_s << false;
+    QTest::newRow("message with a file") << file << u"peer"_s << false;
+    QTest::newRow("group change notice") << notice << u"own"_s << true;
+    QTest::newRow("receipts") << QJsonObject {{u"requestType"_s, u"packDeliveryTimestamped"_s},
+                                              {u"messageid"_s, u"5"_s},
+                                              {u"sendtime"_s, time},
+                                              {u"messageids"_s,
+                                               QJsonObject {{u"11"_s, time}, {u"12"_s, time}}}}
+                              << u"peer"_s << true;
+    QTest::newRow("edit of a message not here")
+        << change(6, {{u"replymessageid"_s, u"70"_s}, {u"body"_s, u"new"_s}}) << u"peer"_s << true;
+    QTest::newRow("removal of a message not here")
+        << change(7, {{u"replymessageid"_s, u"70"_s}}) << u"peer"_s << true;
+    QTest::newRow("clearing") << change(8, {{u"body"_s, QString()}}) << u"peer"_s << true;
+}
+
+void MessageParserTest::redeliveryTakesNoIds()
+{
+    QFETCH(QJsonObject, request);
+    QFETCH(QString, from);
+    QFETCH(bool, service);
+    ParserFixture f;
+    QVERIFY(f.isValid());
+    const auto item = from == u"own"_s
+        ? f.sealedItem(request, f.hashes().own, u"{group}"_s, true, {}, u"own"_s)
+        : f.sealedItem(request);
+    const auto deliver = [&] {
+        if (service)
+            f.parser->parseSignalMessage(item);
+        else
+            f.parser->parseMessage(item, false);
+    };
+    deliver();
+    const qsizetype messages = f.messages().size();
+    const qsizetype attachments = f.attachments().size();
+    const qsizetype markers = f.markers().size();
+    for (int i = 0; i < 1000; ++i)
+        deliver();
+    QCOMPARE(f.messages().size(), messages);
+    QCOMPARE(f.attachments().size(), attachments);
+    QCOMPARE(f.markers().size(), markers);
+    // The first delivery took an id of each table at most; the clock stands still.
+    const qint64 now = f.clock.now;
+    for (const auto table : {vorlane::LocalIds::Messages, vorlane::LocalIds::Attachments,
+                             vorlane::LocalIds::SignalMessages})
+        QVERIFY2(f.ids.next(table, now) <= now + 2, qPrintable(QString::number(int(table))));
 }
 
 // In a batch, each sender's last-seen time is reported once, at its end, and it is the latest of

@@ -15,6 +15,7 @@
 #include "support/TestMain.h"
 
 #include <QJsonDocument>
+#include <QSignalSpy>
 #include <QTest>
 
 using dwel::persistor::QProtobufPersistObject;
@@ -123,9 +124,10 @@ private slots:
             row("group item naming a one-to-one message") << u"member"_s << kPeerId << false;
             row("non-member of the group") << u"nonmember"_s << kGroupId << false;
         }
-        // Removal is two-sided: any member, and the user's own devices; an edit only from the
-        // message's author.
-        QTest::newRow("removal, another group member") << 7 << u"othermember"_s << kGroupId << true;
+        // A member removes and edits only its own messages; the user's own devices may remove
+        // any message of the chat but edit only the user's.
+        QTest::newRow("removal, another group member")
+            << 7 << u"othermember"_s << kGroupId << false;
         QTest::newRow("edit, another group member") << 6 << u"othermember"_s << kGroupId << false;
         QTest::newRow("removal, own device") << 7 << u"own"_s << kPeerId << true;
         QTest::newRow("edit, own device of the partner's message")
@@ -337,6 +339,52 @@ private slots:
                 textRequest(77, u"later"_s, vorlane::MessageTime::format(now + skew + 1000)), peer),
             false);
         QVERIFY(stored > 0);
+    }
+
+    // Every start hands a clearing over again: it changes nothing then. The chat a peer deleted
+    // and wrote to again keeps its last-message time, and its calls (chatCleared takes them)
+    // stay.
+    void clearingHandedOverAgain_data()
+    {
+        QTest::addColumn<int>("systemType");
+        QTest::newRow("clear") << 8;
+        QTest::newRow("delete") << 120;
+    }
+
+    void clearingHandedOverAgain()
+    {
+        QFETCH(int, systemType);
+        ParserFixture f;
+        QVERIFY(f.isValid());
+        const QString peer = f.hashes().peer;
+        const qint64 cleared = f.clock.now - 30000;
+        Proto::Chat chat;
+        chat.setChatId(1);
+        chat.setContactPkHash(ParserFixture::stored(peer));
+        chat.setLmTime(cleared - 1000);
+        persistRecord(f.db->wchats(), chat);
+        QSignalSpy clearings(f.parser.get(), &vorlane::MessageParser::chatCleared);
+        const auto clearing = f.sealedItem(
+            changeRequest(systemType, 0, vorlane::MessageTime::format(cleared)), peer);
+        f.parser->parseSignalMessage(clearing);
+        QCOMPARE(clearings.size(), 1);
+        // A later message, and the chat's last-message time with it.
+        QVERIFY(
+            f.parser->parseMessage(
+                f.sealedItem(
+                    textRequest(2, u"after"_s, vorlane::MessageTime::format(cleared + 5000)), peer),
+                false)
+            > 0);
+        chat.setLmTime(cleared + 5000);
+        persistRecord(f.db->wchats(), chat);
+
+        f.parser->parseSignalMessage(clearing);
+        QCOMPARE(clearings.size(), 1);
+        QCOMPARE(f.messages().size(), 1);
+        const auto storedChat = QProtobufPersistObject::cast<Proto::Chat>(
+            f.db->chats()->loadByUnique(u"contactPkHash"_s, chat.contactPkHash()));
+        QVERIFY(storedChat);
+        QCOMPARE(storedChat->lmTime(), cleared + 5000);
     }
 
     // A group change notice keeps the sender's time in its own field; its id comes from the
@@ -577,7 +625,163 @@ private slots:
         QCOMPARE(markers, 1);
     }
 
+    // The rows of the report of a removal that took the user's messages, one-to-one and in a
+    // group: the partner's 777 (local 1001), the user's 777 (local 777), the partner's 5555
+    // (local 888) and the user's 1500 (local 1500). A removal names a message by its author's id
+    // and reaches only what its sender may remove: its own message, and from the user's own
+    // devices any message of the chat, but not one whose id two authors' messages hold. A
+    // message not stored yet gets a marker, and its sender's copy coming later is dropped.
+    void removalNamesOneMessage_data()
+    {
+        QTest::addColumn<bool>("group");
+        QTest::addColumn<QString>("remover"); // as itemFrom takes it
+        QTest::addColumn<qint64>("target");
+        QTest::addColumn<QList<qint64>>("removed"); // local ids
+        QTest::addColumn<bool>("laterDropped"); // the remover's message with the target id
+
+        for (const bool group : {false, true}) {
+            const QString peer = group ? u"member"_s : u"peer"_s;
+            const auto row = [&](const char *what) -> QTestData & {
+                return QTest::addRow("%s: %s", group ? "group" : "one-to-one", what) << group;
+            };
+            row("the partner removes its 777")
+                << peer << qint64(777) << QList<qint64> {1001} << true;
+            row("the partner removes its 888, not stored yet")
+                << peer << qint64(888) << QList<qint64> {} << true;
+            row("the partner removes its 5555")
+                << peer << qint64(5555) << QList<qint64> {888} << true;
+            row("the partner names the user's 1500")
+                << peer << qint64(1500) << QList<qint64> {} << true;
+            // What comes later after the user's devices' removals: markerNamesOneMessage.
+            row("the user's device removes the user's 1500")
+                << u"own"_s << qint64(1500) << QList<qint64> {1500} << false;
+            row("the user's device removes the partner's 5555")
+                << u"own"_s << qint64(5555) << QList<qint64> {888} << false;
+            row("the user's device names 777, which both hold")
+                << u"own"_s << qint64(777) << QList<qint64> {} << false;
+            row("the user's device names 888, a local id only")
+                << u"own"_s << qint64(888) << QList<qint64> {} << false;
+            row("someone else names the partner's 777")
+                << (group ? u"othermember"_s : u"stranger"_s) << qint64(777) << QList<qint64> {}
+                << true;
+        }
+    }
+
+    void removalNamesOneMessage()
+    {
+        QFETCH(bool, group);
+        QFETCH(QString, remover);
+        QFETCH(qint64, target);
+        QFETCH(QList<qint64>, removed);
+        QFETCH(bool, laterDropped);
+        ParserFixture f;
+        QVERIFY(f.isValid());
+        storeMembers(f);
+        const QString peer = f.hashes().peer;
+        const QString own = f.hashes().own;
+        const QString chat = group ? kGroup : QString();
+        const auto stored = [&](qint64 id, qint64 remoteId, bool mine) {
+            Proto::Message m = storedMessage(id, mine ? own : peer,
+                                             mine ? (group ? QString() : peer) : own, chat);
+            m.setRemoteMessageId(remoteId);
+            m.setIncoming(!mine);
+            persistRecord(f.db->wmessages(), m);
+        };
+        stored(1001, 777, false);
+        stored(777, 777, true);
+        stored(888, 5555, false);
+        stored(1500, 1500, true);
+
+        const auto removal
+            = itemFrom(f, remover, changeRequest(7, target, u"2023-11-14 22:13:00.000"_s), group);
+        QVERIFY(f.parser->parseSignalMessage(removal).isEmpty());
+        const QList<Proto::Message> after = f.messages();
+        for (const qint64 id : {1001, 777, 888, 1500})
+            QVERIFY2((byId(after, id) == nullptr) == removed.contains(id),
+                     qPrintable(QString::number(id)));
+
+        // The remover's message with that id, coming now for the first time or again.
+        const auto later = itemFrom(f, remover, textRequest(target, u"later"_s), group);
+        if (remover != u"own"_s)
+            QCOMPARE(f.parser->parseMessage(later, false) == 0, laterDropped);
+    }
+
+    // A marker of a message not stored yet names one message: that of the remover or editor,
+    // or, from the user's own devices, any message of the chat with that id (edits: the user's
+    // only). A copy of another author's message with the same id arrives as it is.
+    void markerNamesOneMessage_data()
+    {
+        QTest::addColumn<int>("systemType");
+        QTest::addColumn<bool>("group");
+        QTest::addColumn<QString>("changer");
+        QTest::addColumn<QString>("arriving");
+        QTest::addColumn<bool>("applied");
+
+        for (const int t : {7, 6}) {
+            const char *kind = t == 7 ? "removal" : "edit";
+            const auto row = [&](bool group, const char *what) -> QTestData & {
+                return QTest::addRow("%s, %s: %s", kind, group ? "group" : "one-to-one", what)
+                    << t << group;
+            };
+            row(false, "the partner's, its message comes") << u"peer"_s << u"peer"_s << true;
+            row(false, "the partner's, the user's copy comes") << u"peer"_s << u"own"_s << false;
+            row(false, "the user's device's, the user's copy comes")
+                << u"own"_s << u"own"_s << true;
+            row(false, "the user's device's, the partner's message comes")
+                << u"own"_s << u"peer"_s << (t == 7);
+            row(false, "a stranger's, the partner's message comes")
+                << u"stranger"_s << u"peer"_s << false;
+            row(true, "a member's, its message comes") << u"member"_s << u"member"_s << true;
+            row(true, "a member's, the user's copy comes") << u"member"_s << u"own"_s << false;
+            row(true, "a member's, another member's message comes")
+                << u"member"_s << u"othermember"_s << false;
+            row(true, "the user's device's, the user's copy comes") << u"own"_s << u"own"_s << true;
+            row(true, "the user's device's, a member's message comes")
+                << u"own"_s << u"member"_s << (t == 7);
+        }
+    }
+
+    void markerNamesOneMessage()
+    {
+        QFETCH(int, systemType);
+        QFETCH(bool, group);
+        QFETCH(QString, changer);
+        QFETCH(QString, arriving);
+        QFETCH(bool, applied);
+        ParserFixture f;
+        QVERIFY(f.isValid());
+        storeMembers(f);
+        constexpr qint64 kTarget = 999;
+        const auto change = itemFrom(
+            f, changer, changeRequest(systemType, kTarget, u"2023-11-14 22:13:00.000"_s), group);
+        QVERIFY(f.parser->parseSignalMessage(change).isEmpty());
+        QVERIFY(f.messages().isEmpty());
+
+        const qint64 id = f.parser->parseMessage(
+            itemFrom(f, arriving, textRequest(kTarget, u"old"_s), group), false);
+        if (systemType == 7) {
+            QCOMPARE(id == 0, applied);
+            QCOMPARE(f.messages().size(), applied ? 0 : 1);
+        } else {
+            QVERIFY(id > 0);
+            QCOMPARE(f.messages().value(0).text(), applied ? u"new"_s : u"old"_s);
+        }
+    }
+
 private:
+    // The partner and kMember, members of kGroup.
+    static void storeMembers(ParserFixture &f)
+    {
+        qint64 memberId = 1;
+        for (const QString &member : {f.hashes().peer, kMember}) {
+            Proto::GroupMember m;
+            m.setGroupMemberId(memberId++);
+            m.setGroupUuid(kGroup);
+            m.setContactPkHash(ParserFixture::stored(member));
+            persistRecord(f.db->wgroupMembers(), m);
+        }
+    }
+
     // A one-to-one message from the partner, one from another contact, and a group message by
     // the partner, who is a member of the group beside kMember.
     static void storeChats(ParserFixture &f)
@@ -591,14 +795,7 @@ private:
         note.setIncoming(false);
         note.setStatus(u"sent"_s);
         persistRecord(f.db->wmessages(), note);
-        qint64 memberId = 1;
-        for (const QString &member : {peer, kMember}) {
-            Proto::GroupMember m;
-            m.setGroupMemberId(memberId++);
-            m.setGroupUuid(kGroup);
-            m.setContactPkHash(ParserFixture::stored(member));
-            persistRecord(f.db->wgroupMembers(), m);
-        }
+        storeMembers(f);
     }
 
     // sender "member" is the partner acting in the group (the author of the group message).
@@ -612,8 +809,11 @@ private:
             : (sender == u"member"_s || sender == u"nonmember"_s || sender == u"othermember"_s);
         const QString key = group ? u"group"_s : u"own"_s;
         const QString groupUuid = group ? kGroup : QString();
-        if (sender == u"own"_s) // an own-device copy names the chat partner as "from"
-            return f.sealedItem(request, group ? f.hashes().own : peer, groupUuid, true, {}, key);
+        // An own-device copy names the chat partner as "from", in a group the user; it is sealed
+        // for the account.
+        if (sender == u"own"_s)
+            return f.sealedItem(request, group ? f.hashes().own : peer, groupUuid, true, {},
+                                u"own"_s);
         if (sender == u"self"_s) // an own-device copy of a change to the notes to self
             return f.sealedItem(request, f.hashes().own, groupUuid, true, {}, key);
         const QString from = sender == u"peer"_s || sender == u"member"_s ? peer

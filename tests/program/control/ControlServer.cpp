@@ -213,7 +213,7 @@ QHash<QString, ControlServer::Command> ControlServer::commands()
                  {QStringLiteral("wsConnected"), messenger->net()->api()->getWsConnected()}};
          }},
         // Composes a text message: {"to": key hash, or "group": uuid, "text", "reply": remote
-        // id}.
+        // id}; answers the ids of the rows stored, the text message's first.
         {QStringLiteral("send"),
          [messenger](const QJsonObject &arguments) {
              vorlane::SendMessageData data;
@@ -230,6 +230,8 @@ QHash<QString, ControlServer::Command> ControlServer::commands()
              QJsonArray ids;
              for (quint64 id : messenger->messages()->sendMessage(&data))
                  ids.append(QString::number(id));
+             if (ids.isEmpty())
+                 return failure(QStringLiteral("nothing was stored"));
              return QJsonObject {{QStringLiteral("ok"), true}, {QStringLiteral("ids"), ids}};
          }},
         // Creates a group: {"name", "participants": [key hashes]}.
