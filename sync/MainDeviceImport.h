@@ -67,15 +67,15 @@ struct ImportOutcome
 // unread counts). Reads only the named tables and columns of the main device; writes each kind
 // of record through the writable persistors and reads back through them. Rows of the main device
 // that come to one key of the account's tables are placed all the same: chats (a chat deleted
-// and made again), contacts and group members of one key are merged into the first, messages
-// of one key take the next free one, calls get a session id of their own; of the rows of one
-// call message the oldest stays. What a row of the account's own refuses is left out, counted
-// in the outcome, and the rest goes on. Every step on the
-// account database (a chunk of kChunk records written, a record read back) takes the hold of
-// its writes (DatabaseManager::holdWrites) for itself alone, so that writers of other threads
-// wait at most one step, never the whole run. A query error or a failed write ends the run with
-// ok false: what was written stays for the caller to undo. Runs on one thread, the messages'
-// writes on a thread of their own beside their source loop; values and keys are never logged.
+// and made again), contacts and group members of one key are merged into the first (the newest
+// chat); messages of one key take the next free one; calls get a session id of their own; of
+// the rows of one call message the oldest stays. A record whose key a row of the account's own
+// holds is left out and counted in the outcome, and the run goes on. Every step on the account
+// database (a chunk of kChunk records written, a record read back) takes the hold of its writes
+// (DatabaseManager::holdWrites) for itself alone, so that writers of other threads wait at most
+// one step, never the whole run. A query error or a failed write ends the run with ok false:
+// what was written stays for the caller to undo. Runs on one thread, the messages' writes on a
+// thread of their own beside their source loop; values and keys are never logged.
 class MainDeviceImport
 {
 public:
