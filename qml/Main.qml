@@ -348,6 +348,19 @@ QQC.ApplicationWindow {
         __loaded(dialogLoader).open()
     }
 
+    // Once a linking has completed: how many of the main device's records its import left out.
+    // The person is told once.
+    function tellImportLeftOut(): void {
+        const count = Messenger.sync.importLeftOut
+        if (isMaster || count <= 0 || Messenger.sync.status !== SyncManager.Completed)
+            return
+        Messenger.sync.acknowledgeImportLeftOut()
+        //% "%n item(s) from your phone were left out: they could not be saved here"
+        showErrorDialog(qsTrId("Sync.ImportLeftOut.Message", count),
+                        //% "Chat history transferred"
+                        qsTrId("Sync.ImportLeftOut.Title"))
+    }
+
     function showError404(incoming: bool): void {
         //% "This attachment is no longer available"
         const gone = qsTrId("ChatViewController.Alert.Message.AttachDownloadUnreachable.Title")
@@ -709,6 +722,7 @@ QQC.ApplicationWindow {
             splitViewLeft.SplitView.preferredWidth = AppSettings.appWindowSplitViewLeft
         if (App.updater.needHardUpdate)
             pushPopup("./app_update/HardUpdatePopup.qml")
+        appWindow.tellImportLeftOut()
     }
 
     Timer {
@@ -724,6 +738,17 @@ QQC.ApplicationWindow {
         function onNeedHardUpdateChanged() {
             if (App.updater.needHardUpdate)
                 pushPopup("./app_update/HardUpdatePopup.qml")
+        }
+    }
+
+    Connections {
+        target: Messenger.sync
+
+        function onStatusChanged() {
+            appWindow.tellImportLeftOut()
+        }
+        function onImportLeftOutChanged() {
+            appWindow.tellImportLeftOut()
         }
     }
 

@@ -126,7 +126,15 @@ ImportOutcome DatabaseImport::runTask(const QString &filePath,
                 m_avatars->saveImage(id, image, false);
             for (const auto &[hash, key] : std::as_const(outcome.publicKeys))
                 m_net->cryptoEngine()->savePubkey(hash, key);
-            backup.discard();
+            if (outcome.leftOut == 0) {
+                backup.discard();
+                backup.removeKept();
+            } else {
+                qCWarning(lcSync) << "importDatabase" << outcome.leftOut
+                                  << "of the main device's records left out; the account "
+                                     "database as it was before is kept";
+                backup.keep();
+            }
         } else {
             qCWarning(lcSync) << "importDatabase"
                               << "stopped; the account database is put back";
@@ -152,7 +160,8 @@ void DatabaseImport::complete(const ImportOutcome &outcome)
         if (outcome.hasFriendRequestTemplate)
             m_account->setFriendRequestTemplate(outcome.friendRequestTemplate);
     }
-    const bool done = m_sync->finishImport(outcome.ok, outcome.currentUserPkHash) && outcome.ok;
+    const bool done = m_sync->finishImport(outcome.ok, outcome.currentUserPkHash, outcome.leftOut)
+        && outcome.ok;
     if (done) {
         CryptoEngine *crypto = m_net->cryptoEngine();
         qCDebug(lcSync) << "importDatabase"

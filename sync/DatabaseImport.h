@@ -22,9 +22,11 @@ class SyncManager;
 // their own, beside their row work, over a backup of the account database, holding its writes
 // step by step (writers of other threads wait at most one step; nothing is refused): a run that
 // fails puts the backup back, so the account database is as before (also without what others
-// wrote meanwhile), and a process killed during the run finds it restored at its next start. The
-// account's fields, avatars and public keys are written only after every stage succeeded; the
-// account and the sync manager are touched on this object's thread only.
+// wrote meanwhile), and a process killed during the run finds it restored at its next start. A
+// run that left records out (their keys held by rows of the account's own) still succeeds; the
+// sync manager hears how many, and the backup is kept beside the database until a run places
+// everything. The account's fields, avatars and public keys are written only after every stage
+// succeeded; the account and the sync manager are touched on this object's thread only.
 //
 // Lives on the sync manager's thread; its destructor waits for a running task.
 class DatabaseImport : public QObject

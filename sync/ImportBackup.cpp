@@ -43,8 +43,14 @@ bool copyFile(sqlite3 *live, const QString &path, bool intoFile)
 
 ImportBackup::ImportBackup(const dwel::persistor::PersistorDatabasePtr &database,
                            const QString &path)
-    : m_database(database), m_path(MigrationBackup::backupPath(path, Migrator::CurrentVersion))
+    : m_database(database), m_path(MigrationBackup::backupPath(path, Migrator::CurrentVersion)),
+      m_keptPath(keptPath(path))
 { }
+
+QString ImportBackup::keptPath(const QString &databasePath)
+{
+    return databasePath + QStringLiteral(".before-import");
+}
 
 bool ImportBackup::create()
 {
@@ -90,4 +96,27 @@ bool ImportBackup::restore()
 void ImportBackup::discard()
 {
     QFile::remove(m_path);
+}
+
+bool ImportBackup::keep()
+{
+    if (QFile::exists(m_keptPath)) {
+        discard();
+        return true;
+    }
+    if (std::rename(QFile::encodeName(m_path).constData(),
+                    QFile::encodeName(m_keptPath).constData())
+        != 0) {
+        // Under its own name a start would put it back over the import.
+        discard();
+        qCWarning(lcSync) << "keep"
+                          << "Can't keep the database backup";
+        return false;
+    }
+    return true;
+}
+
+void ImportBackup::removeKept()
+{
+    QFile::remove(m_keptPath);
 }

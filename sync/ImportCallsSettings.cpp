@@ -1,5 +1,5 @@
-// Import stages of the optional tables: the call history (tied to the imported call messages)
-// and the friend-request text of the settings.
+// Import stages of the optional tables: the call history (tied to the imported call messages,
+// one call each) and the friend-request text of the settings.
 #include "sync/MainDeviceImport.h"
 
 #include "database/DatabaseManager.h"
@@ -9,9 +9,56 @@
 #include "sync/SourceRows.h"
 #include "sync/SyncLogging.h"
 
+#include <QSet>
+#include <QUuid>
+
+#include <algorithm>
+
 using dwel::persistor::QProtobufPersistObject;
 
 namespace vorlane {
+
+namespace {
+
+// The calls (newest first) of distinct call messages and session ids. Of the rows of one call
+// message the oldest stays, as it would when they were written in turn. A call without a session
+// id, or with one a newer call holds, gets one of its own, which no server gives out: the
+// session id is the calls' unique key.
+dwel::persistor::PersistableObjectPtrVector
+distinctCalls(const dwel::persistor::PersistableObjectPtrVector &calls)
+{
+    dwel::persistor::PersistableObjectPtrVector kept;
+    QSet<qint64> messages;
+    for (auto it = calls.crbegin(); it != calls.crend(); ++it) {
+        const qsizetype known = messages.size();
+        messages.insert(QProtobufPersistObject::cast<Proto::Call>(*it)->callId());
+        if (messages.size() != known)
+            kept.append(*it);
+    }
+    std::reverse(kept.begin(), kept.end());
+    if (kept.size() < calls.size())
+        qCInfo(lcSync) << "importDatabase"
+                       << "rows of a call message another row has, left for its oldest row:"
+                       << calls.size() - kept.size();
+    QSet<QString> sessions;
+    int given = 0;
+    for (const auto &object : std::as_const(kept)) {
+        const auto call = QProtobufPersistObject::cast<Proto::Call>(object);
+        const qsizetype known = sessions.size();
+        sessions.insert(call->sessionId());
+        if (!call->sessionId().isEmpty() && sessions.size() != known)
+            continue;
+        call->setSessionId(QUuid::createUuid().toString(QUuid::WithoutBraces));
+        sessions.insert(call->sessionId());
+        ++given;
+    }
+    if (given > 0)
+        qCInfo(lcSync) << "importDatabase"
+                       << "calls given a session id of their own:" << given;
+    return kept;
+}
+
+} // namespace
 
 bool MainDeviceImport::importCalls()
 {
@@ -62,7 +109,7 @@ bool MainDeviceImport::importCalls()
     }
     if (!rows.ok())
         return false;
-    return persist(m_context.db->wcalls(), calls);
+    return persist(m_context.db->wcalls(), distinctCalls(calls));
 }
 
 void MainDeviceImport::importSettings()

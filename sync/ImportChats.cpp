@@ -1,5 +1,5 @@
 // Import stages of the chats: Linked_to_chat_contacts, Chats with their groups and group
-// members, and a chat for every contact that has none.
+// members (the chats of one key merged into one), and a chat for every contact that has none.
 #include "sync/MainDeviceImport.h"
 
 #include "database/DatabaseManager.h"
@@ -11,6 +11,9 @@
 #include "sync/SyncLogging.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QPair>
+#include <QSet>
 
 using dwel::persistor::QProtobufPersistObject;
 
@@ -53,12 +56,24 @@ bool MainDeviceImport::readLinkedContacts()
     return rows.ok();
 }
 
+struct MainDeviceImport::ChatEntry
+{
+    ObjectPtr chat;
+    // The group of a group chat; the stored contact of a one-to-one chat.
+    ObjectPtr group;
+    ObjectPtr contact;
+    QString pin;
+    bool hidden = false;
+    bool hasAvatar = false;
+    QSet<QString> memberHashes;
+};
+
 bool MainDeviceImport::readChats()
 {
     qCDebug(lcSync) << "importDatabase"
                     << "processing chats";
     m_chatCounter = QDateTime::currentMSecsSinceEpoch();
-    qint64 memberCounter = m_chatCounter;
+    m_memberCounter = m_chatCounter;
     SourceRows rows(
         m_source, QStringLiteral("SELECT %1 FROM Chats ORDER BY last_message_date DESC;"),
         {QStringLiteral("id"), QStringLiteral("uuid"), QStringLiteral("chat_type"),
@@ -71,14 +86,15 @@ bool MainDeviceImport::readChats()
     static const QStringList dropped
         = {QStringLiteral("deletedLocaly"), QStringLiteral("leaveLocally"),
            QStringLiteral("creationFailed")};
-    ObjectPtrVector contacts;
-    ObjectPtrVector groups;
+    // The chats newest first; the entry of each key of the chats table (group uuid, contact key
+    // hash), which the older chats of that key are merged into.
+    QList<ChatEntry> entries;
+    QHash<QPair<QString, QString>, qsizetype> byKey;
     ObjectPtrVector members;
-    ObjectPtrVector chats;
+    int merged = 0;
     while (rows.next()) {
         const QString type = rows.text(QStringLiteral("chat_type"));
         const QString id = rows.text(QStringLiteral("id"));
-        const QString name = rows.text(QStringLiteral("name"));
         const bool favourite = type == kFavoriteChat;
         const bool oneToOne = type == kUsualChat;
         const bool group = !favourite && !oneToOne;
@@ -87,87 +103,166 @@ bool MainDeviceImport::readChats()
             continue;
         if (oneToOne && m_excludedChatIds.contains(id)) {
             qCDebug(lcSync) << "importDatabase"
-                            << "ignoring unwanted chat" << name << id;
+                            << "ignoring unwanted chat" << rows.text(QStringLiteral("name")) << id;
             continue;
         }
-        const ObjectPtr object = QProtobufPersistObject::create<Proto::Chat>();
-        const auto chat = QProtobufPersistObject::cast<Proto::Chat>(object);
         const QString uuid = rows.text(QStringLiteral("uuid"));
-        const qint64 lastMessageId = rows.integer(QStringLiteral("chat_last_message_id"));
-        const QString pin = rows.text(QStringLiteral("lockPassword"));
-        const bool hidden = rows.boolean(QStringLiteral("isHidden"));
-        if (type == kSupportChat)
-            m_supportChatId = id;
+        const QStringList linked = oneToOne ? m_chatContactUuids.value(id) : QStringList();
+        QString contactPkHash = group ? uuid : QString();
         if (favourite)
-            m_favoritesChatId = id;
-        chat->setIsSupport(type == kSupportChat);
-        chat->setChatId(++m_chatCounter);
-        chat->setGroupUuid(group ? uuid : QString());
-        chat->setHidden(hidden);
-        if (favourite) {
-            chat->setName(name == QLatin1String("Chat.Favorite") ? QString() : name);
-            chat->setFavorites(true);
-            chat->setContactPkHash(m_currentUserPkHash);
-        } else if (oneToOne) {
-            const QStringList linked = m_chatContactUuids.value(id);
-            if (!linked.isEmpty()) {
-                const QString pkHash = m_uuidToPkHash.value(linked.first());
-                QString chatName = name.isEmpty() ? m_uuidToName.value(linked.first()) : name;
-                chat->setName(chatName.isEmpty() ? m_context.unknownContactName : chatName);
-                chat->setContactPkHash(pkHash);
-                const ObjectPtr stored = held([&] {
-                    return m_context.db->wcontacts()->loadByUnique(QStringLiteral("pkHash"),
-                                                                   pkHash);
-                });
-                if (const auto contact = QProtobufPersistObject::cast<Proto::Contact>(stored)) {
-                    contact->setHidden(hidden);
-                    m_pins.addContactPin(contact->contactId(), pin);
-                    contacts.append(stored);
-                }
-                m_pkHashesWithChat.insert(pkHash);
-            }
+            contactPkHash = m_currentUserPkHash;
+        else if (!linked.isEmpty())
+            contactPkHash = m_uuidToPkHash.value(linked.first());
+        if (type == kSupportChat)
+            m_supportChatIds.insert(id);
+        if (favourite)
+            m_favoritesChatIds.insert(id);
+        const QPair<QString, QString> key(group ? uuid : QString(), contactPkHash);
+        auto known = byKey.constFind(key);
+        if (known == byKey.cend()) {
+            known = byKey.insert(key, entries.size());
+            entries.append(makeChat(rows, type, contactPkHash, linked));
         } else {
-            chat->setName(name.isEmpty() ? m_context.unknownContactName : name);
-            chat->setContactPkHash(uuid);
-            const QByteArray avatar = rows.bytes(QStringLiteral("avatar_data"));
-            if (!avatar.isEmpty())
-                m_outcome.avatars.append({uuid, avatar});
-            const ObjectPtr groupObject = QProtobufPersistObject::create<Proto::Group>();
-            const auto record = QProtobufPersistObject::cast<Proto::Group>(groupObject);
-            record->setGroupId(chat->chatId());
-            record->setUuid(uuid);
-            record->setName(chat->name());
-            record->setPublicKey(urlSafe(rows.bytes(QStringLiteral("public_key"))));
-            record->setPrivateKey(urlSafe(rows.bytes(QStringLiteral("private_key"))));
-            record->setIsSupport(type == kSupportChat);
-            m_pins.addGroupPin(record->groupId(), pin);
-            record->setHidden(hidden);
-            groups.append(groupObject);
-            m_chatIdToGroupUuid.insert(id, uuid);
-            for (const QString &memberUuid : m_chatContactUuids.value(id)) {
-                const ObjectPtr memberObject = QProtobufPersistObject::create<Proto::GroupMember>();
-                const auto member = QProtobufPersistObject::cast<Proto::GroupMember>(memberObject);
-                member->setGroupMemberId(++memberCounter);
-                member->setGroupUuid(uuid);
-                member->setContactPkHash(m_uuidToPkHash.value(memberUuid));
-                members.append(memberObject);
-            }
+            mergeChat(entries[known.value()], rows);
+            ++merged;
         }
-        if (lastMessageId != 0)
-            m_lastMessageIdToChatId.insert(lastMessageId, chat->chatId());
-        chat->setUnreadCount(int(rows.integer(QStringLiteral("unread_count"))));
-        const QString draft = rows.text(QStringLiteral("draft"));
-        chat->setDraftText(draft);
-        chat->setHasDraft(!draft.isEmpty());
-        chat->setLmMessageId(0);
-        chat->setLmTime(rows.integer(QStringLiteral("last_message_date")));
-        chat->setLmIncoming(true);
-        m_unreadCounts.insert(chat->chatId(), 0);
-        m_chatIdToLocalId.insert(id, chat->chatId());
-        chats.append(object);
+        ChatEntry &entry = entries[known.value()];
+        m_chatIdToLocalId.insert(id,
+                                 QProtobufPersistObject::cast<Proto::Chat>(entry.chat)->chatId());
+        if (group) {
+            m_chatIdToGroupUuid.insert(id, uuid);
+            addMembers(entry, id, members);
+        }
     }
     if (!rows.ok())
         return false;
+    if (merged > 0)
+        qCInfo(lcSync) << "importDatabase"
+                       << "chats of a key another chat has, merged into it:" << merged;
+    return persistChats(entries, members);
+}
+
+MainDeviceImport::ChatEntry MainDeviceImport::makeChat(const SourceRows &rows, const QString &type,
+                                                       const QString &contactPkHash,
+                                                       const QStringList &linked)
+{
+    const bool favourite = type == kFavoriteChat;
+    const bool oneToOne = type == kUsualChat;
+    ChatEntry entry;
+    entry.chat = QProtobufPersistObject::create<Proto::Chat>();
+    entry.pin = rows.text(QStringLiteral("lockPassword"));
+    entry.hidden = rows.boolean(QStringLiteral("isHidden"));
+    const auto chat = QProtobufPersistObject::cast<Proto::Chat>(entry.chat);
+    const QString uuid = rows.text(QStringLiteral("uuid"));
+    const QString name = rows.text(QStringLiteral("name"));
+    chat->setIsSupport(type == kSupportChat);
+    chat->setChatId(++m_chatCounter);
+    chat->setGroupUuid(!favourite && !oneToOne ? uuid : QString());
+    chat->setContactPkHash(contactPkHash);
+    if (favourite) {
+        chat->setName(name == QLatin1String("Chat.Favorite") ? QString() : name);
+        chat->setFavorites(true);
+    } else if (oneToOne) {
+        if (!linked.isEmpty()) {
+            const QString chatName = name.isEmpty() ? m_uuidToName.value(linked.first()) : name;
+            chat->setName(chatName.isEmpty() ? m_context.unknownContactName : chatName);
+            entry.contact = held([&] {
+                return m_context.db->wcontacts()->loadByUnique(QStringLiteral("pkHash"),
+                                                               contactPkHash);
+            });
+            m_pkHashesWithChat.insert(contactPkHash);
+        }
+    } else {
+        chat->setName(name.isEmpty() ? m_context.unknownContactName : name);
+        const QByteArray avatar = rows.bytes(QStringLiteral("avatar_data"));
+        entry.hasAvatar = !avatar.isEmpty();
+        if (entry.hasAvatar)
+            m_outcome.avatars.append({uuid, avatar});
+        entry.group = QProtobufPersistObject::create<Proto::Group>();
+        const auto record = QProtobufPersistObject::cast<Proto::Group>(entry.group);
+        record->setGroupId(chat->chatId());
+        record->setUuid(uuid);
+        record->setName(chat->name());
+        record->setPublicKey(urlSafe(rows.bytes(QStringLiteral("public_key"))));
+        record->setPrivateKey(urlSafe(rows.bytes(QStringLiteral("private_key"))));
+        record->setIsSupport(type == kSupportChat);
+    }
+    const qint64 lastMessageId = rows.integer(QStringLiteral("chat_last_message_id"));
+    if (lastMessageId != 0)
+        m_lastMessageIdToChatId.insert(lastMessageId, chat->chatId());
+    chat->setUnreadCount(int(rows.integer(QStringLiteral("unread_count"))));
+    const QString draft = rows.text(QStringLiteral("draft"));
+    chat->setDraftText(draft);
+    chat->setHasDraft(!draft.isEmpty());
+    chat->setLmMessageId(0);
+    chat->setLmTime(rows.integer(QStringLiteral("last_message_date")));
+    chat->setLmIncoming(true);
+    m_unreadCounts.insert(chat->chatId(), 0);
+    return entry;
+}
+
+void MainDeviceImport::mergeChat(ChatEntry &entry, const SourceRows &rows)
+{
+    // The older chat's messages and unread ones follow the newer; what it hid stays hidden, and
+    // its PIN and draft stay where the newer has none. Its named last message does not count:
+    // the newer chat's does, else the newest message of both.
+    const auto chat = QProtobufPersistObject::cast<Proto::Chat>(entry.chat);
+    entry.hidden = entry.hidden || rows.boolean(QStringLiteral("isHidden"));
+    if (entry.pin.isEmpty())
+        entry.pin = rows.text(QStringLiteral("lockPassword"));
+    chat->setUnreadCount(chat->unreadCount() + int(rows.integer(QStringLiteral("unread_count"))));
+    const QString draft = rows.text(QStringLiteral("draft"));
+    if (!chat->hasDraft() && !draft.isEmpty()) {
+        chat->setDraftText(draft);
+        chat->setHasDraft(true);
+    }
+    if (entry.group && !entry.hasAvatar) {
+        const QByteArray avatar = rows.bytes(QStringLiteral("avatar_data"));
+        entry.hasAvatar = !avatar.isEmpty();
+        if (entry.hasAvatar)
+            m_outcome.avatars.append({chat->groupUuid(), avatar});
+    }
+}
+
+void MainDeviceImport::addMembers(ChatEntry &entry, const QString &id, ObjectPtrVector &members)
+{
+    const QString groupUuid = QProtobufPersistObject::cast<Proto::Chat>(entry.chat)->groupUuid();
+    for (const QString &memberUuid : m_chatContactUuids.value(id)) {
+        // Listed twice (under two uuids of one key hash, or by two chats of the group): one
+        // member.
+        const QString pkHash = m_uuidToPkHash.value(memberUuid);
+        const qsizetype known = entry.memberHashes.size();
+        entry.memberHashes.insert(pkHash);
+        if (entry.memberHashes.size() == known)
+            continue;
+        const ObjectPtr object = QProtobufPersistObject::create<Proto::GroupMember>();
+        const auto member = QProtobufPersistObject::cast<Proto::GroupMember>(object);
+        member->setGroupMemberId(++m_memberCounter);
+        member->setGroupUuid(groupUuid);
+        member->setContactPkHash(pkHash);
+        members.append(object);
+    }
+}
+
+bool MainDeviceImport::persistChats(QList<ChatEntry> &entries, const ObjectPtrVector &members)
+{
+    ObjectPtrVector contacts;
+    ObjectPtrVector groups;
+    ObjectPtrVector chats;
+    for (ChatEntry &entry : entries) {
+        QProtobufPersistObject::cast<Proto::Chat>(entry.chat)->setHidden(entry.hidden);
+        if (const auto contact = QProtobufPersistObject::cast<Proto::Contact>(entry.contact)) {
+            contact->setHidden(entry.hidden);
+            m_pins.addContactPin(contact->contactId(), entry.pin);
+            contacts.append(entry.contact);
+        }
+        if (const auto group = QProtobufPersistObject::cast<Proto::Group>(entry.group)) {
+            group->setHidden(entry.hidden);
+            m_pins.addGroupPin(group->groupId(), entry.pin);
+            groups.append(entry.group);
+        }
+        chats.append(entry.chat);
+    }
     qCDebug(lcSync) << "importDatabase"
                     << "persisting contacts" << contacts.size();
     if (!persist(m_context.db->wcontacts(), contacts))

@@ -9,6 +9,7 @@
 #include "sync/SyncLogging.h"
 
 #include <QDateTime>
+#include <QSet>
 
 using dwel::persistor::QProtobufPersistObject;
 
@@ -81,6 +82,8 @@ bool MainDeviceImport::readContactData()
         = {QStringLiteral("deletedLocaly"), QStringLiteral("leaveLocally"),
            QStringLiteral("creationFailed")};
     ObjectPtrVector contacts;
+    QSet<QString> kept;
+    int merged = 0;
     while (rows.next()) {
         const QString uuid = rows.text(QStringLiteral("uuid"));
         if (m_excludedUuids.contains(uuid))
@@ -105,6 +108,14 @@ bool MainDeviceImport::readContactData()
             continue;
         }
         m_uuidToName.insert(uuid, name);
+        // Two uuids of one key hash are one person to the account: the first contact stands for
+        // both, and the links to either uuid reach it.
+        const qsizetype known = kept.size();
+        kept.insert(pkHash);
+        if (kept.size() == known) {
+            ++merged;
+            continue;
+        }
         m_pkHashToName.insert(pkHash, name);
         const ObjectPtr object = QProtobufPersistObject::create<Proto::Contact>();
         const auto contact = QProtobufPersistObject::cast<Proto::Contact>(object);
@@ -128,6 +139,9 @@ bool MainDeviceImport::readContactData()
     }
     if (!rows.ok())
         return false;
+    if (merged > 0)
+        qCInfo(lcSync) << "importDatabase"
+                       << "contacts of a key hash another contact has, merged into it:" << merged;
     qCDebug(lcSync) << "importDatabase"
                     << "currentUserPkHash:" << m_currentUserPkHash;
     qCDebug(lcSync) << "importDatabase"

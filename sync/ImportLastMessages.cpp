@@ -36,19 +36,20 @@ void MainDeviceImport::countUnread(qint64 chatId, const QString &chatIdText, boo
         ++m_unreadCounts[chatId];
 }
 
-bool MainDeviceImport::takeNamedLastMessage(qint64 remoteId, const Proto::Message &message,
+void MainDeviceImport::takeNamedLastMessage(qint64 remoteId, const Proto::Message &message,
                                             const QString &body)
 {
     const auto named = m_lastMessageIdToChatId.constFind(remoteId);
     if (named == m_lastMessageIdToChatId.cend())
-        return true;
+        return;
     const qint64 chatId = named.value();
     const ObjectPtr object = held([&] { return m_context.db->wchats()->loadById(chatId); });
     const auto chat = QProtobufPersistObject::cast<Proto::Chat>(object);
+    // A chat left out takes no last message; the message itself is stored all the same.
     if (!chat) {
         qCWarning(lcSync) << "importDatabase"
                           << "no lm chat object";
-        return false;
+        return;
     }
     const QString sender = message.incoming() ? message.senderPkHash() : m_ownHash;
     chat->setLmMessageId(message.messageId());
@@ -61,7 +62,6 @@ bool MainDeviceImport::takeNamedLastMessage(qint64 remoteId, const Proto::Messag
     m_changedChats.append(object);
     m_lastMessageInfo.remove(chatId);
     m_chatsWithLastMessage.insert(chatId);
-    return true;
 }
 
 void MainDeviceImport::applyFoundLastMessages()

@@ -11,6 +11,7 @@
 #include "sync/SyncLogging.h"
 
 #include <QFuture>
+#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
@@ -147,6 +148,45 @@ private:
     std::thread m_thread;
 };
 
+// The keys of the messages stored and of those the loop gave out. A key taken already gives the
+// next free one above it: messages received in one millisecond are all kept, in the order they
+// come, each within a few milliseconds of its time.
+class MessageKeys
+{
+public:
+    explicit MessageKeys(const QList<QVariant> &stored)
+    {
+        m_taken.reserve(stored.size());
+        for (const QVariant &key : stored)
+            m_taken.insert(key.toLongLong());
+    }
+
+    qint64 take(qint64 key)
+    {
+        const qsizetype known = m_taken.size();
+        m_taken.insert(key);
+        if (m_taken.size() != known)
+            return key;
+        // Every key from key up to the last one given out for it is taken.
+        qint64 next = m_givenAbove.value(key, key);
+        do
+            ++next;
+        while (m_taken.contains(next));
+        m_givenAbove.insert(key, next);
+        m_taken.insert(next);
+        ++m_moved;
+        return next;
+    }
+
+    // Messages that took another key than their own.
+    qsizetype moved() const { return m_moved; }
+
+private:
+    QSet<qint64> m_taken;
+    QHash<qint64, qint64> m_givenAbove;
+    qsizetype m_moved = 0;
+};
+
 // A key hash from the main device in the stored form; other texts stay as they are.
 QString storedHash(const QString &text)
 {
@@ -234,7 +274,7 @@ bool MainDeviceImport::importMessages()
                          [this, persistor](BulkRows batch, qsizetype *duplicates) {
                              return writeRows(persistor, std::move(batch), duplicates);
                          });
-    QSet<qint64> keys;
+    MessageKeys keys(held([&] { return persistor->loadField(QStringLiteral("messageId")); }));
     while (!writer.failed() && rows.next()) {
         const QString systemType = rows.text(QStringLiteral("message_system_type"));
         if (!kAllowedSystemTypes.contains(systemType))
@@ -242,7 +282,7 @@ bool MainDeviceImport::importMessages()
         const QString messageType = rows.text(QStringLiteral("message_type"));
         const QString body = rows.text(QStringLiteral("body"));
         const QString chatId = rows.text(QStringLiteral("chat_id"));
-        if (chatId == m_supportChatId && body.startsWith(QLatin1String("Vorlane v1.")))
+        if (m_supportChatIds.contains(chatId) && body.startsWith(QLatin1String("Vorlane v1.")))
             continue;
         const qint64 id = rows.integer(QStringLiteral("id"));
         if (m_unusedAttachments.contains(id))
@@ -262,7 +302,7 @@ bool MainDeviceImport::importMessages()
         message->setReplyMessageId(rows.integer(QStringLiteral("reply_message_id")));
         if (incoming) {
             QString sender = m_uuidToPkHash.value(contactUuid);
-            if (sender.isEmpty() && chatId == m_supportChatId)
+            if (sender.isEmpty() && m_supportChatIds.contains(chatId))
                 sender = storedHash(m_context.supportPkHash);
             message->setSenderPkHash(sender);
             message->setReceiverPkHash(m_ownHash);
@@ -272,7 +312,7 @@ bool MainDeviceImport::importMessages()
             if (linked != m_chatContactUuids.cend()) {
                 if (!linked->isEmpty())
                     message->setReceiverPkHash(m_uuidToPkHash.value(linked->first()));
-            } else if (chatId == m_favoritesChatId) {
+            } else if (m_favoritesChatIds.contains(chatId)) {
                 message->setReceiverPkHash(m_currentUserPkHash);
             }
         }
@@ -285,7 +325,7 @@ bool MainDeviceImport::importMessages()
         const QString readStatus = rows.text(QStringLiteral("read_notification_status"));
         const QString deliveryStatus = rows.text(QStringLiteral("delivery_notification_status"));
         countUnread(localChatId, chatId, incoming, readStatus);
-        if (readStatus == QLatin1String("read") && chatId != m_favoritesChatId)
+        if (readStatus == QLatin1String("read") && !m_favoritesChatIds.contains(chatId))
             message->setStatus(QStringLiteral("read"));
         else if (deliveryStatus == QLatin1String("delivered"))
             message->setStatus(QStringLiteral("delivered"));
@@ -322,19 +362,14 @@ bool MainDeviceImport::importMessages()
             kind = message->groupUuid().isEmpty() ? QStringLiteral("call")
                                                   : QStringLiteral("conference");
         }
+        message->setMessageId(keys.take(message->messageId()));
         // The chat's last message must name the message as stored, call id included.
         if (candidate)
             m_lastMessageInfo[localChatId].messageId = message->messageId();
         message->setSystemType(system);
         message->setMessageType(m_messageIdToKind.value(id, kind));
         message->setSilent(rows.boolean(QStringLiteral("silent")));
-        if (!takeNamedLastMessage(id, *message, body))
-            continue;
-        // Of the messages under one key the first, the oldest, is stored.
-        const qsizetype known = keys.size();
-        keys.insert(message->messageId());
-        if (keys.size() == known)
-            continue;
+        takeNamedLastMessage(id, *message, body);
         if (m_forwardInfo.contains(id))
             fillForwarding(*message, id, sendTime);
         writer.append(object, body);
@@ -344,6 +379,10 @@ bool MainDeviceImport::importMessages()
         return false;
     qCDebug(lcSync) << "importDatabase"
                     << "persisted messages" << writer.count();
+    if (keys.moved() > 0)
+        qCInfo(lcSync) << "importDatabase"
+                       << "messages of a key another message has, given the next free one:"
+                       << keys.moved();
     if (!reportWrites(persistor, written, writer.duplicates()))
         return false;
     applyFoundLastMessages();

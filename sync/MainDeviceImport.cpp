@@ -115,15 +115,17 @@ bool MainDeviceImport::writeRows(const dwel::persistor::PersistorPtr &persistor,
 }
 
 bool MainDeviceImport::reportWrites(const dwel::persistor::PersistorPtr &persistor, bool ok,
-                                    qsizetype duplicates) const
+                                    qsizetype duplicates)
 {
-    if (!ok)
+    if (!ok) {
         qCWarning(lcSync) << "importDatabase"
                           << "writing failed on" << persistor->tableName();
-    else if (duplicates > 0)
+    } else if (duplicates > 0) {
         qCWarning(lcSync) << "importDatabase"
                           << "left out for a unique key stored already:" << duplicates << "of"
                           << persistor->tableName();
+        m_outcome.leftOut += int(duplicates);
+    }
     return ok;
 }
 

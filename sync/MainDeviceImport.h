@@ -17,6 +17,10 @@
 
 class DatabaseManager;
 
+namespace vorlane {
+class SourceRows;
+}
+
 namespace Proto {
 class Message;
 }
@@ -45,6 +49,8 @@ QString metadataToType(const QMap<QString, QVariant> &metadata);
 struct ImportOutcome
 {
     bool ok = false;
+    // Records of the main device a row of the account held the key of: not written.
+    int leftOut = 0;
     QString currentUserPkHash;
     bool hasProfile = false;
     QString userName;
@@ -59,12 +65,17 @@ struct ImportOutcome
 // One run of the import of a main device's database into the account's tables, stage by stage
 // (own user, contacts, chats with groups and members, attachments, messages, calls, settings,
 // unread counts). Reads only the named tables and columns of the main device; writes each kind
-// of record through the writable persistors and reads back through them. Every step on the
-// account database (a chunk of kChunk records written, a record read back) takes the hold of
-// its writes (DatabaseManager::holdWrites) for itself alone, so that writers of other threads
-// wait at most one step, never the whole run. A query error or a failed write ends the run with
-// ok false: what was written stays for the caller to undo. Runs on one thread, the messages'
-// writes on a thread of their own beside their source loop; values and keys are never logged.
+// of record through the writable persistors and reads back through them. Rows of the main device
+// that come to one key of the account's tables are placed all the same: chats (a chat deleted
+// and made again), contacts and group members of one key are merged into the first (the newest
+// chat); messages of one key take the next free one; calls get a session id of their own; of
+// the rows of one call message the oldest stays. A record whose key a row of the account's own
+// holds is left out and counted in the outcome, and the run goes on. Every step on the account
+// database (a chunk of kChunk records written, a record read back) takes the hold of its writes
+// (DatabaseManager::holdWrites) for itself alone, so that writers of other threads wait at most
+// one step, never the whole run. A query error or a failed write ends the run with ok false:
+// what was written stays for the caller to undo. Runs on one thread, the messages' writes on a
+// thread of their own beside their source loop; values and keys are never logged.
 class MainDeviceImport
 {
 public:
@@ -109,23 +120,31 @@ private:
         return work();
     }
     // Writes records in steps of kChunk, each in a hold of its own, in the order of their keys.
-    // A record whose unique key another row holds is left out with a warning, as persist leaves
-    // it out (of records with one primary key the last wins); false, with a warning, when a step
-    // failed otherwise, which ends the run.
+    // A record whose unique key another row holds is left out with a warning and counted (of
+    // records with one primary key the last wins, as the stages mean it); false, with a
+    // warning, when a step failed otherwise, which ends the run.
     bool persist(const dwel::persistor::PersistorPtr &persistor, const ObjectPtrVector &records);
     // The same for rows worked out beforehand (Persistor::prepareRow), without the warnings: the
     // records left out are counted in duplicates. The rows are freed on a pool thread.
     bool writeRows(const dwel::persistor::PersistorPtr &persistor,
                    dwel::persistor::Persistor::BulkRows rows, qsizetype *duplicates);
-    // The warnings of a table's writes; returns ok.
+    // The warnings of a table's writes, the records left out counted; returns ok.
     bool reportWrites(const dwel::persistor::PersistorPtr &persistor, bool ok,
-                      qsizetype duplicates) const;
+                      qsizetype duplicates);
 
     bool readCreds();
     bool readContactHashes();
     bool readContactData();
     bool readLinkedContacts();
     bool readChats();
+    // A chat of the account, made of the main device's chats of one key.
+    struct ChatEntry;
+    ChatEntry makeChat(const SourceRows &rows, const QString &type, const QString &contactPkHash,
+                       const QStringList &linked);
+    void mergeChat(ChatEntry &entry, const SourceRows &rows);
+    // The group members of a main-device chat not listed yet.
+    void addMembers(ChatEntry &entry, const QString &id, ObjectPtrVector &members);
+    bool persistChats(QList<ChatEntry> &entries, const ObjectPtrVector &members);
     bool addMissingChats();
     bool readForwards();
     void fillForwarding(Proto::Message &message, qint64 id, qint64 sendTime) const;
@@ -135,7 +154,7 @@ private:
                                   const QString &body);
     void countUnread(qint64 chatId, const QString &chatIdText, bool incoming,
                      const QString &readStatus);
-    bool takeNamedLastMessage(qint64 remoteId, const Proto::Message &message, const QString &body);
+    void takeNamedLastMessage(qint64 remoteId, const Proto::Message &message, const QString &body);
     void applyFoundLastMessages();
     QString senderName(const QString &pkHash) const;
 
@@ -154,12 +173,13 @@ private:
     QSet<QString> m_excludedChatIds;
     QSet<QString> m_pkHashesWithChat;
     QHash<QString, qint64> m_chatIdToLocalId;
-    QString m_supportChatId;
-    QString m_favoritesChatId;
+    QSet<QString> m_supportChatIds;
+    QSet<QString> m_favoritesChatIds;
     QHash<QString, QString> m_chatIdToGroupUuid;
     QHash<qint64, qint64> m_lastMessageIdToChatId;
     QMap<qint64, int> m_unreadCounts;
     qint64 m_chatCounter = 0;
+    qint64 m_memberCounter = 0;
 
     QHash<qint64, qint64> m_unusedAttachments;
     QHash<qint64, QString> m_messageIdToKind;

@@ -20,6 +20,7 @@ namespace vorlane {
 namespace {
 
 const QString kMasterRole = QStringLiteral("master");
+const QString kImportLeftOutKey = QStringLiteral("sync.importLeftOut");
 
 QStringList &launchArguments()
 {
@@ -122,6 +123,24 @@ bool SyncManager::isLinkingUnderWay() const
 bool SyncManager::isSyncSettled() const
 {
     return m_isMaster || m_status == Completed || isStandalone();
+}
+
+int SyncManager::importLeftOut() const
+{
+    return m_account ? m_account->config(kImportLeftOutKey, 0).toInt() : 0;
+}
+
+void SyncManager::acknowledgeImportLeftOut()
+{
+    setImportLeftOut(0);
+}
+
+void SyncManager::setImportLeftOut(int count)
+{
+    if (!m_account || count == importLeftOut())
+        return;
+    m_account->config()->setValue(kImportLeftOutKey, count);
+    emit importLeftOutChanged();
 }
 
 void SyncManager::setStatus(Status status)

@@ -46,6 +46,7 @@ class SyncManager : public QObject
     Q_PROPERTY(QString fileUuid READ getFileUuid NOTIFY fileUuidChanged)
     Q_PROPERTY(int passwordStrength READ getPasswordStrength NOTIFY passwordStrengthChanged)
     Q_PROPERTY(bool haveLoginError READ getHaveLoginError NOTIFY haveLoginErrorChanged)
+    Q_PROPERTY(int importLeftOut READ importLeftOut NOTIFY importLeftOutChanged)
 
 public:
     // The api layer's values, so that the login and the connection sequence read the same.
@@ -134,9 +135,14 @@ public:
     // login), failure in Error with the folder cleaned. Either way the snapshot database goes.
     // ownerPkHash, the main device's own user as its database names it, becomes the account's
     // sync key hash; without one (a snapshot with no own user's hash) the sync key's own hash
-    // does, so the device still starts as linked. Refused (false) when the linking no longer
-    // waits for it: after a reset during the import, what the import wrote is wiped again.
-    bool finishImport(bool success, const QString &ownerPkHash = QString());
+    // does, so the device still starts as linked. leftOut, the main device's records a success
+    // left out, is kept for the person (importLeftOut). Refused (false) when the linking no
+    // longer waits for it: after a reset during the import, what the import wrote is wiped again.
+    bool finishImport(bool success, const QString &ownerPkHash = QString(), int leftOut = 0);
+    // The records the last import left out until the person was told (acknowledgeImportLeftOut),
+    // across starts; 0 after a reset.
+    int importLeftOut() const;
+    Q_INVOKABLE void acknowledgeImportLeftOut();
 
 public slots:
     void onLoggedIn();
@@ -163,6 +169,7 @@ signals:
     void passwordStrengthChanged();
     void syncRemoved();
     void haveLoginErrorChanged();
+    void importLeftOutChanged();
     void syncLinkChanged();
     // The snapshot database is ready for the import, which ends with finishImport().
     void databaseImportRequested(QString filePath);
@@ -183,6 +190,7 @@ private:
     CheckResult checkPassword(const QString &password);
     void completeKeysOnlyLinking();
     void markLinked();
+    void setImportLeftOut(int count);
     void cleanupSyncDir();
     void cleanupAttachments();
     void removeImportLeftovers();

@@ -9,6 +9,7 @@
 #include "crypto/engine/CryptoEngine.h"
 #include "database/DatabaseManager.h"
 #include "foundation/config/Config.h"
+#include "sync/ImportBackup.h"
 #include "sync/SyncLogging.h"
 
 #include <QDir>
@@ -113,6 +114,7 @@ void SyncManager::finishReset(quint64 generation, CryptoEngine::KeyPairDer keys)
     m_account->setFriendRequestTemplate(QString());
     m_account->setFriendsLastUpdate(0);
     m_account->setShortContactLink(QString());
+    setImportLeftOut(0);
     m_needClear = false;
     m_fileUuid.clear();
     connectLoggedIn();
@@ -157,11 +159,17 @@ void SyncManager::cleanupAttachments()
 {
     if (m_accountFolder.isEmpty())
         return;
-    static const QSet<QString> keep
-        = {QStringLiteral("account.json"),       QStringLiteral("vorlane.sqlite"),
-           QStringLiteral("vorlane.sqlite-wal"), QStringLiteral("vorlane.sqlite-shm"),
-           QStringLiteral("database_version"),   QStringLiteral("user.crt"),
-           QStringLiteral("user.key"),           QStringLiteral("userpub.key")};
+    // The database as it was before an import that left records out stays until an import
+    // places everything.
+    static const QSet<QString> keep = {QStringLiteral("account.json"),
+                                       QStringLiteral("vorlane.sqlite"),
+                                       QStringLiteral("vorlane.sqlite-wal"),
+                                       QStringLiteral("vorlane.sqlite-shm"),
+                                       ImportBackup::keptPath(QStringLiteral("vorlane.sqlite")),
+                                       QStringLiteral("database_version"),
+                                       QStringLiteral("user.crt"),
+                                       QStringLiteral("user.key"),
+                                       QStringLiteral("userpub.key")};
     removePlainFiles(m_accountFolder, keep);
     QDir files(QDir(m_accountFolder).filePath(QStringLiteral("files")));
     files.removeRecursively();

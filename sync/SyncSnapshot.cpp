@@ -239,7 +239,7 @@ void SyncManager::importDatabase(const QString &filePath)
     emit databaseImportRequested(filePath);
 }
 
-bool SyncManager::finishImport(bool success, const QString &ownerPkHash)
+bool SyncManager::finishImport(bool success, const QString &ownerPkHash, int leftOut)
 {
     qCDebug(lcSync) << "finishImport" << success;
     if (m_status != Importing) {
@@ -265,6 +265,7 @@ bool SyncManager::finishImport(bool success, const QString &ownerPkHash)
     const QString owner = Utils::normalizePkHash(ownerPkHash);
     m_account->setSyncPkHash(owner.isEmpty() ? QString::fromLatin1(m_crypto->pkHashSync()) : owner);
     m_account->setSyncId(m_syncId);
+    setImportLeftOut(leftOut);
     m_account->config()->sync();
     setStatus(Finished);
     putSyncState(m_syncId, QStringLiteral("synced"));

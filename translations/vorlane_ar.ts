@@ -566,6 +566,8 @@
 <message id="Sync.CancelDialog.TitleText"><source>Do you really want to cancel synchronization?</source><translation>هل تريد حقًا إلغاء المزامنة؟</translation></message>
 <message id="Sync.ErrorArea.ErrorMessage.LabelText"><source>An error occurred</source><translation>حدث خطأ</translation></message>
 <message id="Sync.ErrorArea.Retry.ButtonText"><source>Retry</source><translation>إعادة المحاولة</translation></message>
+<message id="Sync.ImportLeftOut.Message" numerus="yes"><source>%n item(s) from your phone were left out: they could not be saved here</source><translation><numerusform>تُرك %n عنصر من هاتفك: تعذّر حفظه هنا</numerusform><numerusform>تُرك عنصر واحد من هاتفك: تعذّر حفظه هنا</numerusform><numerusform>تُرك عنصران من هاتفك: تعذّر حفظهما هنا</numerusform><numerusform>تُركت %n عناصر من هاتفك: تعذّر حفظها هنا</numerusform><numerusform>تُرك %n عنصرًا من هاتفك: تعذّر حفظها هنا</numerusform><numerusform>تُرك %n عنصر من هاتفك: تعذّر حفظها هنا</numerusform></translation></message>
+<message id="Sync.ImportLeftOut.Title"><source>Chat history transferred</source><translation>تم نقل سجل الدردشات</translation></message>
 <message id="Sync.PasswordVerify.Cancel.ButtonText"><source>Sign in to another account</source><translation>تسجيل الدخول إلى حساب آخر</translation></message>
 <message id="Sync.PasswordVerify.Cancel.ConfirmationText"><source>Are you sure you want to stop synchronization and sign in to another account?</source><translation>هل أنت متأكد من أنك تريد إيقاف المزامنة وتسجيل الدخول إلى حساب آخر؟</translation></message>
 <message id="Sync.PasswordVerify.Input.LabelText"><source>Application password</source><translation>كلمة مرور التطبيق</translation></message>

@@ -566,6 +566,8 @@
 <message id="Sync.CancelDialog.TitleText"><source>Do you really want to cancel synchronization?</source><translation>Do you really want to cancel synchronization?</translation></message>
 <message id="Sync.ErrorArea.ErrorMessage.LabelText"><source>An error occurred</source><translation>An error occurred</translation></message>
 <message id="Sync.ErrorArea.Retry.ButtonText"><source>Retry</source><translation>Retry</translation></message>
+<message id="Sync.ImportLeftOut.Message" numerus="yes"><source>%n item(s) from your phone were left out: they could not be saved here</source><translation><numerusform>%n item from your phone was left out: it could not be saved here</numerusform><numerusform>%n items from your phone were left out: they could not be saved here</numerusform></translation></message>
+<message id="Sync.ImportLeftOut.Title"><source>Chat history transferred</source><translation>Chat history transferred</translation></message>
 <message id="Sync.PasswordVerify.Cancel.ButtonText"><source>Sign in to another account</source><translation>Sign in to another account</translation></message>
 <message id="Sync.PasswordVerify.Cancel.ConfirmationText"><source>Are you sure you want to stop synchronization and sign in to another account?</source><translation>Are you sure you want to stop synchronization and sign in to another account?</translation></message>
 <message id="Sync.PasswordVerify.Input.LabelText"><source>Application password</source><translation>Application password</translation></message>

@@ -566,6 +566,8 @@
 <message id="Sync.CancelDialog.TitleText"><source>Do you really want to cancel synchronization?</source><translation>Вы действительно хотите отменить синхронизацию?</translation></message>
 <message id="Sync.ErrorArea.ErrorMessage.LabelText"><source>An error occurred</source><translation>Произошла ошибка</translation></message>
 <message id="Sync.ErrorArea.Retry.ButtonText"><source>Retry</source><translation>Повторить</translation></message>
+<message id="Sync.ImportLeftOut.Message" numerus="yes"><source>%n item(s) from your phone were left out: they could not be saved here</source><translation><numerusform>%n элемент с телефона пропущен: его не удалось сохранить здесь</numerusform><numerusform>%n элемента с телефона пропущены: их не удалось сохранить здесь</numerusform><numerusform>%n элементов с телефона пропущены: их не удалось сохранить здесь</numerusform></translation></message>
+<message id="Sync.ImportLeftOut.Title"><source>Chat history transferred</source><translation>История чатов перенесена</translation></message>
 <message id="Sync.PasswordVerify.Cancel.ButtonText"><source>Sign in to another account</source><translation>Войти в другой аккаунт</translation></message>
 <message id="Sync.PasswordVerify.Cancel.ConfirmationText"><source>Are you sure you want to stop synchronization and sign in to another account?</source><translation>Остановить синхронизацию и войти в другой аккаунт?</translation></message>
 <message id="Sync.PasswordVerify.Input.LabelText"><source>Application password</source><translation>Пароль приложения</translation></message>

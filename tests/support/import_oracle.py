@@ -4,10 +4,10 @@
     import_oracle.py --fixture MAIN.sqlite --account vorlane.sqlite --own PKHASH
 
 Derives from the main device's tables, by the import's rules and with nothing of the desktop's
-code, the contacts, chats (with their last message and time), groups, members, attachments,
-messages and calls the account must hold, and compares counts and rows column by column; the
-chats' PINs in their stored form (PBKDF2-HMAC-SHA256 checked with hashlib) and the full-text
-entries of every row. Prints {"errors": [...], "unread": {chat key: count}, "owner": PKHASH}
+code, the contacts, chats (with their last message and time, hiding and members; chats of one
+key as one), groups, attachments, messages (every one) and calls the account must hold, and
+compares counts and rows column by column; the chats' PINs in their stored form
+(PBKDF2-HMAC-SHA256 checked with hashlib) and the full-text entries of every row. Prints {"errors": [...], "unread": {chat key: count}, "owner": PKHASH}
 where a chat key is its group uuid or contact key hash and owner the main device's own user;
 unread counts live inside the stored records and are checked by the caller.
 """
@@ -136,9 +136,13 @@ def main():
 
     unused = {r["message_id"] for r in rows(main_db, "SELECT * FROM Attachments")
               if r["server_document_udid"] == "unused"}
+    # The account holds one chat per key (group uuid, contact key hash): the newest chat of a key
+    # is kept, with its name and the message it names as its last; the older ones of that key
+    # bring their messages, unread counts, members, hiding and a PIN where it has none.
     chats = {}
+    chat_of = {}  # main-device chat id -> key of the chat that holds its messages
     contact_pins, group_pins = {}, {}
-    support = favorite = None
+    support, favorites = set(), set()
     for r in rows(main_db, "SELECT * FROM Chats ORDER BY last_message_date DESC"):
         cid = str(r["id"])
         kind = r["chat_type"]
@@ -146,58 +150,87 @@ def main():
             continue
         if kind == "usual" and cid in bad_chats:
             continue
+        group = kind not in ("usual", "favorite")
+        contact = False
         if kind == "support":
-            support = cid
+            support.add(cid)
         if kind == "favorite":
-            favorite = cid
+            favorites.add(cid)
             key, name = me, "" if r["name"] in ("", "Chat.Favorite") else r["name"]
         elif kind == "usual":
             first = links.get(cid, [None])[0]
             key = pk.get(first, "") if first else ""
             name = r["name"] or names.get(first, "") or "Unknown contact"
-            if first and key in kept:
-                contact_pins[key] = r["lockPassword"] or ""
+            contact = bool(first) and key in kept
         else:
             key, name = r["uuid"], r["name"] or "Unknown contact"
-            group_pins[key] = r["lockPassword"] or ""
-        chats[cid] = {"key": key, "name": name, "group": kind not in ("usual", "favorite"),
-                      "last": r["chat_last_message_id"], "date": r["last_message_date"],
-                      "unread": r["unread_count"], "counted": 0, "lm": None, "named": None}
+        chat_key = (r["uuid"] if group else "", key)
+        chat_of[cid] = chat_key
+        chat = chats.get(chat_key)
+        if chat is None:
+            chat = chats[chat_key] = {
+                "key": key, "name": name, "group": group, "contact": contact,
+                "last": r["chat_last_message_id"], "date": r["last_message_date"], "unread": 0,
+                "counted": 0, "lm": None, "named": None, "pin": "", "hidden": False,
+                "members": set()}
+        chat["unread"] += r["unread_count"]
+        chat["hidden"] = chat["hidden"] or bool(r["isHidden"])
+        chat["pin"] = chat["pin"] or r["lockPassword"] or ""
+        if group:
+            chat["members"].update(pk.get(u, "") for u in links.get(cid, []))
+    for chat in chats.values():
+        if chat["contact"]:
+            contact_pins[chat["key"]] = chat["pin"]
+        elif chat["group"]:
+            group_pins[chat["key"]] = chat["pin"]
 
-    messages = {}
-    for r in rows(main_db, "SELECT * FROM Messages ORDER BY send_time DESC, id DESC"):
+    # Every message the rules keep is stored, oldest first under its key: a key another one
+    # took already gives the next free one.
+    accepted = []
+    for r in rows(main_db, "SELECT * FROM Messages ORDER BY send_time, id"):
         if r["message_system_type"] not in ALLOWED:
             continue
-        cid = r["chat_id"]
-        if cid == support and r["body"].startswith("Vorlane v1."):
+        if r["chat_id"] in support and r["body"].startswith("Vorlane v1."):
             continue
         if r["id"] in unused:
             continue
+        accepted.append(r)
+    messages = {}
+    taken = set()
+    for r in accepted:
         incoming = bool(r["is_income"])
         mid = r["time_received"] if incoming else r["send_time"]
         if r["message_type"] == "voice_call":
             mid = r["id"]
+        while mid in taken:
+            mid += 1
+        taken.add(mid)
         text = r["body"]
         if r["message_system_type"] in ("groupMemberChange", "groupManagementSystemMessage"):
             try:
                 text = json.loads(r["body"]).get("action", "")
             except ValueError:
                 text = ""
-        messages[r["id"]] = {"messageId": mid, "text": text, "time": r["send_time"],
-                             "incoming": int(incoming)}
-        chat = chats.get(cid)
+        want = {"messageId": mid, "text": text, "time": r["send_time"], "incoming": int(incoming)}
+        if (r["chat_id"] in favorites and not incoming and r["chat_id"] not in links
+                and r["message_system_type"] in ("usual", "screenShot")):
+            want["receiverPkHash"] = me
+        messages[r["id"]] = want
+    for r in reversed(accepted):
+        chat = chats.get(chat_of.get(r["chat_id"]))
         if chat is None:
             continue
+        mid = messages[r["id"]]["messageId"]
         if chat["lm"] is None:
             chat["lm"] = (mid, r["send_time"])
         if chat["last"] == r["id"]:
             chat["named"] = (mid, r["send_time"])
-        if incoming and r["read_notification_status"] == "no":
+        if r["is_income"] and r["read_notification_status"] == "no":
             chat["counted"] += 1
 
     got = {r["remoteMessageId"]: r for r in rows(acc, "SELECT * FROM messages")}
     check("message count", len(got), len(messages))
-    for rid, want in list(messages.items())[::7]:
+    for rid, want in messages.items():
         have = got.get(rid)
         if have is None:
             errors.append(f"message {rid} missing")
@@ -209,17 +242,23 @@ def main():
     missing = [h for h in kept if h not in {c["key"] for c in chats.values()
                                             if not c["group"]}]
     check("chat count", len(stored_chats), len(chats) + len(missing))
-    by_key = {(c["groupUuid"] or c["contactPkHash"]): c for c in stored_chats}
+    by_key = {(c["groupUuid"] or "", c["contactPkHash"] or ""): c for c in stored_chats}
+    members = {}
+    for r in rows(acc, "SELECT groupUuid, contactPkHash FROM groupMember"):
+        members.setdefault(r["groupUuid"], set()).add(r["contactPkHash"] or "")
     unread = {}
-    for cid, want in chats.items():
-        have = by_key.get(want["key"])
+    for chat_key, want in chats.items():
+        have = by_key.get(chat_key)
         if have is None:
-            errors.append(f"chat {cid} missing")
+            errors.append(f"chat {chat_key} missing")
             continue
-        check(f"chat {cid} name", have["name"], want["name"])
+        check(f"chat {chat_key} name", have["name"], want["name"])
         lm = want["named"] or want["lm"]
-        check(f"chat {cid} lmMessageId", have["lmMessageId"], lm[0] if lm else 0)
-        check(f"chat {cid} lmTime", have["lmTime"], lm[1] if lm else want["date"])
+        check(f"chat {chat_key} lmMessageId", have["lmMessageId"], lm[0] if lm else 0)
+        check(f"chat {chat_key} lmTime", have["lmTime"], lm[1] if lm else want["date"])
+        check(f"chat {chat_key} hidden", bool(have["hidden"]), want["hidden"])
+        if want["group"]:
+            check(f"chat {chat_key} members", members.get(want["key"], set()), want["members"])
         unread[want["key"]] = want["counted"] or want["unread"]
     for key in missing:
         unread[key] = 0
@@ -234,9 +273,26 @@ def main():
     stored_ids = sorted(r[0] for r in acc.execute("SELECT attachmentId FROM attachments"))
     check("attachments", stored_ids, sorted(docs.values()))
 
-    calls = [r for r in rows(main_db, "SELECT * FROM Calls") if r["message_id"] in messages]
-    stored_calls = sorted(int(r[0]) for r in acc.execute("SELECT callId FROM calls"))
-    check("calls", stored_calls, sorted(r["message_id"] for r in calls))
+    # One call per call message, the oldest of its rows; every call a session id of its own,
+    # the main device's where no newer call holds it.
+    calls = {}
+    sessions = set()
+    for r in rows(main_db, "SELECT * FROM Calls ORDER BY end_time DESC"):
+        if r["message_id"] in messages:
+            calls[r["message_id"]] = r
+    stored_calls = {int(r["callId"]): r for r in rows(acc, "SELECT * FROM calls")}
+    check("calls", sorted(stored_calls), sorted(calls))
+    for call_id, want in calls.items():
+        have = stored_calls.get(call_id)
+        if have is None:
+            continue
+        check(f"call {call_id} endTime", have["endTime"], want["end_time"])
+        session = want["call_session_id"] or ""
+        if session and session not in sessions:
+            check(f"call {call_id} sessionId", have["sessionId"], session)
+        sessions.add(session)
+    stored_sessions = [r["sessionId"] or "" for r in stored_calls.values()]
+    check("call sessions", len(set(stored_sessions) - {""}), len(stored_calls))
 
     check_pins(errors, acc, "contacts", "pkHash", contact_pins)
     check_pins(errors, acc, "groups", "uuid", group_pins)

@@ -2,13 +2,14 @@
 """Writes a main device's database as a desktop imports it, from the tables' descriptions alone.
 
     main_device_db.py --out FILE [--contacts N] [--messages N] [--attachments N] [--seed S]
-                      [--drop TABLE | --drop TABLE.COLUMN ...] [--empty]
+                      [--drop TABLE | --drop TABLE.COLUMN ...] [--empty] [--clash KIND ...]
 
 Tables: Current_user_creds, Contacts_hashes, Contacts_data, Linked_to_chat_contacts, Chats,
 Attachments, Forward_messages, Messages, Calls, Settings. Rows are drawn from a seeded random
 generator, so one seed always gives the same file. --empty writes the tables without rows but the
-own user; --drop leaves out a table, or one column of it. Prints {"out": FILE, "own": PKHASH}
-with the own user's key hash (URL-safe Base64).
+own user; --drop leaves out a table, or one column of it; --clash adds rows that come to one key
+of the desktop's tables (CLASHES names them). Prints {"out": FILE, "own": PKHASH} with the own
+user's key hash (URL-safe Base64).
 
 schema(db, drop) is also used by make_snapshot.py for the tables of a snapshot.
 """
@@ -243,6 +244,155 @@ def build(path, contacts, messages, attachments, seed, drop, empty, own_raw=None
     return pk_hash(own_raw)
 
 
+IMPORTED = "message_system_type IN ('usual', 'screenShot', 'friendRequestAccepted', " \
+           "'groupMemberChange', 'groupManagementSystemMessage') AND body NOT LIKE 'Vorlane v1.%' " \
+           "AND id NOT IN (SELECT message_id FROM Attachments WHERE server_document_udid = 'unused')"
+
+
+def kept_contacts(db):
+    """The uuids of the contacts a desktop imports, in row order."""
+    return [u for (u,) in db.execute(
+        "SELECT d.uuid FROM Contacts_data d JOIN Contacts_hashes h USING (uuid) "
+        "WHERE d.is_root_user = 0 AND length(h.public_hash) = 32 "
+        "AND h.transport_type != 'software_i2p' "
+        "AND d.sync_state NOT IN ('deletedLocaly', 'leaveLocally', 'creationFailed') "
+        "ORDER BY d.id")]
+
+
+def copy_chat(db, chat_id, **changes):
+    """A new row of Chats like chat_id's with changes; returns its id."""
+    names = [c[1] for c in db.execute("PRAGMA table_info(Chats)")]
+    row = dict(zip(names, db.execute("SELECT * FROM Chats WHERE id = ?", (chat_id,)).fetchone()))
+    (top,) = db.execute("SELECT max(id) FROM Chats").fetchone()
+    row.update(changes, id=top + 1)
+    insert(db, "Chats", row, set())
+    return top + 1
+
+
+def add_message(db, chat_id, send, sender="", read="read"):
+    """A text message of chat_id, incoming from sender unless it is empty; returns its id."""
+    (top,) = db.execute("SELECT max(id) FROM Messages").fetchone()
+    insert(db, "Messages", {
+        "id": top + 1, "send_time": send, "edit_time": 0, "time_received": send + 1,
+        "is_income": int(bool(sender)), "body": f"message {top + 1} of an earlier chat",
+        "silent": 0, "chat_id": str(chat_id), "contacts_uuid": sender, "reply_message_id": 0,
+        "message_type": "text", "message_status": "sent", "read_notification_status": read,
+        "delivery_notification_status": "", "message_system_type": "usual"}, set())
+    return top + 1
+
+
+def link(db, uuid, chat_id):
+    insert(db, "Linked_to_chat_contacts", {"contact_uuid": uuid, "chat_id": str(chat_id)}, set())
+
+
+def chat_made_again(db):
+    kept = kept_contacts(db)
+    (chat_id, uuid) = db.execute(
+        "SELECT c.id, l.contact_uuid FROM Chats c JOIN Linked_to_chat_contacts l "
+        "ON l.chat_id = c.id WHERE c.chat_type = 'usual' AND c.lockPassword = '' "
+        f"AND c.isHidden = 0 AND l.contact_uuid IN ({', '.join('?' * len(kept))}) "
+        "ORDER BY c.id", kept).fetchone()
+    older = copy_chat(db, chat_id, last_message_date=EPOCH - 1000, lockPassword="2468",
+                      isHidden=1, unread_count=2, draft="older draft", chat_last_message_id=0)
+    link(db, uuid, older)
+    sent = [add_message(db, older, EPOCH - 900 + k * 10, uuid, "no") for k in range(3)]
+    db.execute("UPDATE Chats SET chat_last_message_id = ? WHERE id = ?", (sent[1], older))
+
+
+def favorites_twice(db):
+    (chat_id,) = db.execute("SELECT id FROM Chats WHERE chat_type = 'favorite'").fetchone()
+    older = copy_chat(db, chat_id, last_message_date=EPOCH - 2000, chat_last_message_id=0)
+    add_message(db, chat_id, EPOCH - 1500)
+    for k in range(2):
+        add_message(db, older, EPOCH - 1900 + k * 10)
+
+
+def group_twice(db):
+    (chat_id,) = db.execute("SELECT id FROM Chats WHERE chat_type = 'group' AND lockPassword = '' "
+                            "AND isHidden = 0 ORDER BY id").fetchone()
+    members = [u for (u,) in db.execute(
+        "SELECT contact_uuid FROM Linked_to_chat_contacts WHERE chat_id = ?", (str(chat_id),))]
+    extra = next(u for u in kept_contacts(db) if u not in members)
+    older = copy_chat(db, chat_id, name="Old group", last_message_date=EPOCH - 3000,
+                      lockPassword="1357", isHidden=1, unread_count=1, chat_last_message_id=0,
+                      avatar_data=b"")
+    for uuid in (members[0], extra):
+        link(db, uuid, older)
+    for k in range(2):
+        add_message(db, older, EPOCH - 2900 + k * 10, extra, "no")
+
+
+def imported_calls(db, wanted):
+    calls = [c for (c,) in db.execute(
+        f"SELECT c.id FROM Calls c WHERE c.message_id IN (SELECT id FROM Messages WHERE {IMPORTED}) "
+        "ORDER BY c.id")]
+    if len(calls) < wanted:
+        sys.exit(f"{len(calls)} calls of imported messages, {wanted} wanted")
+    return calls[:wanted]
+
+
+def sessions_shared(db):
+    calls = imported_calls(db, 4)
+    db.execute("UPDATE Calls SET call_session_id = NULL WHERE id IN (?, ?)", calls[:2])
+    db.execute("UPDATE Calls SET call_session_id = 'session-shared' WHERE id IN (?, ?)", calls[2:])
+
+
+def call_twice(db):
+    (call,) = imported_calls(db, 1)
+    db.execute("INSERT INTO Calls (message_id, call_session_id, start_time, end_time) "
+               "SELECT message_id, 'session-older', start_time - 30000, end_time - 30000 "
+               "FROM Calls WHERE id = ?", (call,))
+
+
+def keys_shared(db):
+    ids = [i for (i,) in db.execute(
+        f"SELECT id FROM Messages WHERE {IMPORTED} AND is_income = 1 AND message_type = 'text' "
+        "AND message_system_type = 'usual' AND body LIKE 'message %' "
+        "AND id NOT IN (SELECT message_id FROM Attachments) ORDER BY send_time, id")]
+    (key,) = db.execute("SELECT time_received FROM Messages WHERE id = ?", (ids[0],)).fetchone()
+    db.execute("UPDATE Messages SET time_received = ? WHERE id IN (?, ?)",
+               (key, ids[len(ids) // 2], ids[-1]))
+    db.execute("UPDATE Messages SET time_received = ? WHERE id = ?", (key + 1, ids[1]))
+
+
+def contact_twice(db):
+    (uuid,) = kept_contacts(db)[:1]
+    for table in ("Contacts_hashes", "Contacts_data"):
+        names = [c[1] for c in db.execute(f"PRAGMA table_info({table})") if c[1] != "id"]
+        picked = ", ".join("'twin-' || uuid" if c == "uuid" else c for c in names)
+        db.execute(f"INSERT INTO {table} ({', '.join(names)}) SELECT {picked} FROM {table} "
+                   "WHERE uuid = ?", (uuid,))
+
+
+# Rows that come to one key of the desktop's tables, as main devices hold them.
+CLASHES = {
+    # A contact's chat deleted and made again: an older one-to-one chat of the same contact,
+    # hidden behind a PIN, with a draft, unread messages and one of them named as its last.
+    "chat": chat_made_again,
+    # Two favourites chats, each with messages of its own.
+    "favorite": favorites_twice,
+    # Two group chats of one group uuid, the older one with a member and messages of its own.
+    "group": group_twice,
+    # Two calls without a session id and two of one session id.
+    "session": sessions_shared,
+    # Two call rows of one call message.
+    "call": call_twice,
+    # Three messages received in one millisecond (the oldest, a middle and the newest one of
+    # their kind), and the one after the oldest in the next millisecond.
+    "key": keys_shared,
+    # Two contacts of one key hash.
+    "contact": contact_twice,
+}
+
+
+def add_clashes(path, kinds):
+    db = sqlite3.connect(path)
+    for kind in kinds:
+        CLASHES[kind](db)
+    db.commit()
+    db.close()
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--out", required=True)
@@ -252,9 +402,11 @@ def main():
     parser.add_argument("--seed", type=int, default=7)
     parser.add_argument("--drop", action="append", default=[])
     parser.add_argument("--empty", action="store_true")
+    parser.add_argument("--clash", action="append", default=[], choices=sorted(CLASHES))
     args = parser.parse_args()
     own = build(args.out, args.contacts, args.messages, args.attachments, args.seed,
                 set(args.drop), args.empty)
+    add_clashes(args.out, args.clash)
     json.dump({"out": args.out, "own": own}, sys.stdout)
 
 

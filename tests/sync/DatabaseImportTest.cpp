@@ -24,6 +24,7 @@
 #include "support/PythonScript.h"
 #include "support/TestMain.h"
 #include "sync/DatabaseImport.h"
+#include "sync/ImportBackup.h"
 #include "sync/MainDeviceImport.h"
 #include <QProcess>
 
@@ -135,16 +136,53 @@ private slots:
         // Of the import's pool; 0: as many as the machine gives.
         QTest::addColumn<int>("poolThreads");
         QTest::addColumn<bool>("globalPoolHeld");
+        // What the log says of the rows that came to one key.
+        QTest::addColumn<QStringList>("logged");
         const QStringList steps {QStringLiteral("--messages"),
                                  QString::number(2 * vorlane::MainDeviceImport::kChunk + 600)};
-        QTest::newRow("a few hundred messages") << QStringList() << 0 << false;
+        QTest::newRow("a few hundred messages") << QStringList() << 0 << false << QStringList();
         // Messages are worked out in batches of a write step while the source is read.
-        QTest::newRow("messages over several write steps") << steps << 0 << false;
+        QTest::newRow("messages over several write steps") << steps << 0 << false << QStringList();
         // The import itself holds the pool's only thread: its batches must still get done.
-        QTest::newRow("one pool thread") << steps << 1 << false;
+        QTest::newRow("one pool thread") << steps << 1 << false << QStringList();
         // Qt's software drawing waits for the global pool's threads, so the import leaves them
         // free: it ends while something else holds every one of them.
-        QTest::newRow("Qt's global pool held") << steps << 0 << true;
+        QTest::newRow("Qt's global pool held") << steps << 0 << true << QStringList();
+
+        // Rows of the main device that come to one key of the account's tables: each is placed
+        // (merged where the two are one thing) and the import is a whole one.
+        const auto clash = [](const char *kind) {
+            return QStringList {QStringLiteral("--clash"), QString::fromLatin1(kind)};
+        };
+        const QString chats = QStringLiteral("chats of a key another chat has, merged into it: 1");
+        QTest::newRow("a chat deleted and made again")
+            << clash("chat") << 0 << false << QStringList {chats};
+        QTest::newRow("two favourites chats")
+            << clash("favorite") << 0 << false << QStringList {chats};
+        QTest::newRow("two chats of one group")
+            << clash("group") << 0 << false << QStringList {chats};
+        QTest::newRow("calls without a session id")
+            << clash("session") << 0 << false
+            << QStringList {QStringLiteral("calls given a session id of their own: 3")};
+        QTest::newRow("two rows of one call")
+            << clash("call") << 0 << false
+            << QStringList {QStringLiteral(
+                   "rows of a call message another row has, left for its oldest row: 1")};
+        const QString keys
+            = QStringLiteral("messages of a key another message has, given the next free one: 2");
+        QTest::newRow("messages of one key in write steps apart")
+            << clash("key") + steps << 0 << false << QStringList {keys};
+        QTest::newRow("two contacts of one key hash")
+            << clash("contact") << 0 << false
+            << QStringList {
+                   QStringLiteral("contacts of a key hash another contact has, merged into it: 1")};
+        QStringList every = steps;
+        for (const char *kind : {"chat", "favorite", "group", "session", "call", "key", "contact"})
+            every += clash(kind);
+        QTest::newRow("every clash at once")
+            << every << 0 << false
+            << QStringList {QStringLiteral("chats of a key another chat has, merged into it: 3"),
+                            keys};
     }
 
     void wholeImport()
@@ -152,6 +190,7 @@ private slots:
         QFETCH(QStringList, options);
         QFETCH(int, poolThreads);
         QFETCH(bool, globalPoolHeld);
+        QFETCH(QStringList, logged);
         QTemporaryDir work;
         const QString fixture = work.filePath(QStringLiteral("main.sqlite"));
         QVERIFY(writeFixture(fixture, options));
@@ -173,10 +212,20 @@ private slots:
                 held.emplace();
                 QVERIFY(held->isHeld());
             }
+            LogCapture log;
             QVERIFY(runImport(desktop, work, fixture));
+            for (const QString &line : std::as_const(logged))
+                QVERIFY2(log.contains(line), qPrintable(line));
+            QVERIFY2(!log.contains(QStringLiteral("left out")),
+                     qPrintable(log.matching(QStringLiteral("left out")).join(u'\n')));
         }
         QCOMPARE(sync->status(), SyncManager::Finished);
         QCOMPARE(completed.count(), 1);
+        // Everything placed: nothing to tell, no copy of the account database kept.
+        QCOMPARE(sync->importLeftOut(), 0);
+        const QString databasePath = desktop.messenger()->db()->databasePath();
+        QVERIFY(!QFile::exists(importBackup(databasePath)));
+        QVERIFY(!QFile::exists(ImportBackup::keptPath(databasePath)));
 
         DatabaseManager *db = desktop.messenger()->db();
         const QString own
@@ -333,90 +382,123 @@ private slots:
         QVERIFY(log.contains(QStringLiteral("writing failed on \"") + table));
         QVERIFY(log.contains(QStringLiteral("the account database is put back")));
         QVERIFY(!QFile::exists(importBackup(db->databasePath())));
+        QVERIFY(!QFile::exists(ImportBackup::keptPath(db->databasePath())));
+        QCOMPARE(desktop.sync()->importLeftOut(), 0);
     }
 
-    // Two contacts of the main device under one key hash: the second is left out as a write of
-    // it would be refused, and the import ends as usual.
-    void duplicateKeyKeptOut()
+    // A record of the main device whose key a row of the account's own holds is left out; the
+    // rest is placed (a message of a chat left out among it), and the import ends Finished, as
+    // the main device is told, but says how many it left out: to the person until they were
+    // told, in the log, and by the account database as it was before, kept beside it (a start
+    // does not put it back) until an import places everything, also after a reset.
+    void leftOutTold_data()
     {
+        QTest::addColumn<QString>("table");
+        // Python over the fixture: a key of a record the import writes, printed.
+        QTest::addColumn<QString>("pick");
+        QTest::newRow("a call of a session id stored already")
+            << QStringLiteral("calls")
+            << QStringLiteral("SELECT call_session_id FROM Calls WHERE message_id IN (SELECT id "
+                              "FROM Messages WHERE %1) ORDER BY id");
+        // The chat names its last message: the message is stored all the same.
+        QTest::newRow("a chat of a key stored already")
+            << QStringLiteral("chats")
+            << QStringLiteral("SELECT uuid FROM Chats WHERE chat_type = 'group' AND "
+                              "chat_last_message_id IN (SELECT id FROM Messages WHERE %1) "
+                              "ORDER BY id");
+    }
+
+    void leftOutTold()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, pick);
         QTemporaryDir work;
         const QString fixture = work.filePath(QStringLiteral("main.sqlite"));
         QVERIFY(writeFixture(fixture, {}));
-        static const QString twin = QStringLiteral(
-            "import sqlite3, sys\n"
-            "db = sqlite3.connect(sys.argv[1])\n"
-            "(uuid,) = db.execute(\"SELECT d.uuid FROM Contacts_data d JOIN Contacts_hashes h "
-            "USING (uuid) WHERE d.is_root_user = 0 AND length(h.public_hash) = 32 AND "
-            "h.transport_type != 'software_i2p' AND d.sync_state NOT IN ('deletedLocaly', "
-            "'leaveLocally', 'creationFailed')\").fetchone()\n"
-            "for t in ('Contacts_hashes', 'Contacts_data'):\n"
-            "    cols = [c[1] for c in db.execute(f'PRAGMA table_info({t})') if c[1] != 'id']\n"
-            "    picked = ', '.join(\"'twin-' || uuid\" if c == 'uuid' else c for c in cols)\n"
-            "    db.execute(f'INSERT INTO {t} ({\", \".join(cols)}) SELECT {picked} FROM {t} "
-            "WHERE uuid = ?', (uuid,))\n"
-            "db.commit()\n");
-        const PythonScript::Result made = PythonScript::run({QStringLiteral("-c"), twin, fixture});
-        QVERIFY2(made.ok, qPrintable(made.error));
+        static const QString picker = QStringLiteral("import sqlite3, sys\n"
+                                                     "sys.path.insert(0, sys.argv[1])\n"
+                                                     "import main_device_db\n"
+                                                     "db = sqlite3.connect(sys.argv[2])\n"
+                                                     "print(db.execute(sys.argv[3].replace('%1', "
+                                                     "main_device_db.IMPORTED)).fetchone()[0])\n");
+        const PythonScript::Result picked
+            = PythonScript::run({QStringLiteral("-c"), picker, kSupport, fixture, pick});
+        QVERIFY2(picked.ok, qPrintable(picked.error));
+        const QString key = QString::fromUtf8(picked.output.trimmed());
+        QVERIFY(!key.isEmpty());
         LinkingFixture desktop(kImportNowhere);
         QVERIFY(desktop.isValid());
+        DatabaseManager *db = desktop.messenger()->db();
+        SyncManager *sync = desktop.sync();
+        if (table == QLatin1String("calls")) {
+            Proto::Call call;
+            call.setCallId(7);
+            call.setSessionId(key);
+            QVERIFY(db->wcalls()->persist({QProtobufPersistObject::create(call)}, -1));
+        } else {
+            Proto::Chat chat;
+            chat.setChatId(7);
+            chat.setGroupUuid(key);
+            chat.setContactPkHash(key);
+            QVERIFY(db->wchats()->persist({QProtobufPersistObject::create(chat)}, -1));
+        }
+        const QString databasePath = db->databasePath();
+        const QByteArray before = databaseContent(databasePath);
+        QSignalSpy told(sync, &SyncManager::importLeftOutChanged);
+
         LogCapture log;
         QVERIFY(runImport(desktop, work, fixture));
-        QCOMPARE(desktop.sync()->status(), SyncManager::Finished);
-        QVERIFY2(log.contains(QStringLiteral("left out for a unique key stored already: 1 of "
-                                             "\"contacts\"")),
+        QCOMPARE(sync->status(), SyncManager::Finished);
+        QCOMPARE(sync->importLeftOut(), 1);
+        QCOMPARE(told.count(), 1);
+        QVERIFY2(log.contains(QStringLiteral("left out for a unique key stored already: 1 of \"")
+                              + table),
                  qPrintable(log.matching(QStringLiteral("left out")).join(u'\n')));
-    }
+        QVERIFY(log.contains(QStringLiteral("1 of the main device's records left out")));
+        const QString kept = ImportBackup::keptPath(databasePath);
+        QVERIFY(QFile::exists(kept));
+        QVERIFY(!QFile::exists(importBackup(databasePath)));
+        QCOMPARE(databaseContent(kept), before);
+        QCOMPARE(QFile::permissions(kept)
+                     & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+                 QFile::Permissions());
+        // Every message the rules keep is stored, whatever else was left out.
+        const PythonScript::Result oracle = PythonScript::run(
+            {kSupport + QStringLiteral("import_oracle.py"), QStringLiteral("--fixture"), fixture,
+             QStringLiteral("--account"), databasePath,
+             QStringLiteral("--own=")
+                 + QString::fromLatin1(desktop.messenger()->net()->cryptoEngine()->pkHash())});
+        QVERIFY2(oracle.ok, qPrintable(oracle.error));
+        for (const auto &error : QJsonDocument::fromJson(oracle.output)
+                                     .object()
+                                     .value(QStringLiteral("errors"))
+                                     .toArray())
+            QVERIFY2(!error.toString().startsWith(QLatin1String("message")),
+                     qPrintable(error.toString()));
 
-    // Messages of the main device that come to one key (received in the same millisecond, in
-    // write steps apart): the oldest is stored, whole, and the newer ones leave no trace of
-    // their own, whichever write step they come in.
-    void equalKeysKeepOldest()
-    {
-        QTemporaryDir work;
-        const QString fixture = work.filePath(QStringLiteral("main.sqlite"));
-        QVERIFY(writeFixture(fixture,
-                             {QStringLiteral("--messages"),
-                              QString::number(vorlane::MainDeviceImport::kChunk * 3)}));
-        // The oldest kept incoming message, one a write step later and the newest: all three
-        // take the oldest one's receive time.
-        static const QString collide = QStringLiteral(
-            "import sqlite3, sys\n"
-            "db = sqlite3.connect(sys.argv[1])\n"
-            "ids = [r[0] for r in db.execute(\"SELECT id FROM Messages WHERE is_income = 1 AND "
-            "message_type = 'text' AND message_system_type = 'usual' AND body LIKE 'message %' "
-            "AND id NOT IN (SELECT message_id FROM Attachments) ORDER BY send_time\")]\n"
-            "picked = [ids[0], ids[len(ids) // 2], ids[-1]]\n"
-            "db.execute('UPDATE Messages SET time_received = (SELECT time_received FROM Messages "
-            "WHERE id = ?) WHERE id IN (?, ?)', picked)\n"
-            "db.commit()\n"
-            "print(*picked)\n");
-        const PythonScript::Result made
-            = PythonScript::run({QStringLiteral("-c"), collide, fixture});
-        QVERIFY2(made.ok, qPrintable(made.error));
-        const QList<QByteArray> picked = made.output.trimmed().split(' ');
-        QCOMPARE(picked.size(), 3);
-        LinkingFixture desktop(kImportNowhere);
+        // A new start keeps the import and the count the person has not been told yet.
+        const qint64 contacts = db->contacts()->loadCount();
+        QVERIFY(contacts > 0);
+        desktop.restart();
         QVERIFY(desktop.isValid());
+        QCOMPARE(desktop.messenger()->db()->contacts()->loadCount(), contacts);
+        QVERIFY(QFile::exists(kept));
+        QCOMPARE(desktop.sync()->importLeftOut(), 1);
+        desktop.sync()->acknowledgeImportLeftOut();
+        QCOMPARE(desktop.sync()->importLeftOut(), 0);
+        desktop.restart();
+        QCOMPARE(desktop.sync()->importLeftOut(), 0);
+
+        // A reset and an import that places everything: the copy goes.
+        QSignalSpy cleared(desktop.sync(), &SyncManager::slaveDataCleared);
+        desktop.sync()->clearSlaveData();
+        QTRY_COMPARE_WITH_TIMEOUT(cleared.count(), 1, 60000);
+        QVERIFY(QFile::exists(kept));
         QVERIFY(runImport(desktop, work, fixture));
         QCOMPARE(desktop.sync()->status(), SyncManager::Finished);
-
-        QHash<qint64, int> byKey;
-        QList<Proto::Message> stored;
-        for (const auto &object : desktop.messenger()->db()->messages()->load()) {
-            const auto message = QProtobufPersistObject::cast<Proto::Message>(object);
-            ++byKey[message->messageId()];
-            for (const QByteArray &id : picked) {
-                if (message->remoteMessageId() == id.toLongLong())
-                    stored.append(*message);
-            }
-        }
-        QCOMPARE(stored.size(), 1);
-        QCOMPARE(stored.first().remoteMessageId(), picked.first().toLongLong());
-        QCOMPARE(stored.first().text(),
-                 QStringLiteral("message %1 see https://example.com/%1 and www.test%2.org")
-                     .arg(QString::fromLatin1(picked.first()))
-                     .arg(picked.first().toLongLong() % 5));
-        QCOMPARE(byKey.value(stored.first().messageId()), 1);
+        QCOMPARE(desktop.sync()->importLeftOut(), 0);
+        QVERIFY(!QFile::exists(kept));
+        QVERIFY(!QFile::exists(importBackup(databasePath)));
     }
 
     // A file the import leaves with many free pages is compacted, but not on the window's thread

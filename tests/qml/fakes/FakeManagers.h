@@ -591,6 +591,7 @@ class FakeSync : public FakeObject
     Q_PROPERTY(int passwordStrength MEMBER m_passwordStrength NOTIFY passwordStrengthChanged)
     Q_PROPERTY(QString fileUuid MEMBER m_fileUuid NOTIFY fileUuidChanged)
     Q_PROPERTY(bool haveLoginError MEMBER m_haveLoginError NOTIFY haveLoginErrorChanged)
+    Q_PROPERTY(int importLeftOut MEMBER m_importLeftOut NOTIFY importLeftOutChanged)
 
 public:
     FakeSync(Journal *journal, QObject *parent)
@@ -627,6 +628,12 @@ public:
     {
         journal("uploadSyncFile", {filePath});
     }
+    Q_INVOKABLE void acknowledgeImportLeftOut()
+    {
+        journal("acknowledgeImportLeftOut");
+        m_importLeftOut = 0;
+        emit importLeftOutChanged();
+    }
 
 signals:
     void statusChanged();
@@ -636,6 +643,7 @@ signals:
     void passwordStrengthChanged();
     void fileUuidChanged();
     void haveLoginErrorChanged();
+    void importLeftOutChanged();
     // As the real manager has them; a test emits them.
     void downloadProgress(qlonglong bytesReceived, qlonglong bytesTotal);
     void passwordError();
@@ -652,6 +660,7 @@ private:
     int m_passwordStrength = 0;
     QString m_fileUuid;
     bool m_haveLoginError = false;
+    int m_importLeftOut = 0;
 };
 
 // The support group starts as the empty peer, as the real manager's does.

@@ -636,6 +636,62 @@ TestCase {
         tryVerify(() => !dialog.visible)
     }
 
+    // The records a linking's import left out are told once the linking has completed, when the
+    // window opens or while it is open, once: the count is forgotten as it is told.
+    function test_importLeftOutTold_data() {
+        return [{
+                "tag": "at the start of a linked desktop",
+                "atStart": SyncManager.Completed,
+                "then": SyncManager.Completed,
+                "leftOut": 3,
+                "message": "3 items from your phone were left out: they could not be saved here"
+            }, {
+                "tag": "as the linking completes",
+                "atStart": SyncManager.Finished,
+                "then": SyncManager.Completed,
+                "leftOut": 1,
+                "message": "1 item from your phone was left out: it could not be saved here"
+            }, {
+                "tag": "not before",
+                "atStart": SyncManager.Importing,
+                "then": SyncManager.Finished,
+                "leftOut": 2,
+                "message": ""
+            }, {
+                "tag": "nothing left out",
+                "atStart": SyncManager.Finished,
+                "then": SyncManager.Completed,
+                "leftOut": 0,
+                "message": ""
+            }]
+    }
+
+    function test_importLeftOutTold(data) {
+        Messenger.sync.status = data.atStart
+        Messenger.sync.importLeftOut = data.leftOut
+        const window = createWindow()
+        Messenger.sync.status = data.then
+        const dialog = item("dialogLoader").item
+        if (data.message === "") {
+            verify(!dialog || !dialog.visible)
+            compare(Journal.count("sync", "acknowledgeImportLeftOut"), 0)
+            compare(Messenger.sync.importLeftOut, data.leftOut)
+            return
+        }
+        verify(dialog)
+        tryVerify(() => dialog.opened)
+        compare(dialog.title, "Chat history transferred")
+        compare(dialog.message, data.message)
+        compare(Journal.count("sync", "acknowledgeImportLeftOut"), 1)
+        compare(Messenger.sync.importLeftOut, 0)
+        activate()
+        keyClick(Qt.Key_Return)
+        tryVerify(() => !dialog.visible)
+        Messenger.sync.status = SyncManager.Finished
+        Messenger.sync.status = SyncManager.Completed
+        verify(!dialog.visible, "told once")
+    }
+
     function test_cleanChat_data() {
         return [{
                 "tag": "one-to-one, for both",

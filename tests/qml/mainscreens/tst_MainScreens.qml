@@ -4,7 +4,8 @@ import dwel.vorlane
 import vorlane.test
 
 // The main window on the fakes under Xvfb, at its smallest size: each tab with its stub, the
-// connection banner and the undo toast, in English and Arabic, dark and light. Saved as
+// connection banner and the undo toast, in English and Arabic, dark and light, and the import's
+// account of what it left out in three languages. Saved as
 // <screens>/MainScreens/<tab>-<language>-<theme>.png and checked by LayoutCheck; right to left
 // the navigation bar runs the other way.
 TestCase {
@@ -92,5 +93,30 @@ TestCase {
             }
         }
         action.execute()
+    }
+
+    // What a linking's import left out, told as the window opens on the chats: the dialog fits
+    // the smallest window in every language, each plural form at its length.
+    function test_importLeftOut() {
+        mouseClick(item("chatsButton"))
+        for (const language of ["en", "ru", "ar"]) {
+            for (const theme of ["dark", "light"]) {
+                Rig.setLanguage(language)
+                Theme.changeTheme(theme)
+                for (const count of [1, 2, 5, 12, 100]) {
+                    Messenger.sync.importLeftOut = count
+                    const dialog = item("dialogLoader").item
+                    tryVerify(() => dialog.opened)
+                    waitForRendering(testCase.window.contentItem)
+                    const shot = "importLeftOut-" + count + "-" + language + "-" + theme
+                    const path = Rig.saveScreenshot(testCase.window, "MainScreens", shot)
+                    verify(path !== "", shot)
+                    const faults = LayoutCheck.check(testCase.window, {})
+                    verify(faults.length === 0, path + ":\n" + faults.join("\n"))
+                    dialog.close()
+                    tryVerify(() => !dialog.visible)
+                }
+            }
+        }
     }
 }
