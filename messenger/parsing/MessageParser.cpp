@@ -328,7 +328,11 @@ QSharedPointer<Proto::Message> MessageParser::editedMessage(const Parties &parti
     const auto rows = m_database->wmessages()->load(remoteIdInChat(remoteId, parties.groupUuid));
     for (const auto &row : rows) {
         const auto message = QProtobufPersistObject::cast<Proto::Message>(row);
-        if (message && Utils::normalizePkHash(message->senderPkHash()) == parties.sender)
+        // Only in the chat the item names: the one-to-one chat with its "from" (an own device's
+        // copy is filed under the receiver), or its group.
+        if (message && Utils::normalizePkHash(message->senderPkHash()) == parties.sender
+            && isInChat(message->senderPkHash(), message->receiverPkHash(), parties.groupUuid,
+                        parties.from))
             return message;
     }
     return {};

@@ -108,6 +108,12 @@ MessageParser::chatMessagesById(qint64 id, const QString &groupUuid, const QStri
 
 Records MessageParser::parseSignalMessage(const GetMessageResponse::Message &item)
 {
+    return parseSignalOpened(item, openItem(item));
+}
+
+Records MessageParser::parseSignalOpened(const GetMessageResponse::Message &item,
+                                         const OpenedItem &opened)
+{
     qCDebug(lcMessageParser) << "parseSignalMessage"
                              << "Incoming signal message:"
                              << "type" << item.type << "from" << item.from << "groupudid"
@@ -124,7 +130,6 @@ Records MessageParser::parseSignalMessage(const GetMessageResponse::Message &ite
     parties.receiver = own;
     parties.groupUuid = item.groupudid;
     parties.outgoing = item.outgoing;
-    const OpenedItem opened = openItem(item);
     if (opened.groupMissing)
         return {};
     if (parties.groupUuid.isEmpty() && parties.outgoing) {
