@@ -147,6 +147,11 @@ bool CallTransport::passesOrdering(const QJsonObject &request)
     if (!request.contains(QLatin1String("connectionId")))
         return true;
     const int id = request.value(QLatin1String("connectionId")).toInt();
+    if (id > kMaxConnectionId) {
+        qCWarning(lcCallTransport) << "incomingRequest"
+                                   << "Incoming packet with a connectionId out of range, ignoring";
+        return false;
+    }
     if (id < m_connectionId) {
         qCInfo(lcCallTransport)
             << "incomingRequest"
