@@ -142,7 +142,8 @@ Harness::Harness()
     syncKey.close();
     if (!m_crypto.loadSyncKey(syncKey.fileName()))
         return;
-    m_hashes = {QString::fromLatin1(m_crypto.pkHash()), QString::fromLatin1(m_crypto.pkHashSync()),
+    m_hashes = {QString::fromLatin1(m_crypto.pkHash()),
+                QString::fromLatin1(m_crypto.pkHashSync()),
                 hashOfByte('\x01'),
                 hashOfByte('\x02'),
                 hashOfByte('\x03'),
@@ -196,8 +197,8 @@ bool Harness::storeFixture()
     for (const Proto::Message &row :
          {message(100, 100, x.peer, x.own), own, message(200, 100, x.other, x.own),
           message(300, 100, x.member, QString(), kGroup),
-          message(301, 301, x.peer, QString(), kGroup),
-          message(302, 302, x.own, QString(), kGroup), message(500, 500, x.own, x.own), callEntry})
+          message(301, 301, x.peer, QString(), kGroup), message(302, 302, x.own, QString(), kGroup),
+          message(500, 500, x.own, x.own), callEntry})
         ok = ok && store(m_db->wmessages(), row);
     return ok && store(m_db->wcalls(), call(700, QStringLiteral("s-done"), x.peer, kTime + 1000))
         && store(m_db->wcalls(), call(701, QStringLiteral("s-open"), x.peer, 0));
@@ -208,9 +209,9 @@ QByteArray Harness::named(QByteArray document) const
     if (!document.contains('$'))
         return document;
     const std::pair<const char *, const QString *> names[]
-        = {{"$OWN", &m_hashes.own},         {"$SYNC", &m_hashes.sync},
-           {"$PEER", &m_hashes.peer},       {"$OTHER", &m_hashes.other},
-           {"$MEMBER", &m_hashes.member},   {"$STRANGER", &m_hashes.stranger}};
+        = {{"$OWN", &m_hashes.own},       {"$SYNC", &m_hashes.sync},
+           {"$PEER", &m_hashes.peer},     {"$OTHER", &m_hashes.other},
+           {"$MEMBER", &m_hashes.member}, {"$STRANGER", &m_hashes.stranger}};
     for (const auto &[name, hash] : names)
         document.replace(name, hash->toLatin1());
     return document;
@@ -270,18 +271,20 @@ QString Harness::signalViolation(const QByteArray &input)
     if (input.isEmpty())
         return {};
     const int sender = input.at(0) & 7;
-    const QString from = QList<QString> {m_hashes.peer,     m_hashes.own,      m_hashes.sync,
-                                         m_hashes.member,   m_hashes.stranger, m_hashes.other,
-                                         m_hashes.stranger, m_hashes.stranger}
-                             .at(sender);
+    const QString from
+        = QList<QString> {m_hashes.peer,     m_hashes.own,   m_hashes.sync,     m_hashes.member,
+                          m_hashes.stranger, m_hashes.other, m_hashes.stranger, m_hashes.stranger}
+              .at(sender);
     const bool group = input.at(0) & 8;
     const bool outgoing = input.at(0) & 16;
     const Outcome outcome = parse(from, group, outgoing, input.mid(1));
     const QString groupUuid = group ? kGroup : QString();
-    // An outgoing one-to-one copy filed under someone who is no contact is the account's own.
-    const bool account = sender == 1 || sender == 2
-        || (outgoing && !group && from != m_hashes.peer && from != m_hashes.other);
     const bool requestFamily = outcome.document.value(QStringLiteral("request")).isObject();
+    // The server marks the copies of what the account sent as outgoing: the request family takes
+    // them for the account's own; an own-device document only when filed under no contact.
+    const bool account = sender == 1 || sender == 2
+        || (outgoing
+            && (requestFamily || (!group && from != m_hashes.peer && from != m_hashes.other)));
 
     for (const auto &record : outcome.returned) {
         const auto receipt = QProtobufPersistObject::cast<Proto::SignalMessage>(record);
@@ -366,8 +369,13 @@ QString Harness::ownDeviceViolation(const QByteArray &input)
         if (kept == after.constEnd() || !sameEntry(*kept, row))
             return rowProblem("a history entry took the place of another message", row);
     }
-    const QString session
-        = type == QLatin1String("call") ? textOf(document.value(QStringLiteral("callId"))) : QString();
+    const QString session = type == QLatin1String("call")
+        ? textOf(document.value(QStringLiteral("callId")))
+        : QString();
+    for (const Proto::Call &record : outcome.after.calls) {
+        if (record.duration() < 0)
+            return QStringLiteral("a call record with a negative duration: ") + record.sessionId();
+    }
     for (const Proto::Call &record : outcome.before.calls) {
         if (record.sessionId() == session)
             continue;

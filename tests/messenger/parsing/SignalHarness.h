@@ -50,10 +50,7 @@ public:
     {
         checkContact(pkHash);
     }
-    void updateContactAvatar(const QString &pkHash, const Field &) override
-    {
-        checkStored(pkHash);
-    }
+    void updateContactAvatar(const QString &pkHash, const Field &) override { checkStored(pkHash); }
     void removeContact(const QString &pkHash, qint64) override { checkContact(pkHash); }
     void setFavoritesAvatar(const QString &) override { }
     void setFavoritesName(const QString &) override { }
@@ -81,8 +78,9 @@ public:
     // 5 the other contact), bit 3 a group item, bit 4 an outgoing copy. Its promises:
     // - a change in the request family touches only the chat the item names (the one-to-one
     //   chat with its party, or its group), whoever sent it;
-    // - a peer's or stranger's item, of either family, leaves every other chat as it was, edits
-    //   no message that another party wrote and no call record;
+    // - an item that is not the account's (its own keys, an outgoing copy of a request, an
+    //   outgoing own-device document filed under no contact) leaves every other chat as it was,
+    //   edits no message that another party wrote and no call record;
     // - what comes back are receipts only, of the item's parties.
     QString signalViolation(const QByteArray &input);
     // The own-device target's input: flags % 3 picks the sender: 0 the sync key, 1 an outgoing
@@ -94,7 +92,8 @@ public:
     // - a history entry never takes the place of another message: every stored message keeps
     //   its kind, its parties and its chat, and none goes;
     // - removed messages are the ones listed, cleared ones those of the chat named;
-    // - a call document changes only the record of its own session.
+    // - a call document changes only the record of its own session, and no call lasts less
+    //   than nothing.
     QString ownDeviceViolation(const QByteArray &input);
 
     const Hashes &hashes() const { return m_hashes; }

@@ -37,8 +37,8 @@ private slots:
     {
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("path");
-        const QString findings = QStringLiteral(VORLANE_TESTS_DIR "/messenger/parsing/fixtures/"
-                                                "signal_inputs/");
+        const QString findings
+            = QStringLiteral(VORLANE_TESTS_DIR "/messenger/parsing/fixtures/signal_inputs/");
         for (const QString &target : {u"signal"_s, u"own_device"_s}) {
             for (const QString &root : {m_seeds.path() + u'/', findings}) {
                 const QDir dir(root + target);
