@@ -14,7 +14,7 @@ namespace {
 class Environment : public vorlane::calls::CallEnvironment
 {
 public:
-    QString channelAddress() const override { return QStringLiteral("ws://"); }
+    QString channelAddress() const override { return QStringLiteral("http://127.0.0.1:9"); }
     QString serverAddress() const override { return QStringLiteral("https://127.0.0.1:9"); }
     QString myPkHash(bool) const override { return QString(44, QLatin1Char('A')); }
     QByteArray selfPkHash(bool) const override { return QByteArray(44, 'A'); }
@@ -67,7 +67,8 @@ QString SignallingReplay::violation(const QByteArray &input)
         int index = 0;
         for (const QByteArray &frame : input.mid(1).split('\0')) {
             play(session, frame);
-            if (found.isEmpty() && (session.connectionId() < generation || session.connectionId() <= 0))
+            if (found.isEmpty()
+                && (session.connectionId() < generation || session.connectionId() <= 0))
                 found = QStringLiteral("frame %1: generation %2 after %3")
                             .arg(index)
                             .arg(session.connectionId())
