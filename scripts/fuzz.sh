@@ -84,7 +84,8 @@ for seeds in tests/crypto/fuzz/seeds/session tests/api/fuzz/seeds/event \
     tests/foundation/fuzz/seeds/proxy_list tests/format/fuzz/seeds/markdown \
     tests/api/fuzz/seeds/server_lists tests/contacts/fuzz/seeds/contact_link \
     tests/calls/fuzz/seeds/signalling tests/calls/fixtures/signalling \
-    tests/messenger/parsing/fixtures/signal_inputs/signal; do
+    tests/messenger/parsing/fixtures/signal_inputs/signal \
+    tests/messenger/parsing/fixtures/signal_inputs/own_device; do
     mkdir -p "$work/corpus/$(basename "$seeds")"
     cp "$seeds"/* "$work/corpus/$(basename "$seeds")/"
 done

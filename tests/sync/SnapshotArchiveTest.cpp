@@ -29,9 +29,9 @@ private slots:
 
         // The first entry's flags name the strong encryption, which libzip cannot open (and
         // leaked what it set up for it).
-        QTest::newRow("strong encryption") << u"strong-encryption.zip"_s << u"strong"_s
-                                           << u"encryption method not supported"_s << u"plain"_s
-                                           << QByteArray("kept");
+        QTest::newRow("strong encryption")
+            << u"strong-encryption.zip"_s << u"strong"_s << u"encryption method not supported"_s
+            << u"plain"_s << QByteArray("kept");
     }
     void refusedEntry()
     {
@@ -43,8 +43,8 @@ private slots:
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         const QString archive = folder.filePath(u"snapshot.zip"_s);
-        QVERIFY(QFile::copy(QStringLiteral(VORLANE_TESTS_DIR "/sync/fixtures/") + fixture,
-                            archive));
+        QVERIFY(
+            QFile::copy(QStringLiteral(VORLANE_TESTS_DIR "/sync/fixtures/") + fixture, archive));
 
         LogCapture log;
         QVERIFY(vorlane::SnapshotArchive::extract(archive, folder.path(), u"fuzz-password"_s));

@@ -56,8 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     vorlane::SnapshotArchive::extract(archive, folder, kPassword);
 
-    QDirIterator everything(root.path(), QDir::AllEntries | QDir::Hidden | QDir::System
-                                             | QDir::NoDotAndDotDot,
+    QDirIterator everything(root.path(),
+                            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                             QDirIterator::Subdirectories);
     while (everything.hasNext()) {
         const QFileInfo entry(everything.next());
