@@ -96,7 +96,9 @@ void ApiClient::onAuthFinished(dwel::network::Request *request)
     m_longPollUrl = m_serverUrl;
     qCDebug(lcApiClient).noquote() << "longPollUrl: " << m_longPollUrl;
     m_shortContactLink = decrypted.value(QStringLiteral("contact_link")).toString();
-    qCDebug(lcApiClient).noquote() << "shortContactLink: " << m_shortContactLink;
+    // The link may carry the user's card (name, organisation, title): only whether it came.
+    qCDebug(lcApiClient).noquote()
+        << "shortContactLink:" << (m_shortContactLink.isEmpty() ? "none" : "received");
     if (m_account)
         m_account->setShortContactLink(m_shortContactLink);
     sendPushTokensRequest();

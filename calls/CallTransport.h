@@ -48,6 +48,9 @@ public:
     static constexpr int kWaitForReconnectMs = 5000;
     static constexpr int kReconnectingMs = 30000;
     static constexpr int kEndDelayMs = 1000;
+    // The highest generation a peer may name: its requests past it are dropped, so that counting
+    // on from a peer's generation never overflows.
+    static constexpr int kMaxConnectionId = 1000000;
 
     CallTransport(bool isInitiator, const QString &peerPkHash, const QString &sessionId,
                   const QList<StunTurn> &iceServers, CallEnvironment *environment, QObject *parent);

@@ -12,6 +12,8 @@
 
 #include <QJsonDocument>
 
+#include <algorithm>
+
 namespace vorlane::calls {
 
 namespace {
@@ -115,8 +117,9 @@ void CallTransport::incomingRequest(QString jsonRequest)
     if (!passesPickupGate(requestType))
         return;
     if (m_pendingConnectionId > 0) {
-        // The initiator reconnects after the answer: expect its next generation.
-        m_connectionId = m_pendingConnectionId + 1;
+        // The initiator reconnects after the answer: expect its next generation, unless this
+        // side has moved past it meanwhile.
+        m_connectionId = std::max(m_connectionId, m_pendingConnectionId + 1);
         qCDebug(lcCallTransport) << "incomingRequest"
                                  << "Increasing expected connectionId to" << m_connectionId;
         m_pendingConnectionId = 0;
@@ -147,6 +150,11 @@ bool CallTransport::passesOrdering(const QJsonObject &request)
     if (!request.contains(QLatin1String("connectionId")))
         return true;
     const int id = request.value(QLatin1String("connectionId")).toInt();
+    if (id > kMaxConnectionId) {
+        qCWarning(lcCallTransport) << "incomingRequest"
+                                   << "Incoming packet with a connectionId out of range, ignoring";
+        return false;
+    }
     if (id < m_connectionId) {
         qCInfo(lcCallTransport)
             << "incomingRequest"

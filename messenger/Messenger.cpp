@@ -32,6 +32,7 @@
 #include "messenger/messages/MessageNotificationManager.h"
 #include "messenger/messages/OwnDeviceChangeLink.h"
 #include "messenger/messages/OwnKeyHashes.h"
+#include "messenger/messages/PickedFileCopies.h"
 #include "messenger/parsing/Base64Utils.h"
 #include "messenger/parsing/LinkUtils.h"
 #include "sync/DatabaseImport.h"
@@ -163,6 +164,9 @@ void Messenger::setupManagers()
     m_attachmentCryptor = new AttachmentCryptor(crypto, db, m_account->path(QString()), this);
     m_files = new FileManager(m_account, m_net, db, m_attachmentCryptor, this);
     m_files->setContactCardSources(this, m_avatarStorage);
+    m_pickedCopies = std::make_unique<PickedFileCopies>();
+    connect(m_files, &FileManager::pickedFileCopied, this,
+            [copies = m_pickedCopies.get()](const QString &path) { copies->release(path); });
     m_chats = new ChatManager(m_account, db, m_net, m_sync, m_avatarStorage, this);
     m_messages
         = new MessageManager(m_account, db, m_net, m_files, m_chats, m_contacts, m_sync, this);

@@ -51,6 +51,7 @@ class ClientAccount;
 class ConnectionSequence;
 class ContactManager;
 class FileManager;
+class PickedFileCopies;
 class FriendRequestNotificationManager;
 class GroupManager;
 class LauncherBadge;
@@ -182,6 +183,7 @@ public:
     bool isOwnKeyHash(const QString &pkHash) const override;
     QByteArray ownKeyHash(bool urlSafe) const override;
     QByteArray syncKeyHash(bool urlSafe) const override;
+    PickedFileCopies *pickedFileCopies() const override { return m_pickedCopies.get(); }
 
     // What the Info objects use of the messenger (MessengerInfoEnvironment.cpp).
     InfoEvents *infoEvents() const override { return m_infoEvents; }
@@ -240,6 +242,8 @@ private:
     GroupManager *m_groups = nullptr;
     AttachmentCryptor *m_attachmentCryptor = nullptr;
     FileManager *m_files = nullptr;
+    // Those of the previews' copies a send took go once the pipeline holds its own.
+    std::unique_ptr<PickedFileCopies> m_pickedCopies;
     ChatManager *m_chats = nullptr;
     MessageManager *m_messages = nullptr;
     MessageNotificationManager *m_messageNotifications = nullptr;

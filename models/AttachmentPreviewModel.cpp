@@ -1,8 +1,11 @@
 #include "models/AttachmentPreviewModel.h"
 
 #include "attachments/media/CompressionParameters.h"
+#include "models/ModelEnvironment.h"
 
 #include <QLoggingCategory>
+
+#include <utility>
 
 namespace {
 Q_LOGGING_CATEGORY(lcAttachmentPreviewModel, "attachment_preview_model")
@@ -11,6 +14,40 @@ Q_LOGGING_CATEGORY(lcAttachmentPreviewModel, "attachment_preview_model")
 namespace vorlane {
 
 AttachmentPreviewModel::AttachmentPreviewModel(QObject *parent) : QAbstractListModel(parent) { }
+
+AttachmentPreviewModel::~AttachmentPreviewModel()
+{
+    release(m_items);
+}
+
+PickedFileCopies *AttachmentPreviewModel::copies()
+{
+    if (!m_copies)
+        if (ModelEnvironment *environment = ModelEnvironment::find(this))
+            m_copies = environment->pickedFileCopies();
+    return m_copies;
+}
+
+AttachmentPreview AttachmentPreviewModel::preview(const QString &path)
+{
+    return AttachmentPreview(path, copies());
+}
+
+void AttachmentPreviewModel::release(const QList<AttachmentPreview> &items)
+{
+    if (!m_copies)
+        return;
+    for (const AttachmentPreview &item : items)
+        if (!m_handedOn.contains(item.path()))
+            m_copies->release(item.path());
+}
+
+QList<AttachmentPreview> AttachmentPreviewModel::takeAttachments()
+{
+    for (const AttachmentPreview &item : std::as_const(m_items))
+        m_handedOn.append(item.path());
+    return m_items;
+}
 
 int AttachmentPreviewModel::rowCount(const QModelIndex &) const
 {
@@ -102,9 +139,9 @@ void AttachmentPreviewModel::setAttachments(const QStringList &paths)
 {
     qCDebug(lcAttachmentPreviewModel) << "setAttachments" << paths.size();
     beginResetModel();
-    m_items.clear();
+    release(std::exchange(m_items, {}));
     for (const QString &path : paths) {
-        AttachmentPreview item(path);
+        const AttachmentPreview item = preview(path);
         if (item.type() != AttachmentPreview::Directory)
             m_items.append(item);
     }
@@ -116,12 +153,14 @@ void AttachmentPreviewModel::addAttachments(const QStringList &paths)
 {
     qCDebug(lcAttachmentPreviewModel) << "addAttachments" << paths.size();
     for (const QString &path : paths) {
-        AttachmentPreview item(path);
+        const AttachmentPreview item = preview(path);
         const bool listed
             = std::any_of(m_items.cbegin(), m_items.cend(),
                           [&](const AttachmentPreview &row) { return row.path() == path; });
-        if (listed)
+        if (listed) {
+            release({item});
             continue;
+        }
         const int row = int(m_items.size());
         beginInsertRows(QModelIndex(), row, row);
         m_items.append(item);
@@ -137,7 +176,7 @@ void AttachmentPreviewModel::removeAttachment(int index)
     if (index < 0 || index >= m_items.size())
         return;
     beginRemoveRows(QModelIndex(), index, index);
-    m_items.removeAt(index);
+    release({m_items.takeAt(index)});
     endRemoveRows();
     validate();
 }
@@ -182,8 +221,14 @@ void AttachmentPreviewModel::emitQuantityOutcome()
 void AttachmentPreviewModel::removeInvalid()
 {
     beginResetModel();
-    m_items.removeIf([this](const AttachmentPreview &item) { return isTooLarge(item); });
+    QList<AttachmentPreview> dropped;
+    m_items.removeIf([this, &dropped](const AttachmentPreview &item) {
+        if (isTooLarge(item))
+            dropped.append(item);
+        return isTooLarge(item);
+    });
     endResetModel();
+    release(dropped);
     emitQuantityOutcome();
 }
 
@@ -192,6 +237,7 @@ void AttachmentPreviewModel::fitAttachmentsQuantity()
     if (m_items.size() <= kMaxQuantity)
         return;
     beginRemoveRows(QModelIndex(), kMaxQuantity, int(m_items.size()) - 1);
+    release(m_items.mid(kMaxQuantity));
     m_items.resize(kMaxQuantity);
     endRemoveRows();
     emit ready();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "messenger/messages/AttachmentPreview.h"
+#include "messenger/messages/PickedFileCopies.h"
 
 #include <QAbstractListModel>
 #include <QList>
@@ -10,8 +11,10 @@ namespace vorlane {
 
 // The files picked for one send, in display and sending order, checked against a per-file size
 // limit and a limit of 50 files. Every check ends in exactly one outcome signal, which the
-// attachment popup answers; the outcome is not kept. GUI thread; log category
-// "attachment_preview_model".
+// attachment popup answers; the outcome is not kept. The private copies its rows made
+// (AttachmentPreview, in the PickedFileCopies of the messenger the engine's environment gives, or
+// of setPickedFileCopies) go with the rows, unless takeAttachments() handed them on to a send.
+// GUI thread; log category "attachment_preview_model".
 class AttachmentPreviewModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -51,6 +54,7 @@ public:
     static constexpr int kMaxQuantity = 50;
 
     explicit AttachmentPreviewModel(QObject *parent = nullptr);
+    ~AttachmentPreviewModel() override;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -58,6 +62,10 @@ public:
 
     QStringList paths() const;
     QList<AttachmentPreview> attachments() const { return m_items; }
+    // The rows for a send: the copies they name are the send's from now on.
+    Q_INVOKABLE QList<vorlane::AttachmentPreview> takeAttachments();
+    // Where rows put their copies (not owned); without one, the environment's.
+    void setPickedFileCopies(PickedFileCopies *copies) { m_copies = copies; }
     bool hasDocument() const { return m_hasDocument; }
     bool hasMedia() const { return m_hasMedia; }
     qint64 fileSizeLimitInMBytes() const { return m_fileSizeLimitInMBytes; }
@@ -99,8 +107,14 @@ signals:
 private:
     bool isTooLarge(const AttachmentPreview &item) const { return item.size() > m_byteLimit; }
     void emitQuantityOutcome();
+    PickedFileCopies *copies();
+    AttachmentPreview preview(const QString &path);
+    // Removes the copies of rows that leave the model unsent.
+    void release(const QList<AttachmentPreview> &items);
 
     QList<AttachmentPreview> m_items;
+    PickedFileCopies *m_copies = nullptr;
+    QStringList m_handedOn; // paths of rows takeAttachments() gave away
     QString m_compressionParameters;
     qint64 m_fileSizeLimitInMBytes = 0;
     qint64 m_byteLimit = 0;

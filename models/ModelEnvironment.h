@@ -8,6 +8,10 @@ class AvatarStorage;
 class DatabaseManager;
 class QQmlEngine;
 
+namespace vorlane {
+class PickedFileCopies;
+} // namespace vorlane
+
 // What the list models need of the messenger that sits above them. The messenger implements it;
 // a model created by a document finds it as the engine's "Messenger" singleton (find), tests hand
 // a fake to setEnvironment. The database and avatar storage may be null before login.
@@ -24,6 +28,8 @@ public:
     virtual QByteArray ownKeyHash(bool urlSafe) const = 0;
     // The key hash of the main device this desktop is linked to; empty when it is not linked.
     virtual QByteArray syncKeyHash(bool urlSafe) const = 0;
+    // Where attachment previews put the private copies of picked files; null: none are made.
+    virtual vorlane::PickedFileCopies *pickedFileCopies() const { return nullptr; }
 
     // The environment of the QML engine object lives in, or null outside an engine.
     static ModelEnvironment *find(QObject *object);

@@ -80,7 +80,8 @@ Popup {
             captionTimer.start()
             return
         }
-        root.send(text, root.previewModel.attachments, silent, root.isMedia, root.selectedCompression)
+        root.send(text, root.previewModel.takeAttachments(), silent, root.isMedia,
+                  root.selectedCompression)
         root.close()
     }
 

@@ -47,6 +47,13 @@ bool isAe2CrcError(zip_t *archive, zip_uint64_t index, const zip_stat_t &stat, q
 bool extractEntry(zip_t *archive, zip_uint64_t index, const zip_stat_t &stat, const QString &name,
                   const QString &path, const QByteArray &password)
 {
+    // libzip 1.7 leaks what it set up for an entry whose encryption it cannot open.
+    if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD)
+        && !zip_encryption_method_supported(stat.encryption_method, 0)) {
+        qCCritical(lcSync) << "SyncManager extractZipArchive" << name << "error:"
+                           << "encryption method not supported" << stat.encryption_method;
+        return false;
+    }
     ZipFilePtr entry(zip_fopen_index(archive, index, 0));
     if (!entry) {
         qCCritical(lcSync) << "SyncManager extractZipArchive" << name

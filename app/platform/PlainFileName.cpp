@@ -1,5 +1,7 @@
 #include "app/platform/PlainFileName.h"
 
+#include "foundation/text/DirectionControls.h"
+
 namespace core {
 
 namespace {
@@ -21,7 +23,7 @@ QString cleanFileName(const QString &name)
     static const QString reserved = QStringLiteral("\\/:*?\"<>|");
     QString safe;
     safe.reserve(name.size());
-    for (const QChar c : name)
+    for (const QChar c : dwel::text::withoutDirectionControls(name))
         safe.append(reserved.contains(c) || c.unicode() < 0x20 || c.unicode() == 0x7f
                             || c.category() == QChar::Other_Control
                         ? QLatin1Char('_')

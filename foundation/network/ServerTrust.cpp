@@ -5,12 +5,16 @@
 
 #include <QFuture>
 #include <QFutureWatcher>
+#include <QMutex>
 #include <QPromise>
 #include <QSet>
 #include <QSslCertificate>
 #include <QThreadPool>
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include <openssl/crypto.h>
 
@@ -57,6 +61,18 @@ const QFuture<void> &platformRootsRead()
     return read;
 }
 
+// The server's own root, parsed once for each text it comes as: OpenSSL 3 takes longer to read a
+// certificate than many a request takes, and every connection asks for it.
+QList<QSslCertificate> serverRoots(const std::string &pem)
+{
+    static QMutex mutex;
+    static std::optional<std::pair<std::string, QList<QSslCertificate>>> parsed;
+    const QMutexLocker locker(&mutex);
+    if (!parsed || parsed->first != pem)
+        parsed.emplace(pem, QSslCertificate::fromData(QByteArray::fromStdString(pem), QSsl::Pem));
+    return parsed->second;
+}
+
 } // namespace
 
 void preloadServerTrust()
@@ -78,9 +94,7 @@ void whenServerTrustReady(QObject *context, std::function<void()> ready)
 
 QSslConfiguration serverSslConfiguration()
 {
-    const std::string pem = rootCertificatePem();
-    const QList<QSslCertificate> extra
-        = QSslCertificate::fromData(QByteArray::fromStdString(pem), QSsl::Pem);
+    const QList<QSslCertificate> extra = serverRoots(rootCertificatePem());
     if (extra.isEmpty())
         qCWarning(lcHttpRequestManager) << "serverSslConfiguration: the root certificate does not"
                                            " parse; only the platform's roots are trusted";

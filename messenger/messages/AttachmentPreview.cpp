@@ -1,25 +1,24 @@
 #include "messenger/messages/AttachmentPreview.h"
 
 #include "attachments/media/VideoProcessor.h"
+#include "foundation/text/DirectionControls.h"
+#include "messenger/messages/PickedFileCopies.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QUrl>
 
 namespace vorlane {
 
-AttachmentPreview::AttachmentPreview(const QString &path) : m_path(path)
+AttachmentPreview::AttachmentPreview(const QString &path, PickedFileCopies *copies) : m_path(path)
 {
     const QFileInfo info(localPath());
     m_size = info.size();
-    m_name = info.fileName();
-    if (path.startsWith(QLatin1String("file:///var")) && info.exists()) {
-        const QString copy = QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
-                                 .absoluteFilePath(info.fileName());
-        if (QFile::copy(info.absoluteFilePath(), copy))
-            m_path = QStringLiteral("file:///") + QFileInfo(copy).absoluteFilePath();
+    m_name = dwel::text::withoutDirectionControls(info.fileName());
+    if (copies && path.startsWith(QLatin1String("file:///var")) && info.isFile()) {
+        const QString copy = copies->copy(info.absoluteFilePath());
+        if (!copy.isEmpty())
+            m_path = QStringLiteral("file:///") + copy;
     }
     if (info.isDir()) {
         m_type = Directory;

@@ -7,6 +7,8 @@
 
 namespace vorlane {
 
+class PickedFileCopies;
+
 // One file the user picked to send, described from its path when the value is made: its kind,
 // name, size and, for a video, its duration. The interface only passes these values along (from
 // the preview model to the message content); the sender reads the path, kind and compression
@@ -31,10 +33,11 @@ public:
     Q_ENUM(AttachmentType)
 
     AttachmentPreview() = default;
-    // path: a local-file URL text or a plain path. A file under "file:///var" is copied into the
-    // temporary folder first and path then names the copy (the picker's own copies there do not
-    // live long); name and size stay those of the source.
-    explicit AttachmentPreview(const QString &path);
+    // path: a local-file URL text or a plain path. A file under "file:///var" is copied into
+    // copies first and path then names the copy (the picker's own copies there do not live long);
+    // without copies, or when the copy fails, path stays. name and size are those of the source;
+    // the name without the characters that steer the text's direction.
+    explicit AttachmentPreview(const QString &path, PickedFileCopies *copies = nullptr);
 
     QString path() const { return m_path; }
     // The file path of path(): a local-file URL's file, a text without a scheme as it stands;

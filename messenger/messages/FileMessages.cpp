@@ -6,6 +6,7 @@
 #include "attachments/media/VideoProcessor.h"
 #include "crypto/engine/CryptoEngine.h"
 #include "database/DatabaseManager.h"
+#include "foundation/text/DirectionControls.h"
 #include "messenger/messages/MessageManagerLogging.h"
 #include "messenger/messages/ReceiverKeyWait.h"
 #include "messenger/parsing/Base64Utils.h"
@@ -193,7 +194,7 @@ qulonglong MessageManager::storeFileMessage(const QString &path, FileKind kind,
     Proto::Attachment attachment;
     attachment.setAttachmentId(id);
     attachment.setRemoteAttachmentId(id);
-    attachment.setFileName(file.fileName());
+    attachment.setFileName(dwel::text::withoutDirectionControls(file.fileName()));
     attachment.setDecryptedPath(path);
     attachment.setSize(file.exists() ? file.size() : 0);
     attachment.setLoadingState(Proto::LoadingStateGadget::Copying);

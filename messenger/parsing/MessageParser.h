@@ -124,6 +124,9 @@ public:
     // message not stored yet gets a marker that drops or edits it when it comes.
     QList<QSharedPointer<dwel::persistor::PersistableObject>>
     parseSignalMessage(const GetMessageResponse::Message &item);
+    // parseSignalMessage of an item whose envelope openItem opened.
+    QList<QSharedPointer<dwel::persistor::PersistableObject>>
+    parseSignalOpened(const GetMessageResponse::Message &item, const OpenedItem &opened);
     // Removes the chat's messages and service rows up to time (clamped to the clock's now plus
     // kClearSkewMs) and leaves a clearing marker; deleteChat also sets the chat's last-message
     // time to 0. A group chat when groupUuid is not empty, else the one with contactPkHash. A

@@ -319,7 +319,8 @@ void MessageParser::storeCallHistory(const QJsonObject &document)
     call.setConnectedTime(0);
     call.setVoiceStartedAt(end > start ? start : 0);
     call.setEndTime(end);
-    call.setDuration(end > start ? end - start : 0);
+    // Times before the epoch are no call's: a duration from them could overflow.
+    call.setDuration(end > start && start >= 0 ? end - start : 0);
     call.setIncoming(incoming);
     calls->persist({QProtobufPersistObject::create(call)});
 }

@@ -110,6 +110,12 @@ MessageParser::chatMessagesByRemoteId(qint64 id, const QString &groupUuid,
 
 Records MessageParser::parseSignalMessage(const GetMessageResponse::Message &item)
 {
+    return parseSignalOpened(item, openItem(item));
+}
+
+Records MessageParser::parseSignalOpened(const GetMessageResponse::Message &item,
+                                         const OpenedItem &opened)
+{
     qCDebug(lcMessageParser) << "parseSignalMessage"
                              << "Incoming signal message:"
                              << "type" << item.type << "from" << item.from << "groupudid"
@@ -126,7 +132,6 @@ Records MessageParser::parseSignalMessage(const GetMessageResponse::Message &ite
     parties.receiver = own;
     parties.groupUuid = item.groupudid;
     parties.outgoing = item.outgoing;
-    const OpenedItem opened = openItem(item);
     if (opened.groupMissing)
         return {};
     if (parties.groupUuid.isEmpty() && parties.outgoing) {

@@ -72,6 +72,7 @@ private slots:
     void initTestCase();
     void init();
     void loginLogsAndStartsTheChannel();
+    void contactLinkStaysOutOfTheLog();
     void featureFlagsAreStored_data();
     void featureFlagsAreStored();
     void featureFlagsFollowOnlyLinkedLogins_data();
@@ -109,6 +110,22 @@ void LoginTest::loginLogsAndStartsTheChannel()
     // indexOf matches whole lines.
     QVERIFY2(lines.indexOf(QRegularExpression(u"startLongPoll .*"_s), onLoggedIn) > onLoggedIn,
              qPrintable(lines.mid(onLoggedIn).join(u'\n')));
+}
+
+// The server's contact link of the user holds their card: the log says it came, not what it is.
+void LoginTest::contactLinkStaysOutOfTheLog()
+{
+    LoginClient client;
+    QVERIFY(client.create(m_server));
+    LogCapture log;
+    QVERIFY(client.logIn());
+    const QString link = client.api()->shortContactLink();
+    QVERIFY(link.contains(u"importContact?contact="_s));
+    const QString card = link.section(u'=', 2);
+    QVERIFY(!card.isEmpty());
+    QVERIFY(log.contains(u"shortContactLink: received"_s));
+    QVERIFY2(!log.contains(card) && !log.contains(u"importContact"_s),
+             qPrintable(log.matching(u"importContact"_s).join(u'\n')));
 }
 
 void LoginTest::featureFlagsAreStored_data()

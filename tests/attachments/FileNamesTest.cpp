@@ -51,6 +51,23 @@ private slots:
         QCOMPARE(QFileInfo(path).absolutePath(), QDir(dir.path()).absolutePath());
     }
 
+    // Each character that steers the text's direction goes from a saved name: with U+202E,
+    // "cod\u202Efdp.exe" would show as "codexe.pdf".
+    void savedNameLosesDirectionControls_data()
+    {
+        QTest::addColumn<int>("control");
+        for (const int control : {0x061c, 0x200e, 0x200f, 0x202a, 0x202b, 0x202c, 0x202d, 0x202e,
+                                  0x2066, 0x2067, 0x2068, 0x2069})
+            QTest::addRow("U+%04X", control) << control;
+    }
+    void savedNameLosesDirectionControls()
+    {
+        QFETCH(int, control);
+        const QString name
+            = QStringLiteral("cod") + QChar(char16_t(control)) + QStringLiteral("fdp.exe");
+        QCOMPARE(SafeFileNames::safeName(name), QStringLiteral("codfdp.exe"));
+    }
+
     void keepsOrdinaryNames()
     {
         QCOMPARE(SafeFileNames::safeName(QStringLiteral("report.final.pdf")),

@@ -5,10 +5,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 using vorlane::AttachmentPreview;
@@ -90,6 +93,65 @@ private slots:
         QCOMPARE(preview.name(), name);
         QCOMPARE(preview.size(), 1234);
         QCOMPARE(preview.compressionQuality(), vorlane::MediaCompressor::Default);
+    }
+
+    // Shown with U+202E, "cod\u202Efdp.exe" reads "codexe.pdf": the name loses it.
+    void pickedNameLosesDirectionControls()
+    {
+        const QString shown = QStringLiteral("cod") + QChar(0x202e) + QStringLiteral("fdp.exe");
+        const AttachmentPreview preview(file(shown, 3));
+        QCOMPARE(preview.name(), u"codfdp.exe"_s);
+        QCOMPARE(preview.type(), AttachmentPreview::Document);
+        QCOMPARE(preview.size(), 3);
+    }
+
+    // A file under /var is copied: privately, and the copy goes with its row unless a send took
+    // it, and then once the pipeline holds its own.
+    void copiesOfPickedFiles()
+    {
+        QTemporaryDir var(u"/var/tmp/vorlane-preview-XXXXXX"_s);
+        QVERIFY(var.isValid());
+        const QString picked = var.filePath(u"notes.txt"_s);
+        QFile source(picked);
+        QVERIFY(source.open(QIODevice::WriteOnly) && source.write("notes") == 5);
+        source.close();
+        QVERIFY(source.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                      | QFile::ReadOther));
+        const QString url = QUrl::fromLocalFile(picked).toString();
+        QVERIFY(url.startsWith(u"file:///var"_s));
+        vorlane::PickedFileCopies copies(m_dir.path());
+        const auto copyOf = [](const QString &path) {
+            return QDir::cleanPath(QUrl(path, QUrl::TolerantMode).toLocalFile());
+        };
+
+        auto model = std::make_unique<AttachmentPreviewModel>();
+        model->setPickedFileCopies(&copies);
+        model->setAttachments({url});
+        const QString removed = copyOf(model->attachments().value(0).path());
+        QVERIFY(removed.startsWith(copies.folder()));
+        QCOMPARE(
+            QFileInfo(removed).permissions()
+                & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+            QFile::Permissions());
+        QCOMPARE(model->attachments().value(0).name(), u"notes.txt"_s);
+        model->removeAttachment(0);
+        QVERIFY(!QFileInfo::exists(removed));
+
+        model->setAttachments({url});
+        const QString closed = copyOf(model->attachments().value(0).path());
+        QVERIFY(QFileInfo::exists(closed));
+        model.reset();
+        QVERIFY(!QFileInfo::exists(closed));
+
+        model = std::make_unique<AttachmentPreviewModel>();
+        model->setPickedFileCopies(&copies);
+        model->setAttachments({url});
+        const QString sent = copyOf(model->takeAttachments().value(0).path());
+        model.reset();
+        QVERIFY(QFileInfo::exists(sent));
+        copies.release(sent);
+        QVERIFY(!QFileInfo::exists(sent));
+        QVERIFY(QFileInfo::exists(picked));
     }
 
     void describesDirectoryAndMissingFile()

@@ -67,6 +67,7 @@ private slots:
     void requests();
     void documents_data();
     void documents();
+    void receivedNameLosesDirectionControls();
     void packedMessage();
     void nothingToSend();
     void times_data();
@@ -179,6 +180,16 @@ void MessageJsonTest::documents()
     QCOMPARE(read->video().duration(), record.video().duration());
     QCOMPARE(read->voice().duration(), record.voice().duration());
     QCOMPARE(read->contact().contactName(), record.contact().contactName());
+}
+
+// A peer's file name that U+202E and U+2066 would show as "codexe.pdf" is taken in without them.
+void MessageJsonTest::receivedNameLosesDirectionControls()
+{
+    const QString sent = u"cod"_s + QChar(0x202e) + u"fdp"_s + QChar(0x2066) + u".exe"_s;
+    const QVariantMap entry {{u"filename"_s, sent}, {u"filesize"_s, 5}};
+    const auto read = vorlane::AttacmentParser::makeAttachment(entry, u"document"_s, 1, 2, 3, {});
+    QCOMPARE(read->fileName(), u"codfdp.exe"_s);
+    QCOMPARE(read->document().fileName(), u"codfdp.exe"_s);
 }
 
 void MessageJsonTest::packedMessage()
