@@ -24,7 +24,8 @@ void CallPresence::follow(const QString &pkHash)
         m_timer.stop();
         return;
     }
-    qCDebug(lcCallManager) << "CallPresence" << "in a call with" << m_peer;
+    qCDebug(lcCallManager) << "CallPresence"
+                           << "in a call with" << m_peer;
     seen();
     m_timer.start();
 }

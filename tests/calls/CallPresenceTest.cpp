@@ -1,8 +1,8 @@
 // The user of an answered one-to-one call counts as seen: at the answer, at every interval of
 // the call and at its end, on the clock given; nobody is seen while no call is followed, and a
 // caller not yet among the contacts is not reported.
-#include "CallTestSupport.h"
 #include "calls/CallPresence.h"
+#include "CallTestSupport.h"
 #include "support/TestMain.h"
 
 #include <QTest>
