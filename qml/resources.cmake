@@ -42,8 +42,8 @@ qt_add_resources(vorlane_qml interface_fonts
     FILES ${_font_files} /usr/share/doc/fonts-inter/copyright)
 
 # The translations, id-based, under :/translations/<language>.qm. The update_translations target
-# collects the ids of the documents and of the formatting helpers into the .ts files (README:
-# interface texts).
+# collects the ids of the documents and of the formatting helpers into the .ts files
+# (docs/TEXTS_AND_PICTURES.md).
 set(_ts_dir ${PROJECT_SOURCE_DIR}/translations)
 set(_languages en ru ar)
 set(_ts_files)
