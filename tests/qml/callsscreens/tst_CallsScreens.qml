@@ -209,6 +209,7 @@ TestHost {
             shoot("history", {
                       "apart": ["selectionButton", "createCallButton", "searchField", "callsTabBar",
                                 "microphoneButton", "timeLabel", "statusLabel", "endCallButton"],
+                      "whole": ["allCallsTabButton", "missedCallsTabButton"],
                       "geometry": {
                           "activeCallIndicator": {
                               "height": 48
@@ -261,6 +262,27 @@ TestHost {
                 const blueDark = dark ? "#2c46a3" : "#6898f2"
                 verify(Qt.colorEqual(left, azure), key + " left " + left)
                 verify(Qt.colorEqual(rightEnd, blueDark), key + " right " + rightEnd)
+            }
+        }
+
+        // The All/Missed switch in a script whose fallback font has taller lines: the texts sit
+        // on the bar's middle (the history's pictures check that the tabs are drawn whole).
+        function test_tabTextsCentred_data() {
+            return [{
+                    "tag": "en"
+                }, {
+                    "tag": "ar"
+                }]
+        }
+        function test_tabTextsCentred(data) {
+            Rig.setLanguage(data.tag)
+            waitForRendering(host)
+            const bar = findChild(callsPage, "callsTabBar")
+            compare(bar.height, 32)
+            for (const name of ["allCallsTabButton", "missedCallsTabButton"]) {
+                const text = findChild(findChild(bar, name), "tabButtonText")
+                const middle = text.mapToItem(bar, 0, text.height / 2).y
+                verify(Math.abs(middle - bar.height / 2) <= 1, name + " text centred at " + middle)
             }
         }
 
