@@ -319,6 +319,10 @@ Item {
                 color: Theme.surfaceUpperColor
                 border.color: Theme.surfaceInputStatusErrorColor
                 border.width: passwordInput.inputError ? px(1) : 0
+                // As every password entry: the text and the cells read left to right in every
+                // language, the show button after them.
+                LayoutMirroring.enabled: false
+                LayoutMirroring.childrenInherit: true
 
                 TextField {
                     id: passwordInput

@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import dwel.vorlane
 import vorlane.test
+import "../chatsscreens/PasswordEntry.js" as PasswordEntry
 
 // The sync splash as a user meets it, at each of its screens, in both themes and in Arabic;
 // the QR code on screen decodes to the sync link. The support popup and the linked devices
@@ -128,6 +129,8 @@ TestHost {
             return [{ tag: "free text", strength: 0 }, { tag: "four digits", strength: 1 },
                     { tag: "six digits", strength: 2 }]
         }
+        // The application password as it is typed, in each form: it reads as every password
+        // entry does (PasswordEntry.js), also in Arabic.
         function test_password(data) {
             Messenger.sync.passwordStrength = data.strength
             at(SyncManager.Verifying)
@@ -136,7 +139,15 @@ TestHost {
             keyClick(Qt.Key_2)
             Messenger.sync.passwordError()
             keyClick(Qt.Key_3)
-            shoot("password-" + data.strength, {"apart": ["pinArea", "verifyButton", "cancelVerifyButton"]})
+            shoot("password-" + data.strength, (language, theme) => {
+                      const row = findChild(splash.item, "pinRow")
+                      const cells = []
+                      for (let i = 0; row.visible && i < input.maximumLength; ++i)
+                          cells.push(findChild(row, "pinCell" + i))
+                      const entry = PasswordEntry.faults(input, cells, findChild(splash.item, "passwordToggle"))
+                      verify(entry.length === 0, language + ": " + entry.join("; "))
+                      return {"apart": ["pinArea", "verifyButton", "cancelVerifyButton"]}
+                  })
         }
         function test_support() {
             at(SyncManager.Ready)
