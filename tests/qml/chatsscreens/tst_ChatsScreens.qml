@@ -49,6 +49,11 @@ TestHost {
             "Lea", "Mo", "نور", "Night shift", "Ola Adeyemi", "Pia", "Quentin Beauregard", "Rae", "Sol", "Tove Halvorsen",
             "Uma", "Vik", "Wes"]
 
+        // The second chat's last message: emoji with the presentation selector, which the
+        // interface font would draw as grey text, in a text longer than the preview's lines.
+        readonly property string emojiText: "\u2764\uFE0F Thanks for the flowers \u2600\uFE0F see you at the lake on "
+                                            + "Sunday, and bring the maps and the long list with you"
+
         // Chat i (from 1): a one-to-one chat, every fifth a group; its last message at i hours
         // before noon, the older ones days and a year back.
         function fill() {
@@ -85,8 +90,9 @@ TestHost {
                 const from = incoming ? (group ? Fixture.keyHash("peer1") : peer) : host.own
                 const to = incoming ? (group ? peer : host.own) : peer
                 const call = i === 8
-                const text = call ? "" : i % 2 ? "Are we still on for the weekend? I can bring the maps"
-                                               : "ok"
+                const text = call ? "" : i === 2 ? screen.emojiText
+                                                 : i % 2 ? "Are we still on for the weekend? I can bring the maps"
+                                                         : "ok"
                 set.messages.push(Fixture.message(i, from, to, call ? "call" : i === 10 ? "image" : "text", text,
                                                   time, {
                                                       "incoming": incoming,
@@ -221,10 +227,40 @@ TestHost {
             page.searchField.hideSearch()
         }
 
+        // The preview of the chat whose last message holds emoji: drawn in colour, cut to its
+        // two lines with an ellipsis.
+        function checkEmojiPreview(list, language, theme) {
+            list.positionViewAtBeginning()
+            waitForRendering(list)
+            let preview = null
+            for (let index = 0; index < list.count && !preview; ++index) {
+                const text = findChild(list.itemAtIndex(index), "messageText")
+                if (text && text.sourceText === screen.emojiText)
+                    preview = text
+            }
+            verify(preview !== null, "no row shows the emoji text")
+            const where = language + "-" + theme + ": "
+            compare(preview.textFormat, Text.RichText)
+            verify(preview.text.indexOf("\u2026") >= 0, where + "not cut: " + preview.text)
+            verify(preview.lineCount <= 2, where + preview.lineCount + " lines")
+            const box = rect(preview)
+            verify(preview.contentHeight <= box.height + 0.5, where + "taller than its box")
+            const image = grabImage(host)
+            let coloured = 0
+            for (let y = Math.floor(box.y); y < box.y + box.height; ++y)
+                for (let x = Math.max(0, Math.floor(box.x)); x < Math.min(image.width, box.x + box.width); ++x) {
+                    const c = image.pixel(x, y)
+                    if (Math.max(c.r, c.g, c.b) - Math.min(c.r, c.g, c.b) > 0.3)
+                        coloured += 1
+                }
+            verify(coloured > 40, where + coloured + " coloured pixels")
+        }
+
         function test_chatList() {
             const truncated = ["chatName", "messageText", "groupChatSender", "callText"]
             shoot("list", (language, theme) => {
                       checkEveryRow(page.chatList, language, theme)
+                      checkEmojiPreview(page.chatList, language, theme)
                       return {
                           "allowTruncated": truncated,
                           "geometry": {

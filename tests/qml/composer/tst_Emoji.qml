@@ -37,7 +37,10 @@ TestHost {
 
         EmojiText {
             width: 228
+            wrapMode: Text.Wrap
+            elide: Text.ElideRight
             maximumLineCount: 4
+            emojiSize: 14
         }
     }
 
@@ -302,11 +305,21 @@ TestHost {
             compare(label.text.indexOf("<b>"), -1)
             verify(label.text.indexOf("10:30&gt;") >= 0)
             verify(label.text.indexOf("<span style=\"font-family:'Noto Color Emoji';font-size:14px;\">\u{1F600}</span>") >= 0)
+            // A long text with emoji is cut to the label's four lines in C++: rich text elides
+            // nothing itself.
             const longLabel = createTemporaryObject(textComponent, host, {
-                                                   "sourceText": "word ".repeat(400)
+                                                   "sourceText": "\u2764\uFE0F " + "word ".repeat(400)
                                                })
             verify(longLabel.text.length < 400 * 5)
-            verify(longLabel.text.endsWith("\u2026"))
+            verify(longLabel.text.endsWith("\u2026</span>"), longLabel.text.slice(-40))
+            verify(longLabel.lineCount <= 4, longLabel.lineCount)
+            // Without emoji the label shows plain text and elides it itself.
+            const plainLabel = createTemporaryObject(textComponent, host, {
+                                                    "sourceText": "word ".repeat(400)
+                                                })
+            compare(plainLabel.textFormat, Text.PlainText)
+            verify(plainLabel.truncated)
+            compare(plainLabel.lineCount, 4)
         }
     }
 
