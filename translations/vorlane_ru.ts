@@ -653,7 +653,7 @@ To help us identify you, please be sure to include</source><translation>Техн
 <message id="send.send"><source>Send</source><translation>Отправить</translation></message>
 <message id="transactions.types.incoming"><source>Received</source><translation>Получено</translation></message>
 <message id="transactions.types.outgoing"><source>Sent</source><translation>Отправлено</translation></message>
-<message id="Ок"><source>Ок</source><translation>OK</translation></message>
+<message id="Ок"><source>Ок</source><translation>Ок</translation></message>
 <message id="Синхронизация"><source>Linked devices</source><translation>Связанные устройства</translation></message>
 </context>
 </TS>
