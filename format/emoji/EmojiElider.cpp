@@ -81,7 +81,8 @@ QString elideToLines(const QString &text, const QFont &font, qreal width, int ma
     // whole clusters that fits with the ellipsis.
     const qsizetype lastStart = whole.lineStart(maximumLineCount - 1);
     const auto fits = [&](qsizetype end) {
-        return LaidOutText(cutAt(text, end).mid(lastStart), font, -1, emojiSize).naturalWidth() <= width;
+        return LaidOutText(cutAt(text, end).mid(lastStart), font, -1, emojiSize).naturalWidth()
+            <= width;
     };
     const QList<qsizetype> ends = boundaries(text, lastStart);
     qsizetype low = 0;

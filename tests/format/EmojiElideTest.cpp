@@ -78,10 +78,11 @@ private slots:
         QTest::addColumn<int>("emojiSize");
         QTest::addColumn<bool>("cut");
 
-        QTest::newRow("fits one line") << QStringLiteral("I %1 it").arg(kHeart) << 200.0 << 1
-                                       << 0 << false;
+        QTest::newRow("fits one line")
+            << QStringLiteral("I %1 it").arg(kHeart) << 200.0 << 1 << 0 << false;
         QTest::newRow("one line, cut")
-            << QStringLiteral("I %1 it, and the sun %2 too, all day long").arg(kHeart, kSunWithSelector)
+            << QStringLiteral("I %1 it, and the sun %2 too, all day long")
+                   .arg(kHeart, kSunWithSelector)
             << 120.0 << 1 << 0 << true;
         QTest::newRow("two lines of words")
             << QStringLiteral("%1 see you at eight, and bring the long list of what we need")
@@ -90,7 +91,8 @@ private slots:
         QTest::newRow("emoji only, larger than the text")
             << kHeart.repeated(40) << 150.0 << 2 << 22 << true;
         QTest::newRow("a word longer than the line")
-            << QStringLiteral("%1 supercalifragilisticexpialidocious-and-then-some").arg(kSunWithSelector)
+            << QStringLiteral("%1 supercalifragilisticexpialidocious-and-then-some")
+                   .arg(kSunWithSelector)
             << 90.0 << 2 << 0 << true;
         QTest::newRow("a family at the cut")
             << QStringLiteral("abc ") + kFamilyOfThree.repeated(30) << 100.0 << 1 << 0 << true;
@@ -112,8 +114,7 @@ private slots:
         QFETCH(bool, cut);
 
         const QString fitted = emoji::elideToLines(text, m_font, width, lines, emojiSize);
-        QVERIFY2(richLines(richOf(fitted, emojiSize), m_font, width) <= lines,
-                 qPrintable(fitted));
+        QVERIFY2(richLines(richOf(fitted, emojiSize), m_font, width) <= lines, qPrintable(fitted));
         if (!cut) {
             QCOMPARE(fitted, text);
             return;
@@ -149,16 +150,15 @@ private slots:
                      .arg(kHeart));
         QTextDocument document;
         document.setHtml(rich);
-        QCOMPARE(document.toPlainText(),
-                 QStringLiteral("Draft: <b>a</b>  %1\nb").arg(kHeart));
+        QCOMPARE(document.toPlainText(), QStringLiteral("Draft: <b>a</b>  %1\nb").arg(kHeart));
     }
 
     // A prefix too long for the line takes the ellipsis in its colour.
     void prefixCutShort()
     {
-        const QString rich = EmojiMarkup::fittedRichText(
-            QStringLiteral("Draft of a very long kind: "), QColor(0xff, 0x61, 0x61), kHeart,
-            m_font, 60, 1);
+        const QString rich
+            = EmojiMarkup::fittedRichText(QStringLiteral("Draft of a very long kind: "),
+                                          QColor(0xff, 0x61, 0x61), kHeart, m_font, 60, 1);
         QVERIFY2(rich.startsWith(QStringLiteral(
                      "<span style=\"white-space:pre-wrap\"><span style=\"color:#ff6161\">Draft")),
                  qPrintable(rich));
