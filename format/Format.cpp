@@ -1,5 +1,7 @@
 #include "format/Format.h"
 
+#include "format/LinkGeometry.h"
+
 #include <QHash>
 #include <QLocale>
 #include <QStringList>
@@ -382,4 +384,13 @@ QString Format::kindPreview(const QString &messageType, const QString &text, boo
 QString Format::htmlEscaped(const QString &text) const
 {
     return text.toHtmlEscaped();
+}
+
+QVariantList Format::linkRects(const QString &html, const QFont &font, qreal width,
+                               int alignment) const
+{
+    QVariantList rects;
+    for (const QRectF &rect : linkgeometry::linkRects(html, font, width, alignment))
+        rects.append(rect);
+    return rects;
 }
