@@ -47,7 +47,8 @@ private slots:
         QTest::addColumn<int>("alignment");
         QTest::addColumn<int>("count");
 
-        const QString link = QStringLiteral("<a href=\"https://vorlane.invalid/install\">click here</a>");
+        const QString link
+            = QStringLiteral("<a href=\"https://vorlane.invalid/install\">click here</a>");
         QTest::newRow("on one line")
             << QStringLiteral("If it is missing, %1 to copy the link").arg(link) << 600.0
             << int(Qt::AlignLeft) << 1;
