@@ -300,8 +300,9 @@ TestHost {
             }
         }
 
-        // The All/Missed switch in a script whose fallback font has taller lines: the texts sit
-        // on the bar's middle (the history's pictures check that the tabs are drawn whole).
+        // The All/Missed switch in a script whose fallback font has taller lines: the segments
+        // fill the bar and their texts sit on its middle (the history's pictures check that the
+        // tabs are drawn whole).
         function test_tabTextsCentred_data() {
             return [{
                     "tag": "en"
@@ -315,6 +316,8 @@ TestHost {
             const bar = findChild(callsPage, "callsTabBar")
             compare(bar.height, 32)
             for (const name of ["allCallsTabButton", "missedCallsTabButton"]) {
+                // The segments fill the bar inside its padding.
+                compare(findChild(bar, name).height, bar.availableHeight, name)
                 const text = findChild(findChild(bar, name), "tabButtonText")
                 const middle = text.mapToItem(bar, 0, text.height / 2).y
                 verify(Math.abs(middle - bar.height / 2) <= 1, name + " text centred at " + middle)
