@@ -1,6 +1,7 @@
 #include "format/LinkGeometry.h"
 
-#include <QAbstractTextDocumentLayout>
+#include "format/RichTextItemLayout.h"
+
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -34,15 +35,7 @@ void addRects(const QTextBlock &block, int start, int end, QList<QRectF> *rects)
 QList<QRectF> linkRects(const QString &html, const QFont &font, qreal width, int alignment)
 {
     QTextDocument document;
-    document.setDefaultFont(font);
-    document.setDocumentMargin(0);
-    QTextOption option = document.defaultTextOption();
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    option.setAlignment(Qt::Alignment(alignment));
-    document.setDefaultTextOption(option);
-    document.setHtml(html);
-    document.setTextWidth(width);
-    document.documentLayout()->documentSize();
+    richtextitem::layOut(&document, html, font, width, alignment);
     QList<QRectF> rects;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {

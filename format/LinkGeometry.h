@@ -7,10 +7,9 @@
 
 namespace linkgeometry {
 
-// Where the links of rich text lie once it is laid out as a wrapping rich-text item lays it
-// out (at width, word boundaries else anywhere, no margin, in font, aligned by alignment, a
-// Qt::Alignment): one rectangle per line each link takes, in the item's coordinates, in the
-// order of the text. GUI thread (fonts).
+// Where the links of rich text lie once it is laid out as a wrapping rich-text item lays it out
+// (richtextitem::layOut): one rectangle per line each link takes, in the item's coordinates, in
+// the order of the text. GUI thread (fonts).
 QList<QRectF> linkRects(const QString &html, const QFont &font, qreal width, int alignment);
 
 } // namespace linkgeometry

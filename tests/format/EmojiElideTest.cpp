@@ -2,11 +2,11 @@
 // text made of the cut text, laid out by Qt's own rich-text document at the width (what a Text
 // item shows), takes no more lines than allowed, and one more grapheme would take more; a text
 // that fits is kept as it is; clusters stay whole; the prefix keeps its colour.
+#include "format/RichTextItemLayout.h"
 #include "format/emoji/EmojiElider.h"
 #include "format/emoji/EmojiMarkup.h"
 #include "support/TestMain.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QTest>
@@ -27,14 +27,7 @@ const QString kFamilyOfThree = QStringLiteral("\U0001F468\u200D\U0001F469\u200D\
 int richLines(const QString &markup, const QFont &font, qreal width)
 {
     QTextDocument document;
-    document.setDefaultFont(font);
-    document.setDocumentMargin(0);
-    QTextOption option = document.defaultTextOption();
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    document.setDefaultTextOption(option);
-    document.setHtml(markup);
-    document.setTextWidth(width);
-    document.documentLayout()->documentSize();
+    richtextitem::layOut(&document, markup, font, width, Qt::AlignLeft);
     int lines = 0;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
         lines += block.layout()->lineCount();

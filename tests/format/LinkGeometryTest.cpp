@@ -2,6 +2,7 @@
 // the link where the document's own hit test looks (anchorAt), none for a text without links,
 // at the right for text aligned right.
 #include "format/LinkGeometry.h"
+#include "format/RichTextItemLayout.h"
 #include "support/TestMain.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -16,14 +17,7 @@ QString anchorAt(const QString &html, const QFont &font, qreal width, int alignm
                  const QPointF &point)
 {
     QTextDocument document;
-    document.setDefaultFont(font);
-    document.setDocumentMargin(0);
-    QTextOption option = document.defaultTextOption();
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    option.setAlignment(Qt::Alignment(alignment));
-    document.setDefaultTextOption(option);
-    document.setHtml(html);
-    document.setTextWidth(width);
+    richtextitem::layOut(&document, html, font, width, alignment);
     return document.documentLayout()->anchorAt(point);
 }
 

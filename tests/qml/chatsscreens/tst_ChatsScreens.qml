@@ -4,6 +4,7 @@ import dwel.vorlane
 import vorlane.test
 import "../chats/ChatFixture.js" as Fixture
 import "PasswordEntry.js" as PasswordEntry
+import "../controlsscreens/Probe.js" as Probe
 
 // The chats tab in a column of 300 px: the list of 30 chats (short, long and Arabic names, one
 // to one and group, muted, unread counts up to 99+, the user's own messages with their status,
@@ -245,14 +246,7 @@ TestHost {
             verify(preview.lineCount <= 2, where + preview.lineCount + " lines")
             const box = rect(preview)
             verify(preview.contentHeight <= box.height + 0.5, where + "taller than its box")
-            const image = grabImage(host)
-            let coloured = 0
-            for (let y = Math.floor(box.y); y < box.y + box.height; ++y)
-                for (let x = Math.max(0, Math.floor(box.x)); x < Math.min(image.width, box.x + box.width); ++x) {
-                    const c = image.pixel(x, y)
-                    if (Math.max(c.r, c.g, c.b) - Math.min(c.r, c.g, c.b) > 0.3)
-                        coloured += 1
-                }
+            const coloured = Probe.colouredPixels(grabImage(host), box)
             verify(coloured > 40, where + coloured + " coloured pixels")
         }
 

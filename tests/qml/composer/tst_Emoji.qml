@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import dwel.vorlane
 import vorlane.test
+import "../controlsscreens/Probe.js" as Probe
 
 // The emoji window and the emoji text items: picks go to the field and to the recent list
 // (moved to the front, no copies, at most 32), skin-tone variants, the search header, closing by
@@ -220,16 +221,8 @@ TestHost {
         // The pixels of the item as the window shows it whose colour is no grey.
         function colouredPixels(item) {
             waitForRendering(item)
-            const image = grabImage(host)
             const r = item.mapToItem(host, 0, 0)
-            let count = 0
-            for (let y = Math.max(0, Math.floor(r.y)); y < Math.min(image.height, r.y + item.height); ++y)
-                for (let x = Math.max(0, Math.floor(r.x)); x < Math.min(image.width, r.x + item.width); ++x) {
-                    const c = image.pixel(x, y)
-                    if (Math.max(c.r, c.g, c.b) - Math.min(c.r, c.g, c.b) > 0.3)
-                        count += 1
-                }
-            return count
+            return Probe.colouredPixels(grabImage(host), Qt.rect(r.x, r.y, item.width, item.height))
         }
 
         // Emoji whose code point the interface font draws as a text glyph ("❤", "☀") are drawn

@@ -3,6 +3,7 @@ import QtTest
 import dwel.vorlane
 import vorlane.test
 import "../composer"
+import "../controlsscreens/Probe.js" as Probe
 
 // The bottom of a chat page at the right pane's narrowest width (447): the empty composer, a
 // text of three lines, the reply bar and the emoji window open over the list's lower right corner,
@@ -140,16 +141,10 @@ TestHost {
                       compare(preview.textFormat, Text.RichText)
                       verify(preview.text.indexOf("\u2026") >= 0, where + "not cut: " + preview.text)
                       verify(preview.lineCount === 1, where + preview.lineCount + " lines")
-                      const box = preview.mapToItem(null, 0, 0)
+                      const at = preview.mapToItem(null, 0, 0)
                       verify(preview.contentWidth <= preview.width + 0.5, where + "wider than its box")
-                      const image = grabImage(host)
-                      let coloured = 0
-                      for (let y = Math.floor(box.y); y < box.y + preview.height; ++y)
-                          for (let x = Math.floor(box.x); x < box.x + preview.width; ++x) {
-                              const c = image.pixel(x, y)
-                              if (Math.max(c.r, c.g, c.b) - Math.min(c.r, c.g, c.b) > 0.3)
-                                  coloured += 1
-                          }
+                      const coloured = Probe.colouredPixels(grabImage(host),
+                                                            Qt.rect(at.x, at.y, preview.width, preview.height))
                       verify(coloured > 40, where + coloured + " coloured pixels")
                       return composerLayout
                   })

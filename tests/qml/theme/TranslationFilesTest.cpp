@@ -183,8 +183,8 @@ private slots:
                                               QRegularExpression::CaseInsensitiveOption);
         QStringList found;
         for (auto it = english.messages.cbegin(); it != english.messages.cend(); ++it) {
-            const QStringList texts = it.value().numerus ? it.value().forms
-                                                         : QStringList {it.value().translation};
+            const QStringList texts
+                = it.value().numerus ? it.value().forms : QStringList {it.value().translation};
             for (const QString &text : texts)
                 if (text.contains(touch))
                     found.append(it.key() + QStringLiteral(": ") + text);
