@@ -11,12 +11,12 @@ namespace {
 
 const QChar kEllipsis(0x2026);
 
-// The text's layout at width (no wrapping for a negative width), with its emoji in the colour
-// font; its line separators stand for the text's line breaks.
+// The first lines of the text's layout at width (one line, unwrapped, for a negative width),
+// with its emoji in the colour font; its line separators stand for the text's line breaks.
 class LaidOutText
 {
 public:
-    LaidOutText(const QString &text, const QFont &font, qreal width, int emojiSize)
+    LaidOutText(const QString &text, const QFont &font, qreal width, int emojiSize, int lines)
         : m_layout(QString(text).replace(u'\n', QChar::LineSeparator), font)
     {
         QTextOption option;
@@ -32,8 +32,12 @@ public:
             formats.append({int(start), int(length), emoji});
         m_layout.setFormats(formats);
         m_layout.beginLayout();
-        for (QTextLine line = m_layout.createLine(); line.isValid(); line = m_layout.createLine())
+        while (m_layout.lineCount() < lines) {
+            QTextLine line = m_layout.createLine();
+            if (!line.isValid())
+                break;
             line.setLineWidth(width < 0 ? 1e9 : width);
+        }
         m_layout.endLayout();
     }
 
@@ -74,14 +78,15 @@ QString elideToLines(const QString &text, const QFont &font, qreal width, int ma
 {
     if (maximumLineCount < 1 || width <= 0)
         return text;
-    const LaidOutText whole(text, font, width, emojiSize);
+    // One line more than shown tells whether the text fits.
+    const LaidOutText whole(text, font, width, emojiSize, maximumLineCount + 1);
     if (whole.lineCount() <= maximumLineCount)
         return text;
     // The lines before the last shown one stay as laid out; the last takes the longest run of
     // whole clusters that fits with the ellipsis.
     const qsizetype lastStart = whole.lineStart(maximumLineCount - 1);
     const auto fits = [&](qsizetype end) {
-        return LaidOutText(cutAt(text, end).mid(lastStart), font, -1, emojiSize).naturalWidth()
+        return LaidOutText(cutAt(text, end).mid(lastStart), font, -1, emojiSize, 1).naturalWidth()
             <= width;
     };
     const QList<qsizetype> ends = boundaries(text, lastStart);
