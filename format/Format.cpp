@@ -1,5 +1,7 @@
 #include "format/Format.h"
 
+#include "format/LinkGeometry.h"
+
 #include <QHash>
 #include <QLocale>
 #include <QStringList>
@@ -382,4 +384,32 @@ QString Format::kindPreview(const QString &messageType, const QString &text, boo
 QString Format::htmlEscaped(const QString &text) const
 {
     return text.toHtmlEscaped();
+}
+
+QString Format::initials(const QString &name, int maxLength) const
+{
+    QString out;
+    const QList<QStringView> pieces = QStringView(name).split(u' ');
+    for (qsizetype i = 0; i < std::min<qsizetype>(pieces.size(), maxLength); ++i) {
+        const QList<uint> points = pieces.at(i).toUcs4();
+        const auto letter = std::find_if(points.cbegin(), points.cend(),
+                                         [](uint c) { return QChar::isLetter(char32_t(c)); });
+        if (letter == points.cend())
+            continue;
+        auto end = letter + 1;
+        while (end != points.cend() && QChar::isMark(char32_t(*end)))
+            ++end;
+        out += QString::fromUcs4(reinterpret_cast<const char32_t *>(&*letter), end - letter)
+                   .toUpper();
+    }
+    return out;
+}
+
+QVariantList Format::linkRects(const QString &html, const QFont &font, qreal width,
+                               int alignment) const
+{
+    QVariantList rects;
+    for (const QRectF &rect : linkgeometry::linkRects(html, font, width, alignment))
+        rects.append(rect);
+    return rects;
 }

@@ -2,8 +2,10 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QFont>
 #include <QObject>
 #include <QString>
+#include <QVariantList>
 
 #include <functional>
 
@@ -87,6 +89,15 @@ public:
     // text with the characters that markup reads ("<", ">", "&", quotes) escaped, for a
     // document that adds markup of its own around a user's text.
     Q_INVOKABLE QString htmlEscaped(const QString &text) const;
+    // The initials of a name: the first letter of each of the first maxLength pieces between
+    // spaces (U+0020), with the marks that follow it, upper-cased and joined. A piece without a
+    // letter (an emoji, digits, punctuation) adds nothing, as one left empty by a leading or a
+    // doubled space, but still counts.
+    Q_INVOKABLE QString initials(const QString &name, int maxLength = 2) const;
+    // Where the links of a wrapping rich-text label lie (linkgeometry::linkRects), as rects in
+    // the label's coordinates: what a focus ring round a link draws round.
+    Q_INVOKABLE QVariantList linkRects(const QString &html, const QFont &font, qreal width,
+                                       int alignment) const;
 
     // The same with the current moment given, for callers and tests that fix the clock.
     static QString dateToOnlineAt(const QDateTime &dateTime, const QDateTime &now);

@@ -584,7 +584,7 @@ Popup {
                 wrapMode: Text.WordWrap
                 font: Theme.regularFootnoteFont
                 color: Theme.textPrimaryColor
-                //% "You can now choose the quality of photos and videos. Tap the HQ quality button to switch modes."
+                //% "You can now choose the quality of photos and videos. Click the HQ quality button to switch modes."
                 text: qsTrId("Onboarding.PremiumHQ.Description")
             }
             RowLayout {

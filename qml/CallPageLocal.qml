@@ -23,6 +23,8 @@ QtObject {
     property string outputDeviceId: ""
     property var mediaDevices: []
     property bool darkTheme: Theme.currentTheme === "dark"
+    // The page lays its tiles out as the window does.
+    property bool rightToLeft: Application.layoutDirection === Qt.RightToLeft
     property string connectionState: ""
     property string iceState: ""
 

@@ -46,7 +46,7 @@ Window {
                                                       ? root.conferenceGroupName[root.peer.peerId] : ""
     readonly property string avatarUrl: group.valid ? group.avatar : user.avatar
     readonly property string name: root.groupName !== "" ? root.groupName : user.displayName
-    readonly property string initials: Utils.initials(root.name)
+    readonly property string initials: Format.initials(root.name)
     readonly property int avatarColor: group.valid ? group.color : user.color
     // A call with a user peer is one-to-one, also while that user is not stored yet.
     readonly property bool oneToOne: root.peer !== null && root.peer.type === PeerData.PeerTypeUser
@@ -264,7 +264,7 @@ Window {
         local.participantNameChanged(id, info.displayName)
         local.participantColorsChanged(id, AvatarColors.getAvatarColor(info.color))
         local.participantAvatarChanged(id, info.avatar)
-        local.participantInitialsChanged(id, Utils.initials(info.displayName))
+        local.participantInitialsChanged(id, Format.initials(info.displayName))
     }
 
     // The page's reports, through local.
@@ -432,7 +432,7 @@ Window {
         pkHash: Messenger.selfPkHash(true)
         onDisplayNameChanged: {
             local.participantNameChanged(1, selfInfo.displayName)
-            local.participantInitialsChanged(1, Utils.initials(selfInfo.displayName))
+            local.participantInitialsChanged(1, Format.initials(selfInfo.displayName))
         }
         onColorChanged: local.participantColorsChanged(1, AvatarColors.getAvatarColor(selfInfo.color))
         onAvatarChanged: local.participantAvatarChanged(1, selfInfo.avatar)
@@ -442,7 +442,7 @@ Window {
         pkHash: root.peer && root.peer.type === PeerData.PeerTypeUser ? root.peer.peerId : ""
         onDisplayNameChanged: {
             local.participantNameChanged(2, user.displayName)
-            local.participantInitialsChanged(2, Utils.initials(user.displayName))
+            local.participantInitialsChanged(2, Format.initials(user.displayName))
         }
         onColorChanged: local.participantColorsChanged(2, AvatarColors.getAvatarColor(user.color))
         onAvatarChanged: local.participantAvatarChanged(2, user.avatar)
@@ -482,7 +482,7 @@ Window {
                 onDisplayNameChanged: {
                     local.participantNameChanged(holder.participantId, participantInfo.displayName)
                     local.participantInitialsChanged(holder.participantId,
-                                                     Utils.initials(participantInfo.displayName))
+                                                     Format.initials(participantInfo.displayName))
                 }
                 onColorChanged: local.participantColorsChanged(
                                     holder.participantId,

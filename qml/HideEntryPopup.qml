@@ -178,6 +178,7 @@ Popup {
                 flat: true
                 focusPolicy: Qt.TabFocus
                 icon.source: Theme.image("Icon/24/line/Chevron (left)")
+                mirrorIcon: true
                 onClicked: root.__back()
             }
             ToolButton {
@@ -320,7 +321,7 @@ Popup {
             radius: px(12)
             border.width: root.inputError ? px(1) : 0
             border.color: Theme.surfaceInputStatusErrorColor
-            // As in the chat PIN popup: the field and the digits read left to right in every
+            // As every password entry: the text and the cells read left to right in every
             // language, the show button after them, clear of the first cell and the field's text.
             LayoutMirroring.enabled: false
             LayoutMirroring.childrenInherit: true

@@ -40,21 +40,6 @@ function fill(template, args) {
     return out
 }
 
-// The initials of a name: the first character of each of the first maxLength pieces between
-// spaces (U+0020), upper-cased and joined. A piece left empty by a leading or a doubled space
-// adds nothing but still counts. A character is a whole code point, so an emoji or another
-// character beyond the first plane is never cut in half.
-function initials(name, maxLength = 2) {
-    const pieces = String(name ?? "").split(" ").slice(0, Math.max(0, maxLength))
-    let out = ""
-    for (const piece of pieces) {
-        const first = piece.codePointAt(0)
-        if (first !== undefined)
-            out += String.fromCodePoint(first).toUpperCase()
-    }
-    return out
-}
-
 // The string form of each URL of a list (a list of URLs from C++ included), in order; nothing is
 // filtered or converted, so a local file stays a file URL.
 function urlsToStringPaths(urls) {

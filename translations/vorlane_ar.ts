@@ -99,7 +99,7 @@
 <message id="CallWindow.Unmute"><source>Unmute</source><translation>إلغاء الكتم</translation></message>
 <message id="CallsPage.AllCallsTab.Title"><source>All</source><translation>الكل</translation></message>
 <message id="CallsPage.MissedCallsTab.Title"><source>Missed</source><translation>الفائتة</translation></message>
-<message id="CallsPage.PlaceholderText"><source>To create a personal or group call, tap the “Create call” icon at the top of the screen</source><translation>لإنشاء مكالمة شخصية أو جماعية، اضغط على أيقونة «إنشاء مكالمة» أعلى الشاشة</translation></message>
+<message id="CallsPage.PlaceholderText"><source>To create a personal or group call, click the “Create call” icon at the top of the screen</source><translation>لإنشاء مكالمة شخصية أو جماعية، اضغط على أيقونة «إنشاء مكالمة» أعلى الشاشة</translation></message>
 <message id="CallsTab.RemoveCallsButton"><source>Delete (%@)</source><translation>حذف (%@)</translation></message>
 <message id="CentralPage.FirendInviteLabel"><source>Invite a friend</source><translation>ادعُ صديقًا</translation></message>
 <message id="CentralPage.FirendRequestsLabel"><source>Friend requests</source><translation>طلبات الصداقة</translation></message>
@@ -175,7 +175,7 @@
 <message id="ConnectionStatus.Loading"><source>Loading</source><translation>جارٍ التحميل</translation></message>
 <message id="ConnectionStatus.Waiting"><source>Waiting for network</source><translation>في انتظار الشبكة</translation></message>
 <message id="ContactAddingHint.FirstStep"><source>Request a link to the contact from your conversation partner</source><translation>اطلب من محاورك رابط جهة الاتصال</translation></message>
-<message id="ContactAddingHint.SecondStep.PartOne"><source>Tap the icon</source><translation>اضغط على الأيقونة</translation></message>
+<message id="ContactAddingHint.SecondStep.PartOne"><source>Click the icon</source><translation>اضغط على الأيقونة</translation></message>
 <message id="ContactAddingHint.SecondStep.PartTwo"><source>and paste the link</source><translation>والصق الرابط</translation></message>
 <message id="ContactAddingHint.Title"><source>To add a new contact:</source><translation>لإضافة جهة اتصال جديدة:</translation></message>
 <message id="ContactAddingViewController.Alert.Message.ErrorAddSelf"><source>You are not able to add yourself to contacts</source><translation>لا يمكنك إضافة نفسك إلى جهات الاتصال</translation></message>
@@ -443,7 +443,7 @@
 <message id="Onboarding.NewFeature.Title"><source>New Vorlane feature</source><translation>ميزة جديدة في Vorlane</translation></message>
 <message id="Onboarding.PremiumHQ.DefaultQuality.Description"><source>Default</source><translation>افتراضي</translation></message>
 <message id="Onboarding.PremiumHQ.DefaultQuality.Title"><source>Compressed quality</source><translation>جودة مضغوطة</translation></message>
-<message id="Onboarding.PremiumHQ.Description"><source>You can now choose the quality of photos and videos. Tap the HQ quality button to switch modes.</source><translation>يمكنك الآن اختيار جودة الصور ومقاطع الفيديو. اضغط زر HQ للتبديل بين الوضعين.</translation></message>
+<message id="Onboarding.PremiumHQ.Description"><source>You can now choose the quality of photos and videos. Click the HQ quality button to switch modes.</source><translation>يمكنك الآن اختيار جودة الصور ومقاطع الفيديو. اضغط زر HQ للتبديل بين الوضعين.</translation></message>
 <message id="Onboarding.PremiumHQ.HighQuality.Title"><source>Original quality</source><translation>الجودة الأصلية</translation></message>
 <message id="OpenLocationDialog.Hint"><source>Geolocation will be opened in the default browser</source><translation>سيُفتح الموقع في المتصفح الافتراضي</translation></message>
 <message id="OpenLocationDialog.Title"><source>Open geolocation in browser?</source><translation>فتح الموقع في المتصفح؟</translation></message>

@@ -99,7 +99,7 @@
 <message id="CallWindow.Unmute"><source>Unmute</source><translation>Unmute</translation></message>
 <message id="CallsPage.AllCallsTab.Title"><source>All</source><translation>All</translation></message>
 <message id="CallsPage.MissedCallsTab.Title"><source>Missed</source><translation>Missed</translation></message>
-<message id="CallsPage.PlaceholderText"><source>To create a personal or group call, tap the “Create call” icon at the top of the screen</source><translation>To create a personal or group call, tap the “Create call” icon at the top of the screen</translation></message>
+<message id="CallsPage.PlaceholderText"><source>To create a personal or group call, click the “Create call” icon at the top of the screen</source><translation>To create a personal or group call, click the “Create call” icon at the top of the screen</translation></message>
 <message id="CallsTab.RemoveCallsButton"><source>Delete (%@)</source><translation>Delete (%@)</translation></message>
 <message id="CentralPage.FirendInviteLabel"><source>Invite a friend</source><translation>Invite a friend</translation></message>
 <message id="CentralPage.FirendRequestsLabel"><source>Friend requests</source><translation>Friend requests</translation></message>
@@ -175,7 +175,7 @@
 <message id="ConnectionStatus.Loading"><source>Loading</source><translation>Loading</translation></message>
 <message id="ConnectionStatus.Waiting"><source>Waiting for network</source><translation>Waiting for network</translation></message>
 <message id="ContactAddingHint.FirstStep"><source>Request a link to the contact from your conversation partner</source><translation>Request a link to the contact from your conversation partner</translation></message>
-<message id="ContactAddingHint.SecondStep.PartOne"><source>Tap the icon</source><translation>Tap the icon</translation></message>
+<message id="ContactAddingHint.SecondStep.PartOne"><source>Click the icon</source><translation>Click the icon</translation></message>
 <message id="ContactAddingHint.SecondStep.PartTwo"><source>and paste the link</source><translation>and paste the link</translation></message>
 <message id="ContactAddingHint.Title"><source>To add a new contact:</source><translation>To add a new contact:</translation></message>
 <message id="ContactAddingViewController.Alert.Message.ErrorAddSelf"><source>You are not able to add yourself to contacts</source><translation>You are not able to add yourself to contacts</translation></message>
@@ -443,7 +443,7 @@
 <message id="Onboarding.NewFeature.Title"><source>New Vorlane feature</source><translation>New Vorlane feature</translation></message>
 <message id="Onboarding.PremiumHQ.DefaultQuality.Description"><source>Default</source><translation>Default</translation></message>
 <message id="Onboarding.PremiumHQ.DefaultQuality.Title"><source>Compressed quality</source><translation>Compressed quality</translation></message>
-<message id="Onboarding.PremiumHQ.Description"><source>You can now choose the quality of photos and videos. Tap the HQ quality button to switch modes.</source><translation>You can now choose the quality of photos and videos. Tap the HQ quality button to switch modes.</translation></message>
+<message id="Onboarding.PremiumHQ.Description"><source>You can now choose the quality of photos and videos. Click the HQ quality button to switch modes.</source><translation>You can now choose the quality of photos and videos. Click the HQ quality button to switch modes.</translation></message>
 <message id="Onboarding.PremiumHQ.HighQuality.Title"><source>Original quality</source><translation>Original quality</translation></message>
 <message id="OpenLocationDialog.Hint"><source>Geolocation will be opened in the default browser</source><translation>Geolocation will be opened in the default browser</translation></message>
 <message id="OpenLocationDialog.Title"><source>Open geolocation in browser?</source><translation>Open geolocation in browser?</translation></message>

@@ -99,7 +99,7 @@
 <message id="CallWindow.Unmute"><source>Unmute</source><translation>Включить микрофон</translation></message>
 <message id="CallsPage.AllCallsTab.Title"><source>All</source><translation>Все</translation></message>
 <message id="CallsPage.MissedCallsTab.Title"><source>Missed</source><translation>Пропущенные</translation></message>
-<message id="CallsPage.PlaceholderText"><source>To create a personal or group call, tap the “Create call” icon at the top of the screen</source><translation>Чтобы начать личный или групповой звонок, нажмите значок «Создать звонок» вверху экрана</translation></message>
+<message id="CallsPage.PlaceholderText"><source>To create a personal or group call, click the “Create call” icon at the top of the screen</source><translation>Чтобы начать личный или групповой звонок, нажмите значок «Создать звонок» вверху экрана</translation></message>
 <message id="CallsTab.RemoveCallsButton"><source>Delete (%@)</source><translation>Удалить (%@)</translation></message>
 <message id="CentralPage.FirendInviteLabel"><source>Invite a friend</source><translation>Пригласить друга</translation></message>
 <message id="CentralPage.FirendRequestsLabel"><source>Friend requests</source><translation>Запросы в друзья</translation></message>
@@ -175,7 +175,7 @@
 <message id="ConnectionStatus.Loading"><source>Loading</source><translation>Загрузка</translation></message>
 <message id="ConnectionStatus.Waiting"><source>Waiting for network</source><translation>Ожидание сети</translation></message>
 <message id="ContactAddingHint.FirstStep"><source>Request a link to the contact from your conversation partner</source><translation>Попросите у собеседника ссылку на контакт</translation></message>
-<message id="ContactAddingHint.SecondStep.PartOne"><source>Tap the icon</source><translation>Нажмите на значок</translation></message>
+<message id="ContactAddingHint.SecondStep.PartOne"><source>Click the icon</source><translation>Нажмите на значок</translation></message>
 <message id="ContactAddingHint.SecondStep.PartTwo"><source>and paste the link</source><translation>и вставьте ссылку</translation></message>
 <message id="ContactAddingHint.Title"><source>To add a new contact:</source><translation>Чтобы добавить новый контакт:</translation></message>
 <message id="ContactAddingViewController.Alert.Message.ErrorAddSelf"><source>You are not able to add yourself to contacts</source><translation>Нельзя добавить себя в контакты</translation></message>
@@ -443,7 +443,7 @@
 <message id="Onboarding.NewFeature.Title"><source>New Vorlane feature</source><translation>Новая функция Vorlane</translation></message>
 <message id="Onboarding.PremiumHQ.DefaultQuality.Description"><source>Default</source><translation>По умолчанию</translation></message>
 <message id="Onboarding.PremiumHQ.DefaultQuality.Title"><source>Compressed quality</source><translation>Сжатое качество</translation></message>
-<message id="Onboarding.PremiumHQ.Description"><source>You can now choose the quality of photos and videos. Tap the HQ quality button to switch modes.</source><translation>Теперь можно выбрать качество фото и видео. Нажмите кнопку HQ, чтобы переключить режим.</translation></message>
+<message id="Onboarding.PremiumHQ.Description"><source>You can now choose the quality of photos and videos. Click the HQ quality button to switch modes.</source><translation>Теперь можно выбрать качество фото и видео. Нажмите кнопку HQ, чтобы переключить режим.</translation></message>
 <message id="Onboarding.PremiumHQ.HighQuality.Title"><source>Original quality</source><translation>Исходное качество</translation></message>
 <message id="OpenLocationDialog.Hint"><source>Geolocation will be opened in the default browser</source><translation>Геопозиция откроется в браузере по умолчанию</translation></message>
 <message id="OpenLocationDialog.Title"><source>Open geolocation in browser?</source><translation>Открыть геопозицию в браузере?</translation></message>
@@ -655,7 +655,7 @@ To help us identify you, please be sure to include</source><translation>Техн
 <message id="send.send"><source>Send</source><translation>Отправить</translation></message>
 <message id="transactions.types.incoming"><source>Received</source><translation>Получено</translation></message>
 <message id="transactions.types.outgoing"><source>Sent</source><translation>Отправлено</translation></message>
-<message id="Ок"><source>Ок</source><translation>OK</translation></message>
+<message id="Ок"><source>Ок</source><translation>Ок</translation></message>
 <message id="Синхронизация"><source>Linked devices</source><translation>Связанные устройства</translation></message>
 </context>
 </TS>

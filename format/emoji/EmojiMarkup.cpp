@@ -1,6 +1,7 @@
 #include "format/emoji/EmojiMarkup.h"
 
 #include "format/MarkupText.h"
+#include "format/emoji/EmojiElider.h"
 
 #include <QTextBoundaryFinder>
 
@@ -194,6 +195,28 @@ QString EmojiMarkup::emojifyMarkup(const QString &markup, int fontSize)
 QString EmojiMarkup::colourEmoji(const QString &markup)
 {
     return mayHoldEmoji(markup) ? emojifyMarkup(markup, 0) : markup;
+}
+
+bool EmojiMarkup::holdsEmoji(const QString &text)
+{
+    return !emojiRuns(text).isEmpty();
+}
+
+QString EmojiMarkup::fittedRichText(const QString &prefix, const QColor &prefixColor,
+                                    const QString &text, const QFont &font, qreal width,
+                                    int maximumLineCount, int emojiSize)
+{
+    const QString fitted = elideToLines(prefix + text, font, width, maximumLineCount, emojiSize);
+    // A prefix cut short takes the ellipsis with it.
+    const qsizetype split = fitted.startsWith(prefix) ? prefix.size() : fitted.size();
+    const auto rich = [emojiSize](const QString &plain) {
+        return wrapEmoji(plain.toHtmlEscaped(), emojiSize).replace(u'\n', QStringLiteral("<br>"));
+    };
+    QString out = QStringLiteral("<span style=\"white-space:pre-wrap\">");
+    if (split > 0)
+        out += QStringLiteral("<span style=\"color:%1\">%2</span>")
+                   .arg(prefixColor.name(), rich(fitted.left(split)));
+    return out + rich(fitted.mid(split)) + QStringLiteral("</span>");
 }
 
 QString EmojiMarkup::glyphOf(const QString &code)

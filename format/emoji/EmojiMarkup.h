@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+#include <QFont>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -46,6 +48,14 @@ public:
     // Rich text of the Markdown renderer with its emoji in the colour font at the text's size;
     // a text without emoji is returned as it is.
     Q_INVOKABLE static QString colourEmoji(const QString &markup);
+    // Whether plain text holds an emoji cluster.
+    Q_INVOKABLE static bool holdsEmoji(const QString &text);
+    // Plain text after a prefix in prefixColor, cut together to maximumLineCount lines of width
+    // in font (elideToLines), as rich text: escaped, its emoji in the colour font at emojiSize
+    // pixels (the font's size for 0), its spaces and line breaks kept.
+    Q_INVOKABLE static QString fittedRichText(const QString &prefix, const QColor &prefixColor,
+                                              const QString &text, const QFont &font, qreal width,
+                                              int maximumLineCount, int emojiSize = 0);
 
     // The text of an emoji code: hexadecimal code points joined by "-" ("1f44b-1f3fb"); empty
     // when a part is no code point.

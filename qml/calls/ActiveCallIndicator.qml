@@ -104,6 +104,21 @@ Rectangle {
         w.requestActivate()
     }
 
+    // White text on a shade of its own: the gradient's light stops leave too little contrast.
+    component BarLabel: Label {
+        leftPadding: px(8)
+        rightPadding: px(8)
+        topPadding: px(2)
+        bottomPadding: px(2)
+        color: Theme.textAlwaysWhiteColor
+
+        background: Rectangle {
+            objectName: "textShade"
+            radius: px(8)
+            color: Theme.surfacePillColor
+        }
+    }
+
     objectName: "activeCallIndicator"
     gradient: gradient
 
@@ -266,7 +281,7 @@ Rectangle {
                 icon.source: Theme.image("Icon/28/fill/tabbar_phone")
                 onCheckedChanged: callAnswer.answer()
             }
-            Label {
+            BarLabel {
                 id: acceptLabel
 
                 objectName: "acceptLabel"
@@ -274,7 +289,6 @@ Rectangle {
                 Layout.alignment: Qt.AlignVCenter
                 visible: root.isDialing
                 font: Theme.boldBodyFont
-                color: Theme.textAlwaysWhiteColor
                 text: groupInfo.valid
                       //% "Join"
                       ? qsTrId("ChatAreaHeader.JoinConference.ButtonText")
@@ -288,7 +302,7 @@ Rectangle {
                     onClicked: callAnswer.answer()
                 }
             }
-            Label {
+            BarLabel {
                 id: timeLabel
 
                 objectName: "timeLabel"
@@ -296,7 +310,6 @@ Rectangle {
                 Layout.alignment: Qt.AlignVCenter
                 visible: root.isConnected
                 font: Theme.regularBodyFont
-                color: Theme.textAlwaysWhiteColor
 
                 Timer {
                     id: callTimer
@@ -362,7 +375,7 @@ Rectangle {
                             }
                         }
                     }
-                    Label {
+                    BarLabel {
                         id: statusLabel
 
                         objectName: "statusLabel"
@@ -370,7 +383,6 @@ Rectangle {
                         width: Math.min(statusLabel.implicitWidth,
                                         infoItem.width - (dialingIndicator.visible ? dialingIndicator.width : 0))
                         font: Theme.boldBodyFont
-                        color: Theme.textAlwaysWhiteColor
                         elide: Text.ElideRight
                         text: root.statusText
                     }

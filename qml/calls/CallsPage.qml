@@ -201,7 +201,7 @@ PageWithSearch {
         spacing: px(8)
         icon.source: Theme.image("Icon/40/fill/phone-add")
         icon.color: Theme.textSecondaryColor
-        //% "To create a personal or group call, tap the “Create call” icon at the top of the screen"
+        //% "To create a personal or group call, click the “Create call” icon at the top of the screen"
         description: qsTrId("CallsPage.PlaceholderText")
     }
 

@@ -293,7 +293,8 @@ BaseChatItemDelegate {
                                              callRow.visible ? callRow.implicitHeight + px(9) : 0,
                                              unreadCount.visible ? unreadCount.implicitHeight : 0)
 
-                    Label {
+                    // The draft's prefix in its colour, then the text, its emoji in colour.
+                    EmojiText {
                         id: previewText
 
                         objectName: "messageText"
@@ -302,18 +303,10 @@ BaseChatItemDelegate {
                         anchors.right: unreadCount.visible ? unreadCount.left : parent.right
                         anchors.rightMargin: unreadCount.visible ? px(4) : 0
                         visible: !root.showCallLine
-                        // The draft's prefix is the only markup; everything else is escaped.
-                        textFormat: root.hasDraft && !root.isPinProtected ? Text.StyledText : Text.PlainText
-                        text: {
-                            if (root.isPinProtected)
-                                return ""
-                            if (root.hasDraft)
-                                //% "Draft"
-                                return "<font color=\"" + Theme.textErrorColor + "\">"
-                                        + Format.htmlEscaped(qsTrId("Chat.Draft") + ": ") + "</font>"
-                                        + Format.htmlEscaped(root.draftText)
-                            return root.shortMessageString()
-                        }
+                        //% "Draft"
+                        prefix: root.hasDraft && !root.isPinProtected ? qsTrId("Chat.Draft") + ": " : ""
+                        prefixColor: Theme.textErrorColor
+                        sourceText: root.isPinProtected ? "" : root.hasDraft ? root.draftText : root.shortMessageString()
                         font: Theme.regularBodyFont
                         color: root.lastMessageType === "friend_request_accepted" && !root.hasDraft
                                ? Theme.textAccentColor : Theme.textSecondaryColor

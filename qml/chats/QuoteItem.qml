@@ -180,14 +180,13 @@ Item {
                 font: Theme.regularBodyFont
                 color: Theme.textSecondaryColor
             }
-            Label {
+            EmojiText {
                 id: preview
 
                 objectName: "quotePreview"
                 Layout.fillWidth: true
                 visible: !(root.forward && Messenger.forwarding.messagesCount > 1)
-                text: root.forward ? root.__forwardPreview : root.shortMessageString()
-                textFormat: Text.PlainText
+                sourceText: root.forward ? root.__forwardPreview : root.shortMessageString()
                 elide: Text.ElideRight
                 font: Theme.regularBodyFont
                 color: Theme.textPrimaryColor

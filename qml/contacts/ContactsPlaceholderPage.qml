@@ -119,7 +119,7 @@ Item {
                             objectName: "secondStepStart"
                             font: Theme.boldTitle3Font
                             color: Theme.textPrimaryColor
-                            //% "Tap the icon"
+                            //% "Click the icon"
                             text: qsTrId("ContactAddingHint.SecondStep.PartOne")
                         }
                         ColorizedImage {

@@ -72,7 +72,7 @@ Item {
         font: root.width < px(112) && root.height < px(112) ? Theme.boldTitle3Font
                                                              : Theme.boldLargeTitleFont
         textFormat: Text.PlainText
-        text: Utils.initials(root.name)
+        text: Format.initials(root.name)
     }
 
     Image {

@@ -211,6 +211,7 @@ Window {
                             maximumLineCount: 4
                             elide: Text.ElideRight
                             sourceText: root.bodyText
+                            emojiSize: px(14)
                             font: Theme.regularFootnoteFont
                             color: root.showText ? Theme.textSecondaryColor : Theme.textAccentColor
                         }

@@ -2,14 +2,19 @@ import QtQuick
 import QtQuick.Templates as T
 import dwel.vorlane
 
-// A row of tabs on one rounded surface; each tab takes an equal share of the width.
+// A row of tabs on one rounded surface; each tab takes an equal share of the width and the
+// whole height inside the padding, which is the tallest tab's when nothing sets the bar's.
 T.TabBar {
     id: control
+
+    readonly property real __tallestTab: Math.max(0, ...Array.from(control.contentChildren,
+                                                                   tab => tab.implicitHeight))
 
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
                             contentWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
-                             contentHeight + topPadding + bottomPadding)
+                             control.__tallestTab + topPadding + bottomPadding)
+    contentHeight: control.availableHeight
     padding: px(2)
     spacing: px(2)
 

@@ -9,13 +9,21 @@ T.TabButton {
 
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
                             implicitContentWidth + leftPadding + rightPadding)
+    // A line of the tab's own font high, whatever the content: the taller lines of a fallback
+    // font (Arabic's) would make the tab taller than its bar, which clips it, with the text low.
     implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
-                             implicitContentHeight + topPadding + bottomPadding)
+                             lineMetrics.height + topPadding + bottomPadding)
     padding: px(6)
     font: control.checked ? Theme.boldFoornoteFont : Theme.regularFootnoteFont
     // Return and Enter choose a focused tab as Space does.
     Keys.onReturnPressed: control.clicked()
     Keys.onEnterPressed: control.clicked()
+
+    FontMetrics {
+        id: lineMetrics
+
+        font: control.font
+    }
 
     contentItem: Label {
         objectName: "tabButtonText"

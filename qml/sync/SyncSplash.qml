@@ -319,6 +319,10 @@ Item {
                 color: Theme.surfaceUpperColor
                 border.color: Theme.surfaceInputStatusErrorColor
                 border.width: passwordInput.inputError ? px(1) : 0
+                // As every password entry: the text and the cells read left to right in every
+                // language, the show button after them.
+                LayoutMirroring.enabled: false
+                LayoutMirroring.childrenInherit: true
 
                 TextField {
                     id: passwordInput
@@ -691,15 +695,27 @@ Item {
                                              showSnackbar(qsTrId("Snackbar.LinkCopiedMessage"))
                                          }
 
-                        Rectangle {
-                            objectName: "infoLinkFocusRing"
-                            anchors.fill: parent
-                            anchors.margins: -px(4)
-                            radius: px(4)
-                            color: "transparent"
-                            border.width: px(2)
-                            border.color: Theme.surfaceAccentColor
-                            visible: infoLabel1.activeFocus
+                        // Round the link alone, a ring for each line it takes.
+                        Repeater {
+                            model: infoLabel1.activeFocus
+                                   ? Format.linkRects(infoLabel1.text, infoLabel1.font, infoLabel1.width,
+                                                      infoLabel1.effectiveHorizontalAlignment)
+                                   : []
+
+                            Rectangle {
+                                required property rect modelData
+
+                                objectName: "infoLinkFocusRing"
+                                // Its border in the spaces around the link.
+                                x: modelData.x - px(2)
+                                y: modelData.y - px(1)
+                                width: modelData.width + px(4)
+                                height: modelData.height + px(2)
+                                radius: px(4)
+                                color: "transparent"
+                                border.width: px(2)
+                                border.color: Theme.surfaceAccentColor
+                            }
                         }
                         FontMetrics {
                             id: infoLabelMetrics1

@@ -48,7 +48,7 @@ const callHandlers = [
     ["subscriptionWebSocketConnected", () => onSubscriptionWebSocketConnected()],
 ];
 
-const localHandlers = ["darkThemeChanged", "initializeLocalStream", "muteMicrophoneChanged",
+const localHandlers = ["darkThemeChanged", "rightToLeftChanged", "initializeLocalStream", "muteMicrophoneChanged",
     "enableVideoChanged", "isActiveCallChanged", "participantSpeakingChanged",
     "participantNameChanged", "participantInitialsChanged", "participantColorsChanged",
     "participantAvatarChanged", "chooseLocalMediaDevice", "selectLocalVideoDevice",
@@ -56,6 +56,10 @@ const localHandlers = ["darkThemeChanged", "initializeLocalStream", "muteMicroph
 
 function darkThemeChanged() {
     setDarkTheme(local.darkTheme);
+}
+
+function rightToLeftChanged() {
+    setRightToLeft(local.rightToLeft);
 }
 
 function bindChannel(channel) {
@@ -70,6 +74,7 @@ function bindChannel(channel) {
         log("Local Channel initialized");
         local.channelReady();
         setDarkTheme(local.darkTheme);
+        setRightToLeft(local.rightToLeft);
     }
     if (objects.call) {
         call = objects.call;

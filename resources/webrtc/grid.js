@@ -215,7 +215,7 @@ class VideosGridLayout {
         cells.forEach((cell, i) => {
             const visible = i >= first && i <= last;
             cell.style.display = visible ? "" : "none";
-            cell.style.left = visible && shift && i >= lastRowStart
+            cell.style.insetInlineStart = visible && shift && i >= lastRowStart
                 ? `calc((100% + ${this.gap}px) * ${shift})` : "";
         });
     }

@@ -108,6 +108,12 @@ function setDarkTheme(value) {
     document.documentElement.style.colorScheme = value ? "dark" : "light";
 }
 
+// The interface's direction: a right-to-left one lays the grid out from the right, with the
+// names at the tiles' bottom right and the arrows swapped.
+function setRightToLeft(value) {
+    document.documentElement.dir = value ? "rtl" : "ltr";
+}
+
 function applyRecordedDetails(id) {
     const params = {};
     if (participantName[id] !== undefined)

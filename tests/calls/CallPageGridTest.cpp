@@ -73,24 +73,32 @@ private slots:
         QTest::addColumn<int>("rows");
         QTest::addColumn<QList<int>>("visible");
         QTest::addColumn<bool>("arrows");
+        QTest::addColumn<bool>("rightToLeft");
 
-        QTest::newRow("one tile") << 1 << QSize(900, 500) << "" << 1 << 1 << QList<int> {1}
+        QTest::newRow("one tile") << 1 << QSize(900, 500) << "" << 1 << 1 << QList<int> {1} << false
                                   << false;
         QTest::newRow("two, wide view")
-            << 2 << QSize(900, 500) << "" << 2 << 1 << QList<int> {1, 2} << false;
+            << 2 << QSize(900, 500) << "" << 2 << 1 << QList<int> {1, 2} << false << false;
         QTest::newRow("two, tall narrow view")
-            << 2 << QSize(400, 900) << "" << 1 << 2 << QList<int> {1, 2} << false;
+            << 2 << QSize(400, 900) << "" << 1 << 2 << QList<int> {1, 2} << false << false;
         QTest::newRow("five, room for three by two")
-            << 5 << QSize(900, 500) << "" << 3 << 2 << QList<int> {1, 2, 3, 4, 5} << false;
+            << 5 << QSize(900, 500) << "" << 3 << 2 << QList<int> {1, 2, 3, 4, 5} << false << false;
         // Four columns of three rows fill the view better than three by three.
-        QTest::newRow("nine, large view") << 9 << QSize(1200, 800) << "" << 4 << 3
-                                          << QList<int> {1, 2, 3, 4, 5, 6, 7, 8, 9} << false;
+        QTest::newRow("nine, large view")
+            << 9 << QSize(1200, 800) << "" << 4 << 3 << QList<int> {1, 2, 3, 4, 5, 6, 7, 8, 9}
+            << false << false;
         QTest::newRow("nine, small view: pages of four")
-            << 9 << QSize(700, 450) << "" << 2 << 2 << QList<int> {1, 2, 3, 4} << true;
+            << 9 << QSize(700, 450) << "" << 2 << 2 << QList<int> {1, 2, 3, 4} << true << false;
         QTest::newRow("nine, small view, next page")
-            << 9 << QSize(700, 450) << "next" << 2 << 2 << QList<int> {5, 6, 7, 8} << true;
+            << 9 << QSize(700, 450) << "next" << 2 << 2 << QList<int> {5, 6, 7, 8} << true << false;
         QTest::newRow("a detail for a missing tile changes nothing")
-            << 2 << QSize(900, 500) << "missing" << 2 << 1 << QList<int> {1, 2} << false;
+            << 2 << QSize(900, 500) << "missing" << 2 << 1 << QList<int> {1, 2} << false << false;
+        // A right-to-left interface: the first tile at the right, names at the bottom right,
+        // the previous page's arrow at the right pointing right.
+        QTest::newRow("five, right to left")
+            << 5 << QSize(900, 500) << "" << 3 << 2 << QList<int> {1, 2, 3, 4, 5} << false << true;
+        QTest::newRow("nine, small view, right to left")
+            << 9 << QSize(700, 450) << "" << 2 << 2 << QList<int> {1, 2, 3, 4} << true << true;
     }
 
     void grid()
@@ -102,10 +110,14 @@ private slots:
         QFETCH(int, rows);
         QFETCH(QList<int>, visible);
         QFETCH(bool, arrows);
+        QFETCH(bool, rightToLeft);
 
         QByteArray failure;
-        const QJsonObject page
-            = layOut(window, QStringLiteral("tiles=%1&action=%2").arg(tiles).arg(action), &failure);
+        const QJsonObject page = layOut(window,
+                                        QStringLiteral("tiles=%1&action=%2&dir=%3")
+                                            .arg(tiles)
+                                            .arg(action, rightToLeft ? "rtl" : "ltr"),
+                                        &failure);
         QVERIFY2(!page.isEmpty(), failure.constData());
         QCOMPARE(page.value("columns").toInt(), columns);
         QCOMPARE(page.value("rows").toInt(), rows);
@@ -121,7 +133,9 @@ private slots:
         const double slotWidth = shown.first()["w"].toDouble();
         const double slotHeight = shown.first()["h"].toDouble();
         QVERIFY2(qAbs(slotWidth / slotHeight - kAspect) < 0.01, "slots keep 270:172");
-        const double left = shown.first()["x"].toDouble();
+        const double gridWidth = columns * slotWidth + (columns - 1) * kGap;
+        const double gridHeight = rows * slotHeight + (rows - 1) * kGap;
+        const double left = (width - gridWidth) / 2;
         const double top = shown.first()["y"].toDouble();
         for (int i = 0; i < shown.size(); ++i) {
             const QJsonObject tile = shown.at(i).toObject();
@@ -135,23 +149,38 @@ private slots:
             QCOMPARE(tile["name"].toString(),
                      QStringLiteral("Participant %1").arg(tile["id"].toInt()));
             QVERIFY(tile["hidden"].toBool());
-            // Cells of full rows sit on the grid: column and row from the index on the page.
-            const int column = i % columns;
+            // Cells of full rows sit on the grid: column and row from the index on the page,
+            // columns counted from the right in a right-to-left interface.
+            const int column = rightToLeft ? columns - 1 - i % columns : i % columns;
             const int row = i / columns;
             const int onLastRow = shown.size() % columns;
             const bool shifted
                 = shown.size() > columns && onLastRow != 0 && row == (shown.size() - 1) / columns;
-            const double shift = shifted ? (columns - onLastRow) / 2.0 * (slotWidth + kGap) : 0;
+            const double shift = (shifted ? (columns - onLastRow) / 2.0 * (slotWidth + kGap) : 0)
+                * (rightToLeft ? -1 : 1);
             QVERIFY2(qAbs(tile["x"].toDouble() - (left + column * (slotWidth + kGap) + shift)) < 1,
                      qPrintable(QStringLiteral("tile %1 x").arg(i)));
             QVERIFY2(qAbs(tile["y"].toDouble() - (top + row * (slotHeight + kGap))) < 1,
                      qPrintable(QStringLiteral("tile %1 y").arg(i)));
+            // The name 8 from the tile's bottom corner at the start of the line.
+            const double nameStart = rightToLeft ? tile["x"].toDouble() + slotWidth
+                    - tile["nameX"].toDouble() - tile["nameW"].toDouble()
+                                                 : tile["nameX"].toDouble() - tile["x"].toDouble();
+            QVERIFY2(qAbs(nameStart - 8) < 1,
+                     qPrintable(QStringLiteral("name %1 at %2").arg(i).arg(nameStart)));
+            QVERIFY(qAbs(tile["y"].toDouble() + slotHeight - tile["nameY"].toDouble()
+                         - tile["nameH"].toDouble() - 8)
+                    < 1);
         }
         // The grid is centred in the view between the arrows' strips.
-        const double gridWidth = columns * slotWidth + (columns - 1) * kGap;
-        const double gridHeight = rows * slotHeight + (rows - 1) * kGap;
-        QVERIFY(qAbs(left - (width - gridWidth) / 2) < 1);
         QVERIFY(qAbs(top - (height - gridHeight) / 2) < 1);
+        // The previous page's arrow at the start of the line, pointing there; the next at the end.
+        const QJsonObject previous = page.value("prev").toObject();
+        const QJsonObject next = page.value("next").toObject();
+        QCOMPARE(previous["x"].toDouble(), rightToLeft ? width - kArrow : 0.0);
+        QCOMPARE(next["x"].toDouble(), rightToLeft ? 0.0 : width - kArrow);
+        QCOMPARE(previous["pointsRight"].toBool(), rightToLeft);
+        QCOMPARE(next["pointsRight"].toBool(), !rightToLeft);
     }
 
     void offerAndAnswerBetweenTwoPages_data()

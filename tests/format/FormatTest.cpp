@@ -1,5 +1,5 @@
 // The Format texts at a fixed moment: last-seen texts by elapsed time, call durations, day
-// headings, the times of a message in a time zone away from UTC, and file URLs.
+// headings, the times of a message in a time zone away from UTC, file URLs and initials.
 #include "format/Format.h"
 #include "support/FixtureTexts.h"
 #include "support/TestMain.h"
@@ -485,6 +485,46 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, expected);
         QCOMPARE(Format::instance()->urlToPathLocal(text), expected);
+    }
+
+    // Initials are letters: of each of the first pieces between spaces its first letter, with
+    // its marks, upper-cased; a piece without one adds nothing but counts.
+    void initials_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("maxLength");
+        QTest::addColumn<QString>("initials");
+
+        QTest::newRow("Cyrillic") << u"Анна Ли"_s << 2 << u"АЛ"_s;
+        QTest::newRow("an emoji after the name") << u"Bob 😀"_s << 2 << u"B"_s;
+        QTest::newRow("an emoji before the name") << u"😀 smile"_s << 2 << u"S"_s;
+        QTest::newRow("an emoji before a letter") << u"😀Bob ann"_s << 2 << u"BA"_s;
+        QTest::newRow("a heart with its selector") << u"ann ❤️"_s << 2 << u"A"_s;
+        QTest::newRow("a letter beyond the first plane is upper-cased")
+            << u"𐐨𐐩 x"_s << 2 << u"𐐀X"_s;
+        QTest::newRow("a letter keeps its mark") << u"émile zola"_s << 2 << u"ÉZ"_s;
+        QTest::newRow("digits are no initials") << u"2024 trip"_s << 2 << u"T"_s;
+        QTest::newRow("punctuation before the letter") << u"(bob) «ann»"_s << 2 << u"BA"_s;
+        QTest::newRow("markup is not read") << u"<b>x</b> y"_s << 2 << u"BY"_s;
+        QTest::newRow("empty") << QString() << 2 << QString();
+        QTest::newRow("no letter at all") << u"😀 🎉 42"_s << 2 << QString();
+        QTest::newRow("one word") << u"anna"_s << 2 << u"A"_s;
+        QTest::newRow("three words take the first two") << u"ann bea cy"_s << 2 << u"AB"_s;
+        QTest::newRow("a leading space counts as a piece") << u" ann bea"_s << 2 << u"A"_s;
+        QTest::newRow("a doubled space counts as a piece") << u"ann  bea"_s << 2 << u"A"_s;
+        QTest::newRow("only spaces split") << u"ann\tbea"_s << 2 << u"A"_s;
+        QTest::newRow("Arabic") << u"ليلى حسن"_s << 2 << u"لح"_s;
+        QTest::newRow("three") << u"ann bea cy dee"_s << 3 << u"ABC"_s;
+        QTest::newRow("one") << u"ann bea cy dee"_s << 1 << u"A"_s;
+        QTest::newRow("none") << u"ann bea cy dee"_s << 0 << QString();
+    }
+
+    void initials()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, maxLength);
+        QFETCH(QString, initials);
+        QCOMPARE(Format::instance()->initials(name, maxLength), initials);
     }
 };
 

@@ -95,7 +95,7 @@ TestHost {
             compare(allList.count, 0)
             const placeholder = findChild(page, "placeholderDescription")
             verify(placeholder.visible)
-            compare(placeholder.text, "To create a personal or group call, tap the “Create call” icon at the top of the screen")
+            compare(placeholder.text, "To create a personal or group call, click the “Create call” icon at the top of the screen")
             fill()
             tryCompare(placeholder, "visible", false)
         }

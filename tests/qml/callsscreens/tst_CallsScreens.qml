@@ -9,7 +9,8 @@ import "../calls/Calls.js" as Calls
 
 // The calls tab as a user meets it: the history with every outcome beside the active-call bar
 // with one call and with two, the new call page in both modes and the conference step; both
-// themes and Arabic, and the colours at the ends of the bar's still gradient.
+// themes and Arabic, the colours at the ends of the bar's still gradient and the contrast of the
+// bar's texts against what lies behind them.
 TestHost {
     id: host
 
@@ -133,6 +134,31 @@ TestHost {
                                                                                                                "duration": 1800000
                                                                                                            })])
         }
+        // The lowest contrast of the bar's white texts against what lies directly beside their
+        // glyphs (three pixels either side of the text, over its line), as the window shows it.
+        function barTextContrast(names) {
+            const image = grabImage(host)
+            let lowest = 21
+            let where = ""
+            for (const name of names) {
+                const label = findChild(host.bar, name)
+                verify(label && label.visible, name + " is shown")
+                const origin = label.mapToItem(host, label.leftPadding, label.topPadding)
+                const top = Math.ceil(origin.y) + 2
+                const bottom = Math.floor(origin.y + label.contentHeight) - 2
+                const xs = [-3, -2, -1].map(d => Math.floor(origin.x) + d)
+                        .concat([1, 2, 3].map(d => Math.ceil(origin.x + Math.min(label.contentWidth, label.width - label.leftPadding - label.rightPadding)) + d))
+                for (let y = top; y <= bottom; ++y)
+                    for (const x of xs) {
+                        const ratio = Rig.contrast(Theme.textAlwaysWhiteColor, image.pixel(x, y))
+                        if (ratio < lowest) {
+                            lowest = ratio
+                            where = name + " at " + x + "," + y
+                        }
+                    }
+            }
+            return {"ratio": lowest, "where": where}
+        }
         function clearWindows() {
             for (const w of [host.bar.callWindow1, host.bar.callWindow2])
                 if (w)
@@ -206,12 +232,17 @@ TestHost {
                           "isConnected": true,
                           "startedAt": new Date(host.noon - 65000)
                       })
-            shoot("history", {
-                      "apart": ["selectionButton", "createCallButton", "searchField", "callsTabBar",
-                                "microphoneButton", "timeLabel", "statusLabel", "endCallButton"],
-                      "geometry": {
-                          "activeCallIndicator": {
-                              "height": 48
+            shoot("history", (language, theme) => {
+                      const seen = screen.barTextContrast(["timeLabel", "statusLabel"])
+                      verify(seen.ratio >= 4.5, language + "-" + theme + ": " + seen.ratio.toFixed(2) + " at " + seen.where)
+                      return {
+                          "apart": ["selectionButton", "createCallButton", "searchField", "callsTabBar",
+                                    "microphoneButton", "timeLabel", "statusLabel", "endCallButton"],
+                          "whole": ["allCallsTabButton", "missedCallsTabButton"],
+                          "geometry": {
+                              "activeCallIndicator": {
+                                  "height": 48
+                              }
                           }
                       }
                   })
@@ -248,8 +279,13 @@ TestHost {
                           },
                           "isIncoming": true
                       })
-            const shots = shoot("ringing", {
-                                    "apart": ["answerButton", "acceptLabel", "statusLabel", "endCallButton"]
+            const shots = shoot("ringing", (language, theme) => {
+                                    const seen = screen.barTextContrast(["acceptLabel", "statusLabel"])
+                                    verify(seen.ratio >= 4.5, language + "-" + theme + ": " + seen.ratio.toFixed(2)
+                                           + " at " + seen.where)
+                                    return {
+                                        "apart": ["answerButton", "acceptLabel", "statusLabel", "endCallButton"]
+                                    }
                                 })
             for (const key in shots) {
                 const dark = key.endsWith("dark")
@@ -261,6 +297,30 @@ TestHost {
                 const blueDark = dark ? "#2c46a3" : "#6898f2"
                 verify(Qt.colorEqual(left, azure), key + " left " + left)
                 verify(Qt.colorEqual(rightEnd, blueDark), key + " right " + rightEnd)
+            }
+        }
+
+        // The All/Missed switch in a script whose fallback font has taller lines: the segments
+        // fill the bar and their texts sit on its middle (the history's pictures check that the
+        // tabs are drawn whole).
+        function test_tabTextsCentred_data() {
+            return [{
+                    "tag": "en"
+                }, {
+                    "tag": "ar"
+                }]
+        }
+        function test_tabTextsCentred(data) {
+            Rig.setLanguage(data.tag)
+            waitForRendering(host)
+            const bar = findChild(callsPage, "callsTabBar")
+            compare(bar.height, 32)
+            for (const name of ["allCallsTabButton", "missedCallsTabButton"]) {
+                // The segments fill the bar inside its padding.
+                compare(findChild(bar, name).height, bar.availableHeight, name)
+                const text = findChild(findChild(bar, name), "tabButtonText")
+                const middle = text.mapToItem(bar, 0, text.height / 2).y
+                verify(Math.abs(middle - bar.height / 2) <= 1, name + " text centred at " + middle)
             }
         }
 

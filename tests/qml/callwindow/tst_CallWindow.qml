@@ -103,6 +103,15 @@ TestHost {
             verify(window.pageLocal.initialized)
         }
 
+        // The page learns the interface's direction, and its changes, over the channel.
+        function test_pageFollowsTheDirection() {
+            Rig.setLanguage("ar")
+            open(false)
+            compare(pageValue("local.rightToLeft"), true)
+            Rig.setLanguage("en")
+            tryVerify(() => pageValue("local.rightToLeft") === false, 5000)
+        }
+
         function test_endings_data() {
             return [{
                     "tag": "busy",

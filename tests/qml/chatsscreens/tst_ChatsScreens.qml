@@ -3,6 +3,8 @@ import QtTest
 import dwel.vorlane
 import vorlane.test
 import "../chats/ChatFixture.js" as Fixture
+import "PasswordEntry.js" as PasswordEntry
+import "../controlsscreens/Probe.js" as Probe
 
 // The chats tab in a column of 300 px: the list of 30 chats (short, long and Arabic names, one
 // to one and group, muted, unread counts up to 99+, the user's own messages with their status,
@@ -48,6 +50,11 @@ TestHost {
             "Lea", "Mo", "نور", "Night shift", "Ola Adeyemi", "Pia", "Quentin Beauregard", "Rae", "Sol", "Tove Halvorsen",
             "Uma", "Vik", "Wes"]
 
+        // The second chat's last message: emoji with the presentation selector, which the
+        // interface font would draw as grey text, in a text longer than the preview's lines.
+        readonly property string emojiText: "\u2764\uFE0F Thanks for the flowers \u2600\uFE0F see you at the lake on "
+                                            + "Sunday, and bring the maps and the long list with you"
+
         // Chat i (from 1): a one-to-one chat, every fifth a group; its last message at i hours
         // before noon, the older ones days and a year back.
         function fill() {
@@ -84,8 +91,9 @@ TestHost {
                 const from = incoming ? (group ? Fixture.keyHash("peer1") : peer) : host.own
                 const to = incoming ? (group ? peer : host.own) : peer
                 const call = i === 8
-                const text = call ? "" : i % 2 ? "Are we still on for the weekend? I can bring the maps"
-                                               : "ok"
+                const text = call ? "" : i === 2 ? screen.emojiText
+                                                 : i % 2 ? "Are we still on for the weekend? I can bring the maps"
+                                                         : "ok"
                 set.messages.push(Fixture.message(i, from, to, call ? "call" : i === 10 ? "image" : "text", text,
                                                   time, {
                                                       "incoming": incoming,
@@ -220,10 +228,33 @@ TestHost {
             page.searchField.hideSearch()
         }
 
+        // The preview of the chat whose last message holds emoji: drawn in colour, cut to its
+        // two lines with an ellipsis.
+        function checkEmojiPreview(list, language, theme) {
+            list.positionViewAtBeginning()
+            waitForRendering(list)
+            let preview = null
+            for (let index = 0; index < list.count && !preview; ++index) {
+                const text = findChild(list.itemAtIndex(index), "messageText")
+                if (text && text.sourceText === screen.emojiText)
+                    preview = text
+            }
+            verify(preview !== null, "no row shows the emoji text")
+            const where = language + "-" + theme + ": "
+            compare(preview.textFormat, Text.RichText)
+            verify(preview.text.indexOf("\u2026") >= 0, where + "not cut: " + preview.text)
+            verify(preview.lineCount <= 2, where + preview.lineCount + " lines")
+            const box = rect(preview)
+            verify(preview.contentHeight <= box.height + 0.5, where + "taller than its box")
+            const coloured = Probe.colouredPixels(grabImage(host), box)
+            verify(coloured > 40, where + coloured + " coloured pixels")
+        }
+
         function test_chatList() {
             const truncated = ["chatName", "messageText", "groupChatSender", "callText"]
             shoot("list", (language, theme) => {
                       checkEveryRow(page.chatList, language, theme)
+                      checkEmojiPreview(page.chatList, language, theme)
                       return {
                           "allowTruncated": truncated,
                           "geometry": {
@@ -323,9 +354,72 @@ TestHost {
             }
         }
 
+        // Where the ink of an icon's middle rows lies against that of its top and bottom rows:
+        // negative for a chevron that points left ("<"), positive for one that points right.
+        function chevronLean(item) {
+            // The window's picture: grabImage() places an item by its position in its parent.
+            const image = grabImage(host)
+            const r = rect(item)
+            const x0 = Math.round(r.x)
+            const y0 = Math.round(r.y)
+            const back = image.pixel(x0, y0)
+            const ink = (x, y) => {
+                const c = image.pixel(x0 + x, y0 + y)
+                return Math.abs(c.r - back.r) + Math.abs(c.g - back.g) + Math.abs(c.b - back.b) > 0.5
+            }
+            const meanX = rows => {
+                let sum = 0
+                let count = 0
+                for (const y of rows)
+                    for (let x = 0; x < r.width; ++x)
+                        if (ink(x, y)) {
+                            sum += x
+                            count += 1
+                        }
+                return count > 0 ? sum / count : NaN
+            }
+            const third = Math.floor(r.height / 3)
+            const middle = []
+            const outer = []
+            for (let y = 0; y < r.height; ++y)
+                (y >= third && y < r.height - third ? middle : outer).push(y)
+            return meanX(middle) - meanX(outer)
+        }
+
+        // The repeat step of a new hiding password: Back stands at the start of the title's line
+        // and its chevron points there, to the right in Arabic.
+        function test_hideRepeatStep() {
+            const content = host.Window.window.contentItem
+            content.LayoutMirroring.childrenInherit = true
+            content.LayoutMirroring.enabled = Qt.binding(() => Rig.language === "ar")
+            host.popup = host.pushPopup("HideEntryPopup.qml", {})
+            tryCompare(host.popup, "opened", true)
+            screen.before = () => {
+                host.popup.pinRepeatMode = false
+                host.popup.choosePasswordStrength(0)
+                for (const key of "wombat")
+                    keyClick(key)
+                keyClick(Qt.Key_Return)
+                tryCompare(host.popup, "pinRepeatMode", true)
+            }
+            shoot("hide-repeat", (language, theme) => {
+                      const back = findChild(host.popup, "backButton")
+                      const title = rect(findChild(host.popup, "titleLabel"))
+                      const middle = title.x + title.width / 2
+                      compare(rect(back).x > middle, language === "ar", language + ": Back at the line's start")
+                      const lean = chevronLean(back)
+                      verify(language === "ar" ? lean > 1 : lean < -1, language + ": the chevron leans " + lean)
+                      return {
+                          "allowTruncated": ["chatName", "messageText", "groupChatSender", "callText"],
+                          "apart": ["backButton", "closeButton", "pinArea", "informationBox",
+                              "mainButton"]
+                      }
+                  })
+        }
+
         // The first hiding password for a chat, in each form with a part typed: the selector's
-        // highlight lies under the chosen form's label, and the show button stays clear of the
-        // first digit cell and of the start of the field's text, in English and mirrored.
+        // highlight lies under the chosen form's label, and the entry reads as every password
+        // entry does (PasswordEntry.js), in English and mirrored.
         function test_hidePopup_data() {
             return [{
                     "tag": "custom",
@@ -369,12 +463,13 @@ TestHost {
             }
             shoot("hide-" + data.tag.replace(" ", "-"), (language, theme) => {
                       verify(highlightUnderChosen(), language + ": the highlight is not under the chosen form")
-                      const eye = rect(findChild(host.popup, "hideButton"))
-                      const field = findChild(host.popup, "passwordInput")
-                      const box = rect(field)
-                      const text = data.form === 0 ? Qt.rect(box.x + field.leftPadding, box.y, field.contentWidth, box.height)
-                                                   : rect(findChild(findChild(host.popup, "pinRow"), "cell0"))
-                      verify(!overlap(eye, text), language + ": the show button covers " + JSON.stringify(text))
+                      const row = findChild(host.popup, "pinRow")
+                      const cells = []
+                      for (let i = 0; i < host.popup.cellCount; ++i)
+                          cells.push(findChild(row, "cell" + i))
+                      const entry = PasswordEntry.faults(findChild(host.popup, "passwordInput"), cells,
+                                                         findChild(host.popup, "hideButton"))
+                      verify(entry.length === 0, language + ": " + entry.join("; "))
                       return {
                           "allowTruncated": ["chatName", "messageText", "groupChatSender", "callText"],
                           "apart": ["titleLabel", "passwordStrengthArea", "passwordLabel", "pinArea", "informationBox",

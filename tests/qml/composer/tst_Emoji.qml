@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import dwel.vorlane
 import vorlane.test
+import "../controlsscreens/Probe.js" as Probe
 
 // The emoji window and the emoji text items: picks go to the field and to the recent list
 // (moved to the front, no copies, at most 32), skin-tone variants, the search header, closing by
@@ -37,7 +38,10 @@ TestHost {
 
         EmojiText {
             width: 228
+            wrapMode: Text.Wrap
+            elide: Text.ElideRight
             maximumLineCount: 4
+            emojiSize: 14
         }
     }
 
@@ -217,16 +221,8 @@ TestHost {
         // The pixels of the item as the window shows it whose colour is no grey.
         function colouredPixels(item) {
             waitForRendering(item)
-            const image = grabImage(host)
             const r = item.mapToItem(host, 0, 0)
-            let count = 0
-            for (let y = Math.max(0, Math.floor(r.y)); y < Math.min(image.height, r.y + item.height); ++y)
-                for (let x = Math.max(0, Math.floor(r.x)); x < Math.min(image.width, r.x + item.width); ++x) {
-                    const c = image.pixel(x, y)
-                    if (Math.max(c.r, c.g, c.b) - Math.min(c.r, c.g, c.b) > 0.3)
-                        count += 1
-                }
-            return count
+            return Probe.colouredPixels(grabImage(host), Qt.rect(r.x, r.y, item.width, item.height))
         }
 
         // Emoji whose code point the interface font draws as a text glyph ("❤", "☀") are drawn
@@ -302,11 +298,21 @@ TestHost {
             compare(label.text.indexOf("<b>"), -1)
             verify(label.text.indexOf("10:30&gt;") >= 0)
             verify(label.text.indexOf("<span style=\"font-family:'Noto Color Emoji';font-size:14px;\">\u{1F600}</span>") >= 0)
+            // A long text with emoji is cut to the label's four lines in C++: rich text elides
+            // nothing itself.
             const longLabel = createTemporaryObject(textComponent, host, {
-                                                   "sourceText": "word ".repeat(400)
+                                                   "sourceText": "\u2764\uFE0F " + "word ".repeat(400)
                                                })
             verify(longLabel.text.length < 400 * 5)
-            verify(longLabel.text.endsWith("\u2026"))
+            verify(longLabel.text.endsWith("\u2026</span>"), longLabel.text.slice(-40))
+            verify(longLabel.lineCount <= 4, longLabel.lineCount)
+            // Without emoji the label shows plain text and elides it itself.
+            const plainLabel = createTemporaryObject(textComponent, host, {
+                                                    "sourceText": "word ".repeat(400)
+                                                })
+            compare(plainLabel.textFormat, Text.PlainText)
+            verify(plainLabel.truncated)
+            compare(plainLabel.lineCount, 4)
         }
     }
 

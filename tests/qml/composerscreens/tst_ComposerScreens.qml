@@ -3,6 +3,7 @@ import QtTest
 import dwel.vorlane
 import vorlane.test
 import "../composer"
+import "../controlsscreens/Probe.js" as Probe
 
 // The bottom of a chat page at the right pane's narrowest width (447): the empty composer, a
 // text of three lines, the reply bar and the emoji window open over the list's lower right corner,
@@ -70,11 +71,27 @@ TestHost {
                                      "status": "sent",
                                      "incoming": true
                                  }), Records.error)
+            verify(Records.store("messages", {
+                                     "messageId": 2,
+                                     "remoteMessageId": 102,
+                                     "time": 1002,
+                                     "senderPkHash": host.ann,
+                                     "receiverPkHash": Messenger.ownPkHash,
+                                     "text": screens.emojiText,
+                                     "messageType": "text",
+                                     "status": "sent",
+                                     "incoming": true
+                                 }), Records.error)
         }
+
+        // Emoji with the presentation selector, which the interface font would draw as grey
+        // text, in a message longer than the reply bar's line.
+        readonly property string emojiText: "\u2600\uFE0F Shall we meet at the lake at 10:30 tomorrow, by the old "
+                                            + "station with the clock? \u2764\uFE0F"
 
         function prepare(language, theme) {
             const arabic = language === "ar"
-            page.replyMessageId = host.mode === "reply" ? "1" : ""
+            page.replyMessageId = host.mode === "reply" ? "1" : host.mode === "replyEmoji" ? "2" : ""
             if (host.mode === "empty")
                 page.footer.text = ""
             else if (host.mode === "lines")
@@ -82,7 +99,7 @@ TestHost {
                                           : "Hello\nhow are you today?\nSee you tomorrow"
             else
                 page.footer.text = arabic ? "نعم، أراك هناك \u2764\uFE0F" : "Yes, see you there \u2764\uFE0F"
-            if (host.mode === "reply")
+            if (host.mode === "reply" || host.mode === "replyEmoji")
                 tryVerify(() => page.quoteItem.height > 0 && page.quoteItem.height
                           === findChild(page.quoteItem, "quoteContent").implicitHeight)
             waitForRendering(page)
@@ -112,6 +129,25 @@ TestHost {
             const send = page.footer.sendButton
             verify(box.height >= 36)
             verify(send.mapToItem(host, 0, 0).x + send.width <= host.width)
+        }
+
+        // The reply bar's preview of a message with emoji: in colour, cut to its line with an
+        // ellipsis.
+        function test_replyWithEmoji() {
+            host.mode = "replyEmoji"
+            shoot("reply-emoji", (language, theme) => {
+                      const preview = findChild(page.quoteItem, "quotePreview")
+                      const where = language + "-" + theme + ": "
+                      compare(preview.textFormat, Text.RichText)
+                      verify(preview.text.indexOf("\u2026") >= 0, where + "not cut: " + preview.text)
+                      verify(preview.lineCount === 1, where + preview.lineCount + " lines")
+                      const at = preview.mapToItem(null, 0, 0)
+                      verify(preview.contentWidth <= preview.width + 0.5, where + "wider than its box")
+                      const coloured = Probe.colouredPixels(grabImage(host),
+                                                            Qt.rect(at.x, at.y, preview.width, preview.height))
+                      verify(coloured > 40, where + coloured + " coloured pixels")
+                      return composerLayout
+                  })
         }
 
         // The emoji window is a window of its own, saved as its own picture.

@@ -23,6 +23,13 @@ TestHost {
         SameContactAdditionWarningPopup {}
     }
     Component {
+        id: errorComponent
+
+        ErrorDialog {
+            message: "Incorrect link"
+        }
+    }
+    Component {
         id: confirmComponent
 
         ConfirmContactAdditionPopup {}
@@ -53,6 +60,37 @@ TestHost {
             Messenger.contacts.linkIsNew = true
             Messenger.contacts.holdLinkChecks = false
             Messenger.contacts.importResult = true
+        }
+
+        // The one button of the error dialog and of the duplicate warning reads its id, "Ок",
+        // in Russian as in English: no translation turns it into another word.
+        function test_okButtonReadsItsId_data() {
+            const rows = []
+            for (const language of ["en", "ru"])
+                for (const dialog of ["error", "warning"])
+                    rows.push({
+                                  "tag": dialog + " " + language,
+                                  "language": language,
+                                  "dialog": dialog
+                              })
+            return rows
+        }
+        function test_okButtonReadsItsId(data) {
+            Rig.setLanguage(data.language)
+            if (data.dialog === "warning")
+                ignoreWarning(/Missing public info/)
+            const popup = data.dialog === "error"
+                    ? open(errorComponent)
+                    : open(warningComponent, {
+                               "contactImportCard": {
+                                   "pkHash": Fixture.keyHash(1),
+                                   "name": "Ann"
+                               }
+                           })
+            // The dialog's button lies in its footer, the warning's in its content.
+            const button = data.dialog === "error" ? findChild(popup, "errorDialogButton")
+                                                   : findChild(popup.contentItem, "okButton")
+            compare(button.text, "\u041E\u043A")
         }
 
         function test_check_data() {

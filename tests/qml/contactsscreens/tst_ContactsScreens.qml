@@ -195,7 +195,8 @@ TestHost {
                       // The invitation shows its first line, elided.
                       "allowTruncated": ["requestMessage"],
                       "apart": ["addContactButton", "betaButton", "searchField", "contactsTabBar",
-                                "requestsBubble", "requestsTabLabel", "incomingDot", "outgoingTabButton"]
+                                "requestsBubble", "requestsTabLabel", "incomingDot", "outgoingTabButton"],
+                      "whole": ["contactsTabButton", "requestsTabButton"]
                   })
             screen.tab = 0
         }

@@ -113,7 +113,11 @@ TestHost {
                 }, {
                     "tag": "emoji first",
                     "name": "😀 smile",
-                    "initials": "😀S"
+                    "initials": "S"
+                }, {
+                    "tag": "emoji after the name",
+                    "name": "Bob 😀",
+                    "initials": "B"
                 }, {
                     "tag": "empty",
                     "name": "",
@@ -121,7 +125,7 @@ TestHost {
                 }, {
                     "tag": "markup",
                     "name": "<b>x</b> y",
-                    "initials": "<Y"
+                    "initials": "BY"
                 }]
         }
 

@@ -1,7 +1,8 @@
 .pragma library
 
-// Colour arithmetic of the gallery's pixel probes: what a colour drawn at an opacity looks like
-// over another, and a comparison that allows for the renderer's rounding.
+// Colour arithmetic of the screens' pixel probes: what a colour drawn at an opacity looks like
+// over another, a comparison that allows for the renderer's rounding, and the pixels of a place
+// drawn in colour.
 
 // top (its own alpha times opacity) over an opaque bottom.
 function over(top, opacity, bottom) {
@@ -46,4 +47,17 @@ function check(testCase, shots, probes) {
                             + " instead of " + hex(probe.wanted))
         }
     }
+}
+
+// The pixels of image within rect (image coordinates) that are drawn in a colour, not a grey:
+// emoji of the colour font, where text glyphs are grey or one tint.
+function colouredPixels(image, rect) {
+    let count = 0
+    for (let y = Math.max(0, Math.floor(rect.y)); y < Math.min(image.height, rect.y + rect.height); ++y)
+        for (let x = Math.max(0, Math.floor(rect.x)); x < Math.min(image.width, rect.x + rect.width); ++x) {
+            const c = image.pixel(x, y)
+            if (Math.max(c.r, c.g, c.b) - Math.min(c.r, c.g, c.b) > 0.3)
+                count += 1
+        }
+    return count
 }

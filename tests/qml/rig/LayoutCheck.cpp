@@ -190,6 +190,30 @@ void checkGeometry(Walk &walk, const QVariantMap &geometry, qreal tolerance)
     }
 }
 
+// Each named item is drawn whole: its clipping ancestors leave all of it in sight.
+void checkWhole(Walk &walk, const QStringList &names)
+{
+    for (const QString &name : names) {
+        QQuickItem *item = namedItem(walk, name);
+        if (!item)
+            continue;
+        const auto drawn = std::find_if(walk.drawn.cbegin(), walk.drawn.cend(),
+                                        [item](const Drawn &d) { return d.item == item; });
+        const QRectF rect = LayoutCheck::windowRect(item);
+        const QRectF &visible = drawn->visible;
+        if (visible.left() > rect.left() + kInsideSlack || visible.top() > rect.top() + kInsideSlack
+            || visible.right() < rect.right() - kInsideSlack
+            || visible.bottom() < rect.bottom() - kInsideSlack)
+            walk.faults.append(
+                QStringLiteral("%1 is cut by a clipping ancestor: %2x%3 of %4x%5 in sight")
+                    .arg(name)
+                    .arg(visible.width())
+                    .arg(visible.height())
+                    .arg(rect.width())
+                    .arg(rect.height()));
+    }
+}
+
 bool overlapping(const QRectF &a, const QRectF &b)
 {
     const QRectF overlap = a.intersected(b);
@@ -360,6 +384,7 @@ QStringList LayoutCheck::check(QObject *target, const QVariantMap &expectations)
     checkTextOverText(walk);
     checkBadges(walk);
     checkApart(walk, expectations.value(QStringLiteral("apart")).toStringList());
+    checkWhole(walk, expectations.value(QStringLiteral("whole")).toStringList());
     const QVariant tolerance = expectations.value(QStringLiteral("tolerance"));
     checkGeometry(walk, expectations.value(QStringLiteral("geometry")).toMap(),
                   tolerance.isValid() ? tolerance.toReal() : 1.0);

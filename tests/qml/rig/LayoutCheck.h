@@ -15,6 +15,7 @@ class QQuickWindow;
 // - a visible text with an elide mode is not truncated, unless its objectName is in
 //   "allowTruncated";
 // - no two items named in "apart" (objectNames) overlap, unless one contains the other;
+// - each item named in "whole" is drawn whole: its clipping ancestors hide no part of it;
 // - each item named in "geometry" ({name: {x, y, width, height}}, window coordinates, any of
 //   the four) lies there within "tolerance" pixels (1 by default);
 // - no text is drawn over another text: where the painted texts of two items overlap, an opaque
@@ -22,7 +23,7 @@ class QQuickWindow;
 //   covers what lies under it), or it is a fault;
 // - a badge (an item whose objectName ends in "Badge") is drawn over what it marks: no item
 //   that draws something, under the badge's parent and overlapping the badge, is drawn after it.
-// A name in "apart" or "geometry" that no visible item has is a fault too. GUI thread.
+// A name in "apart", "whole" or "geometry" that no visible item has is a fault too. GUI thread.
 class LayoutCheck : public QObject
 {
     Q_OBJECT

@@ -4,8 +4,8 @@ import QtTest
 import vorlane.test
 
 // LayoutCheck finds what a person would see as broken: an item off the window, a label cut
-// short, named controls on top of one another, a key item out of place, text drawn over text,
-// a badge under what it marks.
+// short, named controls on top of one another, a key item out of place or cut by what clips it,
+// text drawn over text, a badge under what it marks.
 TestHost {
     id: host
 
@@ -53,6 +53,7 @@ TestHost {
                 clip: true
                 Rectangle {
                     id: clipped
+                    objectName: "clipped"
                     width: 50
                     height: 50
                 }
@@ -206,6 +207,22 @@ TestHost {
                     },
                     "expectations": {},
                     "faults": []
+                }, {
+                    "tag": "whole inside its clipping parent",
+                    "change": layout => {},
+                    "expectations": {
+                        "whole": ["clipped"]
+                    },
+                    "faults": []
+                }, {
+                    "tag": "cut by its clipping parent",
+                    "change": layout => {
+                        layout.clipped.y = 10
+                    },
+                    "expectations": {
+                        "whole": ["clipped"]
+                    },
+                    "faults": ["clipped is cut by a clipping ancestor: 50x40 of 50x50 in sight"]
                 }, {
                     "tag": "an elided label cut short",
                     "change": layout => {

@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import dwel.vorlane
 import vorlane.test
+import "../chatsscreens/PasswordEntry.js" as PasswordEntry
 
 // The sync splash as a user meets it, at each of its screens, in both themes and in Arabic;
 // the QR code on screen decodes to the sync link. The support popup and the linked devices
@@ -43,9 +44,13 @@ TestHost {
         name: "SyncScreens"
 
         property int status: SyncManager.Null
+        // What a test redoes before each picture, or null.
+        property var before: null
 
         function prepare(language: string, theme: string): void {
             Messenger.sync.status = screen.status
+            if (screen.before)
+                screen.before()
             waitForRendering(host)
             // The code is decoded at the size it is shown: a language's layout decodes it again.
             const qr = findChild(splash.item, "qrImage")
@@ -62,6 +67,7 @@ TestHost {
             page.active = false
         }
         function cleanup() {
+            screen.before = null
             while (host.popups.length > 0)
                 host.popPopup()
             splash.active = false
@@ -107,6 +113,45 @@ TestHost {
             for (const key in shots)
                 compare(Rig.decodeQr(shots[key]), host.link, key)
         }
+        // The install link reached by Tab: its ring goes round the link's words alone, one ring
+        // for each line they take, in both scripts.
+        function test_linkFocusRing() {
+            at(SyncManager.Ready)
+            screen.status = SyncManager.Ready
+            const link = findChild(splash.item, "infoLabel1")
+            const url = splash.item.installUrl
+            screen.before = () => link.forceActiveFocus(Qt.TabFocusReason)
+            shoot("qr-link-focus", (language, theme) => {
+                      const rings = []
+                      for (let i = 0; i < link.children.length; ++i)
+                          if (link.children[i].objectName === "infoLinkFocusRing")
+                              rings.push(link.children[i])
+                      verify(rings.length >= 1 && rings.length <= 2, language + ": " + rings.length + " rings")
+                      const inRing = (x, y) => rings.some(r => x >= r.x && x < r.x + r.width && y >= r.y
+                                                          && y < r.y + r.height)
+                      for (const ring of rings) {
+                          const middleX = ring.x + ring.width / 2
+                          const middleY = ring.y + ring.height / 2
+                          compare(link.linkAt(middleX, middleY), url, language + ": the ring holds the link")
+                          // As high as the link's line, not the step's lines.
+                          let top = middleY
+                          let bottom = middleY
+                          while (top > -8 && link.linkAt(middleX, top - 1) === url)
+                              top -= 1
+                          while (bottom < link.height + 8 && link.linkAt(middleX, bottom + 1) === url)
+                              bottom += 1
+                          verify(ring.height <= bottom - top + 1 + 6, language + ": a ring " + ring.height
+                                 + " high round a link " + (bottom - top + 1) + " high")
+                          // Just outside the ring the link has ended.
+                          for (const [x, y] of [[ring.x - 3, middleY], [ring.x + ring.width + 3, middleY],
+                                                [middleX, ring.y - 3], [middleX, ring.y + ring.height + 3]])
+                              if (x >= 0 && x < link.width && y >= 0 && y < link.height && !inRing(x, y))
+                                  compare(link.linkAt(x, y), "", language + ": the link goes on past its ring at "
+                                          + x + "," + y)
+                      }
+                      return {"apart": ["qrFrame", "logoRow", "versionLabel"]}
+                  })
+        }
         function test_waiting() {
             at(SyncManager.Null)
             shoot("waiting", {})
@@ -128,6 +173,8 @@ TestHost {
             return [{ tag: "free text", strength: 0 }, { tag: "four digits", strength: 1 },
                     { tag: "six digits", strength: 2 }]
         }
+        // The application password as it is typed, in each form: it reads as every password
+        // entry does (PasswordEntry.js), also in Arabic.
         function test_password(data) {
             Messenger.sync.passwordStrength = data.strength
             at(SyncManager.Verifying)
@@ -136,7 +183,15 @@ TestHost {
             keyClick(Qt.Key_2)
             Messenger.sync.passwordError()
             keyClick(Qt.Key_3)
-            shoot("password-" + data.strength, {"apart": ["pinArea", "verifyButton", "cancelVerifyButton"]})
+            shoot("password-" + data.strength, (language, theme) => {
+                      const row = findChild(splash.item, "pinRow")
+                      const cells = []
+                      for (let i = 0; row.visible && i < input.maximumLength; ++i)
+                          cells.push(findChild(row, "pinCell" + i))
+                      const entry = PasswordEntry.faults(input, cells, findChild(splash.item, "passwordToggle"))
+                      verify(entry.length === 0, language + ": " + entry.join("; "))
+                      return {"apart": ["pinArea", "verifyButton", "cancelVerifyButton"]}
+                  })
         }
         function test_support() {
             at(SyncManager.Ready)

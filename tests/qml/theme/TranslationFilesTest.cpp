@@ -175,6 +175,23 @@ private slots:
         QVERIFY2(mismatched.isEmpty(), qPrintable(mismatched.join(u'\n')));
     }
 
+    // The English texts are a desktop's: a pointer clicks, nothing is tapped.
+    void englishTextsSayClick()
+    {
+        const TranslationFile english = readFile(filePath(QStringLiteral("en")));
+        static const QRegularExpression touch(QStringLiteral("\\btap(s|ped|ping)?\\b"),
+                                              QRegularExpression::CaseInsensitiveOption);
+        QStringList found;
+        for (auto it = english.messages.cbegin(); it != english.messages.cend(); ++it) {
+            const QStringList texts
+                = it.value().numerus ? it.value().forms : QStringList {it.value().translation};
+            for (const QString &text : texts)
+                if (text.contains(touch))
+                    found.append(it.key() + QStringLiteral(": ") + text);
+        }
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+    }
+
     // The checks above on broken files: they must find what a bad merge leaves.
     void findsBrokenFiles_data()
     {

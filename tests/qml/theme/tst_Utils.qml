@@ -2,8 +2,8 @@ import QtQuick
 import QtTest
 import dwel.vorlane
 
-// The module's script library: placeholders of translated texts filled in one pass, the
-// initials of a name and the string forms of URLs.
+// The module's script library: placeholders of translated texts filled in one pass and the
+// string forms of URLs.
 TestCase {
     name: "Utils"
 
@@ -68,86 +68,6 @@ TestCase {
 
     function test_fill(data) {
         compare(Utils.fill(data.template, data.args), data.text)
-    }
-
-    function test_initials_data() {
-        return [{
-                "tag": "Cyrillic",
-                "name": "Анна Ли",
-                "initials": "АЛ"
-            }, {
-                "tag": "emoji first: a surrogate pair stays whole",
-                "name": "😀 smile",
-                "initials": "😀S"
-            }, {
-                "tag": "emoji as the second word",
-                "name": "ann 🎉",
-                "initials": "A🎉"
-            }, {
-                "tag": "a letter beyond the first plane is upper-cased",
-                "name": "𐐨𐐩 x",
-                "initials": "𐐀X"
-            }, {
-                "tag": "empty",
-                "name": "",
-                "initials": ""
-            }, {
-                "tag": "one word",
-                "name": "anna",
-                "initials": "A"
-            }, {
-                "tag": "three words take the first two",
-                "name": "ann bea cy",
-                "initials": "AB"
-            }, {
-                "tag": "a leading space counts as a word",
-                "name": " ann bea",
-                "initials": "A"
-            }, {
-                "tag": "a doubled space counts as a word",
-                "name": "ann  bea",
-                "initials": "A"
-            }, {
-                "tag": "only spaces split",
-                "name": "ann\tbea",
-                "initials": "A"
-            }, {
-                "tag": "Arabic",
-                "name": "ليلى حسن",
-                "initials": "لح"
-            }, {
-                "tag": "markup is a character like any other",
-                "name": "<b>x</b>",
-                "initials": "<"
-            }, {
-                "tag": "no name",
-                "name": undefined,
-                "initials": ""
-            }]
-    }
-
-    function test_initials(data) {
-        compare(Utils.initials(data.name), data.initials)
-    }
-
-    function test_initialsMaxLength_data() {
-        return [{
-                "tag": "three",
-                "maxLength": 3,
-                "initials": "ABC"
-            }, {
-                "tag": "one",
-                "maxLength": 1,
-                "initials": "A"
-            }, {
-                "tag": "none",
-                "maxLength": 0,
-                "initials": ""
-            }]
-    }
-
-    function test_initialsMaxLength(data) {
-        compare(Utils.initials("ann bea cy dee", data.maxLength), data.initials)
     }
 
     function test_urlsToStringPaths() {
