@@ -61,12 +61,16 @@ QList<LinkMatch> LinkScanner::matches(const QByteArray &text) const
     QList<LinkMatch> found;
     if (!isValid())
         return found;
-    // No match crosses a line feed, so the line bounds every search.
+    // No match crosses a line feed, so the line bounds every search. Its end is looked up once
+    // per line, not once per match: a long line of many links would be read again and again.
     qsizetype position = 0;
+    qsizetype lineEnd = -1;
     while (position < text.size()) {
-        qsizetype lineEnd = text.indexOf('\n', position);
-        if (lineEnd < 0)
-            lineEnd = text.size();
+        if (lineEnd < position) {
+            lineEnd = text.indexOf('\n', position);
+            if (lineEnd < 0)
+                lineEnd = text.size();
+        }
         const LinkMatch match = nextOnLine(text, position, lineEnd);
         if (match.whole().start < 0) {
             position = lineEnd + 1;

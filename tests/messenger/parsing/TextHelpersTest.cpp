@@ -151,6 +151,17 @@ void TextHelpersTest::links_data()
             + u"["_s.repeated(50000) << QStringList {u"x.com"_s};
     QTest::newRow("hostile: labels without an address")
         << u"[a]("_s.repeated(25600) + u" b.org"_s << QStringList {u"b.org"_s};
+    // Lines of a million characters that made the search read the rest of the line once per
+    // match.
+    const QString labelled = u"[http://a.b](http://a.b) "_s;
+    QTest::newRow("hostile: labelled links without a domain")
+        << labelled.repeated(1024 * 1024 / labelled.size()) << QStringList();
+    const QString linksAndNames = u"see https://example.com/x and www.test1.org "_s;
+    const int pairs = 1024 * 1024 / int(linksAndNames.size());
+    QStringList pairLinks;
+    for (int i = 0; i < pairs; ++i)
+        pairLinks << u"https://example.com/x"_s << u"www.test1.org"_s;
+    QTest::newRow("hostile: links and names") << linksAndNames.repeated(pairs) << pairLinks;
     const QStringList manyLinks(5000, u"kestrel.com/a"_s);
     QTest::newRow("hostile: many links") << manyLinks.join(u' ') << manyLinks;
     // Past the scanner's search window a link runs to the next white space.
