@@ -29,21 +29,32 @@ const std::unordered_set<std::string> &topDomains()
     return table;
 }
 
+// The link pattern in the parts its scanner takes: a leading "@", a bracketed label with the "("
+// after it, and the address with its trailing punctuation. Plain characters, so that they are
+// there whichever static of another file asks for the pattern first.
+constexpr char kLinkPrefix[] = "(@)?";
+constexpr char kLinkLabel[] = "\\[(.+)\\](\\()";
+constexpr char kLinkLabelClose[] = "\\]\\(";
+// "A-z" takes in the six ASCII characters between "Z" and "a" on purpose: the pattern is the one
+// every client of the network matches with.
+constexpr char kLinkAddress[]
+    = "((?:(https?):\\/\\/)?(?:www\\.)?(?:[-а-яёA-z0-9]+\\.)+([а-яёA-z]{2,18})"
+      "(?:[-А-Яа-яA-Za-z0-9._~:\\/\\?#\\[\\]@!$&'()\\*\\+,;=%]+)?)\\b([,.);\\]!?]*)";
+
 } // namespace
 
 QString linkPattern()
 {
-    // "A-z" takes in the six ASCII characters between "Z" and "a" on purpose: the pattern is the
-    // one every client of the network matches with.
-    return QString::fromUtf8(
-        "(@)?(?:\\[(.+)\\](\\())?((?:(https?):\\/\\/)?(?:www\\.)?(?:[-а-яёA-z0-9]+\\.)+"
-        "([а-яёA-z]{2,18})(?:[-А-Яа-яA-Za-z0-9._~:\\/\\?#\\[\\]@!$&'()\\*\\+,;=%]+)?)\\b"
-        "([,.);\\]!?]*)");
+    return QString::fromUtf8(kLinkPrefix) + QStringLiteral("(?:") + QString::fromUtf8(kLinkLabel)
+        + QStringLiteral(")?") + QString::fromUtf8(kLinkAddress);
 }
 
 const vorlane::LinkScanner &linkScanner()
 {
-    static const vorlane::LinkScanner scanner(linkPattern());
+    static const vorlane::LinkScanner scanner(
+        QString::fromUtf8(kLinkPrefix),
+        {'[', QString::fromUtf8(kLinkLabel), QString::fromUtf8(kLinkLabelClose)},
+        QString::fromUtf8(kLinkAddress));
     return scanner;
 }
 
