@@ -6,19 +6,28 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <re2/re2.h>
+
 #include <unordered_set>
 
 namespace Utils {
 
 namespace {
 
-// Groups: 1 scheme, 2 host with port, 3 top-level domain, 4 port. The look-behind starts a host
-// only after a character that cannot precede one.
-const QRegularExpression &domainPattern()
+// Groups: 1 scheme, 2 host with port, 3 top-level domain, 4 port. A host starts only after a
+// character that cannot precede one; RE2 has no look-behind, so the match takes that character
+// (or the start of the text) first, which leaves the first match where the look-behind put it.
+// On an automaton, so that a long word is not read again from each of its letters, as a
+// backtracking engine reads it when a full stop comes after it.
+const RE2 &domainPattern()
 {
-    static const QRegularExpression pattern(QString::fromUtf8(
-        "(?<![\\w\\$\\-\\_%=\\.])(?:([a-zA-Z]+)://)?((?:[A-Za-zА-ЯЁа-яё0-9\\-\\_]+\\.){1,10}"
-        "([A-Za-zрф\\-\\d]{2,22})(\\:\\d+)?)"));
+    static const RE2 pattern = [] {
+        RE2::Options options;
+        options.set_log_errors(false);
+        return RE2("(?:^|[^\\w$\\-_%=.])(?:([a-zA-Z]+)://)?((?:[A-Za-zА-ЯЁа-яё0-9\\-_]+\\.){1,10}"
+                   "([A-Za-zрф\\-\\d]{2,22})(:\\d+)?)",
+                   options);
+    }();
     return pattern;
 }
 
@@ -76,8 +85,12 @@ QStringList getUrlsFromText(const QString &text)
 
 QString topDomainFromUrl(const QString &text)
 {
-    const QRegularExpressionMatch match = domainPattern().match(text);
-    return match.hasMatch() ? match.captured(3) : QString();
+    const QByteArray utf8 = text.toUtf8();
+    re2::StringPiece topDomain;
+    if (!RE2::PartialMatch(re2::StringPiece(utf8.constData(), size_t(utf8.size())), domainPattern(),
+                           nullptr, nullptr, &topDomain))
+        return {};
+    return QString::fromUtf8(topDomain.data(), qsizetype(topDomain.size()));
 }
 
 bool validTopDomain(const std::string &topDomain)

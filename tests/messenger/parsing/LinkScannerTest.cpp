@@ -120,6 +120,29 @@ private slots:
         QCOMPARE(text.mid(matches.at(1).whole().start, matches.at(1).whole().size), "b.org");
     }
 
+    // The domain pattern on an automaton, with the character before a host taken by the match,
+    // finds the top-level domain the look-behind of the Perl-compatible engine finds.
+    void topDomainSameAsReference()
+    {
+        const QStringList pieces {u"a"_s,          u"bc"_s,    u"org"_s,  u"."_s,    u"."_s,
+                                  u"://"_s,        u"http"_s,  u":8"_s,   u"1"_s,    u"-"_s,
+                                  u"_"_s,          u"$"_s,     u"%"_s,    u"="_s,    u" "_s,
+                                  u"/"_s,          u"рф"_s,    u"сайт"_s, u"ё"_s,    u"Ё"_s,
+                                  u"Я"_s,          u"é"_s,     u"["_s,    u"@"_s,    u"\n"_s,
+                                  u"\U0001F600"_s, u"a.org"_s, u"x.рф"_s, u"www."_s, u"a.b."_s};
+        QRandomGenerator random(7);
+        int found = 0;
+        for (int i = 0; i < kTexts; ++i) {
+            const QString text = randomText(random, pieces, 16);
+            const QString expected = linkreference::referenceTopDomain(text);
+            found += !expected.isNull();
+            const QString topDomain = Utils::topDomainFromUrl(text);
+            QVERIFY2(topDomain == expected && topDomain.isNull() == expected.isNull(),
+                     shown(text).constData());
+        }
+        QVERIFY2(found > kTexts / 4, QByteArray::number(found).constData());
+    }
+
     // The link scanner made from its parts skips the full pattern where no label can close; on
     // long lines of labels, closes and links it finds what the full pattern finds in every window.
     void sameAsFullPatternOnLongLines_data()

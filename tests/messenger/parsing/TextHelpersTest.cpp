@@ -164,6 +164,10 @@ void TextHelpersTest::links_data()
     QTest::newRow("hostile: links and names") << linksAndNames.repeated(pairs) << pairLinks;
     QTest::newRow("hostile: labels that never close")
         << u"[a.com "_s.repeated(150000) << QStringList(150000, u"[a.com"_s);
+    // One candidate past the search window, whose domain check read the rest of it again from
+    // each Cyrillic letter before a full stop.
+    QTest::newRow("hostile: a long word before a full stop")
+        << u"а.бб/"_s + u"бa"_s.repeated(32000) + u". b.org"_s << QStringList {u"b.org"_s};
     const QStringList manyLinks(5000, u"kestrel.com/a"_s);
     QTest::newRow("hostile: many links") << manyLinks.join(u' ') << manyLinks;
     // Past the scanner's search window a link runs to the next white space.
