@@ -83,7 +83,8 @@ bool LinkScanner::search(const QByteArray &text, qsizetype from, qsizetype to, L
     const qsizetype labelsBefore = found ? std::min(to, plain.whole().start + 2) : to;
     const qsizetype open
         = QByteArrayView(text.constData() + from, labelsBefore - from).indexOf(m_labelOpen);
-    if (open >= 0 && labelMayClose(text, from + open + 1, to, reach))
+    // The close comes after the opening character and at least one more of the label.
+    if (open >= 0 && labelMayClose(text, from + open + 2, to, reach))
         return searchWith(*m_pattern, 0, text, from, to, match);
     match = plain;
     return found;

@@ -54,9 +54,10 @@ class LinkScanner
 public:
     static constexpr qsizetype kWindow = 2048;
 
-    // The optional label of a pattern "prefix(?:label)?rest": it begins with the character open
-    // and ends with a match of close, right before the rest. The prefix takes at most one ASCII
-    // character, and no match of close followed by the rest holds white space.
+    // The optional label of a pattern "prefix(?:label)?rest": it begins with the character open,
+    // holds at least one more, and ends with a match of close, right before the rest. The prefix
+    // takes at most one ASCII character, and no match of close followed by the rest holds white
+    // space.
     struct Label
     {
         char open = 0;
