@@ -70,7 +70,8 @@ Row measure(const MarkdownParser &parser, const QString &text, int pairs)
         [&] { return bench::seconds([&] { sink += parser.parse(text, kLinkColor).size(); }); },
         scan);
     row.preview = bench::runPairs(
-        pairs, [&] { return bench::seconds([&] { sink += parser.parseLastMessage(text).size(); }); },
+        pairs,
+        [&] { return bench::seconds([&] { sink += parser.parseLastMessage(text).size(); }); },
         scan);
     if (sink == 0)
         std::printf("(nothing found)\n");
@@ -91,8 +92,7 @@ void printRow(const Row &row)
     const auto cell = [](const bench::Pairs &pairs) {
         std::printf(" %11.2f %8.0f", pairs.oursMedian() * 1000, pairs.ratioMedian());
     };
-    std::printf("  %-8s %9.3f", qPrintable(sizeName(row.size)),
-                row.links.baselineMedian() * 1000);
+    std::printf("  %-8s %9.3f", qPrintable(sizeName(row.size)), row.links.baselineMedian() * 1000);
     cell(row.links);
     cell(row.markdown);
     cell(row.preview);
