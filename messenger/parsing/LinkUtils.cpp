@@ -14,12 +14,21 @@ namespace Utils {
 
 namespace {
 
-// Groups: 1 scheme, 2 host with port, 3 top-level domain, 4 port. A host starts only after a
-// character that cannot precede one; RE2 has no look-behind, so the match takes that character
-// (or the start of the text) first, which leaves the first match where the look-behind put it.
-// On an automaton, so that a long word is not read again from each of its letters, as a
-// backtracking engine reads it when a full stop comes after it.
-const RE2 &domainPattern()
+// The domain pattern. Groups: 1 scheme, 2 host with port, 3 top-level domain, 4 port. The
+// look-behind starts a host only after a character that cannot precede one.
+const QRegularExpression &backtrackingDomainPattern()
+{
+    static const QRegularExpression pattern(QString::fromUtf8(
+        "(?<![\\w\\$\\-\\_%=\\.])(?:([a-zA-Z]+)://)?((?:[A-Za-zА-ЯЁа-яё0-9\\-\\_]+\\.){1,10}"
+        "([A-Za-zрф\\-\\d]{2,22})(\\:\\d+)?)"));
+    return pattern;
+}
+
+// The domain pattern on an automaton, for long texts, where the backtracking engine would read
+// a long word again from each of its letters when a full stop comes after it. RE2 has no
+// look-behind, so the match takes the character before the host (or the start of the text)
+// first, which leaves the first match where the look-behind puts it.
+const RE2 &automatonDomainPattern()
 {
     static const RE2 pattern = [] {
         RE2::Options options;
@@ -30,6 +39,10 @@ const RE2 &domainPattern()
     }();
     return pattern;
 }
+
+// Up to this length the backtracking engine, compiled to machine code, is the quicker of the two
+// (the length of most links), and its worst case stays small.
+constexpr qsizetype kBacktrackingLength = 128;
 
 const std::unordered_set<std::string> &topDomains()
 {
@@ -85,10 +98,14 @@ QStringList getUrlsFromText(const QString &text)
 
 QString topDomainFromUrl(const QString &text)
 {
+    if (text.size() <= kBacktrackingLength) {
+        const QRegularExpressionMatch match = backtrackingDomainPattern().match(text);
+        return match.hasMatch() ? match.captured(3) : QString();
+    }
     const QByteArray utf8 = text.toUtf8();
     re2::StringPiece topDomain;
-    if (!RE2::PartialMatch(re2::StringPiece(utf8.constData(), size_t(utf8.size())), domainPattern(),
-                           nullptr, nullptr, &topDomain))
+    if (!RE2::PartialMatch(re2::StringPiece(utf8.constData(), size_t(utf8.size())),
+                           automatonDomainPattern(), nullptr, nullptr, &topDomain))
         return {};
     return QString::fromUtf8(topDomain.data(), qsizetype(topDomain.size()));
 }

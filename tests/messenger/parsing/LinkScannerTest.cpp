@@ -121,7 +121,8 @@ private slots:
     }
 
     // The domain pattern on an automaton, with the character before a host taken by the match,
-    // finds the top-level domain the look-behind of the Perl-compatible engine finds.
+    // finds the top-level domain the look-behind of the Perl-compatible engine finds. Blanks
+    // before a text make it long enough for the automaton; they hold no host and may precede one.
     void topDomainSameAsReference()
     {
         const QStringList pieces {u"a"_s,          u"bc"_s,    u"org"_s,  u"."_s,    u"."_s,
@@ -133,12 +134,12 @@ private slots:
         QRandomGenerator random(7);
         int found = 0;
         for (int i = 0; i < kTexts; ++i) {
-            const QString text = randomText(random, pieces, 16);
+            const QString text = QString(i % 2 ? 200 : 0, u' ') + randomText(random, pieces, 16);
             const QString expected = linkreference::referenceTopDomain(text);
             found += !expected.isNull();
             const QString topDomain = Utils::topDomainFromUrl(text);
             QVERIFY2(topDomain == expected && topDomain.isNull() == expected.isNull(),
-                     shown(text).constData());
+                     shown(text.trimmed()).constData());
         }
         QVERIFY2(found > kTexts / 4, QByteArray::number(found).constData());
     }
