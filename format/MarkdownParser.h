@@ -17,9 +17,9 @@
 // writes has its quotes escaped (percent-encoded in addresses), so a message can never open a
 // tag or leave an attribute.
 // Only http, https and schemeless addresses with a known top-level domain become links.
-// Every step is linear in the text (the links' pattern runs on an automaton, the other
-// patterns whose backtracking can blow up are matched by hand), so hostile input renders in
-// bounded time.
+// Every step is linear in the text (the links' pattern and their domain check run on an
+// automaton, the other patterns whose backtracking can blow up are matched by hand), so hostile
+// input renders in bounded time.
 //
 // The searched text (highlightedText) is marked literally, without regard to case, where it
 // begins a word, outside links, code and markup; it is never read as a pattern.

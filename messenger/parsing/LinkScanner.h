@@ -43,12 +43,30 @@ struct LinkMatch
 // therefore looks at most kWindow bytes ahead: links up to half a window long are found
 // exactly; a candidate that still reaches the end of a window of its own is reported
 // tooLong and ends at the next white space.
+//
+// Made from its parts (prefix, Label, rest), the scanner also keeps a label that cannot close
+// from costing a window per match: the pattern without its label finds the match, and the full
+// pattern runs only where a label's end followed by the rest of the pattern lies ahead. What was
+// found to lie ahead is remembered from search to search, so a line of "[a.com " is read about
+// once instead of once per match. The matches are the same either way.
 class LinkScanner
 {
 public:
     static constexpr qsizetype kWindow = 2048;
 
+    // The optional label of a pattern "prefix(?:label)?rest": it begins with the character open,
+    // holds at least one more, and ends with a match of close, right before the rest. The prefix
+    // takes at most one ASCII character, and no match of close followed by the rest holds white
+    // space.
+    struct Label
+    {
+        char open = 0;
+        QString pattern; // the whole label, from open to the end of close
+        QString close;
+    };
+
     explicit LinkScanner(const QString &pattern);
+    LinkScanner(const QString &prefix, const Label &label, const QString &rest);
     ~LinkScanner();
 
     bool isValid() const;
@@ -56,11 +74,35 @@ public:
     QList<LinkMatch> matches(const QByteArray &text) const;
 
 private:
+    // No label closes at or after byte `from` in the text up to byte `end` (start -1: nothing
+    // known yet).
+    struct LabelReach
+    {
+        qsizetype from = -1;
+        qsizetype end = -1;
+    };
+
     // The first match on the line of byte `from`, at or after it, or none (start -1).
-    LinkMatch nextOnLine(const QByteArray &text, qsizetype from, qsizetype lineEnd) const;
-    bool search(const QByteArray &text, qsizetype from, qsizetype to, LinkMatch &match) const;
+    LinkMatch nextOnLine(const QByteArray &text, qsizetype from, qsizetype lineEnd,
+                         LabelReach &reach) const;
+    bool search(const QByteArray &text, qsizetype from, qsizetype to, LinkMatch &match,
+                LabelReach &reach) const;
+    // The match of one of the patterns; skippedGroups: the label's groups, which the pattern
+    // without it lacks.
+    bool searchWith(const re2::RE2 &pattern, int skippedGroups, const QByteArray &text,
+                    qsizetype from, qsizetype to, LinkMatch &match) const;
+    // Whether a label's close followed by the rest may begin at or after byte `from`, in the
+    // text up to byte `to`.
+    bool labelMayClose(const QByteArray &text, qsizetype from, qsizetype to,
+                       LabelReach &reach) const;
 
     std::unique_ptr<re2::RE2> m_pattern;
+    // Made from parts only: the pattern without its label, and a label's close with the rest.
+    std::unique_ptr<re2::RE2> m_withoutLabel;
+    std::unique_ptr<re2::RE2> m_labelClose;
+    char m_labelOpen = 0;
+    int m_prefixGroups = 0;
+    int m_labelGroups = 0;
 };
 
 } // namespace vorlane

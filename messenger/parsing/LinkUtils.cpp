@@ -6,21 +6,43 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <re2/re2.h>
+
 #include <unordered_set>
 
 namespace Utils {
 
 namespace {
 
-// Groups: 1 scheme, 2 host with port, 3 top-level domain, 4 port. The look-behind starts a host
-// only after a character that cannot precede one.
-const QRegularExpression &domainPattern()
+// The domain pattern. Groups: 1 scheme, 2 host with port, 3 top-level domain, 4 port. The
+// look-behind starts a host only after a character that cannot precede one.
+const QRegularExpression &backtrackingDomainPattern()
 {
     static const QRegularExpression pattern(QString::fromUtf8(
         "(?<![\\w\\$\\-\\_%=\\.])(?:([a-zA-Z]+)://)?((?:[A-Za-zА-ЯЁа-яё0-9\\-\\_]+\\.){1,10}"
         "([A-Za-zрф\\-\\d]{2,22})(\\:\\d+)?)"));
     return pattern;
 }
+
+// The domain pattern on an automaton, for long texts, where the backtracking engine would read
+// a long word again from each of its letters when a full stop comes after it. RE2 has no
+// look-behind, so the match takes the character before the host (or the start of the text)
+// first, which leaves the first match where the look-behind puts it.
+const RE2 &automatonDomainPattern()
+{
+    static const RE2 pattern = [] {
+        RE2::Options options;
+        options.set_log_errors(false);
+        return RE2("(?:^|[^\\w$\\-_%=.])(?:([a-zA-Z]+)://)?((?:[A-Za-zА-ЯЁа-яё0-9\\-_]+\\.){1,10}"
+                   "([A-Za-zрф\\-\\d]{2,22})(:\\d+)?)",
+                   options);
+    }();
+    return pattern;
+}
+
+// Up to this length the backtracking engine, compiled to machine code, is the quicker of the two
+// (the length of most links), and its worst case stays small.
+constexpr qsizetype kBacktrackingLength = 128;
 
 const std::unordered_set<std::string> &topDomains()
 {
@@ -29,21 +51,32 @@ const std::unordered_set<std::string> &topDomains()
     return table;
 }
 
+// The link pattern in the parts its scanner takes: a leading "@", a bracketed label with the "("
+// after it, and the address with its trailing punctuation. Plain characters, so that they are
+// there whichever static of another file asks for the pattern first.
+constexpr char kLinkPrefix[] = "(@)?";
+constexpr char kLinkLabel[] = "\\[(.+)\\](\\()";
+constexpr char kLinkLabelClose[] = "\\]\\(";
+// "A-z" takes in the six ASCII characters between "Z" and "a" on purpose: the pattern is the one
+// every client of the network matches with.
+constexpr char kLinkAddress[]
+    = "((?:(https?):\\/\\/)?(?:www\\.)?(?:[-а-яёA-z0-9]+\\.)+([а-яёA-z]{2,18})"
+      "(?:[-А-Яа-яA-Za-z0-9._~:\\/\\?#\\[\\]@!$&'()\\*\\+,;=%]+)?)\\b([,.);\\]!?]*)";
+
 } // namespace
 
 QString linkPattern()
 {
-    // "A-z" takes in the six ASCII characters between "Z" and "a" on purpose: the pattern is the
-    // one every client of the network matches with.
-    return QString::fromUtf8(
-        "(@)?(?:\\[(.+)\\](\\())?((?:(https?):\\/\\/)?(?:www\\.)?(?:[-а-яёA-z0-9]+\\.)+"
-        "([а-яёA-z]{2,18})(?:[-А-Яа-яA-Za-z0-9._~:\\/\\?#\\[\\]@!$&'()\\*\\+,;=%]+)?)\\b"
-        "([,.);\\]!?]*)");
+    return QString::fromUtf8(kLinkPrefix) + QStringLiteral("(?:") + QString::fromUtf8(kLinkLabel)
+        + QStringLiteral(")?") + QString::fromUtf8(kLinkAddress);
 }
 
 const vorlane::LinkScanner &linkScanner()
 {
-    static const vorlane::LinkScanner scanner(linkPattern());
+    static const vorlane::LinkScanner scanner(
+        QString::fromUtf8(kLinkPrefix),
+        {'[', QString::fromUtf8(kLinkLabel), QString::fromUtf8(kLinkLabelClose)},
+        QString::fromUtf8(kLinkAddress));
     return scanner;
 }
 
@@ -65,8 +98,16 @@ QStringList getUrlsFromText(const QString &text)
 
 QString topDomainFromUrl(const QString &text)
 {
-    const QRegularExpressionMatch match = domainPattern().match(text);
-    return match.hasMatch() ? match.captured(3) : QString();
+    if (text.size() <= kBacktrackingLength) {
+        const QRegularExpressionMatch match = backtrackingDomainPattern().match(text);
+        return match.hasMatch() ? match.captured(3) : QString();
+    }
+    const QByteArray utf8 = text.toUtf8();
+    re2::StringPiece topDomain;
+    if (!RE2::PartialMatch(re2::StringPiece(utf8.constData(), size_t(utf8.size())),
+                           automatonDomainPattern(), nullptr, nullptr, &topDomain))
+        return {};
+    return QString::fromUtf8(topDomain.data(), qsizetype(topDomain.size()));
 }
 
 bool validTopDomain(const std::string &topDomain)

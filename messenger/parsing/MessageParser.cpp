@@ -10,6 +10,7 @@
 #include "messenger/parsing/LocalIds.h"
 #include "messenger/parsing/MessageClock.h"
 #include "messenger/parsing/MessageRequest.h"
+#include "messenger/parsing/TextLimit.h"
 #include "persistor/ConditionUtil.h"
 #include "persistor/QProtobufPersistObject.h"
 
@@ -52,6 +53,17 @@ dwel::persistor::Condition remoteIdInChat(qint64 remoteId, const QString &groupU
                                           groupUuid.isNull() ? QStringLiteral("") : groupUuid,
                                           ConditionUtil::Equal);
     return ConditionUtil::unionAll({&id, &chat}, ConditionUtil::And);
+}
+
+// A body longer than a message may hold is cut, with its mark, before anything is made of it.
+MessageRequest withBoundedBody(MessageRequest request)
+{
+    const qsizetype length = request.body.size();
+    if (TextLimit::cut(request.body))
+        qCWarning(lcMessageParser) << "parseMessage"
+                                   << "Text of message" << request.messageId << "cut from" << length
+                                   << "to" << request.body.size() << "characters";
+    return request;
 }
 
 } // namespace
@@ -155,7 +167,7 @@ qint64 MessageParser::parsePacket(const Parties &parties, const QByteArray &pack
     }
     const QVariantMap requestMap = requestValue.toObject().toVariantMap();
     logJsonSecure(requestMap, QStringLiteral("IncomingMessage:"), QStringLiteral("parseMessage"));
-    const MessageRequest request = MessageRequest::read(requestMap);
+    const MessageRequest request = withBoundedBody(MessageRequest::read(requestMap));
     if (!request.missedCallSessionId.isEmpty())
         return 0;
 

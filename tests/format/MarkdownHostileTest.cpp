@@ -137,6 +137,47 @@ private slots:
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 
+    // Long lines of links and of labels: one block, the text as sent, and an anchor for every
+    // address of a real domain, each as a short text of the same shape gets.
+    void hostileShapes_data()
+    {
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QStringList>("anchors"); // of one unit
+        QTest::newRow("labelled links without a domain")
+            << QStringLiteral("[http://a.b](http://a.b) ") << QStringList();
+        QTest::newRow("links and names")
+            << QStringLiteral("see https://example.com/x and www.test1.org ")
+            << QStringList {QStringLiteral("https://example.com/x"),
+                            QStringLiteral("www.test1.org")};
+        QTest::newRow("labels that never close")
+            << QStringLiteral("[a.com ") << QStringList {QStringLiteral("[a.com")};
+    }
+
+    void hostileShapes()
+    {
+        QFETCH(QString, unit);
+        QFETCH(QStringList, anchors);
+        const int times = 256 * 1024 / int(unit.size());
+        MarkdownParser parser;
+        const QVariantList blocks = parser.parse(unit.repeated(times), kHostileLinkColor);
+        QCOMPARE(blocks.size(), 1);
+        const QString markup = blocks.first().toMap().value(QStringLiteral("text")).toString();
+        QVERIFY(markupcheck::problemIn(markup).isEmpty());
+        QStringList expected;
+        for (int i = 0; i < times; ++i)
+            expected += anchors;
+        const QStringList written = markupcheck::anchorAddresses(markup);
+        QCOMPARE(written.size(), expected.size());
+        QCOMPARE(written, expected);
+        // Outside its anchors the text is as sent.
+        const QString one = parser.parse(unit, kHostileLinkColor)
+                                .first()
+                                .toMap()
+                                .value(QStringLiteral("text"))
+                                .toString();
+        QCOMPARE(markup, one.repeated(times));
+    }
+
     // Qt reads attribute values as written, without character references: the address it
     // opens is the typed one, its quotes and angle brackets percent-encoded.
     void addressesReachQtAsTyped()

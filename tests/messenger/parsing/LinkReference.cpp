@@ -22,6 +22,15 @@ const QRegularExpression &referencePattern()
 
 } // namespace
 
+QString referenceTopDomain(const QString &text)
+{
+    static const QRegularExpression pattern(QString::fromUtf8(
+        "(?<![\\w\\$\\-\\_%=\\.])(?:([a-zA-Z]+)://)?((?:[A-Za-zА-ЯЁа-яё0-9\\-\\_]+\\.){1,10}"
+        "([A-Za-zрф\\-\\d]{2,22})(\\:\\d+)?)"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    return match.hasMatch() ? match.captured(3) : QString();
+}
+
 QString scannedSpans(const QString &text)
 {
     const QByteArray utf8 = text.toUtf8();
@@ -59,7 +68,7 @@ QStringList referenceLinks(const QString &text)
     QStringList links;
     for (auto it = referencePattern().globalMatch(text); it.hasNext();) {
         const QString candidate = it.next().captured(0);
-        if (Utils::hasValidTopDomain(candidate))
+        if (Utils::validTopDomain(referenceTopDomain(candidate).toLower().toStdString()))
             links.append(candidate);
     }
     return links;

@@ -11,8 +11,12 @@ namespace linkreference {
 QString scannedSpans(const QString &text);
 QString referenceSpans(const QString &text);
 
-// The links the Perl-compatible engine's matches give (as Utils::getUrlsFromText did before the
-// scanner).
+// The links the Perl-compatible engine's matches give, with the top-level domain it finds in
+// each (as Utils::getUrlsFromText did before the scanner).
 QStringList referenceLinks(const QString &text);
+
+// The top-level domain of the first host, by the Perl-compatible engine and the domain pattern's
+// look-behind (as Utils::topDomainFromUrl did before it ran on an automaton).
+QString referenceTopDomain(const QString &text);
 
 } // namespace linkreference

@@ -4,6 +4,8 @@
 #include "ParserFixture.h"
 
 #include "messenger/parsing/AttacmentParser.h"
+#include "messenger/parsing/LinkUtils.h"
+#include "messenger/parsing/TextLimit.h"
 #include "persistor/PersistorDatabase.h"
 #include "persistor/QProtobufPersistObject.h"
 
@@ -16,6 +18,8 @@
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 using vorlane::GetMessageResponse;
@@ -122,6 +126,9 @@ private slots:
     void badItems_data();
     void badItems();
     void logsHoldNoContent();
+    void longTexts_data();
+    void longTexts();
+    void longEdits();
     void messageType_data();
     void messageType();
 };
@@ -1027,6 +1034,100 @@ void MessageParserTest::logsHoldNoContent()
     for (const QString &secret :
          {u"secret plan"_s, u"private-holiday"_s, u"Ann Example"_s, u"a2V5"_s, u"aG1hYw=="_s})
         QVERIFY2(!log.contains(secret), qPrintable(secret));
+}
+
+namespace {
+
+// A text of length characters: a link at its start, one at its end, letters between.
+QString longText(qsizetype length)
+{
+    const QString first = u"see kestrel.com "_s;
+    const QString last = u" heron.org"_s;
+    return first + QString(length - first.size() - last.size(), u'x') + last;
+}
+
+} // namespace
+
+// What a peer sends is kept up to the limit; a longer text is stored cut to it, with the cut
+// mark at its end and the links of what is kept, and the cut is logged without the text.
+void MessageParserTest::longTexts_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("links");
+    const qsizetype limit = vorlane::TextLimit::kMaxLength;
+    const QString mark = vorlane::TextLimit::cutMark();
+    const QString both = u"kestrel.com heron.org"_s;
+    QTest::newRow("just under") << longText(limit - 1) << longText(limit - 1) << both;
+    QTest::newRow("at the limit") << longText(limit) << longText(limit) << both;
+    QTest::newRow("one over") << longText(limit + 1)
+                              << longText(limit + 1).left(limit - mark.size()) + mark
+                              << u"kestrel.com"_s;
+    QTest::newRow("far over") << longText(1024 * 1024)
+                              << longText(1024 * 1024).left(limit - mark.size()) + mark
+                              << u"kestrel.com"_s;
+    // An emoji across the cut goes whole: no half of it is stored.
+    const QString emoji = u"\U0001F600"_s;
+    const QString split = QString(limit - mark.size() - 1, u'a') + emoji + u"tail"_s;
+    QTest::newRow("emoji at the cut")
+        << split << split.left(limit - mark.size() - 1) + mark << QString();
+    const QString hostile = u"[http://a.b](http://a.b) "_s.repeated(limit / 25 + 2);
+    QTest::newRow("labelled links over")
+        << hostile << hostile.left(limit - mark.size()) + mark
+        << Utils::getUrlsFromText(hostile.left(limit - mark.size()) + mark).join(u' ');
+}
+
+void MessageParserTest::longTexts()
+{
+    QFETCH(QString, body);
+    QFETCH(QString, text);
+    QFETCH(QString, links);
+    ParserFixture f;
+    QVERIFY(f.isValid());
+    const auto item = f.sealedItem(textRequest(90, body));
+    LogCapture log;
+    QVERIFY(f.parser->parseMessage(item, false) > 0);
+    const Proto::Message m = f.messages().value(0);
+    QVERIFY(m.text().size() <= vorlane::TextLimit::kMaxLength);
+    QCOMPARE(m.text(), text);
+    QCOMPARE(m.links(), links);
+    const QStringList cuts = log.matching(u"cut from"_s);
+    if (text == body) {
+        QVERIFY(cuts.isEmpty());
+    } else {
+        QCOMPARE(cuts.size(), 1);
+        QVERIFY2(cuts.first().contains(QString::number(body.size())), qPrintable(cuts.first()));
+        QVERIFY(!log.contains(u"xxxx"_s) && !log.contains(u"http://a.b"_s));
+    }
+}
+
+// An edit's text is bounded alike, whether it edits a stored message or waits for it.
+void MessageParserTest::longEdits()
+{
+    ParserFixture f;
+    QVERIFY(f.isValid());
+    const qsizetype limit = vorlane::TextLimit::kMaxLength;
+    const QString cut = longText(limit + 10).left(limit - vorlane::TextLimit::cutMark().size())
+        + vorlane::TextLimit::cutMark();
+    const auto editOf = [&](qint64 id, qint64 editedId) {
+        QJsonObject edit = textRequest(id, longText(limit + 10), u"2024-03-01 10:00:00.000"_s);
+        edit.insert(u"replymessageid"_s, QString::number(editedId));
+        edit.insert(u"systemType"_s, 6);
+        return f.sealedItem(edit);
+    };
+    QVERIFY(f.parser->parseMessage(f.sealedItem(textRequest(70, u"first"_s)), false) > 0);
+    QVERIFY(f.parser->parseMessage(editOf(81, 70), true) > 0);
+    QCOMPARE(f.messages().value(0).text(), cut);
+    QCOMPARE(f.messages().value(0).links(), u"kestrel.com"_s);
+
+    QCOMPARE(f.parser->parseMessage(editOf(82, 71), true), 0);
+    QCOMPARE(f.markers().value(0).editText(), cut);
+    QVERIFY(f.parser->parseMessage(f.sealedItem(textRequest(71, u"second"_s)), false) > 0);
+    const auto messages = f.messages();
+    const auto edited = std::find_if(messages.cbegin(), messages.cend(),
+                                     [](const auto &m) { return m.remoteMessageId() == 71; });
+    QVERIFY(edited != messages.cend());
+    QCOMPARE(edited->text(), cut);
 }
 
 void MessageParserTest::messageType_data()

@@ -151,6 +151,23 @@ void TextHelpersTest::links_data()
             + u"["_s.repeated(50000) << QStringList {u"x.com"_s};
     QTest::newRow("hostile: labels without an address")
         << u"[a]("_s.repeated(25600) + u" b.org"_s << QStringList {u"b.org"_s};
+    // Lines of a million characters that made the search read the rest of the line once per
+    // match, or the rest of a window once per label that never closes.
+    const QString labelled = u"[http://a.b](http://a.b) "_s;
+    QTest::newRow("hostile: labelled links without a domain")
+        << labelled.repeated(1024 * 1024 / labelled.size()) << QStringList();
+    const QString linksAndNames = u"see https://example.com/x and www.test1.org "_s;
+    const int pairs = 1024 * 1024 / int(linksAndNames.size());
+    QStringList pairLinks;
+    for (int i = 0; i < pairs; ++i)
+        pairLinks << u"https://example.com/x"_s << u"www.test1.org"_s;
+    QTest::newRow("hostile: links and names") << linksAndNames.repeated(pairs) << pairLinks;
+    QTest::newRow("hostile: labels that never close")
+        << u"[a.com "_s.repeated(150000) << QStringList(150000, u"[a.com"_s);
+    // One candidate past the search window, whose domain check read the rest of it again from
+    // each Cyrillic letter before a full stop.
+    QTest::newRow("hostile: a long word before a full stop")
+        << u"а.бб/"_s + u"бa"_s.repeated(32000) + u". b.org"_s << QStringList {u"b.org"_s};
     const QStringList manyLinks(5000, u"kestrel.com/a"_s);
     QTest::newRow("hostile: many links") << manyLinks.join(u' ') << manyLinks;
     // Past the scanner's search window a link runs to the next white space.
