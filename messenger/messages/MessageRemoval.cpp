@@ -71,6 +71,7 @@ void MessageManager::removeMessages(const QVariantList &messageIds, bool removeF
             removal.setGroupUuid(message->groupUuid());
             removal.setRemoteMessageId(message->remoteMessageId());
             removal.setRemoveMessageId(message->remoteMessageId());
+            removal.setRemoveMessageAuthor(m_keyHashes->authorOf(message->senderPkHash()));
             removal.setStatus(QStringLiteral("sending"));
             removal.setIncoming(false);
             removal.setSystemType(kRemovalSystemType);

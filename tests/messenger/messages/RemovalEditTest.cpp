@@ -5,6 +5,7 @@
 #include "app/account/Account.h"
 #include "database/DatabaseManager.h"
 #include "messenger/messages/MessageManager.h"
+#include "messenger/parsing/Base64Utils.h"
 #include "messenger/parsing/MessageParser.h"
 #include "persistor/ConditionUtil.h"
 #include "persistor/QProtobufPersistObject.h"
@@ -33,7 +34,7 @@ public:
 
 private slots:
     // For the user only nothing is queued; for everyone one removal per message, addressed to
-    // the other party of each, and stored with the removal.
+    // the other party of each, naming the message's author, and stored with the removal.
     void removeMessages_data()
     {
         QTest::addColumn<bool>("forEveryone");
@@ -43,6 +44,8 @@ private slots:
         QTest::newRow("for everyone, sent") << true << false << QString();
         QTest::newRow("for everyone, received") << true << true << QString();
         QTest::newRow("for everyone, group") << true << false << QStringLiteral("g-1");
+        QTest::newRow("for everyone, a member's in a group")
+            << true << true << QStringLiteral("g-1");
     }
 
     void removeMessages()
@@ -68,6 +71,8 @@ private slots:
             QCOMPARE(row.groupUuid(), group);
             QCOMPARE(row.receiverPkHash(), group.isEmpty() ? m_peer : QString());
             QVERIFY(!row.incoming());
+            QCOMPARE(row.removeMessageAuthor(),
+                     Utils::normalizePkHash(incoming ? m_peer : m_fixture->pkHash()));
         }
     }
 
