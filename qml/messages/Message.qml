@@ -141,7 +141,7 @@ GeneralMessageItem {
     function showOriginalMessage(): void {
         const chatId = root.forwardMessageOriginalChatUuid !== ""
                 ? root.forwardMessageOriginalChatUuid
-                : Messenger.messages.findChatByMessageId(root.forwardOriginalMessageId)
+                : Messenger.messages.findChatOfForwardOriginal(root.messageId)
         if (chatId === "") {
             //% "Original message deleted"
             showSnackbar(qsTrId("ForwardedMessage.ShowOriginal.Error"), undefined, false)

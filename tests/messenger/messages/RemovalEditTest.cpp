@@ -308,6 +308,52 @@ private slots:
         QCOMPARE(messages()->findChatByMessageId(QString::number(id)), QString());
     }
 
+    // Remote ids are each author's clock: another contact's message may hold the same one. The
+    // author tells the chats apart; without it neither is the original's.
+    void findChatOfACollidingId_data()
+    {
+        QTest::addColumn<QString>("author"); // "", "peer", "other" or "own"
+        QTest::addColumn<QString>("chat"); // "", "peer" or "other"
+        QTest::newRow("no author") << QString() << QString();
+        QTest::newRow("the peer's") << QStringLiteral("peer") << QStringLiteral("peer");
+        QTest::newRow("the other contact's") << QStringLiteral("other") << QStringLiteral("other");
+        QTest::newRow("the user wrote none") << QStringLiteral("own") << QString();
+    }
+
+    void findChatOfACollidingId()
+    {
+        QFETCH(QString, author);
+        QFETCH(QString, chat);
+        const QString other = QStringLiteral("AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8=");
+        const auto hashOf = [&](const QString &who) {
+            return who == QLatin1String("peer") ? m_peer
+                : who == QLatin1String("other") ? other
+                : who == QLatin1String("own")   ? m_fixture->pkHash()
+                                                : QString();
+        };
+        const qint64 id = nextId();
+        store(message(id, true, QString()));
+        Proto::Message another = message(id + 2, true, QString());
+        another.setRemoteMessageId(id + 1);
+        another.setSenderPkHash(other);
+        store(another);
+        const QString remoteId = QString::number(id + 1);
+        QCOMPARE(messages()->findChatByMessageId(remoteId, hashOf(author)), hashOf(chat));
+
+        // A copy of it kept in the favourites names its original by the same id; the sender it
+        // was forwarded from wrote it when the copy's source was no forward itself.
+        Proto::Message kept = message(id + 4, false, QString());
+        kept.setReceiverPkHash(m_fixture->pkHash());
+        kept.setForwardMessageId(id + 1);
+        kept.setForwardOriginalMessageId(id + 1);
+        kept.setForwardFingerprint(hashOf(author));
+        store(kept);
+        QCOMPARE(messages()->findChatOfForwardOriginal(QString::number(id + 4)), hashOf(chat));
+        kept.setForwardMessageId(id + 3);
+        store(kept);
+        QCOMPARE(messages()->findChatOfForwardOriginal(QString::number(id + 4)), QString());
+    }
+
 private:
     vorlane::MessageManager *messages() const { return m_fixture->messenger()->messages(); }
     DatabaseManager *db() const { return m_fixture->messenger()->db(); }

@@ -448,6 +448,7 @@ TestHost {
         function test_showOriginalWithoutAChat() {
             Messenger.messages.foundChat = ""
             const item = make({
+                                  "messageId": "13",
                                   "incoming": false,
                                   "senderPkHash": host.own,
                                   "receiverPkHash": host.own,
@@ -458,7 +459,7 @@ TestHost {
             const button = findChild(item, "showOriginalButton")
             verify(button.visible)
             mouseClick(button)
-            compare(Journal.last("messages", "findChatByMessageId").arguments, ["99"])
+            compare(Journal.last("messages", "findChatOfForwardOriginal").arguments, ["13"])
             compare(Journal.last("host", "showSnackbar").arguments, ["Original message deleted", false])
             compare(Journal.count("host", "openChat"), 0)
             compare(Messenger.activeChat, "")
