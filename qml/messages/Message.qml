@@ -225,10 +225,13 @@ GeneralMessageItem {
 
         uuid: root.forwarded ? root.forwardMessageOriginalChatUuid : ""
     }
-    SharedMessageInfo {
+    SharedQuotedMessageInfo {
         id: quoteHold
 
-        messageId: root.replyMessageId
+        replyMessageId: root.replyMessageId
+        groupUuid: root.groupUuid
+        senderPkHash: root.senderPkHash
+        receiverPkHash: root.receiverPkHash
     }
     SharedUserInfo {
         id: quoteAuthorHold
