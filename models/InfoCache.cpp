@@ -14,7 +14,7 @@ namespace {
 
 const QString kUsers = QStringLiteral("users");
 const QString kGroups = QStringLiteral("groups");
-const QString kMessages = QStringLiteral("messages");
+const QString kQuotes = QStringLiteral("quotes");
 
 QString slotOf(const QString &table, const QString &key)
 {
@@ -129,20 +129,25 @@ GroupInfo *InfoCache::holdGroup(const QString &uuid)
     });
 }
 
-MessageInfo *InfoCache::holdMessage(const QString &messageId)
+MessageInfo *InfoCache::holdQuote(const QString &replyMessageId, const QuotedMessage::Reply &reply)
 {
-    if (messageId.toLongLong() == 0)
+    if (replyMessageId.toLongLong() == 0)
         return blank(m_blankMessage);
+    const QString key
+        = QStringList {replyMessageId, reply.groupUuid, Utils::normalizePkHash(reply.senderPkHash),
+                       Utils::normalizePkHash(reply.receiverPkHash)}
+              .join(QLatin1Char('|'));
     // A message object that found nothing, or lost its message, stays with its holders; the key
     // is looked up again.
-    auto *current = static_cast<MessageInfo *>(m_current.value(slotOf(kMessages, messageId)));
+    auto *current = static_cast<MessageInfo *>(m_current.value(slotOf(kQuotes, key)));
     if (current && current->messageId().isEmpty()) {
-        m_current.remove(slotOf(kMessages, messageId));
+        m_current.remove(slotOf(kQuotes, key));
         retire(current);
     }
-    return hold<MessageInfo>(kMessages, messageId, [&] {
+    return hold<MessageInfo>(kQuotes, key, [&] {
         auto *info = new MessageInfo;
-        info->setMessageId(messageId);
+        info->setQuotingReply(reply);
+        info->setMessageId(replyMessageId);
         return info;
     });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/QuotedMessage.h"
+
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -16,14 +18,14 @@ class QQmlEngine;
 class UserInfo;
 
 // Shared Info objects by key, for the items a list makes by the dozen: a person by key hash, a
-// group by uuid, a message by id. The first hold of a key makes the object (with the cache's
-// environment) and every later hold gets the same one, so that a list of a few people's messages
-// reads each person once, not once per message, and each shared object follows its rows for all
-// the items that show it. Nothing may write to a shared object.
+// group by uuid, the message a reply quotes by its id and the reply. The first hold of a key makes
+// the object (with the cache's environment) and every later hold gets the same one, so that a list
+// of a few people's messages reads each person once, not once per message, and each shared object
+// follows its rows for all the items that show it. Nothing may write to a shared object.
 //
 // A holder releases what it holds (the Shared*Info handles do it as their key changes and when
 // they go). An object nobody holds is kept among the last kIdleKept idle ones, so that a list
-// scrolled back finds its people again, and deleted after. An empty key (and, for messages, one
+// scrolled back finds its people again, and deleted after. An empty key (and, for quotes, one
 // that is no id) gives a blank object of its type that is never released. A message object that
 // no longer names a message (its message was not found or was removed) is not handed out again:
 // the next hold looks the key up afresh. When the messenger's database changes (a login), objects
@@ -49,7 +51,9 @@ public:
 
     UserInfo *holdUser(const QString &pkHash);
     GroupInfo *holdGroup(const QString &uuid);
-    MessageInfo *holdMessage(const QString &messageId);
+    // The message that reply quotes by the remote id replyMessageId (MessageInfo's
+    // setQuotingReply).
+    MessageInfo *holdQuote(const QString &replyMessageId, const QuotedMessage::Reply &reply);
     // Once for every hold; null and blank objects are ignored.
     void release(InfoObject *object);
 

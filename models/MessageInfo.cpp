@@ -80,20 +80,35 @@ void MessageInfo::update()
         reset();
         return;
     }
-    auto message = QProtobufPersistObject::cast<Proto::Message>(db()->messages()->loadById(m_key));
-    if (!message)
-        message = first<Proto::Message>(
-            db()->messages()->load(ModelValues::equal("remoteMessageId", m_key), {}, 1));
+    QSharedPointer<Proto::Message> message;
+    if (m_quotingReply) {
+        message = QuotedMessage::find(db(), ModelValues::ownKeyHashes(environment()), m_key,
+                                      *m_quotingReply);
+    } else {
+        message = QProtobufPersistObject::cast<Proto::Message>(db()->messages()->loadById(m_key));
+        if (!message)
+            message = first<Proto::Message>(
+                db()->messages()->load(ModelValues::equal("remoteMessageId", m_key), {}, 1));
+    }
     if (message)
         updateWithMessagePtr(message);
     else
         reset();
 }
 
+void MessageInfo::setQuotingReply(const QuotedMessage::Reply &reply)
+{
+    m_quotingReply = reply;
+    update();
+}
+
 bool MessageInfo::isOwnMessage(const Proto::Message &message) const
 {
     if (m_localId != 0)
         return message.messageId() == m_localId;
+    if (m_quotingReply)
+        return QuotedMessage::mayBe(message, ModelValues::ownKeyHashes(environment()), m_key,
+                                    *m_quotingReply);
     return message.messageId() == m_key || message.remoteMessageId() == m_key;
 }
 

@@ -2,8 +2,11 @@
 
 #include "messenger/messages/MessageManager.h"
 #include "models/InfoObject.h"
+#include "models/QuotedMessage.h"
 
 #include <QDateTime>
+
+#include <optional>
 
 namespace Proto {
 class Message;
@@ -14,7 +17,9 @@ class Message;
 // both); after a match messageId reads the local id, and from then on the object follows that
 // message alone: inserts, updates and removals of its local id (server ids repeat across chats).
 // A key that finds nothing, or a removal, resets the object and clears messageId, which makes it
-// inactive until a key is set again.
+// inactive until a key is set again. An object made for a reply's quote (setQuotingReply, before
+// the key) takes the key as the quoted message's remote id in the reply's chat only
+// (QuotedMessage), never as a local id.
 class MessageInfo : public InfoObject
 {
     Q_OBJECT
@@ -96,6 +101,8 @@ public:
     void update();
     void updateWithMessagePtr(const QSharedPointer<Proto::Message> &message);
     void reset();
+    // The key names the message that reply quotes.
+    void setQuotingReply(const QuotedMessage::Reply &reply);
 
 signals:
     void messageIdChanged();
@@ -133,6 +140,7 @@ private:
 
     QString m_messageId;
     qint64 m_key = 0;
+    std::optional<QuotedMessage::Reply> m_quotingReply;
     // The local id of the message applied last; 0 while none is.
     qint64 m_localId = 0;
     bool m_valid = false;

@@ -204,7 +204,7 @@ void registerAll(const std::shared_ptr<const QmlSingletons> &singletons, bool wi
         [](QQmlEngine *engine, QJSEngine *) -> QObject * { return new InfoCache(engine); });
     qmlRegisterType<SharedUserInfo>(kModule, 1, 0, "SharedUserInfo");
     qmlRegisterType<SharedGroupInfo>(kModule, 1, 0, "SharedGroupInfo");
-    qmlRegisterType<SharedMessageInfo>(kModule, 1, 0, "SharedMessageInfo");
+    qmlRegisterType<SharedQuotedMessageInfo>(kModule, 1, 0, "SharedQuotedMessageInfo");
     registerSingleton("Format", Format::instance());
     qmlRegisterType<LinkOpener>(kModule, 1, 0, "LinkOpener");
     qmlRegisterType<ContactLinkCheck>(kModule, 1, 0, "ContactLinkCheck");

@@ -153,8 +153,14 @@ public:
     Q_INVOKABLE bool clearChat(const QString &pkHash, const QString &groupUuid,
                                bool removeForRemote, bool removeChat = false);
     Q_INVOKABLE void clearGroupMessages(const QString &uuid);
-    // The chat key hash of the message with this remote id; empty when none.
-    Q_INVOKABLE QString findChatByMessageId(const QString &messageId) const;
+    // The chat key hash of the message with this remote id (written by authorPkHash, when not
+    // empty): the peer of an incoming message, the receiver of an own one. Empty when none, or
+    // when the id names messages of several chats.
+    Q_INVOKABLE QString findChatByMessageId(const QString &messageId,
+                                            const QString &authorPkHash = QString()) const;
+    // findChatByMessageId of the original of the forwarded copy with the local id forwardId, by
+    // the original's author as far as the copy tells it.
+    Q_INVOKABLE QString findChatOfForwardOriginal(const QString &forwardId) const;
     // Only the user's own messages are edited; the edit travels as a service message.
     Q_INVOKABLE void editMessage(const QString &messageId, const QString &text);
     AutoRemoveMessagesMonitor *autoRemoveMonitor() const { return m_autoRemove; }

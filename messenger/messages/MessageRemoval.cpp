@@ -7,6 +7,7 @@
 #include "messenger/messages/AttachmentFileRemoval.h"
 #include "messenger/messages/MessageManagerLogging.h"
 #include "messenger/messages/OwnKeyHashes.h"
+#include "messenger/parsing/Base64Utils.h"
 #include "messenger/parsing/MessageParser.h"
 #include "persistor/ConditionUtil.h"
 #include "persistor/QProtobufPersistObject.h"
@@ -71,6 +72,7 @@ void MessageManager::removeMessages(const QVariantList &messageIds, bool removeF
             removal.setGroupUuid(message->groupUuid());
             removal.setRemoteMessageId(message->remoteMessageId());
             removal.setRemoveMessageId(message->remoteMessageId());
+            removal.setRemoveMessageAuthor(m_keyHashes->authorOf(message->senderPkHash()));
             removal.setStatus(QStringLiteral("sending"));
             removal.setIncoming(false);
             removal.setSystemType(kRemovalSystemType);
@@ -200,16 +202,46 @@ void MessageManager::clearGroupMessages(const QString &uuid)
     m_db->wsignalMessages()->remove(columnIs("groupUuid", uuid));
 }
 
-QString MessageManager::findChatByMessageId(const QString &messageId) const
+QString MessageManager::findChatByMessageId(const QString &messageId,
+                                            const QString &authorPkHash) const
 {
     qCDebug(lcMessageManager) << "findChatByMessageId" << messageId;
-    const auto found
-        = m_db->messages()->load(columnIs("remoteMessageId", messageId.toLongLong()), {}, 1);
-    const auto message
-        = found.isEmpty() ? nullptr : QProtobufPersistObject::cast<Proto::Message>(found.first());
-    if (!message)
+    // Remote ids are each author's clock: without the author the id may name messages of
+    // several chats, and then none is the one.
+    QString chat;
+    for (const auto &row :
+         m_db->messages()->load(columnIs("remoteMessageId", messageId.toLongLong()))) {
+        const auto message = QProtobufPersistObject::cast<Proto::Message>(row);
+        if (!message)
+            continue;
+        const QString author = message->senderPkHash();
+        if (!authorPkHash.isEmpty() && !Utils::isSameBase64(author, authorPkHash)
+            && !(m_keyHashes->isMyPkHash(author) && m_keyHashes->isMyPkHash(authorPkHash)))
+            continue;
+        const QString peer = message->incoming() ? author : message->receiverPkHash();
+        if (chat.isEmpty()) {
+            chat = peer;
+        } else if (!Utils::isSameBase64(chat, peer)) {
+            qCDebug(lcMessageManager) << "findChatByMessageId"
+                                      << "The id names messages of several chats";
+            return {};
+        }
+    }
+    return chat;
+}
+
+QString MessageManager::findChatOfForwardOriginal(const QString &forwardId) const
+{
+    const auto forward = QProtobufPersistObject::cast<Proto::Message>(
+        m_db->messages()->loadById(forwardId.toLongLong()));
+    if (!forward || forward->forwardOriginalMessageId() == 0)
         return {};
-    return message->incoming() ? message->senderPkHash() : message->receiverPkHash();
+    // The copy names the original's author with its chat, or else names the sender it was
+    // forwarded from, who wrote the original when that copy was no forward itself.
+    QString author = forward->forwardOriginalFingerprint();
+    if (author.isEmpty() && forward->forwardMessageId() == forward->forwardOriginalMessageId())
+        author = forward->forwardFingerprint();
+    return findChatByMessageId(QString::number(forward->forwardOriginalMessageId()), author);
 }
 
 } // namespace vorlane

@@ -53,4 +53,9 @@ bool OwnKeyHashes::isMyPkHash(const QString &pkHash) const
         || Utils::isSameBase64(pkHash, QString::fromLatin1(syncPkHash(false)));
 }
 
+QString OwnKeyHashes::authorOf(const QString &senderPkHash) const
+{
+    return Utils::normalizePkHash(isMyPkHash(senderPkHash) ? myPkHash(true) : senderPkHash);
+}
+
 } // namespace vorlane

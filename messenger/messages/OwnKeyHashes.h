@@ -30,6 +30,10 @@ public:
 
     bool isSelfPkHash(const QString &pkHash) const;
     bool isMyPkHash(const QString &pkHash) const;
+    // The key hash peers know the author of a message by, in the stored form: for the user's
+    // own messages the identity the desktop acts under, else the sender's; empty when the sender
+    // is no key hash.
+    QString authorOf(const QString &senderPkHash) const;
 
 private:
     CryptoEngine *m_crypto;

@@ -18,6 +18,10 @@
 
 class DatabaseManager;
 
+namespace Proto {
+class GroupMember;
+}
+
 namespace vorlane {
 
 class CryptoEngine;
@@ -119,9 +123,15 @@ public:
     // A removal or clearing applies only inside the chat the item names, and only from a party
     // of it: the one-to-one peer, a member of the group, or the user's own devices. A message is
     // named by its remote id (never by a local one). An edit changes only its sender's own
-    // message; a removal takes its sender's own message, or, from the user's own devices, any
-    // message of the chat, but neither of two authors' messages that hold the id there. A
-    // message not stored yet gets a marker that drops or edits it when it comes.
+    // message. A removal takes at most one message, of an author its sender may remove: the
+    // user's own devices any of the chat, the one-to-one partner its own and the user's, a group
+    // member its own and, with the permission to delete others' messages for all (as the
+    // group's record last stored it), another member's. A removal that names the author
+    // ("replymessageauthor") takes that author's message or, from a sender who may not remove
+    // it, nothing. One that does not (an older build) takes its sender's own message, else one
+    // of another author the sender may remove; from the user's devices any message of the chat.
+    // Without an author it takes neither of two authors' messages that hold the id. A message
+    // not stored yet gets a marker that drops or edits it when it comes.
     QList<QSharedPointer<dwel::persistor::PersistableObject>>
     parseSignalMessage(const GetMessageResponse::Message &item);
     // parseSignalMessage of an item whose envelope openItem opened.
@@ -158,6 +168,9 @@ private:
     // The contact manager's answer, kept for senders found stored during a batch.
     bool isNewContact(const QString &pkHash);
     void noteLastSeen(const QString &pkHash, qint64 time);
+    // The member row of pkHash in the group; null when it is none.
+    QSharedPointer<Proto::GroupMember> groupMember(const QString &groupUuid,
+                                                   const QString &pkHash) const;
     bool isGroupMember(const QString &groupUuid, const QString &pkHash) const;
     // Whether an own-device document comes from one of the account's devices.
     bool isAccountDevice(const Parties &parties) const;
@@ -206,12 +219,19 @@ private:
     // The clearing marker of the chat (the group's when groupUuid is not empty) up to time.
     Proto::SignalMessage clearingMarker(const QString &contact, const QString &groupUuid,
                                         qint64 time) const;
+    // Whether the sender of a removal may remove the messages of author (in the keyHash form)
+    // in the chat the removal names.
+    bool mayRemoveMessagesOf(const Parties &parties, const QString &author) const;
+    // The message with remoteId that author wrote in the chat (with contact, or the group).
+    MarkedMessage authoredMessage(qint64 remoteId, const QString &author, const QString &contact,
+                                  const QString &groupUuid) const;
     void removeMessage(const Parties &parties, const QString &contact, const QJsonObject &request,
                        qint64 time);
-    // The markers of a removal of id whose message is not stored; none when the removal came
-    // before.
-    void storePendingRemoval(const Parties &parties, const QString &contact, qint64 id,
-                             bool fromAccount, qint64 time);
+    // Removes the last of the candidates for the removal of id, unless they are two authors'.
+    void removeNamedMessage(const QList<QSharedPointer<Proto::Message>> &candidates, qint64 id);
+    // The markers of a removal whose message is not stored; none when the removal came before.
+    void storePendingRemoval(const Parties &parties, const QList<MarkedMessage> &messages,
+                             qint64 time);
     void storeGroupChange(const Parties &parties, const QJsonObject &request, qint64 time);
     QList<QSharedPointer<dwel::persistor::PersistableObject>>
     receipts(const Parties &parties, const QJsonObject &request, qint64 time);

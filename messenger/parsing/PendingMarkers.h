@@ -33,10 +33,10 @@ struct MarkedMessage
 //
 // A removal or edit marker names one message by its key (MarkedMessage: remoteMessageId,
 // senderPkHash, receiverPkHash, groupUuid, with removeMessageId or editMessageId holding the
-// remote id too), so that a peer's removal of its message never drops the account's own message
-// of the same id. Markers stored before they were keyed so hold removeMessageId and
-// editMessageId 0 and name the message of their sender, the "from" of its fetched copy,
-// whichever way it went.
+// remote id too), so that a removal drops only the message of the author it names (a peer's own,
+// or one of another author the peer may remove), never another author's of the same id. Markers
+// stored before they were keyed so hold removeMessageId and editMessageId 0 and name the message of
+// their sender, the "from" of its fetched copy, whichever way it went.
 //
 // Key hashes are compared in their stored form on both sides, whichever Base64 alphabet a row or
 // a caller holds; an empty or undecodable hash matches no row. A chat is named by its group uuid,

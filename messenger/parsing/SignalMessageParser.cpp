@@ -4,6 +4,7 @@
 #include "crypto/packet/MessagePacket.h"
 #include "database/DatabaseManager.h"
 #include "messenger/parsing/Base64Utils.h"
+#include "messenger/parsing/GroupPermissions.h"
 #include "messenger/parsing/IncomingContacts.h"
 #include "messenger/parsing/LocalIds.h"
 #include "messenger/parsing/MessageClock.h"
@@ -19,6 +20,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
+
+#include <functional>
 
 Q_DECLARE_LOGGING_CATEGORY(lcMessageParser)
 
@@ -67,14 +70,22 @@ bool isOwnLeave(const QString &sender, const QJsonObject &request)
 
 } // namespace
 
-bool MessageParser::isGroupMember(const QString &groupUuid, const QString &pkHash) const
+QSharedPointer<Proto::GroupMember> MessageParser::groupMember(const QString &groupUuid,
+                                                              const QString &pkHash) const
 {
     const QString member = Utils::normalizePkHash(pkHash);
     if (groupUuid.isEmpty() || member.isEmpty())
-        return false;
-    return m_database->wgroupMembers()->loadCount(
-               signalAnd(signalEqual("groupUuid", groupUuid), signalEqual("contactPkHash", member)))
-        > 0;
+        return {};
+    const auto rows = m_database->wgroupMembers()->load(
+        signalAnd(signalEqual("groupUuid", groupUuid), signalEqual("contactPkHash", member)), {},
+        1);
+    return rows.isEmpty() ? nullptr
+                          : QProtobufPersistObject::cast<Proto::GroupMember>(rows.first());
+}
+
+bool MessageParser::isGroupMember(const QString &groupUuid, const QString &pkHash) const
+{
+    return !groupMember(groupUuid, pkHash).isNull();
 }
 
 bool MessageParser::isInChat(const QString &sender, const QString &receiver,
@@ -267,6 +278,26 @@ MarkedMessage MessageParser::markedMessage(qint64 remoteId, const QString &sende
             groupUuid};
 }
 
+bool MessageParser::mayRemoveMessagesOf(const Parties &parties, const QString &author) const
+{
+    if (parties.outgoing || isMyPkHash(parties.from) || author == parties.from)
+        return true;
+    // The partner of a one-to-one chat removes the user's messages too; a group member another
+    // member's only with the permission the group's record gave it.
+    if (parties.groupUuid.isEmpty())
+        return isMyPkHash(author);
+    const auto member = groupMember(parties.groupUuid, parties.from);
+    return member
+        && (member->permissions() & GroupPermissions::PermissionDeleteOthersMessageForAll) != 0;
+}
+
+MarkedMessage MessageParser::authoredMessage(qint64 remoteId, const QString &author,
+                                             const QString &contact, const QString &groupUuid) const
+{
+    const QString own = QString::fromLatin1(m_crypto->pkHash());
+    return markedMessage(remoteId, author, isMyPkHash(author) ? contact : own, groupUuid);
+}
+
 void MessageParser::removeMessage(const Parties &parties, const QString &contact,
                                   const QJsonObject &request, qint64 time)
 {
@@ -276,20 +307,74 @@ void MessageParser::removeMessage(const Parties &parties, const QString &contact
                                    << "Removal names no message";
         return;
     }
-    // The user's own devices may remove any message of the chat, anyone else only its own.
     const bool fromAccount = parties.outgoing || isMyPkHash(parties.from);
-    QList<QSharedPointer<Proto::Message>> named;
-    for (const auto &message : chatMessagesByRemoteId(id, parties.groupUuid, contact))
-        if (fromAccount || keyHash(message->senderPkHash()) == parties.from)
-            named.append(message);
-    if (named.isEmpty()) {
-        storePendingRemoval(parties, contact, id, fromAccount, time);
+    const auto rows = chatMessagesByRemoteId(id, parties.groupUuid, contact);
+    const auto byAuthor = [&](const std::function<bool(const QString &)> &takes) {
+        QList<QSharedPointer<Proto::Message>> taken;
+        for (const auto &message : rows)
+            if (takes(keyHash(message->senderPkHash())))
+                taken.append(message);
+        return taken;
+    };
+    const QJsonValue named = request.value(QStringLiteral("replymessageauthor"));
+    if (!named.isUndefined()) {
+        const QString author = keyHash(named.toString());
+        if (author.isEmpty()) {
+            qCWarning(lcMessageParser) << "parseSignalMessage"
+                                       << "Removal names an author that is no key hash:" << id;
+            return;
+        }
+        if (!mayRemoveMessagesOf(parties, author)) {
+            qCWarning(lcMessageParser) << "parseSignalMessage"
+                                       << "Removal of a message its sender may not remove "
+                                          "refused:"
+                                       << id;
+            return;
+        }
+        const auto authored = byAuthor([&](const QString &hash) { return hash == author; });
+        if (authored.isEmpty())
+            storePendingRemoval(parties, {authoredMessage(id, author, contact, parties.groupUuid)},
+                                time);
+        else
+            removeNamedMessage(authored, id);
         return;
     }
-    // Ids are each author's clock: two authors' messages may hold the same one, and the
-    // removal does not say whose it names.
-    const QString author = keyHash(named.last()->senderPkHash());
-    for (const auto &message : std::as_const(named)) {
+    // A removal of an older build names no author. The user's own devices may have removed any
+    // message of the chat; anyone else removed its own, or else one it may remove of another.
+    QList<QSharedPointer<Proto::Message>> candidates = rows;
+    if (!fromAccount) {
+        candidates = byAuthor([&](const QString &hash) { return hash == parties.from; });
+        if (candidates.isEmpty())
+            candidates
+                = byAuthor([&](const QString &hash) { return mayRemoveMessagesOf(parties, hash); });
+    }
+    if (!candidates.isEmpty()) {
+        removeNamedMessage(candidates, id);
+        return;
+    }
+    // The message may come later. A peer's removal names the peer's message; the user's
+    // devices may have removed the user's message or the other party's.
+    QList<MarkedMessage> pending;
+    if (!fromAccount) {
+        pending.append(markedMessage(id, parties.sender, parties.receiver, parties.groupUuid));
+    } else if (!parties.groupUuid.isEmpty()) {
+        pending.append({id, {}, {}, parties.groupUuid});
+    } else {
+        const QString own = QString::fromLatin1(m_crypto->pkHash());
+        pending.append(markedMessage(id, own, contact, {}));
+        if (!isMyPkHash(contact))
+            pending.append(markedMessage(id, contact, own, {}));
+    }
+    storePendingRemoval(parties, pending, time);
+}
+
+void MessageParser::removeNamedMessage(const QList<QSharedPointer<Proto::Message>> &candidates,
+                                       qint64 id)
+{
+    // Ids are each author's clock: two authors' messages may hold the same one, and a removal
+    // that does not say whose it names takes neither.
+    const QString author = keyHash(candidates.last()->senderPkHash());
+    for (const auto &message : candidates) {
         if (keyHash(message->senderPkHash()) != author) {
             qCWarning(lcMessageParser)
                 << "parseSignalMessage"
@@ -297,7 +382,7 @@ void MessageParser::removeMessage(const Parties &parties, const QString &contact
             return;
         }
     }
-    if (!removeStoredMessages({named.last()})) {
+    if (!removeStoredMessages({candidates.last()})) {
         qCWarning(lcMessageParser) << "parseSignalMessage"
                                    << "Removal of message failed:" << id;
         return;
@@ -306,34 +391,22 @@ void MessageParser::removeMessage(const Parties &parties, const QString &contact
                              << "Removed message:" << id;
 }
 
-void MessageParser::storePendingRemoval(const Parties &parties, const QString &contact, qint64 id,
-                                        bool fromAccount, qint64 time)
+void MessageParser::storePendingRemoval(const Parties &parties,
+                                        const QList<MarkedMessage> &messages, qint64 time)
 {
-    // The message may come later; its markers drop it then. A peer's names the peer's message;
-    // the user's devices may have removed the user's message or the other party's.
-    QList<MarkedMessage> messages;
-    if (!fromAccount) {
-        messages.append(markedMessage(id, parties.sender, parties.receiver, parties.groupUuid));
-    } else if (!parties.groupUuid.isEmpty()) {
-        messages.append({id, {}, {}, parties.groupUuid});
-    } else {
-        const QString own = QString::fromLatin1(m_crypto->pkHash());
-        messages.append(markedMessage(id, own, contact, {}));
-        if (!isMyPkHash(contact))
-            messages.append(markedMessage(id, contact, own, {}));
-    }
-    // One set of markers, whatever number of times the removal comes.
-    for (const MarkedMessage &message : std::as_const(messages)) {
+    // Their markers drop the messages when they come; one set, whatever number of times the
+    // removal comes.
+    for (const MarkedMessage &message : messages) {
         if (!m_markers.find(PendingMarkers::Removal, message, parties.from).isEmpty()) {
             qCDebug(lcMessageParser) << "parseSignalMessage"
-                                     << "Removed message marked already:" << id;
+                                     << "Removed message marked already:" << message.remoteId;
             return;
         }
     }
-    for (const MarkedMessage &message : std::as_const(messages))
+    for (const MarkedMessage &message : messages)
         m_markers.store(markerNaming(PendingMarkers::Removal, message, time));
     qCDebug(lcMessageParser) << "parseSignalMessage"
-                             << "Store removed message:" << id;
+                             << "Store removed message:" << messages.value(0).remoteId;
 }
 
 bool MessageParser::markRemoved(const QList<QSharedPointer<Proto::Message>> &messages)

@@ -56,6 +56,9 @@ QJsonObject request(const Proto::SignalMessage &row, qint64 now)
         kind = {{QStringLiteral("requestType"), QStringLiteral("message")},
                 {QStringLiteral("systemType"), Removal},
                 {QStringLiteral("replymessageid"), QString::number(row.removeMessageId())}};
+        // Ids are each author's clock: the author tells whose message the id names.
+        if (!row.removeMessageAuthor().isEmpty())
+            kind.insert(QStringLiteral("replymessageauthor"), row.removeMessageAuthor());
     } else if (type == Edit) {
         kind = {{QStringLiteral("requestType"), QStringLiteral("message")},
                 {QStringLiteral("systemType"), Edit},

@@ -26,7 +26,9 @@ bool isOwnDeviceType(int systemType);
 
 // The request object of a peer or group row. A receipt acknowledges one id, stamped with now
 // (ms since the epoch); a receipt with no id to acknowledge carries no "requestType" and no
-// "messageids", so a reader takes nothing from it.
+// "messageids", so a reader takes nothing from it. A removal names the removed message's author
+// ("replymessageauthor", the key hash in its stored form) when the row holds one; readers of
+// older builds ignore the key.
 QJsonObject request(const Proto::SignalMessage &row, qint64 now);
 // The body of an own-device row; empty for a type no writer makes. The ids a body names (the
 // answer, the notice, the call) are the row's remote id: the row's own id is a key of this

@@ -141,7 +141,7 @@ GeneralMessageItem {
     function showOriginalMessage(): void {
         const chatId = root.forwardMessageOriginalChatUuid !== ""
                 ? root.forwardMessageOriginalChatUuid
-                : Messenger.messages.findChatByMessageId(root.forwardOriginalMessageId)
+                : Messenger.messages.findChatOfForwardOriginal(root.messageId)
         if (chatId === "") {
             //% "Original message deleted"
             showSnackbar(qsTrId("ForwardedMessage.ShowOriginal.Error"), undefined, false)
@@ -225,10 +225,13 @@ GeneralMessageItem {
 
         uuid: root.forwarded ? root.forwardMessageOriginalChatUuid : ""
     }
-    SharedMessageInfo {
+    SharedQuotedMessageInfo {
         id: quoteHold
 
-        messageId: root.replyMessageId
+        replyMessageId: root.replyMessageId
+        groupUuid: root.groupUuid
+        senderPkHash: root.senderPkHash
+        receiverPkHash: root.receiverPkHash
     }
     SharedUserInfo {
         id: quoteAuthorHold

@@ -99,15 +99,15 @@ private slots:
         QFETCH(QString, messageKey);
         InfoTestEnvironment env;
         InfoCache cache(&env, &env);
-        MessageInfo *message = cache.holdMessage(messageKey);
+        MessageInfo *message = cache.holdQuote(messageKey, {});
         QVERIFY(message);
         QVERIFY(!message->valid());
-        QCOMPARE(cache.holdMessage(QString()), message);
+        QCOMPARE(cache.holdQuote(QString(), {}), message);
         QVERIFY(!cache.holdUser(QString())->valid());
         QVERIFY(!cache.holdGroup(QString())->valid());
         cache.release(message);
         cache.release(message);
-        QCOMPARE(cache.holdMessage(messageKey), message);
+        QCOMPARE(cache.holdQuote(messageKey, {}), message);
         QCOMPARE(cache.objectCount(), 0);
         QVERIFY(env.requestedProfiles.isEmpty());
     }
@@ -151,12 +151,15 @@ private slots:
                                               ModelTestDatabase::kOwnKeyHash, QStringLiteral("q"));
         QVERIFY(env.store(DatabaseManager::PersistorMessages, records<Proto::Message>({quoted})));
         InfoCache cache(&env, &env);
-        QPointer<MessageInfo> first = cache.holdMessage(QStringLiteral("5"));
+        // The user's reply to it, naming it by its remote id.
+        const QuotedMessage::Reply reply {QString(), ModelTestDatabase::kOwnKeyHash, keyHash(1)};
+        const QString remoteId = QString::number(quoted.remoteMessageId());
+        QPointer<MessageInfo> first = cache.holdQuote(remoteId, reply);
         QVERIFY(first->valid());
         QVERIFY(env.remove(DatabaseManager::PersistorMessages, records<Proto::Message>({quoted})));
         QVERIFY(!first->valid());
         QVERIFY(env.store(DatabaseManager::PersistorMessages, records<Proto::Message>({quoted})));
-        MessageInfo *second = cache.holdMessage(QStringLiteral("5"));
+        MessageInfo *second = cache.holdQuote(remoteId, reply);
         QVERIFY(second != first);
         QVERIFY(second->valid());
         QCOMPARE(second->text(), QStringLiteral("q"));

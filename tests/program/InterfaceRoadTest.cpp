@@ -38,6 +38,7 @@ const QString kHello = QStringLiteral("hello");
 const QString kReply = QStringLiteral("hi there");
 const QString kEdited = QStringLiteral("hello, edited");
 const QString kThird = QStringLiteral("a third message, soon gone");
+const QString kFourth = QStringLiteral("a fourth message, gone by the partner");
 const QString kGroupName = QStringLiteral("Road group");
 const QString kGroupText = QStringLiteral("hello, group");
 const QString kCaption = QStringLiteral("a picture from the road");
@@ -550,6 +551,24 @@ QList<Step> steps(const QString &language)
                                     [](RoadInstance &a, Road &) { return notStored(a, kThird); }),
                               check(kB, QStringLiteral("the message is deleted at B"),
                                     [](RoadInstance &b, Road &) { return notStored(b, kThird); })},
+         {kA, kB},
+         {}},
+        // "Delete for all" of the partner's message reaches the partner, its author.
+        {QStringLiteral("14-delete-partners-for-all"),
+         send(kA, kFourth)
+             + QList<Action> {shown(kB, kFourth),
+                              messageMenu(kB, kFourth, QStringLiteral("deleteItem")),
+                              waitFor(kB, QStringLiteral("checkBoxRemoveForAll"),
+                                      QStringLiteral("checked"), true),
+                              click(kB, QStringLiteral("deleteMessageConfirmButton")),
+                              gone(kB, QStringLiteral("messageText"),
+                                   QStringLiteral("chatMessagesArea"), kFourth),
+                              gone(kA, QStringLiteral("messageText"),
+                                   QStringLiteral("chatMessagesArea"), kFourth),
+                              check(kB, QStringLiteral("the message is deleted at B"),
+                                    [](RoadInstance &b, Road &) { return notStored(b, kFourth); }),
+                              check(kA, QStringLiteral("the message is deleted at A"),
+                                    [](RoadInstance &a, Road &) { return notStored(a, kFourth); })},
          {kA, kB},
          {}},
         {QStringLiteral("14a-attach-picture"),

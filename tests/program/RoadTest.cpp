@@ -235,7 +235,8 @@ private slots:
 
     // Statuses travel back as service messages: each of 20 messages reaches "delivered" at A
     // once B stored it and "read" once B marked it read; A's edit and removal reach B, and a
-    // removal of A's message id sent by a third account changes nothing at B.
+    // removal of A's message id sent by a third account, naming A as its author or not, changes
+    // nothing at B.
     void statuses()
     {
         constexpr int count = 20;
@@ -288,13 +289,16 @@ private slots:
                                  kDeliveryTimeoutMs),
                  qPrintable(b.run().log().right(6000)));
 
-        // The forged removal goes first; A's own removal after it shows that B has read it.
+        // The forged removals go first; A's own removal after them shows that B has read them.
         const QString forged = sent[2].value(QStringLiteral("remoteMessageId")).toString();
-        QVERIFY(c.command({{QStringLiteral("cmd"), QStringLiteral("remove")},
-                           {QStringLiteral("to"), b.pkHash()},
-                           {QStringLiteral("remoteId"), forged}})
-                    .value(QStringLiteral("ok"))
-                    .toBool());
+        for (const QString &author : {QString(), a.pkHash()}) {
+            QJsonObject removal {{QStringLiteral("cmd"), QStringLiteral("remove")},
+                                 {QStringLiteral("to"), b.pkHash()},
+                                 {QStringLiteral("remoteId"), forged}};
+            if (!author.isEmpty())
+                removal.insert(QStringLiteral("author"), author);
+            QVERIFY(c.command(removal).value(QStringLiteral("ok")).toBool());
+        }
         const auto allSent = [](const Instance &instance) {
             const QJsonArray rows
                 = instance.command({{QStringLiteral("cmd"), QStringLiteral("signals")}})

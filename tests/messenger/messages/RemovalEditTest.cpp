@@ -5,6 +5,7 @@
 #include "app/account/Account.h"
 #include "database/DatabaseManager.h"
 #include "messenger/messages/MessageManager.h"
+#include "messenger/parsing/Base64Utils.h"
 #include "messenger/parsing/MessageParser.h"
 #include "persistor/ConditionUtil.h"
 #include "persistor/QProtobufPersistObject.h"
@@ -33,7 +34,7 @@ public:
 
 private slots:
     // For the user only nothing is queued; for everyone one removal per message, addressed to
-    // the other party of each, and stored with the removal.
+    // the other party of each, naming the message's author, and stored with the removal.
     void removeMessages_data()
     {
         QTest::addColumn<bool>("forEveryone");
@@ -43,6 +44,8 @@ private slots:
         QTest::newRow("for everyone, sent") << true << false << QString();
         QTest::newRow("for everyone, received") << true << true << QString();
         QTest::newRow("for everyone, group") << true << false << QStringLiteral("g-1");
+        QTest::newRow("for everyone, a member's in a group")
+            << true << true << QStringLiteral("g-1");
     }
 
     void removeMessages()
@@ -68,6 +71,8 @@ private slots:
             QCOMPARE(row.groupUuid(), group);
             QCOMPARE(row.receiverPkHash(), group.isEmpty() ? m_peer : QString());
             QVERIFY(!row.incoming());
+            QCOMPARE(row.removeMessageAuthor(),
+                     Utils::normalizePkHash(incoming ? m_peer : m_fixture->pkHash()));
         }
     }
 
@@ -301,6 +306,52 @@ private slots:
         QCOMPARE(messages()->findChatByMessageId(QString::number(id + 1)), m_peer);
         // A local id is not a remote one.
         QCOMPARE(messages()->findChatByMessageId(QString::number(id)), QString());
+    }
+
+    // Remote ids are each author's clock: another contact's message may hold the same one. The
+    // author tells the chats apart; without it neither is the original's.
+    void findChatOfACollidingId_data()
+    {
+        QTest::addColumn<QString>("author"); // "", "peer", "other" or "own"
+        QTest::addColumn<QString>("chat"); // "", "peer" or "other"
+        QTest::newRow("no author") << QString() << QString();
+        QTest::newRow("the peer's") << QStringLiteral("peer") << QStringLiteral("peer");
+        QTest::newRow("the other contact's") << QStringLiteral("other") << QStringLiteral("other");
+        QTest::newRow("the user wrote none") << QStringLiteral("own") << QString();
+    }
+
+    void findChatOfACollidingId()
+    {
+        QFETCH(QString, author);
+        QFETCH(QString, chat);
+        const QString other = QStringLiteral("AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8=");
+        const auto hashOf = [&](const QString &who) {
+            return who == QLatin1String("peer") ? m_peer
+                : who == QLatin1String("other") ? other
+                : who == QLatin1String("own")   ? m_fixture->pkHash()
+                                                : QString();
+        };
+        const qint64 id = nextId();
+        store(message(id, true, QString()));
+        Proto::Message another = message(id + 2, true, QString());
+        another.setRemoteMessageId(id + 1);
+        another.setSenderPkHash(other);
+        store(another);
+        const QString remoteId = QString::number(id + 1);
+        QCOMPARE(messages()->findChatByMessageId(remoteId, hashOf(author)), hashOf(chat));
+
+        // A copy of it kept in the favourites names its original by the same id; the sender it
+        // was forwarded from wrote it when the copy's source was no forward itself.
+        Proto::Message kept = message(id + 4, false, QString());
+        kept.setReceiverPkHash(m_fixture->pkHash());
+        kept.setForwardMessageId(id + 1);
+        kept.setForwardOriginalMessageId(id + 1);
+        kept.setForwardFingerprint(hashOf(author));
+        store(kept);
+        QCOMPARE(messages()->findChatOfForwardOriginal(QString::number(id + 4)), hashOf(chat));
+        kept.setForwardMessageId(id + 3);
+        store(kept);
+        QCOMPARE(messages()->findChatOfForwardOriginal(QString::number(id + 4)), QString());
     }
 
 private:

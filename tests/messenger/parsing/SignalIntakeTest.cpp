@@ -5,6 +5,7 @@
 
 #include "ParserFixture.h"
 
+#include "messenger/parsing/GroupPermissions.h"
 #include "messenger/parsing/MessageTime.h"
 #include "persistor/QProtobufPersistObject.h"
 
@@ -627,43 +628,101 @@ private slots:
 
     // The rows of the report of a removal that took the user's messages, one-to-one and in a
     // group: the partner's 777 (local 1001), the user's 777 (local 777), the partner's 5555
-    // (local 888) and the user's 1500 (local 1500). A removal names a message by its author's id
-    // and reaches only what its sender may remove: its own message, and from the user's own
-    // devices any message of the chat, but not one whose id two authors' messages hold. A
-    // message not stored yet gets a marker, and its sender's copy coming later is dropped.
+    // (local 888) and the user's 1500 (local 1500). A removal takes at most one message, of an
+    // author its sender may remove: the partner its own and, one-to-one, the user's; a group
+    // member another's only with the permission to delete others' messages for all; the
+    // user's own devices any. A removal naming the author takes that author's message; one of
+    // an older build takes its sender's own first. Each removal leaves a marker per message
+    // removed, or for the message not stored yet, whose copy coming later is dropped.
     void removalNamesOneMessage_data()
     {
         QTest::addColumn<bool>("group");
         QTest::addColumn<QString>("remover"); // as itemFrom takes it
+        QTest::addColumn<bool>("permitted"); // the partner may delete others' group messages
+        QTest::addColumn<QString>("author"); // "" (not named), or as hashOf takes it
         QTest::addColumn<qint64>("target");
         QTest::addColumn<QList<qint64>>("removed"); // local ids
-        QTest::addColumn<bool>("laterDropped"); // the remover's message with the target id
+        QTest::addColumn<int>("markers"); // removal markers afterwards
+        QTest::addColumn<QString>("arriving"); // whose message with the target id comes later
+        QTest::addColumn<bool>("dropped"); // and is dropped
 
+        using Ids = QList<qint64>;
         for (const bool group : {false, true}) {
-            const QString peer = group ? u"member"_s : u"peer"_s;
-            const auto row = [&](const char *what) -> QTestData & {
-                return QTest::addRow("%s: %s", group ? "group" : "one-to-one", what) << group;
-            };
-            row("the partner removes its 777")
-                << peer << qint64(777) << QList<qint64> {1001} << true;
-            row("the partner removes its 888, not stored yet")
-                << peer << qint64(888) << QList<qint64> {} << true;
-            row("the partner removes its 5555")
-                << peer << qint64(5555) << QList<qint64> {888} << true;
-            row("the partner names the user's 1500")
-                << peer << qint64(1500) << QList<qint64> {} << true;
-            // What comes later after the user's devices' removals: markerNamesOneMessage.
-            row("the user's device removes the user's 1500")
-                << u"own"_s << qint64(1500) << QList<qint64> {1500} << false;
-            row("the user's device removes the partner's 5555")
-                << u"own"_s << qint64(5555) << QList<qint64> {888} << false;
-            row("the user's device names 777, which both hold")
-                << u"own"_s << qint64(777) << QList<qint64> {} << false;
-            row("the user's device names 888, a local id only")
-                << u"own"_s << qint64(888) << QList<qint64> {} << false;
-            row("someone else names the partner's 777")
-                << (group ? u"othermember"_s : u"stranger"_s) << qint64(777) << QList<qint64> {}
-                << true;
+            const QString partner = group ? u"member"_s : u"peer"_s;
+            for (const bool permitted : {false, true}) {
+                // One-to-one the permission means nothing: one pass.
+                if (!group && permitted)
+                    continue;
+                const auto row = [&](const char *what) -> QTestData & {
+                    return QTest::addRow("%s: %s",
+                                         group ? (permitted ? "group, permitted" : "group")
+                                               : "one-to-one",
+                                         what)
+                        << group;
+                };
+                const auto byPartner = [&](const char *what) -> QTestData & {
+                    return row(what) << partner << permitted;
+                };
+                const auto byOwnDevice = [&](const char *what) -> QTestData & {
+                    return row(what) << u"own"_s << permitted;
+                };
+                const bool mayTakeUsers = !group || permitted;
+                const Ids users1500 = mayTakeUsers ? Ids {1500} : Ids {};
+                const Ids users777 = mayTakeUsers ? Ids {777} : Ids {};
+
+                // An older build's removal names no author.
+                byPartner("the partner removes its 777")
+                    << QString() << qint64(777) << Ids {1001} << 1 << partner << true;
+                byPartner("the partner removes its 888, not stored yet")
+                    << QString() << qint64(888) << Ids {} << 1 << partner << true;
+                byPartner("the partner removes its 5555")
+                    << QString() << qint64(5555) << Ids {888} << 1 << partner << true;
+                // Without a message of its own under the id, one of the user's it may remove.
+                byPartner("the partner names the user's 1500")
+                    << QString() << qint64(1500) << users1500 << 1 << partner << !mayTakeUsers;
+                byOwnDevice("the user's device removes the user's 1500")
+                    << QString() << qint64(1500) << Ids {1500} << 1 << QString() << false;
+                byOwnDevice("the user's device removes the partner's 5555")
+                    << QString() << qint64(5555) << Ids {888} << 1 << QString() << false;
+                byOwnDevice("the user's device names 777, which both hold")
+                    << QString() << qint64(777) << Ids {} << 0 << QString() << false;
+                byOwnDevice("the user's device names 888, a local id only")
+                    << QString() << qint64(888) << Ids {} << (group ? 1 : 2) << partner << true;
+                row("someone else names the partner's 777")
+                    << (group ? u"othermember"_s : u"stranger"_s) << permitted << QString()
+                    << qint64(777) << Ids {} << 1 << (group ? u"othermember"_s : u"stranger"_s)
+                    << true;
+
+                // This build names the author.
+                byPartner("the partner names its 777")
+                    << u"peer"_s << qint64(777) << Ids {1001} << 1 << partner << true;
+                byPartner("the partner names the user's 777")
+                    << u"own"_s << qint64(777) << users777 << (mayTakeUsers ? 1 : 0)
+                    << (mayTakeUsers ? u"own"_s : QString()) << mayTakeUsers;
+                // Written on another of the user's devices, its copy not here yet.
+                byPartner("the partner names the user's 888, not stored yet")
+                    << u"own"_s << qint64(888) << Ids {} << (mayTakeUsers ? 1 : 0) << u"own"_s
+                    << mayTakeUsers;
+                byOwnDevice("the user's device names the partner's 777")
+                    << u"peer"_s << qint64(777) << Ids {1001} << 1 << QString() << false;
+                byOwnDevice("the user's device names the user's 777")
+                    << u"own"_s << qint64(777) << Ids {777} << 1 << QString() << false;
+                byOwnDevice("the user's device names the partner's 888, not stored yet")
+                    << u"peer"_s << qint64(888) << Ids {} << 1 << partner << true;
+                if (group) {
+                    byPartner("the partner names another member's 3333, not stored yet")
+                        << u"othermember"_s << qint64(3333) << Ids {} << (permitted ? 1 : 0)
+                        << u"othermember"_s << permitted;
+                    byPartner("the partner names another member's 3333; its own comes")
+                        << u"othermember"_s << qint64(3333) << Ids {} << (permitted ? 1 : 0)
+                        << partner << false;
+                } else {
+                    byPartner("the partner names a stranger's 777")
+                        << u"stranger"_s << qint64(777) << Ids {} << 0 << QString() << false;
+                    byPartner("the partner names an author that is no key hash")
+                        << u"garbage"_s << qint64(777) << Ids {} << 0 << QString() << false;
+                }
+            }
         }
     }
 
@@ -671,12 +730,18 @@ private slots:
     {
         QFETCH(bool, group);
         QFETCH(QString, remover);
+        QFETCH(bool, permitted);
+        QFETCH(QString, author);
         QFETCH(qint64, target);
         QFETCH(QList<qint64>, removed);
-        QFETCH(bool, laterDropped);
+        QFETCH(int, markers);
+        QFETCH(QString, arriving);
+        QFETCH(bool, dropped);
         ParserFixture f;
         QVERIFY(f.isValid());
-        storeMembers(f);
+        storeMembers(f,
+                     permitted ? vorlane::GroupPermissions::PermissionDeleteOthersMessageForAll
+                               : vorlane::GroupPermissions::PermissionNotSet);
         const QString peer = f.hashes().peer;
         const QString own = f.hashes().own;
         const QString chat = group ? kGroup : QString();
@@ -692,18 +757,26 @@ private slots:
         stored(888, 5555, false);
         stored(1500, 1500, true);
 
-        const auto removal
-            = itemFrom(f, remover, changeRequest(7, target, u"2023-11-14 22:13:00.000"_s), group);
-        QVERIFY(f.parser->parseSignalMessage(removal).isEmpty());
+        QJsonObject request = changeRequest(7, target, u"2023-11-14 22:13:00.000"_s);
+        if (!author.isEmpty())
+            request.insert(u"replymessageauthor"_s,
+                           author == u"garbage"_s ? u"not a hash"_s : hashOf(f, author));
+        QVERIFY(f.parser->parseSignalMessage(itemFrom(f, remover, request, group)).isEmpty());
         const QList<Proto::Message> after = f.messages();
         for (const qint64 id : {1001, 777, 888, 1500})
             QVERIFY2((byId(after, id) == nullptr) == removed.contains(id),
                      qPrintable(QString::number(id)));
+        int removals = 0;
+        for (const Proto::SignalMessage &marker : f.markers())
+            removals += marker.status() == u"delete"_s ? 1 : 0;
+        QCOMPARE(removals, markers);
 
-        // The remover's message with that id, coming now for the first time or again.
-        const auto later = itemFrom(f, remover, textRequest(target, u"later"_s), group);
-        if (remover != u"own"_s)
-            QCOMPARE(f.parser->parseMessage(later, false) == 0, laterDropped);
+        if (arriving.isEmpty())
+            return;
+        // That author's message with the id, coming now for the first time or again.
+        const auto later = itemFrom(f, arriving, textRequest(target, u"later"_s), group);
+        QCOMPARE(f.parser->parseMessage(later, false) == 0, dropped);
+        QCOMPARE(f.messages().size(), after.size() + (dropped ? 0 : 1));
     }
 
     // A marker of a message not stored yet names one message: that of the remover or editor,
@@ -769,8 +842,8 @@ private slots:
     }
 
 private:
-    // The partner and kMember, members of kGroup.
-    static void storeMembers(ParserFixture &f)
+    // The partner, with partnerPermissions, and kMember, members of kGroup.
+    static void storeMembers(ParserFixture &f, int partnerPermissions = 0)
     {
         qint64 memberId = 1;
         for (const QString &member : {f.hashes().peer, kMember}) {
@@ -778,8 +851,18 @@ private:
             m.setGroupMemberId(memberId++);
             m.setGroupUuid(kGroup);
             m.setContactPkHash(ParserFixture::stored(member));
+            m.setPermissions(member == f.hashes().peer ? partnerPermissions : 0);
             persistRecord(f.db->wgroupMembers(), m);
         }
+    }
+
+    // "own", "peer", "othermember" or "stranger" as a key hash.
+    static QString hashOf(ParserFixture &f, const QString &who)
+    {
+        return who == u"own"_s        ? f.hashes().own
+            : who == u"peer"_s        ? f.hashes().peer
+            : who == u"othermember"_s ? kMember
+                                      : kIntakeStranger;
     }
 
     // A one-to-one message from the partner, one from another contact, and a group message by

@@ -68,6 +68,9 @@ private slots:
         QTest::newRow("edit") << edit << "edit";
         auto removal = row(7);
         removal.setRemoveMessageId(1700000000004);
+        // A row queued by an earlier version holds no author.
+        QTest::newRow("removal queued without an author") << removal << "removal without an author";
+        removal.setRemoveMessageAuthor(u"AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8="_s);
         QTest::newRow("removal") << removal << "removal";
         QTest::newRow("clear") << row(8) << "clear";
         QTest::newRow("delete") << row(120) << "delete";

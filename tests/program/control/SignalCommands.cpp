@@ -4,6 +4,7 @@
 #include "database/DatabaseManager.h"
 #include "messenger/Messenger.h"
 #include "messenger/messages/MessageManager.h"
+#include "messenger/messages/OwnKeyHashes.h"
 #include "persistor/QProtobufPersistObject.h"
 
 #include "proto/message.qpb.h"
@@ -79,7 +80,8 @@ QHash<QString, ControlServer::Command> signalCommands(vorlane::Messenger *messen
              row.setGroupUuid(message->groupUuid());
              return answer(queue(messenger, row, message, false));
          }},
-        // {"id": local id} of a stored message, or {"to": key hash, "remoteId"}: any id to anyone.
+        // {"id": local id} of a stored message, or {"to": key hash, "remoteId", "author"}: any id
+        // to anyone, naming any author (none when "author" is absent).
         {QStringLiteral("remove"),
          [messenger](const QJsonObject &args) {
              Proto::SignalMessage row;
@@ -89,11 +91,14 @@ QHash<QString, ControlServer::Command> signalCommands(vorlane::Messenger *messen
                  row.setReceiverPkHash(args.value(QStringLiteral("to")).toString());
                  row.setRemoveMessageId(
                      args.value(QStringLiteral("remoteId")).toString().toLongLong());
+                 row.setRemoveMessageAuthor(args.value(QStringLiteral("author")).toString());
              } else {
                  message = messageOf(messenger, args);
                  if (!message)
                      return answer(false, "no message with that id");
                  row.setRemoveMessageId(message->remoteMessageId());
+                 row.setRemoveMessageAuthor(
+                     messenger->messages()->keyHashes().authorOf(message->senderPkHash()));
                  row.setReceiverPkHash(message->incoming() ? message->senderPkHash()
                                                            : message->receiverPkHash());
                  row.setGroupUuid(message->groupUuid());

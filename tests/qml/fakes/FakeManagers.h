@@ -270,7 +270,7 @@ private:
     bool m_saveResult = true;
 };
 
-// findChatByMessageId() answers foundChat; clearChat() answers clearChatResult.
+// findChatOfForwardOriginal() answers foundChat; clearChat() answers clearChatResult.
 class FakeMessages : public FakeObject
 {
     Q_OBJECT
@@ -326,9 +326,9 @@ public:
     {
         return vorlane::MessageManager::stringToStatus(status);
     }
-    Q_INVOKABLE QString findChatByMessageId(const QString &messageId) const
+    Q_INVOKABLE QString findChatOfForwardOriginal(const QString &forwardId) const
     {
-        journal("findChatByMessageId", {messageId});
+        journal("findChatOfForwardOriginal", {forwardId});
         return m_foundChat;
     }
     Q_INVOKABLE void sendSyncLogs(const QString &message) { journal("sendSyncLogs", {message}); }

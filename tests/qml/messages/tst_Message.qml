@@ -231,7 +231,7 @@ TestHost {
                                      "expiration": -1
                                  }), Records.error)
             const item = make({
-                                  "replyMessageId": "3"
+                                  "replyMessageId": "1003"
                               })
             const quote = findChild(item, "replyQuote")
             tryVerify(() => quote.visible)
@@ -255,7 +255,7 @@ TestHost {
                                      "expiration": -1
                                  }), Records.error)
             const item = make({
-                                  "replyMessageId": "4"
+                                  "replyMessageId": "1004"
                               })
             const quote = findChild(item, "replyQuote")
             tryVerify(() => quote.visible)
@@ -282,13 +282,15 @@ TestHost {
                                      "expiration": -1
                                  }), Records.error)
             const item = make({
-                                  "replyMessageId": "5"
+                                  "replyMessageId": "1005"
                               })
             const quote = findChild(item, "replyQuote")
             tryVerify(() => quote.visible)
             const name = findChild(quote, "replyQuoteName")
             const body = findChild(quote, "replyQuoteText")
-            compare(quote.width, Math.ceil(Math.max(name.implicitWidth, body.implicitWidth) + 16))
+            // The quote is found as the item completes: the bubble's layout places it at its next
+            // polish.
+            tryCompare(quote, "width", Math.ceil(Math.max(name.implicitWidth, body.implicitWidth) + 16))
             const bar = findChild(quote, "replyQuoteBar")
             compare(bar.x, 0)
             compare(bar.width, 2)
@@ -448,6 +450,7 @@ TestHost {
         function test_showOriginalWithoutAChat() {
             Messenger.messages.foundChat = ""
             const item = make({
+                                  "messageId": "13",
                                   "incoming": false,
                                   "senderPkHash": host.own,
                                   "receiverPkHash": host.own,
@@ -458,7 +461,7 @@ TestHost {
             const button = findChild(item, "showOriginalButton")
             verify(button.visible)
             mouseClick(button)
-            compare(Journal.last("messages", "findChatByMessageId").arguments, ["99"])
+            compare(Journal.last("messages", "findChatOfForwardOriginal").arguments, ["13"])
             compare(Journal.last("host", "showSnackbar").arguments, ["Original message deleted", false])
             compare(Journal.count("host", "openChat"), 0)
             compare(Messenger.activeChat, "")
@@ -500,12 +503,14 @@ TestHost {
         // collection leaves them to the items that hold them.
         function test_sharedInfoOutlivesCollection() {
             storeAnn("Ann")
+            // Lee's message in a group, and two of Ann's replies to it there.
             verify(Records.store("messages", {
                                      "messageId": 6,
                                      "remoteMessageId": 1006,
                                      "time": 1000,
                                      "senderPkHash": host.lee,
-                                     "receiverPkHash": host.own,
+                                     "receiverPkHash": "",
+                                     "groupUuid": host.group,
                                      "text": "asked",
                                      "messageType": "text",
                                      "status": "read",
@@ -513,11 +518,15 @@ TestHost {
                                      "expiration": -1
                                  }), Records.error)
             const first = make({
-                                   "replyMessageId": "6"
+                                   "groupUuid": host.group,
+                                   "receiverPkHash": "",
+                                   "replyMessageId": "1006"
                                })
             const second = make({
                                     "messageId": "8",
-                                    "replyMessageId": "6"
+                                    "groupUuid": host.group,
+                                    "receiverPkHash": "",
+                                    "replyMessageId": "1006"
                                 })
             compare(first.userInfo, second.userInfo)
             compare(first.quotedMessage, second.quotedMessage)
