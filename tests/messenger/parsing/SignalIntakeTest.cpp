@@ -401,6 +401,8 @@ private slots:
             ? f.sealedItem(request, f.hashes().own, kGroup, true, {}, u"group"_s)
             : itemFrom(f, sender, request, true);
         QVERIFY(f.parser->parseSignalMessage(item).isEmpty());
+        // Every start fetches the item again.
+        QVERIFY(f.parser->parseSignalMessage(item).isEmpty());
         QList<Proto::Message> notices;
         for (const Proto::Message &m : f.messages())
             if (m.systemType() == 9)
@@ -411,9 +413,9 @@ private slots:
             QCOMPARE(notices.first().text(), action);
             QCOMPARE(notices.first().senderPkHash(), hashOf(actor));
             QVERIFY(notices.first().messageId() < f.clock.now + 1000);
-            QVERIFY2(log.messages(QtCriticalMsg, u"cryptoengine"_s).isEmpty()
-                         && !log.contains(u"Can't unpack message"_s),
-                     qPrintable(log.lines().join(u'\n')));
+            for (const LogCapture::Entry &entry : log.entries())
+                QVERIFY2(entry.type == QtDebugMsg || entry.type == QtInfoMsg,
+                         qPrintable(entry.category + u' ' + entry.message));
         } else {
             QVERIFY(log.contains(u"Group change notice from a non-member refused"_s));
         }
