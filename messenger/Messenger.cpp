@@ -383,8 +383,8 @@ bool Messenger::compareBase64(const QString &a, const QString &b) const
 bool Messenger::isSelfPkHash(const QString &pkHash) const
 {
     if (pkHash.isEmpty()) {
-        qCWarning(lcMessenger) << "isSelfPkHash"
-                               << "empty pkHash";
+        qCDebug(lcMessenger) << "isSelfPkHash"
+                             << "empty pkHash";
         return false;
     }
     return m_messages && m_messages->keyHashes().isSelfPkHash(pkHash);
@@ -393,8 +393,8 @@ bool Messenger::isSelfPkHash(const QString &pkHash) const
 bool Messenger::isMyPkHash(const QString &pkHash) const
 {
     if (pkHash.isEmpty()) {
-        qCWarning(lcMessenger) << "isMyPkHash"
-                               << "empty pkHash";
+        qCDebug(lcMessenger) << "isMyPkHash"
+                             << "empty pkHash";
         return false;
     }
     return m_messages && m_messages->keyHashes().isMyPkHash(pkHash);

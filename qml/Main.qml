@@ -1012,7 +1012,6 @@ QQC.ApplicationWindow {
                 id: stackLayout
 
                 function changeCurrentIndex(newIndex: int): void {
-                    console.info("changeCurrentIndex:", newIndex)
                     stackLayout.currentIndex = newIndex
                     switch (newIndex) {
                     case 0:

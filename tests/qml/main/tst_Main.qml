@@ -432,7 +432,6 @@ TestCase {
         ignoreWarning("Replacing open profile with open support chat operation")
         compare(window.changeView("ContactPage.qml", {"peer": userPeer(urlSafe)}), null)
         compare(pages(), ["placeholderPage", "chatPage"], "the support chat on top is shown again")
-        ignoreWarning(/Missing public info/)
         const profile = window.changeView("ContactPage.qml", {"peer": userPeer("someone")})
         compare(profile.objectName, "contactPage")
         compare(Messenger.activeChat, "", "a profile over the chat is no open chat")
@@ -478,7 +477,6 @@ TestCase {
         tryCompare(pane(), "busy", false)
         compare(pages(), ["placeholderPage"])
         mouseClick(item("contactsButton"))
-        ignoreWarning(/Missing public info/)
         window.changeView("ContactPage.qml", {"peer": userPeer("someone")})
         tryCompare(pane(), "busy", false)
         pane().currentItem.back()
@@ -523,9 +521,6 @@ TestCase {
         Messenger.contacts.linkCard = data.card
         Messenger.contacts.linkIsMine = data.mine ?? false
         Messenger.contacts.linkIsNew = !(data.known ?? false)
-        // The warning and the page read a profile nobody stored.
-        if (data.popup || data.page)
-            ignoreWarning(/Missing public info/)
         window.addContact("vorlane://link")
         const dialog = item("dialogLoader").item
         if (data.error) {
@@ -660,8 +655,6 @@ TestCase {
 
     function test_cleanChat(data) {
         const window = createWindow()
-        if (data.group)
-            ignoreWarning(/update Empty group member objects/)
         window.showCleanChatDialog(data.pkHash ?? "", data.group ?? "", data.checkbox)
         const dialog = item("dialogLoader").item
         const box = findChild(dialog.contentItem, "cleanChatForEveryone")
