@@ -203,8 +203,7 @@ void Messenger::connectManagers()
             m_friendRequestNotifications.data(),
             &FriendRequestNotificationManager::createAndSendNotification);
     connect(m_sync, &SyncManager::syncRemoved, m_loadingManager, &LoadingManager::abortTasks);
-    connect(m_files, &FileManager::showInFolder, new FileRevealer(this),
-            &FileRevealer::showInFolder);
+    m_files->setFileRevealer(new FileRevealer(this));
     connect(m_sync, &SyncManager::syncCompleted, this, &Messenger::onSyncCompleted);
     connect(m_sync, &SyncManager::syncRemoved, this, &Messenger::onSyncRemoved);
     connect(m_sync, &SyncManager::favoritesChatWanted, m_chats, &ChatManager::createFavorites);

@@ -727,6 +727,28 @@ QQC.ApplicationWindow {
         }
     }
 
+    // After a save the file manager shows the copy; when none can, or no copy was made, the
+    // person is told where the file went (or was to go).
+    Connections {
+        target: Messenger.files
+
+        function onSavedFileNotShown(path) {
+            //% "File saved"
+            const title = qsTrId("FileSaving.Saved.Title")
+            //% "No file manager could be opened to show it. It is saved here:"
+            const text = qsTrId("FileSaving.NotShown.Message")
+            // The path on a line of its own, isolated left to right as paths read.
+            showErrorDialog(text + "\n\u2066" + path + "\u2069", title)
+        }
+        function onSaveFailed(attachmentId, folder) {
+            //% "File not saved"
+            const title = qsTrId("FileSaving.Failed.Title")
+            //% "It could not be written to this folder:"
+            const text = qsTrId("FileSaving.Failed.Message")
+            showErrorDialog(text + "\n\u2066" + folder + "\u2069", title)
+        }
+    }
+
     Connections {
         target: Messenger.contacts
 

@@ -631,6 +631,49 @@ TestCase {
         tryVerify(() => !dialog.visible)
     }
 
+    // After a save the person learns where the copy went when no file manager shows it, and when
+    // no copy could be made; the dialog closes with the keyboard.
+    function test_saveFeedback_data() {
+        return [{
+                "tag": "saved, not shown",
+                "outcome": "notShown",
+                "path": "/home/ann/Downloads/report (1).pdf",
+                "title": "File saved",
+                "message": "No file manager could be opened to show it. It is saved here:\n\u2066/home/ann/Downloads/report (1).pdf\u2069"
+            }, {
+                "tag": "not saved",
+                "outcome": "failed",
+                "path": "/home/ann/Downloads",
+                "title": "File not saved",
+                "message": "It could not be written to this folder:\n\u2066/home/ann/Downloads\u2069"
+            }, {
+                "tag": "shown by the file manager",
+                "outcome": "",
+                "path": "/home/ann/Downloads/report.pdf"
+            }]
+    }
+
+    function test_saveFeedback(data) {
+        const window = createWindow()
+        Messenger.files.saveOutcome = data.outcome
+        Messenger.files.savedPath = data.path
+        // As the document item, the message menu or the media viewer ask it.
+        Messenger.files.saveFile("70")
+        Messenger.files.saveOutcome = ""
+        const dialog = item("dialogLoader").item
+        if (!data.title) {
+            verify(!dialog || !dialog.visible, "the file manager's window is the answer")
+            return
+        }
+        compare(dialog.objectName, "errorDialog")
+        compare(dialog.title, data.title)
+        compare(dialog.message, data.message)
+        activate()
+        tryVerify(() => dialog.opened)
+        keyClick(Qt.Key_Return)
+        tryVerify(() => !dialog.visible)
+    }
+
     function test_cleanChat_data() {
         return [{
                 "tag": "one-to-one, for both",

@@ -93,4 +93,31 @@ TestCase {
         }
         action.execute()
     }
+
+    // What a save says when no file manager shows the copy: the title, the whole path (a long
+    // one wraps, kept left to right in Arabic) and the button, within the window.
+    function test_saveFeedback() {
+        Messenger.net.ready = true
+        Messenger.net.api.wsConnected = true
+        for (const language of ["en", "ar"]) {
+            for (const theme of ["dark", "light"]) {
+                Rig.setLanguage(language)
+                Theme.changeTheme(theme)
+                Messenger.files.saveOutcome = "notShown"
+                Messenger.files.savedPath = "/home/ann/Downloads/Quarterly report, final version (2).pdf"
+                Messenger.files.saveFile("70")
+                Messenger.files.saveOutcome = ""
+                const dialog = item("dialogLoader").item
+                tryVerify(() => dialog.opened)
+                waitForRendering(testCase.window.contentItem)
+                const shot = "save-not-shown-" + language + "-" + theme
+                const path = Rig.saveScreenshot(testCase.window, "MainScreens", shot)
+                verify(path !== "", shot)
+                const faults = LayoutCheck.check(testCase.window)
+                verify(faults.length === 0, path + ":\n" + faults.join("\n"))
+                dialog.close()
+                tryVerify(() => !dialog.visible)
+            }
+        }
+    }
 }
