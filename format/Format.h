@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <QUrl>
 
 #include <functional>
 
@@ -87,6 +89,13 @@ public:
     // text with the characters that markup reads ("<", ">", "&", quotes) escaped, for a
     // document that adds markup of its own around a user's text.
     Q_INVOKABLE QString htmlEscaped(const QString &text) const;
+    // The file pickers' name filters for pictures and videos: "Photos and videos (*.jpg ...)",
+    // the suffixes sent as pictures and videos in both letter cases (the program's own dialog
+    // matches them as written), then any file.
+    Q_INVOKABLE QStringList mediaNameFilters() const;
+    // Where a file picker starts: the user's pictures folder for pictures and videos when it
+    // exists, else the home folder.
+    Q_INVOKABLE QUrl pickerFolder(bool media) const;
 
     // The same with the current moment given, for callers and tests that fix the clock.
     static QString dateToOnlineAt(const QDateTime &dateTime, const QDateTime &now);

@@ -660,6 +660,25 @@ QQC.ApplicationWindow {
     //% "Vorlane"
     title: Utils.fill("%1%2", [qsTrId("MainWindow.Title"), appWindow.profileName])
     color: Theme.surfaceBgColor
+    // What the stock controls draw with (the program's own file dialog, a selection's
+    // highlight): the theme's colours, not a light palette over the dark window.
+    palette.window: Theme.surfaceBgAlertsColor
+    palette.windowText: Theme.textPrimaryColor
+    palette.base: Theme.surfaceLowerColor
+    palette.alternateBase: Theme.surfaceUpperColor
+    palette.text: Theme.textPrimaryColor
+    palette.button: Theme.stockButtonColor
+    palette.buttonText: Theme.stockButtonTextColor
+    palette.brightText: Theme.textAlwaysWhiteColor
+    palette.highlight: Theme.surfaceAccentColor
+    palette.highlightedText: Theme.textPrimaryOnAccentColor
+    palette.placeholderText: Theme.textSecondaryColor
+    palette.light: Theme.surfaceLowerColor
+    palette.midlight: Theme.surfaceUpperColor
+    palette.mid: Theme.surfaceStrokeColor
+    palette.dark: Theme.surfaceStrokeColor
+    palette.shadow: Theme.surfaceDimmer1Color
+    palette.link: Theme.textAccentColor
     flags: appWindow.forceActive ? (Qt.Window | Qt.WindowStaysOnTopHint | Qt.WindowTitleHint
                                     | Qt.WindowMinMaxButtonsHint | Qt.WindowCloseButtonHint)
                                  : Qt.Window

@@ -1,6 +1,7 @@
 #include "messenger/messages/AttachmentPreview.h"
 
 #include "attachments/media/VideoProcessor.h"
+#include "messenger/parsing/MediaFileNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,15 +45,9 @@ AttachmentPreview::AttachmentType AttachmentPreview::typeOfName(const QString &f
     if (dot < 0)
         return Document;
     const QString suffix = fileName.mid(dot + 1).toLower();
-    static const QStringList images {QStringLiteral("jpg"), QStringLiteral("jpeg"),
-                                     QStringLiteral("png"), QStringLiteral("gif"),
-                                     QStringLiteral("heic")};
-    static const QStringList videos {QStringLiteral("3gp"),  QStringLiteral("mp4"),
-                                     QStringLiteral("webm"), QStringLiteral("ts"),
-                                     QStringLiteral("mkv"),  QStringLiteral("mov")};
-    if (images.contains(suffix))
+    if (MediaFileNames::pictureSuffixes().contains(suffix))
         return Image;
-    if (videos.contains(suffix))
+    if (MediaFileNames::videoSuffixes().contains(suffix))
         return Video;
     return Document;
 }

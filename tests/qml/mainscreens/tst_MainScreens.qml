@@ -20,6 +20,21 @@ TestCase {
         return findChild(testCase.window.contentItem, name)
     }
 
+    // The first item under root (breadth first) whose type name starts with type, and as wide
+    // as width when that is given: Qt's own dialog names few of its items.
+    function findByType(root: var, type: string, width = -1): var {
+        const queue = [root]
+        while (queue.length > 0) {
+            const it = queue.shift()
+            const name = String(it)
+            if (name.startsWith(type) && (width < 0 || it.width === width))
+                return it
+            for (let i = 0; i < it.children.length; ++i)
+                queue.push(it.children[i])
+        }
+        return null
+    }
+
     function initTestCase() {
         Rig.reset()
         Messenger.sync.status = SyncManager.Completed
@@ -92,6 +107,58 @@ TestCase {
             }
         }
         action.execute()
+    }
+
+    // The gallery's file dialog over the window (the program's own, as no platform theme gives
+    // one here): pictures and videos by default, from the user's pictures folder, in the
+    // window's theme; any file on request.
+    function test_galleryDialog() {
+        const made = Rig.runPython("import os\n"
+                                   + "folder = os.path.join(os.path.expanduser('~'), 'Pictures')\n"
+                                   + "os.makedirs(folder, exist_ok=True)\n"
+                                   + "for name in ('beach.png', 'Harbour.JPG', 'clip.mp4', 'notes.txt'):\n"
+                                   + "    open(os.path.join(folder, name), 'wb').write(b'x')\n"
+                                   + "print(folder, end='')\n", "")
+        verify(made.endsWith("/Pictures"), made)
+        const component = Qt.createComponent("qrc:/dwel/vorlane/chats/AttachmentFileDialog.qml")
+        verify(component.status === Component.Ready, component.errorString())
+        const dialog = component.createObject(testCase.window.contentItem,
+                                              {"parentWindow": testCase.window})
+        for (const language of ["en", "ar"]) {
+            for (const theme of ["dark", "light"]) {
+                Rig.setLanguage(language)
+                Theme.changeTheme(theme)
+                dialog.openFor(true)
+                tryVerify(() => findChild(testCase.window.contentItem.parent, "fileDialogListView"), 5000, "dialog visible " + dialog.visible)
+                const list = findChild(testCase.window.contentItem.parent, "fileDialogListView")
+                tryCompare(list, "count", 3)
+                compare(dialog.currentFolder, Format.pickerFolder(true))
+                compare(String(dialog.currentFolder), "file://" + made)
+                compare(dialog.selectedNameFilter.index, 0)
+                tryVerify(() => Qt.colorEqual(list.palette.base, Theme.surfaceLowerColor))
+                tryVerify(() => Qt.colorEqual(list.palette.text, Theme.textPrimaryColor))
+                // The folder's path bar lies on a white of Qt's own in every palette: its
+                // names are in the buttons' text colour, which stays dark to be read there.
+                const bar = testCase.findByType(list.parent, "FolderBreadcrumbBar")
+                verify(bar)
+                verify(Qt.colorEqual(bar.background.color, "white"), String(bar.background.color))
+                verify(Rig.contrast(bar.palette.buttonText, bar.background.color) >= 4.5)
+                waitForRendering(testCase.window.contentItem)
+                const shot = "gallery-dialog-" + language + "-" + theme
+                const path = Rig.saveScreenshot(testCase.window, "MainScreens", shot)
+                verify(path !== "", shot)
+                dialog.reject()
+                tryVerify(() => !dialog.visible)
+            }
+        }
+        // Files: every file, from the home folder.
+        dialog.openFor(false)
+        tryVerify(() => findChild(testCase.window.contentItem.parent, "fileDialogListView"), 5000, "dialog visible " + dialog.visible)
+        const list = findChild(testCase.window.contentItem.parent, "fileDialogListView")
+        compare(String(dialog.currentFolder), Format.pickerFolder(false).toString())
+        tryCompare(list, "count", 1) // the Pictures folder
+        dialog.reject()
+        dialog.destroy()
     }
 
     // What a save says when no file manager shows the copy: the title, the whole path (a long
