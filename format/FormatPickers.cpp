@@ -8,8 +8,8 @@
 QStringList Format::mediaNameFilters() const
 {
     QStringList globs;
-    for (const QStringList *suffixes : {&vorlane::MediaFileNames::pictureSuffixes(),
-                                        &vorlane::MediaFileNames::videoSuffixes()}) {
+    for (const QStringList *suffixes :
+         {&vorlane::MediaFileNames::pictureSuffixes(), &vorlane::MediaFileNames::videoSuffixes()}) {
         for (const QString &suffix : *suffixes)
             globs << QStringLiteral("*.") + suffix << QStringLiteral("*.") + suffix.toUpper();
     }

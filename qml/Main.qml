@@ -667,8 +667,8 @@ QQC.ApplicationWindow {
     palette.base: Theme.surfaceLowerColor
     palette.alternateBase: Theme.surfaceUpperColor
     palette.text: Theme.textPrimaryColor
-    palette.button: Theme.stockButtonColor
-    palette.buttonText: Theme.stockButtonTextColor
+    palette.button: Theme.surfaceUpperColor
+    palette.buttonText: Theme.textPrimaryColor
     palette.brightText: Theme.textAlwaysWhiteColor
     palette.highlight: Theme.surfaceAccentColor
     palette.highlightedText: Theme.textPrimaryOnAccentColor

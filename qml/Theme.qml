@@ -76,10 +76,6 @@ QtObject {
     property color surfaceActionStatusHoverColor
     property color surfaceActionStatusPressedColor
     property color surfaceActionStatusDisableColor
-    // The buttons of Qt's own file dialog, whose folder path is drawn in their text colour on a
-    // white of its own and parted by marks in their colour: light, with dark text, in both.
-    property color stockButtonColor
-    property color stockButtonTextColor
     property color illustrationAccentColor
     property color illustrationAccentStrokeColor
     property color illustrationBgColor
@@ -157,8 +153,6 @@ QtObject {
         ["surfaceActionStatusHoverColor", "#FF252527", "#FFEFEFF4"],
         ["surfaceActionStatusPressedColor", "#FF19191A", "#FFDEDEE7"],
         ["surfaceActionStatusDisableColor", "#FF1C202F", "#FFE0E4F7"],
-        ["stockButtonColor", "#FFAEAEB2", "#FFE3E3E8"],
-        ["stockButtonTextColor", "#FF000000", "#FF000000"],
         ["illustrationAccentColor", "#FF4870FF", "#FF4870FF"],
         ["illustrationAccentStrokeColor", "#FF4870FF", "#FF4870FF"],
         ["illustrationBgColor", "#FF0F0F10", "#FFF2F2F6"],

@@ -69,9 +69,9 @@ QString documentLoaded(RoadInstance &instance, bool incoming)
                 if (message[QStringLiteral("messageType")].toString() != QLatin1String("document")
                     || message[QStringLiteral("incoming")].toBool() != incoming)
                     continue;
-                attachment = instance.command({{QStringLiteral("cmd"), QStringLiteral("attachment")},
-                                               {QStringLiteral("messageId"),
-                                                message[QStringLiteral("messageId")]}});
+                attachment = instance.command(
+                    {{QStringLiteral("cmd"), QStringLiteral("attachment")},
+                     {QStringLiteral("messageId"), message[QStringLiteral("messageId")]}});
                 return attachment[QStringLiteral("state")].toInt() == kLoaded;
             }
             return false;
@@ -95,8 +95,8 @@ QString chooseFile(RoadInstance &instance, const QString &path)
 {
     return firstFailure({
         [&] {
-            return instance.waitFor(QStringLiteral("fileDialogListView"),
-                                    QStringLiteral("visible"), true);
+            return instance.waitFor(QStringLiteral("fileDialogListView"), QStringLiteral("visible"),
+                                    true);
         },
         [&] { return instance.key(QStringLiteral("Ctrl+L")); },
         [&] { return instance.key(QStringLiteral("Ctrl+A")); },
@@ -152,7 +152,9 @@ private slots:
 
         const QList<RoadSteps::Step> steps {
             {QStringLiteral("B asks A for friendship, A accepts"),
-             [&] { return RoadSteps::befriend(a, b, kRequest); }},
+             [&] {
+                 return RoadSteps::befriend(a, b, kRequest);
+             }},
             {QStringLiteral("A opens the chat with B"),
              [&] {
                  b.command({{QStringLiteral("cmd"), QStringLiteral("send")},
@@ -230,8 +232,8 @@ private slots:
                                         QStringLiteral("chatMessagesArea"));
                      },
                      [&] {
-                         return b.waitFor(QStringLiteral("errorDialog"), QStringLiteral("opened"),
-                                          true);
+                         return b.waitFor(QStringLiteral("errorDialogMessage"),
+                                          QStringLiteral("visible"), true);
                      },
                      [&] {
                          const QString text = b.item(QStringLiteral("errorDialogMessage"))
@@ -249,7 +251,7 @@ private slots:
                      },
                      [&] { return shot(b, QStringLiteral("saved-b")); },
                      [&] { return b.key(QStringLiteral("Return")); },
-                     [&] { return b.gone(QStringLiteral("errorDialog")); },
+                     [&] { return b.gone(QStringLiteral("errorDialogMessage")); },
                  });
              }},
         };

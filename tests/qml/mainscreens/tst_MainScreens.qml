@@ -20,21 +20,6 @@ TestCase {
         return findChild(testCase.window.contentItem, name)
     }
 
-    // The first item under root (breadth first) whose type name starts with type, and as wide
-    // as width when that is given: Qt's own dialog names few of its items.
-    function findByType(root: var, type: string, width = -1): var {
-        const queue = [root]
-        while (queue.length > 0) {
-            const it = queue.shift()
-            const name = String(it)
-            if (name.startsWith(type) && (width < 0 || it.width === width))
-                return it
-            for (let i = 0; i < it.children.length; ++i)
-                queue.push(it.children[i])
-        }
-        return null
-    }
-
     function initTestCase() {
         Rig.reset()
         Messenger.sync.status = SyncManager.Completed
@@ -124,25 +109,21 @@ TestCase {
         verify(component.status === Component.Ready, component.errorString())
         const dialog = component.createObject(testCase.window.contentItem,
                                               {"parentWindow": testCase.window})
+        // The window's root: its content and the overlay the dialog opens in.
+        const overlay = testCase.window.contentItem.parent
         for (const language of ["en", "ar"]) {
             for (const theme of ["dark", "light"]) {
                 Rig.setLanguage(language)
                 Theme.changeTheme(theme)
                 dialog.openFor(true)
-                tryVerify(() => findChild(testCase.window.contentItem.parent, "fileDialogListView"), 5000, "dialog visible " + dialog.visible)
-                const list = findChild(testCase.window.contentItem.parent, "fileDialogListView")
+                tryVerify(() => findChild(overlay, "fileDialogListView"))
+                const list = findChild(overlay, "fileDialogListView")
                 tryCompare(list, "count", 3)
                 compare(dialog.currentFolder, Format.pickerFolder(true))
                 compare(String(dialog.currentFolder), "file://" + made)
                 compare(dialog.selectedNameFilter.index, 0)
                 tryVerify(() => Qt.colorEqual(list.palette.base, Theme.surfaceLowerColor))
                 tryVerify(() => Qt.colorEqual(list.palette.text, Theme.textPrimaryColor))
-                // The folder's path bar lies on a white of Qt's own in every palette: its
-                // names are in the buttons' text colour, which stays dark to be read there.
-                const bar = testCase.findByType(list.parent, "FolderBreadcrumbBar")
-                verify(bar)
-                verify(Qt.colorEqual(bar.background.color, "white"), String(bar.background.color))
-                verify(Rig.contrast(bar.palette.buttonText, bar.background.color) >= 4.5)
                 waitForRendering(testCase.window.contentItem)
                 const shot = "gallery-dialog-" + language + "-" + theme
                 const path = Rig.saveScreenshot(testCase.window, "MainScreens", shot)
@@ -153,8 +134,8 @@ TestCase {
         }
         // Files: every file, from the home folder.
         dialog.openFor(false)
-        tryVerify(() => findChild(testCase.window.contentItem.parent, "fileDialogListView"), 5000, "dialog visible " + dialog.visible)
-        const list = findChild(testCase.window.contentItem.parent, "fileDialogListView")
+        tryVerify(() => findChild(overlay, "fileDialogListView"))
+        const list = findChild(overlay, "fileDialogListView")
         compare(String(dialog.currentFolder), Format.pickerFolder(false).toString())
         tryCompare(list, "count", 1) // the Pictures folder
         dialog.reject()

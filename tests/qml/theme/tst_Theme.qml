@@ -175,10 +175,10 @@ TestCase {
         fuzzyCompare(opaque.b, 1, 1e-6)
     }
 
-    // Both sets hold the same 75 names, the theme's own colour properties, each as #AARRGGBB.
+    // Both sets hold the same 73 names, the theme's own colour properties, each as #AARRGGBB.
     function test_palette() {
         const tokens = colorTokens()
-        compare(tokens.length, 75)
+        compare(tokens.length, 73)
         for (const name of ["dark", "light"]) {
             const set = Theme.__colorSets[name]
             compare(Object.keys(set).sort(), tokens, name)
