@@ -3,6 +3,7 @@
 #include "attachments/media/CompressionQueue.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QVariantMap>
@@ -10,6 +11,7 @@
 class Account;
 class AvatarStorage;
 class DatabaseManager;
+class FileRevealer;
 
 namespace vorlane {
 
@@ -40,9 +42,13 @@ public:
     // made safe, or under the first numbered form of it that is free; a copy saved before (the
     // same content digest, kept in the record's md5Hash) is found instead of written again, and
     // a foreign file or a link under the name is never touched. The copy is written through a
-    // staging file once its content verified. Emits fileSaved and reveals the copy; returns its
-    // path, empty on failure.
+    // staging file once its content verified. Emits fileSaved and reveals the copy through the
+    // revealer (savedFileNotShown when it cannot); returns its path, empty on failure
+    // (saveFailed, unless no record has the id).
     Q_INVOKABLE QString saveFile(const QString &attachmentId);
+    // What shows the saved copies in the desktop's file manager. Borrowed; unset, no copy is
+    // shown and each save reports savedFileNotShown.
+    void setFileRevealer(FileRevealer *revealer);
     // The one retry of a record that is not usable (any state but Loading): it goes back to the
     // stage that failed, read from its fields and files, and an outgoing message goes back to
     // "persisted". False when nothing was changed.
@@ -84,8 +90,10 @@ signals:
     // The account folder holds its own copy of a file the user picked: the pipeline never reads
     // the picked file again.
     void pickedFileCopied(const QString &path);
-    // The saved copy to reveal in the desktop's file manager.
-    void showInFolder(const QString &path);
+    // saveFile made no copy in folder (the Downloads folder).
+    void saveFailed(const QString &attachmentId, const QString &folder);
+    // The copy at path is saved, and no file manager could show it.
+    void savedFileNotShown(const QString &path);
 
 private:
     void onCopied(qint64 attachmentId, const QString &copyPath, const QString &internalName);
@@ -107,6 +115,7 @@ private:
     MediaCompressor *m_compressor = nullptr;
     const OwnKeyHash *m_ownKeyHash = nullptr;
     AvatarStorage *m_avatars = nullptr;
+    QPointer<FileRevealer> m_revealer;
 };
 
 } // namespace vorlane

@@ -4,6 +4,8 @@
 #include "attachments/FileManager.h"
 #include "attachments/SafeFileNames.h"
 
+#include "app/platform/FileRevealer.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -39,11 +41,13 @@ QString FileManager::saveFile(const QString &attachmentId)
     if (downloads.isEmpty() || !QDir().mkpath(downloads)) {
         qCWarning(lcFileManager) << "saveFile"
                                  << "no Downloads folder";
+        emit saveFailed(attachmentId, downloads);
         return {};
     }
     const auto fail = [&] {
         qCWarning(lcFileManager) << "saveFile"
                                  << "could not save attachment" << attachmentId;
+        emit saveFailed(attachmentId, downloads);
         return QString();
     };
     // The shown name, then its numbered forms (base name + " (n)." + complete suffix): the
@@ -82,8 +86,21 @@ QString FileManager::saveFile(const QString &attachmentId)
         AttachmentRecords::persist(m_db, *record);
     }
     emit fileSaved(attachmentId);
-    emit showInFolder(saved);
+    if (!m_revealer || !m_revealer->showInFolder(saved))
+        emit savedFileNotShown(saved);
     return saved;
+}
+
+void FileManager::setFileRevealer(FileRevealer *revealer)
+{
+    if (m_revealer)
+        disconnect(m_revealer, nullptr, this, nullptr);
+    m_revealer = revealer;
+    if (revealer)
+        connect(revealer, &FileRevealer::revealSettled, this, [this](const QString &path, bool ok) {
+            if (!ok)
+                emit savedFileNotShown(path);
+        });
 }
 
 QString FileManager::getFileHash(const QString &path) const

@@ -116,8 +116,9 @@ void ChatManager::translateFavoritesName()
         key.isEmpty() ? nullptr
                       : m_db->wchats()->loadByUnique(QStringLiteral("contactPkHash"), key));
     if (!chat) {
-        qCWarning(lcChatManager) << "translateFavoritesName"
-                                 << "Favorites chat not found by hash:" << key;
+        // Until the support chat's set-up makes it (a first start), there is none to name.
+        qCDebug(lcChatManager) << "translateFavoritesName"
+                               << "No favorites chat yet for hash:" << key;
         m_db->endWritableTransaction(transaction, false);
         return;
     }

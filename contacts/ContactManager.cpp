@@ -114,8 +114,8 @@ QString ContactManager::myPkHash(bool urlSafe) const
 bool ContactManager::isMyContact(const QString &pkHash) const
 {
     if (pkHash.isEmpty()) {
-        qCWarning(lcContactManager) << "isMyContact"
-                                    << "empty pkHash";
+        qCDebug(lcContactManager) << "isMyContact"
+                                  << "empty pkHash";
         return false;
     }
     return isMyPkHashText(pkHash);

@@ -197,8 +197,9 @@ void ContactManager::applyProfile(QVariantMap map, bool advanceLastUpdate, qint6
     if (map.contains(nameKey) && map.value(nameKey).toString().isEmpty())
         map.insert(nameKey, QCoreApplication::translate("AppMainController", "Unknown contact"));
     if (isSelfPkHash(fingerprint)) {
-        qCWarning(lcContactManager) << "parseProfileData"
-                                    << "Ignoring self profile" << fingerprint;
+        // The server lists the account's own profile among the others.
+        qCDebug(lcContactManager) << "parseProfileData"
+                                  << "Ignoring self profile" << fingerprint;
         return;
     }
     const qint64 time = profileTime(map.value(timeKey));

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QString>
 #include <QVariantList>
+#include <QStringList>
+#include <QUrl>
 
 #include <functional>
 
@@ -98,6 +100,13 @@ public:
     // the label's coordinates: what a focus ring round a link draws round.
     Q_INVOKABLE QVariantList linkRects(const QString &html, const QFont &font, qreal width,
                                        int alignment) const;
+    // The file pickers' name filters for pictures and videos: "Photos and videos (*.jpg ...)",
+    // the suffixes sent as pictures and videos in both letter cases (the program's own dialog
+    // matches them as written), then any file.
+    Q_INVOKABLE QStringList mediaNameFilters() const;
+    // Where a file picker starts: the user's pictures folder for pictures and videos when it
+    // exists, else the home folder.
+    Q_INVOKABLE QUrl pickerFolder(bool media) const;
 
     // The same with the current moment given, for callers and tests that fix the clock.
     static QString dateToOnlineAt(const QDateTime &dateTime, const QDateTime &now);

@@ -165,7 +165,7 @@ void GroupManager::addGroupMemberInternal(const QString &groupUuid, const QVaria
     CryptoEngine *crypto = m_net->cryptoEngine();
     for (const QVariant &contact : contacts) {
         const QByteArray hash = contact.toString().toLocal8Bit();
-        if (!crypto->getPubkey(hash) && !missing.contains(hash))
+        if (!crypto->isHavePubkey(hash) && !missing.contains(hash))
             missing.append(hash);
     }
     if (!missing.isEmpty() && m_contacts && m_contacts->getPubkeys(missing)) {

@@ -69,7 +69,7 @@ void GroupManager::createGroup(NewGroupStructure *newGroupStructure)
     QList<QByteArray> missing;
     for (const QVariant &participant : structure->participants()) {
         const QByteArray hash = participant.toString().toLocal8Bit();
-        if (!crypto->getPubkey(hash) && !missing.contains(hash))
+        if (!crypto->isHavePubkey(hash) && !missing.contains(hash))
             missing.append(hash);
     }
     // A structure given again while it waits for keys waits once, and goes out once: its keys

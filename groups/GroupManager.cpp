@@ -92,7 +92,7 @@ bool GroupManager::hasAllPubKeys(const NewGroupStructure &structure) const
     CryptoEngine *crypto = m_net->cryptoEngine();
     const QVariantList participants = structure.participants();
     return std::all_of(participants.cbegin(), participants.cend(), [crypto](const QVariant &p) {
-        return crypto->getPubkey(p.toString().toLocal8Bit()) != nullptr;
+        return crypto->isHavePubkey(p.toString().toLocal8Bit());
     });
 }
 

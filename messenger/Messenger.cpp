@@ -207,8 +207,7 @@ void Messenger::connectManagers()
             m_friendRequestNotifications.data(),
             &FriendRequestNotificationManager::createAndSendNotification);
     connect(m_sync, &SyncManager::syncRemoved, m_loadingManager, &LoadingManager::abortTasks);
-    connect(m_files, &FileManager::showInFolder, new FileRevealer(this),
-            &FileRevealer::showInFolder);
+    m_files->setFileRevealer(new FileRevealer(this));
     connect(m_sync, &SyncManager::syncCompleted, this, &Messenger::onSyncCompleted);
     connect(m_sync, &SyncManager::syncRemoved, this, &Messenger::onSyncRemoved);
     connect(m_sync, &SyncManager::favoritesChatWanted, m_chats, &ChatManager::createFavorites);
@@ -387,8 +386,8 @@ bool Messenger::compareBase64(const QString &a, const QString &b) const
 bool Messenger::isSelfPkHash(const QString &pkHash) const
 {
     if (pkHash.isEmpty()) {
-        qCWarning(lcMessenger) << "isSelfPkHash"
-                               << "empty pkHash";
+        qCDebug(lcMessenger) << "isSelfPkHash"
+                             << "empty pkHash";
         return false;
     }
     return m_messages && m_messages->keyHashes().isSelfPkHash(pkHash);
@@ -397,8 +396,8 @@ bool Messenger::isSelfPkHash(const QString &pkHash) const
 bool Messenger::isMyPkHash(const QString &pkHash) const
 {
     if (pkHash.isEmpty()) {
-        qCWarning(lcMessenger) << "isMyPkHash"
-                               << "empty pkHash";
+        qCDebug(lcMessenger) << "isMyPkHash"
+                             << "empty pkHash";
         return false;
     }
     return m_messages && m_messages->keyHashes().isMyPkHash(pkHash);

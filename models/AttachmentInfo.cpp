@@ -1,5 +1,6 @@
 #include "models/AttachmentInfo.h"
 
+#include "attachments/AttachmentPlainSize.h"
 #include "database/DatabaseManager.h"
 #include "models/InfoEnvironment.h"
 #include "models/ModelValues.h"
@@ -53,7 +54,13 @@ void AttachmentInfo::applyCommon(const Proto::Attachment &attachment)
     setUuid(attachment.uuid());
     setMessageId(ModelValues::idText(attachment.messageId()));
     setFileName(attachment.fileName());
-    setSize(attachment.size());
+    // Read once per file and size: the transfer's progress rewrites the record many times.
+    const QString sizedFrom = attachment.encryptedPath() + u'|' + QString::number(attachment.size())
+        + u'|' + attachment.aesKey();
+    if (sizedFrom != m_sizedFrom) {
+        m_sizedFrom = sizedFrom;
+        setSize(vorlane::AttachmentPlainSize::of(attachment));
+    }
     setPath(attachment.encryptedPath());
     // An empty file has nothing left to load; a quotient without a value would reach the bar.
     setProgress(attachment.size() > 0 ? double(attachment.bytesLoaded()) / attachment.size() : 0.0);

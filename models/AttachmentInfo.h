@@ -6,13 +6,14 @@ namespace Proto {
 class Attachment;
 }
 
-// One stored attachment by id: its transfer state, progress, size, file and the last transfer
-// error, and the pause, resume and retry of its transfer. The object never runs a transfer: it
-// writes the wanted loading state into the record and the transfer queue acts on it; the object
-// follows the record and, while it waits for one, the queue's errors. A record it finds in Error
-// takes its reason from the queue, which keeps it for the run (a first download that failed
-// has one too; after a restart there is none). The kinds of
-// AttachmentKindInfo.h add the fields of their sub-record by overriding updateWithAttachmentPtr.
+// One stored attachment by id: its transfer state, progress, size (the file's own, not the
+// record's size of the encrypted file it travels as: AttachmentPlainSize), file and the last
+// transfer error, and the pause, resume and retry of its transfer. The object never runs a
+// transfer: it writes the wanted loading state into the record and the transfer queue acts on it;
+// the object follows the record and, while it waits for one, the queue's errors. A record it finds
+// in Error takes its reason from the queue, which keeps it for the run (a first download that
+// failed has one too; after a restart there is none). The kinds of AttachmentKindInfo.h add the
+// fields of their sub-record by overriding updateWithAttachmentPtr.
 class AttachmentInfo : public InfoObject
 {
     Q_OBJECT
@@ -124,4 +125,6 @@ private:
     QString m_errorCategory;
     bool m_waitingForError = false;
     QMetaObject::Connection m_errorConnection;
+    // What the plain size was read from: the record's encrypted file, its size and key.
+    QString m_sizedFrom;
 };

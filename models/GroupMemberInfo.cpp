@@ -41,7 +41,8 @@ void GroupMemberInfo::update()
         ModelValues::allOf({ModelValues::equal("contactPkHash", m_contactPkHash),
                             ModelValues::equal("groupUuid", m_groupUuid)}));
     if (records.isEmpty()) {
-        qCWarning(lcGroupMemberInfo)
+        // A group shown before its member list came (a new group): the row is followed.
+        qCDebug(lcGroupMemberInfo)
             << "update"
             << "Empty group member objects for contactPkHash:" << m_contactPkHash
             << "and groupUuid:" << m_groupUuid;

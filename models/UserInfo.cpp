@@ -126,8 +126,9 @@ void UserInfo::update()
     if (user) {
         updateWithUserPtr(user);
     } else {
-        qCWarning(lcUserInfo) << "update"
-                              << "Missing public info for:" << m_pkHash;
+        // Not loaded yet (a new sender, a member): it is asked for and followed.
+        qCDebug(lcUserInfo) << "update"
+                            << "Missing public info for:" << m_pkHash;
         if (infoEnvironment())
             infoEnvironment()->requestProfile(m_pkHash);
     }

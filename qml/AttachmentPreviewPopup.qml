@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
-import QtQuick.Dialogs as Dialogs
 import Qt.labs.qmlmodels
 import dwel.vorlane
 
@@ -188,10 +187,9 @@ Popup {
         textField: messageText.textField
     }
 
-    Dialogs.FileDialog {
+    AttachmentFileDialog {
         id: fileDialog
 
-        fileMode: Dialogs.FileDialog.OpenFiles
         onAccepted: root.acceptFiles(fileDialog.selectedFiles)
     }
 
@@ -397,7 +395,7 @@ Popup {
                     icon.source: Theme.image("Icon/24/line/add")
                     highlighted: false
                     visible: root.previewModel.hasDocument
-                    onClicked: fileDialog.open()
+                    onClicked: fileDialog.openFor(root.isMedia)
                 }
                 ChatAreaFooter {
                     id: messageText
@@ -894,7 +892,7 @@ Popup {
                             height: px(28)
                             highlighted: false
                             icon.source: Theme.image("Icon/28/line/add-android")
-                            onClicked: fileDialog.open()
+                            onClicked: fileDialog.openFor(root.isMedia)
                         }
                     }
                     DraggableListView {

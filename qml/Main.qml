@@ -673,6 +673,25 @@ QQC.ApplicationWindow {
     //% "Vorlane"
     title: Utils.fill("%1%2", [qsTrId("MainWindow.Title"), appWindow.profileName])
     color: Theme.surfaceBgColor
+    // What the stock controls draw with (the program's own file dialog, a selection's
+    // highlight): the theme's colours, not a light palette over the dark window.
+    palette.window: Theme.surfaceBgAlertsColor
+    palette.windowText: Theme.textPrimaryColor
+    palette.base: Theme.surfaceLowerColor
+    palette.alternateBase: Theme.surfaceUpperColor
+    palette.text: Theme.textPrimaryColor
+    palette.button: Theme.surfaceUpperColor
+    palette.buttonText: Theme.textPrimaryColor
+    palette.brightText: Theme.textAlwaysWhiteColor
+    palette.highlight: Theme.surfaceAccentColor
+    palette.highlightedText: Theme.textPrimaryOnAccentColor
+    palette.placeholderText: Theme.textSecondaryColor
+    palette.light: Theme.surfaceLowerColor
+    palette.midlight: Theme.surfaceUpperColor
+    palette.mid: Theme.surfaceStrokeColor
+    palette.dark: Theme.surfaceStrokeColor
+    palette.shadow: Theme.surfaceDimmer1Color
+    palette.link: Theme.textAccentColor
     flags: appWindow.forceActive ? (Qt.Window | Qt.WindowStaysOnTopHint | Qt.WindowTitleHint
                                     | Qt.WindowMinMaxButtonsHint | Qt.WindowCloseButtonHint)
                                  : Qt.Window
@@ -738,6 +757,28 @@ QQC.ApplicationWindow {
         function onNeedHardUpdateChanged() {
             if (App.updater.needHardUpdate)
                 pushPopup("./app_update/HardUpdatePopup.qml")
+        }
+    }
+
+    // After a save the file manager shows the copy; when none can, or no copy was made, the
+    // person is told where the file went (or was to go).
+    Connections {
+        target: Messenger.files
+
+        function onSavedFileNotShown(path) {
+            //% "File saved"
+            const title = qsTrId("FileSaving.Saved.Title")
+            //% "No file manager could be opened to show it. It is saved here:"
+            const text = qsTrId("FileSaving.NotShown.Message")
+            // The path on a line of its own, isolated left to right as paths read.
+            showErrorDialog(text + "\n\u2066" + path + "\u2069", title)
+        }
+        function onSaveFailed(attachmentId, folder) {
+            //% "File not saved"
+            const title = qsTrId("FileSaving.Failed.Title")
+            //% "It could not be written to this folder:"
+            const text = qsTrId("FileSaving.Failed.Message")
+            showErrorDialog(text + "\n\u2066" + folder + "\u2069", title)
         }
     }
 
@@ -1037,7 +1078,6 @@ QQC.ApplicationWindow {
                 id: stackLayout
 
                 function changeCurrentIndex(newIndex: int): void {
-                    console.info("changeCurrentIndex:", newIndex)
                     stackLayout.currentIndex = newIndex
                     switch (newIndex) {
                     case 0:

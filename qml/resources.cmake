@@ -64,7 +64,7 @@ qt_add_resources(vorlane_qml interface_translations
 
 list(TRANSFORM VORLANE_QML_FILES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE _documents)
 # The texts the formatting helpers and the models hand to the documents.
-list(APPEND _documents ${PROJECT_SOURCE_DIR}/format/Format.cpp
+list(APPEND _documents ${PROJECT_SOURCE_DIR}/format/Format.cpp ${PROJECT_SOURCE_DIR}/format/FormatPickers.cpp
     ${PROJECT_SOURCE_DIR}/models/ContactListModel.cpp ${PROJECT_SOURCE_DIR}/models/UserInfo.cpp)
 string(REPLACE ";" "\n" _document_list "${_documents}")
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/translation_sources.lst "${_document_list}\n")

@@ -263,6 +263,12 @@
 <message id="FavoritesChat.Placeholder.Snack"><source>Saved to Favorites</source><translation>حُفظت في المفضلة</translation></message>
 <message id="FavoritesChat.Placeholder.Title"><source>You don't have any favorite messages yet</source><translation>ليست لديك رسائل مفضلة بعد</translation></message>
 <message id="FavoritesPage.EditPopup.ChatName"><source>Chat name</source><translation>اسم الدردشة</translation></message>
+<message id="FilePicker.AllFiles"><source>All files</source><translation>كل الملفات</translation></message>
+<message id="FilePicker.PhotosAndVideos"><source>Photos and videos</source><translation>الصور والفيديو</translation></message>
+<message id="FileSaving.Failed.Message"><source>It could not be written to this folder:</source><translation>تعذّرت كتابته في هذا المجلد:</translation></message>
+<message id="FileSaving.Failed.Title"><source>File not saved</source><translation>لم يُحفظ الملف</translation></message>
+<message id="FileSaving.NotShown.Message"><source>No file manager could be opened to show it. It is saved here:</source><translation>تعذّر فتح مدير ملفات لعرضه. حُفظ هنا:</translation></message>
+<message id="FileSaving.Saved.Title"><source>File saved</source><translation>حُفظ الملف</translation></message>
 <message id="FileSize.Bytes"><source>%1 B</source><translation>%1 بايت</translation></message>
 <message id="FileSize.Gigabytes"><source>%1 GB</source><translation>%1 غ.ب</translation></message>
 <message id="FileSize.Kilobytes"><source>%1 KB</source><translation>%1 كيلوبايت</translation></message>

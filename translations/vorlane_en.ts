@@ -263,6 +263,12 @@
 <message id="FavoritesChat.Placeholder.Snack"><source>Saved to Favorites</source><translation>Saved to Favorites</translation></message>
 <message id="FavoritesChat.Placeholder.Title"><source>You don't have any favorite messages yet</source><translation>You don't have any favorite messages yet</translation></message>
 <message id="FavoritesPage.EditPopup.ChatName"><source>Chat name</source><translation>Chat name</translation></message>
+<message id="FilePicker.AllFiles"><source>All files</source><translation>All files</translation></message>
+<message id="FilePicker.PhotosAndVideos"><source>Photos and videos</source><translation>Photos and videos</translation></message>
+<message id="FileSaving.Failed.Message"><source>It could not be written to this folder:</source><translation>It could not be written to this folder:</translation></message>
+<message id="FileSaving.Failed.Title"><source>File not saved</source><translation>File not saved</translation></message>
+<message id="FileSaving.NotShown.Message"><source>No file manager could be opened to show it. It is saved here:</source><translation>No file manager could be opened to show it. It is saved here:</translation></message>
+<message id="FileSaving.Saved.Title"><source>File saved</source><translation>File saved</translation></message>
 <message id="FileSize.Bytes"><source>%1 B</source><translation>%1 B</translation></message>
 <message id="FileSize.Gigabytes"><source>%1 GB</source><translation>%1 GB</translation></message>
 <message id="FileSize.Kilobytes"><source>%1 KB</source><translation>%1 KB</translation></message>

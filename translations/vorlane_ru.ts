@@ -263,6 +263,12 @@
 <message id="FavoritesChat.Placeholder.Snack"><source>Saved to Favorites</source><translation>Сохранено в Избранное</translation></message>
 <message id="FavoritesChat.Placeholder.Title"><source>You don't have any favorite messages yet</source><translation>У вас пока нет избранных сообщений</translation></message>
 <message id="FavoritesPage.EditPopup.ChatName"><source>Chat name</source><translation>Название чата</translation></message>
+<message id="FilePicker.AllFiles"><source>All files</source><translation>Все файлы</translation></message>
+<message id="FilePicker.PhotosAndVideos"><source>Photos and videos</source><translation>Фото и видео</translation></message>
+<message id="FileSaving.Failed.Message"><source>It could not be written to this folder:</source><translation>Не удалось записать его в эту папку:</translation></message>
+<message id="FileSaving.Failed.Title"><source>File not saved</source><translation>Файл не сохранён</translation></message>
+<message id="FileSaving.NotShown.Message"><source>No file manager could be opened to show it. It is saved here:</source><translation>Не удалось открыть файловый менеджер, чтобы показать его. Файл сохранён здесь:</translation></message>
+<message id="FileSaving.Saved.Title"><source>File saved</source><translation>Файл сохранён</translation></message>
 <message id="FileSize.Bytes"><source>%1 B</source><translation>%1 Б</translation></message>
 <message id="FileSize.Gigabytes"><source>%1 GB</source><translation>%1 ГБ</translation></message>
 <message id="FileSize.Kilobytes"><source>%1 KB</source><translation>%1 кБ</translation></message>

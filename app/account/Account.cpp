@@ -30,9 +30,10 @@ Account::Account(const QString &path) : m_dir(path)
     const QString configPath = m_dir.absoluteFilePath(kConfigFile);
     qCDebug(lcAccount) << "Account"
                        << "config path:" << configPath;
+    // Only a folder the registrar is making has none: its configuration is written next.
     if (!QFileInfo::exists(configPath)) {
-        qCCritical(lcAccount) << "Account"
-                              << "no config file";
+        qCDebug(lcAccount) << "Account"
+                           << "no config file yet: a new account";
         return;
     }
     m_config = QSharedPointer<dwel::config::Config>(new dwel::config::JsonConfig(configPath));

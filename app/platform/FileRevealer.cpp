@@ -33,18 +33,25 @@ bool FileRevealer::showInFolder(const QString &path)
                                   << "refused a path that names no file";
         return false;
     }
+    if (!m_bus.isConnected()) {
+        qCWarning(lcFileRevealer) << "showInFolder"
+                                  << "no session bus to ask a file manager on";
+        return false;
+    }
     QDBusMessage call = QDBusMessage::createMethodCall(
         kFileManagerService, kFileManagerPath, kFileManagerService, QStringLiteral("ShowItems"));
     call << QStringList {QUrl::fromLocalFile(info.canonicalFilePath()).toString(QUrl::FullyEncoded)}
          << QString();
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, kCallTimeoutMs), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *w) {
-        w->deleteLater();
-        const QDBusPendingReply<> reply = *w;
-        if (reply.isError())
-            qCWarning(lcFileRevealer) << "showInFolder"
-                                      << "FileManager1.ShowItems failed:" << reply.error().name();
-        emit revealSettled(!reply.isError());
-    });
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, path](QDBusPendingCallWatcher *w) {
+                w->deleteLater();
+                const QDBusPendingReply<> reply = *w;
+                if (reply.isError())
+                    qCWarning(lcFileRevealer)
+                        << "showInFolder"
+                        << "FileManager1.ShowItems failed:" << reply.error().name();
+                emit revealSettled(path, !reply.isError());
+            });
     return true;
 }

@@ -7,8 +7,8 @@
 // Shows a file in the desktop's file manager through org.freedesktop.FileManager1 ShowItems,
 // which opens its folder with the file selected. Only an existing file is revealed: an empty
 // path, ".", ".." or a path that names nothing is refused with a warning. The call is
-// asynchronous with a short time-out; a desktop without the service only logs a warning. GUI
-// thread; log category "filerevealer".
+// asynchronous with a short time-out; its outcome comes with revealSettled (a desktop without the
+// service fails it). GUI thread; log category "filerevealer".
 class FileRevealer : public QObject
 {
     Q_OBJECT
@@ -21,12 +21,13 @@ public:
     FileRevealer(const QDBusConnection &bus, QObject *parent);
 
 public slots:
-    // False when the path was refused; the outcome of the call comes with revealSettled.
+    // False when the path was refused or there is no bus to call on; the outcome of the call
+    // comes with revealSettled.
     bool showInFolder(const QString &path);
 
 signals:
-    // The ShowItems call was answered (ok) or failed.
-    void revealSettled(bool ok);
+    // The ShowItems call for path was answered (ok) or failed.
+    void revealSettled(const QString &path, bool ok);
 
 private:
     QDBusConnection m_bus;

@@ -364,14 +364,20 @@ QByteArray CryptoEngine::rsaEncryptAndPack(const QByteArray &data, const QByteAr
 
 QByteArray CryptoEngine::rsaUnpackAndDecrypt(const QByteArray &envelope, EVP_PKEY *privateKey) const
 {
+    QByteArray plain = tryUnpackAndDecrypt(envelope, privateKey);
+    if (plain.isEmpty())
+        qCCritical(lcCryptoEngine).noquote() << "rsaUnpackAndDecrypt";
+    return plain;
+}
+
+QByteArray CryptoEngine::tryUnpackAndDecrypt(const QByteArray &envelope, EVP_PKEY *privateKey) const
+{
     EVP_PKEY *key = privateKey ? privateKey : m_privateKey.get();
     unsigned char *plain = nullptr;
     quint64 length = 0;
     if (!CryptoModule::rsaUnpackAndDecrypt(bytes(envelope), quint64(envelope.size()), key, &plain,
-                                           &length)) {
-        qCCritical(lcCryptoEngine).noquote() << "rsaUnpackAndDecrypt";
+                                           &length))
         return {};
-    }
     return fromSecretBuffer(plain, qint64(length), length);
 }
 

@@ -95,6 +95,8 @@ public:
     QByteArray rsaEncryptAndPack(const QByteArray &data, const QByteArray &keyHash) const;
     // A null key means the own private key. An empty plaintext counts as a failure.
     QByteArray rsaUnpackAndDecrypt(const QByteArray &envelope, EVP_PKEY *privateKey) const;
+    // As rsaUnpackAndDecrypt, without its critical line: for a caller that tries a second key.
+    QByteArray tryUnpackAndDecrypt(const QByteArray &envelope, EVP_PKEY *privateKey) const;
     QByteArray decryptMessage(const QByteArray &envelope, EVP_PKEY *privateKey) const;
 
     // Attachment files (see FileCipher).

@@ -327,6 +327,21 @@ bool decrypt(QIODevice *input, QIODevice *output, const QByteArray &aesKey, cons
     return Decryption(input, output, aesKey, iv, hmacKey).run();
 }
 
+qint64 plainSize(QIODevice *input, const QByteArray &aesKey, const QByteArray &iv)
+{
+    if (!input || aesKey.size() < aesKeySize || iv.size() < aesIvSize)
+        return -1;
+    unsigned char head[DataBlock::lengthPieceSize];
+    if (input->read(reinterpret_cast<char *>(head), sizeof head) != qint64(sizeof head))
+        return -1;
+    unsigned char field[DataBlock::lengthPieceSize];
+    if (CryptoModule::aesCbcDecrypt(head, sizeof head, bytes(aesKey), bytes(iv), field)
+        != DataBlock::lengthFieldSize)
+        return -1;
+    const quint64 size = DataBlock::readLengthField(field);
+    return size > DataBlock::maxPlainLength ? -1 : qint64(size);
+}
+
 bool openSealed(QIODevice *input, QIODevice *output, EVP_PKEY *privateKey)
 {
     const QByteArray sealed = input ? input->readAll() : QByteArray();

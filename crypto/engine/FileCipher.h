@@ -43,6 +43,11 @@ FileKeys encrypt(QIODevice *input, QFile *output, QByteArray aesKey, QByteArray 
 bool decrypt(QIODevice *input, QIODevice *output, const QByteArray &aesKey, const QByteArray &iv,
              const QByteArray &hmacKey);
 
+// The plaintext size that the first piece of a file of the symmetric format names, read from
+// the input's current position; -1 when there is no whole piece or it does not decrypt to a
+// size. Nothing else of the file is read or verified.
+qint64 plainSize(QIODevice *input, const QByteArray &aesKey, const QByteArray &iv);
+
 // Opens a sealed file with the private key; the input is always closed, the output on success.
 bool openSealed(QIODevice *input, QIODevice *output, EVP_PKEY *privateKey);
 

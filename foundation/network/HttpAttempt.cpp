@@ -116,8 +116,14 @@ void HttpAttempt::connectReply()
     connect(reply, &QIODevice::readyRead, this, &HttpAttempt::onReadyRead);
     connect(reply, &QNetworkReply::finished, this, &HttpAttempt::onFinished);
     connect(reply, &QNetworkReply::errorOccurred, this, [this](QNetworkReply::NetworkError code) {
-        qCCritical(lcHttpRequestManager)
-            << "QNetworkReply::errorOccurred" << m_request.data() << errorName(code);
+        // A cancel is the program's own (its caller, the queue's time-out or clean, the close):
+        // whoever cancelled says why.
+        if (code == QNetworkReply::OperationCanceledError)
+            qCDebug(lcHttpRequestManager)
+                << "QNetworkReply::errorOccurred" << m_request.data() << errorName(code);
+        else
+            qCCritical(lcHttpRequestManager)
+                << "QNetworkReply::errorOccurred" << m_request.data() << errorName(code);
     });
     connect(reply, &QNetworkReply::sslErrors, this, [](const QList<QSslError> &errors) {
         for (const QSslError &error : errors) {
@@ -218,8 +224,12 @@ void HttpAttempt::onFinished()
         const QString text = localError
             ? m_localErrorMessage
             : withLoggableUrls(reply->errorString(), {reply->url(), request->url()});
-        qCCritical(lcHttpRequestManager)
-            << "QNetworkReply::finished" << request << errorName(error) << text;
+        if (error == QNetworkReply::OperationCanceledError && !localError)
+            qCDebug(lcHttpRequestManager)
+                << "QNetworkReply::finished" << request << errorName(error) << text;
+        else
+            qCCritical(lcHttpRequestManager)
+                << "QNetworkReply::finished" << request << errorName(error) << text;
         request->setError(error, text, QByteArrayLiteral("qt"));
     }
 

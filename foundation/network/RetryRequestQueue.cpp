@@ -414,8 +414,8 @@ void RetryRequestQueue::onAttemptTimeout(const QWeakPointer<Item> &weakItem)
                            << "Request deleted before timeout callback";
         return;
     }
-    qCDebug(lcNetwork) << "operator()"
-                       << "Request timeout" << item->request.data();
+    qCWarning(lcNetwork) << "onAttemptTimeout"
+                         << "Request timeout" << item->request.data();
     emit item->request->requestAbort();
 
     const int attempts = item->attempts;

@@ -3,6 +3,7 @@
 #include "attachments/media/VideoProcessor.h"
 #include "foundation/text/DirectionControls.h"
 #include "messenger/messages/PickedFileCopies.h"
+#include "messenger/parsing/MediaFileNames.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -43,15 +44,9 @@ AttachmentPreview::AttachmentType AttachmentPreview::typeOfName(const QString &f
     if (dot < 0)
         return Document;
     const QString suffix = fileName.mid(dot + 1).toLower();
-    static const QStringList images {QStringLiteral("jpg"), QStringLiteral("jpeg"),
-                                     QStringLiteral("png"), QStringLiteral("gif"),
-                                     QStringLiteral("heic")};
-    static const QStringList videos {QStringLiteral("3gp"),  QStringLiteral("mp4"),
-                                     QStringLiteral("webm"), QStringLiteral("ts"),
-                                     QStringLiteral("mkv"),  QStringLiteral("mov")};
-    if (images.contains(suffix))
+    if (MediaFileNames::pictureSuffixes().contains(suffix))
         return Image;
-    if (videos.contains(suffix))
+    if (MediaFileNames::videoSuffixes().contains(suffix))
         return Video;
     return Document;
 }

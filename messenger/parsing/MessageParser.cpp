@@ -98,12 +98,15 @@ OpenedItem MessageParser::openItem(const GetMessageResponse::Message &item) cons
             opened.groupMissing = true;
             return opened;
         }
-        // The own copy is sealed for the account, as a one-to-one own copy is; only the
-        // members' copies are sealed for the group.
-        if (!item.outgoing) {
-            groupKey.reset(CryptoEngine::makePrivateKeyFromB64Der(group->privateKey().toLatin1()));
-            key = groupKey.get();
+        // The own copy of a post is sealed for the account, as a one-to-one own copy is. A
+        // group action carries the group's copy alone, which is what its sender gets back.
+        if (item.outgoing) {
+            opened.packed = m_crypto->tryUnpackAndDecrypt(item.message, key);
+            if (!opened.packed.isEmpty())
+                return opened;
         }
+        groupKey.reset(CryptoEngine::makePrivateKeyFromB64Der(group->privateKey().toLatin1()));
+        key = groupKey.get();
     }
     opened.packed = m_crypto->decryptMessage(item.message, key);
     return opened;

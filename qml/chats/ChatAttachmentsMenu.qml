@@ -1,10 +1,10 @@
 import QtQuick
 import dwel.vorlane
 
-// The paperclip's menu: photos and videos or files through the system's file dialog (the entry
-// only decides the isMedia flag sent with the files), or contact cards through the contact
-// picker, which is made for each use and destroyed once it has closed. The file dialog is made
-// on its first use.
+// The paperclip's menu: photos and videos or files through the file dialog (the entry decides
+// what the dialog lists first and where it starts, and the isMedia flag sent with the files), or
+// contact cards through the contact picker, which is made for each use and destroyed once it has
+// closed. The file dialog is made on its first use.
 PopupMenu {
     id: root
 
@@ -62,7 +62,7 @@ PopupMenu {
             dialog.accepted.connect(() => root.acceptFiles(dialog.selectedFiles))
             root.__fileDialog = dialog
         }
-        root.__fileDialog.open()
+        root.__fileDialog.openFor(media)
     }
 
     menu.width: px(159)

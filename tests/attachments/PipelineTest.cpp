@@ -2,8 +2,11 @@
 // Copying is copied into the account folder, encrypted and handed to the transfer stage; the
 // stored file opens with an independent oracle; failures end in Error, mark the carrying message
 // and leave the user's picked file and nothing partial behind; a reload resumes the failed stage,
-// and a program stopped amid the encryption resumes it when it starts again.
+// and a program stopped amid the encryption resumes it when it starts again. Saved copies are
+// shown in a file manager on a private D-Bus, or reported as not shown.
+#include "DbusTestBus.h"
 #include "app/account/Account.h"
+#include "app/platform/FileRevealer.h"
 #include "attachments/AttachmentCryptor.h"
 #include "attachments/FileManager.h"
 #include "database/DatabaseManager.h"
@@ -427,6 +430,73 @@ private slots:
         QVERIFY(m_files->saveFile(u"7100"_s).isEmpty());
         QVERIFY(!QFileInfo::exists(downloads + u"/other.pdf"_s));
         QCOMPARE(savedSignal.size(), 3);
+    }
+
+    // After a save the person learns where the copy went: the file manager shows it, or the
+    // interface is told it could not (no file manager on the bus, no session bus, no revealer);
+    // a copy that could not be made is reported with the folder it was meant for.
+    void saveFileFeedback_data()
+    {
+        QTest::addColumn<QString>("revealer");
+        QTest::addColumn<bool>("decrypts");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("a file manager shows it") << u"file manager"_s << true << true;
+        QTest::newRow("no file manager") << u"bus without one"_s << true << false;
+        QTest::newRow("no session bus") << u"no bus"_s << true << false;
+        QTest::newRow("no revealer") << QString() << true << false;
+        QTest::newRow("not saved") << u"file manager"_s << false << false;
+    }
+
+    void saveFileFeedback()
+    {
+        QFETCH(QString, revealer);
+        QFETCH(bool, decrypts);
+        QFETCH(bool, shown);
+        const QString fileManager = u"org.freedesktop.FileManager1"_s;
+        const QString objectPath = u"/org/freedesktop/FileManager1"_s;
+        DbusTestBus bus;
+        QString error;
+        QVERIFY2(bus.start(&error), qPrintable(error));
+        if (revealer == u"file manager"_s) {
+            QVERIFY2(bus.startMock({fileManager, objectPath, fileManager}, fileManager, &error),
+                     qPrintable(error));
+            QVERIFY(bus.addMethod(fileManager, objectPath, fileManager, u"ShowItems"_s, u"ass"_s,
+                                  QString(), u"pass"_s));
+        }
+        std::unique_ptr<FileRevealer> files;
+        if (revealer == u"no bus"_s)
+            files = std::make_unique<FileRevealer>(QDBusConnection(u"not connected"_s), nullptr);
+        else if (!revealer.isEmpty())
+            files = std::make_unique<FileRevealer>(bus.connection(), nullptr);
+        m_files->setFileRevealer(files.get());
+
+        const QString downloads = useDownloads();
+        storeEncrypted(7400, u"notes.txt"_s, QByteArray(500, 'n'));
+        if (!decrypts) {
+            Proto::Attachment record = storedRecord(7400);
+            record.setHmacKey(QString::fromLatin1(QByteArray(16, 'x').toBase64()));
+            persist(record);
+        }
+        QSignalSpy notShown(m_files.get(), &FileManager::savedFileNotShown);
+        QSignalSpy failed(m_files.get(), &FileManager::saveFailed);
+        const QString saved = m_files->saveFile(u"7400"_s);
+        QCOMPARE(saved.isEmpty(), !decrypts);
+        if (!decrypts) {
+            QCOMPARE(failed.size(), 1);
+            QCOMPARE(failed.first(), (QVariantList {u"7400"_s, downloads}));
+        } else if (shown) {
+            QTRY_COMPARE_WITH_TIMEOUT(
+                bus.methodCalls(fileManager, objectPath, u"ShowItems"_s).size(), 1,
+                kStageTimeoutMs);
+            QTest::qWait(200);
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(notShown.size(), 1, kStageTimeoutMs);
+            QCOMPARE(notShown.first().first().toString(), saved);
+        }
+        QTest::qWait(100);
+        QCOMPARE(notShown.size(), decrypts && !shown ? 1 : 0);
+        QCOMPARE(failed.size(), decrypts ? 0 : 1);
+        m_files->setFileRevealer(nullptr);
     }
 
     // A video's stored still becomes its preview path; a path outside the account folder, an

@@ -9,6 +9,7 @@
 #include "support/TestBytes.h"
 
 #include "crypto/engine/CryptoEngine.h"
+#include "crypto/engine/FileCipher.h"
 #include "support/TestFiles.h"
 #include "support/TestMain.h"
 
@@ -82,6 +83,8 @@ private slots:
     void initTestCase();
     void encryptedFileOpensWithOpenssl();
     void opensslFileDecryptsHere();
+    void plainSizeFromTheFirstPiece_data();
+    void plainSizeFromTheFirstPiece();
     void sizesAtBufferBoundaries_data();
     void sizesAtBufferBoundaries();
     void keysAreDrawnOnlyWhenMissing();
@@ -163,6 +166,43 @@ void FileEncryptionTest::opensslFileDecryptsHere()
     QVERIFY(!input.isOpen());
     QVERIFY(!output.isOpen());
     QVERIFY(readFile(output.fileName()) == m_plain);
+}
+
+// The plaintext size a file names in its first piece, which openssl writes here: read without
+// the rest of the file, and no size from a piece too short or under other keys.
+void FileEncryptionTest::plainSizeFromTheFirstPiece_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<int>("pieceBytes");
+    QTest::addColumn<bool>("sameKey");
+    QTest::addColumn<qint64>("read");
+    QTest::newRow("empty") << qint64(0) << 16 << true << qint64(0);
+    QTest::newRow("34 bytes") << qint64(34) << 16 << true << qint64(34);
+    QTest::newRow("1536 bytes") << qint64(1536) << 16 << true << qint64(1536);
+    QTest::newRow("past 32 bits") << (qint64(5) << 32) + 7 << 16 << true << (qint64(5) << 32) + 7;
+    QTest::newRow("a piece cut short") << qint64(34) << 15 << true << qint64(-1);
+    QTest::newRow("other keys") << qint64(34) << 16 << false << qint64(-1);
+}
+
+void FileEncryptionTest::plainSizeFromTheFirstPiece()
+{
+    QFETCH(qint64, size);
+    QFETCH(int, pieceBytes);
+    QFETCH(bool, sameKey);
+    QFETCH(qint64, read);
+    const QByteArray key = pattern(32, 31);
+    const QByteArray vector = pattern(16, 32);
+    QVERIFY(writeFile(m_dir.filePath(u"length.bin"_s), lengthField(quint64(size))));
+    const CryptoOracle::Command made = CryptoOracle::shell(
+        u"openssl enc %1 -in length.bin -out length.enc\n"_s.arg(opensslKeys(key, vector)),
+        m_dir.path());
+    QVERIFY2(made.ok, made.error.constData());
+    QByteArray piece = readFile(m_dir.filePath(u"length.enc"_s));
+    QCOMPARE(piece.size(), 16);
+    piece = piece.left(pieceBytes) + QByteArray("the rest of the file is not read");
+    QBuffer input(&piece);
+    QVERIFY(input.open(QIODevice::ReadOnly));
+    QCOMPARE(vorlane::FileCipher::plainSize(&input, sameKey ? key : pattern(32, 33), vector), read);
 }
 
 // Sizes around the reads and the HMAC's pieces (four reads each), also with the process on one

@@ -4,7 +4,10 @@
 #include "support/FixtureTexts.h"
 #include "support/TestMain.h"
 
+#include <QDir>
+#include <QRegularExpression>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <ctime>
@@ -525,6 +528,57 @@ private slots:
         QFETCH(int, maxLength);
         QFETCH(QString, initials);
         QCOMPARE(Format::instance()->initials(name, maxLength), initials);
+    }
+
+    // The pickers' filter for pictures and videos takes the files sent as such, whatever the
+    // letter case of their suffix, and no other; the second filter takes any file.
+    void mediaNameFilters_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("media");
+        for (const char *name :
+             {"photo.jpg", "IMG_0001.JPG", "scan.jpeg", "shot.png", "anim.gif", "phone.HEIC",
+              "clip.mp4", "clip.MOV", "film.mkv", "call.webm", "old.3gp", "tv.ts"})
+            QTest::newRow(name) << QString::fromLatin1(name) << true;
+        for (const char *name : {"notes.txt", "report.pdf", "photo.jpg.zip", "jpg", "card.contact"})
+            QTest::newRow(name) << QString::fromLatin1(name) << false;
+    }
+
+    void mediaNameFilters()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, media);
+        const FixtureTexts texts({{"FilePicker.PhotosAndVideos", {u"Photos and videos"_s}},
+                                  {"FilePicker.AllFiles", {u"All files"_s}}});
+        const QStringList filters = Format::instance()->mediaNameFilters();
+        QCOMPARE(filters.size(), 2);
+        // "Label (glob glob ...)", as file dialogs read a name filter.
+        const QRegularExpression form(u"^(.+) \\(([^()]+)\\)$"_s);
+        const auto globs = [&](int i) {
+            const QRegularExpressionMatch match = form.match(filters.at(i));
+            return match.hasMatch() ? match.captured(2).split(u' ') : QStringList();
+        };
+        QCOMPARE(form.match(filters.at(0)).captured(1), u"Photos and videos"_s);
+        QCOMPARE(QDir::match(globs(0), name), media);
+        QCOMPARE(filters.at(1), u"All files (*)"_s);
+        QVERIFY(QDir::match(globs(1), name));
+    }
+
+    // A picker of pictures and videos starts in the pictures folder, when there is one; any
+    // other, and that one without it, in the home folder (not the program's working folder).
+    void pickerFolder()
+    {
+        QTemporaryDir home;
+        const QByteArray oldHome = qgetenv("HOME");
+        const auto restore = qScopeGuard([&] { qputenv("HOME", oldHome); });
+        qputenv("HOME", QFile::encodeName(home.path()));
+        const QUrl homeUrl = QUrl::fromLocalFile(home.path());
+        QCOMPARE(Format::instance()->pickerFolder(true), homeUrl);
+        QCOMPARE(Format::instance()->pickerFolder(false), homeUrl);
+        QVERIFY(QDir(home.path()).mkdir(u"Pictures"_s));
+        QCOMPARE(Format::instance()->pickerFolder(true),
+                 QUrl::fromLocalFile(home.filePath(u"Pictures"_s)));
+        QCOMPARE(Format::instance()->pickerFolder(false), homeUrl);
     }
 };
 

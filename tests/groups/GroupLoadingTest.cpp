@@ -17,6 +17,7 @@
 #include "messenger/parsing/Peer.h"
 #include "persistor/QProtobufPersistObject.h"
 #include "support/EventServers.h"
+#include "support/LogCapture.h"
 #include "support/TestMain.h"
 
 #include "proto/chat.qpb.h"
@@ -201,6 +202,7 @@ private slots:
                          {QStringLiteral("path"), QStringLiteral("/api/group")},
                          {QStringLiteral("method"), QStringLiteral("POST")},
                          {QStringLiteral("count"), 1}});
+        LogCapture log;
         MessengerFixture a(m_servers);
         QVERIFY(a.start());
         GroupManager *groups = a.messenger()->groups();
@@ -256,6 +258,9 @@ private slots:
         const QString uuid = support->supportGroup()->peerId();
         QVERIFY(GroupRows::group(a, uuid));
         QVERIFY(GroupRows::group(a, uuid)->isSupport());
+        // A key not held yet is fetched, which is no failure of the lookup.
+        QVERIFY2(!log.contains(QStringLiteral("Pubkey not found")),
+                 qPrintable(log.matching(QStringLiteral("Pubkey")).join(u'\n')));
         // The favourites chat comes along with the support group.
         const auto chats = a.messenger()->db()->chats()->load({}, {}, -1, -1);
         QVERIFY(std::any_of(chats.cbegin(), chats.cend(), [](const auto &row) {

@@ -3,6 +3,7 @@
 #include "InfoTestEnvironment.h"
 #include "ModelRecords.h"
 
+#include "crypto/engine/CryptoEngine.h"
 #include "models/AttachmentKindInfo.h"
 #include "models/CallInfo.h"
 #include "models/FriendRequestInfo.h"
@@ -14,11 +15,14 @@
 #include "proto/call.qpb.h"
 #include "proto/friendrequest.qpb.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 using dwel::persistor::QProtobufPersistObject;
 using namespace ModelRecords;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -246,6 +250,58 @@ private slots:
         QCOMPARE(info.valid(), valid);
         QCOMPARE(info.progress(), progress);
         QVERIFY(!qIsNaN(info.progress()));
+    }
+
+    // The size shown is the file's own, not the record's size of the encrypted file it travels
+    // as: 34 bytes travel as 112 (and as its "filesize"), 1536 as 1616.
+    void attachmentSize_data()
+    {
+        QTest::addColumn<qint64>("plain");
+        QTest::addColumn<QString>("stage");
+        QTest::addColumn<qint64>("shown");
+        QTest::newRow("picked, not encrypted yet") << qint64(34) << u"picked"_s << qint64(34);
+        QTest::newRow("encrypted, on its way out") << qint64(34) << u"encrypted"_s << qint64(34);
+        QTest::newRow("received and downloaded") << qint64(1536) << u"encrypted"_s << qint64(1536);
+        QTest::newRow("empty file") << qint64(0) << u"encrypted"_s << qint64(0);
+        // Until the file is here the size is known to 15 bytes: the smallest it can be.
+        QTest::newRow("received, not downloaded") << qint64(34) << u"announced"_s << qint64(32);
+        QTest::newRow("a size of another form") << qint64(-1) << u"announced"_s << qint64(100);
+    }
+    void attachmentSize()
+    {
+        QFETCH(qint64, plain);
+        QFETCH(QString, stage);
+        QFETCH(qint64, shown);
+        QTemporaryDir dir;
+        QByteArray sent(int(qMax<qint64>(plain, 0)), 'p');
+        QBuffer input(&sent);
+        QVERIFY(input.open(QIODevice::ReadOnly));
+        QFile encrypted(dir.filePath(u"file.encrypt"_s));
+        QVERIFY(encrypted.open(QIODevice::WriteOnly));
+        const auto keys = vorlane::CryptoEngine::symmetricEncrypt(&input, &encrypted, {}, {}, {});
+        QVERIFY(!keys.aesKey.isEmpty());
+        Proto::Attachment record = ::attachment(95, QFileInfo(encrypted.fileName()).size(), 0,
+                                                Proto::LoadingStateGadget::Loaded);
+        record.setAesKey(QString::fromLatin1(keys.aesKey.toBase64()));
+        record.setIv(QString::fromLatin1(keys.iv.toBase64()));
+        record.setHmacKey(QString::fromLatin1(keys.hmacKey.toBase64()));
+        if (stage == u"picked"_s) {
+            record = ::attachment(95, plain, 0, Proto::LoadingStateGadget::Encrypting);
+        } else if (stage == u"encrypted"_s) {
+            record.setEncryptedPath(encrypted.fileName());
+        } else {
+            record.setLoadingState(Proto::LoadingStateGadget::Loading);
+            if (plain < 0)
+                record.setSize(100);
+        }
+        InfoTestEnvironment env;
+        QVERIFY(
+            env.store(DatabaseManager::PersistorAttachments, records<Proto::Attachment>({record})));
+        AttachmentInfo info;
+        info.setEnvironment(&env, &env);
+        info.setAttachmentId(u"95"_s);
+        QVERIFY(info.valid());
+        QCOMPARE(info.size(), shown);
     }
 
     void attachmentTransferSteering()

@@ -670,9 +670,24 @@ QList<Step> steps(const QString &language)
                                 : QStringLiteral("%1: SHA-256 \"%2\", sent \"%3\"")
                                       .arg(saved, actual, expected);
                 }),
-          // The menu is gone before Escape, which would otherwise close the menu, not the viewer.
-          gone(kB, QStringLiteral("saveMediaItem")), key(kB, QStringLiteral("Escape")),
-          gone(kB, QStringLiteral("mediaViewerFrame"))},
+          // No file manager here: the window says where the picture went, over the viewer.
+          gone(kB, QStringLiteral("saveMediaItem")),
+          waitFor(kB, QStringLiteral("errorDialogMessage"), QStringLiteral("visible"), true),
+          check(kB, QStringLiteral("the dialog names the saved picture"),
+                [](RoadInstance &b, Road &) {
+                    const QString text = b.item(QStringLiteral("errorDialogMessage"))
+                                             .value(QStringLiteral("text"))
+                                             .toString();
+                    return text.contains(QStringLiteral("/Downloads/") + kPictureName)
+                        ? QString()
+                        : QStringLiteral("the dialog says \"%1\"").arg(text);
+                })},
+         {kB},
+         {}},
+        {QStringLiteral("14e-viewer-closed"),
+         // Return closes the dialog, then Escape the viewer.
+         {key(kB, QStringLiteral("Return")), gone(kB, QStringLiteral("errorDialogMessage")),
+          key(kB, QStringLiteral("Escape")), gone(kB, QStringLiteral("mediaViewerFrame"))},
          {kB},
          {}},
         {QStringLiteral("15-global-search"),

@@ -275,6 +275,10 @@ private slots:
                                    false));
         ROAD(shot(a, "05-messages", kLongName));
         ROAD(shot(b, "05-messages"));
+        // Nothing has gone wrong so far: the first starts, the support chats, the friends and
+        // the messages leave no warning or error in the logs, nor chatter.
+        for (RoadInstance *instance : {&a, &b})
+            ROAD(quietLog(*instance));
 
         // The first calls the second from the chat header, the second answers, the first hangs
         // up; both programs go on.
@@ -315,6 +319,9 @@ private slots:
         // stays connected and can still send.
         ROAD(closeWindow(a));
         QCOMPARE(a.run().exitCode(), 0);
+        // It ends without a word to the terminal about the requests the close cancels.
+        const QByteArray terminal = a.run().errors();
+        QVERIFY2(!terminal.contains("OperationCanceledError"), terminal.constData());
         ROAD(steadilyConnected(b));
         ROAD(send(b, kAway));
         ROAD(b.storedStatus(kAway, false, QStringLiteral("sent")));
@@ -353,6 +360,8 @@ private slots:
         ROAD(b.storedStatus(kAway, false, QStringLiteral("delivered")));
         ROAD(shot(a, "10-servers-back", kLongName));
         ROAD(shot(b, "10-servers-back"));
+        // The second start of the first data root is as quiet as its first.
+        ROAD(quietLog(a, QStringLiteral(" I Starting ")));
 
         const QStringList secrets {kRequestText, kHello, kReply, kAway};
         for (RoadInstance *instance : {&a, &b}) {
@@ -433,6 +442,20 @@ private:
         if (!QTest::qWaitFor([&] { return !instance.run().isRunning(); }, 60000))
             return QStringLiteral("%1 is still running after Alt+F4").arg(instance.title());
         return {};
+    }
+
+    // No warning or error line in the instance's log (after its last line holding from), and
+    // none of the chatter that belongs at debug level.
+    static QString quietLog(RoadInstance &instance, const QString &from = {})
+    {
+        QStringList found = instance.seriousLogLines(from);
+        for (const QString &line : instance.run().log().split(QLatin1Char('\n')))
+            for (const char *chatter : {"changeCurrentIndex", "empty pkHash"})
+                if (line.contains(QLatin1String(chatter)))
+                    found.append(line.left(300));
+        return found.isEmpty()
+            ? QString()
+            : QStringLiteral("%1 logged:\n%2").arg(instance.title(), found.join(QLatin1Char('\n')));
     }
 
     // The event channel up and no connection banner, all the time it is watched.

@@ -226,15 +226,42 @@ QJsonArray RoadInstance::messages() const
     return call("messages", {}).value(QStringLiteral("messages")).toArray();
 }
 
+namespace {
+
+// "date time T [category] text": a warning, error or fatal line.
+bool isSerious(const QStringList &fields)
+{
+    return fields.size() > 3 && fields.at(2).size() == 1
+        && QStringLiteral("WEF").contains(fields.at(2));
+}
+
+} // namespace
+
+QStringList RoadInstance::seriousLogLines(const QString &from)
+{
+    QStringList lines = run().log().split(QLatin1Char('\n'));
+    if (!from.isEmpty()) {
+        for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+            if (lines.at(i).contains(from)) {
+                lines = lines.mid(i + 1);
+                break;
+            }
+        }
+    }
+    QStringList serious;
+    for (const QString &line : std::as_const(lines))
+        if (isSerious(line.split(QLatin1Char(' '), Qt::SkipEmptyParts)))
+            serious.append(line.left(300));
+    return serious;
+}
+
 QStringList RoadInstance::badLogLines(const QStringList &secrets)
 {
     QStringList bad;
     for (const QString &line : run().log().split(QLatin1Char('\n'))) {
-        // "date time T [category] text": a warning, error or fatal line of the engine or about
-        // a document.
+        // A warning, error or fatal line of the engine or about a document.
         const QStringList fields = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        const bool serious = fields.size() > 3 && fields.at(2).size() == 1
-            && QStringLiteral("WEF").contains(fields.at(2));
+        const bool serious = isSerious(fields);
         const bool qmlWarning = serious
             && (line.contains(QLatin1String(".qml")) || fields.at(3) == QLatin1String("[qml]")
                 || fields.at(3) == QLatin1String("[js]"));

@@ -56,6 +56,9 @@ public:
     QString storedStatus(const QString &text, bool incoming, const QString &status) const;
     // Lines of the log that fail the road: QML warnings, and any line holding one of secrets.
     QStringList badLogLines(const QStringList &secrets);
+    // The warning, error and fatal lines of the log after its last line holding from (all of
+    // them with an empty from).
+    QStringList seriousLogLines(const QString &from = {});
 
     static constexpr int kWaitMs = 30000;
     // How long an answer may take: longer than the program's own wait, so that a wait that runs

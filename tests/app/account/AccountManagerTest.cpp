@@ -221,6 +221,11 @@ private slots:
             QCOMPARE(mode(path), 0600);
         }
 
+        // A first start is no failure: no warning or error on the way.
+        for (const LogCapture::Entry &entry : log.entries())
+            QVERIFY2(entry.type == QtDebugMsg || entry.type == QtInfoMsg,
+                     qPrintable(entry.category + u' ' + entry.message));
+
         // The next start finds it as an ordinary account.
         AccountManager manager(root);
         QVERIFY(manager.load(QString()));

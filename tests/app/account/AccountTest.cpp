@@ -128,8 +128,10 @@ private slots:
         QVERIFY(account.id().isEmpty());
         QVERIFY(account.name().isEmpty());
         QVERIFY(account.config().isNull());
-        QCOMPARE(log.messages(QtCriticalMsg, QStringLiteral("account")),
-                 QStringList {QStringLiteral("Account no config file")});
+        // The registrar's new folder is the one case: nothing went wrong.
+        QCOMPARE(log.messages(QtCriticalMsg, QStringLiteral("account")), QStringList());
+        QCOMPARE(log.messages(QtDebugMsg, QStringLiteral("account")).last(),
+                 QStringLiteral("Account no config file yet: a new account"));
     }
 
     void configWithOnlyNameReadsDefaults()

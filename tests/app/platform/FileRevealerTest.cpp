@@ -51,7 +51,7 @@ private slots:
         QVERIFY(revealer.showInFolder(m_dir.filePath(QStringLiteral("sub dir/../sub dir/"))
                                       + QStringLiteral("report #1%.pdf")));
         QVERIFY(settled.wait(30000));
-        QCOMPARE(settled.first().first().toBool(), true);
+        QCOMPARE(settled.first().at(1).toBool(), true);
         const QList<QVariantList> calls
             = m_bus.methodCalls(kFileManagerName, kFileManagerPath, QStringLiteral("ShowItems"));
         QCOMPARE(calls.size(), 1);
@@ -82,6 +82,20 @@ private slots:
                     .isEmpty());
     }
 
+    // Without a session bus nothing is called: the path is refused at once.
+    void noBusRefuses()
+    {
+        const QString file = m_dir.filePath(QStringLiteral("no bus.txt"));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        FileRevealer revealer(QDBusConnection(QStringLiteral("not connected")), nullptr);
+        QSignalSpy settled(&revealer, &FileRevealer::revealSettled);
+        QVERIFY(!revealer.showInFolder(file));
+        QTest::qWait(100);
+        QVERIFY(settled.isEmpty());
+    }
+
     void missingServiceIsOnlyAWarning()
     {
         const QString file = m_dir.filePath(QStringLiteral("alone.txt"));
@@ -93,7 +107,7 @@ private slots:
         QSignalSpy settled(&revealer, &FileRevealer::revealSettled);
         QVERIFY(revealer.showInFolder(file));
         QVERIFY(settled.wait(30000));
-        QCOMPARE(settled.first().first().toBool(), false);
+        QCOMPARE(settled.first(), (QVariantList {file, false}));
     }
 
 private:

@@ -15,6 +15,7 @@
 #include <QSysInfo>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
 using dwel::network::Error;
 using dwel::network::HttpRequest;
 using dwel::network::HttpRequestManager;
@@ -70,6 +71,8 @@ private slots:
     void timeLimits();
     void callerAbortEndsWithoutRetry();
     void cleanEndsRequestInFlight();
+    void cancellationLogs_data();
+    void cancellationLogs();
     void sentPastTheQueueStillEnds();
     void onlineAndReadyGateSending();
     void multipartBody_data();
@@ -416,6 +419,46 @@ void HttpRequestManagerTest::cleanEndsRequestInFlight()
     QCOMPARE(result.status, Request::Finished);
     QCOMPARE(result.errorCodes(), QStringLiteral("5/qt"));
     QVERIFY(result.deleted);
+}
+
+void HttpRequestManagerTest::cancellationLogs_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QStringList>("warnings");
+    // What the program's own cancels leave in the log: nothing above debug for the caller's
+    // abort and the queue's clean (the way every request ends when the program closes); one
+    // warning of its own for a time-out, which is a failure.
+    QTest::newRow("caller abort") << u"abort"_s << QStringList();
+    QTest::newRow("queue cleaned") << u"clean"_s << QStringList();
+    QTest::newRow("time-out") << u"timeout"_s << QStringList {u"Request timeout"_s};
+}
+
+void HttpRequestManagerTest::cancellationLogs()
+{
+    QFETCH(QString, how);
+    QFETCH(QStringList, warnings);
+    HttpRequest *request = newRequest("GET", QStringLiteral("/hang"));
+    request->setTimeout(how == u"timeout"_s ? 300 : 0);
+    request->setMaxAttempts(1);
+    QStringList lines;
+    {
+        LogCapture log;
+        m_manager->send(request);
+        QVERIFY(
+            QTest::qWaitFor([this] { return m_server.hits(QStringLiteral("/hang")) >= 1; }, 10000));
+        if (how == u"abort"_s)
+            request->abort();
+        else if (how == u"clean"_s)
+            m_queue->clean();
+        QVERIFY(QTest::qWaitFor([&] { return log.contains(u"QNetworkReply::finished"_s); }, 10000));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (const LogCapture::Entry &entry : log.entries())
+            if (entry.type != QtDebugMsg && entry.type != QtInfoMsg)
+                lines.append(entry.message);
+    }
+    QCOMPARE(lines.size(), warnings.size());
+    for (int i = 0; i < warnings.size(); ++i)
+        QVERIFY2(lines.at(i).contains(warnings.at(i)), qPrintable(lines.join(u'\n')));
 }
 
 void HttpRequestManagerTest::sentPastTheQueueStillEnds()

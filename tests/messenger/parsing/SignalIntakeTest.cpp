@@ -401,6 +401,10 @@ private slots:
         QTest::addColumn<bool>("stored");
         QTest::newRow("member") << u"member"_s << u"invite"_s << u"peer"_s << u"member"_s << true;
         QTest::newRow("own device") << u"own"_s << u"invite"_s << u"peer"_s << u"member"_s << true;
+        // A group action is posted with the group's copy alone, which the server hands back to
+        // the account's devices.
+        QTest::newRow("own action, the group's copy")
+            << u"own, group copy"_s << u"invite"_s << u"own"_s << u"member"_s << true;
         QTest::newRow("non-member")
             << u"nonmember"_s << u"invite"_s << u"peer"_s << u"member"_s << false;
         QTest::newRow("former member, own leaving")
@@ -426,6 +430,7 @@ private slots:
         const auto hashOf = [&](const QString &who) {
             return who == u"peer"_s  ? f.hashes().peer
                 : who == u"member"_s ? kMember
+                : who == u"own"_s    ? f.hashes().own
                                      : kIntakeStranger;
         };
         const QString farAhead = u"9999-12-31 23:59:59.000"_s;
@@ -438,10 +443,14 @@ private slots:
             {u"systemType"_s, 9},
             {u"body"_s, QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact))}};
         LogCapture log;
-        // The account's own copy of a group item is sealed for the account.
+        // The account's own copy of a group post is sealed for the account.
         const auto item = sender == u"own"_s
             ? f.sealedItem(request, f.hashes().own, kGroup, true, {}, u"own"_s)
+            : sender == u"own, group copy"_s
+            ? f.sealedItem(request, f.hashes().own, kGroup, true, {}, u"group"_s)
             : itemFrom(f, sender, request, true);
+        QVERIFY(f.parser->parseSignalMessage(item).isEmpty());
+        // Every start fetches the item again.
         QVERIFY(f.parser->parseSignalMessage(item).isEmpty());
         QList<Proto::Message> notices;
         for (const Proto::Message &m : f.messages())
@@ -453,6 +462,9 @@ private slots:
             QCOMPARE(notices.first().text(), action);
             QCOMPARE(notices.first().senderPkHash(), hashOf(actor));
             QVERIFY(notices.first().messageId() < f.clock.now + 1000);
+            for (const LogCapture::Entry &entry : log.entries())
+                QVERIFY2(entry.type == QtDebugMsg || entry.type == QtInfoMsg,
+                         qPrintable(entry.category + u' ' + entry.message));
         } else {
             QVERIFY(log.contains(u"Group change notice from a non-member refused"_s));
         }

@@ -469,9 +469,6 @@ TestHost {
                            ["VW5rbm93bi1rZXktb2YtdGhlLWFjdGlvbnMtdGVzdA==", ""]]
             for (const [pkHash, call] of cases) {
                 Journal.clear()
-                // Actor and target share the one object of the key: one look-up, one request.
-                if (call === "")
-                    ignoreWarning(new RegExp("Missing public info for: \"" + pkHash))
                 const item = createTemporaryObject(memberChange, host, {
                                                        "message": {
                                                            "messageId": "4",

@@ -3,8 +3,8 @@ import QtTest
 import dwel.vorlane
 import vorlane.test
 
-// The paperclip's menu: the file entries only set the media flag that travels with the chosen
-// files, a cancelled dialog reports nothing, and the contact picker is made for each use,
+// The paperclip's menu: the file entries set what the dialog lists first, where it starts and
+// the media flag that travels with the chosen files, a cancelled dialog reports nothing, and the contact picker is made for each use,
 // reports the picked contacts after closing and is gone once closed.
 TestHost {
     id: host
@@ -59,6 +59,10 @@ TestHost {
         function test_fileEntries(data) {
             menu.menu.itemAt(data.item).clicked()
             compare(menu.isMedia, data.media)
+            // The gallery lists pictures and videos first (any file on request), from the
+            // pictures folder; files lists every file from the home folder.
+            compare(menu.fileDialog.nameFilters, data.media ? Format.mediaNameFilters() : [])
+            compare(String(menu.fileDialog.currentFolder), String(Format.pickerFolder(data.media)))
             menu.fileDialog.reject()
             compare(files.count, 0, "a cancelled dialog reports nothing")
             compare(menu.isMedia, data.media)

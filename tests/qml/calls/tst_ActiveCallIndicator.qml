@@ -191,8 +191,6 @@ TestHost {
                 }]
         }
         function test_statusPrecedence(data) {
-            if (data.window.peer.peerId === Fixture.keyHash(8))
-                ignoreWarning(new RegExp("Missing public info for: \"" + Fixture.keyHash(8)))
             const w = makeWindow(data.window)
             for (const key in data.timer ?? {})
                 w.destroyTimer[key] = data.timer[key]

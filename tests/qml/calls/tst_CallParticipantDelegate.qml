@@ -103,7 +103,6 @@ TestHost {
         }
 
         function test_namelessHiddenByAnySearch() {
-            ignoreWarning(new RegExp("Missing public info for: \"" + Fixture.keyHash(9)))
             nameless.pkHash = Fixture.keyHash(9)
             compare(nameless.name, "")
             compare(findChild(nameless, "participantName").text, "Unknown contact")

@@ -99,8 +99,6 @@ TestHost {
                 "peerId": data.type === PeerData.PeerTypeGroup ? host.groupUuid : "peer-Q==",
                 "type": data.type
             }
-            if (data.permissions < 0 && data.type === PeerData.PeerTypeGroup)
-                ignoreWarning(/Empty group member objects/)
             const panel = createTemporaryObject(panelComponent, host)
             verify(panel)
             waitForRendering(panel)

@@ -51,8 +51,7 @@ TestHost {
         }
 
         function open(isIncoming, peerType, peerId) {
-            // The fake database knows no one; the offscreen web engine draws in software.
-            ignoreWarning(/Missing public info/)
+            // The offscreen web engine draws in software.
             if (!test.engineStarted)
                 ignoreWarning(/No suitable graphics backend found/)
             test.engineStarted = true

@@ -38,9 +38,7 @@ TestHost {
             test.window = null
         }
 
-        function open(isIncoming, known) {
-            if (!known)
-                ignoreWarning(/Missing public info/)
+        function open(isIncoming) {
             const peer = peerComponent.createObject(host, {
                                                         "peerId": "peerHashB",
                                                         "type": PeerData.PeerTypeUser
@@ -126,7 +124,7 @@ TestHost {
                                          "pkHash": pkHash,
                                          "name": name
                                      }), Records.error)
-            const window = open(false, true)
+            const window = open(false)
             Messenger.calls.activeCallStarted(window.peer, "s1")
             window.toggleSplit()
             tryVerify(() => window.participantsPanelVisible)

@@ -270,7 +270,6 @@ TestHost {
                                                           "groupUuid": host.team,
                                                           "incoming": true
                                                       }))
-            ignoreWarning('update Missing public info for: "' + stranger + '"')
             makeRow({
                         "contactPkHash": stranger,
                         "senderPkHash": stranger,

@@ -165,8 +165,6 @@ TestHost {
                                                               "organization": "Stored org",
                                                               "organizationEdited": true
                                                           }))
-            } else {
-                ignoreWarning(/Missing public info/)
             }
             const popup = open(warningComponent, {
                                    "contactImportCard": {
@@ -202,8 +200,6 @@ TestHost {
             Messenger.contacts.linkIsMine = data.mine
             Messenger.contacts.linkIsNew = data.isNew
             Messenger.contacts.importResult = data.imported
-            if (data.warning > 0)
-                ignoreWarning(/Missing public info/)
             const popup = open(confirmComponent, {"contactLink": contactUrl})
             compare(findChild(popup.contentItem, "confirmContactName").text, "Ann")
             compare(findChild(popup.contentItem, "confirmContactOrganization").visible, false)

@@ -165,8 +165,6 @@ TestHost {
                                                                  "name": "Server name",
                                                                  "isNew": true
                                                              }))
-            // No profile of the user yet.
-            ignoreWarning(new RegExp("Missing public info for: \"" + Fixture.keyHash(1).replace(/\+/g, "\\+")))
             const list = createTemporaryObject(requestListComponent, host, {"shown": false})
             const row = rowIn(list)
             compare(findChild(row, "requestName").text, "Server name")

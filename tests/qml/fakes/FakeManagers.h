@@ -411,6 +411,10 @@ class FakeFiles : public FakeObject
     Q_OBJECT
     Q_PROPERTY(
         QString hashFromAttachment MEMBER m_hashFromAttachment NOTIFY hashFromAttachmentChanged)
+    // What saveFile reports, which a test sets: "" nothing, "notShown" the copy at savedPath
+    // that no file manager showed, "failed" no copy in the folder savedPath.
+    Q_PROPERTY(QString saveOutcome MEMBER m_saveOutcome NOTIFY saveOutcomeChanged)
+    Q_PROPERTY(QString savedPath MEMBER m_savedPath NOTIFY savedPathChanged)
 
 public:
     FakeFiles(Journal *journal, QObject *parent)
@@ -425,7 +429,11 @@ public:
     Q_INVOKABLE QString saveFile(const QString &attachmentId)
     {
         journal("saveFile", {attachmentId});
-        return {};
+        if (m_saveOutcome == QLatin1String("notShown"))
+            emit savedFileNotShown(m_savedPath);
+        else if (m_saveOutcome == QLatin1String("failed"))
+            emit saveFailed(attachmentId, m_savedPath);
+        return m_saveOutcome == QLatin1String("failed") ? QString() : m_savedPath;
     }
     Q_INVOKABLE void processContactFile(const QString &attachmentId)
     {
@@ -449,9 +457,15 @@ public:
 
 signals:
     void hashFromAttachmentChanged();
+    void saveOutcomeChanged();
+    void savedPathChanged();
+    void saveFailed(const QString &attachmentId, const QString &folder);
+    void savedFileNotShown(const QString &path);
 
 private:
     QString m_hashFromAttachment;
+    QString m_saveOutcome;
+    QString m_savedPath;
 };
 
 class FakeCalls : public FakeObject

@@ -144,7 +144,6 @@ TestHost {
 
         function test_permissions(data) {
             if (data.permissions < 0) {
-                ignoreWarning(/Empty group member objects/)
                 verify(Records.store("groups", F.groupRecord()), Records.error)
                 verify(Records.store("groupMember", [F.member(2, F.keyHash(2))]), Records.error)
                 verify(Records.store("users", [F.user(2, "Member 2")]), Records.error)

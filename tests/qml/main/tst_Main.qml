@@ -432,7 +432,6 @@ TestCase {
         ignoreWarning("Replacing open profile with open support chat operation")
         compare(window.changeView("ContactPage.qml", {"peer": userPeer(urlSafe)}), null)
         compare(pages(), ["placeholderPage", "chatPage"], "the support chat on top is shown again")
-        ignoreWarning(/Missing public info/)
         const profile = window.changeView("ContactPage.qml", {"peer": userPeer("someone")})
         compare(profile.objectName, "contactPage")
         compare(Messenger.activeChat, "", "a profile over the chat is no open chat")
@@ -478,7 +477,6 @@ TestCase {
         tryCompare(pane(), "busy", false)
         compare(pages(), ["placeholderPage"])
         mouseClick(item("contactsButton"))
-        ignoreWarning(/Missing public info/)
         window.changeView("ContactPage.qml", {"peer": userPeer("someone")})
         tryCompare(pane(), "busy", false)
         pane().currentItem.back()
@@ -523,9 +521,6 @@ TestCase {
         Messenger.contacts.linkCard = data.card
         Messenger.contacts.linkIsMine = data.mine ?? false
         Messenger.contacts.linkIsNew = !(data.known ?? false)
-        // The warning and the page read a profile nobody stored.
-        if (data.popup || data.page)
-            ignoreWarning(/Missing public info/)
         window.addContact("vorlane://link")
         const dialog = item("dialogLoader").item
         if (data.error) {
@@ -692,6 +687,49 @@ TestCase {
         verify(!dialog.visible, "told once")
     }
 
+    // After a save the person learns where the copy went when no file manager shows it, and when
+    // no copy could be made; the dialog closes with the keyboard.
+    function test_saveFeedback_data() {
+        return [{
+                "tag": "saved, not shown",
+                "outcome": "notShown",
+                "path": "/home/ann/Downloads/report (1).pdf",
+                "title": "File saved",
+                "message": "No file manager could be opened to show it. It is saved here:\n\u2066/home/ann/Downloads/report (1).pdf\u2069"
+            }, {
+                "tag": "not saved",
+                "outcome": "failed",
+                "path": "/home/ann/Downloads",
+                "title": "File not saved",
+                "message": "It could not be written to this folder:\n\u2066/home/ann/Downloads\u2069"
+            }, {
+                "tag": "shown by the file manager",
+                "outcome": "",
+                "path": "/home/ann/Downloads/report.pdf"
+            }]
+    }
+
+    function test_saveFeedback(data) {
+        const window = createWindow()
+        Messenger.files.saveOutcome = data.outcome
+        Messenger.files.savedPath = data.path
+        // As the document item, the message menu or the media viewer ask it.
+        Messenger.files.saveFile("70")
+        Messenger.files.saveOutcome = ""
+        const dialog = item("dialogLoader").item
+        if (!data.title) {
+            verify(!dialog || !dialog.visible, "the file manager's window is the answer")
+            return
+        }
+        compare(dialog.objectName, "errorDialog")
+        compare(dialog.title, data.title)
+        compare(dialog.message, data.message)
+        activate()
+        tryVerify(() => dialog.opened)
+        keyClick(Qt.Key_Return)
+        tryVerify(() => !dialog.visible)
+    }
+
     function test_cleanChat_data() {
         return [{
                 "tag": "one-to-one, for both",
@@ -716,8 +754,6 @@ TestCase {
 
     function test_cleanChat(data) {
         const window = createWindow()
-        if (data.group)
-            ignoreWarning(/update Empty group member objects/)
         window.showCleanChatDialog(data.pkHash ?? "", data.group ?? "", data.checkbox)
         const dialog = item("dialogLoader").item
         const box = findChild(dialog.contentItem, "cleanChatForEveryone")

@@ -119,4 +119,79 @@ TestCase {
             }
         }
     }
+
+    // The gallery's file dialog over the window (the program's own, as no platform theme gives
+    // one here): pictures and videos by default, from the user's pictures folder, in the
+    // window's theme; any file on request.
+    function test_galleryDialog() {
+        const made = Rig.runPython("import os\n"
+                                   + "folder = os.path.join(os.path.expanduser('~'), 'Pictures')\n"
+                                   + "os.makedirs(folder, exist_ok=True)\n"
+                                   + "for name in ('beach.png', 'Harbour.JPG', 'clip.mp4', 'notes.txt'):\n"
+                                   + "    open(os.path.join(folder, name), 'wb').write(b'x')\n"
+                                   + "print(folder, end='')\n", "")
+        verify(made.endsWith("/Pictures"), made)
+        const component = Qt.createComponent("qrc:/dwel/vorlane/chats/AttachmentFileDialog.qml")
+        verify(component.status === Component.Ready, component.errorString())
+        const dialog = component.createObject(testCase.window.contentItem,
+                                              {"parentWindow": testCase.window})
+        // The window's root: its content and the overlay the dialog opens in.
+        const overlay = testCase.window.contentItem.parent
+        for (const language of ["en", "ar"]) {
+            for (const theme of ["dark", "light"]) {
+                Rig.setLanguage(language)
+                Theme.changeTheme(theme)
+                dialog.openFor(true)
+                tryVerify(() => findChild(overlay, "fileDialogListView"))
+                const list = findChild(overlay, "fileDialogListView")
+                tryCompare(list, "count", 3)
+                compare(dialog.currentFolder, Format.pickerFolder(true))
+                compare(String(dialog.currentFolder), "file://" + made)
+                compare(dialog.selectedNameFilter.index, 0)
+                tryVerify(() => Qt.colorEqual(list.palette.base, Theme.surfaceLowerColor))
+                tryVerify(() => Qt.colorEqual(list.palette.text, Theme.textPrimaryColor))
+                waitForRendering(testCase.window.contentItem)
+                const shot = "gallery-dialog-" + language + "-" + theme
+                const path = Rig.saveScreenshot(testCase.window, "MainScreens", shot)
+                verify(path !== "", shot)
+                dialog.reject()
+                tryVerify(() => !dialog.visible)
+            }
+        }
+        // Files: every file, from the home folder.
+        dialog.openFor(false)
+        tryVerify(() => findChild(overlay, "fileDialogListView"))
+        const list = findChild(overlay, "fileDialogListView")
+        compare(String(dialog.currentFolder), Format.pickerFolder(false).toString())
+        tryCompare(list, "count", 1) // the Pictures folder
+        dialog.reject()
+        dialog.destroy()
+    }
+
+    // What a save says when no file manager shows the copy: the title, the whole path (a long
+    // one wraps, kept left to right in Arabic) and the button, within the window.
+    function test_saveFeedback() {
+        Messenger.net.ready = true
+        Messenger.net.api.wsConnected = true
+        for (const language of ["en", "ar"]) {
+            for (const theme of ["dark", "light"]) {
+                Rig.setLanguage(language)
+                Theme.changeTheme(theme)
+                Messenger.files.saveOutcome = "notShown"
+                Messenger.files.savedPath = "/home/ann/Downloads/Quarterly report, final version (2).pdf"
+                Messenger.files.saveFile("70")
+                Messenger.files.saveOutcome = ""
+                const dialog = item("dialogLoader").item
+                tryVerify(() => dialog.opened)
+                waitForRendering(testCase.window.contentItem)
+                const shot = "save-not-shown-" + language + "-" + theme
+                const path = Rig.saveScreenshot(testCase.window, "MainScreens", shot)
+                verify(path !== "", shot)
+                const faults = LayoutCheck.check(testCase.window)
+                verify(faults.length === 0, path + ":\n" + faults.join("\n"))
+                dialog.close()
+                tryVerify(() => !dialog.visible)
+            }
+        }
+    }
 }

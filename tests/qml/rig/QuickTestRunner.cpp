@@ -44,6 +44,7 @@
 #include <QLoggingCategory>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQmlFileSelector>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -201,6 +202,9 @@ public slots:
     void qmlEngineAvailable(QQmlEngine *engine)
     {
         engine->addImportPath(QStringLiteral("qrc:/"));
+        // As the program's application engine has one: Qt's own dialogs pick their style's
+        // documents through it.
+        new QQmlFileSelector(engine, engine);
         LocalOnlyNetworkAccessFactory::install(engine);
         fillQmlRootContext(engine->rootContext(), {false, QString(), m_clipboard});
         // The avatars the documents draw: the real messenger's store, or a disc per id over the
