@@ -5,9 +5,9 @@
 #include <QFont>
 #include <QObject>
 #include <QString>
-#include <QVariantList>
 #include <QStringList>
 #include <QUrl>
+#include <QVariantList>
 
 #include <functional>
 

@@ -521,15 +521,6 @@ void MessageParser::storeGroupChange(const Parties &parties, const QJsonObject &
     notice.setMessageType(QStringLiteral("group_member_change"));
     notice.setSignaling(false);
     notice.setText(body.value(QStringLiteral("action")).toString());
-    // Every start fetches the service messages again: a notice is stored once.
-    Proto::Message stored = notice;
-    stored.setSenderPkHash(Utils::normalizePkHash(actor));
-    if (isStored(stored)) {
-        qCDebug(lcMessageParser) << "parseSignalMessage"
-                                 << "Group change notice already stored:"
-                                 << notice.remoteMessageId();
-        return;
-    }
     m_database->wmessages()->persist({QProtobufPersistObject::create(notice)});
 }
 
