@@ -77,8 +77,6 @@ TestHost {
         }
         function test_okButtonReadsItsId(data) {
             Rig.setLanguage(data.language)
-            if (data.dialog === "warning")
-                ignoreWarning(/Missing public info/)
             const popup = data.dialog === "error"
                     ? open(errorComponent)
                     : open(warningComponent, {
