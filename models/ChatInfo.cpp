@@ -4,6 +4,7 @@
 #include "database/DatabaseManager.h"
 #include "messenger/parsing/Base64Utils.h"
 #include "models/InfoEnvironment.h"
+#include "models/PinCheck.h"
 
 #include "proto/chat.qpb.h"
 
@@ -152,12 +153,8 @@ void ChatInfo::updatePinPass(const QString &pin)
 
 bool ChatInfo::checkPinPass(const QString &pin)
 {
-    if (!m_valid)
-        return false;
-    const auto verdict = PinHash::verify(pin, m_pinPass, PinHash::ClearForm::FourDigits);
-    if (verdict == PinHash::Verdict::RightInClear)
-        updatePinPass(pin);
-    return verdict != PinHash::Verdict::Wrong;
+    return m_valid
+        && checkStoredPin(pin, m_pinPass, [this](const QString &right) { updatePinPass(right); });
 }
 
 void ChatInfo::setValid(bool valid)

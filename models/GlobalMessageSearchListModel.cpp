@@ -2,6 +2,7 @@
 
 #include "database/DatabaseManager.h"
 #include "models/MessageFields.h"
+#include "models/MessageSearchRoles.h"
 #include "models/ModelValues.h"
 #include "persistor/ConditionUtil.h"
 #include "persistor/QProtobufPersistObject.h"
@@ -59,23 +60,7 @@ void GlobalMessageSearchListModel::environmentSet()
 
 const QList<MessageFields::Role> &GlobalMessageSearchListModel::fieldRoles()
 {
-    using namespace MessageFields;
-    static const QList<Role> roles {
-        {MessageIdRole, "messageId", Id},
-        {TextRole, "text", Text},
-        {TimeRole, "time", Time},
-        {AttachmentIdRole, "attachmentId", AttachmentId},
-        {AttachmentNameRole, "attachmentName", AttachmentName},
-        {ContactPkHashRole, "contactPkHash", PeerPkHash},
-        {SenderPkHashRole, "senderPkHash", SenderPkHash},
-        {ReceiverPkHashRole, "receiverPkHash", ReceiverPkHash},
-        {ForwardFingerprintRole, "forwardFingerprint", ForwardFingerprint},
-        {ForwardOriginalFingerprintRole, "forwardOriginalFingerprint", ForwardOriginalFingerprint},
-        {GroupUuidRole, "groupUuid", GroupUuid},
-        {IncomingRole, "incoming", Incoming},
-        {MessageTypeRole, "messageType", MessageType},
-        {MessageStatusRole, "messageStatus", Status},
-    };
+    static const QList<MessageFields::Role> roles = MessageSearchRoles::of(staticMetaObject);
     return roles;
 }
 

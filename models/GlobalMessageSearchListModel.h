@@ -21,6 +21,7 @@ class GlobalMessageSearchListModel : public BaseListModel
         QStringList messageTypes READ messageTypes WRITE setMessageTypes NOTIFY messageTypesChanged)
 
 public:
+    // Each key names its role (MessageSearchRoles).
     enum Roles {
         MessageIdRole = Qt::UserRole + 1,
         TextRole,
@@ -75,7 +76,7 @@ private:
         }
     };
 
-    // The roles that show a field of the message, with their names.
+    // The roles of Roles with their names and fields, from MessageSearchRoles.
     static const QList<MessageFields::Role> &fieldRoles();
     Concealed concealed() const;
     dwel::persistor::Condition visibilityCondition(const Concealed &concealed) const;

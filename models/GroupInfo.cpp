@@ -5,6 +5,7 @@
 #include "database/DatabaseManager.h"
 #include "models/ModelEnvironment.h"
 #include "models/ModelValues.h"
+#include "models/PinCheck.h"
 
 #include "proto/chat.qpb.h"
 #include "proto/group.qpb.h"
@@ -205,12 +206,8 @@ void GroupInfo::updateHidden(bool hidden)
 
 bool GroupInfo::checkPinPass(const QString &pin)
 {
-    if (!m_valid)
-        return false;
-    const auto verdict = PinHash::verify(pin, m_pinPass, PinHash::ClearForm::FourDigits);
-    if (verdict == PinHash::Verdict::RightInClear)
-        updatePinPass(pin);
-    return verdict != PinHash::Verdict::Wrong;
+    return m_valid
+        && checkStoredPin(pin, m_pinPass, [this](const QString &right) { updatePinPass(right); });
 }
 
 void GroupInfo::setValid(bool valid)

@@ -1,6 +1,7 @@
 #include "models/MessageSearchListModel.h"
 
 #include "models/MessageFields.h"
+#include "models/MessageSearchRoles.h"
 #include "models/ModelValues.h"
 #include "persistor/ConditionUtil.h"
 
@@ -14,16 +15,7 @@ MessageSearchListModel::MessageSearchListModel(QObject *parent) : BaseListModel(
 
 const QList<MessageFields::Role> &MessageSearchListModel::fieldRoles()
 {
-    using namespace MessageFields;
-    static const QList<Role> roles {
-        {MessageIdRole, "messageId", Id},
-        {TextRole, "text", Text},
-        {TimeRole, "time", Time},
-        {AttachmentIdRole, "attachmentId", AttachmentId},
-        {AttachmentNameRole, "attachmentName", AttachmentName},
-        {SenderPkHashRole, "senderPkHash", SenderPkHash},
-        {IncomingRole, "incoming", Incoming},
-    };
+    static const QList<MessageFields::Role> roles = MessageSearchRoles::of(staticMetaObject);
     return roles;
 }
 

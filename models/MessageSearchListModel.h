@@ -15,6 +15,7 @@ class MessageSearchListModel : public BaseListModel
     Q_PROPERTY(vorlane::Peer *peer READ peer WRITE setPeer NOTIFY peerChanged)
 
 public:
+    // Each key names its role (MessageSearchRoles).
     enum Roles {
         MessageIdRole = Qt::UserRole + 1,
         TextRole,
@@ -50,7 +51,7 @@ protected:
     void setupDbPageModel() override;
 
 private:
-    // The roles that show a field of the message, with their names.
+    // The roles of Roles with their names and fields, from MessageSearchRoles.
     static const QList<MessageFields::Role> &fieldRoles();
     QString idAt(int row) const;
 

@@ -2,12 +2,12 @@
 
 #include "app/account/Account.h"
 #include "attachments/avatars/AvatarStorage.h"
-#include "crypto/engine/PinHash.h"
 #include "database/DatabaseManager.h"
 #include "messenger/parsing/Base64Utils.h"
 #include "models/InfoEnvironment.h"
 #include "models/ModelEnvironment.h"
 #include "models/ModelValues.h"
+#include "models/PinCheck.h"
 
 #include "proto/contact.qpb.h"
 #include "proto/user.qpb.h"
@@ -351,12 +351,8 @@ bool UserInfo::profileEdited() const
 
 bool UserInfo::checkPinPass(const QString &pin)
 {
-    if (!m_valid)
-        return false;
-    const auto verdict = PinHash::verify(pin, m_pinPass, PinHash::ClearForm::FourDigits);
-    if (verdict == PinHash::Verdict::RightInClear)
-        updatePinPass(pin);
-    return verdict != PinHash::Verdict::Wrong;
+    return m_valid
+        && checkStoredPin(pin, m_pinPass, [this](const QString &right) { updatePinPass(right); });
 }
 
 void UserInfo::setValid(bool valid)

@@ -5,6 +5,7 @@
 #include "database/DatabaseManager.h"
 #include "persistor/QProtobufPersistObject.h"
 #include "proto/attachment.qpb.h"
+#include "sync/ImportRowWriter.h"
 #include "sync/SourceRows.h"
 #include "sync/SyncLogging.h"
 
@@ -103,9 +104,15 @@ bool MainDeviceImport::importAttachments()
                      QStringLiteral("iv"), QStringLiteral("hmac_key"), QStringLiteral("preview"),
                      QStringLiteral("metadata"), QStringLiteral("server_document_udid"),
                      QStringLiteral("message_id")});
+    const dwel::persistor::PersistorPtr persistor = m_context.db->wattachments();
+    ImportRowWriter<ObjectPtr> writer(
+        m_context.pool, kChunk,
+        [persistor = persistor.data()](const ObjectPtr &record) {
+            return persistor->prepareRow(record);
+        },
+        writesTo(persistor));
     QHash<QString, qint64> documentUuidToAttachmentId;
-    ObjectPtrVector attachments;
-    while (rows.next()) {
+    while (!writer.failed() && rows.next()) {
         const qint64 id = rows.integer(QStringLiteral("id"));
         const qint64 messageId = rows.integer(QStringLiteral("message_id"));
         const QString document = rows.text(QStringLiteral("server_document_udid"));
@@ -145,13 +152,14 @@ bool MainDeviceImport::importAttachments()
         attachment->setSize(rows.integer(QStringLiteral("total_length")));
         attachment->setBytesLoaded(0);
         setKindRecord(*attachment, kind, metadata, rows.bytes(QStringLiteral("preview")));
-        attachments.append(object);
+        writer.append(object);
     }
+    const bool written = writer.finish();
     if (!rows.ok())
         return false;
     qCDebug(lcSync) << "importDatabase"
-                    << "persisting attachments" << attachments.size();
-    if (!persist(m_context.db->wattachments(), attachments))
+                    << "persisting attachments" << writer.count();
+    if (!reportWrites(persistor, written, writer.duplicates()))
         return false;
     qCDebug(lcSync) << "importDatabase"
                     << "finishing transaction";

@@ -4,25 +4,20 @@
 
 #include "database/DatabaseManager.h"
 #include "messenger/parsing/Base64Utils.h"
+#include "messenger/parsing/HistoryEntries.h"
 #include "messenger/parsing/LinkUtils.h"
+#include "messenger/parsing/SignalRequestJson.h"
 #include "persistor/QProtobufPersistObject.h"
 #include "proto/message.qpb.h"
+#include "sync/ImportRowWriter.h"
 #include "sync/SourceRows.h"
 #include "sync/SyncLogging.h"
 
-#include <QFuture>
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
-#include <QtConcurrent/QtConcurrentRun>
 
-#include <atomic>
-#include <condition_variable>
-#include <deque>
-#include <functional>
-#include <mutex>
-#include <thread>
 #include <utility>
 
 using dwel::persistor::QProtobufPersistObject;
@@ -31,121 +26,33 @@ namespace vorlane {
 
 namespace {
 
-const QStringList kAllowedSystemTypes = {
-    QStringLiteral("usual"), QStringLiteral("screenShot"), QStringLiteral("friendRequestAccepted"),
-    QStringLiteral("groupMemberChange"), QStringLiteral("groupManagementSystemMessage")};
+// A screenshot notice's system type; the other kinds are named where the messenger makes them.
+constexpr int kScreenshotType = 1;
+
+// The system type of a message and the kind it gives.
+struct SystemKind
+{
+    int systemType;
+    QString messageType;
+};
+
+// The main device's message_system_type values that are imported, with the kind each gives.
+const QHash<QString, SystemKind> kSystemKinds = {
+    {QStringLiteral("usual"), {0, QStringLiteral("text")}},
+    {QStringLiteral("screenShot"), {kScreenshotType, QStringLiteral("screenshot")}},
+    {QStringLiteral("friendRequestAccepted"),
+     {HistoryEntries::kFriendRequestAcceptedType, QStringLiteral("friend_request_accepted")}},
+    {QStringLiteral("groupMemberChange"),
+     {SignalRequestJson::GroupChange, QStringLiteral("group_member_change")}},
+    {QStringLiteral("groupManagementSystemMessage"),
+     {SignalRequestJson::GroupChange, QStringLiteral("group_member_change")}},
+};
 
 // A message and the body its links are found in.
 struct LinkedBody
 {
     dwel::persistor::PersistableObjectPtr object;
     QString body;
-};
-
-using BulkRows = dwel::persistor::Persistor::BulkRows;
-
-// The messages' rows, worked out on the pool's threads a batch of a write step at a time while
-// the loop reads the next ones (each message's links, found in its body alone, then its row), and
-// written by a thread of their own batch after batch, each batch in key order: the source comes
-// oldest first, so the writes append to the table. The loop hands a message over once it is
-// complete and touches it no more. A batch no pool thread has taken yet when the writer comes to
-// it is worked out by the writer, so that an import that holds the pool's only thread still ends.
-// After a failed write the batches are worked out but not written.
-class MessageWriter
-{
-public:
-    using Write = std::function<bool(BulkRows rows, qsizetype *duplicates)>;
-
-    MessageWriter(dwel::persistor::PersistorPtr persistor, QThreadPool *pool, Write write)
-        : m_persistor(std::move(persistor)), m_pool(pool), m_write(std::move(write)),
-          m_thread([this] { run(); })
-    { }
-    ~MessageWriter() { finish(); }
-    MessageWriter(const MessageWriter &) = delete;
-    MessageWriter &operator=(const MessageWriter &) = delete;
-
-    void append(const dwel::persistor::PersistableObjectPtr &object, const QString &body)
-    {
-        m_batch.append({object, body});
-        if (m_batch.size() == MainDeviceImport::kChunk)
-            startBatch();
-    }
-
-    // Writes what is left and waits for it; false when a write failed.
-    bool finish()
-    {
-        if (m_thread.joinable()) {
-            startBatch();
-            {
-                const std::lock_guard lock(m_mutex);
-                m_closed = true;
-            }
-            m_wake.notify_one();
-            m_thread.join();
-        }
-        return !m_failed;
-    }
-
-    bool failed() const { return m_failed; }
-    // Rows left out for a unique key stored already; read after finish.
-    qsizetype duplicates() const { return m_duplicates; }
-    qsizetype count() const { return m_count; }
-
-private:
-    void startBatch()
-    {
-        if (m_batch.isEmpty())
-            return;
-        m_count += m_batch.size();
-        QFuture<BulkRows> batch = QtConcurrent::run(
-            m_pool, [persistor = m_persistor.data(), batch = std::exchange(m_batch, {})] {
-                BulkRows rows;
-                rows.reserve(batch.size());
-                for (const LinkedBody &item : batch) {
-                    QProtobufPersistObject::cast<Proto::Message>(item.object)
-                        ->setLinks(Utils::getUrlsFromText(item.body).join(u' '));
-                    rows.append(persistor->prepareRow(item.object));
-                }
-                return rows;
-            });
-        {
-            const std::lock_guard lock(m_mutex);
-            m_queue.push_back(std::move(batch));
-        }
-        m_wake.notify_one();
-    }
-
-    void run()
-    {
-        for (;;) {
-            QFuture<BulkRows> batch;
-            {
-                std::unique_lock lock(m_mutex);
-                m_wake.wait(lock, [this] { return !m_queue.empty() || m_closed; });
-                if (m_queue.empty())
-                    return;
-                batch = std::move(m_queue.front());
-                m_queue.pop_front();
-            }
-            BulkRows rows = batch.result();
-            if (!m_failed && !m_write(std::move(rows), &m_duplicates))
-                m_failed = true;
-        }
-    }
-
-    dwel::persistor::PersistorPtr m_persistor;
-    QThreadPool *m_pool;
-    Write m_write;
-    QList<LinkedBody> m_batch;
-    qsizetype m_count = 0;
-    qsizetype m_duplicates = 0;
-    std::atomic_bool m_failed = false;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::deque<QFuture<BulkRows>> m_queue;
-    bool m_closed = false;
-    // Last: started once everything it reads is in place.
-    std::thread m_thread;
 };
 
 // The keys of the messages stored and of those the loop gave out. A key taken already gives the
@@ -222,37 +129,33 @@ bool MainDeviceImport::readForwards()
         if (chatUuid.isEmpty() && Utils::isSameBase64(originalFingerprint, m_currentUserPkHash)
             && !substitute.isEmpty() && m_uuidToPkHash.contains(substitute))
             chatUuid = m_uuidToPkHash.value(substitute);
-        m_forwardInfo.insert(
-            id,
-            {{QStringLiteral("original_date"), rows.integer(QStringLiteral("original_date"))},
-             {QStringLiteral("original_message_id"),
-              rows.integer(QStringLiteral("original_message_id"))},
-             {QStringLiteral("original_fingerprint"), originalFingerprint},
-             {QStringLiteral("finger_print"), rows.text(QStringLiteral("finger_print"))},
-             {QStringLiteral("message_id"), id},
-             {QStringLiteral("chat_uuid"), chatUuid}});
+        ForwardFacts facts;
+        facts.originalDate = rows.integer(QStringLiteral("original_date"));
+        facts.originalMessageId = rows.integer(QStringLiteral("original_message_id"));
+        facts.originalFingerprint = originalFingerprint;
+        facts.fingerprint = rows.text(QStringLiteral("finger_print"));
+        facts.messageId = id;
+        facts.chatUuid = chatUuid;
+        m_forwardInfo.insert(id, facts);
     }
     return rows.ok();
 }
 
 void MainDeviceImport::fillForwarding(Proto::Message &message, qint64 id, qint64 sendTime) const
 {
-    const QVariantMap info = m_forwardInfo.value(id);
+    const ForwardFacts facts = m_forwardInfo.value(id);
     const auto own = [this](const QString &hash) {
         return Utils::isSameBase64(hash, m_currentUserPkHash) ? m_ownHash : storedHash(hash);
     };
-    const QString fingerprint = own(info.value(QStringLiteral("finger_print")).toString());
-    const QString original = own(info.value(QStringLiteral("original_fingerprint")).toString());
-    const qint64 messageId = info.value(QStringLiteral("message_id")).toLongLong();
-    const qint64 originalId = info.value(QStringLiteral("original_message_id")).toLongLong();
-    const QString chatUuid = info.value(QStringLiteral("chat_uuid")).toString();
-    const qint64 originalDate = info.value(QStringLiteral("original_date")).toLongLong();
-    message.setForwardMessageId(messageId);
-    message.setForwardOriginalMessageId(originalId != 0 ? originalId : messageId);
+    const QString fingerprint = own(facts.fingerprint);
+    const QString original = own(facts.originalFingerprint);
+    message.setForwardMessageId(facts.messageId);
+    message.setForwardOriginalMessageId(facts.originalMessageId != 0 ? facts.originalMessageId
+                                                                     : facts.messageId);
     message.setForwardFingerprint(fingerprint);
     message.setForwardOriginalFingerprint(original.isEmpty() ? fingerprint : original);
-    message.setForwardOriginalChatUuid(chatUuid.isEmpty() ? fingerprint : chatUuid);
-    message.setForwardOriginalDate(originalDate != 0 ? originalDate : sendTime);
+    message.setForwardOriginalChatUuid(facts.chatUuid.isEmpty() ? fingerprint : facts.chatUuid);
+    message.setForwardOriginalDate(facts.originalDate != 0 ? facts.originalDate : sendTime);
 }
 
 bool MainDeviceImport::importMessages()
@@ -270,14 +173,21 @@ bool MainDeviceImport::importMessages()
          QStringLiteral("message_status"), QStringLiteral("read_notification_status"),
          QStringLiteral("delivery_notification_status"), QStringLiteral("message_system_type")});
     const dwel::persistor::PersistorPtr persistor = m_context.db->wmessages();
-    MessageWriter writer(persistor, m_context.pool,
-                         [this, persistor](BulkRows batch, qsizetype *duplicates) {
-                             return writeRows(persistor, std::move(batch), duplicates);
-                         });
+    // Each message's links, found in its body alone, are worked out with its row. The source
+    // comes oldest first, and each batch is written in key order: the writes append to the table.
+    ImportRowWriter<LinkedBody> writer(
+        m_context.pool, kChunk,
+        [persistor = persistor.data()](const LinkedBody &item) {
+            QProtobufPersistObject::cast<Proto::Message>(item.object)
+                ->setLinks(Utils::getUrlsFromText(item.body).join(u' '));
+            return persistor->prepareRow(item.object);
+        },
+        writesTo(persistor));
     MessageKeys keys(held([&] { return persistor->loadField(QStringLiteral("messageId")); }));
     while (!writer.failed() && rows.next()) {
-        const QString systemType = rows.text(QStringLiteral("message_system_type"));
-        if (!kAllowedSystemTypes.contains(systemType))
+        const auto systemKind
+            = kSystemKinds.constFind(rows.text(QStringLiteral("message_system_type")));
+        if (systemKind == kSystemKinds.cend())
             continue;
         const QString messageType = rows.text(QStringLiteral("message_type"));
         const QString body = rows.text(QStringLiteral("body"));
@@ -335,21 +245,14 @@ bool MainDeviceImport::importMessages()
         message->setIncoming(incoming);
         message->setExpiration(-1);
 
-        QString kind = QStringLiteral("text");
-        int system = 0;
-        if (systemType == QLatin1String("screenShot")) {
-            system = 1;
-            kind = QStringLiteral("screenshot");
-        } else if (systemType == QLatin1String("friendRequestAccepted")) {
-            system = 10008;
-            kind = QStringLiteral("friend_request_accepted");
+        QString kind = systemKind->messageType;
+        int system = systemKind->systemType;
+        if (system == HistoryEntries::kFriendRequestAcceptedType) {
             if (Utils::isSameBase64(message->senderPkHash(), m_ownHash)) {
                 message->setSenderPkHash(message->receiverPkHash());
                 message->setReceiverPkHash(m_ownHash);
             }
-        } else if (systemType != QLatin1String("usual")) {
-            system = 9;
-            kind = QStringLiteral("group_member_change");
+        } else if (system == SignalRequestJson::GroupChange) {
             const QJsonObject change = QJsonDocument::fromJson(body.toUtf8()).object();
             message->setText(change.value(QLatin1String("action")).toString());
             message->setSenderPkHash(storedHash(change.value(QLatin1String("actor")).toString()));
@@ -358,7 +261,7 @@ bool MainDeviceImport::importMessages()
         }
         if (messageType == QLatin1String("voice_call")) {
             message->setMessageId(id);
-            system = 10012;
+            system = HistoryEntries::kCallType;
             kind = message->groupUuid().isEmpty() ? QStringLiteral("call")
                                                   : QStringLiteral("conference");
         }
@@ -372,7 +275,7 @@ bool MainDeviceImport::importMessages()
         takeNamedLastMessage(id, *message, body);
         if (m_forwardInfo.contains(id))
             fillForwarding(*message, id, sendTime);
-        writer.append(object, body);
+        writer.append({object, body});
     }
     const bool written = writer.finish();
     if (!rows.ok())

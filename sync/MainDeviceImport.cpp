@@ -114,6 +114,14 @@ bool MainDeviceImport::writeRows(const dwel::persistor::PersistorPtr &persistor,
     return ok;
 }
 
+std::function<bool(dwel::persistor::Persistor::BulkRows rows, qsizetype *duplicates)>
+MainDeviceImport::writesTo(const dwel::persistor::PersistorPtr &persistor)
+{
+    return [this, persistor](dwel::persistor::Persistor::BulkRows rows, qsizetype *duplicates) {
+        return writeRows(persistor, std::move(rows), duplicates);
+    };
+}
+
 bool MainDeviceImport::reportWrites(const dwel::persistor::PersistorPtr &persistor, bool ok,
                                     qsizetype duplicates)
 {

@@ -15,6 +15,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <functional>
+
 class DatabaseManager;
 
 namespace vorlane {
@@ -74,8 +76,9 @@ struct ImportOutcome
 // database (a chunk of kChunk records written, a record read back) takes the hold of its writes
 // (DatabaseManager::holdWrites) for itself alone, so that writers of other threads wait at most
 // one step, never the whole run. A query error or a failed write ends the run with ok false:
-// what was written stays for the caller to undo. Runs on one thread, the messages' writes on a
-// thread of their own beside their source loop; values and keys are never logged.
+// what was written stays for the caller to undo. Runs on one thread, the writes of the messages
+// and of the attachments on a thread of their own beside their source loop (ImportRowWriter);
+// values and keys are never logged.
 class MainDeviceImport
 {
 public:
@@ -128,6 +131,9 @@ private:
     // records left out are counted in duplicates. The rows are freed on a pool thread.
     bool writeRows(const dwel::persistor::PersistorPtr &persistor,
                    dwel::persistor::Persistor::BulkRows rows, qsizetype *duplicates);
+    // writeRows into persistor, for an ImportRowWriter.
+    std::function<bool(dwel::persistor::Persistor::BulkRows rows, qsizetype *duplicates)>
+    writesTo(const dwel::persistor::PersistorPtr &persistor);
     // The warnings of a table's writes, the records left out counted; returns ok.
     bool reportWrites(const dwel::persistor::PersistorPtr &persistor, bool ok,
                       qsizetype duplicates);
@@ -196,7 +202,19 @@ private:
         QString text;
     };
 
-    QHash<qint64, QVariantMap> m_forwardInfo;
+    // What Forward_messages tells of a forwarded copy, keyed by the copy's main-device id.
+    struct ForwardFacts
+    {
+        qint64 originalDate = 0;
+        qint64 originalMessageId = 0;
+        // As the main device keeps them: the own user's hash is replaced where they are used.
+        QString originalFingerprint;
+        QString fingerprint;
+        qint64 messageId = 0;
+        QString chatUuid;
+    };
+
+    QHash<qint64, ForwardFacts> m_forwardInfo;
     QMap<qint64, LastMessage> m_lastMessageInfo;
     QSet<qint64> m_chatsWithLastMessage;
     ObjectPtrVector m_changedChats;

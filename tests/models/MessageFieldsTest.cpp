@@ -3,6 +3,7 @@
 #include "models/MediaMessageListModel.h"
 #include "models/MessageListModel.h"
 #include "models/MessageSearchListModel.h"
+#include "models/MessageSearchRoles.h"
 
 #include "support/TestMain.h"
 
@@ -145,6 +146,63 @@ private slots:
         std::sort(have.begin(), have.end());
         std::sort(expected.begin(), expected.end());
         QCOMPARE(have, expected);
+    }
+
+    // The two searches share one table of names and fields and keep their own role values: a
+    // role shows the same field in both, under the value each search always gave it.
+    void searchRoles_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QVariant>("expected");
+        const QDateTime day = QDateTime::fromMSecsSinceEpoch(86400000, Qt::UTC);
+        const auto row
+            = [](const char *model, int offset, const char *name, const QVariant &expected) {
+                  QTest::addRow("%s %s", model, name)
+                      << QString::fromLatin1(model) << int(Qt::UserRole) + offset
+                      << QByteArray(name) << expected;
+              };
+        for (const char *model : {"search", "global"}) {
+            row(model, 1, "messageId", QStringLiteral("1797461299818"));
+            row(model, 2, "text", QStringLiteral("hello"));
+            row(model, 3, "time", day);
+            row(model, 4, "attachmentId", QStringLiteral("1797461299819"));
+            row(model, 5, "attachmentName", QStringLiteral("a.png"));
+        }
+        row("search", 6, "senderPkHash", QStringLiteral("sender="));
+        row("search", 7, "incoming", false);
+        row("global", 6, "contactPkHash", QStringLiteral("receiver="));
+        row("global", 7, "senderPkHash", QStringLiteral("sender="));
+        row("global", 8, "receiverPkHash", QStringLiteral("receiver="));
+        row("global", 9, "forwardFingerprint", QStringLiteral("fingerprint="));
+        row("global", 10, "forwardOriginalFingerprint", QStringLiteral("original="));
+        row("global", 11, "groupUuid", QStringLiteral("{group}"));
+        row("global", 12, "incoming", false);
+        row("global", 13, "messageType", QStringLiteral("image"));
+        row("global", 14, "messageStatus", QStringLiteral("delivered"));
+    }
+
+    void searchRoles()
+    {
+        QFETCH(QString, model);
+        QFETCH(int, role);
+        QFETCH(QByteArray, name);
+        QFETCH(QVariant, expected);
+        const bool inChat = model == QLatin1String("search");
+        std::unique_ptr<QAbstractItemModel> instance;
+        if (inChat)
+            instance = std::make_unique<MessageSearchListModel>();
+        else
+            instance = std::make_unique<GlobalMessageSearchListModel>();
+        QCOMPARE(instance->roleNames().value(role), name);
+        const QList<MessageFields::Role> roles
+            = MessageSearchRoles::of(inChat ? MessageSearchListModel::staticMetaObject
+                                            : GlobalMessageSearchListModel::staticMetaObject);
+        // An outgoing message: its other party is the receiver, not the sender.
+        const QVariant value = MessageFields::value(sample(false), roles, role);
+        QCOMPARE(value.metaType(), expected.metaType());
+        QCOMPARE(value, expected);
     }
 };
 

@@ -148,6 +148,14 @@ private slots:
         // Qt's software drawing waits for the global pool's threads, so the import leaves them
         // free: it ends while something else holds every one of them.
         QTest::newRow("Qt's global pool held") << steps << 0 << true << QStringList();
+        // So are the attachments.
+        const QStringList attachmentSteps = steps
+            + QStringList {QStringLiteral("--attachments"),
+                           QString::number(2 * vorlane::MainDeviceImport::kChunk + 300)};
+        QTest::newRow("attachments over several write steps")
+            << attachmentSteps << 0 << false << QStringList();
+        QTest::newRow("attachments on one pool thread")
+            << attachmentSteps << 1 << false << QStringList();
 
         // Rows of the main device that come to one key of the account's tables: each is placed
         // (merged where the two are one thing) and the import is a whole one.
