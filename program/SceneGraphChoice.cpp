@@ -12,11 +12,12 @@ Q_LOGGING_CATEGORY(lcSceneGraphChoice, "SceneGraphChoice")
 
 namespace {
 
-// The software scene graph's threaded render loop: frames drawn on a thread of their own at an
-// even pace, where the basic loop draws on the GUI thread, between its other work. Qt reads the
-// variable once, as the first window is made; it is renamed in place then, so that the processes
-// started later do not inherit it and the environment's table never changes under other threads.
-char g_renderLoop[] = "QSG_RENDER_LOOP=threaded";
+// The software scene graph's basic render loop, which draws on the GUI thread. Qt 6.4's threaded
+// one for it leaves what an unmapped popup or a moved window uncovers unpainted, and its
+// window's destructor can wait for its render thread for ever. Qt reads the variable once, as the
+// first window is made; it is renamed in place then, so that the processes started later do not
+// inherit it and the environment's table never changes under other threads.
+char g_renderLoop[] = "QSG_RENDER_LOOP=basic";
 constexpr char kRenderLoopName[] = "QSG_RENDER_LOOP";
 
 bool hasExtension(Display *display, const char *name)
