@@ -18,6 +18,7 @@
 #include "program/QmlRootContext.h"
 #include "program/QmlTypes.h"
 #include "program/QuitSignals.h"
+#include "program/QuitWatchdog.h"
 #include "program/SceneGraphChoice.h"
 #include "program/SessionBusWarmUp.h"
 #include "program/SingleInstance.h"
@@ -37,7 +38,9 @@
 #include <QUrl>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
+#include <thread>
 
 #include <sys/stat.h>
 
@@ -90,6 +93,27 @@ void setupLogging()
                                  : QStringLiteral("*.debug=false\n"));
 }
 
+// Qt ends the process with exit() where the X connection breaks (the display went with its
+// session): on that way out too, the stores are closed first and the rest of the end is bounded.
+struct EndAtExit
+{
+    Application *application = nullptr;
+    QuitWatchdog *watchdog = nullptr;
+    std::thread::id guiThread;
+};
+EndAtExit g_endAtExit;
+
+void endAtExit()
+{
+    const EndAtExit end = g_endAtExit;
+    if (!end.application || std::this_thread::get_id() != end.guiThread)
+        return;
+    g_endAtExit = {};
+    // Inside the event loop's dispatch: no event may be handled on the way out.
+    end.application->closeStores(false);
+    end.watchdog->arm(EXIT_FAILURE);
+}
+
 // What can wait for the main window's first frame (the platform's root certificates, the end of
 // the GL driver's preload) runs once it is drawn, so that it does not compete with it; at once
 // when there is no window.
@@ -119,6 +143,8 @@ int runProgram(int argc, char **argv, const std::function<void(Application *)> &
 {
     // Everything of the data root (settings, databases, logs, keys) is the user's alone.
     ::umask(S_IRWXG | S_IRWXO);
+    // Outlives the application object, whose end it bounds.
+    QuitWatchdog watchdog;
     HeapUpkeep::fixMapThreshold();
     qputenv("QT_QUICK_CONTROLS_STYLE", "Fusion");
     // Qt Multimedia's FFmpeg back-end crashes on machines without an audio device.
@@ -233,7 +259,13 @@ int runProgram(int argc, char **argv, const std::function<void(Application *)> &
     if (started)
         started(application);
 
+    g_endAtExit = {application, &watchdog, std::this_thread::get_id()};
+    if (std::atexit(endAtExit) != 0)
+        qWarning() << "The stores cannot be closed on an exit from within Qt";
     const int code = QGuiApplication::exec();
+    g_endAtExit = {};
+    application->closeStores();
+    watchdog.arm(code);
     application->shutdown();
     return code;
 }
