@@ -123,8 +123,8 @@ private slots:
                             home.path());
             run.setEnvironment(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
             run.setEnvironment(QStringLiteral("DISPLAY"), display.name());
-            for (const char *name :
-                 {"LIBGL_ALWAYS_SOFTWARE", "QT_QUICK_BACKEND", "QSG_RHI_BACKEND", "QSG_RENDER_LOOP"})
+            for (const char *name : {"LIBGL_ALWAYS_SOFTWARE", "QT_QUICK_BACKEND", "QSG_RHI_BACKEND",
+                                     "QSG_RENDER_LOOP"})
                 run.removeEnvironment(QLatin1String(name));
             QVERIFY(run.start());
             QVERIFY2(QTest::qWaitFor(
@@ -171,12 +171,14 @@ private slots:
         QElapsedTimer ending;
         ending.start();
         QVERIFY(run.stop());
-        QVERIFY2(ending.elapsed() <= kEndBound.count(), qPrintable(QString::number(ending.elapsed())));
+        QVERIFY2(ending.elapsed() <= kEndBound.count(),
+                 qPrintable(QString::number(ending.elapsed())));
         QVERIFY(ending.elapsed() >= QuitWatchdog::kBound.count());
         const QString errors = QString::fromLocal8Bit(run.errors());
         const qsizetype closed = errors.indexOf(kStoresClosed);
         QVERIFY2(closed >= 0, qPrintable(errors));
-        QVERIFY2(errors.indexOf(QStringLiteral("it ends now"), closed) > closed, qPrintable(errors));
+        QVERIFY2(errors.indexOf(QStringLiteral("it ends now"), closed) > closed,
+                 qPrintable(errors));
         QCOMPARE(writeAheadLogs(run.dataRoot()), QStringList());
         QCOMPARE(writeAheadLogs(run.accountFolder()), QStringList());
         QVERIFY(QFile::exists(run.accountFolder() + QStringLiteral("/vorlane.sqlite")));

@@ -96,15 +96,15 @@ private slots:
         const QRect area = windowRect(menu());
         QVERIFY(!area.isEmpty());
         // The way the screen is read sees the menu while it is open.
-        QVERIFY2(QTest::qWaitFor([&] { return differingShare(m_screen->grab(area), drawn(area))
-                                              > 0.1; },
-                                 kRepaintWaitMs),
-                 "the menu never showed on the screen");
+        QVERIFY2(
+            QTest::qWaitFor([&] { return differingShare(m_screen->grab(area), drawn(area)) > 0.1; },
+                            kRepaintWaitMs),
+            "the menu never showed on the screen");
 
         QVERIFY(succeeds({{QStringLiteral("cmd"), QStringLiteral("key")},
                           {QStringLiteral("key"), QStringLiteral("Escape")}}));
-        QVERIFY(QTest::qWaitFor([this] { return !menu().value(QStringLiteral("visible")).toBool(); },
-                                kRepaintWaitMs));
+        QVERIFY(QTest::qWaitFor(
+            [this] { return !menu().value(QStringLiteral("visible")).toBool(); }, kRepaintWaitMs));
         double share = 1;
         const bool repainted = QTest::qWaitFor(
             [&] {
@@ -118,9 +118,10 @@ private slots:
                                  << m_home.filePath(QStringLiteral("screen.png"));
             m_home.setAutoRemove(false);
         }
-        QVERIFY2(repainted, qPrintable(QStringLiteral("%1 % of the menu's area still differs from "
-                                                      "the window")
-                                           .arg(share * 100, 0, 'f', 1)));
+        QVERIFY2(repainted,
+                 qPrintable(QStringLiteral("%1 % of the menu's area still differs from "
+                                           "the window")
+                                .arg(share * 100, 0, 'f', 1)));
     }
 
 private:
@@ -136,10 +137,9 @@ private:
 
     QJsonObject window(const QString &name) const
     {
-        const QJsonArray windows
-            = command({{QStringLiteral("cmd"), QStringLiteral("windows")}})
-                  .value(QStringLiteral("windows"))
-                  .toArray();
+        const QJsonArray windows = command({{QStringLiteral("cmd"), QStringLiteral("windows")}})
+                                       .value(QStringLiteral("windows"))
+                                       .toArray();
         for (const QJsonValue &entry : windows) {
             const QJsonObject window = entry.toObject();
             if (window.value(QStringLiteral("title")).toString() == name
@@ -161,7 +161,9 @@ private:
         if (!grabbed.value(QStringLiteral("ok")).toBool())
             return {};
         const QRect main = windowRect(window(kRepaintTitle));
-        return QImage(path).convertToFormat(QImage::Format_RGB32).copy(area.translated(-main.topLeft()));
+        return QImage(path)
+            .convertToFormat(QImage::Format_RGB32)
+            .copy(area.translated(-main.topLeft()));
     }
 
     std::unique_ptr<XvfbDisplay> m_display;

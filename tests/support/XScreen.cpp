@@ -14,8 +14,7 @@ int ignoreError(Display *, XErrorEvent *)
 bool viewableWithTitle(Display *display, Window window, const QByteArray &title)
 {
     XWindowAttributes attributes;
-    if (!XGetWindowAttributes(display, window, &attributes)
-        || attributes.map_state != IsViewable)
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
         return false;
     char *name = nullptr;
     if (XFetchName(display, window, &name) && name) {
@@ -64,8 +63,8 @@ QImage XScreen::grab(const QRect &area) const
         auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
         for (int x = 0; x < area.width(); ++x) {
             const unsigned long pixel = XGetPixel(image, x, y);
-            line[x] = qRgb(int((pixel & image->red_mask) >> 16), int((pixel & image->green_mask) >> 8),
-                           int(pixel & image->blue_mask));
+            line[x] = qRgb(int((pixel & image->red_mask) >> 16),
+                           int((pixel & image->green_mask) >> 8), int(pixel & image->blue_mask));
         }
     }
     XDestroyImage(image);
@@ -74,6 +73,5 @@ QImage XScreen::grab(const QRect &area) const
 
 bool XScreen::showsWindowTitled(const QString &title) const
 {
-    return m_display
-        && viewableWithTitle(m_display, DefaultRootWindow(m_display), title.toUtf8());
+    return m_display && viewableWithTitle(m_display, DefaultRootWindow(m_display), title.toUtf8());
 }
