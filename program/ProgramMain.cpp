@@ -10,6 +10,7 @@
 #include "lottie/LottieRenderThread.h"
 #include "messenger/Messenger.h"
 #include "program/Application.h"
+#include "program/BrokenDisplayEnd.h"
 #include "program/CallPageShell.h"
 #include "program/GlDriverPreload.h"
 #include "program/HeapUpkeep.h"
@@ -38,9 +39,7 @@
 #include <QUrl>
 
 #include <chrono>
-#include <cstdlib>
 #include <memory>
-#include <thread>
 
 #include <sys/stat.h>
 
@@ -91,27 +90,6 @@ void setupLogging()
     const bool debug = qEnvironmentVariable("VORLANE_DEBUG_LOG") == QLatin1String("1");
     logger->setFilterRules(debug ? QStringLiteral("dwel.persistor.bind.debug=false\n")
                                  : QStringLiteral("*.debug=false\n"));
-}
-
-// Qt ends the process with exit() where the X connection breaks (the display went with its
-// session): on that way out too, the stores are closed first and the rest of the end is bounded.
-struct EndAtExit
-{
-    Application *application = nullptr;
-    QuitWatchdog *watchdog = nullptr;
-    std::thread::id guiThread;
-};
-EndAtExit g_endAtExit;
-
-void endAtExit()
-{
-    const EndAtExit end = g_endAtExit;
-    if (!end.application || std::this_thread::get_id() != end.guiThread)
-        return;
-    g_endAtExit = {};
-    // Inside the event loop's dispatch: no event may be handled on the way out.
-    end.application->closeStores(false);
-    end.watchdog->arm(EXIT_FAILURE);
 }
 
 // What can wait for the main window's first frame (the platform's root certificates, the end of
@@ -259,11 +237,13 @@ int runProgram(int argc, char **argv, const std::function<void(Application *)> &
     if (started)
         started(application);
 
-    g_endAtExit = {application, &watchdog, std::this_thread::get_id()};
-    if (std::atexit(endAtExit) != 0)
-        qWarning() << "The stores cannot be closed on an exit from within Qt";
+    BrokenDisplayEnd::install([application] {
+        // Inside the event loop's dispatch: no event may be handled on the way out.
+        application->closeStores(false);
+        dwel::logger::Logger::instance()->shutdown();
+    });
     const int code = QGuiApplication::exec();
-    g_endAtExit = {};
+    BrokenDisplayEnd::uninstall();
     application->closeStores();
     watchdog.arm(code);
     application->shutdown();

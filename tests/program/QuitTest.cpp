@@ -1,7 +1,8 @@
 // The end of the program is bounded: SIGTERM soon after the window maps, with the program's
-// cores kept busy, ends it within a few seconds every time, its stores closed first; and an end
-// held after the stores closed (as a window waiting for a render thread that never returns would
-// hold it) is cut short by the watchdog with the databases closed on disk.
+// cores kept busy, ends it within a few seconds every time, its stores closed first; a display
+// that goes closes the stores too; and an end held after the stores closed (as a window waiting
+// for a render thread that never returns would hold it) is cut short by the watchdog with the
+// databases closed on disk.
 #include "program/QuitWatchdog.h"
 #include "support/ProgramRun.h"
 #include "support/TestMain.h"
@@ -148,6 +149,44 @@ private slots:
                                     .arg(endedMs)));
             QVERIFY(QString::fromLocal8Bit(run.errors()).contains(kStoresClosed));
         }
+    }
+
+    // The display goes (a forwarded one whose connection closed, a session's server at logout):
+    // Qt ends the process with exit(1) from within the event loop, the stores closed on the way.
+    void goneDisplayClosesTheStores()
+    {
+        auto display = std::make_unique<XvfbDisplay>(XvfbDisplay::Options {1280, 800, false});
+        QString error;
+        QVERIFY2(display->start(&error), qPrintable(error));
+        QTemporaryDir home;
+        ProgramRun run(QStringLiteral(VORLANE_PROGRAM), home.path(), QStringLiteral("Gone"),
+                       QStringLiteral("http://127.0.0.1:9"));
+        run.addArgument(QStringLiteral("master"));
+        run.setEnvironment(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        run.setEnvironment(QStringLiteral("DISPLAY"), display->name());
+        QVERIFY(run.start());
+        {
+            const XScreen screen(display->name());
+            QVERIFY(
+                QTest::qWaitFor([&] { return screen.showsWindowTitled(QStringLiteral("Vorlane")); },
+                                ProgramRun::kStartTimeoutMs));
+        }
+        QVERIFY(QTest::qWaitFor(
+            [&run] {
+                return !run.accountFolder().isEmpty()
+                    && !writeAheadLogs(run.accountFolder()).isEmpty();
+            },
+            ProgramRun::kStartTimeoutMs));
+        QElapsedTimer ending;
+        ending.start();
+        display.reset();
+        QVERIFY2(run.finish(), run.errors().constData());
+        QVERIFY2(ending.elapsed() <= kEndBound.count(),
+                 qPrintable(QString::number(ending.elapsed())));
+        QCOMPARE(run.exitCode(), 1);
+        QVERIFY2(run.log().contains(kStoresClosed), qPrintable(run.log().right(2000)));
+        QCOMPARE(writeAheadLogs(run.dataRoot()), QStringList());
+        QCOMPARE(writeAheadLogs(run.accountFolder()), QStringList());
     }
 
     // The engine's end never returns: the watchdog ends the process with the loop's exit code
