@@ -19,6 +19,11 @@ namespace {
 // inherit it and the environment's table never changes under other threads.
 char g_renderLoop[] = "QSG_RENDER_LOOP=basic";
 constexpr char kRenderLoopName[] = "QSG_RENDER_LOOP";
+// How long a window waits before it draws a frame asked for, 5 ms by Qt's default: the basic loop
+// has no display refresh to wait for, so the wait only delays every frame that answers input.
+// Read at a window's first update request, whenever that comes: it stays in the environment.
+char g_updateIdleTime[] = "QT_QPA_UPDATE_IDLE_TIME=2";
+constexpr char kUpdateIdleTimeName[] = "QT_QPA_UPDATE_IDLE_TIME";
 
 bool hasExtension(Display *display, const char *name)
 {
@@ -57,6 +62,8 @@ SceneGraphChoice::SceneGraphChoice()
         if (!qEnvironmentVariableIsSet(kRenderLoopName)) {
             ::putenv(g_renderLoop);
             m_setRenderLoop = true;
+            if (!qEnvironmentVariableIsSet(kUpdateIdleTimeName))
+                ::putenv(g_updateIdleTime);
         }
     }
     const bool glAsked = environment.rhiBackend.isEmpty() || environment.rhiBackend == "opengl";

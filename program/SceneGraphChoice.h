@@ -13,7 +13,8 @@ struct _XDisplay;
 // with LLVM and compiling its shaders costs about 90 MiB and part of the start, and buys nothing
 // over Qt Quick's software scene graph, which paints with QPainter and loads no GL driver (with
 // its basic render loop, on the GUI thread: the threaded one leaves uncovered areas unpainted
-// and can keep the program from ending). The
+// and can keep the program from ending; its frames follow an update request after 2 ms, not 5).
+// The
 // display is asked through its extensions only, so the driver is never loaded to decide. Whoever
 // set QT_QUICK_BACKEND or QSG_RHI_BACKEND chooses for themselves.
 class SceneGraphChoice

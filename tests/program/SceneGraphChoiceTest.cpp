@@ -181,11 +181,14 @@ private slots:
         QVERIFY(!loaded("libGLX_mesa"));
         QCOMPARE(log.messages(QtInfoMsg, QStringLiteral("SceneGraphChoice")), QStringList {line});
         // The basic loop for software windows until the first window is made, unless a loop was
-        // asked for.
+        // asked for; with it, frames follow their request sooner.
         QCOMPARE(qgetenv("QSG_RENDER_LOOP"), loopBeforeWindow);
+        QCOMPARE(qgetenv("QT_QPA_UPDATE_IDLE_TIME"),
+                 QByteArray(renderLoop.isEmpty() && expected == SceneGraph::Software ? "2" : ""));
         choice.windowMade();
         QCOMPARE(qgetenv("QSG_RENDER_LOOP"), renderLoop);
         qunsetenv("QSG_RENDER_LOOP");
+        qunsetenv("QT_QPA_UPDATE_IDLE_TIME");
     }
 };
 
