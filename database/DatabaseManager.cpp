@@ -193,9 +193,15 @@ void DatabaseManager::setupWritablePersistors()
     }
 }
 
+void DatabaseManager::close()
+{
+    tearDown();
+}
+
 void DatabaseManager::tearDown()
 {
-    closeWritableDb();
+    if (m_wdb && m_wdb->isOpen())
+        closeWritableDb();
     closeWorker();
     closeDb();
 }
@@ -204,8 +210,10 @@ void DatabaseManager::closeWritableDb()
 {
     invoke(
         [this] {
-            if (m_wdb)
-                m_wdb->close();
+            // A writer of another thread ends what it began first.
+            m_wdb->holdWrites();
+            m_wdb->close();
+            m_wdb->releaseWrites();
         },
         true);
 }

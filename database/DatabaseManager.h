@@ -148,6 +148,11 @@ public:
     // within an open writable transaction, a write that returns false leaves nothing behind.
     bool writeAtomically(const std::function<bool()> &write);
 
+    // Closes both connections and ends the database thread, once the writes under way are done
+    // (another thread's hold or open transaction); the file then holds everything written. What
+    // uses the manager afterwards finds the connections closed and fails with a log line. The
+    // destructor closes them too.
+    void close();
     // Empties every table in one writable transaction (or the one already open).
     void clearPersistors();
     void vacuum();

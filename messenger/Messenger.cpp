@@ -419,6 +419,18 @@ void Messenger::stop()
     qCDebug(lcMessenger) << "stop";
 }
 
+void Messenger::closeStores()
+{
+    qCDebug(lcMessenger) << "closeStores";
+    // The import writes into the database until its task ends.
+    delete m_import;
+    m_import = nullptr;
+    if (m_db)
+        m_db->close();
+    if (m_account && m_account->config())
+        m_account->config()->sync();
+}
+
 void Messenger::onSyncCompleted()
 {
     qCDebug(lcMessenger) << "onSyncCompleted";

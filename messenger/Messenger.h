@@ -176,6 +176,10 @@ public:
 
     void start();
     void stop();
+    // The end of the program's first step: a running import ends, the account's database closes
+    // and its file is written. The managers stay, and what they write later fails with a log
+    // line.
+    void closeStores();
 
     // What the list models use of the messenger (MessengerModelEnvironment.cpp).
     DatabaseManager *modelDatabase() const override;

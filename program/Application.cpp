@@ -105,9 +105,27 @@ Application::~Application()
     delete m_messenger;
 }
 
+void Application::closeStores(bool waitForReplies)
+{
+    if (m_storesClosed)
+        return;
+    m_storesClosed = true;
+    if (waitForReplies)
+        awaitFriendReplies();
+    if (m_messenger)
+        m_messenger->closeStores();
+    if (m_settingsConfig)
+        m_settingsConfig->sync();
+    if (m_applicationDb)
+        m_applicationDb->close();
+    // The log may be shut down already: the line then goes to standard error.
+    qCInfo(lcApplication) << "closeStores"
+                          << "The stores are closed";
+}
+
 void Application::shutdown()
 {
-    awaitFriendReplies();
+    closeStores();
     m_dnd->setFileProvider(nullptr);
     StoredPlaybackSource::setDefaultDecryptor(nullptr);
     delete m_engine;

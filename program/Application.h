@@ -54,9 +54,14 @@ public:
     static Application *instance();
     ~Application() override;
 
-    // Gives answers to friend requests still on their way a few seconds, destroys the QML engine
-    // with its windows, then the messenger, and lets the objects they ended go; main calls it once
-    // the event loop has returned, while the windowing and the event dispatcher still exist.
+    // The first step of the end, once: gives answers to friend requests still on their way a few
+    // seconds (unless waitForReplies is false: no event may be handled then), then closes what
+    // holds the user's data: the messenger's database and account file, the settings file and
+    // the application database. The objects stay until shutdown().
+    void closeStores(bool waitForReplies = true);
+    // Closes the stores unless that is done, destroys the QML engine with its windows, then the
+    // messenger, and lets the objects they ended go; main calls it once the event loop has
+    // returned, while the windowing and the event dispatcher still exist.
     void shutdown();
 
     // Qt's configuration folder of this application name; valid once main set the identity.
@@ -133,5 +138,6 @@ private:
     int m_argc = 0;
     char **m_argv = nullptr;
     bool m_quitting = false;
+    bool m_storesClosed = false;
     QString m_invitationLanguage;
 };

@@ -10,6 +10,7 @@
 #include "lottie/LottieRenderThread.h"
 #include "messenger/Messenger.h"
 #include "program/Application.h"
+#include "program/BrokenDisplayEnd.h"
 #include "program/CallPageShell.h"
 #include "program/GlDriverPreload.h"
 #include "program/HeapUpkeep.h"
@@ -18,6 +19,7 @@
 #include "program/QmlRootContext.h"
 #include "program/QmlTypes.h"
 #include "program/QuitSignals.h"
+#include "program/QuitWatchdog.h"
 #include "program/SceneGraphChoice.h"
 #include "program/SessionBusWarmUp.h"
 #include "program/SingleInstance.h"
@@ -119,6 +121,8 @@ int runProgram(int argc, char **argv, const std::function<void(Application *)> &
 {
     // Everything of the data root (settings, databases, logs, keys) is the user's alone.
     ::umask(S_IRWXG | S_IRWXO);
+    // Outlives the application object, whose end it bounds.
+    QuitWatchdog watchdog;
     HeapUpkeep::fixMapThreshold();
     qputenv("QT_QUICK_CONTROLS_STYLE", "Fusion");
     // Qt Multimedia's FFmpeg back-end crashes on machines without an audio device.
@@ -233,7 +237,15 @@ int runProgram(int argc, char **argv, const std::function<void(Application *)> &
     if (started)
         started(application);
 
+    BrokenDisplayEnd::install([application] {
+        // Inside the event loop's dispatch: no event may be handled on the way out.
+        application->closeStores(false);
+        dwel::logger::Logger::instance()->shutdown();
+    });
     const int code = QGuiApplication::exec();
+    BrokenDisplayEnd::uninstall();
+    application->closeStores();
+    watchdog.arm(code);
     application->shutdown();
     return code;
 }

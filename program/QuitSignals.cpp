@@ -14,14 +14,19 @@ namespace {
 
 int g_sockets[2] = {-1, -1};
 
+constexpr int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
 } // namespace
 
 QuitSignals::QuitSignals(QObject *parent) : QObject(parent) { }
 
 QuitSignals::~QuitSignals()
 {
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
+    for (const int signal : kQuitSignals) {
+        struct sigaction current = {};
+        if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == &handle)
+            std::signal(signal, SIG_DFL);
+    }
     for (int &socket : g_sockets) {
         if (socket >= 0)
             ::close(socket);
@@ -46,8 +51,15 @@ bool QuitSignals::install()
     action.sa_handler = &QuitSignals::handle;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    return ::sigaction(SIGINT, &action, nullptr) == 0
-        && ::sigaction(SIGTERM, &action, nullptr) == 0;
+    bool installed = true;
+    for (const int signal : kQuitSignals) {
+        // One ignored by whoever started the program (nohup) stays so.
+        struct sigaction current = {};
+        if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN)
+            continue;
+        installed = ::sigaction(signal, &action, nullptr) == 0 && installed;
+    }
+    return installed;
 }
 
 void QuitSignals::handle(int)

@@ -4,9 +4,10 @@
 
 class QSocketNotifier;
 
-// Turns SIGINT and SIGTERM into QCoreApplication::quit() on the GUI thread, so an interrupted
-// program leaves through the event loop and flushes its settings and logs. The handler only
-// writes one byte into a socket pair; a notifier reads it in the event loop. One per process.
+// Turns SIGINT, SIGTERM and SIGHUP (the terminal or the session ended) into
+// QCoreApplication::quit() on the GUI thread, so an interrupted program leaves through the event
+// loop and closes its stores. The handler only writes one byte into a socket pair; a notifier
+// reads it in the event loop. One per process.
 class QuitSignals : public QObject
 {
     Q_OBJECT

@@ -12,12 +12,18 @@ Q_LOGGING_CATEGORY(lcSceneGraphChoice, "SceneGraphChoice")
 
 namespace {
 
-// The software scene graph's threaded render loop: frames drawn on a thread of their own at an
-// even pace, where the basic loop draws on the GUI thread, between its other work. Qt reads the
-// variable once, as the first window is made; it is renamed in place then, so that the processes
-// started later do not inherit it and the environment's table never changes under other threads.
-char g_renderLoop[] = "QSG_RENDER_LOOP=threaded";
+// The software scene graph's basic render loop, which draws on the GUI thread. Qt 6.4's threaded
+// one for it leaves what an unmapped popup or a moved window uncovers unpainted, and its
+// window's destructor can wait for its render thread for ever. Qt reads the variable once, as the
+// first window is made; it is renamed in place then, so that the processes started later do not
+// inherit it and the environment's table never changes under other threads.
+char g_renderLoop[] = "QSG_RENDER_LOOP=basic";
 constexpr char kRenderLoopName[] = "QSG_RENDER_LOOP";
+// How long a window waits before it draws a frame asked for, 5 ms by Qt's default: the basic loop
+// has no display refresh to wait for, so the wait only delays every frame that answers input.
+// Read at a window's first update request, whenever that comes: it stays in the environment.
+char g_updateIdleTime[] = "QT_QPA_UPDATE_IDLE_TIME=2";
+constexpr char kUpdateIdleTimeName[] = "QT_QPA_UPDATE_IDLE_TIME";
 
 bool hasExtension(Display *display, const char *name)
 {
@@ -56,6 +62,8 @@ SceneGraphChoice::SceneGraphChoice()
         if (!qEnvironmentVariableIsSet(kRenderLoopName)) {
             ::putenv(g_renderLoop);
             m_setRenderLoop = true;
+            if (!qEnvironmentVariableIsSet(kUpdateIdleTimeName))
+                ::putenv(g_updateIdleTime);
         }
     }
     const bool glAsked = environment.rhiBackend.isEmpty() || environment.rhiBackend == "opengl";

@@ -12,7 +12,9 @@ struct _XDisplay;
 // display), or LIBGL_ALWAYS_SOFTWARE asks for it, Mesa draws with llvmpipe on the CPU: loading it
 // with LLVM and compiling its shaders costs about 90 MiB and part of the start, and buys nothing
 // over Qt Quick's software scene graph, which paints with QPainter and loads no GL driver (with
-// its threaded render loop, which draws at an even pace beside the GUI thread's work). The
+// its basic render loop, on the GUI thread: the threaded one leaves uncovered areas unpainted
+// and can keep the program from ending; its frames follow an update request after 2 ms, not 5).
+// The
 // display is asked through its extensions only, so the driver is never loaded to decide. Whoever
 // set QT_QUICK_BACKEND or QSG_RHI_BACKEND chooses for themselves.
 class SceneGraphChoice
@@ -61,7 +63,7 @@ public:
     // Whether the windows draw through GLX on an X display (what the GL driver's preload is for).
     bool drawsThroughGlx() const { return m_drawsThroughGlx; }
 
-    // Once the first window is made: the software scene graph's render loop (the threaded one,
+    // Once the first window is made: the software scene graph's render loop (the basic one,
     // unless QSG_RENDER_LOOP names another) is chosen, and its variable leaves the environment.
     void windowMade() const;
 

@@ -12,8 +12,15 @@
 #include <private/qsgsoftwarepixmaptexture_p.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
+
+// A shaped picture of at most this many device pixels (an avatar in a list) is kept once painted
+// and drawn again as it is: a list that scrolls moves it every frame, and filling the antialiased
+// shape with a picture brush costs many times the copy. A larger one is painted through the
+// shape each time rather than held twice.
+constexpr qreal kKeptPixels = 128 * 128;
 
 // The picture the software scene graph holds for a texture: images and layers keep pixmaps.
 QPixmap softwarePixmap(QSGTexture *texture)
@@ -49,7 +56,7 @@ public:
         m_pictureRect = pictureRect.isEmpty() ? rect() : pictureRect;
         m_radius = radius;
         m_softEdge = softEdge;
-        m_faded = QImage();
+        m_shaped = QImage();
         markDirty(QSGNode::DirtyMaterial);
     }
 
@@ -67,14 +74,24 @@ public:
         // The clip is in device coordinates: set before the item's transform.
         if (clip)
             painter->setClipRegion(*clip, Qt::IntersectClip);
-        painter->setTransform(matrix()->toTransform());
+        const QTransform transform = matrix()->toTransform();
+        painter->setTransform(transform);
         painter->setOpacity(inheritedOpacity());
         painter->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-        if (isEllipse() && m_softEdge > 0) {
-            if (m_faded.isNull() || m_fadedKey != pixmap.cacheKey())
-                m_faded = fadedEllipse(pixmap, m_window->effectiveDevicePixelRatio());
-            m_fadedKey = pixmap.cacheKey();
-            painter->drawImage(rect(), m_faded);
+        const qreal ratio = m_window->effectiveDevicePixelRatio();
+        const bool faded = isEllipse() && m_softEdge > 0;
+        const bool small = m_size.width() * m_size.height() * ratio * ratio <= kKeptPixels;
+        if (small && transform.type() <= QTransform::TxTranslate) {
+            // Kept as painted at the fraction of a device pixel the item stands at, and copied
+            // to the whole pixels: the same pixels as painting it there.
+            const QPointF device(transform.dx() * ratio, transform.dy() * ratio);
+            const QPointF whole(std::floor(device.x()), std::floor(device.y()));
+            keepShaped(pixmap, ratio, faded, device - whole);
+            painter->setTransform(QTransform::fromTranslate(whole.x() / ratio, whole.y() / ratio));
+            painter->drawImage(QPointF(0, 0), m_shaped);
+        } else if (faded) {
+            keepShaped(pixmap, ratio, faded, QPointF());
+            painter->drawImage(rect(), m_shaped);
         } else {
             paintShape(painter, pixmap);
         }
@@ -106,17 +123,34 @@ private:
             painter->drawRoundedRect(rect(), radius, radius);
     }
 
-    // The ellipse of the picture whose last softEdge pixels fade out to its rim, at the ratio.
-    QImage fadedEllipse(const QPixmap &pixmap, qreal ratio) const
+    // m_shaped made again unless it holds this picture at this fraction of a device pixel.
+    void keepShaped(const QPixmap &pixmap, qreal ratio, bool faded, const QPointF &fraction)
     {
-        QImage image((m_size * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        if (!m_shaped.isNull() && m_shapedKey == pixmap.cacheKey() && m_shapedFraction == fraction)
+            return;
+        m_shaped = shapedPicture(pixmap, ratio, faded, fraction);
+        m_shapedKey = pixmap.cacheKey();
+        m_shapedFraction = fraction;
+    }
+
+    // The picture in its shape at the ratio, moved by fraction device pixels into the image; an
+    // ellipse whose last softEdge pixels fade out to its rim when faded.
+    QImage shapedPicture(const QPixmap &pixmap, qreal ratio, bool faded,
+                         const QPointF &fraction) const
+    {
+        const QSize pixels(int(std::ceil(m_size.width() * ratio + fraction.x())),
+                           int(std::ceil(m_size.height() * ratio + fraction.y())));
+        QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
         if (image.isNull())
             return image;
         image.setDevicePixelRatio(ratio);
         image.fill(Qt::transparent);
         QPainter painter(&image);
         painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        painter.translate(fraction / ratio);
         paintShape(&painter, pixmap);
+        if (!faded)
+            return image;
         const qreal halfSide = std::min(m_size.width(), m_size.height()) / 2;
         QRadialGradient fade(QPointF(0, 0), 1);
         fade.setColorAt(0, Qt::white);
@@ -139,8 +173,9 @@ private:
     QRectF m_pictureRect;
     qreal m_radius = 0;
     qreal m_softEdge = 0;
-    QImage m_faded;
-    qint64 m_fadedKey = 0;
+    QImage m_shaped;
+    qint64 m_shapedKey = 0;
+    QPointF m_shapedFraction;
 };
 
 } // namespace

@@ -5,8 +5,9 @@ import dwel.vorlane
 // (or, during an edit, the changed text of the edited message), the reply, the edit and the
 // messages chosen to be forwarded into this chat. Loads the draft into the page and the composer
 // when the page gets its peer, follows every change, empties the draft on each send and stores it
-// when it goes; the page calls save() when it stops being the right pane's current page. A page
-// given another chat gets a draft of its own for it, the previous one stored first.
+// when it goes; the page calls save() when it stops being the right pane's current page, and it is
+// stored as the program begins to quit, before the database closes. A page given another chat
+// gets a draft of its own for it, the previous one stored first.
 Item {
     id: root
 
@@ -112,6 +113,15 @@ Item {
         function onContactsAttached() {
             if (root.__draft)
                 root.__draft.reset()
+        }
+    }
+
+    Connections {
+        target: App
+
+        function onQuittingChanged() {
+            if (App.quitting)
+                root.save()
         }
     }
 

@@ -60,7 +60,9 @@ Item {
         objectName: "avatarDiscPicture"
         anchors.fill: parent
         anchors.margins: 0.5
-        sourceItem: rectDefaultAvatarRect
+        // Given only while the layer is on: the picture asks a source for its texture when it is
+        // set, not again when a layer turns on later (after an image).
+        sourceItem: rectDefaultAvatarRect.layer.enabled ? rectDefaultAvatarRect : null
         radius: width / 2
         visible: root.source === "" && !root.shaderEffects
     }

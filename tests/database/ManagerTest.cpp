@@ -16,6 +16,7 @@
 #include "support/TestMain.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QMetaEnum>
 #include <QMutex>
 #include <QSemaphore>
@@ -25,6 +26,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <thread>
 
 using dwel::persistor::Persistor;
 using dwel::persistor::PersistorPtr;
@@ -96,6 +98,7 @@ private slots:
     void idsOutsideTheTableRange();
     void missingFolder();
     void persistorOutlivesManager();
+    void closeWaitsForAnotherThreadsWrites();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -521,6 +524,34 @@ void ManagerTest::persistorOutlivesManager()
     LogCapture log;
     QVERIFY(kept->load().isEmpty());
     QVERIFY(!kept->database()->isOpen());
+}
+
+// The program's end closes the database while other threads may write: a hold taken before the
+// close is finished first, the file holds both its writes with its log folded in, and what
+// comes later finds the connections closed.
+void ManagerTest::closeWaitsForAnotherThreadsWrites()
+{
+    DatabaseManager manager(m_path);
+    QSemaphore held;
+    std::thread writer([&] {
+        manager.holdWrites();
+        held.release();
+        manager.wmessages()->persist({message(1)});
+        QThread::msleep(300);
+        manager.wmessages()->persist({message(2)});
+        manager.releaseWrites();
+    });
+    held.acquire();
+    manager.close();
+    writer.join();
+    QVERIFY(!QFile::exists(m_path + u"-wal"_s));
+    QCOMPARE(DatabaseOracle::scalar(m_path, u"SELECT count(*) FROM messages"_s).toInt(), 2);
+
+    LogCapture log;
+    QVERIFY(!manager.wmessages()->persist({message(3)}));
+    QVERIFY(manager.messages()->load().isEmpty());
+    manager.close();
+    QCOMPARE(DatabaseOracle::scalar(m_path, u"SELECT count(*) FROM messages"_s).toInt(), 2);
 }
 
 VORLANE_TEST_MAIN(ManagerTest)

@@ -146,10 +146,10 @@ private slots:
                                          u"QSG_RHI_BACKEND is set)"_qs
                                       << QByteArray() << QByteArray();
         QTest::newRow("nothing asked") << QByteArray() << SceneGraph::Software << false << software
-                                       << QByteArray() << QByteArray("threaded");
-        QTest::newRow("basic loop asked for")
-            << QByteArray() << SceneGraph::Software << false << software << QByteArray("basic")
-            << QByteArray("basic");
+                                       << QByteArray() << QByteArray("basic");
+        QTest::newRow("threaded loop asked for")
+            << QByteArray() << SceneGraph::Software << false << software << QByteArray("threaded")
+            << QByteArray("threaded");
     }
 
     void onXvfb()
@@ -180,12 +180,15 @@ private slots:
         QVERIFY(!loaded("_dri.so"));
         QVERIFY(!loaded("libGLX_mesa"));
         QCOMPARE(log.messages(QtInfoMsg, QStringLiteral("SceneGraphChoice")), QStringList {line});
-        // The threaded loop for software windows until the first window is made, unless a loop
-        // was asked for.
+        // The basic loop for software windows until the first window is made, unless a loop was
+        // asked for; with it, frames follow their request sooner.
         QCOMPARE(qgetenv("QSG_RENDER_LOOP"), loopBeforeWindow);
+        QCOMPARE(qgetenv("QT_QPA_UPDATE_IDLE_TIME"),
+                 QByteArray(renderLoop.isEmpty() && expected == SceneGraph::Software ? "2" : ""));
         choice.windowMade();
         QCOMPARE(qgetenv("QSG_RENDER_LOOP"), renderLoop);
         qunsetenv("QSG_RENDER_LOOP");
+        qunsetenv("QT_QPA_UPDATE_IDLE_TIME");
     }
 };
 

@@ -39,6 +39,9 @@
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 using dwel::persistor::ConditionUtil;
@@ -48,6 +51,19 @@ QJsonObject failure(const QString &error)
 {
     return {{QStringLiteral("ok"), false}, {QStringLiteral("error"), error}};
 }
+
+// An object whose destruction never returns, as a window waiting for a render thread that never
+// ends would not.
+class EndHolder : public QObject
+{
+public:
+    using QObject::QObject;
+    ~EndHolder() override
+    {
+        for (;;)
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+};
 
 QJsonObject sendFileCommand(vorlane::Messenger *messenger, const QJsonObject &arguments)
 {
@@ -202,6 +218,12 @@ QHash<QString, ControlServer::Command> ControlServer::commands()
 {
     vorlane::Messenger *messenger = m_application->messenger();
     return {
+        // The end of the program held once the engine goes, after the stores closed.
+        {QStringLiteral("holdTheEnd"),
+         [this](const QJsonObject &) {
+             new EndHolder(m_application->engine());
+             return QJsonObject {{QStringLiteral("ok"), true}};
+         }},
         // Who the program is and whether it is logged in with its event channel up.
         {QStringLiteral("state"),
          [messenger](const QJsonObject &) {

@@ -151,6 +151,16 @@ TestHost {
             compare(page.footer.textField.cursorPosition, "unfinished".length)
         }
 
+        // The program's end closes the database before the pages go: the draft is stored as
+        // quitting begins, not only when its page is destroyed.
+        function test_draftIsStoredAsTheProgramQuits() {
+            openPage(host.ann)
+            typeText("left at the end")
+            App.quitting = true
+            App.quitting = false
+            compare(storedDraft(host.ann).text, "left at the end")
+        }
+
         function test_draftKeepsReplyAndRestoresTextAfterAnEdit() {
             let page = openPage(host.ann)
             typeText("first")

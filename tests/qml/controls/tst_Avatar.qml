@@ -209,6 +209,23 @@ TestHost {
             compare(part("avatarInitials").text, "AL")
         }
 
+        // The disc is painted again when its layer turns back on: an avatar shown with an image
+        // and then without one (the chat header's, from the favourites chat to a person's).
+        function test_discPaintedAfterAnImage() {
+            avatar.color = 4
+            avatar.source = Qt.resolvedUrl("quadrants.svg")
+            tryCompare(avatar, "imageStatus", Image.Ready)
+            waitForRendering(avatar)
+            avatar.source = ""
+            waitForRendering(avatar)
+            // Halfway down, the gradient is halfway between its stops; no initials cover it.
+            const seen = grabImage(avatar).pixel(8, 20)
+            const wanted = Qt.rgba((0x99 + 0x48) / 510, (0xb0 + 0x70) / 510, 1, 1)
+            const near = (a, b) => Math.abs(a - b) <= 16 / 255
+            verify(near(seen.r, wanted.r) && near(seen.g, wanted.g) && near(seen.b, wanted.b),
+                   "the disc's middle is " + seen + ", not " + wanted)
+        }
+
         function test_imageThatFails() {
             avatar.name = "Ann Lee"
             ignoreWarning(/missing\.png/)

@@ -1,0 +1,229 @@
+// The end of the program is bounded: SIGTERM soon after the window maps, with the program's
+// cores kept busy, ends it within a few seconds every time, its stores closed first; a display
+// that goes closes the stores too; and an end held after the stores closed (as a window waiting
+// for a render thread that never returns would hold it) is cut short by the watchdog with the
+// databases closed on disk.
+#include "program/QuitWatchdog.h"
+#include "support/ProgramRun.h"
+#include "support/TestMain.h"
+#include "support/XScreen.h"
+#include "support/XvfbDisplay.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include <pthread.h>
+#include <sched.h>
+
+namespace {
+
+// The watchdog's bound after the stores closed, and what the signal, the close of the stores
+// and the process's exit take beside it on a loaded machine.
+constexpr std::chrono::milliseconds kEndBound = QuitWatchdog::kBound + std::chrono::seconds(3);
+const QString kStoresClosed = QStringLiteral("The stores are closed");
+
+// Busy loops, one pinned to each of the cores given, until destroyed.
+class BusyCores
+{
+public:
+    explicit BusyCores(const std::vector<int> &cores)
+    {
+        for (const int core : cores) {
+            m_threads.emplace_back([this, core] {
+                cpu_set_t set;
+                CPU_ZERO(&set);
+                CPU_SET(core, &set);
+                pthread_setaffinity_np(pthread_self(), sizeof(set), &set);
+                while (!m_stop.load(std::memory_order_relaxed)) { }
+            });
+        }
+    }
+    ~BusyCores()
+    {
+        m_stop = true;
+        for (std::thread &thread : m_threads)
+            thread.join();
+    }
+
+private:
+    std::atomic<bool> m_stop {false};
+    std::vector<std::thread> m_threads;
+};
+
+// The last two cores this process may run on (one where it has only one).
+std::vector<int> programCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    std::vector<int> cores;
+    if (sched_getaffinity(0, sizeof(set), &set) != 0)
+        return cores;
+    for (int core = CPU_SETSIZE - 1; core >= 0 && cores.size() < 2; --core) {
+        if (CPU_ISSET(core, &set))
+            cores.insert(cores.begin(), core);
+    }
+    return cores;
+}
+
+QString coreList(const std::vector<int> &cores)
+{
+    QStringList list;
+    for (const int core : cores)
+        list.append(QString::number(core));
+    return list.join(QLatin1Char(','));
+}
+
+// The write-ahead logs an open SQLite connection keeps beside the database; the last close of a
+// database removes its own.
+QStringList writeAheadLogs(const QString &folder)
+{
+    QStringList logs;
+    for (const QFileInfo &file :
+         QDir(folder).entryInfoList({QStringLiteral("*.sqlite-wal")}, QDir::Files))
+        logs.append(file.fileName());
+    return logs;
+}
+
+} // namespace
+
+class QuitTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Each start quits at another moment of the first 0.34 s after its window mapped.
+    void endsSoonAfterTheWindowMaps()
+    {
+        XvfbDisplay display(XvfbDisplay::Options {1280, 800, true});
+        QString error;
+        QVERIFY2(display.start(&error), qPrintable(error));
+        const XScreen screen(display.name());
+        QVERIFY(screen.isOpen());
+        const std::vector<int> cores = programCores();
+        QVERIFY(!cores.empty());
+        QTemporaryDir home;
+        const BusyCores busy(cores);
+        constexpr int kStarts = 16;
+        for (int start = 0; start < kStarts; ++start) {
+            const int delayMs = 60 + 280 * start / (kStarts - 1);
+            ProgramRun run(QStringLiteral(VORLANE_PROGRAM), home.path(), QStringLiteral("Quit"),
+                           QStringLiteral("http://127.0.0.1:9"));
+            run.setLauncher(QStringLiteral("taskset"),
+                            {QStringLiteral("-c"), coreList(cores), QStringLiteral(VORLANE_PROGRAM),
+                             QStringLiteral("Quit"), QStringLiteral("master")},
+                            home.path());
+            run.setEnvironment(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+            run.setEnvironment(QStringLiteral("DISPLAY"), display.name());
+            for (const char *name : {"LIBGL_ALWAYS_SOFTWARE", "QT_QUICK_BACKEND", "QSG_RHI_BACKEND",
+                                     "QSG_RENDER_LOOP"})
+                run.removeEnvironment(QLatin1String(name));
+            QVERIFY(run.start());
+            QVERIFY2(QTest::qWaitFor(
+                         [&] {
+                             return screen.showsWindowTitled(QStringLiteral("Vorlane"))
+                                 || !run.isRunning();
+                         },
+                         ProgramRun::kStartTimeoutMs),
+                     "no window mapped");
+            QVERIFY2(run.isRunning(), run.errors().constData());
+            std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+            QElapsedTimer ending;
+            ending.start();
+            QVERIFY2(run.stop(), qPrintable(QStringLiteral("start %1").arg(start)));
+            const qint64 endedMs = ending.elapsed();
+            QVERIFY2(endedMs <= kEndBound.count(),
+                     qPrintable(QStringLiteral("start %1, SIGTERM %2 ms after the map: ended "
+                                               "after %3 ms")
+                                    .arg(start)
+                                    .arg(delayMs)
+                                    .arg(endedMs)));
+            QVERIFY(QString::fromLocal8Bit(run.errors()).contains(kStoresClosed));
+        }
+    }
+
+    // The display goes (a forwarded one whose connection closed, a session's server at logout):
+    // Qt ends the process with exit(1) from within the event loop, the stores closed on the way.
+    void goneDisplayClosesTheStores()
+    {
+        auto display = std::make_unique<XvfbDisplay>(XvfbDisplay::Options {1280, 800, false});
+        QString error;
+        QVERIFY2(display->start(&error), qPrintable(error));
+        QTemporaryDir home;
+        ProgramRun run(QStringLiteral(VORLANE_PROGRAM), home.path(), QStringLiteral("Gone"),
+                       QStringLiteral("http://127.0.0.1:9"));
+        run.addArgument(QStringLiteral("master"));
+        run.setEnvironment(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        run.setEnvironment(QStringLiteral("DISPLAY"), display->name());
+        QVERIFY(run.start());
+        {
+            const XScreen screen(display->name());
+            QVERIFY(
+                QTest::qWaitFor([&] { return screen.showsWindowTitled(QStringLiteral("Vorlane")); },
+                                ProgramRun::kStartTimeoutMs));
+        }
+        QVERIFY(QTest::qWaitFor(
+            [&run] {
+                return !run.accountFolder().isEmpty()
+                    && !writeAheadLogs(run.accountFolder()).isEmpty();
+            },
+            ProgramRun::kStartTimeoutMs));
+        QElapsedTimer ending;
+        ending.start();
+        display.reset();
+        QVERIFY2(run.finish(), run.errors().constData());
+        QVERIFY2(ending.elapsed() <= kEndBound.count(),
+                 qPrintable(QString::number(ending.elapsed())));
+        QCOMPARE(run.exitCode(), 1);
+        QVERIFY2(run.log().contains(kStoresClosed), qPrintable(run.log().right(2000)));
+        QCOMPARE(writeAheadLogs(run.dataRoot()), QStringList());
+        QCOMPARE(writeAheadLogs(run.accountFolder()), QStringList());
+    }
+
+    // The engine's end never returns: the watchdog ends the process with the loop's exit code
+    // once the bound has passed, the stores closed before (no database keeps its log).
+    void heldEndIsCutShort()
+    {
+        QTemporaryDir home;
+        ProgramRun run(QStringLiteral(VORLANE_TEST_PROGRAM), home.path(), QStringLiteral("Held"),
+                       QStringLiteral("http://127.0.0.1:9"));
+        run.addArgument(QStringLiteral("master"));
+        QVERIFY(run.start());
+        QVERIFY(run.waitListening());
+        // The control socket listens once the window is made.
+        QVERIFY(QTest::qWaitFor(
+            [&run] {
+                return run.control({{QStringLiteral("cmd"), QStringLiteral("holdTheEnd")}})
+                    .value(QStringLiteral("ok"))
+                    .toBool();
+            },
+            ProgramRun::kStartTimeoutMs));
+        QElapsedTimer ending;
+        ending.start();
+        QVERIFY(run.stop());
+        QVERIFY2(ending.elapsed() <= kEndBound.count(),
+                 qPrintable(QString::number(ending.elapsed())));
+        QVERIFY(ending.elapsed() >= QuitWatchdog::kBound.count());
+        const QString errors = QString::fromLocal8Bit(run.errors());
+        const qsizetype closed = errors.indexOf(kStoresClosed);
+        QVERIFY2(closed >= 0, qPrintable(errors));
+        QVERIFY2(errors.indexOf(QStringLiteral("it ends now"), closed) > closed,
+                 qPrintable(errors));
+        QCOMPARE(writeAheadLogs(run.dataRoot()), QStringList());
+        QCOMPARE(writeAheadLogs(run.accountFolder()), QStringList());
+        QVERIFY(QFile::exists(run.accountFolder() + QStringLiteral("/vorlane.sqlite")));
+    }
+};
+
+VORLANE_TEST_MAIN(QuitTest)
+
+#include "QuitTest.moc"
