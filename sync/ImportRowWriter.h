@@ -75,14 +75,14 @@ private:
         if (m_batch.isEmpty())
             return;
         m_count += m_batch.size();
-        QFuture<Rows> batch = QtConcurrent::run(
-            m_pool, [prepare = &m_prepare, batch = std::exchange(m_batch, {})] {
-                Rows rows;
-                rows.reserve(batch.size());
-                for (const Item &item : batch)
-                    rows.append((*prepare)(item));
-                return rows;
-            });
+        QFuture<Rows> batch
+            = QtConcurrent::run(m_pool, [prepare = &m_prepare, batch = std::exchange(m_batch, {})] {
+                  Rows rows;
+                  rows.reserve(batch.size());
+                  for (const Item &item : batch)
+                      rows.append((*prepare)(item));
+                  return rows;
+              });
         {
             const std::lock_guard lock(m_mutex);
             m_queue.push_back(std::move(batch));

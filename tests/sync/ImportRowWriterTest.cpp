@@ -25,16 +25,16 @@ class WrittenBatches
 public:
     IntRowWriter::Write write(int failingBatch = -1, int duplicatesEach = 0)
     {
-        return [this, failingBatch, duplicatesEach](Persistor::BulkRows rows,
-                                                    qsizetype *duplicates) {
-            QList<int> ids;
-            for (const Persistor::BulkRow &row : rows)
-                ids.append(row.id.toInt());
-            const QMutexLocker lock(&m_mutex);
-            m_batches.append(ids);
-            *duplicates += duplicatesEach;
-            return m_batches.size() - 1 != failingBatch;
-        };
+        return
+            [this, failingBatch, duplicatesEach](Persistor::BulkRows rows, qsizetype *duplicates) {
+                QList<int> ids;
+                for (const Persistor::BulkRow &row : rows)
+                    ids.append(row.id.toInt());
+                const QMutexLocker lock(&m_mutex);
+                m_batches.append(ids);
+                *duplicates += duplicatesEach;
+                return m_batches.size() - 1 != failingBatch;
+            };
     }
 
     QList<QList<int>> batches() const
@@ -148,7 +148,10 @@ private slots:
         WrittenBatches written;
         {
             IntRowWriter writer(
-                &pool, 2, [](const int &id) { return Persistor::BulkRow {{}, id, {}}; },
+                &pool, 2,
+                [](const int &id) {
+                    return Persistor::BulkRow {{}, id, {}};
+                },
                 written.write());
             for (int id = 0; id < 5; ++id)
                 writer.append(id);
@@ -163,7 +166,10 @@ private slots:
         QThreadPool pool;
         WrittenBatches written;
         IntRowWriter writer(
-            &pool, 2, [](const int &id) { return Persistor::BulkRow {{}, id, {}}; },
+            &pool, 2,
+            [](const int &id) {
+                return Persistor::BulkRow {{}, id, {}};
+            },
             written.write(-1, 1));
         for (int id = 0; id < 5; ++id)
             writer.append(id);
