@@ -3,6 +3,7 @@
 #include "contacts/ContactImportCard.h"
 #include "contacts/ContactLink.h"
 #include "contacts/LinkChecker.h"
+#include "contacts/ShortLinkResolver.h"
 #include "messenger/parsing/IncomingContacts.h"
 #include "persistor/Persistor.h"
 
