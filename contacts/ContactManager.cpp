@@ -31,7 +31,7 @@ ContactManager::ContactManager(Account *account, DatabaseManager *db, NetworkMan
               else
                   done(QString());
           }),
-      m_contactsUpdateTimer(new QTimer(this))
+      m_contactsUpdateTimer(new QTimer(this)), m_blockList(makeBlockList())
 {
     if (m_account) {
         for (auto signal : {&Account::userNameChanged, &Account::userOrganizationChanged,

@@ -25,6 +25,7 @@ class QTimer;
 
 namespace vorlane {
 
+class BlockList;
 class ChatManager;
 class CryptoEngine;
 class NetworkManager;
@@ -102,7 +103,7 @@ public:
     void saveContactAvatar(const QString &pkHash, const QString &fileUuid);
 
     // Block list.
-    QStringList blocklist() const { return m_blocklist; }
+    QStringList blocklist() const;
     Q_INVOKABLE void updateBlocklist();
     Q_INVOKABLE void blockUser(const QString &pkHash);
     Q_INVOKABLE void unblockUser(const QString &pkHash);
@@ -191,9 +192,8 @@ private:
     void clearRejectionMarks();
     qint64 nextLocalId(const dwel::persistor::PersistorPtr &table);
     void onPubkeysAnswered(const QList<QByteArray> &asked, const QVariantList &pubkeys);
-    void sendGetBlock(int from);
-    void onBlockPage(int asked, int from, int limit, const QStringList &records);
-    void sendBlockChange(const QList<QString> &block, const QList<QString> &unblock);
+    // The block list over the block requests.
+    BlockList *makeBlockList();
     void sendFriendListPage(bool fromStart, int limit, int page);
     void mergeFriendRequest(const QVariantMap &record, bool notify, qint64 *nextId,
                             dwel::persistor::Persistor::ObjectPtrVector *batch);
@@ -213,13 +213,11 @@ private:
     // Canonical hashes the server answered without a usable key.
     QList<QByteArray> m_missingPubkeyHashes;
     QTimer *m_contactsUpdateTimer;
+    BlockList *m_blockList;
     QHash<qint64, QString> m_knownContacts;
     bool m_windowActive = true;
     bool m_updateOnReconnect = false;
     bool m_updateOnFocus = false;
-    bool m_blocklistFetchInProgress = false;
-    int m_blocklistPages = 0;
-    QStringList m_blocklist;
     bool m_profilesLoadPending = true;
     QHash<QString, QVariantMap> m_pendingProfileUpdates;
     int m_newRequestsCount = 0;
