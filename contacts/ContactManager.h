@@ -21,12 +21,12 @@
 class Account;
 class AvatarStorage;
 class DatabaseManager;
-class QTimer;
 
 namespace vorlane {
 
 class BlockList;
 class ChatManager;
+class ContactActivityPoll;
 class CryptoEngine;
 class NetworkManager;
 class SyncManager;
@@ -184,7 +184,8 @@ private:
     QString myPkHash(bool urlSafe) const;
     QString resolveShortLink(const QString &link);
 
-    void updateContacts();
+    // One step of the contact activity poll: the request for the contacts' last activity.
+    void updateContacts(const QList<QString> &pkHashes);
     void onContactsAnswered(const QVariantHash &fingerprints);
     void recountNewRequests();
     // Takes back the marks of rejections whose countdown a quit or a crash cut short, so those
@@ -212,12 +213,8 @@ private:
     ShortLinkResolver m_shortLinks;
     // Canonical hashes the server answered without a usable key.
     QList<QByteArray> m_missingPubkeyHashes;
-    QTimer *m_contactsUpdateTimer;
+    ContactActivityPoll *m_activityPoll;
     BlockList *m_blockList;
-    QHash<qint64, QString> m_knownContacts;
-    bool m_windowActive = true;
-    bool m_updateOnReconnect = false;
-    bool m_updateOnFocus = false;
     bool m_profilesLoadPending = true;
     QHash<QString, QVariantMap> m_pendingProfileUpdates;
     int m_newRequestsCount = 0;
