@@ -2,7 +2,7 @@
 
 #include "api/ApiClient.h"
 #include "api/NetworkManager.h"
-#include "foundation/network/Request.h"
+#include "foundation/network/NetworkRequest.h"
 
 #include <QLoggingCategory>
 

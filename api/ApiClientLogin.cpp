@@ -5,7 +5,7 @@
 #include "api/ClientAccount.h"
 #include "api/SecureRandom.h"
 #include "api/requests/AuthRequests.h"
-#include "api/requests/FeatureFlagsRequest.h"
+#include "api/requests/GetFeatureFlagsRequest.h"
 #include "api/requests/PushTokenRequests.h"
 #include "crypto/engine/CryptoEngine.h"
 

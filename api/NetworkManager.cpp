@@ -4,7 +4,7 @@
 #include "api/ClientAccount.h"
 #include "crypto/engine/CryptoEngine.h"
 #include "foundation/logger/BoolText.h"
-#include "foundation/network/Request.h"
+#include "foundation/network/NetworkRequest.h"
 #include "foundation/network/RetryRequestQueue.h"
 #include "foundation/network/UrlNetworkMonitor.h"
 

@@ -123,7 +123,7 @@ private:
     PublisherInfo &publisher(qint64 id);
     const PublisherInfo *findPublisher(const QString &subscribeId) const;
 
-    // Requests (ConferenceRequests.cpp).
+    // Requests (ConferenceCallTransportRequests.cpp).
     QString prepareJsonRequest(QJsonObject &json, const QString &kind);
     void sendJson(const QJsonObject &json);
     void sendSessionJson(const QJsonObject &json);
@@ -143,7 +143,7 @@ private:
     QString newTransactionId();
     qint64 roomNumber() const;
 
-    // Gateway messages (ConferenceGatewayMessages.cpp).
+    // Gateway messages (ConferenceCallTransportGatewayMessages.cpp).
     void processPublishers(const QJsonObject &message);
     void handleAnswer(const QString &message, const QJsonObject &object,
                       const QString &transaction);

@@ -1,117 +1,98 @@
-#include "contacts/ContactManager.h"
+#include "contacts/BlockList.h"
 
-#include "api/ApiAnswer.h"
-#include "api/ApiClient.h"
-#include "api/NetworkManager.h"
-#include "api/requests/BlockRequests.h"
 #include "contacts/ContactManagerLogging.h"
 #include "messenger/parsing/Base64Utils.h"
 
 #include <QPointer>
 
+#include <utility>
+
 namespace vorlane {
 
-void ContactManager::updateBlocklist()
+BlockList::BlockList(FetchPage fetchPage, PostChange postChange, int maxPages, QObject *parent)
+    : QObject(parent), m_fetchPage(std::move(fetchPage)), m_postChange(std::move(postChange)),
+      m_maxPages(maxPages)
+{ }
+
+void BlockList::update()
 {
-    qCDebug(lcContactManager) << "updateBlocklist" << m_blocklistFetchInProgress;
-    if (m_blocklistFetchInProgress)
+    qCDebug(lcContactManager) << "updateBlocklist" << m_fetching;
+    if (m_fetching)
         return;
-    m_blocklistPages = 0;
-    sendGetBlock(0);
+    m_pages = 0;
+    fetch(0);
 }
 
-void ContactManager::sendGetBlock(int from)
+void BlockList::fetch(int from)
 {
     qCDebug(lcContactManager) << "sendGetBlock" << from;
-    m_blocklistFetchInProgress = true;
-    ++m_blocklistPages;
-    auto *request = new GetBlockRequest(from, kPageSize);
-    QPointer<ContactManager> self(this);
-    request->onFinished([self, request, from] {
+    m_fetching = true;
+    ++m_pages;
+    QPointer<BlockList> self(this);
+    m_fetchPage(from, [self, from](const std::optional<Page> &page) {
         if (!self)
             return;
-        GetBlockResponse response;
-        if (!ApiAnswer::read(self->m_net, request, &response, lcContactManager(),
-                             "GetBlockRequest")) {
-            self->m_blocklistFetchInProgress = false;
+        if (!page) {
+            self->m_fetching = false;
             return;
         }
-        qCDebug(lcContactManager) << "operator()"
-                                  << "GetBlockRequest result" << response.records().size();
-        self->onBlockPage(from, response.from(), response.limit(), response.records());
+        self->onPage(from, *page);
     });
-    m_net->send(request);
 }
 
-void ContactManager::onBlockPage(int asked, int from, int limit, const QStringList &records)
+void BlockList::onPage(int asked, const Page &page)
 {
-    if (from == 0)
-        m_blocklist.clear();
+    if (page.from == 0)
+        m_hashes.clear();
     int added = 0;
-    for (const QString &record : records) {
+    for (const QString &record : page.records) {
         const QString hash = Utils::normalizePkHash(record);
-        if (!hash.isEmpty() && !m_blocklist.contains(hash)) {
-            m_blocklist.append(hash);
+        if (!hash.isEmpty() && !m_hashes.contains(hash)) {
+            m_hashes.append(hash);
             ++added;
         }
     }
-    if (limit > 0 && records.size() == limit) {
+    if (page.limit > 0 && page.records.size() == page.limit) {
         // The next page starts after what the server says this one held. A server whose mark
         // does not move past the page asked for, or that answers only entries it gave before,
         // would be asked for ever.
-        const int next = from + int(records.size());
-        if (next > asked && added > 0 && m_blocklistPages < kMaxPages) {
-            sendGetBlock(next);
+        const int next = page.from + int(page.records.size());
+        if (next > asked && added > 0 && m_pages < m_maxPages) {
+            fetch(next);
             return;
         }
         qCWarning(lcContactManager)
             << "onBlockPage"
-            << "Paging stopped: the list does not advance" << next << m_blocklistPages;
+            << "Paging stopped: the list does not advance" << next << m_pages;
     }
-    m_blocklistFetchInProgress = false;
-    emit blocklistChanged();
+    m_fetching = false;
+    emit changed();
 }
 
-void ContactManager::blockUser(const QString &pkHash)
+void BlockList::block(const QString &pkHash)
 {
-    qCDebug(lcContactManager) << "blockUser" << pkHash;
+    change("blockUser", pkHash, true);
+}
+
+void BlockList::unblock(const QString &pkHash)
+{
+    change("unblockUser", pkHash, false);
+}
+
+void BlockList::change(const char *function, const QString &pkHash, bool block)
+{
+    qCDebug(lcContactManager) << function << pkHash;
     const QString hash = Utils::normalizePkHash(pkHash);
     if (hash.isEmpty()) {
-        qCWarning(lcContactManager) << "blockUser"
-                                    << "Invalid pkHash" << pkHash;
+        qCWarning(lcContactManager) << function << "Invalid pkHash" << pkHash;
         return;
     }
-    sendBlockChange({hash}, {});
-}
-
-void ContactManager::unblockUser(const QString &pkHash)
-{
-    qCDebug(lcContactManager) << "unblockUser" << pkHash;
-    const QString hash = Utils::normalizePkHash(pkHash);
-    if (hash.isEmpty()) {
-        qCWarning(lcContactManager) << "unblockUser"
-                                    << "Invalid pkHash" << pkHash;
-        return;
-    }
-    sendBlockChange({}, {hash});
-}
-
-void ContactManager::sendBlockChange(const QList<QString> &block, const QList<QString> &unblock)
-{
-    auto *request = new PostBlockRequest(block, unblock, false);
-    QPointer<ContactManager> self(this);
-    request->onFinished([self, request] {
-        if (!self)
-            return;
-        GetBlockResponse response;
-        if (!ApiAnswer::read(self->m_net, request, &response, lcContactManager(),
-                             "PostBlockRequest"))
-            return;
-        qCDebug(lcContactManager) << "operator()"
-                                  << "PostBlockRequest result";
-        self->updateBlocklist();
-    });
-    m_net->send(request);
+    QPointer<BlockList> self(this);
+    m_postChange(block ? QStringList {hash} : QStringList(),
+                 block ? QStringList() : QStringList {hash}, [self] {
+                     if (self)
+                         self->update();
+                 });
 }
 
 } // namespace vorlane

@@ -3,6 +3,7 @@
 #include "api/ApiClient.h"
 #include "api/NetworkManager.h"
 #include "app/account/Account.h"
+#include "contacts/ContactActivityPoll.h"
 #include "contacts/ContactManagerLogging.h"
 #include "crypto/engine/CryptoEngine.h"
 #include "database/DatabaseManager.h"
@@ -31,7 +32,9 @@ ContactManager::ContactManager(Account *account, DatabaseManager *db, NetworkMan
               else
                   done(QString());
           }),
-      m_contactsUpdateTimer(new QTimer(this))
+      m_activityPoll(new ContactActivityPoll([this] { return syncDone(); },
+                                             [this] { return m_net->isOnline(); }, this)),
+      m_blockList(makeBlockList())
 {
     if (m_account) {
         for (auto signal : {&Account::userNameChanged, &Account::userOrganizationChanged,
@@ -65,10 +68,7 @@ ContactManager::ContactManager(Account *account, DatabaseManager *db, NetworkMan
         connect(this, &ContactManager::friendListReloadWanted, this,
                 [this] { loadFriendsRequest(false, kPageSize); });
     }
-    m_contactsUpdateTimer->setTimerType(Qt::VeryCoarseTimer);
-    m_contactsUpdateTimer->setSingleShot(true);
-    m_contactsUpdateTimer->setInterval(30000);
-    connect(m_contactsUpdateTimer, &QTimer::timeout, this, &ContactManager::updateContacts);
+    connect(m_activityPoll, &ContactActivityPoll::due, this, &ContactManager::updateContacts);
     if (m_db) {
         clearRejectionMarks();
         QTimer::singleShot(0, this, &ContactManager::recountNewRequests);

@@ -3,6 +3,7 @@
 #include "contacts/ContactImportCard.h"
 #include "contacts/ContactLink.h"
 #include "contacts/LinkChecker.h"
+#include "contacts/ShortLinkResolver.h"
 #include "messenger/parsing/IncomingContacts.h"
 #include "persistor/Persistor.h"
 
@@ -20,11 +21,12 @@
 class Account;
 class AvatarStorage;
 class DatabaseManager;
-class QTimer;
 
 namespace vorlane {
 
+class BlockList;
 class ChatManager;
+class ContactActivityPoll;
 class CryptoEngine;
 class NetworkManager;
 class SyncManager;
@@ -101,7 +103,7 @@ public:
     void saveContactAvatar(const QString &pkHash, const QString &fileUuid);
 
     // Block list.
-    QStringList blocklist() const { return m_blocklist; }
+    QStringList blocklist() const;
     Q_INVOKABLE void updateBlocklist();
     Q_INVOKABLE void blockUser(const QString &pkHash);
     Q_INVOKABLE void unblockUser(const QString &pkHash);
@@ -182,7 +184,8 @@ private:
     QString myPkHash(bool urlSafe) const;
     QString resolveShortLink(const QString &link);
 
-    void updateContacts();
+    // One step of the contact activity poll: the request for the contacts' last activity.
+    void updateContacts(const QList<QString> &pkHashes);
     void onContactsAnswered(const QVariantHash &fingerprints);
     void recountNewRequests();
     // Takes back the marks of rejections whose countdown a quit or a crash cut short, so those
@@ -190,9 +193,8 @@ private:
     void clearRejectionMarks();
     qint64 nextLocalId(const dwel::persistor::PersistorPtr &table);
     void onPubkeysAnswered(const QList<QByteArray> &asked, const QVariantList &pubkeys);
-    void sendGetBlock(int from);
-    void onBlockPage(int asked, int from, int limit, const QStringList &records);
-    void sendBlockChange(const QList<QString> &block, const QList<QString> &unblock);
+    // The block list over the block requests.
+    BlockList *makeBlockList();
     void sendFriendListPage(bool fromStart, int limit, int page);
     void mergeFriendRequest(const QVariantMap &record, bool notify, qint64 *nextId,
                             dwel::persistor::Persistor::ObjectPtrVector *batch);
@@ -211,14 +213,8 @@ private:
     ShortLinkResolver m_shortLinks;
     // Canonical hashes the server answered without a usable key.
     QList<QByteArray> m_missingPubkeyHashes;
-    QTimer *m_contactsUpdateTimer;
-    QHash<qint64, QString> m_knownContacts;
-    bool m_windowActive = true;
-    bool m_updateOnReconnect = false;
-    bool m_updateOnFocus = false;
-    bool m_blocklistFetchInProgress = false;
-    int m_blocklistPages = 0;
-    QStringList m_blocklist;
+    ContactActivityPoll *m_activityPoll;
+    BlockList *m_blockList;
     bool m_profilesLoadPending = true;
     QHash<QString, QVariantMap> m_pendingProfileUpdates;
     int m_newRequestsCount = 0;

@@ -5,8 +5,8 @@
 #include "persistor/QProtobufPersistObject.h"
 #include "proto/contact.qpb.h"
 #include "proto/group.qpb.h"
-#include "sync/MainDeviceImport.h"
 #include "sync/SyncLogging.h"
+#include "sync/WriteHold.h"
 
 #include <QCoreApplication>
 #include <QSemaphore>

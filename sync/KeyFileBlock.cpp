@@ -2,7 +2,7 @@
 
 #include "crypto/module/AesCbc.h"
 #include "crypto/module/DataBlock.h"
-#include "crypto/module/Hmac.h"
+#include "crypto/module/HmacSha256.h"
 #include "sync/SyncLogging.h"
 
 #include <QIODevice>

@@ -11,16 +11,6 @@
 
 namespace vorlane {
 
-WriteHold::WriteHold(DatabaseManager *db) : m_db(db)
-{
-    m_db->holdWrites();
-}
-
-WriteHold::~WriteHold()
-{
-    m_db->releaseWrites();
-}
-
 MainDeviceImport::MainDeviceImport(const dwel::persistor::PersistorDatabasePtr &source,
                                    Context context)
     : m_source(source), m_context(std::move(context)),

@@ -4,6 +4,7 @@
 #include "persistor/Persistor.h"
 #include "persistor/PersistorDatabase.h"
 #include "sync/ImportPins.h"
+#include "sync/WriteHold.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -28,19 +29,6 @@ class Message;
 }
 
 namespace vorlane {
-
-// The calling thread's hold of the account database's writes for the object's lifetime.
-class WriteHold
-{
-public:
-    explicit WriteHold(DatabaseManager *db);
-    ~WriteHold();
-    WriteHold(const WriteHold &) = delete;
-    WriteHold &operator=(const WriteHold &) = delete;
-
-private:
-    DatabaseManager *m_db;
-};
 
 // The attachment kind of a main-device attachment's metadata: "document", "image", "video",
 // "contact", "voice", "audio" or "unknown".

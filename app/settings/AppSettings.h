@@ -185,9 +185,9 @@ public:
     int hidePasswordStrength() const;
     void setHidePasswordStrength(int value);
 
-    // The hiding password (HidePassword.cpp). hidePasswordValue holds only its stored form (see
-    // PinHash), made with a derivation cheap enough for a check at every keystroke of a search
-    // field; none of these writes the text to the log or keeps it.
+    // The hiding password (AppSettingsHidePassword.cpp). hidePasswordValue holds only its stored
+    // form (see PinHash), made with a derivation cheap enough for a check at every keystroke of a
+    // search field; none of these writes the text to the log or keeps it.
     bool hasHidePassword() const;
     // True when a password is set and text is exactly that password. A text that cannot be it
     // is refused without a derivation: an empty one, one over 255 characters, and for the digit

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "crypto/module/Hmac.h"
+#include "crypto/module/HmacSha256.h"
 
 #include <QSemaphore>
 

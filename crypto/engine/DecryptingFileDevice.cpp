@@ -2,7 +2,7 @@
 
 #include "crypto/CryptoLogging.h"
 #include "crypto/module/DataBlock.h"
-#include "crypto/module/Hmac.h"
+#include "crypto/module/HmacSha256.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>

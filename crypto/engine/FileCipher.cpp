@@ -4,7 +4,7 @@
 #include "crypto/engine/ConcurrentHmac.h"
 #include "crypto/engine/StagedOutput.h"
 #include "crypto/module/DataBlock.h"
-#include "crypto/module/Hmac.h"
+#include "crypto/module/HmacSha256.h"
 #include "crypto/module/RsaEnvelope.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "crypto/module/DataBlock.h"
 
-#include "crypto/module/Hmac.h"
+#include "crypto/module/HmacSha256.h"
 
 #include <openssl/crypto.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/network/Request.h"
+#include "foundation/network/NetworkRequest.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,7 +1,7 @@
 #include "foundation/network/RetryRequestQueue.h"
 
 #include "foundation/network/NetworkLogging.h"
-#include "foundation/network/Request.h"
+#include "foundation/network/NetworkRequest.h"
 
 #include <QNetworkReply>
 

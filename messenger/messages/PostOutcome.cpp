@@ -1,7 +1,7 @@
 #include "messenger/messages/PostOutcome.h"
 
 #include "api/Response.h"
-#include "foundation/network/Request.h"
+#include "foundation/network/NetworkRequest.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -7,7 +7,7 @@
 #include "api/ApiClient.h"
 #include "api/ServerAddresses.h"
 #include "api/requests/ContactRequests.h"
-#include "api/requests/FeatureFlagsRequest.h"
+#include "api/requests/GetFeatureFlagsRequest.h"
 #include "api/requests/KeyRequests.h"
 #include "api/requests/MessageRequests.h"
 #include "crypto/engine/CryptoEngine.h"

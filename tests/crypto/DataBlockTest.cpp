@@ -8,7 +8,7 @@
 
 #include "crypto/module/AesCtr.h"
 #include "crypto/module/DataBlock.h"
-#include "crypto/module/Hmac.h"
+#include "crypto/module/HmacSha256.h"
 #include "crypto/signaling/SignalingEncryption.h"
 #include "support/TestMain.h"
 

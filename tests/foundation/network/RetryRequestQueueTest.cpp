@@ -1,6 +1,6 @@
 #include "support/LogCapture.h"
 
-#include "foundation/network/Request.h"
+#include "foundation/network/NetworkRequest.h"
 #include "foundation/network/RequestManager.h"
 #include "foundation/network/RetryRequestQueue.h"
 #include "support/TestMain.h"

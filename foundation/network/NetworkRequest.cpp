@@ -1,4 +1,4 @@
-#include "foundation/network/Request.h"
+#include "foundation/network/NetworkRequest.h"
 
 #include <QDebug>
 #include <QStringList>

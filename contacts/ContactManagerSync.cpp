@@ -6,6 +6,7 @@
 #include "api/requests/ContactRequests.h"
 #include "app/account/Account.h"
 #include "attachments/avatars/AvatarStorage.h"
+#include "contacts/ContactActivityPoll.h"
 #include "contacts/ContactManagerLogging.h"
 #include "crypto/engine/CryptoEngine.h"
 #include "database/DatabaseManager.h"
@@ -21,19 +22,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
-#include <QTimer>
 
 namespace vorlane {
 
 using dwel::persistor::ConditionUtil;
 using dwel::persistor::QProtobufPersistObject;
-
-namespace {
-
-constexpr int kPollSoonMs = 100;
-constexpr int kPollIntervalMs = 30000;
-
-} // namespace
 
 void ContactManager::onLoggedIn()
 {
@@ -59,12 +52,12 @@ void ContactManager::onSyncCompleted()
 void ContactManager::initialize(bool force)
 {
     qCDebug(lcContactManager) << "initialize";
-    m_knownContacts.clear();
+    QHash<qint64, QString> known;
     for (const auto &object : m_db->contacts()->load({}, {}, -1, -1)) {
         if (const auto contact = QProtobufPersistObject::cast<Proto::Contact>(object))
-            m_knownContacts.insert(contact->contactId(), contact->pkHash());
+            known.insert(contact->contactId(), contact->pkHash());
     }
-    m_contactsUpdateTimer->start(kPollSoonMs);
+    m_activityPoll->start(known);
     loadProfiles(force);
     updateBlocklist();
     loadFriendsRequest(force, kPageSize);
@@ -73,34 +66,21 @@ void ContactManager::initialize(bool force)
 void ContactManager::onContactsInserted(const dwel::persistor::Persistor::ObjectPtrVector &objs)
 {
     for (const auto &object : objs) {
-        const auto contact = QProtobufPersistObject::cast<Proto::Contact>(object);
-        if (contact && !m_knownContacts.contains(contact->contactId()))
-            m_knownContacts.insert(contact->contactId(), contact->pkHash());
+        if (const auto contact = QProtobufPersistObject::cast<Proto::Contact>(object))
+            m_activityPoll->addContact(contact->contactId(), contact->pkHash());
     }
 }
 
 void ContactManager::onContactsRemoved(const dwel::persistor::Persistor::ObjectIdVector &objIds)
 {
     for (const QVariant &id : objIds)
-        m_knownContacts.remove(id.toLongLong());
+        m_activityPoll->removeContact(id.toLongLong());
 }
 
-void ContactManager::updateContacts()
+void ContactManager::updateContacts(const QList<QString> &pkHashes)
 {
-    if (!syncDone())
-        return;
-    if (!m_net->isOnline()) {
-        m_updateOnReconnect = true;
-        m_contactsUpdateTimer->start(kPollIntervalMs);
-        return;
-    }
-    if (!m_windowActive) {
-        m_updateOnFocus = true;
-        m_contactsUpdateTimer->start(kPollIntervalMs);
-        return;
-    }
-    qCDebug(lcContactManager) << "updateContacts" << m_knownContacts.size();
-    auto *request = new PostContactsRequest(m_knownContacts.values());
+    qCDebug(lcContactManager) << "updateContacts" << pkHashes.size();
+    auto *request = new PostContactsRequest(pkHashes);
     QPointer<ContactManager> self(this);
     request->onFinished([self, request] {
         if (!self)
@@ -112,7 +92,7 @@ void ContactManager::updateContacts()
                                       << "PostContactsRequest result";
             self->onContactsAnswered(response.contacts());
         }
-        self->m_contactsUpdateTimer->start(kPollIntervalMs);
+        self->m_activityPoll->answered();
     });
     m_net->send(request);
 }
@@ -157,19 +137,13 @@ void ContactManager::onContactsAnswered(const QVariantHash &fingerprints)
 void ContactManager::onFocusWindowChanged(bool windowActive)
 {
     qCDebug(lcContactManager) << "onFocusWindowChanged" << windowActive;
-    m_windowActive = windowActive;
-    if (windowActive && m_updateOnFocus && syncDone()) {
-        m_contactsUpdateTimer->start(kPollSoonMs);
-        m_updateOnFocus = false;
-    }
+    m_activityPoll->setWindowActive(windowActive);
 }
 
 void ContactManager::onReconnected()
 {
-    if (!syncDone() || !m_updateOnReconnect)
+    if (!m_activityPoll->resumeAfterReconnect())
         return;
-    m_contactsUpdateTimer->start(kPollSoonMs);
-    m_updateOnReconnect = false;
     updateBlocklist();
     loadFriendsRequest(false, kPageSize);
 }

@@ -1,4 +1,4 @@
-#include "api/requests/FeatureFlagsRequest.h"
+#include "api/requests/GetFeatureFlagsRequest.h"
 
 #include <QJsonObject>
 

@@ -1,4 +1,4 @@
-#include "crypto/module/Hmac.h"
+#include "crypto/module/HmacSha256.h"
 
 #include <openssl/core_names.h>
 
