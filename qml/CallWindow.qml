@@ -1,8 +1,6 @@
 import QtQuick
 import QtQuick.Window
-import QtMultimedia
 import QtWebChannel
-import QtWebEngine
 import dwel.vorlane
 import "calls/CallRules.js" as Rules
 
@@ -12,19 +10,6 @@ import "calls/CallRules.js" as Rules
 // through callEnded when it is over; the creator destroys it.
 Window {
     id: root
-
-    enum CallSound {
-        SoundRingtone,
-        SoundCalling,
-        SoundConnecting,
-        SoundDeclined,
-        SoundReconnecting,
-        SoundWaiting,
-        SoundBusy,
-        SoundEnded,
-        SoundConnected,
-        SoundNone
-    }
 
     property string sessionId: ""
     property Peer peer: null
@@ -59,7 +44,7 @@ Window {
     property bool haveDisconnected: false
     // What the road tests and the control seam read.
     readonly property QtObject pageLocal: local
-    property bool pageLoaded: false
+    property alias pageLoaded: webView.pageLoaded
     readonly property string connectionState: local.connectionState
     readonly property string iceState: local.iceState
     readonly property bool ending: destroyBusyTimer.running
@@ -84,19 +69,14 @@ Window {
     property int showFallbackInterval: 10000
     property int notificationInterval: 5000
     readonly property alias notifications: popupNotifications
-    // The tone the window plays: its source, loop count and whether it sounds. The player
-    // follows them; tests without audio switch it off (playsSound).
-    property url soundSource: ""
-    property int soundLoops: MediaPlayer.Infinite
-    property bool soundPlaying: false
-    property bool playsSound: true
-    // Without an output no tone can sound, and a player whose sink cannot start holds the
-    // window's thread for many seconds on each stop: then no player is made.
-    property bool hasAudioOutput: root.audioDevices !== null
-                                  && root.audioDevices.audioOutputs.length > 0
-    // The system's outputs, looked at from the first tone of a window that sounds its tones.
-    property var audioDevices: null
-    readonly property var __player: playerLoader.item
+    // The tone the window plays (CallTones): tests without audio switch it off (playsSound).
+    property alias soundSource: tones.source
+    property alias soundLoops: tones.loops
+    property alias soundPlaying: tones.playing
+    property alias playsSound: tones.sounds
+    property alias hasAudioOutput: tones.hasAudioOutput
+    property alias audioDevices: tones.audioDevices
+    readonly property var __player: tones.player
     // The call page; tests load a stand-in.
     property url pageUrl: webrtcLocation
     property bool __completed: false
@@ -155,71 +135,21 @@ Window {
         root.comingSoonObject = comingSoonComponent.createObject(parentItem)
     }
 
-    function getCallSoundSource(callSound: int): string {
-        switch (callSound) {
-        case CallWindow.CallSound.SoundRingtone: return "qrc:/sounds/ringtone.mp3"
-        case CallWindow.CallSound.SoundCalling: return "qrc:/sounds/calling.mp3"
-        case CallWindow.CallSound.SoundConnecting: return "qrc:/sounds/voip_connecting.mp3"
-        case CallWindow.CallSound.SoundDeclined: return "qrc:/sounds/declined.mp3"
-        case CallWindow.CallSound.SoundReconnecting: return "qrc:/sounds/reconnecting.mp3"
-        case CallWindow.CallSound.SoundWaiting: return "qrc:/sounds/waiting.mp3"
-        case CallWindow.CallSound.SoundBusy: return "qrc:/sounds/busy.mp3"
-        case CallWindow.CallSound.SoundEnded: return "qrc:/sounds/ended.mp3"
-        case CallWindow.CallSound.SoundConnected: return "qrc:/sounds/connected.mp3"
-        }
-        return ""
-    }
-
-    function getCallSoundLoops(callSound: int): var {
-        switch (callSound) {
-        case CallWindow.CallSound.SoundDeclined:
-        case CallWindow.CallSound.SoundBusy:
-        case CallWindow.CallSound.SoundEnded:
-        case CallWindow.CallSound.SoundConnected:
-            return 1
-        case CallWindow.CallSound.SoundNone:
-            return undefined
-        }
-        return MediaPlayer.Infinite
-    }
-
     function playCallSound(callSound: int): void {
         console.info("CallWindow: playCallSound", callSound)
-        const source = root.getCallSoundSource(callSound)
-        const player = root.__player
-        if (String(root.soundSource) === source && root.soundPlaying
-                && (!player || player.playbackState === MediaPlayer.PlayingState))
-            return
-        root.soundSource = source
-        const loops = root.getCallSoundLoops(callSound)
-        if (loops !== undefined)
-            root.soundLoops = loops
-        root.soundPlaying = source !== ""
-        if (root.soundPlaying && root.playsSound && !root.audioDevices)
-            root.audioDevices = audioDevicesComponent.createObject(root)
-        if (player) {
-            player.stop()
-            player.source = root.soundSource
-            player.loops = root.soundLoops
-            if (root.soundPlaying)
-                player.play()
-        }
+        tones.play(callSound)
     }
 
     function stopAllSounds(): void {
-        // Stopped before its loader lets it go: Qt 6.4's GStreamer player, destroyed while it
-        // plays, is called back on its pipeline's teardown and crashes the program.
-        if (root.__player)
-            root.__player.stop()
-        root.soundPlaying = false
+        tones.stop()
     }
 
     function playIncomingRingtone(): void {
-        root.playCallSound(CallWindow.CallSound.SoundRingtone)
+        root.playCallSound(CallTones.CallSound.SoundRingtone)
     }
 
     function playCallingSound(): void {
-        root.playCallSound(CallWindow.CallSound.SoundCalling)
+        root.playCallSound(CallTones.CallSound.SoundCalling)
     }
 
     // Rebuilds the device lists from the page's report, then opens the first menu that waited
@@ -249,7 +179,7 @@ Window {
             return
         root.isConnected = true
         root.startedAt = new Date()
-        root.playCallSound(CallWindow.CallSound.SoundConnected)
+        root.playCallSound(CallTones.CallSound.SoundConnected)
     }
 
     // The call manager reuses its peer objects for later calls: the window keeps its own copy.
@@ -291,10 +221,10 @@ Window {
         if (!root.isActive)
             return
         if (state === "disconnected") {
-            root.playCallSound(CallWindow.CallSound.SoundReconnecting)
+            root.playCallSound(CallTones.CallSound.SoundReconnecting)
             root.haveDisconnected = true
         } else if (state === "connected" && root.haveDisconnected) {
-            root.playCallSound(CallWindow.CallSound.SoundConnected)
+            root.playCallSound(CallTones.CallSound.SoundConnected)
             root.haveDisconnected = false
         }
     }
@@ -396,8 +326,8 @@ Window {
     }
     onWaitingCallChanged: {
         if (root.isIncoming && !root.isActive && !root.ending)
-            root.playCallSound(root.waitingCall ? CallWindow.CallSound.SoundWaiting
-                                                : CallWindow.CallSound.SoundRingtone)
+            root.playCallSound(root.waitingCall ? CallTones.CallSound.SoundWaiting
+                                                : CallTones.CallSound.SoundRingtone)
     }
     onClosing: function (close) {
         if (destroyBusyTimer.running || root.closingBySignal)
@@ -532,10 +462,10 @@ Window {
             if (root.ending || root.isActive)
                 return
             if (root.isIncoming)
-                root.playCallSound(root.waitingCall ? CallWindow.CallSound.SoundWaiting
-                                                    : CallWindow.CallSound.SoundRingtone)
+                root.playCallSound(root.waitingCall ? CallTones.CallSound.SoundWaiting
+                                                    : CallTones.CallSound.SoundRingtone)
             else
-                root.playCallSound(CallWindow.CallSound.SoundCalling)
+                root.playCallSound(CallTones.CallSound.SoundCalling)
         }
     }
     Timer {
@@ -611,16 +541,16 @@ Window {
             console.info("CallWindow: user busy")
             destroyBusyTimer.userBusy = true
             destroyBusyTimer.start()
-            root.playCallSound(CallWindow.CallSound.SoundBusy)
+            root.playCallSound(CallTones.CallSound.SoundBusy)
         }
         function onCallSessionEnded(endedPeer, endedSessionId) {
             if (endedSessionId !== root.sessionId)
                 return
             console.info("CallWindow: call ended", root.isActive, root.isIncoming)
             if (root.isActive)
-                root.playCallSound(CallWindow.CallSound.SoundEnded)
+                root.playCallSound(CallTones.CallSound.SoundEnded)
             else if (!root.isIncoming)
-                root.playCallSound(CallWindow.CallSound.SoundDeclined)
+                root.playCallSound(CallTones.CallSound.SoundDeclined)
             else
                 root.stopAllSounds()
             destroyBusyTimer.start()
@@ -660,30 +590,8 @@ Window {
         }
     }
 
-    Component {
-        id: audioDevicesComponent
-
-        MediaDevices {}
-    }
-
-    // One player per window, on the system's default output whatever the call's output is;
-    // made with the first tone.
-    Loader {
-        id: playerLoader
-
-        active: root.playsSound && root.hasAudioOutput && root.soundPlaying
-        sourceComponent: MediaPlayer {
-            id: mediaPlayerCallSounds
-
-            source: root.soundSource
-            loops: root.soundLoops
-            audioOutput: AudioOutput {
-                device: root.audioDevices.defaultAudioOutput
-            }
-            // The window closing with a tone on: stopped while it still exists.
-            Component.onDestruction: mediaPlayerCallSounds.stop()
-            Component.onCompleted: mediaPlayerCallSounds.play()
-        }
+    CallTones {
+        id: tones
     }
 
     SplitView {
@@ -702,71 +610,18 @@ Window {
             SplitView.minimumWidth: 596
             SplitView.fillWidth: true
 
-            WebEngineView {
+            CallWebView {
                 id: webView
-
-                readonly property var mediaFeatures: [WebEngineView.MediaAudioCapture,
-                    WebEngineView.MediaVideoCapture, WebEngineView.MediaAudioVideoCapture]
-                readonly property bool shown: !destroyBusyTimer.running
-                                              && (root.isActive || local.enableVideo
-                                                  || root.isCalling)
 
                 objectName: "webView"
                 anchors.fill: parent
                 anchors.topMargin: root.isDialing ? 120 : 56
                 anchors.bottomMargin: root.isCalling ? 180 : root.isDialing ? 210 : 120
-                clip: true
-                // Hidden by its opacity, never by visible: Qt WebEngine 6.4 crashes the program
-                // when the web engine process of a view that is not visible fails to start.
-                opacity: webView.shown ? 1 : 0
-                enabled: webView.shown
-                backgroundColor: "transparent"
-                url: root.pageUrl
+                shown: !destroyBusyTimer.running
+                       && (root.isActive || local.enableVideo || root.isCalling)
+                pageUrl: root.pageUrl
                 webChannel: channel
-                settings.screenCaptureEnabled: false
-                settings.showScrollBars: false
-                settings.localContentCanAccessFileUrls: false
-                settings.localContentCanAccessRemoteUrls: false
-                settings.allowRunningInsecureContent: false
-
-                onContextMenuRequested: function (request) {
-                    request.accepted = true
-                }
-                // The page stays the call page: no other address, no new windows.
-                onNavigationRequested: function (request) {
-                    if (request.url.toString() !== root.pageUrl.toString()) {
-                        console.warn("CallWindow: navigation refused")
-                        request.reject()
-                    }
-                }
-                onNewWindowRequested: function (request) {
-                    console.warn("CallWindow: new window refused")
-                }
-                onFeaturePermissionRequested: function (securityOrigin, feature) {
-                    const granted = webView.mediaFeatures.includes(feature)
-                        && CallPage.mayUseMedia(securityOrigin)
-                    console.info("CallWindow: permission", feature, granted)
-                    webView.grantFeaturePermission(securityOrigin, feature, granted)
-                }
-                onJavaScriptConsoleMessage: function (level, message, lineNumber, sourceID) {
-                    CallPage.consoleMessage(level, message, lineNumber, sourceID)
-                }
-                onLoadingChanged: function (loadRequest) {
-                    root.pageLoaded = loadRequest.status === WebEngineView.LoadSucceededStatus
-                    // A refused navigation reports a failed load of the address refused, while
-                    // the page itself stays: only the page's own address counts.
-                    if (loadRequest.status === WebEngineView.LoadFailedStatus
-                            && loadRequest.url.toString() === root.pageUrl.toString())
-                        root.endForFailedPage("load failed: " + loadRequest.errorCode)
-                }
-                onRenderProcessTerminated: function (terminationStatus, exitCode) {
-                    root.endForFailedPage("web engine process ended: " + terminationStatus + " "
-                                          + exitCode)
-                }
-                onLoadProgressChanged: {
-                    if (webView.loadProgress === 100)
-                        console.info("CallWindow: page loaded")
-                }
+                onFailed: reason => root.endForFailedPage(reason)
             }
 
             CallIncomingScreen {
@@ -833,56 +688,7 @@ Window {
     Component {
         id: comingSoonComponent
 
-        ShadowRectangle {
-            id: comingSoon
-
-            signal closed
-
-            radius: 8
-            color: Theme.surfaceLowerColor
-            width: comingSoonLabel.implicitWidth + 24
-            height: comingSoonLabel.implicitHeight + 16
-            anchors.horizontalCenter: parent.horizontalCenter
-            anchors.bottom: parent.top
-            anchors.bottomMargin: 8
-            opacity: 0
-            onClosed: comingSoon.destroy()
-
-            Label {
-                id: comingSoonLabel
-                anchors.centerIn: parent
-                width: 228
-                wrapMode: Text.Wrap
-                horizontalAlignment: Text.AlignHCenter
-                //% "This feature will be available in the next updates"
-                text: qsTrId("CallWindow.ComingSoon.Tooltip")
-                font: Theme.regularBodyFont
-                color: Theme.textPrimaryColor
-            }
-            SequentialAnimation {
-                running: true
-                NumberAnimation {
-                    target: comingSoon
-                    property: "opacity"
-                    from: 0
-                    to: 1
-                    duration: 250
-                }
-                PauseAnimation {
-                    duration: 1000
-                }
-                NumberAnimation {
-                    target: comingSoon
-                    property: "opacity"
-                    from: 1
-                    to: 0
-                    duration: 250
-                }
-                ScriptAction {
-                    script: comingSoon.closed()
-                }
-            }
-        }
+        ComingSoonTip {}
     }
 
     CallNotifications {

@@ -48,11 +48,11 @@ Page {
                                             || page.mode === ContactsPage.Mode.ModeSelectGroupMembers
     readonly property bool isRequestsVisible: page.requestsAvailable && stack.currentIndex === 1
     readonly property bool isIncomingRequestsVisible: page.isRequestsVisible
-                                                      && requestsTabBar.currentIndex === ContactsPage.RequestType.Incoming
+                                                      && requestsTab.tabBar.currentIndex === ContactsPage.RequestType.Incoming
     readonly property bool isOutgoingRequestsVisible: page.isRequestsVisible
-                                                      && requestsTabBar.currentIndex === ContactsPage.RequestType.Outgoing
+                                                      && requestsTab.tabBar.currentIndex === ContactsPage.RequestType.Outgoing
     readonly property bool isRejectedRequestsVisible: page.isRequestsVisible
-                                                      && requestsTabBar.currentIndex === ContactsPage.RequestType.Rejected
+                                                      && requestsTab.tabBar.currentIndex === ContactsPage.RequestType.Rejected
     // The sub-tab whose button was clicked last.
     property int prevRequestTab: ContactsPage.RequestType.Incoming
     readonly property alias searchText: search.text
@@ -76,7 +76,7 @@ Page {
         tabBar.setCurrentIndex(index)
     }
     function openRequetsPage(index: int): void {
-        requestsTabBar.setCurrentIndex(index)
+        requestsTab.tabBar.setCurrentIndex(index)
     }
     // A second click on the shown sub-tab (or any on the Requests tab) takes its list back to its
     // start; the first click on another sub-tab only selects it.
@@ -86,11 +86,11 @@ Page {
             return
         }
         if (page.isIncomingRequestsVisible)
-            page.__resetList(newRequestListModel, newRequestListView)
+            page.__resetList(newRequestListModel, requestsTab.incomingList)
         else if (page.isOutgoingRequestsVisible)
-            page.__resetList(outgoingRequestModel, outgoingRequestListView)
+            page.__resetList(outgoingRequestModel, requestsTab.outgoingList)
         else if (page.isRejectedRequestsVisible)
-            page.__resetList(rejectedRequestModel, rejectedRequestListView)
+            page.__resetList(rejectedRequestModel, requestsTab.rejectedList)
     }
     function scrollToTop(): void {
         if (page.isRequestsVisible) {
@@ -267,8 +267,8 @@ Page {
         persistor: Messenger.db.friendRequests
         status: "incoming"
         nameFilter: search.text
-        scrollPosition: newRequestListView.visibleArea.yPosition
-                        + newRequestListView.visibleArea.heightRatio / 2
+        scrollPosition: requestsTab.incomingList.visibleArea.yPosition
+                        + requestsTab.incomingList.visibleArea.heightRatio / 2
     }
     FriendRequestListModel {
         id: outgoingRequestModel
@@ -277,8 +277,8 @@ Page {
         persistor: Messenger.db.friendRequests
         status: "outgoing"
         nameFilter: search.text
-        scrollPosition: outgoingRequestListView.visibleArea.yPosition
-                        + outgoingRequestListView.visibleArea.heightRatio / 2
+        scrollPosition: requestsTab.outgoingList.visibleArea.yPosition
+                        + requestsTab.outgoingList.visibleArea.heightRatio / 2
     }
     FriendRequestListModel {
         id: rejectedRequestModel
@@ -287,8 +287,8 @@ Page {
         persistor: Messenger.db.friendRequests
         status: "rejected"
         nameFilter: search.text
-        scrollPosition: rejectedRequestListView.visibleArea.yPosition
-                        + rejectedRequestListView.visibleArea.heightRatio / 2
+        scrollPosition: requestsTab.rejectedList.visibleArea.yPosition
+                        + requestsTab.rejectedList.visibleArea.heightRatio / 2
     }
 
     ContactsSortMenu {
@@ -317,186 +317,11 @@ Page {
             }
         }
     }
-    // The right-click menu of a contact row. Each opening keys the menu's own UserInfo as the
-    // row's: the contact's new activity moves its row in the list sorted by activity while the
-    // menu is open, which destroys the row and its UserInfo.
-    PopupMenu {
+    // The right-click menu of a contact row.
+    ContactContextMenu {
         id: contactContextMenu
 
-        readonly property UserInfo user: UserInfo {}
-        readonly property bool havePin: contactContextMenu.user.valid && contactContextMenu.user.pinPass !== ""
-        property bool isUserHidden: false
-
-        // u: the row's UserInfo.
-        function openId(u: var, hidden: bool, pos: point): void {
-            contactContextMenu.user.pkHash = u ? u.pkHash : ""
-            contactContextMenu.isUserHidden = hidden
-            contactContextMenu.popup(pos.x, pos.y)
-        }
-        function setUserHidden(value: bool): void {
-            updateChatHidden(contactContextMenu.user, value)
-        }
-
         objectName: "contactContextMenu"
-
-        MenuItem {
-            id: togglePinItem
-
-            objectName: "togglePinItem"
-            icon.source: Theme.image("Icon/16/line/" + (contactContextMenu.havePin ? "Unlock" : "Lock"))
-            font: Theme.regularBodyFont
-            text: contactContextMenu.havePin
-                  //% "Clear PIN"
-                  ? qsTrId("ContactsTab.ContactsPage.PopupMenu.ClearPIN")
-                  //% "Set a PIN"
-                  : qsTrId("ContactsTab.ContactsPage.PopupMenu.SetPIN")
-            onClicked: showPinPopup(contactContextMenu.user, undefined)
-        }
-        MenuItem {
-            id: toggleHideChatItem
-
-            objectName: "toggleHideChatItem"
-            icon.source: Theme.image("Icon/16/line/" + (contactContextMenu.isUserHidden ? "Show" : "Hide"))
-            font: Theme.regularBodyFont
-            text: contactContextMenu.isUserHidden
-                  //% "Show"
-                  ? qsTrId("ContactsTab.ContactsPage.PopupMenu.ShowChat")
-                  //% "Hide"
-                  : qsTrId("ContactsTab.ContactsPage.PopupMenu.HideChat")
-            onClicked: {
-                if (contactContextMenu.isUserHidden)
-                    contactContextMenu.setUserHidden(false)
-                else
-                    showHidePopup(contactContextMenu.user)
-            }
-        }
-        MenuItem {
-            id: deleteContactAndChatItem
-
-            objectName: "deleteContactAndChatItem"
-            danger: true
-            icon.source: Theme.image("Icon/16/line/trash")
-            font: Theme.regularBodyFont
-            //% "Delete contact and chat"
-            text: qsTrId("ContactsTab.ContactPage.DeleteContactClearChat")
-            onClicked: showDeleteContactAndChatPopup(contactContextMenu.user.pkHash, true)
-        }
-    }
-
-    // The empty state of one request list: an optional icon over an optional title and a hint.
-    component RequestsPlaceholder: Column {
-        property bool showIcon: true
-        property alias title: placeholderTitle.text
-        property alias hint: placeholderHint.text
-
-        spacing: px(8)
-
-        ColorizedImage {
-            id: placeholderIcon
-
-            objectName: "requestsPlaceholderIcon"
-            anchors.horizontalCenter: parent.horizontalCenter
-            visible: parent.showIcon
-            source: Theme.image("Icon/32/fill/tabbar_contacts")
-            color: Theme.textPrimaryColor
-        }
-        Label {
-            id: placeholderTitle
-
-            objectName: "requestsPlaceholderTitle"
-            width: parent.width
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
-            font: Theme.boldTitle3Font
-            color: Theme.textPrimaryColor
-            visible: placeholderTitle.text !== ""
-        }
-        Label {
-            id: placeholderHint
-
-            objectName: "requestsPlaceholderHint"
-            width: parent.width
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
-            font: Theme.regularTitle3Font
-            color: Theme.textSecondaryColor
-        }
-    }
-    // The Requests tab's text with the bubble of the requests waiting.
-    component RequestsTabContent: Item {
-        id: tabContent
-
-        property bool checked: false
-
-        implicitWidth: requestsRow.implicitWidth
-        implicitHeight: requestsRow.implicitHeight
-
-        Row {
-            id: requestsRow
-
-            anchors.centerIn: parent
-            spacing: px(6)
-
-            Label {
-                objectName: "requestsTabLabel"
-                anchors.verticalCenter: parent.verticalCenter
-                font: tabContent.checked ? Theme.boldFoornoteFont : Theme.regularFootnoteFont
-                color: Theme.textPrimaryColor
-                //% "Requests"
-                text: qsTrId("FriendRequestList.TabName.Requests")
-            }
-            Rectangle {
-                objectName: "requestsBubble"
-                anchors.verticalCenter: parent.verticalCenter
-                width: countLabel.implicitWidth < px(16) ? px(16) : countLabel.implicitWidth + px(6)
-                height: px(16)
-                radius: px(8)
-                color: Theme.textErrorColor
-                visible: Messenger.contacts.newRequestsCount !== 0
-
-                Label {
-                    id: countLabel
-
-                    objectName: "requestsCount"
-                    anchors.centerIn: parent
-                    font: Theme.regularFootnoteFont
-                    color: Theme.textAlwaysWhiteColor
-                    text: Messenger.contacts.newRequestsCount
-                }
-            }
-        }
-    }
-
-    // One request list of the requests tab; its rows mark their requests seen while shown.
-    component RequestList: ListView {
-        id: requestList
-
-        property bool rowsShown: false
-        property bool placeholderIcon: true
-        property string placeholderTitle: ""
-        property string placeholderHint: ""
-
-        spacing: px(8)
-        clip: true
-        QQC.ScrollBar.vertical: AutoHideScrollBar {
-        }
-        delegate: Component {
-            FriendRequestDelegate {
-                width: ListView.view ? ListView.view.width : 0
-                height: px(136)
-                wasShown: requestList.rowsShown
-            }
-        }
-
-        RequestsPlaceholder {
-            objectName: "requestsPlaceholder"
-            anchors.centerIn: parent
-            width: parent.width
-            visible: requestList.count === 0
-            showIcon: requestList.placeholderIcon
-            title: requestList.placeholderTitle
-            hint: requestList.placeholderHint
-        }
     }
 
     ColumnLayout {
@@ -529,7 +354,7 @@ Page {
                     focusToRightPane()
                 }
                 Keys.onDownPressed: {
-                    const list = stack.currentIndex === 0 ? listView : requestsTabBar
+                    const list = stack.currentIndex === 0 ? listView : requestsTab.tabBar
                     list.forceActiveFocus()
                 }
             }
@@ -682,179 +507,17 @@ Page {
                 }
             }
 
-            Item {
+            FriendRequestsTab {
                 id: requestsTab
 
                 objectName: "requestsTab"
-
-                ColumnLayout {
-                    anchors.fill: parent
-                    spacing: 0
-
-                    Flickable {
-                        id: tabsFlickable
-
-                        objectName: "tabsFlickable"
-                        Layout.fillWidth: true
-                        Layout.preferredHeight: requestsTabBar.height
-                        contentWidth: requestsTabBar.width
-                        contentHeight: requestsTabBar.height
-                        flickableDirection: Flickable.HorizontalFlick
-                        boundsBehavior: Flickable.StopAtBounds
-                        clip: true
-
-                        QQC.TabBar {
-                            id: requestsTabBar
-
-                            objectName: "requestsTabBar"
-                            width: Math.max(requestsTabBar.implicitWidth, tabsFlickable.width)
-                            leftPadding: px(16)
-                            rightPadding: px(16)
-                            spacing: 0
-                            background: null
-
-                            onCurrentIndexChanged: {
-                                if (requestsTabBar.currentIndex === 0)
-                                    tabsFlickable.contentX = 0
-                                else if (requestsTabBar.currentIndex === 2)
-                                    tabsFlickable.contentX = Math.max(0, tabsFlickable.contentWidth - tabsFlickable.width)
-                            }
-
-                            SearchTabButton {
-                                id: incomingTabButton
-
-                                objectName: "incomingTabButton"
-                                tabbar: requestsTabBar
-                                index: ContactsPage.RequestType.Incoming
-                                //% "Incoming"
-                                text: qsTrId("UserRequestList.Tab.Pending")
-                                // Room for the dot at the leading end while requests wait.
-                                textLeftPadding: !incomingTabButton.LayoutMirroring.enabled
-                                                      && Messenger.contacts.newRequestsCount !== 0 ? px(24) : px(12)
-                                textRightPadding: incomingTabButton.LayoutMirroring.enabled
-                                                       && Messenger.contacts.newRequestsCount !== 0 ? px(24) : px(12)
-                                onClicked: page.scrollRequestsToTop(ContactsPage.RequestType.Incoming)
-
-                                // Just before the text, also in a tab the bar widened.
-                                Rectangle {
-                                    readonly property Label label: incomingTabButton.textItem
-                                    readonly property real textStart: label.x + label.leftPadding
-                                                                      + (label.width - label.leftPadding - label.rightPadding
-                                                                         - label.contentWidth) / 2
-
-                                    objectName: "incomingDot"
-                                    x: incomingTabButton.LayoutMirroring.enabled ? textStart + label.contentWidth + px(6)
-                                                                                 : textStart - px(6) - width
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    width: px(6)
-                                    height: px(6)
-                                    radius: px(3)
-                                    color: Theme.textErrorColor
-                                    visible: Messenger.contacts.newRequestsCount !== 0
-                                }
-                            }
-                            SearchTabButton {
-                                objectName: "outgoingTabButton"
-                                tabbar: requestsTabBar
-                                index: ContactsPage.RequestType.Outgoing
-                                //% "Outgoing"
-                                text: qsTrId("UserRequestList.Tab.Outgoing")
-                                onClicked: page.scrollRequestsToTop(ContactsPage.RequestType.Outgoing)
-                            }
-                            SearchTabButton {
-                                objectName: "rejectedTabButton"
-                                tabbar: requestsTabBar
-                                index: ContactsPage.RequestType.Rejected
-                                //% "Declined"
-                                text: qsTrId("UserRequestList.Tab.Rejected")
-                                onClicked: page.scrollRequestsToTop(ContactsPage.RequestType.Rejected)
-                            }
-                        }
-
-                        MouseArea {
-                            anchors.fill: parent
-                            acceptedButtons: Qt.NoButton
-                            onWheel: wheel => tabsFlickable.flick(5 * wheel.angleDelta.y, 0)
-                        }
-                    }
-                    HorizontalLine {
-                        Layout.fillWidth: true
-                    }
-                    Item {
-                        Layout.fillWidth: true
-                        Layout.preferredHeight: px(8)
-                    }
-                    StackLayout {
-                        id: requestsStackLayout
-
-                        objectName: "requestsStackLayout"
-                        Layout.fillWidth: true
-                        Layout.fillHeight: true
-                        Layout.leftMargin: px(16)
-                        Layout.rightMargin: px(16)
-                        currentIndex: requestsTabBar.currentIndex
-
-                        ColumnLayout {
-                            id: incomingRequestsTab
-
-                            spacing: px(16)
-
-                            RequestList {
-                                id: newRequestListView
-
-                                objectName: "newRequestListView"
-                                Layout.fillWidth: true
-                                Layout.fillHeight: true
-                                model: newRequestListModel
-                                rowsShown: page.isIncomingRequestsVisible
-                                placeholderIcon: false
-                                //% "You have no contact requests yet. Once you receive them, they'll appear here"
-                                placeholderHint: qsTrId("FriendRequestList.Placeholder.Pending.Message")
-                            }
-                        }
-                        RequestList {
-                            id: outgoingRequestListView
-
-                            objectName: "outgoingRequestListView"
-                            model: outgoingRequestModel
-                            rowsShown: page.isOutgoingRequestsVisible
-                            //% "No sent requests"
-                            placeholderTitle: qsTrId("FriendRequestList.Placeholder.Outgoing.Title")
-                            //% "After you send a contact request, it will appear here"
-                            placeholderHint: qsTrId("FriendRequestList.Placeholder.Outgoing.Message")
-                        }
-                        ColumnLayout {
-                            id: rejectedRequestsTab
-
-                            spacing: px(16)
-
-                            Label {
-                                objectName: "rejectedTip"
-                                Layout.fillWidth: true
-                                horizontalAlignment: Text.AlignHCenter
-                                wrapMode: Text.Wrap
-                                font: Theme.regularTitle3Font
-                                color: Theme.textSecondaryColor
-                                visible: rejectedRequestListView.count > 0
-                                //% "Here you can find the requests you've declined"
-                                text: qsTrId("FriendRequestList.Rejected.Tip")
-                            }
-                            RequestList {
-                                id: rejectedRequestListView
-
-                                objectName: "rejectedRequestListView"
-                                Layout.fillWidth: true
-                                Layout.fillHeight: true
-                                model: rejectedRequestModel
-                                rowsShown: page.isRequestsVisible
-                                //% "No declined requests"
-                                placeholderTitle: qsTrId("FriendRequestList.Placeholder.Rejected.Title")
-                                //% "After you decline a request, it will appear here"
-                                placeholderHint: qsTrId("FriendRequestList.Placeholder.Rejected.Message")
-                            }
-                        }
-                    }
-                }
+                incomingModel: newRequestListModel
+                outgoingModel: outgoingRequestModel
+                rejectedModel: rejectedRequestModel
+                incomingShown: page.isIncomingRequestsVisible
+                outgoingShown: page.isOutgoingRequestsVisible
+                rejectedShown: page.isRequestsVisible
+                onTabClicked: requestType => page.scrollRequestsToTop(requestType)
             }
         }
         Button {

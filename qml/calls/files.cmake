@@ -24,4 +24,7 @@ vorlane_qml_files(calls
     CallDeviceMenu.qml
     DesktopMediaPopup.qml
     CallNotifications.qml
+    CallTones.qml
+    CallWebView.qml
+    ComingSoonTip.qml
 )

@@ -5,6 +5,7 @@ vorlane_qml_files(contacts
     BlockRow.qml
     ConfirmContactAdditionPopup.qml
     ContactActionRow.qml
+    ContactContextMenu.qml
     ContactEditPopup.qml
     ContactItemDelegate.qml
     ContactsPlaceholderPage.qml
@@ -14,6 +15,10 @@ vorlane_qml_files(contacts
     DeleteContactAndChatPopup.qml
     FriendRequestPanels.qml
     FriendRequestDelegate.qml
+    FriendRequestList.qml
+    FriendRequestsTab.qml
+    RequestsPlaceholder.qml
+    RequestsTabContent.qml
     SameContactAdditionWarningPopup.qml
     TextLimit.js
     AttachmentsListItem.qml
