@@ -1,4 +1,4 @@
-#include "attachments/avatars/VectorImage.h"
+#include "quickitems/VectorImage.h"
 
 #include <QDomDocument>
 #include <QFile>

@@ -3,7 +3,7 @@
 // buttons do) in windows at device pixel ratios 1 and 2, against librsvg's rsvg-convert at the
 // same number of pixels.
 
-#include "attachments/avatars/VectorImage.h"
+#include "quickitems/VectorImage.h"
 
 #include "support/TestMain.h"
 

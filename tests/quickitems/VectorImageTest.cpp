@@ -2,7 +2,7 @@
 // device pixel ratios 1 and 2 (in a window of the offscreen platform, and into a 2x image as the
 // scene graph's painted items are): the document's own view box fitted into the item.
 
-#include "attachments/avatars/VectorImage.h"
+#include "quickitems/VectorImage.h"
 
 #include "support/TestFiles.h"
 #include "support/TestMain.h"

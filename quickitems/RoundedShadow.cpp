@@ -1,4 +1,4 @@
-#include "attachments/avatars/RoundedShadow.h"
+#include "quickitems/RoundedShadow.h"
 
 #include <QPainter>
 #include <QQuickWindow>

@@ -1,7 +1,7 @@
 // The painted shadow of a rounded rectangle: how it fades across the rectangle's edge, its
 // rounded corners and its colour.
 
-#include "attachments/avatars/RoundedShadow.h"
+#include "quickitems/RoundedShadow.h"
 
 #include "support/TestMain.h"
 

@@ -3,7 +3,7 @@
 // rectangles, placed by pictureRect, following a new picture, and drawing nothing without a
 // source.
 
-#include "attachments/avatars/ShapedPicture.h"
+#include "quickitems/ShapedPicture.h"
 
 #include "support/TestMain.h"
 

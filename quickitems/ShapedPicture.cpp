@@ -1,4 +1,6 @@
-#include "attachments/avatars/ShapedPicture.h"
+#include "quickitems/ShapedPicture.h"
+
+#include "quickitems/SoftwarePixmap.h"
 
 #include <QPainter>
 #include <QQuickWindow>
@@ -7,9 +9,6 @@
 #include <QSGRendererInterface>
 #include <QSGTexture>
 #include <QSGTextureProvider>
-
-#include <private/qsgsoftwarelayer_p.h>
-#include <private/qsgsoftwarepixmaptexture_p.h>
 
 #include <algorithm>
 #include <cmath>
@@ -21,18 +20,6 @@ namespace {
 // shape with a picture brush costs many times the copy. A larger one is painted through the
 // shape each time rather than held twice.
 constexpr qreal kKeptPixels = 128 * 128;
-
-// The picture the software scene graph holds for a texture: images and layers keep pixmaps.
-QPixmap softwarePixmap(QSGTexture *texture)
-{
-    if (!texture)
-        return {};
-    if (texture->inherits("QSGSoftwarePixmapTexture"))
-        return static_cast<QSGSoftwarePixmapTexture *>(texture)->pixmap();
-    if (texture->inherits("QSGSoftwareLayer"))
-        return static_cast<QSGSoftwareLayer *>(texture)->pixmap();
-    return {};
-}
 
 // Paints the provider's picture through the shape with the software renderer's painter.
 class ShapedPictureNode : public QSGRenderNode

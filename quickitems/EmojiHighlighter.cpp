@@ -1,4 +1,4 @@
-#include "program/EmojiHighlighter.h"
+#include "quickitems/EmojiHighlighter.h"
 
 #include "format/emoji/EmojiMarkup.h"
 
