@@ -37,11 +37,15 @@ private slots:
         presence.follow(kAnn);
         QCOMPARE(m_book.seen, (QList<QPair<QString, qint64>> {{kAnn, 1000}}));
         m_now = 2000;
-        QTRY_COMPARE(m_book.seen.size(), 2);
-        QCOMPARE(m_book.seen.last(), qMakePair(kAnn, qint64(2000)));
+        // A busy machine can let more than one interval pass between two looks: every tick
+        // reports the user at the clock's time.
+        QTRY_VERIFY(m_book.seen.size() >= 2);
+        for (qsizetype i = 1; i < m_book.seen.size(); ++i)
+            QCOMPARE(m_book.seen.at(i), qMakePair(kAnn, qint64(2000)));
         // The same call again changes nothing.
+        const qsizetype ticks = m_book.seen.size();
         presence.follow(kAnn);
-        QCOMPARE(m_book.seen.size(), 2);
+        QCOMPARE(m_book.seen.size(), ticks);
         m_now = 3000;
         presence.follow(QString());
         QCOMPARE(m_book.seen.last(), qMakePair(kAnn, qint64(3000)));
