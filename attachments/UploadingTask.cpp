@@ -1,5 +1,5 @@
-#include "attachments/AttachmentLogging.h"
 #include "attachments/UploadingTask.h"
+#include "attachments/AttachmentLogging.h"
 
 #include "api/ApiClient.h"
 #include "api/NetworkManager.h"
