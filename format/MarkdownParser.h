@@ -74,20 +74,20 @@ signals:
 private:
     void loadEmojiList();
 
-    // Blocks (MarkdownBlocks.cpp).
+    // Blocks (MarkdownParserBlocks.cpp).
     QVariantList fillBlocks(const QString &text, const QString &linkColor) const;
     QString separateMultilineFromText(QStringView segment, const QString &linkColor) const;
     QString separateCodeFromText(QStringView segment, const QString &linkColor) const;
     QString codeMarkup(QStringView code) const;
 
-    // Inline steps (MarkdownInline.cpp).
+    // Inline steps (MarkdownParserInline.cpp).
     static void escapeTags(QString &text);
     static void makeLineBreak(QString &text);
     void makeLink(QString &text, const QString &linkColor) const;
     void makeEmoji(QString &text) const;
     void makeHighlight(QString &text) const;
 
-    // The preview (MarkdownPreview.cpp).
+    // The preview (MarkdownParserPreview.cpp).
     static bool isMultiLineCode(const QString &text);
     static void cutText(QString &text);
     static bool isQuoted(const QString &text);

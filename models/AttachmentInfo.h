@@ -12,8 +12,9 @@ class Attachment;
 // transfer: it writes the wanted loading state into the record and the transfer queue acts on it;
 // the object follows the record and, while it waits for one, the queue's errors. A record it finds
 // in Error takes its reason from the queue, which keeps it for the run (a first download that
-// failed has one too; after a restart there is none). The kinds of AttachmentKindInfo.h add the
-// fields of their sub-record by overriding updateWithAttachmentPtr.
+// failed has one too; after a restart there is none). The kinds (ImageAttachmentInfo,
+// VideoAttachmentInfo, VoiceAttachmentInfo, ContactAttachmentInfo, LocationAttachmentInfo) add
+// the fields of their sub-record by overriding updateWithAttachmentPtr.
 class AttachmentInfo : public InfoObject
 {
     Q_OBJECT

@@ -15,7 +15,7 @@
 #include "program/GlDriverPreload.h"
 #include "program/HeapUpkeep.h"
 #include "program/InterfaceFont.h"
-#include "program/LocalOnlyNetworkAccess.h"
+#include "program/LocalOnlyNetworkAccessFactory.h"
 #include "program/QmlRootContext.h"
 #include "program/QmlTypes.h"
 #include "program/QuitSignals.h"

@@ -1,10 +1,7 @@
 #pragma once
 
-#include <QImage>
 #include <QMutex>
-#include <QObject>
 #include <QQuickAsyncImageProvider>
-#include <QRunnable>
 #include <QSet>
 #include <QSize>
 #include <QString>
@@ -18,30 +15,6 @@ class AttachmentDecryptor;
 }
 
 namespace vorlane::quick {
-
-class ChatImageProvider;
-
-// One request of "image://chat/<attachment id>": the attachment decrypted and scaled to the
-// requested size, through the encrypted preview cache of that size. Runs on the provider's pool.
-class AsyncChatImageResponseRunnable : public QObject, public QRunnable
-{
-    Q_OBJECT
-
-public:
-    AsyncChatImageResponseRunnable(const QString &id, const QSize &requestedSize,
-                                   ChatImageProvider *provider);
-    void run() override;
-
-signals:
-    void done(QImage image);
-
-private:
-    QImage load();
-
-    QString m_id;
-    QSize m_requestedSize;
-    ChatImageProvider *m_provider;
-};
 
 // The "chat" image provider: image attachments, decrypted off the interface's threads on a pool
 // of its own. Records are read through a connection of each pool thread's own (DatabaseReader),

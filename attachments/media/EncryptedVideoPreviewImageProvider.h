@@ -3,10 +3,7 @@
 #include "attachments/media/PreviewFailures.h"
 #include "attachments/media/ThreadDatabaseReaders.h"
 
-#include <QImage>
-#include <QObject>
 #include <QQuickAsyncImageProvider>
-#include <QRunnable>
 #include <QSize>
 #include <QString>
 #include <QThreadPool>
@@ -16,27 +13,6 @@ class AttachmentDecryptor;
 }
 
 namespace vorlane::quick {
-
-class EncryptedVideoPreviewImageProvider;
-
-// One "encryptedVideoPreview" request on the provider's pool.
-class AsyncEcryptedImageResponseRunnable : public QObject, public QRunnable
-{
-    Q_OBJECT
-
-public:
-    AsyncEcryptedImageResponseRunnable(const QString &id, QSize size,
-                                       EncryptedVideoPreviewImageProvider *provider);
-    void run() override;
-
-signals:
-    void done(const QImage &image);
-
-private:
-    const QString m_id;
-    const QSize m_size;
-    EncryptedVideoPreviewImageProvider *m_provider;
-};
 
 // "image://encryptedVideoPreview/" followed by the decimal attachment id: the first picture of
 // a stored video attachment, through the encrypted preview cache of each requested size (see
@@ -63,7 +39,7 @@ signals:
     void stillStored(const QString &attachmentId, const QString &path);
 
 private:
-    friend class AsyncEcryptedImageResponseRunnable;
+    friend class AsyncEncryptedVideoPreviewResponseRunnable;
 
     const vorlane::AttachmentDecryptor *m_decryptor;
     QString m_filesFolder;

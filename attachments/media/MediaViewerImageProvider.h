@@ -2,10 +2,7 @@
 
 #include "attachments/media/ThreadDatabaseReaders.h"
 
-#include <QImage>
-#include <QObject>
 #include <QQuickAsyncImageProvider>
-#include <QRunnable>
 #include <QSize>
 #include <QString>
 #include <QThreadPool>
@@ -15,29 +12,6 @@ class AttachmentDecryptor;
 }
 
 namespace vorlane::quick {
-
-class MediaViewerImageProvider;
-
-// One "viewer" request on the provider's pool.
-class AsyncMediaViewerImageResponseRunnable : public QObject, public QRunnable
-{
-    Q_OBJECT
-
-public:
-    AsyncMediaViewerImageResponseRunnable(const QString &id, QSize size,
-                                          MediaViewerImageProvider *provider);
-    void run() override;
-
-signals:
-    void done(const QImage &image);
-
-private:
-    QImage load() const;
-
-    const QString m_id;
-    const QSize m_size;
-    MediaViewerImageProvider *m_provider;
-};
 
 // "image://viewer/" followed by the decimal attachment id: the stored image attachment for the
 // media viewer, decrypted into memory only, at its full decoded size whatever size is asked for

@@ -1,7 +1,7 @@
 // Names and paths built from names peers chose: whatever a peer sends, a saved file stays one
 // entry of the folder it is written to; the numbered names of a clash; the ETag forms a download
 // checks against.
-#include "attachments/LoadingTask.h"
+#include "attachments/DownloadingTask.h"
 #include "attachments/SafeFileNames.h"
 #include "support/TestMain.h"
 

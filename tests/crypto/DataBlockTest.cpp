@@ -2,8 +2,8 @@
 // written at plaintext lengths around the padding boundaries, oracle blocks read back through
 // every reader, and the properties the format promises.
 
+#include "support/CriticalLines.h"
 #include "support/CryptoOracle.h"
-#include "support/LogCapture.h"
 #include "support/TestBytes.h"
 
 #include "crypto/module/AesCtr.h"
@@ -235,7 +235,7 @@ void DataBlockTest::signallingLogsTheFailedCheck()
     const Opened opened = signallingDecrypt(block, key);
     QCOMPARE(opened.length, qint64(-1));
     QVERIFY(!opened.bufferOnFailure);
-    QCOMPARE(log.critical(), lines);
+    QCOMPARE(criticalLines(log), lines);
 }
 
 VORLANE_TEST_MAIN(DataBlockTest)

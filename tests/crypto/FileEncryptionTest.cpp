@@ -3,8 +3,8 @@
 // the sealed file form against python3-cryptography, the sizes at the buffer boundaries, the
 // keys returned, every kind of output device, and failures of the devices.
 
+#include "support/CriticalLines.h"
 #include "support/CryptoOracle.h"
-#include "support/LogCapture.h"
 #include "support/SinkDevice.h"
 #include "support/TestBytes.h"
 
@@ -354,7 +354,7 @@ void FileEncryptionTest::sealedFileOpens()
     QVERIFY(!other.asymmetricDecrypt(&again, &buffer, nullptr));
     QVERIFY(!again.isOpen());
     QVERIFY(buffer.data().isEmpty());
-    QCOMPARE(log.critical(), QStringList {u"asymmetricDecrypt Failed to decrypt file!"_s});
+    QCOMPARE(criticalLines(log), QStringList {u"asymmetricDecrypt Failed to decrypt file!"_s});
 }
 
 void FileEncryptionTest::failingDevicesAreReported()
@@ -365,7 +365,7 @@ void FileEncryptionTest::failingDevicesAreReported()
     QFile full(u"/dev/full"_s);
     QVERIFY(full.open(QIODevice::WriteOnly));
     QVERIFY(CryptoEngine::symmetricEncrypt(&input, &full, aesKey, iv, hmacKey).isEmpty());
-    QVERIFY(log.critical().last().startsWith(
+    QVERIFY(criticalLines(log).last().startsWith(
         u"symmetricEncrypt Failed to write the encrypted file:"_s));
 
     ShrinkingBuffer changing;
@@ -374,7 +374,7 @@ void FileEncryptionTest::failingDevicesAreReported()
     QFile output(m_dir.filePath(u"changing.enc"_s));
     QVERIFY(output.open(QIODevice::WriteOnly));
     QVERIFY(CryptoEngine::symmetricEncrypt(&changing, &output, aesKey, iv, hmacKey).isEmpty());
-    QCOMPARE(log.critical().last(),
+    QCOMPARE(criticalLines(log).last(),
              u"symmetricEncrypt The input changed size while it was encrypted"_s);
 
     CryptoEngine::FileKeys keys;
@@ -385,8 +385,8 @@ void FileEncryptionTest::failingDevicesAreReported()
     QVERIFY(small.open(QIODevice::WriteOnly));
     QVERIFY(!CryptoEngine::symmetricDecrypt(&encrypted, &small, aesKey, iv, hmacKey));
     QVERIFY(small.received().isEmpty());
-    QVERIFY(
-        log.critical().last().startsWith(u"symmetricDecrypt Failed to save the decrypted file:"_s));
+    QVERIFY(criticalLines(log).last().startsWith(
+        u"symmetricDecrypt Failed to save the decrypted file:"_s));
 }
 
 namespace {

@@ -2,8 +2,8 @@
 // command line and python3-asn1crypto, key hashes of keys made by openssl, the key files and
 // their modes, and the Base64 DER forms.
 
+#include "support/CriticalLines.h"
 #include "support/CryptoOracle.h"
-#include "support/LogCapture.h"
 #include "support/TestBytes.h"
 #include "support/TestFiles.h"
 #include "support/TestKeys.h"
@@ -223,8 +223,8 @@ void KeysCertificateTest::loadKeysWithoutPublicFile()
     CryptoEngine engine;
     const LogCapture log;
     QVERIFY(!engine.loadKeys(m_account + u"/user.key"_s, m_dir.filePath(u"missing.key"_s)));
-    QCOMPARE(log.critical().size(), 1);
-    QVERIFY(log.critical().first().startsWith(u"loadKeys"_s));
+    QCOMPARE(criticalLines(log).size(), 1);
+    QVERIFY(criticalLines(log).first().startsWith(u"loadKeys"_s));
     // The private key is loaded; the public one is not.
     QCOMPARE(engine.pkHash(), CryptoEngine().pkHash());
     const QByteArray envelope
@@ -242,7 +242,7 @@ void KeysCertificateTest::loadKeysRefusesBytesThatAreNoKey()
     CryptoEngine engine;
     const LogCapture log;
     QVERIFY(!engine.loadKeys(privatePath, publicPath));
-    QCOMPARE(log.critical(),
+    QCOMPARE(criticalLines(log),
              QStringList {u"loadKeys The private key file holds no RSA private key"_s});
     QVERIFY(engine.rsaUnpackAndDecrypt(pattern(400, 3), nullptr).isEmpty());
 }
@@ -306,7 +306,7 @@ void KeysCertificateTest::certificateRoundTrip()
 
     const LogCapture log;
     QVERIFY(!engine.loadCert(m_dir.filePath(u"missing.crt"_s)));
-    QCOMPARE(log.critical().size(), 1);
+    QCOMPARE(criticalLines(log).size(), 1);
 }
 
 void KeysCertificateTest::signatureObject()
@@ -341,7 +341,7 @@ void KeysCertificateTest::syncKey()
     QVERIFY(!engine.getSyncPrivKey());
     QVERIFY(!engine.getSyncPubKey());
     QVERIFY(engine.pkHashSync().isEmpty());
-    QCOMPARE(log.critical(),
+    QCOMPARE(criticalLines(log),
              QStringList {u"loadSyncKey The sync key file holds no RSA private key"_s});
     QVERIFY(!engine.loadSyncKey(m_dir.filePath(u"missing"_s)));
 }

@@ -2,8 +2,8 @@
 // json), the two examples of the layout byte for byte, round trips, and every way unpacking
 // fails with its log line.
 
+#include "support/CriticalLines.h"
 #include "support/CryptoOracle.h"
-#include "support/LogCapture.h"
 #include "support/TestBytes.h"
 
 #include "crypto/packet/MessagePacket.h"
@@ -147,7 +147,7 @@ void MessagePacketTest::roundTrip()
     QVERIFY(read.isValid());
     QCOMPARE(read.document(), sent);
     QCOMPARE(read.chunks(), chunks);
-    QVERIFY(log.critical(category).isEmpty());
+    QVERIFY(criticalLines(log, category).isEmpty());
 }
 
 void MessagePacketTest::invalidJsonGivesAValidPacketWithoutDocument()
@@ -228,7 +228,7 @@ void MessagePacketTest::unpackFailures()
     const LogCapture log;
     MessagePacket read(packed);
     QVERIFY(!read.isValid());
-    QCOMPARE(log.critical(category), QStringList {line});
+    QCOMPARE(criticalLines(log, category), QStringList {line});
     QVERIFY(!read.unpack(packed));
 }
 
@@ -236,8 +236,8 @@ void MessagePacketTest::tooManyChunksPackNothing()
 {
     const LogCapture log;
     QVERIFY(MessagePacket(document("{}"), chunksOf(255)).pack().isEmpty());
-    QCOMPARE(log.critical(category).size(), 1);
-    QVERIFY(log.critical(category).first().startsWith(u"pack"_s));
+    QCOMPARE(criticalLines(log, category).size(), 1);
+    QVERIFY(criticalLines(log, category).first().startsWith(u"pack"_s));
 }
 
 VORLANE_TEST_MAIN(MessagePacketTest)

@@ -2,8 +2,8 @@
 // python3-cryptography: the session key arrives sealed as a login answer carries it, payload
 // blocks match the oracle's bytes, and envelopes cross in both directions by key and by key hash.
 
+#include "support/CriticalLines.h"
 #include "support/CryptoOracle.h"
-#include "support/LogCapture.h"
 #include "support/TestBytes.h"
 #include "support/TestKeys.h"
 
@@ -151,8 +151,8 @@ void PayloadTest::payloadBlocksMatchOracle()
     QCOMPARE(m_engine.encrypt({}), m_oracleEmptyBlock);
     QCOMPARE(m_oracleEmptyBlock.size(), 80);
     QVERIFY(m_engine.decrypt(m_oracleEmptyBlock).isEmpty());
-    QVERIFY(log.critical().isEmpty());
-    m_logs += log.all();
+    QVERIFY(criticalLines(log).isEmpty());
+    m_logs += log.lines().join(u'\n');
 }
 
 void PayloadTest::onlyTheFirst32BytesOfTheSessionKeyCount()
@@ -165,7 +165,7 @@ void PayloadTest::onlyTheFirst32BytesOfTheSessionKeyCount()
     install(engine, m_material.value(u"exactly 32"_s));
     QCOMPARE(engine.encrypt(payload), m_oracleBlock);
     QCOMPARE(engine.decrypt(m_oracleBlock), payload);
-    m_logs += log.all();
+    m_logs += log.lines().join(u'\n');
 }
 
 void PayloadTest::shortSessionKeyIsRefused()
@@ -177,10 +177,10 @@ void PayloadTest::shortSessionKeyIsRefused()
     install(engine, m_material.value(u"too short"_s));
     QVERIFY(engine.encrypt(payload).isEmpty());
     QVERIFY(engine.decrypt(m_oracleBlock).isEmpty());
-    QCOMPARE(log.critical(),
+    QCOMPARE(criticalLines(log),
              QStringList({u"encrypt data_encrypt"_s, u"encrypt data_encrypt"_s,
                           u"decrypt data_decrypt error"_s}));
-    m_logs += log.all();
+    m_logs += log.lines().join(u'\n');
 }
 
 void PayloadTest::unopenableKeyMaterialLeavesNoSessionKey()
@@ -197,13 +197,13 @@ void PayloadTest::unopenableKeyMaterialLeavesNoSessionKey()
     install(engine, shortIv);
     QVERIFY(engine.decrypt(m_oracleBlock).isEmpty());
     QCOMPARE(
-        log.critical(),
+        criticalLines(log),
         QStringList({u"rsaDecrypt Failed to open the key material"_s,
                      u"decryptKeyAndIv The session key does not open with the own key"_s,
                      u"encrypt data_encrypt"_s, u"rsaDecrypt Failed to open the key material"_s,
                      u"decryptKeyAndIv The session key does not open with the own key"_s,
                      u"decrypt data_decrypt error"_s}));
-    m_logs += log.all();
+    m_logs += log.lines().join(u'\n');
 }
 
 void PayloadTest::keyMaterialOpens()
@@ -233,7 +233,7 @@ void PayloadTest::sealedByHashOpensInOracle()
     QVERIFY2(!answers.isEmpty(), qPrintable(error));
     for (const QJsonValue &answer : answers)
         QCOMPARE(CryptoOracle::unhex(answer[u"plain"_s]), payload);
-    QVERIFY(log.critical().isEmpty());
+    QVERIFY(criticalLines(log).isEmpty());
 }
 
 void PayloadTest::unknownHashOrNullKeySealsNothing()
@@ -242,7 +242,7 @@ void PayloadTest::unknownHashOrNullKeySealsNothing()
     const QByteArray unknown = "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=";
     QVERIFY(m_engine.rsaEncryptAndPack(payload, unknown).isEmpty());
     QVERIFY(m_engine.rsaEncryptAndPack(payload, static_cast<EVP_PKEY *>(nullptr)).isEmpty());
-    QCOMPARE(log.critical(),
+    QCOMPARE(criticalLines(log),
              QStringList({u"getPubkey Pubkey not found for hash "_s + QString::fromLatin1(unknown),
                           u"rsaEncryptAndPack dosn't have pubkey for pkHash "_s
                               + QString::fromLatin1(unknown),
@@ -270,7 +270,7 @@ void PayloadTest::envelopesThatDoNotOpen()
     QFETCH(QByteArray, envelope);
     const LogCapture log;
     QVERIFY(m_engine.rsaUnpackAndDecrypt(envelope, nullptr).isEmpty());
-    QCOMPARE(log.critical(), QStringList {u"rsaUnpackAndDecrypt"_s});
+    QCOMPARE(criticalLines(log), QStringList {u"rsaUnpackAndDecrypt"_s});
     CryptoEngine withoutKeys;
     QVERIFY(withoutKeys.rsaUnpackAndDecrypt(m_sealedForOwn, nullptr).isEmpty());
 }

@@ -4,8 +4,8 @@
 // filed, and handles that outlive their entries.
 // Hashes come from python3-cryptography's side of the oracle.
 
+#include "support/CriticalLines.h"
 #include "support/CryptoOracle.h"
-#include "support/LogCapture.h"
 #include "support/TestBytes.h"
 #include "support/TestFiles.h"
 #include "support/TestKeys.h"
@@ -153,7 +153,7 @@ void PublicKeyStoreTest::keysAreFiledOnlyUnderTheirOwnHash()
     engine.loadPubkeys(m_folder);
     const LogCapture log;
     engine.savePubkey(hash, m_keys[0].pair.publicDer);
-    QCOMPARE(log.critical(),
+    QCOMPARE(criticalLines(log),
              QStringList {u"savePubkey Refused a key that does not match its hash "_s
                           + QString::fromLatin1(hash)});
     QVERIFY(!engine.isHavePubkey(hash));
@@ -233,7 +233,7 @@ void PublicKeyStoreTest::unknownHash()
     engine.loadPubkeys(m_folder);
     const LogCapture log;
     QVERIFY(!engine.getPubkey(m_keys[1].urlHash));
-    QCOMPARE(log.critical(),
+    QCOMPARE(criticalLines(log),
              QStringList {u"getPubkey Pubkey not found for hash "_s
                           + QString::fromLatin1(m_keys[1].urlHash)});
     QVERIFY(!engine.isHavePubkey(m_keys[1].standardHash));
@@ -251,7 +251,7 @@ void PublicKeyStoreTest::withoutAUsableFolderKeysStayInMemory()
     missingFolder.loadPubkeys(missing);
     missingFolder.savePubkey(m_keys[0].urlHash, m_keys[0].pair.publicDer);
     QVERIFY(missingFolder.getPubkey(m_keys[0].urlHash));
-    QCOMPARE(log.critical(),
+    QCOMPARE(criticalLines(log),
              QStringList({u"savePubkey m_pubkeyDir is empty"_s,
                           u"loadPubkeys dir doesn't exist "_s + missing,
                           u"savePubkey dir doesn't exist "_s + missing}));
@@ -275,7 +275,7 @@ void PublicKeyStoreTest::loadingSkipsWhatIsNoKeyFile()
     QVERIFY(engine.isHavePubkey(randomHash));
     const LogCapture log;
     QVERIFY(!engine.getPubkey(randomHash));
-    QVERIFY(log.critical().isEmpty());
+    QVERIFY(criticalLines(log).isEmpty());
     QVERIFY(!engine.isHavePubkey(m_keys[1].urlHash));
     QVERIFY(engine.getPubkey(m_keys[0].standardHash));
     QVERIFY(!engine.isHavePubkey(CryptoEngine::hash({}).toBase64()));
@@ -313,7 +313,7 @@ void PublicKeyStoreTest::resetNeedsTheFolder()
     engine.savePubkey(m_keys[0].urlHash, m_keys[0].pair.publicDer);
     const LogCapture log;
     engine.deletePubkeys();
-    QCOMPARE(log.critical(), QStringList {u"deletePubkeys dir doesn't exist "_s});
+    QCOMPARE(criticalLines(log), QStringList {u"deletePubkeys dir doesn't exist "_s});
     QVERIFY(engine.isHavePubkey(m_keys[0].urlHash));
 }
 

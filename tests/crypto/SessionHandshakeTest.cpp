@@ -2,8 +2,8 @@
 // forms, relays without the user key, call sessions, and rejected packets. A data packet's
 // layout is checked by python3-cryptography from the key infos alone.
 
+#include "support/CriticalLines.h"
 #include "support/CryptoOracle.h"
-#include "support/LogCapture.h"
 #include "support/TestBytes.h"
 #include "support/TestParty.h"
 
@@ -309,7 +309,7 @@ void SessionHandshakeTest::relayWithoutUserKey()
     QVERIFY(!openSession(nullptr, raw(m_bob.userKey), int(m_bob.userKey.size()),
                          raw(relay.keyInfos.first()), 271));
     QCOMPARE(
-        log.critical(),
+        criticalLines(log),
         QStringList({u"openSession Got wrong key info size at openSession::rsaUnpackAndDecrypt"_s,
                      u"openSession Got error at openSession::rsaUnpackAndDecrypt"_s}));
 }
@@ -332,7 +332,7 @@ void SessionHandshakeTest::signatureOverOtherBytesIsRejected()
     const LogCapture log;
     QCOMPARE(feed(initiator.get(), joined(records)).result, int(SessionInputRejected));
     QCOMPARE(
-        log.critical(),
+        criticalLines(log),
         QStringList {u"parseResponse Got error at INITIATOR_WAIT_CHALLENGE_SIGNED::rsaVerify"_s});
     QCOMPARE(initiator->state, quint32(INITIATOR_WAIT_CHALLENGE_SIGNED));
     QCOMPARE(feed(initiator.get(), m2.output).result, int(SessionStepDone));
@@ -401,7 +401,7 @@ void SessionHandshakeTest::packetIds()
         const LogCapture log;
         QCOMPARE(preparePacket(initiator.get(), raw("x"), 1, &made, &length, nullptr, 0),
                  qint64(0));
-        QCOMPARE(log.critical(), QStringList {u"preparePacket The session is not created"_s});
+        QCOMPARE(criticalLines(log), QStringList {u"preparePacket The session is not created"_s});
     }
     QVERIFY(runHandshake(initiator.get(), receiver.get()).completed);
     const QByteArray tooLong(16, 'i');
@@ -445,7 +445,7 @@ void SessionHandshakeTest::sessionRequirements()
     Party broken = m_alice;
     broken.transportKey = pattern(100, 6);
     QVERIFY(!start(broken, true, {}));
-    QCOMPARE(log.critical(),
+    QCOMPARE(criticalLines(log),
              QStringList({u"newSession User key may be NULL only for receiver"_s,
                           u"newSession User key may be NULL, but ONLY if both callbacks are not "
                           "NULL or if it is a call"_s,
@@ -466,7 +466,7 @@ void SessionHandshakeTest::peerUserKeyMustBeTheExpectedOne()
     QCOMPARE(handshake.steps.size(), 4); // M4 carried a user certificate of another key
     QCOMPARE(initiator->state, quint32(INITIATOR_WAIT_RECEIVER_USER));
     QCOMPARE(
-        log.critical(),
+        criticalLines(log),
         QStringList {u"parseResponse Got error at INITIATOR_WAIT_RECEIVER_USER - the peer user "
                      "certificate does not carry the expected key"_s});
 

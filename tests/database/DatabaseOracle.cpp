@@ -12,7 +12,7 @@ namespace {
 QJsonObject ask(const QJsonObject &request)
 {
     const auto result
-        = PythonScript::run({QStringLiteral(VORLANE_TESTS_DIR "/database/sqlite_oracle.py")},
+        = PythonScript::run({QStringLiteral(VORLANE_TESTS_DIR "/database/database_oracle.py")},
                             QJsonDocument(request).toJson(QJsonDocument::Compact));
     if (!result.ok) {
         QTest::qFail(qPrintable(QStringLiteral("sqlite oracle failed: ") + result.error), __FILE__,

@@ -6,7 +6,7 @@
 #include <QVariant>
 
 // What an account database holds, read (and fixtures written) by Python's sqlite3 module through
-// sqlite_oracle.py, independently of our own SQLite wrapper. Every call fails the running test
+// database_oracle.py, independently of our own SQLite wrapper. Every call fails the running test
 // and returns an empty value when the helper does not answer.
 namespace DatabaseOracle {
 
@@ -16,7 +16,7 @@ bool runFixture(const QString &db, const QString &name);
 QJsonArray query(const QString &db, const QString &sql, const QVariantList &params = {});
 // The first column of the first row of sql.
 QJsonValue scalar(const QString &db, const QString &sql, const QVariantList &params = {});
-// {"tables": {...}, "journal_mode": ...}, see sqlite_oracle.py.
+// {"tables": {...}, "journal_mode": ...}, see database_oracle.py.
 QJsonObject schema(const QString &db);
 
 } // namespace DatabaseOracle

@@ -6,7 +6,7 @@
 #include "ModelRecords.h"
 
 #include "models/InfoCache.h"
-#include "models/SharedInfo.h"
+#include "models/SharedUserInfo.h"
 #include "support/TestMain.h"
 
 #include <QPointer>

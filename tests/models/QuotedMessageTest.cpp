@@ -6,7 +6,7 @@
 
 #include "models/InfoCache.h"
 #include "models/MessageInfo.h"
-#include "models/SharedInfo.h"
+#include "models/SharedQuotedMessageInfo.h"
 #include "support/TestMain.h"
 
 #include <QTest>

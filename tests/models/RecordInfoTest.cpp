@@ -4,10 +4,13 @@
 #include "ModelRecords.h"
 
 #include "crypto/engine/CryptoEngine.h"
-#include "models/AttachmentKindInfo.h"
 #include "models/CallInfo.h"
+#include "models/ContactAttachmentInfo.h"
 #include "models/FriendRequestInfo.h"
 #include "models/GroupMemberInfo.h"
+#include "models/ImageAttachmentInfo.h"
+#include "models/VideoAttachmentInfo.h"
+#include "models/VoiceAttachmentInfo.h"
 #include "persistor/QProtobufPersistObject.h"
 #include "support/TestMain.h"
 

@@ -1,6 +1,6 @@
 // The QML engine's network access: http and https requests fail at once as refused, before any
 // connection is tried; local files still load.
-#include "program/LocalOnlyNetworkAccess.h"
+#include "program/LocalOnlyNetworkAccessManager.h"
 #include "support/TestMain.h"
 
 #include <QFile>

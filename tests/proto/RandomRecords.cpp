@@ -7,9 +7,9 @@
 
 RandomRecords::RandomRecords(quint32 seed) : m_random(seed) { }
 
-TestRecords::RecordPtr RandomRecords::make(const QByteArray &cppName)
+RecordsByName::RecordPtr RandomRecords::make(const QByteArray &cppName)
 {
-    TestRecords::RecordPtr record = TestRecords::create(cppName);
+    RecordsByName::RecordPtr record = RecordsByName::create(cppName);
     if (record)
         fill(*record);
     return record;
@@ -23,10 +23,10 @@ void RandomRecords::fill(QProtobufMessage &record)
         if (!property.isWritable() || m_random.bounded(5) == 0)
             continue;
         if (property.metaType().flags().testFlag(QMetaType::PointerToGadget)) {
-            const TestRecords::RecordPtr member
+            const RecordsByName::RecordPtr member
                 = make(property.metaType().metaObject()->className());
             property.writeOnGadget(dynamic_cast<void *>(&record),
-                                   TestRecords::memberPointer(property, *member));
+                                   RecordsByName::memberPointer(property, *member));
         } else {
             property.writeOnGadget(dynamic_cast<void *>(&record), value(property));
         }

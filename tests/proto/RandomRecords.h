@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TestRecords.h"
+#include "RecordsByName.h"
 
 #include <QMetaProperty>
 #include <QRandomGenerator>
@@ -14,7 +14,7 @@ public:
     explicit RandomRecords(quint32 seed);
 
     // A record of the registered type with random fields, about one in five left at its default.
-    TestRecords::RecordPtr make(const QByteArray &cppName);
+    RecordsByName::RecordPtr make(const QByteArray &cppName);
     // A random value for the property that differs from `current` (fields only).
     QVariant differentValue(const QMetaProperty &property, const QVariant &current);
     QVariant value(const QMetaProperty &property);

@@ -1,5 +1,5 @@
 #include "RandomRecords.h"
-#include "TestRecords.h"
+#include "RecordsByName.h"
 #include "WireOracle.h"
 
 #include "proto/appversion.qpb.h"
@@ -169,7 +169,7 @@ void RecordValuesTest::propertyLayout_data()
 void RecordValuesTest::propertyLayout()
 {
     QFETCH(QString, type);
-    const QByteArray cppName = TestRecords::cppTypeName(type);
+    const QByteArray cppName = RecordsByName::cppTypeName(type);
     const QMetaType metaType = QMetaType::fromName(cppName);
     QVERIFY(metaType.isValid());
     QVERIFY(QMetaType::fromName("QList<" + cppName + '>').isValid());
@@ -230,7 +230,7 @@ void RecordValuesTest::singleFieldChangeMakesRecordsUnequal_data()
     QTest::addColumn<QByteArray>("type");
     QTest::addColumn<QByteArray>("property");
     for (const QString &type : m_messages.keys()) {
-        const QByteArray cppName = TestRecords::cppTypeName(type);
+        const QByteArray cppName = RecordsByName::cppTypeName(type);
         const QMetaObject *meta = QMetaType::fromName(cppName).metaObject();
         for (int i = 0; i < meta->propertyCount(); ++i) {
             const QMetaProperty property = meta->property(i);
@@ -246,26 +246,26 @@ void RecordValuesTest::singleFieldChangeMakesRecordsUnequal()
     QFETCH(QByteArray, type);
     QFETCH(QByteArray, property);
     RandomRecords random(qHash(type + property));
-    const TestRecords::RecordPtr original = random.make(type);
+    const RecordsByName::RecordPtr original = random.make(type);
     const QByteArray before = original->serialize();
-    const TestRecords::RecordPtr changed = TestRecords::copy(*original);
-    QVERIFY(TestRecords::equal(*original, *changed));
+    const RecordsByName::RecordPtr changed = RecordsByName::copy(*original);
+    QVERIFY(RecordsByName::equal(*original, *changed));
 
     const QMetaObject *meta = original->metaObject();
     const QMetaProperty field = meta->property(meta->indexOfProperty(property.constData()));
     if (field.metaType().flags().testFlag(QMetaType::PointerToGadget)) {
         const QByteArray memberType = field.metaType().metaObject()->className();
-        const QProtobufMessage *current = TestRecords::member(changed->property(property));
-        TestRecords::RecordPtr member = random.make(memberType);
-        while (TestRecords::equal(*member, *current))
+        const QProtobufMessage *current = RecordsByName::member(changed->property(property));
+        RecordsByName::RecordPtr member = random.make(memberType);
+        while (RecordsByName::equal(*member, *current))
             member = random.make(memberType);
-        QVERIFY(changed->setProperty(property, TestRecords::memberPointer(field, *member)));
+        QVERIFY(changed->setProperty(property, RecordsByName::memberPointer(field, *member)));
     } else {
         QVERIFY(changed->setProperty(property,
                                      random.differentValue(field, changed->property(property))));
     }
 
-    QVERIFY(!TestRecords::equal(*original, *changed));
+    QVERIFY(!RecordsByName::equal(*original, *changed));
     QCOMPARE(original->serialize(), before);
     QVERIFY(changed->serialize() != before);
 }
@@ -539,7 +539,7 @@ void RecordValuesTest::commonBase()
     QCOMPARE(stored->serialize(), attachment->serialize());
 
     // A oneof member's pointer property converts to the base, so nested fields read by name.
-    const QProtobufMessage *image = TestRecords::member(stored->property("image_p"));
+    const QProtobufMessage *image = RecordsByName::member(stored->property("image_p"));
     QVERIFY(image);
     QCOMPARE(image->property("width").toInt(), 640);
 

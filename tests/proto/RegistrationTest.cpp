@@ -1,4 +1,4 @@
-#include "TestRecords.h"
+#include "RecordsByName.h"
 #include "WireOracle.h"
 #include "support/TestMain.h"
 
@@ -22,22 +22,22 @@ void RegistrationTest::everySchemaTypeIsRegistered()
     const QJsonObject schema = answers.first().toObject();
 
     for (const QString &type : schema[u"messages"].toObject().keys()) {
-        const QByteArray name = TestRecords::cppTypeName(type);
+        const QByteArray name = RecordsByName::cppTypeName(type);
         QVERIFY2(QMetaType::fromName(name).isValid(), name.constData());
         QVERIFY2(QMetaType::fromName("QList<" + name + '>').isValid(), name.constData());
-        const TestRecords::RecordPtr record = TestRecords::create(name);
+        const RecordsByName::RecordPtr record = RecordsByName::create(name);
         QVERIFY2(record, name.constData());
         QCOMPARE(QByteArray(record->metaObject()->className()), name);
         QVERIFY(record->serialize().isEmpty());
     }
     for (const QString &type : schema[u"enums"].toObject().keys()) {
-        const QByteArray gadget = TestRecords::cppTypeName(type) + "Gadget";
+        const QByteArray gadget = RecordsByName::cppTypeName(type) + "Gadget";
         const QByteArray name = gadget + "::" + type.mid(6).toLatin1();
         QVERIFY2(QMetaType::fromName(name).isValid(), name.constData());
         QVERIFY2(QMetaType::fromName("QList<" + name + '>').isValid(), name.constData());
     }
 
-    const TestRecords::RecordPtr message = TestRecords::create(QStringLiteral("Proto.Message"));
+    const RecordsByName::RecordPtr message = RecordsByName::create(QStringLiteral("Proto.Message"));
     QVERIFY(message->setProperty("messageId", qlonglong(-1)));
     QCOMPARE(message->serialize().toHex(), QByteArray("08ffffffffffffffffff01"));
 }

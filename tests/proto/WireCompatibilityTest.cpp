@@ -1,5 +1,5 @@
 #include "RandomRecords.h"
-#include "TestRecords.h"
+#include "RecordsByName.h"
 #include "WireOracle.h"
 #include "support/TestMain.h"
 
@@ -51,7 +51,7 @@ private:
     struct RandomCase
     {
         QString type;
-        TestRecords::RecordPtr record;
+        RecordsByName::RecordPtr record;
         QByteArray bytes;
         QJsonObject googleDecoded;
     };
@@ -95,7 +95,7 @@ void WireCompatibilityTest::initTestCase()
         for (int i = 0; i < 40; ++i) {
             RandomCase &added = m_random.emplace_back();
             added.type = type;
-            added.record = random.make(TestRecords::cppTypeName(type));
+            added.record = random.make(RecordsByName::cppTypeName(type));
             added.bytes = added.record->serialize();
         }
     }
@@ -131,10 +131,10 @@ void WireCompatibilityTest::addRecordCases(const QJsonArray &cases)
         c.type = value[u"type"].toString();
         c.fields = value[u"fields"].toObject();
         c.expectedHex = value[u"hex"];
-        const TestRecords::RecordPtr record = TestRecords::create(c.type);
+        const RecordsByName::RecordPtr record = RecordsByName::create(c.type);
         QVERIFY2(record, qPrintable(c.type));
         QString error;
-        QVERIFY2(TestRecords::fillFromJson(*record, c.fields, &error),
+        QVERIFY2(RecordsByName::fillFromJson(*record, c.fields, &error),
                  qPrintable(c.name + QStringLiteral(": ") + error));
         c.ours = record->serialize();
         m_records.push_back(std::move(c));
@@ -182,19 +182,19 @@ void WireCompatibilityTest::decodesGoogleBytes()
     QFETCH(int, index);
     const RecordCase &c = m_records[size_t(index)];
     const QByteArray google = fromHex(c.googleEncoded[u"hex"]);
-    const TestRecords::RecordPtr decoded = TestRecords::create(c.type);
+    const RecordsByName::RecordPtr decoded = RecordsByName::create(c.type);
     QVERIFY(decoded->deserialize(google));
 
-    const TestRecords::RecordPtr expected = TestRecords::create(c.type);
+    const RecordsByName::RecordPtr expected = RecordsByName::create(c.type);
     QString error;
-    QVERIFY(TestRecords::fillFromJson(*expected, c.fields, &error));
-    QVERIFY(TestRecords::equal(*decoded, *expected));
+    QVERIFY(RecordsByName::fillFromJson(*expected, c.fields, &error));
+    QVERIFY(RecordsByName::equal(*decoded, *expected));
     QCOMPARE(decoded->serialize(), google);
 
     // The in-place decode of a record just made, as the store's reads use it.
-    const TestRecords::RecordPtr fresh = TestRecords::create(c.type);
+    const RecordsByName::RecordPtr fresh = RecordsByName::create(c.type);
     QVERIFY(fresh->deserializeFresh(google));
-    QVERIFY(TestRecords::equal(*fresh, *expected));
+    QVERIFY(RecordsByName::equal(*fresh, *expected));
 }
 
 void WireCompatibilityTest::unusualBytes_data()
@@ -213,7 +213,7 @@ void WireCompatibilityTest::unusualBytes()
 
     // Start from a filled record: a failed parse must leave it exactly as it was.
     RandomRecords random(quint32(index) + 1);
-    const TestRecords::RecordPtr record = random.make(TestRecords::cppTypeName(c.type));
+    const RecordsByName::RecordPtr record = random.make(RecordsByName::cppTypeName(c.type));
     const QByteArray before = record->serialize();
     QCOMPARE(record->deserialize(c.bytes), c.valid);
     if (c.valid)
@@ -221,7 +221,7 @@ void WireCompatibilityTest::unusualBytes()
     else
         QCOMPARE(record->serialize(), before);
 
-    const TestRecords::RecordPtr fresh = TestRecords::create(c.type);
+    const RecordsByName::RecordPtr fresh = RecordsByName::create(c.type);
     QCOMPARE(fresh->deserializeFresh(c.bytes), c.valid);
     if (c.valid)
         QCOMPARE(fresh->serialize().toHex(), c.googleDecoded[u"hex"].toString().toLatin1());
@@ -240,11 +240,11 @@ void WireCompatibilityTest::randomRecordsRoundTrip()
     for (const RandomCase &c : m_random) {
         if (c.type != type)
             continue;
-        const TestRecords::RecordPtr parsed = TestRecords::create(type);
+        const RecordsByName::RecordPtr parsed = RecordsByName::create(type);
         QVERIFY(parsed->deserialize(c.bytes));
-        QVERIFY(TestRecords::equal(*parsed, *c.record));
+        QVERIFY(RecordsByName::equal(*parsed, *c.record));
         QCOMPARE(parsed->serialize(), c.bytes);
-        QCOMPARE(TestRecords::copy(*c.record)->serialize(), c.bytes);
+        QCOMPARE(RecordsByName::copy(*c.record)->serialize(), c.bytes);
         QVERIFY(c.googleDecoded[u"ok"].toBool());
         QCOMPARE(c.googleDecoded[u"hex"].toString().toLatin1(), c.bytes.toHex());
     }
@@ -252,7 +252,7 @@ void WireCompatibilityTest::randomRecordsRoundTrip()
 
 void WireCompatibilityTest::loneSurrogatesBecomeReplacementCharacters()
 {
-    const TestRecords::RecordPtr record = TestRecords::create(QStringLiteral("Proto.Message"));
+    const RecordsByName::RecordPtr record = RecordsByName::create(QStringLiteral("Proto.Message"));
     const QString text = QStringLiteral("a") + QChar(0xd800) + QStringLiteral("b") + QChar(0xdc00);
     QVERIFY(record->setProperty("text", text));
     const QByteArray bytes = record->serialize();

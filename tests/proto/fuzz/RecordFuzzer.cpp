@@ -4,7 +4,7 @@
 // the same bytes (serialisation is deterministic), and the wire reader must agree with the
 // record on where the input ends.
 
-#include "../TestRecords.h"
+#include "../RecordsByName.h"
 
 #include "proto/WireReader.h"
 
@@ -45,7 +45,7 @@ bool walks(QByteArrayView data)
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     for (const QByteArray &type : recordTypes())
-        require(TestRecords::create(type) != nullptr);
+        require(RecordsByName::create(type) != nullptr);
     return 0;
 }
 
@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArrayView wire(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
 
     // A record that already holds fields, so that a failed read can be seen to change nothing.
-    TestRecords::RecordPtr record = TestRecords::create(type);
+    RecordsByName::RecordPtr record = RecordsByName::create(type);
     QByteArray before;
     if (record->deserialize(wire.first(wire.size() / 2)))
         before = record->serialize();
@@ -70,11 +70,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     require(walks(wire));
     const QByteArray bytes = record->serialize();
-    TestRecords::RecordPtr again = TestRecords::create(type);
+    RecordsByName::RecordPtr again = RecordsByName::create(type);
     require(again->deserialize(bytes));
     require(again->serialize() == bytes);
     // Copies share their fields until one is written; reading into a copy leaves the source.
-    TestRecords::RecordPtr copy = TestRecords::copy(*again);
+    RecordsByName::RecordPtr copy = RecordsByName::copy(*again);
     require(copy->deserialize(QByteArrayView()));
     require(copy->serialize().isEmpty() && again->serialize() == bytes);
     return 0;

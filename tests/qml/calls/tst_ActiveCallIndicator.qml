@@ -2,7 +2,7 @@ import QtQuick
 import QtTest
 import dwel.vorlane
 import vorlane.test
-import "../contacts/Fixture.js" as Fixture
+import "../contacts/ContactFixture.js" as Fixture
 import "Calls.js" as Calls
 
 // The active-call bar: its status text by precedence, the two slots with a third window, the

@@ -2,7 +2,7 @@ import QtQuick
 import QtTest
 import dwel.vorlane
 import vorlane.test
-import "../contacts/Fixture.js" as Fixture
+import "../contacts/ContactFixture.js" as Fixture
 import "Calls.js" as Calls
 
 // One call history row: the kind and outcome table, the unknown-group fallback, the time and

@@ -3,7 +3,7 @@ import QtQuick.Layouts
 import QtTest
 import dwel.vorlane
 import vorlane.test
-import "../contacts/Fixture.js" as Fixture
+import "../contacts/ContactFixture.js" as Fixture
 import "Calls.js" as Calls
 
 // The calls tab on the fakes: the tabs and the placeholder, selection and deletion with its

@@ -2,7 +2,7 @@ import QtQuick
 import QtTest
 import dwel.vorlane
 import vorlane.test
-import "../contacts/Fixture.js" as Fixture
+import "../contacts/ContactFixture.js" as Fixture
 import "Calls.js" as Calls
 
 // The conference step: the participants (the user first), dropping one, the group asked for

@@ -3,7 +3,7 @@ import QtQuick.Layouts
 import QtTest
 import dwel.vorlane
 import vorlane.test
-import "../contacts/Fixture.js" as Fixture
+import "../contacts/ContactFixture.js" as Fixture
 import "../calls/Calls.js" as Calls
 
 // The call history over a real account: the rows of All and Missed, of a search with an

@@ -2,7 +2,7 @@ import QtQuick
 import QtTest
 import dwel.vorlane
 import vorlane.test
-import "Fixture.js" as Fixture
+import "ContactFixture.js" as Fixture
 
 // Adding a contact by link on the fakes: the add-contact popup's checks without blocking, the
 // duplicate warning and the confirmation.

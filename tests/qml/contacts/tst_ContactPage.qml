@@ -3,7 +3,7 @@ import QtQuick.Templates as T
 import QtTest
 import dwel.vorlane
 import vorlane.test
-import "Fixture.js" as Fixture
+import "ContactFixture.js" as Fixture
 
 // The contact page on the fakes: the request status from the stored request and what each state
 // shows, the width rules, the block row over the published list, the link-copied notice, and the

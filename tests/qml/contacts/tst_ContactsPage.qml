@@ -3,7 +3,7 @@ import QtQuick.Layouts
 import QtTest
 import dwel.vorlane
 import vorlane.test
-import "Fixture.js" as Fixture
+import "ContactFixture.js" as Fixture
 
 // The contact list in its four modes on the fakes: what each mode shows and does, the order of
 // the checks, who may be picked, the sections, the sort menu, the hidden contacts, the empty

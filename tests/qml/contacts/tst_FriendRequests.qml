@@ -2,7 +2,7 @@ import QtQuick
 import QtTest
 import dwel.vorlane
 import vorlane.test
-import "Fixture.js" as Fixture
+import "ContactFixture.js" as Fixture
 
 // The friend request row, the deferred rejection, the friend warning and the friend request
 // popup on the fakes.

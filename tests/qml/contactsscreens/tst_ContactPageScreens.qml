@@ -2,7 +2,7 @@ import QtQuick
 import QtTest
 import dwel.vorlane
 import vorlane.test
-import "../contacts/Fixture.js" as Fixture
+import "../contacts/ContactFixture.js" as Fixture
 
 // The contact page of a friend, of someone whose request waits, of someone the user's request
 // waits for and of a blocked contact, at 562 and 563 pixels (three buttons and five), and the

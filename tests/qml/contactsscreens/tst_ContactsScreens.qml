@@ -3,7 +3,7 @@ import QtQuick.Controls as QQC
 import QtTest
 import dwel.vorlane
 import vorlane.test
-import "../contacts/Fixture.js" as Fixture
+import "../contacts/ContactFixture.js" as Fixture
 
 // The contacts tab as a user meets it: forty contacts under their letters beside the adding
 // hint, the friend requests tab with its count, the friend request popup with a stored template,

@@ -3,7 +3,7 @@ import QtTest
 import dwel.vorlane
 import QtQuick.Templates as T
 import vorlane.test
-import "Fixture.js" as F
+import "GroupFixture.js" as F
 import "qrc:/dwel/vorlane/groups/GroupRules.js" as Rules
 
 // The group page on fakes: the rows, corners, dialogs and Edit button a membership gives; the

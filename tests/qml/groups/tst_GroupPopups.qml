@@ -2,7 +2,7 @@ import QtQuick
 import QtTest
 import dwel.vorlane
 import vorlane.test
-import "Fixture.js" as F
+import "GroupFixture.js" as F
 import "qrc:/dwel/vorlane/groups/GroupRules.js" as Rules
 
 // The group's edit popup (names trimmed of every kind of white space, the picture stored or

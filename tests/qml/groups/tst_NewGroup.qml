@@ -2,7 +2,7 @@ import QtQuick
 import QtTest
 import dwel.vorlane
 import vorlane.test
-import "Fixture.js" as F
+import "GroupFixture.js" as F
 
 // The new group page: the name check, the busy overlay lifted only by the report of its own
 // structure (or when the page goes), the avatar path from a file URL, the chat opened on

@@ -3,7 +3,7 @@ import QtQuick.Controls as QQC
 import QtTest
 import dwel.vorlane
 import vorlane.test
-import "../groups/Fixture.js" as F
+import "../groups/GroupFixture.js" as F
 
 // The group screens as a user meets them: the group page of its owner (a member row hovered),
 // of a member and of a member without rights, the new group page and the ownership transfer

@@ -28,7 +28,7 @@
 #include "program/CallWebEngine.h"
 #include "program/InterfaceFont.h"
 #include "program/InterfaceLanguage.h"
-#include "program/LocalOnlyNetworkAccess.h"
+#include "program/LocalOnlyNetworkAccessFactory.h"
 #include "program/QmlRootContext.h"
 #include "program/QmlTypes.h"
 #include "support/EventServers.h"

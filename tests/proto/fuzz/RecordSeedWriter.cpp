@@ -22,7 +22,7 @@ int main(int argc, char **argv)
     RandomRecords random(17);
     for (int index = 0; index < types.size(); ++index) {
         for (int copy = 0; copy < 3; ++copy) {
-            const TestRecords::RecordPtr record = random.make(types.at(index));
+            const RecordsByName::RecordPtr record = random.make(types.at(index));
             if (!record)
                 return 1;
             const QString path = QStringLiteral("%1/seed-%2-%3").arg(folder).arg(index).arg(copy);

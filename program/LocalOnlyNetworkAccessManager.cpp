@@ -1,13 +1,12 @@
-#include "program/LocalOnlyNetworkAccess.h"
+#include "program/LocalOnlyNetworkAccessManager.h"
 
 #include <QLoggingCategory>
 #include <QNetworkReply>
-#include <QQmlEngine>
 #include <QTimer>
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcLocalOnlyNetworkAccess, "localonlynetworkaccess")
+Q_LOGGING_CATEGORY(lcLocalOnlyNetworkAccessManager, "localonlynetworkaccess")
 
 // A reply that finishes with an error as soon as the event loop runs, as a failed connection
 // would, so the requesting item sees its usual error path.
@@ -52,18 +51,7 @@ QNetworkReply *LocalOnlyNetworkAccessManager::createRequest(Operation operation,
     if (!isRefused(request.url()))
         return QNetworkAccessManager::createRequest(operation, request, data);
     // The host only: the rest of an address may carry what the page author put in it.
-    qCInfo(lcLocalOnlyNetworkAccess)
+    qCInfo(lcLocalOnlyNetworkAccessManager)
         << "createRequest Refused a remote load from" << request.url().host();
     return new RefusedReply(operation, request, this);
-}
-
-QNetworkAccessManager *LocalOnlyNetworkAccessFactory::create(QObject *parent)
-{
-    return new LocalOnlyNetworkAccessManager(parent);
-}
-
-void LocalOnlyNetworkAccessFactory::install(QQmlEngine *engine)
-{
-    static LocalOnlyNetworkAccessFactory factory;
-    engine->setNetworkAccessManagerFactory(&factory);
 }

@@ -25,7 +25,7 @@ using dwel::persistor::QProtobufPersistObject;
 
 using namespace Qt::StringLiterals;
 
-class SchemaTest : public QObject
+class DatabaseSchemaTest : public QObject
 {
     Q_OBJECT
 
@@ -52,7 +52,7 @@ private:
     QJsonObject m_schema;
 };
 
-void SchemaTest::initTestCase()
+void DatabaseSchemaTest::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     m_path = m_dir.filePath(QStringLiteral("vorlane.sqlite"));
@@ -63,7 +63,7 @@ void SchemaTest::initTestCase()
     QVERIFY(!m_schema.isEmpty());
 }
 
-void SchemaTest::tables_data()
+void DatabaseSchemaTest::tables_data()
 {
     QTest::addColumn<QString>("table");
     // "name TYPE" in table order; the primary key first, marked with " PK".
@@ -195,7 +195,7 @@ void SchemaTest::tables_data()
                                   << QStringList {u"callId"_s} << none << none << none;
 }
 
-void SchemaTest::tables()
+void DatabaseSchemaTest::tables()
 {
     QFETCH(QString, table);
     QFETCH(QStringList, columns);
@@ -273,7 +273,7 @@ void SchemaTest::tables()
     QVERIFY(tables.contains(fts + QStringLiteral("_rel")));
 }
 
-void SchemaTest::chatPageReadsTheIndexInOrder_data()
+void DatabaseSchemaTest::chatPageReadsTheIndexInOrder_data()
 {
     QTest::addColumn<QString>("chat");
     QTest::addColumn<QString>("from");
@@ -296,7 +296,7 @@ void SchemaTest::chatPageReadsTheIndexInOrder_data()
 
 // A page is a seek into the chat's index and a short walk: sorting the chat instead reads all of
 // it, which takes seconds in a long chat.
-void SchemaTest::chatPageReadsTheIndexInOrder()
+void DatabaseSchemaTest::chatPageReadsTheIndexInOrder()
 {
     QFETCH(QString, chat);
     QFETCH(QString, from);
@@ -319,7 +319,7 @@ void SchemaTest::chatPageReadsTheIndexInOrder()
              qPrintable(details.join(u'\n')));
 }
 
-void SchemaTest::lookupsSeekAnIndex_data()
+void DatabaseSchemaTest::lookupsSeekAnIndex_data()
 {
     QTest::addColumn<QString>("query"); // after "EXPLAIN QUERY PLAN"
     QTest::addColumn<int>("parameters");
@@ -412,7 +412,7 @@ void SchemaTest::lookupsSeekAnIndex_data()
 
 // Every lookup by a column seeks an index: none reads the whole table, however few of the
 // columns keep an index of their own, and none sorts what an index hands over in order.
-void SchemaTest::lookupsSeekAnIndex()
+void DatabaseSchemaTest::lookupsSeekAnIndex()
 {
     QFETCH(QString, query);
     QFETCH(int, parameters);
@@ -434,7 +434,7 @@ void SchemaTest::lookupsSeekAnIndex()
         QVERIFY2(details.filter(u"TEMP B-TREE"_s).isEmpty(), qPrintable(shown));
 }
 
-void SchemaTest::onlyTheLayoutsTables()
+void DatabaseSchemaTest::onlyTheLayoutsTables()
 {
     QStringList persistorTables;
     QStringList ftsTables;
@@ -458,7 +458,7 @@ void SchemaTest::onlyTheLayoutsTables()
                      u"groups_fts"_s, u"messages_fts"_s, u"users_fts"_s}));
 }
 
-void SchemaTest::journalModeAndPermissions()
+void DatabaseSchemaTest::journalModeAndPermissions()
 {
     QCOMPARE(m_schema.value(QStringLiteral("journal_mode")).toString(), QStringLiteral("wal"));
 
@@ -515,7 +515,7 @@ Proto::FriendRequest request(qint64 id, const QString &inviter, const QString &r
 
 } // namespace
 
-void SchemaTest::uniqueConstraints_data()
+void DatabaseSchemaTest::uniqueConstraints_data()
 {
     using Objects = dwel::persistor::PersistableObjectPtrVector;
     QTest::addColumn<int>("slot");
@@ -545,7 +545,7 @@ void SchemaTest::uniqueConstraints_data()
         << Objects {object(request(2, u"b"_s, u"a"_s))} << true;
 }
 
-void SchemaTest::uniqueConstraints()
+void DatabaseSchemaTest::uniqueConstraints()
 {
     using Objects = dwel::persistor::PersistableObjectPtrVector;
     QFETCH(int, slot);
@@ -564,7 +564,7 @@ void SchemaTest::uniqueConstraints()
              secondStored ? 2 : 1);
 }
 
-void SchemaTest::fullTextFields_data()
+void DatabaseSchemaTest::fullTextFields_data()
 {
     QTest::addColumn<QString>("field");
     QTest::addColumn<bool>("found");
@@ -574,7 +574,7 @@ void SchemaTest::fullTextFields_data()
     QTest::newRow("status is not indexed") << u"status"_s << false;
 }
 
-void SchemaTest::fullTextFields()
+void DatabaseSchemaTest::fullTextFields()
 {
     QFETCH(QString, field);
     QFETCH(bool, found);
@@ -592,7 +592,7 @@ void SchemaTest::fullTextFields()
     QCOMPARE(matches.size(), found ? 1 : 0);
 }
 
-void SchemaTest::callIdStoredAsText()
+void DatabaseSchemaTest::callIdStoredAsText()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("vorlane.sqlite"));
@@ -614,7 +614,7 @@ void SchemaTest::callIdStoredAsText()
     QCOMPARE(loaded->sessionId(), QStringLiteral("session"));
 }
 
-void SchemaTest::damagedObjectIsSkipped()
+void DatabaseSchemaTest::damagedObjectIsSkipped()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"vorlane.sqlite"_s);
@@ -639,5 +639,5 @@ void SchemaTest::damagedObjectIsSkipped()
         u"08021264FF"_s);
 }
 
-VORLANE_TEST_MAIN(SchemaTest)
-#include "SchemaTest.moc"
+VORLANE_TEST_MAIN(DatabaseSchemaTest)
+#include "DatabaseSchemaTest.moc"

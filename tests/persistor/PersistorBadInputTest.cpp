@@ -20,7 +20,7 @@ using MessageTable::object;
 
 // What cannot be stored or read gives a false or empty result and a log line, never a crash, and
 // leaves what is stored as it was.
-class BadInputTest : public QObject
+class PersistorBadInputTest : public QObject
 {
     Q_OBJECT
 
@@ -40,7 +40,7 @@ private:
     QSharedPointer<Persistor> m_persistor;
 };
 
-void BadInputTest::init()
+void PersistorBadInputTest::init()
 {
     QVERIFY(m_dir.isValid());
     m_path = MessageTable::databasePath(m_dir.path());
@@ -49,13 +49,13 @@ void BadInputTest::init()
     QVERIFY(m_persistor->persist({object(1), object(2), object(3)}));
 }
 
-void BadInputTest::cleanup()
+void PersistorBadInputTest::cleanup()
 {
     m_persistor.reset();
     m_database.reset();
 }
 
-void BadInputTest::corruptObject()
+void PersistorBadInputTest::corruptObject()
 {
     // A row whose object does not decode, with the hash of those bytes.
     const QByteArray garbage("\x08\xff\xff", 3);
@@ -78,7 +78,7 @@ void BadInputTest::corruptObject()
     QCOMPARE(MessageTable::record(m_persistor->loadById(2)), MessageTable::message(2));
 }
 
-void BadInputTest::missingTable()
+void PersistorBadInputTest::missingTable()
 {
     SqliteOracle::query(m_path, QStringLiteral("DROP TABLE messages;"));
     const Condition early
@@ -101,14 +101,14 @@ void BadInputTest::missingTable()
     QCOMPARE(m_database->transactionDepth(), 0);
 }
 
-void BadInputTest::readOnlyDatabase_data()
+void PersistorBadInputTest::readOnlyDatabase_data()
 {
     QTest::addColumn<bool>("readOnlyFile");
     QTest::newRow("read-only connection") << false;
     QTest::newRow("read-only file") << true;
 }
 
-void BadInputTest::readOnlyDatabase()
+void PersistorBadInputTest::readOnlyDatabase()
 {
     QFETCH(bool, readOnlyFile);
     m_persistor.reset();
@@ -140,5 +140,5 @@ void BadInputTest::readOnlyDatabase()
     QCOMPARE(rows.size(), 3);
 }
 
-VORLANE_TEST_MAIN(BadInputTest)
-#include "BadInputTest.moc"
+VORLANE_TEST_MAIN(PersistorBadInputTest)
+#include "PersistorBadInputTest.moc"

@@ -1,4 +1,4 @@
-#include "TestRecords.h"
+#include "RecordsByName.h"
 
 #include <QJsonArray>
 #include <QMetaProperty>
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-namespace TestRecords {
+namespace RecordsByName {
 
 QByteArray cppTypeName(const QString &protoName)
 {
@@ -177,4 +177,4 @@ bool fillFromJson(QProtobufMessage &record, const QJsonObject &json, QString *er
     return true;
 }
 
-} // namespace TestRecords
+} // namespace RecordsByName

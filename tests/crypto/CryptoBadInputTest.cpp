@@ -3,8 +3,8 @@
 // data, or random. Each fails with a critical line, hands out no buffer and leaves no partial
 // plaintext in any output. Valid inputs are made by python3-cryptography.
 
+#include "support/CriticalLines.h"
 #include "support/CryptoOracle.h"
-#include "support/LogCapture.h"
 #include "support/SinkDevice.h"
 #include "support/TestBytes.h"
 
@@ -52,7 +52,7 @@ QByteArray flipped(QByteArray bytes, qsizetype at)
 
 } // namespace
 
-class BadInputTest : public QObject
+class CryptoBadInputTest : public QObject
 {
     Q_OBJECT
 
@@ -84,7 +84,7 @@ private:
     QHash<QByteArray, QJsonObject> m_material;
 };
 
-void BadInputTest::installSessionKey(CryptoEngine &engine, const QByteArray &key)
+void CryptoBadInputTest::installSessionKey(CryptoEngine &engine, const QByteArray &key)
 {
     const QJsonObject material = m_material.value(key);
     engine.decryptKeyAndIv(CryptoOracle::unhex(material[u"encrypted"_s]),
@@ -92,7 +92,7 @@ void BadInputTest::installSessionKey(CryptoEngine &engine, const QByteArray &key
                            CryptoOracle::unhex(material[u"iv"_s]));
 }
 
-void BadInputTest::initTestCase()
+void CryptoBadInputTest::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     QVERIFY(m_engine.generateKeys());
@@ -165,7 +165,7 @@ void BadInputTest::initTestCase()
     QCOMPARE(m_engine.decrypt(m_block), pattern(100, 6));
 }
 
-void BadInputTest::dataBlocks_data()
+void CryptoBadInputTest::dataBlocks_data()
 {
     QTest::addColumn<QByteArray>("block");
     QTest::addColumn<bool>("wrongKey");
@@ -187,7 +187,7 @@ void BadInputTest::dataBlocks_data()
     QTest::newRow("random kilobytes") << pattern(4096, 11) << false;
 }
 
-void BadInputTest::dataBlocks()
+void CryptoBadInputTest::dataBlocks()
 {
     QFETCH(QByteArray, block);
     QFETCH(bool, wrongKey);
@@ -206,14 +206,14 @@ void BadInputTest::dataBlocks()
                                                vorlane::DataBlock::fixedIv, raw(macKey), &plain),
              -1);
     QVERIFY(!plain);
-    QVERIFY(!log.critical().isEmpty());
+    QVERIFY(!criticalLines(log).isEmpty());
 
     const CryptoEngine &engine = wrongKey ? m_otherEngine : m_engine;
     QVERIFY(engine.decrypt(block).isEmpty());
-    QCOMPARE(log.critical().last(), u"decrypt data_decrypt error"_s);
+    QCOMPARE(criticalLines(log).last(), u"decrypt data_decrypt error"_s);
 }
 
-void BadInputTest::encryptedFiles_data()
+void CryptoBadInputTest::encryptedFiles_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QByteArray>("key");
@@ -257,7 +257,7 @@ void BadInputTest::encryptedFiles_data()
                                   << anyLine;
 }
 
-void BadInputTest::encryptedFiles()
+void CryptoBadInputTest::encryptedFiles()
 {
     QFETCH(QByteArray, file);
     QFETCH(QByteArray, key);
@@ -286,9 +286,9 @@ void BadInputTest::encryptedFiles()
         const LogCapture log;
         QVERIFY2(!CryptoEngine::symmetricDecrypt(&input, output, key, iv, macKey),
                  qPrintable(kind));
-        QVERIFY(!log.critical().isEmpty());
+        QVERIFY(!criticalLines(log).isEmpty());
         if (!line.isEmpty())
-            QCOMPARE(log.critical().first(), line);
+            QCOMPARE(criticalLines(log).first(), line);
         QVERIFY(buffer.data().isEmpty());
         QVERIFY(sink.received().isEmpty());
         if (kind == u"save file"_s) {
@@ -304,7 +304,7 @@ void BadInputTest::encryptedFiles()
     }
 }
 
-void BadInputTest::envelopes_data()
+void CryptoBadInputTest::envelopes_data()
 {
     QTest::addColumn<QByteArray>("envelope");
     QTest::newRow("empty") << QByteArray();
@@ -315,12 +315,12 @@ void BadInputTest::envelopes_data()
     QTest::newRow("random bytes") << pattern(400, 16);
 }
 
-void BadInputTest::envelopes()
+void CryptoBadInputTest::envelopes()
 {
     QFETCH(QByteArray, envelope);
     const LogCapture log;
     QVERIFY(m_engine.rsaUnpackAndDecrypt(envelope, nullptr).isEmpty());
-    QCOMPARE(log.critical(), QStringList {u"rsaUnpackAndDecrypt"_s});
+    QCOMPARE(criticalLines(log), QStringList {u"rsaUnpackAndDecrypt"_s});
 
     QBuffer input;
     input.setData(envelope);
@@ -329,10 +329,10 @@ void BadInputTest::envelopes()
     QVERIFY(output.open(QIODevice::WriteOnly));
     QVERIFY(!m_engine.asymmetricDecrypt(&input, &output, nullptr));
     QVERIFY(output.data().isEmpty());
-    QCOMPARE(log.critical().last(), u"asymmetricDecrypt Failed to decrypt file!"_s);
+    QCOMPARE(criticalLines(log).last(), u"asymmetricDecrypt Failed to decrypt file!"_s);
 }
 
-void BadInputTest::filesWithKeysTooShortAreNotWritten()
+void CryptoBadInputTest::filesWithKeysTooShortAreNotWritten()
 {
     const LogCapture log;
     for (const auto &[key, iv, macKey] : {std::tuple {fileKey.left(16), fileIv, fileHmacKey},
@@ -347,8 +347,8 @@ void BadInputTest::filesWithKeysTooShortAreNotWritten()
         output.close();
         QCOMPARE(output.size(), 0);
     }
-    QCOMPARE(log.critical().size(), 3);
+    QCOMPARE(criticalLines(log).size(), 3);
 }
 
-VORLANE_TEST_MAIN(BadInputTest)
-#include "BadInputTest.moc"
+VORLANE_TEST_MAIN(CryptoBadInputTest)
+#include "CryptoBadInputTest.moc"

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QNetworkAccessManager>
-#include <QQmlNetworkAccessManagerFactory>
 
 // The QML engine's network access: documents never load anything over http or https. Text
 // from peers that reaches a rich-text item could otherwise make it fetch <img src="http://...">
@@ -20,15 +19,4 @@ public:
 protected:
     QNetworkReply *createRequest(Operation operation, const QNetworkRequest &request,
                                  QIODevice *data) override;
-};
-
-// Makes the manager above for each of the engine's threads. Stateless: one instance serves every
-// engine of the process.
-class LocalOnlyNetworkAccessFactory : public QQmlNetworkAccessManagerFactory
-{
-public:
-    QNetworkAccessManager *create(QObject *parent) override;
-
-    // The process's factory, set on engine; the engine does not own it.
-    static void install(class QQmlEngine *engine);
 };

@@ -9,7 +9,7 @@
 
 // Records handled by type name only, through the meta-type registration the generated code makes
 // at load time; test code built on this needs no record header.
-namespace TestRecords {
+namespace RecordsByName {
 
 using RecordPtr = std::unique_ptr<QProtobufMessage>;
 
@@ -33,4 +33,4 @@ QVariant memberPointer(const QMetaProperty &property, QProtobufMessage &record);
 // message in error when a key or value does not fit the record.
 bool fillFromJson(QProtobufMessage &record, const QJsonObject &json, QString *error);
 
-} // namespace TestRecords
+} // namespace RecordsByName

@@ -19,7 +19,7 @@ Q_DECLARE_METATYPE(QList<IndexedColumn>)
 
 // The tables and indexes persistors create and the statements they write, read back from the
 // database file by Python's sqlite3 module.
-class SchemaTest : public QObject
+class PersistorSchemaTest : public QObject
 {
     Q_OBJECT
 
@@ -52,28 +52,29 @@ private:
     PersistorDatabasePtr m_database;
 };
 
-void SchemaTest::init()
+void PersistorSchemaTest::init()
 {
     QVERIFY(m_dir.isValid());
     m_path = MessageTable::databasePath(m_dir.path());
     m_database = PersistorDatabase::createDatabase(m_path);
 }
 
-void SchemaTest::cleanup()
+void PersistorSchemaTest::cleanup()
 {
     m_database.reset();
 }
 
-QSharedPointer<Persistor> SchemaTest::create(const QString &table, const QList<Field> &fields,
-                                             const QList<IndexedColumn> &indexes,
-                                             const QString &constraints)
+QSharedPointer<Persistor> PersistorSchemaTest::create(const QString &table,
+                                                      const QList<Field> &fields,
+                                                      const QList<IndexedColumn> &indexes,
+                                                      const QString &constraints)
 {
     return QSharedPointer<Persistor>::create(table, m_database, table, QString(), fields,
                                              QProtobufPersistObject::builder<Proto::Message>(),
                                              constraints, indexes);
 }
 
-void SchemaTest::messageTable()
+void PersistorSchemaTest::messageTable()
 {
     const QSharedPointer<Persistor> persistor = MessageTable::create(m_database);
     QVERIFY(persistor->isInitialized());
@@ -119,7 +120,7 @@ void SchemaTest::messageTable()
     QCOMPARE(indexes.size(), 2);
 }
 
-void SchemaTest::declarations_data()
+void PersistorSchemaTest::declarations_data()
 {
     QTest::addColumn<QString>("table");
     QTest::addColumn<QList<Field>>("fields");
@@ -185,7 +186,7 @@ void SchemaTest::declarations_data()
                                        "idx_my_table_sender_name ON my_table(sender_name)")};
 }
 
-void SchemaTest::declarations()
+void PersistorSchemaTest::declarations()
 {
     QFETCH(QString, table);
     QFETCH(QList<Field>, fields);
@@ -204,7 +205,7 @@ void SchemaTest::declarations()
     QCOMPARE(actual, indexSql);
 }
 
-void SchemaTest::writeStatementTexts()
+void PersistorSchemaTest::writeStatementTexts()
 {
     const QSharedPointer<Persistor> persistor
         = create(QStringLiteral("T"),
@@ -223,7 +224,7 @@ void SchemaTest::writeStatementTexts()
                             "WHERE k=:__id__ AND __hash__!=:__hash__;"));
 }
 
-void SchemaTest::upsertLeavesUnchangedRowsAlone()
+void PersistorSchemaTest::upsertLeavesUnchangedRowsAlone()
 {
     const QSharedPointer<Persistor> persistor
         = create(QStringLiteral("T"),
@@ -248,7 +249,7 @@ void SchemaTest::upsertLeavesUnchangedRowsAlone()
     QVERIFY(rows.first()[u"hashMatches"].toBool());
 }
 
-void SchemaTest::storedColumnsAndHash()
+void PersistorSchemaTest::storedColumnsAndHash()
 {
     const QSharedPointer<Persistor> persistor = MessageTable::create(m_database);
     Proto::Message plain = MessageTable::message(1, QStringLiteral("привет 👍 it's"));
@@ -272,7 +273,7 @@ void SchemaTest::storedColumnsAndHash()
     QCOMPARE(rows.at(1)[u"incoming"].toInt(), 0);
 }
 
-void SchemaTest::sameDeclarationTwiceAndCopies()
+void PersistorSchemaTest::sameDeclarationTwiceAndCopies()
 {
     const QSharedPointer<Persistor> first = MessageTable::create(m_database);
     QVERIFY(first->persist({MessageTable::object(1)}));
@@ -295,7 +296,7 @@ void SchemaTest::sameDeclarationTwiceAndCopies()
              2);
 }
 
-void SchemaTest::failedSetUp_data()
+void PersistorSchemaTest::failedSetUp_data()
 {
     QTest::addColumn<QList<Field>>("fields");
     QTest::addColumn<QList<IndexedColumn>>("indexes");
@@ -310,7 +311,7 @@ void SchemaTest::failedSetUp_data()
         << "createIndex Error:";
 }
 
-void SchemaTest::failedSetUp()
+void PersistorSchemaTest::failedSetUp()
 {
     QFETCH(QList<Field>, fields);
     QFETCH(QList<IndexedColumn>, indexes);
@@ -325,7 +326,7 @@ void SchemaTest::failedSetUp()
     QVERIFY(!persistor->persist({MessageTable::object(1)}));
 }
 
-void SchemaTest::addColumn()
+void PersistorSchemaTest::addColumn()
 {
     const QSharedPointer<Persistor> persistor = MessageTable::create(m_database);
     LogCapture log;
@@ -341,7 +342,7 @@ void SchemaTest::addColumn()
     QCOMPARE(columns.last()[u"dflt_value"].toString(), QStringLiteral("'none'"));
 }
 
-void SchemaTest::removeTableAndIndexes()
+void PersistorSchemaTest::removeTableAndIndexes()
 {
     const QSharedPointer<Persistor> persistor = MessageTable::create(m_database);
     QVERIFY(persistor->persist({MessageTable::object(1)}));
@@ -355,7 +356,7 @@ void SchemaTest::removeTableAndIndexes()
     QVERIFY(schema[u"indexes"].toArray().isEmpty());
 }
 
-void SchemaTest::fieldTypes_data()
+void PersistorSchemaTest::fieldTypes_data()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("sqlType");
@@ -371,7 +372,7 @@ void SchemaTest::fieldTypes_data()
     QTest::newRow("long") << int(QMetaType::Long) << "";
 }
 
-void SchemaTest::fieldTypes()
+void PersistorSchemaTest::fieldTypes()
 {
     QFETCH(int, type);
     QFETCH(QString, sqlType);
@@ -380,7 +381,7 @@ void SchemaTest::fieldTypes()
     QCOMPARE(log.contains(QStringLiteral("Unknown field type: f")), sqlType.isEmpty());
 }
 
-void SchemaTest::fieldLookup()
+void PersistorSchemaTest::fieldLookup()
 {
     const QSharedPointer<Persistor> persistor
         = create(QStringLiteral("t"),
@@ -398,5 +399,5 @@ void SchemaTest::fieldLookup()
     QCOMPARE(persistor->fieldIndex(QStringLiteral("nope")), -1);
 }
 
-VORLANE_TEST_MAIN(SchemaTest)
-#include "SchemaTest.moc"
+VORLANE_TEST_MAIN(PersistorSchemaTest)
+#include "PersistorSchemaTest.moc"

@@ -1,5 +1,5 @@
+#include "attachments/DownloadingTask.h"
 #include "attachments/AttachmentLogging.h"
-#include "attachments/LoadingTask.h"
 
 #include "api/ApiClient.h"
 #include "api/NetworkManager.h"
@@ -31,69 +31,6 @@ QByteArray headerValue(const QMap<QByteArray, QByteArray> &headers, const QByteA
 }
 
 } // namespace
-
-LoadingTask::~LoadingTask()
-{
-    // Nothing of a request that outlives the task may reach it.
-    if (m_request)
-        QObject::disconnect(m_request, nullptr, this, nullptr);
-}
-
-UploadingTask::UploadingTask(NetworkManager *network, const QString &path)
-    : LoadingTask(network), m_path(path)
-{ }
-
-void UploadingTask::start()
-{
-    auto *request = new PostFileRequest(m_path);
-    m_request = request;
-    QPointer<UploadingTask> self(this);
-    request->onFinished([self] {
-        if (self)
-            self->onFinished();
-    });
-    request->onUploadProgress([self](qint64 sent, qint64 total) {
-        if (self)
-            emit self->progressChanged(sent, total);
-    });
-    m_network->send(request, false);
-}
-
-void UploadingTask::onFinished()
-{
-    dwel::network::Request *request = m_request;
-    m_request.clear();
-    if (!request)
-        return;
-    if (!request->errors().isEmpty()) {
-        const auto error = request->errors().constLast();
-        qCDebug(lcUploadingTask) << "PostFileRequest failed" << error.code << error.domain;
-        emit errorOcurred(error.code, error.domain);
-        return;
-    }
-    PostFileResponse response;
-    response.fromJson(m_network->api()->getJsonResponse(request, true));
-    if (response.errorCode() != 0) {
-        qCCritical(lcUploadingTask)
-            << "PostFileRequest:" << response.errorCode() << ":" << response.errorMessage();
-        emit errorOcurred(response.errorCode(), QByteArrayLiteral("response"));
-        return;
-    }
-    const QString uuid = response.fileUuid();
-    qCDebug(lcUploadingTask) << "operator()"
-                             << "PostFileRequest finished" << uuid;
-    emit finished(uuid);
-}
-
-void UploadingTask::cancel()
-{
-    if (!m_request)
-        return;
-    dwel::network::Request *request = m_request;
-    m_request.clear();
-    request->disconnect();
-    request->abort();
-}
 
 DownloadingTask::DownloadingTask(NetworkManager *network, const QString &uuid, const QString &path,
                                  qint64 fromByte)
