@@ -3,7 +3,6 @@
 #include "calls/CallPageOrigin.h"
 #include "calls/LogRedaction.h"
 #include "program/CallWebEngine.h"
-#include "program/WebEngineSandbox.h"
 
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -65,7 +64,6 @@ void CallPageShell::prepareWebEngine()
         return;
     m_webEnginePrepared = true;
     // Before Qt WebEngine's library is loaded: it looks for the share context as it loads.
-    disableWebEngineSandboxForRoot();
     makeWebEngineShareContext();
     CallWebEngine *webEngine = loadCallWebEngine(callWebEngineFolders());
     if (!webEngine)
