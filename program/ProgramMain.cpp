@@ -171,7 +171,6 @@ int runProgram(int argc, char **argv, const std::function<void(Application *)> &
             << QSysInfo::kernelType() << QSysInfo::kernelVersion();
     qInfo() << "App name:" << key;
     sceneGraph.log();
-    environment.log();
     // After the first lines of the log, so that the GUI thread is its thread 0 (the one logged
     // without a number).
     SessionBusWarmUp sessionBus;

@@ -30,16 +30,17 @@ constexpr char kUpdateIdleTime[] = "QT_QPA_UPDATE_IDLE_TIME";
 constexpr char kGlCheckSkip[] = "QT_OPENGL_NO_SANITY_CHECK";
 constexpr char kNoThreadedGl[] = "QT_XCB_NO_THREADED_OPENGL";
 
-constexpr const char *kRead[] = {kMediaBackend, kDisableSandbox, kChromiumFlags,
-                                 kRenderLoop,   kUpdateIdleTime, kGlCheckSkip,
-                                 kNoThreadedGl};
+// Whether apply() turned the web engine's sandbox off.
+bool g_sandboxTurnedOff = false;
+
+constexpr const char *kRead[] = {kMediaBackend,   kDisableSandbox, kChromiumFlags, kRenderLoop,
+                                 kUpdateIdleTime, kGlCheckSkip,    kNoThreadedGl};
 
 } // namespace
 
 bool StartEnvironment::Entry::operator==(const Entry &other) const
 {
-    return name == other.name && value == other.value && reach == other.reach
-        && on == other.on;
+    return name == other.name && value == other.value && reach == other.reach && on == other.on;
 }
 
 StartEnvironment::Input StartEnvironment::Input::current(bool softwareSceneGraph,
@@ -53,17 +54,16 @@ StartEnvironment::Input StartEnvironment::Input::current(bool softwareSceneGraph
 }
 
 StartEnvironment::StartEnvironment(const SceneGraphChoice &sceneGraph)
-    : m_decision(decide(Input::current(sceneGraph.sceneGraph() == SceneGraphChoice::SceneGraph::Software,
-                                       sceneGraph.drawsThroughGlx())))
 {
-    apply(m_decision.entries);
+    apply(decide(Input::current(sceneGraph.sceneGraph() == SceneGraphChoice::SceneGraph::Software,
+                                sceneGraph.drawsThroughGlx())));
     QQuickStyle::setStyle(QStringLiteral("Fusion"));
 }
 
-void StartEnvironment::log() const
+void StartEnvironment::logWebEngineSandbox()
 {
-    if (m_decision.sandboxOff)
-        qCWarning(lcStartEnvironment) << "log"
+    if (g_sandboxTurnedOff)
+        qCWarning(lcStartEnvironment) << "logWebEngineSandbox"
                                       << "Running as root: the call page's web engine runs "
                                          "without its sandbox";
 }
@@ -73,32 +73,30 @@ void StartEnvironment::firstWindowMade() const
     programonly::withdrawAll();
 }
 
-StartEnvironment::Decision StartEnvironment::decide(const Input &input)
+QList<StartEnvironment::Entry> StartEnvironment::decide(const Input &input)
 {
     const auto isSet = [&input](const char *name) {
         return input.variables.contains(QByteArray(name));
     };
-    Decision decision;
+    QList<Entry> entries;
     if (!isSet(kMediaBackend))
-        decision.entries.append(Entry {kMediaBackend, "gstreamer"});
+        entries.append(Entry {kMediaBackend, "gstreamer"});
     if (input.euid == 0) {
         const QByteArray flags = input.variables.value(kChromiumFlags);
-        if (webEngineSandboxMustGo(input.euid, isSet(kDisableSandbox), flags)) {
-            decision.entries.append(Entry {kDisableSandbox, "1"});
-            decision.sandboxOff = true;
-        }
+        if (webEngineSandboxMustGo(input.euid, isSet(kDisableSandbox), flags))
+            entries.append(Entry {kDisableSandbox, "1"});
         const QByteArray withNoZygote = chromiumFlagsWithNoZygote(flags);
         if (withNoZygote != flags)
-            decision.entries.append(Entry {kChromiumFlags, withNoZygote});
+            entries.append(Entry {kChromiumFlags, withNoZygote});
     }
     if (input.softwareSceneGraph && !isSet(kRenderLoop)) {
         if (!isSet(kUpdateIdleTime))
-            decision.entries.append(Entry {kUpdateIdleTime, "2"});
-        decision.entries.append(Entry {kRenderLoop, "basic", Reach::FirstWindow});
+            entries.append(Entry {kUpdateIdleTime, "2"});
+        entries.append(Entry {kRenderLoop, "basic", Reach::FirstWindow});
     }
     if (const std::optional<Entry> skip = glCheckSkip(input))
-        decision.entries.append(*skip);
-    return decision;
+        entries.append(*skip);
+    return entries;
 }
 
 std::optional<StartEnvironment::Entry> StartEnvironment::glCheckSkip(const Input &input)
@@ -113,9 +111,12 @@ std::optional<StartEnvironment::Entry> StartEnvironment::glCheckSkip(const Input
 
 void StartEnvironment::apply(const QList<Entry> &entries)
 {
-    for (const Entry &entry : entries)
-        if (entry.reach == Reach::Run)
-            qputenv(entry.name.constData(), entry.value);
+    for (const Entry &entry : entries) {
+        if (entry.reach != Reach::Run)
+            continue;
+        qputenv(entry.name.constData(), entry.value);
+        g_sandboxTurnedOff = g_sandboxTurnedOff || entry.name == kDisableSandbox;
+    }
     for (const Entry &entry : entries)
         if (entry.reach == Reach::FirstWindow)
             programonly::append(entry.name.constData(), entry.value, entry.on);

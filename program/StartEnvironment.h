@@ -55,26 +55,17 @@ public:
         static Input current(bool softwareSceneGraph, bool drawsThroughGlx);
     };
 
-    struct Decision
-    {
-        // In the order they are set.
-        QList<Entry> entries;
-        // The web engine's processes go without their sandbox (run as root).
-        bool sandboxOff = false;
-    };
-
     // Decides and applies, before any thread starts.
     explicit StartEnvironment(const SceneGraphChoice &sceneGraph);
 
-    const Decision &decision() const { return m_decision; }
-
-    // Its log lines, once the log is set up.
-    void log() const;
+    // As the web engine is prepared: one warning line where the start turned its sandbox off.
+    static void logWebEngineSandbox();
 
     // Once the first window is made: the entries for it leave the environment.
     void firstWindowMade() const;
 
-    static Decision decide(const Input &input);
+    // The entries, in the order they are set.
+    static QList<Entry> decide(const Input &input);
 
     // The skip of Qt's GL thread check, off until the driver's names allow it: only where the
     // windows draw through GLX, nobody set Qt's variables for its check, and the running Qt is
@@ -90,7 +81,4 @@ public:
     static bool holdsGlCheckSkip();
     static void switchOnGlCheckSkip();
     static void withdrawGlCheckSkip();
-
-private:
-    Decision m_decision;
 };

@@ -2,10 +2,10 @@
 // software scene graph or GL, the Qt it runs on, what someone set before), and what the
 // processes it starts inherit: the run's entries, never the first window's once it is made, also
 // when someone appended an entry after them.
+#include "program/StartEnvironment.h"
 #include "program/CopiedRules.h"
 #include "program/ProgramOnlyEntries.h"
 #include "program/SceneGraphChoice.h"
-#include "program/StartEnvironment.h"
 #include "support/LogCapture.h"
 #include "support/TestMain.h"
 
@@ -64,58 +64,53 @@ private slots:
         QTest::addColumn<QByteArray>("qtVersion");
         QTest::addColumn<QByteArrayList>("variables"); // set before, "NAME=value"
         QTest::addColumn<QByteArrayList>("expected");
-        QTest::addColumn<bool>("sandboxOff");
         const QByteArray media("QT_MEDIA_BACKEND=gstreamer");
         const QByteArray glSkip("QT_OPENGL_NO_SANITY_CHECK=1 first window off");
         const QByteArray noZygote("QTWEBENGINE_CHROMIUM_FLAGS=--no-zygote");
-        QTest::newRow("user, GL")
-            << 1000u << false << true << QByteArray("6.4.2") << QByteArrayList()
-            << QByteArrayList {media, glSkip} << false;
-        QTest::newRow("root, GL")
-            << 0u << false << true << QByteArray("6.4.2") << QByteArrayList()
-            << QByteArrayList {media, "QTWEBENGINE_DISABLE_SANDBOX=1", noZygote, glSkip} << true;
+        QTest::newRow("user, GL") << 1000u << false << true << QByteArray("6.4.2")
+                                  << QByteArrayList() << QByteArrayList {media, glSkip};
+        QTest::newRow("root, GL") << 0u << false << true << QByteArray("6.4.2") << QByteArrayList()
+                                  << QByteArrayList {media, "QTWEBENGINE_DISABLE_SANDBOX=1",
+                                                     noZygote, glSkip};
         QTest::newRow("root, sandbox off and no zygote already")
             << 0u << false << false << QByteArray("6.4.2")
-            << QByteArrayList {"QTWEBENGINE_DISABLE_SANDBOX=", "QTWEBENGINE_CHROMIUM_FLAGS=--a "
-                                                               "--no-zygote"}
-            << QByteArrayList {media} << false;
+            << QByteArrayList {"QTWEBENGINE_DISABLE_SANDBOX=",
+                               "QTWEBENGINE_CHROMIUM_FLAGS=--a "
+                               "--no-zygote"}
+            << QByteArrayList {media};
         QTest::newRow("root, sandbox off by its flag")
             << 0u << false << false << QByteArray("6.4.2")
             << QByteArrayList {"QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox"}
-            << QByteArrayList {media, "QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox --no-zygote"}
-            << false;
+            << QByteArrayList {media, "QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox --no-zygote"};
         QTest::newRow("user, flags of their own")
             << 1000u << false << false << QByteArray("6.4.2")
-            << QByteArrayList {"QTWEBENGINE_CHROMIUM_FLAGS=--a"} << QByteArrayList {media} << false;
-        QTest::newRow("software")
-            << 1000u << true << false << QByteArray("6.4.2") << QByteArrayList()
-            << QByteArrayList {media, "QT_QPA_UPDATE_IDLE_TIME=2",
-                               "QSG_RENDER_LOOP=basic first window"}
-            << false;
+            << QByteArrayList {"QTWEBENGINE_CHROMIUM_FLAGS=--a"} << QByteArrayList {media};
+        QTest::newRow("software") << 1000u << true << false << QByteArray("6.4.2")
+                                  << QByteArrayList()
+                                  << QByteArrayList {media, "QT_QPA_UPDATE_IDLE_TIME=2",
+                                                     "QSG_RENDER_LOOP=basic first window"};
         QTest::newRow("software, idle time set")
             << 1000u << true << false << QByteArray("6.4.2")
             << QByteArrayList {"QT_QPA_UPDATE_IDLE_TIME=5"}
-            << QByteArrayList {media, "QSG_RENDER_LOOP=basic first window"} << false;
+            << QByteArrayList {media, "QSG_RENDER_LOOP=basic first window"};
         QTest::newRow("software, a loop asked for")
             << 1000u << true << false << QByteArray("6.4.2")
-            << QByteArrayList {"QSG_RENDER_LOOP=threaded"} << QByteArrayList {media} << false;
+            << QByteArrayList {"QSG_RENDER_LOOP=threaded"} << QByteArrayList {media};
         QTest::newRow("software on another Qt")
             << 1000u << true << false << QByteArray("6.6.1") << QByteArrayList()
             << QByteArrayList {media, "QT_QPA_UPDATE_IDLE_TIME=2",
-                               "QSG_RENDER_LOOP=basic first window"}
-            << false;
-        QTest::newRow("GL on another Qt")
-            << 1000u << false << true << QByteArray("6.5.0") << QByteArrayList()
-            << QByteArrayList {media} << false;
+                               "QSG_RENDER_LOOP=basic first window"};
+        QTest::newRow("GL on another Qt") << 1000u << false << true << QByteArray("6.5.0")
+                                          << QByteArrayList() << QByteArrayList {media};
         QTest::newRow("GL, Qt's check skipped by the user")
             << 1000u << false << true << QByteArray("6.4.2")
-            << QByteArrayList {"QT_OPENGL_NO_SANITY_CHECK=0"} << QByteArrayList {media} << false;
+            << QByteArrayList {"QT_OPENGL_NO_SANITY_CHECK=0"} << QByteArrayList {media};
         QTest::newRow("GL, no threaded GL asked for")
             << 1000u << false << true << QByteArray("6.4.0")
-            << QByteArrayList {"QT_XCB_NO_THREADED_OPENGL="} << QByteArrayList {media} << false;
+            << QByteArrayList {"QT_XCB_NO_THREADED_OPENGL="} << QByteArrayList {media};
         QTest::newRow("not GLX, media back-end chosen")
             << 1000u << false << false << QByteArray("6.4.2")
-            << QByteArrayList {"QT_MEDIA_BACKEND=ffmpeg"} << QByteArrayList() << false;
+            << QByteArrayList {"QT_MEDIA_BACKEND=ffmpeg"} << QByteArrayList();
     }
 
     void decide()
@@ -126,15 +121,12 @@ private slots:
         QFETCH(QByteArray, qtVersion);
         QFETCH(QByteArrayList, variables);
         QFETCH(QByteArrayList, expected);
-        QFETCH(bool, sandboxOff);
         StartEnvironment::Input input {uid_t(euid), software, drawsThroughGlx, qtVersion, {}};
         for (const QByteArray &variable : variables) {
             const qsizetype equals = variable.indexOf('=');
             input.variables.insert(variable.left(equals), variable.mid(equals + 1));
         }
-        const StartEnvironment::Decision decision = StartEnvironment::decide(input);
-        QCOMPARE(described(decision.entries), expected);
-        QCOMPARE(decision.sandboxOff, sandboxOff);
+        QCOMPARE(described(StartEnvironment::decide(input)), expected);
     }
 
     void inSeries_data()
@@ -224,7 +216,7 @@ private slots:
         LogCapture log;
         const SceneGraphChoice sceneGraph;
         const StartEnvironment environment(sceneGraph);
-        environment.log();
+        StartEnvironment::logWebEngineSandbox();
         environment.firstWindowMade();
         qunsetenv("QT_QUICK_BACKEND");
         QCOMPARE(QQuickStyle::name(), QStringLiteral("Fusion"));
