@@ -3,7 +3,7 @@
 #include "calls/CallPageOrigin.h"
 #include "calls/LogRedaction.h"
 #include "program/CallWebEngine.h"
-#include "program/WebEngineSandbox.h"
+#include "program/StartEnvironment.h"
 
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -64,8 +64,8 @@ void CallPageShell::prepareWebEngine()
     if (m_webEnginePrepared)
         return;
     m_webEnginePrepared = true;
+    StartEnvironment::logWebEngineSandbox();
     // Before Qt WebEngine's library is loaded: it looks for the share context as it loads.
-    disableWebEngineSandboxForRoot();
     makeWebEngineShareContext();
     CallWebEngine *webEngine = loadCallWebEngine(callWebEngineFolders());
     if (!webEngine)

@@ -1,6 +1,7 @@
 #include "program/GlDriverPreload.h"
 
 #include "program/SceneGraphChoice.h"
+#include "program/StartEnvironment.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -8,8 +9,6 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QRegularExpression>
-
-#include <cstdlib>
 
 #include <dlfcn.h>
 #include <link.h>
@@ -23,12 +22,6 @@ namespace {
 
 // The connection is closed at the latest this long after the start, released or not.
 constexpr auto kLongestHold = std::chrono::seconds(60);
-
-// Qt skips its GL thread check when this variable is set. It enters the environment under
-// another name before any thread runs and is renamed in place once the driver's names are
-// known, so that the environment's table never changes while other threads read it.
-char g_checkSkipped[] = "_T_OPENGL_NO_SANITY_CHECK=1";
-constexpr char kCheckSkippedName[] = "QT_OPENGL_NO_SANITY_CHECK";
 
 // A sanitizer's runtime replaces the allocator for the whole program: a library bound to its own
 // dependencies first would allocate past it.
@@ -125,13 +118,14 @@ GlDriverPreload::GlDriverPreload(bool drawsThroughGlx)
 {
     if (!drawsThroughGlx)
         return;
-    // Someone who set either variable decides for Qt's check.
-    m_mayMarkChecked = !qEnvironmentVariableIsSet(kCheckSkippedName)
-        && !qEnvironmentVariableIsSet("QT_XCB_NO_THREADED_OPENGL");
-    if (m_mayMarkChecked) {
-        g_checkSkipped[0] = '_';
-        ::putenv(g_checkSkipped);
+    // The start's environment holds the mark where it may be set; made without it, the preload
+    // sets it up as the start would.
+    if (!StartEnvironment::holdsGlCheckSkip()) {
+        if (const auto skip = StartEnvironment::glCheckSkip(
+                StartEnvironment::Input::current(false, drawsThroughGlx)))
+            StartEnvironment::apply({*skip});
     }
+    m_mayMarkChecked = StartEnvironment::holdsGlCheckSkip();
     m_thread = std::thread([this] { run(); });
 }
 
@@ -164,7 +158,7 @@ bool GlDriverPreload::settleBeforeWindow(std::chrono::milliseconds timeout)
     });
     const bool skip = settled && m_mayMarkChecked && m_namesRead && threadedGlKnownSafe(m_names);
     if (skip)
-        g_checkSkipped[0] = kCheckSkippedName[0];
+        StartEnvironment::switchOnGlCheckSkip();
     qCDebug(lcGlDriverPreload) << "settleBeforeWindow"
                                << (settled ? "The driver is ready" : "The driver is not ready yet")
                                << "after" << waited.elapsed() << "ms" << m_names.renderer
@@ -178,7 +172,7 @@ void GlDriverPreload::windowMade()
 {
     // Qt reads the variable once, at its first check; the processes this one starts make
     // their own.
-    g_checkSkipped[0] = '_';
+    StartEnvironment::withdrawGlCheckSkip();
 }
 
 void GlDriverPreload::release()

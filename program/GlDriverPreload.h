@@ -58,7 +58,7 @@ public:
     // the render thread, marks that check as done. Returns whether it did.
     bool settleBeforeWindow(std::chrono::milliseconds timeout);
 
-    // Once the first window is made: the mark leaves the environment again.
+    // Once the first window is made: the mark leaves the environment again (StartEnvironment).
     void windowMade();
 
     // Once the windows draw with their own GL: the thread closes its connection and ends,
@@ -66,10 +66,10 @@ public:
     // connection, so call it before the application object goes.
     void release();
 
-    // Whether Qt's xcb GLX check would allow GL on a thread for a driver of these names: not a
-    // Chromium renderer nor a nouveau vendor, and Mesa from version 10 on. Anything it does not
-    // know for sure (no names, the ATI client library, whose check Qt makes on a window) is
-    // left to Qt.
+    // Whether Qt 6.4's xcb GLX check (CopiedRules.h) would allow GL on a thread for a driver of
+    // these names: not a Chromium renderer nor a nouveau vendor, and Mesa from version 10 on.
+    // Anything it does not know for sure (no names, the ATI client library, whose check Qt makes
+    // on a window) is left to Qt.
     static bool threadedGlKnownSafe(const DriverNames &names);
 
     // Whether the thread opens the driver's file itself, bound to its own libraries: not where a
@@ -97,7 +97,8 @@ private:
     _XDisplay *m_qtDisplay = nullptr;
     bool m_qtDisplayDone = false;
     bool m_qtDisplayBusy = false;
-    // Whether Qt's check may be skipped in this environment at all (nobody set its variables).
+    // Whether Qt's check may be skipped in this environment at all (nobody set its variables, and
+    // the running Qt's check is the one threadedGlKnownSafe() copies).
     bool m_mayMarkChecked = false;
     std::thread m_thread;
 };

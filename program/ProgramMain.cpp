@@ -23,6 +23,7 @@
 #include "program/SceneGraphChoice.h"
 #include "program/SessionBusWarmUp.h"
 #include "program/SingleInstance.h"
+#include "program/StartEnvironment.h"
 #include "program/VorlaneGuiApplication.h"
 #include "sync/SyncManager.h"
 
@@ -124,12 +125,10 @@ int runProgram(int argc, char **argv, const std::function<void(Application *)> &
     // Outlives the application object, whose end it bounds.
     QuitWatchdog watchdog;
     HeapUpkeep::fixMapThreshold();
-    qputenv("QT_QUICK_CONTROLS_STYLE", "Fusion");
-    // Qt Multimedia's FFmpeg back-end crashes on machines without an audio device.
-    if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND"))
-        qputenv("QT_MEDIA_BACKEND", "gstreamer");
     // Before anything can load the GL driver.
     const SceneGraphChoice sceneGraph;
+    // Before the first thread starts.
+    const StartEnvironment environment(sceneGraph);
     // As early as it can: it works beside the rest of the start. After the environment is set,
     // which the driver reads on its thread as it loads.
     GlDriverPreload glDriver(sceneGraph.drawsThroughGlx());
@@ -224,7 +223,7 @@ int runProgram(int argc, char **argv, const std::function<void(Application *)> &
     glDriver.settleBeforeWindow(kGlDriverWait);
     engine->load(mainUrl);
     glDriver.windowMade();
-    sceneGraph.windowMade();
+    environment.firstWindowMade();
     mainWarmUp.reset();
     instance.raiseOnConnection();
     // Only in the one instance: a second start that ends at once must not leave the preload

@@ -1,29 +1,16 @@
 #include "program/SceneGraphChoice.h"
 
+#include "program/CopiedRules.h"
+
 #include <QLoggingCategory>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 
 #include <X11/Xlib.h>
 
-#include <cstdlib>
-
 Q_LOGGING_CATEGORY(lcSceneGraphChoice, "SceneGraphChoice")
 
 namespace {
-
-// The software scene graph's basic render loop, which draws on the GUI thread. Qt 6.4's threaded
-// one for it leaves what an unmapped popup or a moved window uncovers unpainted, and its
-// window's destructor can wait for its render thread for ever. Qt reads the variable once, as the
-// first window is made; it is renamed in place then, so that the processes started later do not
-// inherit it and the environment's table never changes under other threads.
-char g_renderLoop[] = "QSG_RENDER_LOOP=basic";
-constexpr char kRenderLoopName[] = "QSG_RENDER_LOOP";
-// How long a window waits before it draws a frame asked for, 5 ms by Qt's default: the basic loop
-// has no display refresh to wait for, so the wait only delays every frame that answers input.
-// Read at a window's first update request, whenever that comes: it stays in the environment.
-char g_updateIdleTime[] = "QT_QPA_UPDATE_IDLE_TIME=2";
-constexpr char kUpdateIdleTimeName[] = "QT_QPA_UPDATE_IDLE_TIME";
 
 bool hasExtension(Display *display, const char *name)
 {
@@ -57,24 +44,13 @@ SceneGraphChoice::SceneGraphChoice()
 {
     const Environment environment = Environment::current();
     m_decision = decide(environment, [&environment] { return askDisplay(environment.display); });
-    if (m_decision.sceneGraph == SceneGraph::Software) {
+    if (m_decision.sceneGraph == SceneGraph::Software)
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-        if (!qEnvironmentVariableIsSet(kRenderLoopName)) {
-            ::putenv(g_renderLoop);
-            m_setRenderLoop = true;
-            if (!qEnvironmentVariableIsSet(kUpdateIdleTimeName))
-                ::putenv(g_updateIdleTime);
-        }
-    }
+    // Qt 6.4 draws with GL through GLX on X unless another backend is asked for.
     const bool glAsked = environment.rhiBackend.isEmpty() || environment.rhiBackend == "opengl";
-    m_drawsThroughGlx = onX(environment) && m_decision.sceneGraph != SceneGraph::Software
-        && environment.quickBackend != "software" && glAsked;
-}
-
-void SceneGraphChoice::windowMade() const
-{
-    if (m_setRenderLoop)
-        g_renderLoop[0] = '_';
+    m_drawsThroughGlx = copiedrules::holdForRunningQt() && onX(environment)
+        && m_decision.sceneGraph != SceneGraph::Software && environment.quickBackend != "software"
+        && glAsked;
 }
 
 void SceneGraphChoice::log() const

@@ -12,11 +12,9 @@ struct _XDisplay;
 // display), or LIBGL_ALWAYS_SOFTWARE asks for it, Mesa draws with llvmpipe on the CPU: loading it
 // with LLVM and compiling its shaders costs about 90 MiB and part of the start, and buys nothing
 // over Qt Quick's software scene graph, which paints with QPainter and loads no GL driver (with
-// its basic render loop, on the GUI thread: the threaded one leaves uncovered areas unpainted
-// and can keep the program from ending; its frames follow an update request after 2 ms, not 5).
-// The
-// display is asked through its extensions only, so the driver is never loaded to decide. Whoever
-// set QT_QUICK_BACKEND or QSG_RHI_BACKEND chooses for themselves.
+// its basic render loop, on the GUI thread, which StartEnvironment asks for). The display is asked
+// through its extensions only, so the driver is never loaded to decide. Whoever set
+// QT_QUICK_BACKEND or QSG_RHI_BACKEND chooses for themselves.
 class SceneGraphChoice
 {
 public:
@@ -60,12 +58,10 @@ public:
     SceneGraphChoice();
 
     SceneGraph sceneGraph() const { return m_decision.sceneGraph; }
-    // Whether the windows draw through GLX on an X display (what the GL driver's preload is for).
+    // Whether the windows draw through GLX on an X display (what the GL driver's preload is for):
+    // Qt's own choice of backend there, as the Qt it was read from makes it (CopiedRules.h);
+    // false under another.
     bool drawsThroughGlx() const { return m_drawsThroughGlx; }
-
-    // Once the first window is made: the software scene graph's render loop (the basic one,
-    // unless QSG_RENDER_LOOP names another) is chosen, and its variable leaves the environment.
-    void windowMade() const;
 
     // The choice's one log line, once the log is set up.
     void log() const;
@@ -87,5 +83,4 @@ public:
 private:
     Decision m_decision;
     bool m_drawsThroughGlx = false;
-    bool m_setRenderLoop = false;
 };

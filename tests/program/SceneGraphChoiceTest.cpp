@@ -3,6 +3,7 @@
 // named or the platform is not X; the display is asked only where that decides. On Xvfb (no DRI)
 // the choice is made without loading the GL driver.
 #include "program/SceneGraphChoice.h"
+#include "program/StartEnvironment.h"
 #include "support/LogCapture.h"
 #include "support/TestMain.h"
 #include "support/XvfbDisplay.h"
@@ -171,6 +172,7 @@ private slots:
             qputenv("QSG_RHI_BACKEND", rhiBackend);
         LogCapture log;
         const SceneGraphChoice choice;
+        const StartEnvironment environment(choice);
         choice.log();
         qunsetenv("QSG_RHI_BACKEND");
         QCOMPARE(choice.sceneGraph(), expected);
@@ -185,7 +187,7 @@ private slots:
         QCOMPARE(qgetenv("QSG_RENDER_LOOP"), loopBeforeWindow);
         QCOMPARE(qgetenv("QT_QPA_UPDATE_IDLE_TIME"),
                  QByteArray(renderLoop.isEmpty() && expected == SceneGraph::Software ? "2" : ""));
-        choice.windowMade();
+        environment.firstWindowMade();
         QCOMPARE(qgetenv("QSG_RENDER_LOOP"), renderLoop);
         qunsetenv("QSG_RENDER_LOOP");
         qunsetenv("QT_QPA_UPDATE_IDLE_TIME");

@@ -1,13 +1,9 @@
 // The web engine's sandbox decision: off for root only, and only when nobody turned it off
-// before; applied to the environment with one warning however often it is asked, the helpers
-// then started without a zygote.
+// before; the flags that start the helpers without a zygote.
 #include "program/WebEngineSandbox.h"
-#include "support/LogCapture.h"
 #include "support/TestMain.h"
 
 #include <QTest>
-
-#include <unistd.h>
 
 class WebEngineSandboxTest : public QObject
 {
@@ -38,7 +34,7 @@ private slots:
         QCOMPARE(webEngineSandboxMustGo(uid_t(euid), variableSet, flags), mustGo);
     }
 
-    void withoutZygote_data()
+    void chromiumFlagsWithNoZygote_data()
     {
         QTest::addColumn<QByteArray>("flags");
         QTest::addColumn<QByteArray>("expected");
@@ -50,25 +46,11 @@ private slots:
                                << QByteArray("--no-zygote	--disable-gpu");
     }
 
-    void withoutZygote()
+    void chromiumFlagsWithNoZygote()
     {
         QFETCH(QByteArray, flags);
         QFETCH(QByteArray, expected);
-        QCOMPARE(::withoutZygote(flags), expected);
-    }
-
-    void appliedOnceAsRoot()
-    {
-        if (::geteuid() != 0)
-            QSKIP("not run as root");
-        qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
-        qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-        LogCapture log;
-        disableWebEngineSandboxForRoot();
-        disableWebEngineSandboxForRoot();
-        QVERIFY(qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"));
-        QCOMPARE(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"), QByteArray("--no-zygote"));
-        QCOMPARE(log.messages(QtWarningMsg, QStringLiteral("WebEngineSandbox")).size(), 1);
+        QCOMPARE(::chromiumFlagsWithNoZygote(flags), expected);
     }
 };
 
