@@ -24,4 +24,5 @@ vorlane_qml_files(calls
     CallDeviceMenu.qml
     DesktopMediaPopup.qml
     CallNotifications.qml
+    CallWindows.qml
 )

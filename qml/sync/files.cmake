@@ -3,6 +3,7 @@
 vorlane_qml_files(sync
     SyncSplash.qml
     SupportPopup.qml
+    ImportLeftOutNotice.qml
     SyncErrorArea.qml
     SyncLinkLabel.qml
     SyncPasswordArea.qml
