@@ -26,5 +26,6 @@ vorlane_qml_files(calls
     CallNotifications.qml
     CallTones.qml
     CallWebView.qml
+    CallWindows.qml
     ComingSoonTip.qml
 )

@@ -3,4 +3,16 @@
 vorlane_qml_files(sync
     SyncSplash.qml
     SupportPopup.qml
+    ImportLeftOutNotice.qml
+    SyncErrorArea.qml
+    SyncLinkLabel.qml
+    SyncPasswordArea.qml
+    SyncProgressArea.qml
+    SyncQrArea.qml
+    SyncSpinner.qml
+    SyncStepArrow.qml
+    SyncStepChip.qml
+    SyncStepCircle.qml
+    SyncSupportButton.qml
+    SyncWelcomeArea.qml
 )
