@@ -141,7 +141,7 @@ public:
     // The message body object of a post (without "systemType" and "documents").
     static QJsonObject messageToJson(const QSharedPointer<Proto::Message> &message);
 
-    // Removal, clearing and editing (MessageRemoval.cpp, MessageEditing.cpp). Each removed
+    // Removal, clearing and editing (MessageManagerRemoval.cpp, MessageManagerEditing.cpp). Each removed
     // message and each cleared chat is one writable transaction (or joins the open one); for
     // everyone, the service message telling the peer is stored in it and the queue started.
     Q_INVOKABLE void removeMessages(const QVariantList &messageIds, bool removeForRemote);
@@ -165,14 +165,14 @@ public:
     Q_INVOKABLE void editMessage(const QString &messageId, const QString &text);
     AutoRemoveMessagesMonitor *autoRemoveMonitor() const { return m_autoRemove; }
 
-    // The program's logs to support (LogsToSupport.cpp): "log.zip" in the account folder, made
+    // The program's logs to support (MessageManagerLogsToSupport.cpp): "log.zip" in the account folder, made
     // anew from the log files of logsFolder() (the data root's "logs" unless set), and sent as
     // a file message to the group; the message id, 0 when nothing was sent.
     QString logsFolder() const;
     void setLogsFolder(const QString &folder) { m_logsFolder = folder; }
     QString logPath() const;
     qulonglong sendLogArchive(const QString &groupUuid);
-    // The device-linking support request (SyncLogs.cpp), from a device that is not linked yet:
+    // The device-linking support request (MessageManagerSyncLogs.cpp), from a device that is not linked yet:
     // the local message tables are cleared, the support message (the user's words, the
     // technical block and the footer, with the log archive) goes to the support group, or to a
     // one-shot support group made for it, and once its file part is "sent" the one-shot group
