@@ -11,6 +11,7 @@
 #include "messenger/messages/AttachmentFileRemoval.h"
 #include "messenger/messages/AutoRemoveMessagesMonitor.h"
 #include "messenger/messages/MessageManagerLogging.h"
+#include "messenger/messages/OutgoingQueue.h"
 #include "messenger/messages/OwnKeyHashes.h"
 #include "messenger/messages/ReceiverKeyWait.h"
 #include "messenger/parsing/MessageParser.h"
@@ -31,13 +32,14 @@ MessageManager::MessageManager(Account *account, DatabaseManager *db, NetworkMan
       m_parser(new MessageParser(db, contacts, net->cryptoEngine(), this, &m_ids, this)),
       m_sync(sync), m_keyHashes(std::make_unique<OwnKeyHashes>(net->cryptoEngine(), account)),
       m_clock(new NtpClock(NtpClock::defaultServer(), this)),
-      m_messageKeyWait(new ReceiverKeyWait(contacts, net->cryptoEngine(), this)),
       m_signalKeyWait(new ReceiverKeyWait(contacts, net->cryptoEngine(), this))
 {
+    m_outgoing = new OutgoingQueue(
+        db, net, contacts, m_keyHashes.get(), [this] { return m_requestCounter++; }, this);
     seedLocalIds();
     m_autoRemove = new AutoRemoveMessagesMonitor(m_db, this);
-    m_retryTimer.setSingleShot(true);
-    connect(&m_retryTimer, &QTimer::timeout, this, &MessageManager::syncMessages);
+    connect(m_outgoing, &OutgoingQueue::sendMessageError, this, &MessageManager::sendMessageError);
+    connect(m_outgoing, &OutgoingQueue::attachmentSent, this, &MessageManager::attachmentSent);
     // A message a peer removed takes its desktop notification with it.
     connect(m_parser, &MessageParser::messagesRemoved, this, [this](const QList<qint64> &ids) {
         if (!m_notifications)
@@ -57,12 +59,6 @@ MessageManager::MessageManager(Account *account, DatabaseManager *db, NetworkMan
             });
     m_signalRetryTimer.setSingleShot(true);
     connect(&m_signalRetryTimer, &QTimer::timeout, this, &MessageManager::syncSignalMessages);
-    connect(m_messageKeyWait, &ReceiverKeyWait::answered, this, [this](bool requestFailed) {
-        if (requestFailed)
-            scheduleRetry();
-        else
-            syncMessages();
-    });
     connect(m_signalKeyWait, &ReceiverKeyWait::answered, this, [this](bool requestFailed) {
         if (requestFailed)
             scheduleSignalRetry();
@@ -95,6 +91,16 @@ void MessageManager::seedLocalIds()
         if (!highest.isEmpty())
             m_ids.seed(table, highest.first().toLongLong());
     }
+}
+
+void MessageManager::syncMessages()
+{
+    m_outgoing->sync();
+}
+
+void MessageManager::syncFileMessages()
+{
+    m_outgoing->syncFiles();
 }
 
 void MessageManager::onLongPollMessageReceived(const QByteArray &message)

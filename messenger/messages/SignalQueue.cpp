@@ -10,6 +10,7 @@
 #include "foundation/network/HttpRequest.h"
 #include "groups/GroupManager.h"
 #include "messenger/messages/MessageManagerLogging.h"
+#include "messenger/messages/OutgoingQueue.h"
 #include "messenger/messages/OwnKeyHashes.h"
 #include "messenger/messages/PostOutcome.h"
 #include "messenger/messages/ReceiverKeyWait.h"
@@ -199,7 +200,7 @@ MessageManager::SealResult MessageManager::signalReceiverCopy(const Proto::Signa
                                   = QProtobufPersistObject::cast<Proto::SignalMessage>(
                                       m_db->wsignalMessages()->loadById(waitingId));
                               if (waiting && waiting->status() == signalSending
-                                  && (!ok || groupPublicKeyMissing(groupUuid)))
+                                  && (!ok || OutgoingQueue::groupPublicKeyMissing(m_db, groupUuid)))
                                   markSignalMessage(waiting, QStringLiteral("error"),
                                                     QStringLiteral("The group has no public key"));
                               syncSignalMessages();
