@@ -13,7 +13,7 @@
 #include "messenger/messages/MessageManagerLogging.h"
 #include "messenger/messages/OutgoingQueue.h"
 #include "messenger/messages/OwnKeyHashes.h"
-#include "messenger/messages/ReceiverKeyWait.h"
+#include "messenger/messages/SignalQueue.h"
 #include "messenger/parsing/MessageParser.h"
 #include "sync/SyncManager.h"
 
@@ -31,11 +31,14 @@ MessageManager::MessageManager(Account *account, DatabaseManager *db, NetworkMan
       m_contacts(contacts),
       m_parser(new MessageParser(db, contacts, net->cryptoEngine(), this, &m_ids, this)),
       m_sync(sync), m_keyHashes(std::make_unique<OwnKeyHashes>(net->cryptoEngine(), account)),
-      m_clock(new NtpClock(NtpClock::defaultServer(), this)),
-      m_signalKeyWait(new ReceiverKeyWait(contacts, net->cryptoEngine(), this))
+      m_clock(new NtpClock(NtpClock::defaultServer(), this))
 {
-    m_outgoing = new OutgoingQueue(
-        db, net, contacts, m_keyHashes.get(), [this] { return m_requestCounter++; }, this);
+    // Both queues' posts number their requests from one counter.
+    const OutgoingQueue::RequestIds requestIds = [this] {
+        return m_requestCounter++;
+    };
+    m_outgoing = new OutgoingQueue(db, net, contacts, m_keyHashes.get(), requestIds, this);
+    m_signalQueue = new SignalQueue(db, net, contacts, m_keyHashes.get(), requestIds, this);
     seedLocalIds();
     m_autoRemove = new AutoRemoveMessagesMonitor(m_db, this);
     connect(m_outgoing, &OutgoingQueue::sendMessageError, this, &MessageManager::sendMessageError);
@@ -57,14 +60,7 @@ MessageManager::MessageManager(Account *account, DatabaseManager *db, NetworkMan
                     AttachmentFileRemoval::removeStoredFiles(m_account->path(QString()),
                                                              attachment);
             });
-    m_signalRetryTimer.setSingleShot(true);
-    connect(&m_signalRetryTimer, &QTimer::timeout, this, &MessageManager::syncSignalMessages);
-    connect(m_signalKeyWait, &ReceiverKeyWait::answered, this, [this](bool requestFailed) {
-        if (requestFailed)
-            scheduleSignalRetry();
-        else
-            syncSignalMessages();
-    });
+    connect(m_signalQueue, &SignalQueue::sendMessageError, this, &MessageManager::sendMessageError);
 
     ApiClient *api = m_net->api();
     connect(api, &ApiClient::longPollMessageReceived, this,
@@ -101,6 +97,11 @@ void MessageManager::syncMessages()
 void MessageManager::syncFileMessages()
 {
     m_outgoing->syncFiles();
+}
+
+void MessageManager::syncSignalMessages()
+{
+    m_signalQueue->sync();
 }
 
 void MessageManager::onLongPollMessageReceived(const QByteArray &message)

@@ -16,7 +16,6 @@
 #include <QObject>
 #include <QSharedPointer>
 #include <QString>
-#include <QTimer>
 #include <QVariant>
 
 class Account;
@@ -46,8 +45,8 @@ class OwnDeviceChanges;
 class OutgoingQueue;
 class OwnKeyHashes;
 class Peer;
-class ReceiverKeyWait;
 class SendMessageData;
+class SignalQueue;
 class SupportChatSource;
 class SyncManager;
 
@@ -56,8 +55,8 @@ enum class FileKind { Image, Video, Contact, Document, None };
 
 // The message flow of one account: fetching what peers sent (on pushes and in the connection
 // sequence) and handing it to the parser, delivered marks and receipts, composing outgoing text
-// and forwarded messages, the outgoing chat-message queue it hands those posts to
-// (OutgoingQueue), and the service-message queue; both are views of the stored rows.
+// and forwarded messages, and the outgoing queues it hands its posts to (OutgoingQueue for chat
+// messages, SignalQueue for service messages), each a view of the stored rows.
 //
 // Ids of composed records come from one LocalIds shared with the parser, so records made in the
 // same millisecond never share an id. Times come from the corrected clock (NTP time plus a
@@ -294,23 +293,6 @@ private:
     // Stores the row and, once stored, runs the queue.
     void queueOwnDeviceRow(const Proto::SignalMessage &row);
 
-    // The service-message queue: the oldest "sending" row is the head, one post in flight.
-    enum SealResult { SealDone, SealWait, SealFailed, SealGroupGone };
-    QSharedPointer<Proto::SignalMessage> signalQueueHead() const;
-    // True when the head may be sealed now; false while its receiver's key is being fetched. A
-    // receiver without a key has its row marked "error" (true: the loop goes on).
-    bool receiverKeyReady(const QSharedPointer<Proto::SignalMessage> &row);
-    // True when the queue must stop (posted, or waiting for a group key); false when the row was
-    // given up and the next may follow.
-    bool postSignalMessage(const QSharedPointer<Proto::SignalMessage> &row);
-    SealResult signalReceiverCopy(const Proto::SignalMessage &row, const QByteArray &packet,
-                                  QByteArray *copy);
-    void onSignalPostFinished(dwel::network::Request *request,
-                              QSharedPointer<Proto::SignalMessage> row);
-    void scheduleSignalRetry();
-    void markSignalMessage(const QSharedPointer<Proto::SignalMessage> &row, const QString &status,
-                           const QString &error);
-
     Account *m_account;
     DatabaseManager *m_db;
     NetworkManager *m_net;
@@ -338,12 +320,7 @@ private:
     bool m_signalMessagesFetchAgain = false;
     bool m_messagesFetchAgain = false;
     OutgoingQueue *m_outgoing = nullptr;
-    bool m_signalSyncInProgress = false;
-    ReceiverKeyWait *m_signalKeyWait;
-    // Set while the service head waits for its group's key to load.
-    bool m_signalWaitingForGroupKey = false;
-    QTimer m_signalRetryTimer;
-    int m_signalRetryDelayMs = kFirstRetryMs;
+    SignalQueue *m_signalQueue = nullptr;
 };
 
 } // namespace vorlane
