@@ -27,6 +27,7 @@
 #include "messenger/MessengerLogging.h"
 #include "messenger/MessengerNotificationEnvironment.h"
 #include "messenger/MonitorUrl.h"
+#include "messenger/messages/FriendRequestNotificationManager.h"
 #include "messenger/messages/MessageForwarding.h"
 #include "messenger/messages/MessageManager.h"
 #include "messenger/messages/MessageNotificationManager.h"

@@ -11,8 +11,9 @@
 #include "messenger/messages/AttachmentFileRemoval.h"
 #include "messenger/messages/AutoRemoveMessagesMonitor.h"
 #include "messenger/messages/MessageManagerLogging.h"
+#include "messenger/messages/OutgoingQueue.h"
 #include "messenger/messages/OwnKeyHashes.h"
-#include "messenger/messages/ReceiverKeyWait.h"
+#include "messenger/messages/SignalQueue.h"
 #include "messenger/parsing/MessageParser.h"
 #include "sync/SyncManager.h"
 
@@ -30,14 +31,18 @@ MessageManager::MessageManager(Account *account, DatabaseManager *db, NetworkMan
       m_contacts(contacts),
       m_parser(new MessageParser(db, contacts, net->cryptoEngine(), this, &m_ids, this)),
       m_sync(sync), m_keyHashes(std::make_unique<OwnKeyHashes>(net->cryptoEngine(), account)),
-      m_clock(new NtpClock(NtpClock::defaultServer(), this)),
-      m_messageKeyWait(new ReceiverKeyWait(contacts, net->cryptoEngine(), this)),
-      m_signalKeyWait(new ReceiverKeyWait(contacts, net->cryptoEngine(), this))
+      m_clock(new NtpClock(NtpClock::defaultServer(), this))
 {
+    // Both queues' posts number their requests from one counter.
+    const OutgoingQueue::RequestIds requestIds = [this] {
+        return m_requestCounter++;
+    };
+    m_outgoing = new OutgoingQueue(db, net, contacts, m_keyHashes.get(), requestIds, this);
+    m_signalQueue = new SignalQueue(db, net, contacts, m_keyHashes.get(), requestIds, this);
     seedLocalIds();
     m_autoRemove = new AutoRemoveMessagesMonitor(m_db, this);
-    m_retryTimer.setSingleShot(true);
-    connect(&m_retryTimer, &QTimer::timeout, this, &MessageManager::syncMessages);
+    connect(m_outgoing, &OutgoingQueue::sendMessageError, this, &MessageManager::sendMessageError);
+    connect(m_outgoing, &OutgoingQueue::attachmentSent, this, &MessageManager::attachmentSent);
     // A message a peer removed takes its desktop notification with it.
     connect(m_parser, &MessageParser::messagesRemoved, this, [this](const QList<qint64> &ids) {
         if (!m_notifications)
@@ -55,20 +60,7 @@ MessageManager::MessageManager(Account *account, DatabaseManager *db, NetworkMan
                     AttachmentFileRemoval::removeStoredFiles(m_account->path(QString()),
                                                              attachment);
             });
-    m_signalRetryTimer.setSingleShot(true);
-    connect(&m_signalRetryTimer, &QTimer::timeout, this, &MessageManager::syncSignalMessages);
-    connect(m_messageKeyWait, &ReceiverKeyWait::answered, this, [this](bool requestFailed) {
-        if (requestFailed)
-            scheduleRetry();
-        else
-            syncMessages();
-    });
-    connect(m_signalKeyWait, &ReceiverKeyWait::answered, this, [this](bool requestFailed) {
-        if (requestFailed)
-            scheduleSignalRetry();
-        else
-            syncSignalMessages();
-    });
+    connect(m_signalQueue, &SignalQueue::sendMessageError, this, &MessageManager::sendMessageError);
 
     ApiClient *api = m_net->api();
     connect(api, &ApiClient::longPollMessageReceived, this,
@@ -95,6 +87,21 @@ void MessageManager::seedLocalIds()
         if (!highest.isEmpty())
             m_ids.seed(table, highest.first().toLongLong());
     }
+}
+
+void MessageManager::syncMessages()
+{
+    m_outgoing->sync();
+}
+
+void MessageManager::syncFileMessages()
+{
+    m_outgoing->syncFiles();
+}
+
+void MessageManager::syncSignalMessages()
+{
+    m_signalQueue->sync();
 }
 
 void MessageManager::onLongPollMessageReceived(const QByteArray &message)

@@ -2,6 +2,7 @@
 
 #include "api/requests/MessageRequests.h"
 #include "messenger/messages/AttachmentPreview.h"
+#include "messenger/messages/PostOutcome.h"
 #include "messenger/parsing/LocalIds.h"
 #include "messenger/parsing/MessageClock.h"
 #include "messenger/parsing/PeerData.h"
@@ -15,7 +16,6 @@
 #include <QObject>
 #include <QSharedPointer>
 #include <QString>
-#include <QTimer>
 #include <QVariant>
 
 class Account;
@@ -41,11 +41,12 @@ class GroupWaits;
 class MessageParser;
 class MessageStatusWatcher;
 class NetworkManager;
+class OutgoingQueue;
 class OwnDeviceChanges;
 class OwnKeyHashes;
 class Peer;
-class ReceiverKeyWait;
 class SendMessageData;
+class SignalQueue;
 class SupportChatSource;
 class SyncManager;
 
@@ -54,10 +55,8 @@ enum class FileKind { Image, Video, Contact, Document, None };
 
 // The message flow of one account: fetching what peers sent (on pushes and in the connection
 // sequence) and handing it to the parser, delivered marks and receipts, composing outgoing text
-// and forwarded messages, and the outgoing text queue, which is a view of the stored rows: the
-// oldest "persisted" message by time is the head, one post is in flight, and every post of a
-// message carries the same deduplication id, so a repeated post after a failure or a restart is
-// dropped by the server.
+// and forwarded messages, and the outgoing queues it hands its posts to (OutgoingQueue for chat
+// messages, SignalQueue for service messages), each a view of the stored rows.
 //
 // Ids of composed records come from one LocalIds shared with the parser, so records made in the
 // same millisecond never share an id. Times come from the corrected clock (NTP time plus a
@@ -80,8 +79,8 @@ public:
     Q_ENUM(MessageStatus)
 
     // Delays between retries of a head whose post failed for a transport reason.
-    static constexpr int kFirstRetryMs = 1000;
-    static constexpr int kMaxRetryMs = 60000;
+    static constexpr int kFirstRetryMs = PostOutcomes::kFirstRetryMs;
+    static constexpr int kMaxRetryMs = PostOutcomes::kMaxRetryMs;
 
     MessageManager(Account *account, DatabaseManager *db, NetworkManager *net, FileManager *files,
                    ChatManager *chats, ContactManager *contacts, SyncManager *sync,
@@ -141,9 +140,9 @@ public:
     // The message body object of a post (without "systemType" and "documents").
     static QJsonObject messageToJson(const QSharedPointer<Proto::Message> &message);
 
-    // Removal, clearing and editing (MessageRemoval.cpp, MessageEditing.cpp). Each removed
-    // message and each cleared chat is one writable transaction (or joins the open one); for
-    // everyone, the service message telling the peer is stored in it and the queue started.
+    // Removal, clearing and editing (MessageManagerRemoval.cpp, MessageManagerEditing.cpp). Each
+    // removed message and each cleared chat is one writable transaction (or joins the open one);
+    // for everyone, the service message telling the peer is stored in it and the queue started.
     Q_INVOKABLE void removeMessages(const QVariantList &messageIds, bool removeForRemote);
     // True when nothing was there to delete or the row went; file failures are ignored.
     bool removeAttachment(qint64 attachmentId);
@@ -165,15 +164,15 @@ public:
     Q_INVOKABLE void editMessage(const QString &messageId, const QString &text);
     AutoRemoveMessagesMonitor *autoRemoveMonitor() const { return m_autoRemove; }
 
-    // The program's logs to support (LogsToSupport.cpp): "log.zip" in the account folder, made
-    // anew from the log files of logsFolder() (the data root's "logs" unless set), and sent as
-    // a file message to the group; the message id, 0 when nothing was sent.
+    // The program's logs to support (MessageManagerLogsToSupport.cpp): "log.zip" in the account
+    // folder, made anew from the log files of logsFolder() (the data root's "logs" unless set), and
+    // sent as a file message to the group; the message id, 0 when nothing was sent.
     QString logsFolder() const;
     void setLogsFolder(const QString &folder) { m_logsFolder = folder; }
     QString logPath() const;
     qulonglong sendLogArchive(const QString &groupUuid);
-    // The device-linking support request (SyncLogs.cpp), from a device that is not linked yet:
-    // the local message tables are cleared, the support message (the user's words, the
+    // The device-linking support request (MessageManagerSyncLogs.cpp), from a device that is not
+    // linked yet: the local message tables are cleared, the support message (the user's words, the
     // technical block and the footer, with the log archive) goes to the support group, or to a
     // one-shot support group made for it, and once its file part is "sent" the one-shot group
     // is left and the tables are cleared again (syncLogsSent). A main or linked device, or one
@@ -279,8 +278,6 @@ private:
     void addForwardFields(Proto::Message *message, const Proto::Message &forwarded,
                           bool showForwardSender) const;
 
-    // The text queue.
-    QSharedPointer<Proto::Message> queueHead() const;
     // The stored message with this local id, or else the incoming one of chat with this remote
     // id; null when none.
     QSharedPointer<Proto::Message> findMessage(qint64 id, const PeerData &chat) const;
@@ -289,40 +286,12 @@ private:
     QSharedPointer<Proto::Message> receiptTarget(const Proto::SignalMessage &receipt,
                                                  const QString &id) const;
     bool isMember(const QString &groupUuid, const QString &pkHash) const;
-    // The receiver's sealed copy; false, with the message left at the head, when it cannot be
-    // made yet (a key is being fetched) or must not be posted (the message was marked "error").
-    bool receiverCopy(const QSharedPointer<Proto::Message> &message, const QByteArray &packet,
-                      QByteArray *copy);
-    void postMessage(const QSharedPointer<Proto::Message> &message,
-                     const Proto::Attachment *attachment = nullptr);
-    void onPostFinished(dwel::network::Request *request, QSharedPointer<Proto::Message> message);
-    void markMessage(const QSharedPointer<Proto::Message> &message, const QString &status);
-    void failHead(const QSharedPointer<Proto::Message> &message, const QString &error);
-    bool groupPublicKeyMissing(const QString &groupUuid) const;
-    void scheduleRetry();
 
     QString ownPkHashText() const;
     // A new own-device row of systemType from this device, stamped now, with a fresh id.
     Proto::SignalMessage ownDeviceRow(int systemType, const QString &editText, qint64 now);
     // Stores the row and, once stored, runs the queue.
     void queueOwnDeviceRow(const Proto::SignalMessage &row);
-
-    // The service-message queue: the oldest "sending" row is the head, one post in flight.
-    enum SealResult { SealDone, SealWait, SealFailed, SealGroupGone };
-    QSharedPointer<Proto::SignalMessage> signalQueueHead() const;
-    // True when the head may be sealed now; false while its receiver's key is being fetched. A
-    // receiver without a key has its row marked "error" (true: the loop goes on).
-    bool receiverKeyReady(const QSharedPointer<Proto::SignalMessage> &row);
-    // True when the queue must stop (posted, or waiting for a group key); false when the row was
-    // given up and the next may follow.
-    bool postSignalMessage(const QSharedPointer<Proto::SignalMessage> &row);
-    SealResult signalReceiverCopy(const Proto::SignalMessage &row, const QByteArray &packet,
-                                  QByteArray *copy);
-    void onSignalPostFinished(dwel::network::Request *request,
-                              QSharedPointer<Proto::SignalMessage> row);
-    void scheduleSignalRetry();
-    void markSignalMessage(const QSharedPointer<Proto::SignalMessage> &row, const QString &status,
-                           const QString &error);
 
     Account *m_account;
     DatabaseManager *m_db;
@@ -345,24 +314,13 @@ private:
     qint32 m_requestCounter = 0;
     QString m_lastMessageId = QStringLiteral("0");
     QString m_lastSignalMessageId = QStringLiteral("0");
-    bool m_messageSyncInProgress = false;
     bool m_signalMessagesFetchRunning = false;
     bool m_messagesFetchRunning = false;
     // A push came while a fetch of the kind was in flight.
     bool m_signalMessagesFetchAgain = false;
     bool m_messagesFetchAgain = false;
-    // The heads' waits for their receivers' keys; triggers meanwhile ask nothing.
-    ReceiverKeyWait *m_messageKeyWait;
-    QTimer m_retryTimer;
-    // The file head's wait for its upload.
-    QMetaObject::Connection m_fileHeadWait;
-    int m_retryDelayMs = kFirstRetryMs;
-    bool m_signalSyncInProgress = false;
-    ReceiverKeyWait *m_signalKeyWait;
-    // Set while the service head waits for its group's key to load.
-    bool m_signalWaitingForGroupKey = false;
-    QTimer m_signalRetryTimer;
-    int m_signalRetryDelayMs = kFirstRetryMs;
+    OutgoingQueue *m_outgoing = nullptr;
+    SignalQueue *m_signalQueue = nullptr;
 };
 
 } // namespace vorlane

@@ -1,6 +1,5 @@
 #include "messenger/messages/MessageNotificationManager.h"
 
-#include "app/notifications/FriendRequestNotificationContent.h"
 #include "app/notifications/INotificationManager.h"
 #include "app/notifications/MessageNotificationContent.h"
 #include "app/settings/AppSettings.h"
@@ -33,11 +32,6 @@ QString notificationText(const char *id, const char *english)
 {
     const QString text = qtTrId(id);
     return text == QLatin1String(id) ? QString::fromUtf8(english) : text;
-}
-
-bool notificationsEnabled(const AppSettings *settings)
-{
-    return !settings || settings->notificationEnable();
 }
 
 // The short label of a message kind, as shown inside "<...>".
@@ -112,7 +106,7 @@ MessageNotificationManager::contentFor(const Proto::Message &message) const
     const NotificationEnvironment &env = *m_environment;
     if (message.messageType() == QLatin1String("friend_request_accepted")
         || message.status() == QLatin1String("read") || env.isMyPkHash(message.senderPkHash())
-        || !notificationsEnabled(env.settings()))
+        || !env.notificationsEnabled())
         return nullptr;
     DatabaseManager *db = env.database();
     const auto group = notificationRecord<Proto::Group>(db->groups(), "uuid", message.groupUuid());
@@ -178,32 +172,6 @@ MessageNotificationManager::contentFor(const Proto::Message &message) const
         content->imagePath = userHidden ? QString() : env.avatarPath(message.senderPkHash());
     }
     return content;
-}
-
-FriendRequestNotificationManager::FriendRequestNotificationManager(QObject *parent)
-    : QObject(parent)
-{ }
-
-void FriendRequestNotificationManager::createAndSendNotification(const QString &pkHash,
-                                                                 const QString &requestId,
-                                                                 const QString &status,
-                                                                 const QString &name) const
-{
-    if (!m_environment || !m_environment->notifications()
-        || !notificationsEnabled(m_environment->settings()))
-        return;
-    auto content = std::make_unique<notifications::FriendRequestNotificationContent>();
-    content->requestId = requestId;
-    content->name = name;
-    content->pkHash = pkHash;
-    content->imagePath = m_environment->avatarPath(pkHash);
-    if (status == QLatin1String("accepted"))
-        content->status = notifications::FriendRequestNotificationContent::Accepted;
-    else if (status == QLatin1String("rejected"))
-        content->status = notifications::FriendRequestNotificationContent::Rejected;
-    else
-        content->status = notifications::FriendRequestNotificationContent::Pending;
-    m_environment->notifications()->notify(content.release());
 }
 
 } // namespace vorlane

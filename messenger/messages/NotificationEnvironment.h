@@ -29,6 +29,9 @@ public:
     virtual bool hasActiveWindow() const = 0;
     // The avatar file of a user or group; empty when there is none.
     virtual QString avatarPath(const QString &id) const = 0;
+
+    // Whether the settings let desktop notifications be shown (the default: yes).
+    bool notificationsEnabled() const;
 };
 
 } // namespace vorlane

@@ -1,4 +1,4 @@
-#include "messenger/messages/MessageManager.h"
+#include "messenger/messages/OutgoingQueue.h"
 
 #include "api/ApiClient.h"
 #include "api/NetworkManager.h"
@@ -8,6 +8,7 @@
 #include "database/DatabaseManager.h"
 #include "foundation/network/HttpRequest.h"
 #include "groups/GroupManager.h"
+#include "messenger/messages/MessageManager.h"
 #include "messenger/messages/MessageManagerLogging.h"
 #include "messenger/messages/OwnKeyHashes.h"
 #include "messenger/messages/PostOutcome.h"
@@ -25,23 +26,38 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace vorlane {
 
 using dwel::persistor::ConditionUtil;
 using dwel::persistor::QProtobufPersistObject;
 
-QJsonObject MessageManager::messageToJson(const QSharedPointer<Proto::Message> &message)
+OutgoingQueue::OutgoingQueue(DatabaseManager *db, NetworkManager *net, ContactManager *contacts,
+                             const OwnKeyHashes *keyHashes, RequestIds nextRequestId,
+                             QObject *parent)
+    : QObject(parent), m_db(db), m_net(net), m_contacts(contacts), m_keyHashes(keyHashes),
+      m_nextRequestId(std::move(nextRequestId)),
+      m_keyWait(new ReceiverKeyWait(contacts, net->cryptoEngine(), this))
 {
-    QJsonObject body = MessageRequestJson::messageRequest(*message);
-    body.remove(QStringLiteral("systemType"));
-    return body;
+    m_retryTimer.setSingleShot(true);
+    connect(&m_retryTimer, &QTimer::timeout, this, &OutgoingQueue::sync);
+    connect(m_keyWait, &ReceiverKeyWait::answered, this, [this](bool requestFailed) {
+        if (requestFailed)
+            scheduleRetry();
+        else
+            sync();
+    });
 }
 
-QSharedPointer<Proto::Message> MessageManager::queueHead() const
+OutgoingQueue::~OutgoingQueue() = default;
+
+QSharedPointer<Proto::Message> OutgoingQueue::head() const
 {
     const auto persisted = ConditionUtil::make(
-        QStringLiteral("status"), statusToString(MessageStatusPersisted), ConditionUtil::Equal);
+        QStringLiteral("status"),
+        MessageManager::statusToString(MessageManager::MessageStatusPersisted),
+        ConditionUtil::Equal);
     // A received message is "persisted" too until its delivered mark: never sent as our own.
     const auto outgoing
         = ConditionUtil::make(QStringLiteral("incoming"), false, ConditionUtil::Equal);
@@ -51,12 +67,12 @@ QSharedPointer<Proto::Message> MessageManager::queueHead() const
     return rows.isEmpty() ? nullptr : QProtobufPersistObject::cast<Proto::Message>(rows.first());
 }
 
-void MessageManager::syncMessages()
+void OutgoingQueue::sync()
 {
-    qCDebug(lcMessageManager) << "syncMessages" << m_messageSyncInProgress;
+    qCDebug(lcMessageManager) << "syncMessages" << m_posting;
     // A pass that gives its head up runs the next one here rather than by recursion.
-    while (!m_messageSyncInProgress && !m_messageKeyWait->isWaiting() && !m_retryTimer.isActive()) {
-        const QSharedPointer<Proto::Message> message = queueHead();
+    while (!m_posting && !m_keyWait->isWaiting() && !m_retryTimer.isActive()) {
+        const QSharedPointer<Proto::Message> message = head();
         if (!message)
             return;
         qCDebug(lcMessageManager) << "syncMessages"
@@ -67,7 +83,7 @@ void MessageManager::syncMessages()
                                   << "groupUuid:" << message->groupUuid();
         const QByteArray receiver = message->receiverPkHash().toLatin1();
         if (message->groupUuid().isEmpty() && !receiver.isEmpty()) {
-            switch (m_messageKeyWait->check(message->messageId(), receiver)) {
+            switch (m_keyWait->check(message->messageId(), receiver)) {
             case ReceiverKeyWait::Ready:
                 break;
             case ReceiverKeyWait::Waiting:
@@ -75,7 +91,7 @@ void MessageManager::syncMessages()
             case ReceiverKeyWait::Missing:
                 // The server has no key for the receiver (or gave one that is not the hash's):
                 // the message cannot be sealed and is never reported as sent.
-                failHead(message, QStringLiteral("The receiver's public key is not available"));
+                fail(message, QStringLiteral("The receiver's public key is not available"));
                 continue;
             }
         }
@@ -83,18 +99,52 @@ void MessageManager::syncMessages()
             message->attachmentId() == 0 ? nullptr
                                          : m_db->wattachments()->loadById(message->attachmentId()));
         if (attachment && attachment->uuid().isEmpty()) {
-            syncFileMessages();
+            syncFiles();
             return;
         }
-        postMessage(message, attachment.data());
+        post(message, attachment.data());
         return;
     }
 }
 
-void MessageManager::postMessage(const QSharedPointer<Proto::Message> &message,
-                                 const Proto::Attachment *attachment)
+void OutgoingQueue::syncFiles()
 {
-    const qint64 requestId = m_requestCounter++;
+    qCDebug(lcMessageManager) << "syncFileMessages" << m_posting;
+    while (!m_posting && !m_keyWait->isWaiting() && !m_retryTimer.isActive()) {
+        const QSharedPointer<Proto::Message> message = head();
+        if (!message)
+            return;
+        const auto attachment = QProtobufPersistObject::cast<Proto::Attachment>(
+            message->attachmentId() == 0 ? nullptr
+                                         : m_db->wattachments()->loadById(message->attachmentId()));
+        if (!attachment || !attachment->uuid().isEmpty()) {
+            // Not a file head, or one whose file is on the server: the post is the text queue's.
+            sync();
+            return;
+        }
+        if (attachment->loadingState() == Proto::LoadingStateGadget::Error) {
+            // Its file never went out; it must not hold back the messages after it.
+            fail(message, QStringLiteral("The file could not be sent"));
+            continue;
+        }
+        // One listener whatever the number of calls: the head is posted once its upload wrote
+        // the uuid.
+        if (!m_fileHeadWait) {
+            m_fileHeadWait = connect(m_db->attachments().data(),
+                                     &dwel::persistor::Persistor::updated, this, [this] {
+                                         disconnect(m_fileHeadWait);
+                                         m_fileHeadWait = {};
+                                         syncFiles();
+                                     });
+        }
+        return;
+    }
+}
+
+void OutgoingQueue::post(const QSharedPointer<Proto::Message> &message,
+                         const Proto::Attachment *attachment)
+{
+    const qint64 requestId = m_nextRequestId();
     QByteArray preview;
     if (attachment)
         preview = attachment->hasImage() ? attachment->image().preview()
@@ -102,8 +152,8 @@ void MessageManager::postMessage(const QSharedPointer<Proto::Message> &message,
     const QByteArray packet
         = MessageRequestJson::packMessage(*message, attachment, preview, requestId);
     if (packet.isEmpty()) {
-        failHead(message, QStringLiteral("Nothing to send"));
-        syncMessages();
+        fail(message, QStringLiteral("Nothing to send"));
+        sync();
         return;
     }
     MessageParser::logJsonSecure(
@@ -127,8 +177,8 @@ void MessageManager::postMessage(const QSharedPointer<Proto::Message> &message,
     if (!receiverCopy(message, packet, &receiverCopyBytes))
         return;
     if (ownCopy.isEmpty()) {
-        failHead(message, QStringLiteral("The message cannot be sealed"));
-        syncMessages();
+        fail(message, QStringLiteral("The message cannot be sealed"));
+        sync();
         return;
     }
     const QByteArray receiver = message->groupUuid().isEmpty()
@@ -137,19 +187,19 @@ void MessageManager::postMessage(const QSharedPointer<Proto::Message> &message,
     auto *request
         = new PostMessageRequest(receiverCopyBytes, ownCopy, receiver, message->signaling(),
                                  QString::number(message->messageId()));
-    QPointer<MessageManager> self(this);
+    QPointer<OutgoingQueue> self(this);
     request->onFinished([self, request, message] {
         if (self)
             self->onPostFinished(request, message);
     });
-    m_messageSyncInProgress = true;
+    m_posting = true;
     m_net->send(request, false);
     if (attachment)
         emit attachmentSent(attachment->attachmentId());
 }
 
-bool MessageManager::receiverCopy(const QSharedPointer<Proto::Message> &message,
-                                  const QByteArray &packet, QByteArray *copy)
+bool OutgoingQueue::receiverCopy(const QSharedPointer<Proto::Message> &message,
+                                 const QByteArray &packet, QByteArray *copy)
 {
     ApiClient *api = m_net->api();
     const QString groupUuid = message->groupUuid();
@@ -168,8 +218,8 @@ bool MessageManager::receiverCopy(const QSharedPointer<Proto::Message> &message,
                                              << "No group information to encrypt message";
                 // A group the user left or was removed from comes back only by an invitation:
                 // the message fails instead of holding up the queue behind it.
-                failHead(message, QStringLiteral("The group is not stored"));
-                syncMessages();
+                fail(message, QStringLiteral("The group is not stored"));
+                sync();
                 return false;
             }
             if (group->publicKey().isEmpty()) {
@@ -185,9 +235,9 @@ bool MessageManager::receiverCopy(const QSharedPointer<Proto::Message> &message,
                             disconnect(*connection);
                             // A load that brought no key would be asked for again
                             // and again: the message fails once.
-                            if (!ok || groupPublicKeyMissing(groupUuid))
-                                failHead(message, QStringLiteral("The group has no public key"));
-                            syncMessages();
+                            if (!ok || groupPublicKeyMissing(m_db, groupUuid))
+                                fail(message, QStringLiteral("The group has no public key"));
+                            sync();
                         });
                     m_groups->loadGroups(false, groupUuid);
                 }
@@ -200,17 +250,17 @@ bool MessageManager::receiverCopy(const QSharedPointer<Proto::Message> &message,
             *copy = api->encryptMessage(packet, publicKey.get());
     }
     if (copy->isEmpty()) {
-        failHead(message, QStringLiteral("The message cannot be sealed for its receiver"));
-        syncMessages();
+        fail(message, QStringLiteral("The message cannot be sealed for its receiver"));
+        sync();
         return false;
     }
     return true;
 }
 
-void MessageManager::onPostFinished(dwel::network::Request *request,
-                                    QSharedPointer<Proto::Message> message)
+void OutgoingQueue::onPostFinished(dwel::network::Request *request,
+                                   QSharedPointer<Proto::Message> message)
 {
-    m_messageSyncInProgress = false;
+    m_posting = false;
     const auto *http = qobject_cast<dwel::network::HttpRequest *>(request);
     const QByteArray body = http ? http->responseContent() : QByteArray();
     PostMessageResponse response;
@@ -235,9 +285,9 @@ void MessageManager::onPostFinished(dwel::network::Request *request,
     case PostOutcome::Accepted:
         qCDebug(lcMessageManager) << "operator()"
                                   << "syncMessages" << message->messageId();
-        m_retryDelayMs = kFirstRetryMs;
-        markMessage(message, statusToString(MessageStatusSent));
-        syncMessages();
+        m_retryDelayMs = PostOutcomes::kFirstRetryMs;
+        mark(message, MessageManager::statusToString(MessageManager::MessageStatusSent));
+        sync();
         return;
     case PostOutcome::LogInAgain:
         // The message waits at the head for the new login, whose connection sequence starts the
@@ -248,8 +298,8 @@ void MessageManager::onPostFinished(dwel::network::Request *request,
         // Retrying cannot succeed and would hold up every message behind this one.
         if (!request->errors().isEmpty()) // HTTP 403: the relation may have ended
             m_contacts->onAccessError(message->receiverPkHash());
-        markMessage(message, QStringLiteral("error"));
-        syncMessages();
+        mark(message, QStringLiteral("error"));
+        sync();
         return;
     case PostOutcome::Retry:
         scheduleRetry();
@@ -257,36 +307,37 @@ void MessageManager::onPostFinished(dwel::network::Request *request,
     }
 }
 
-bool MessageManager::groupPublicKeyMissing(const QString &groupUuid) const
+bool OutgoingQueue::groupPublicKeyMissing(const DatabaseManager *db, const QString &groupUuid)
 {
     const auto group = QProtobufPersistObject::cast<Proto::Group>(
-        m_db->groups()->loadByUnique(QStringLiteral("uuid"), groupUuid));
+        db->groups()->loadByUnique(QStringLiteral("uuid"), groupUuid));
     return !group || group->publicKey().isEmpty();
 }
 
-void MessageManager::scheduleRetry()
+void OutgoingQueue::scheduleRetry()
 {
     // The head keeps its place; later triggers wait for the timer instead of posting at once.
     qCDebug(lcMessageManager) << "scheduleRetry" << m_retryDelayMs;
     m_retryTimer.start(m_retryDelayMs);
-    m_retryDelayMs = std::min(m_retryDelayMs * 2, kMaxRetryMs);
+    m_retryDelayMs = std::min(m_retryDelayMs * 2, PostOutcomes::kMaxRetryMs);
 }
 
-void MessageManager::failHead(const QSharedPointer<Proto::Message> &message, const QString &error)
+void OutgoingQueue::fail(const QSharedPointer<Proto::Message> &message, const QString &error)
 {
     qCWarning(lcMessageManager) << "syncMessages"
                                 << "Giving up message" << message->messageId() << error;
-    markMessage(message, QStringLiteral("error"));
+    mark(message, QStringLiteral("error"));
     emit sendMessageError(message->messageId(), error);
 }
 
-void MessageManager::markMessage(const QSharedPointer<Proto::Message> &message,
-                                 const QString &status)
+void OutgoingQueue::mark(const QSharedPointer<Proto::Message> &message, const QString &status)
 {
     // Only a head that is still "persisted" moves on: a receipt may have raised it meanwhile.
     const auto stored = QProtobufPersistObject::cast<Proto::Message>(
         m_db->wmessages()->loadById(message->messageId()));
-    if (!stored || stored->status() != statusToString(MessageStatusPersisted))
+    if (!stored
+        || stored->status()
+            != MessageManager::statusToString(MessageManager::MessageStatusPersisted))
         return;
     stored->setStatus(status);
     const auto transaction = m_db->beginWritableTransaction();

@@ -20,6 +20,10 @@ enum class PostOutcome { Accepted, LogInAgain, Refused, Retry };
 
 namespace PostOutcomes {
 
+// The pauses before a queue posts a head again after Retry: doubling from the first to the last.
+constexpr int kFirstRetryMs = 1000;
+constexpr int kMaxRetryMs = 60000;
+
 // body is the answer as received; response the answer read, when the request recorded no error.
 PostOutcome of(const dwel::network::Request *request, const QByteArray &body,
                const Response &response);

@@ -1,8 +1,7 @@
-#include "messenger/messages/MessageManager.h"
+#include "messenger/messages/SignalQueue.h"
 
 #include "api/ApiClient.h"
 #include "api/NetworkManager.h"
-#include "contacts/ContactManager.h"
 #include "crypto/engine/CryptoEngine.h"
 #include "crypto/openssl/OpenSslPointers.h"
 #include "crypto/packet/MessagePacket.h"
@@ -27,6 +26,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace vorlane {
 
@@ -39,7 +39,25 @@ const QString signalSending = QStringLiteral("sending");
 
 } // namespace
 
-QSharedPointer<Proto::SignalMessage> MessageManager::signalQueueHead() const
+SignalQueue::SignalQueue(DatabaseManager *db, NetworkManager *net, ContactManager *contacts,
+                         const OwnKeyHashes *keyHashes, RequestIds nextRequestId, QObject *parent)
+    : QObject(parent), m_db(db), m_net(net), m_keyHashes(keyHashes),
+      m_nextRequestId(std::move(nextRequestId)),
+      m_keyWait(new ReceiverKeyWait(contacts, net->cryptoEngine(), this))
+{
+    m_retryTimer.setSingleShot(true);
+    connect(&m_retryTimer, &QTimer::timeout, this, &SignalQueue::sync);
+    connect(m_keyWait, &ReceiverKeyWait::answered, this, [this](bool requestFailed) {
+        if (requestFailed)
+            scheduleRetry();
+        else
+            sync();
+    });
+}
+
+SignalQueue::~SignalQueue() = default;
+
+QSharedPointer<Proto::SignalMessage> SignalQueue::head() const
 {
     const auto sending
         = ConditionUtil::make(QStringLiteral("status"), signalSending, ConditionUtil::Equal);
@@ -49,29 +67,29 @@ QSharedPointer<Proto::SignalMessage> MessageManager::signalQueueHead() const
                           : QProtobufPersistObject::cast<Proto::SignalMessage>(rows.first());
 }
 
-void MessageManager::syncSignalMessages()
+void SignalQueue::sync()
 {
-    qCDebug(lcMessageManager) << "syncSignalMessages" << m_signalSyncInProgress;
+    qCDebug(lcMessageManager) << "syncSignalMessages" << m_posting;
     // A row given up runs the next pass here rather than by recursion.
-    while (!m_signalSyncInProgress && !m_signalKeyWait->isWaiting() && !m_signalWaitingForGroupKey
-           && !m_signalRetryTimer.isActive()) {
-        const auto row = signalQueueHead();
+    while (!m_posting && !m_keyWait->isWaiting() && !m_waitingForGroupKey
+           && !m_retryTimer.isActive()) {
+        const auto row = head();
         if (!row)
             return;
         if (!SignalRequestJson::isOwnDeviceType(row->systemType()) && !receiverKeyReady(row))
             return;
-        if (postSignalMessage(row))
+        if (post(row))
             return;
     }
 }
 
-bool MessageManager::receiverKeyReady(const QSharedPointer<Proto::SignalMessage> &row)
+bool SignalQueue::receiverKeyReady(const QSharedPointer<Proto::SignalMessage> &row)
 {
     const QByteArray receiver = row->receiverPkHash().toLatin1();
     if (!row->groupUuid().isEmpty() || receiver.isEmpty()
         || m_keyHashes->isMyPkHash(row->receiverPkHash()))
         return true;
-    switch (m_signalKeyWait->check(row->messageId(), receiver)) {
+    switch (m_keyWait->check(row->messageId(), receiver)) {
     case ReceiverKeyWait::Ready:
         return true;
     case ReceiverKeyWait::Waiting:
@@ -81,47 +99,44 @@ bool MessageManager::receiverKeyReady(const QSharedPointer<Proto::SignalMessage>
     }
     // No key exists for the receiver (or the one given is not the hash's): the row cannot be
     // sealed, and it must not count as sent.
-    markSignalMessage(row, QStringLiteral("error"),
-                      QStringLiteral("The receiver's public key is not available"));
+    mark(row, QStringLiteral("error"),
+         QStringLiteral("The receiver's public key is not available"));
     // The caller's loop takes the next row.
     return true;
 }
 
-bool MessageManager::postSignalMessage(const QSharedPointer<Proto::SignalMessage> &row)
+bool SignalQueue::post(const QSharedPointer<Proto::SignalMessage> &row)
 {
     if (row->status() != signalSending) // given up by receiverKeyReady
         return false;
     const bool ownDevice = SignalRequestJson::isOwnDeviceType(row->systemType());
-    const qint64 requestId = ownDevice ? 0 : m_requestCounter;
+    const qint64 requestId = ownDevice ? 0 : m_nextRequestId();
     const QJsonObject document
         = SignalRequestJson::document(*row, requestId, QDateTime::currentMSecsSinceEpoch());
-    if (!ownDevice)
-        ++m_requestCounter;
     MessageParser::logJsonSecure(document.toVariantMap(), QStringLiteral("MessagePacket:"),
                                  QStringLiteral("syncSignalMessages"));
     const QByteArray packet = MessagePacket(QJsonDocument(document), {}).pack();
 
     CryptoEngine *crypto = m_net->cryptoEngine();
     QByteArray receiverId;
-    QByteArray receiverCopy;
+    QByteArray receiverCopyBytes;
     if (ownDevice) {
         receiverId = Utils::normalizePkHash(crypto->pkHash()).toLatin1();
     } else {
         receiverId = row->groupUuid().isEmpty() ? row->receiverPkHash().toLocal8Bit()
                                                 : row->groupUuid().toLocal8Bit();
-        switch (signalReceiverCopy(*row, packet, &receiverCopy)) {
+        switch (receiverCopy(*row, packet, &receiverCopyBytes)) {
         case SealWait:
             return true;
         case SealFailed:
-            markSignalMessage(row, QStringLiteral("error"),
-                              QStringLiteral("The service message cannot be sealed for its "
-                                             "receiver"));
+            mark(row, QStringLiteral("error"),
+                 QStringLiteral("The service message cannot be sealed for its "
+                                "receiver"));
             return false;
         case SealGroupGone:
             // Left or removed: the group comes back only by an invitation, and every later
             // service message waits behind this row.
-            markSignalMessage(row, QStringLiteral("error"),
-                              QStringLiteral("The group is not stored"));
+            mark(row, QStringLiteral("error"), QStringLiteral("The group is not stored"));
             return false;
         case SealDone:
             break;
@@ -138,25 +153,23 @@ bool MessageManager::postSignalMessage(const QSharedPointer<Proto::SignalMessage
         ownCopy = m_net->api()->encryptMessage(packet, crypto->getPubkey(crypto->pkHash()));
     }
     if (packet.isEmpty() || ownCopy.isEmpty()) {
-        markSignalMessage(row, QStringLiteral("error"),
-                          QStringLiteral("The service message cannot be sealed"));
+        mark(row, QStringLiteral("error"), QStringLiteral("The service message cannot be sealed"));
         return false;
     }
-    auto *request = new PostMessageRequest(receiverCopy, ownCopy, receiverId, true,
+    auto *request = new PostMessageRequest(receiverCopyBytes, ownCopy, receiverId, true,
                                            QString::number(row->messageId()));
-    QPointer<MessageManager> self(this);
+    QPointer<SignalQueue> self(this);
     request->onFinished([self, request, row] {
         if (self)
-            self->onSignalPostFinished(request, row);
+            self->onPostFinished(request, row);
     });
-    m_signalSyncInProgress = true;
+    m_posting = true;
     m_net->send(request, false);
     return true;
 }
 
-MessageManager::SealResult MessageManager::signalReceiverCopy(const Proto::SignalMessage &row,
-                                                              const QByteArray &packet,
-                                                              QByteArray *copy)
+SignalQueue::SealResult SignalQueue::receiverCopy(const Proto::SignalMessage &row,
+                                                  const QByteArray &packet, QByteArray *copy)
 {
     ApiClient *api = m_net->api();
     const QString groupUuid = row.groupUuid();
@@ -185,7 +198,7 @@ MessageManager::SealResult MessageManager::signalReceiverCopy(const Proto::Signa
                 return SealFailed;
             // One load per row: a load that brings no key fails the row instead of being asked
             // for again at every pass.
-            m_signalWaitingForGroupKey = true;
+            m_waitingForGroupKey = true;
             const qint64 waitingId = row.messageId();
             auto connection = std::make_shared<QMetaObject::Connection>();
             *connection
@@ -194,15 +207,15 @@ MessageManager::SealResult MessageManager::signalReceiverCopy(const Proto::Signa
                               if (uuid != groupUuid)
                                   return;
                               disconnect(*connection);
-                              m_signalWaitingForGroupKey = false;
+                              m_waitingForGroupKey = false;
                               const auto waiting
                                   = QProtobufPersistObject::cast<Proto::SignalMessage>(
                                       m_db->wsignalMessages()->loadById(waitingId));
                               if (waiting && waiting->status() == signalSending
-                                  && (!ok || groupPublicKeyMissing(groupUuid)))
-                                  markSignalMessage(waiting, QStringLiteral("error"),
-                                                    QStringLiteral("The group has no public key"));
-                              syncSignalMessages();
+                                  && (!ok || OutgoingQueue::groupPublicKeyMissing(m_db, groupUuid)))
+                                  mark(waiting, QStringLiteral("error"),
+                                       QStringLiteral("The group has no public key"));
+                              sync();
                           });
             m_groups->loadGroups(false, groupUuid);
             return SealWait;
@@ -215,10 +228,10 @@ MessageManager::SealResult MessageManager::signalReceiverCopy(const Proto::Signa
     return copy->isEmpty() ? SealFailed : SealDone;
 }
 
-void MessageManager::onSignalPostFinished(dwel::network::Request *request,
-                                          QSharedPointer<Proto::SignalMessage> row)
+void SignalQueue::onPostFinished(dwel::network::Request *request,
+                                 QSharedPointer<Proto::SignalMessage> row)
 {
-    m_signalSyncInProgress = false;
+    m_posting = false;
     const auto *http = qobject_cast<dwel::network::HttpRequest *>(request);
     const QByteArray body = http ? http->responseContent() : QByteArray();
     PostMessageResponse response;
@@ -241,9 +254,9 @@ void MessageManager::onSignalPostFinished(dwel::network::Request *request,
     case PostOutcome::Accepted:
         qCDebug(lcMessageManager) << "operator()"
                                   << "syncSignalMessages" << row->messageId();
-        m_signalRetryDelayMs = kFirstRetryMs;
-        markSignalMessage(row, QStringLiteral("sent"), {});
-        syncSignalMessages();
+        m_retryDelayMs = PostOutcomes::kFirstRetryMs;
+        mark(row, QStringLiteral("sent"), {});
+        sync();
         return;
     case PostOutcome::LogInAgain:
         // The row keeps its place; the new login's connection sequence starts the queue again.
@@ -255,24 +268,24 @@ void MessageManager::onSignalPostFinished(dwel::network::Request *request,
         qCWarning(lcMessageManager)
             << "syncSignalMessages"
             << "Giving up service message" << row->messageId() << "refused by the server";
-        markSignalMessage(row, QStringLiteral("error"), {});
-        syncSignalMessages();
+        mark(row, QStringLiteral("error"), {});
+        sync();
         return;
     case PostOutcome::Retry:
-        scheduleSignalRetry();
+        scheduleRetry();
         return;
     }
 }
 
-void MessageManager::scheduleSignalRetry()
+void SignalQueue::scheduleRetry()
 {
-    qCDebug(lcMessageManager) << "scheduleSignalRetry" << m_signalRetryDelayMs;
-    m_signalRetryTimer.start(m_signalRetryDelayMs);
-    m_signalRetryDelayMs = std::min(m_signalRetryDelayMs * 2, kMaxRetryMs);
+    qCDebug(lcMessageManager) << "scheduleSignalRetry" << m_retryDelayMs;
+    m_retryTimer.start(m_retryDelayMs);
+    m_retryDelayMs = std::min(m_retryDelayMs * 2, PostOutcomes::kMaxRetryMs);
 }
 
-void MessageManager::markSignalMessage(const QSharedPointer<Proto::SignalMessage> &row,
-                                       const QString &status, const QString &error)
+void SignalQueue::mark(const QSharedPointer<Proto::SignalMessage> &row, const QString &status,
+                       const QString &error)
 {
     if (!error.isEmpty()) {
         qCWarning(lcMessageManager) << "syncSignalMessages"

@@ -6,6 +6,7 @@
 #include "app/settings/AppSettings.h"
 #include "database/DatabaseManager.h"
 #include "foundation/config/JsonConfig.h"
+#include "messenger/messages/FriendRequestNotificationManager.h"
 #include "messenger/messages/MessageNotificationManager.h"
 #include "messenger/messages/NotificationEnvironment.h"
 #include "persistor/QProtobufPersistObject.h"

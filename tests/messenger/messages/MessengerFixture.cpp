@@ -83,6 +83,25 @@ int lastRecordedSeq(const EventServers &servers)
     return all.isEmpty() ? 0 : all.last().toObject().value(QStringLiteral("seq")).toInt();
 }
 
+QJsonObject serverErrorFault(int code)
+{
+    return {{QStringLiteral("kind"), QStringLiteral("error")},
+            {QStringLiteral("error_code"), code}};
+}
+
+QList<qint64> postedIds(const EventServers &servers, const QString &path, int since)
+{
+    QList<qint64> ids;
+    for (const QJsonValue &post : recordedRequests(servers, path, QStringLiteral("POST"), since))
+        ids.append(post.toObject()
+                       .value(QStringLiteral("decrypted"))
+                       .toObject()
+                       .value(QStringLiteral("deduplication_id"))
+                       .toString()
+                       .toLongLong());
+    return ids;
+}
+
 void MessengerRoadTest::initTestCase()
 {
     QString error;

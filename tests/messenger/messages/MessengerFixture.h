@@ -6,6 +6,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QTemporaryDir>
@@ -51,6 +52,14 @@ QJsonArray recordedRequests(const EventServers &servers, const QString &path,
                             const QString &method = {}, int since = 0);
 // The number of the last request the stand-in server recorded; 0 before the first.
 int lastRecordedSeq(const EventServers &servers);
+
+// A fault rule whose answer is the server's error document with this code (HTTP 200), to be
+// completed with its path, method and count.
+QJsonObject serverErrorFault(int code);
+
+// The deduplication ids of the posts to path ("/api/message", "/api/signalmessage") recorded
+// after the one numbered since, oldest first.
+QList<qint64> postedIds(const EventServers &servers, const QString &path, int since);
 
 // The base of the test classes that share one account's messenger for all their cases: its
 // initTestCase starts the servers and the messenger (and, when asked, makes m_peer, a second

@@ -8,7 +8,6 @@
 #include "database/DatabaseManager.h"
 #include "foundation/text/DirectionControls.h"
 #include "messenger/messages/MessageManagerLogging.h"
-#include "messenger/messages/ReceiverKeyWait.h"
 #include "messenger/parsing/Base64Utils.h"
 #include "messenger/parsing/Peer.h"
 #include "persistor/QProtobufPersistObject.h"
@@ -286,40 +285,6 @@ bool MessageManager::storeForwardedCopy(const Proto::Attachment &source, qint64 
         return false;
     *attachmentId = id;
     return true;
-}
-
-void MessageManager::syncFileMessages()
-{
-    qCDebug(lcMessageManager) << "syncFileMessages" << m_messageSyncInProgress;
-    while (!m_messageSyncInProgress && !m_messageKeyWait->isWaiting() && !m_retryTimer.isActive()) {
-        const QSharedPointer<Proto::Message> message = queueHead();
-        if (!message)
-            return;
-        const auto attachment = QProtobufPersistObject::cast<Proto::Attachment>(
-            message->attachmentId() == 0 ? nullptr
-                                         : m_db->wattachments()->loadById(message->attachmentId()));
-        if (!attachment || !attachment->uuid().isEmpty()) {
-            // Not a file head, or one whose file is on the server: the post is the text queue's.
-            syncMessages();
-            return;
-        }
-        if (attachment->loadingState() == Proto::LoadingStateGadget::Error) {
-            // Its file never went out; it must not hold back the messages after it.
-            failHead(message, QStringLiteral("The file could not be sent"));
-            continue;
-        }
-        // One listener whatever the number of calls: the head is posted once its upload wrote
-        // the uuid.
-        if (!m_fileHeadWait) {
-            m_fileHeadWait = connect(m_db->attachments().data(),
-                                     &dwel::persistor::Persistor::updated, this, [this] {
-                                         disconnect(m_fileHeadWait);
-                                         m_fileHeadWait = {};
-                                         syncFileMessages();
-                                     });
-        }
-        return;
-    }
 }
 
 } // namespace vorlane

@@ -8,7 +8,9 @@
 #include "groups/GroupManager.h"
 #include "messenger/messages/GroupWaits.h"
 #include "messenger/messages/MessageManagerLogging.h"
+#include "messenger/messages/OutgoingQueue.h"
 #include "messenger/messages/OwnKeyHashes.h"
+#include "messenger/messages/SignalQueue.h"
 #include "messenger/parsing/Base64Utils.h"
 #include "messenger/parsing/MessageParser.h"
 #include "messenger/parsing/Peer.h"
@@ -178,6 +180,8 @@ MessageManager::storeFetchedMessages(const QList<GetMessageResponse::Message> &i
 void MessageManager::setGroupManager(GroupManager *groups)
 {
     m_groups = groups;
+    m_outgoing->setGroupManager(groups);
+    m_signalQueue->setGroupManager(groups);
     delete m_groupWaits;
     m_groupWaits = nullptr;
     if (!m_groups)

@@ -8,6 +8,7 @@
 #include "messenger/messages/OwnKeyHashes.h"
 #include "messenger/messages/SendMessageData.h"
 #include "messenger/parsing/LinkUtils.h"
+#include "messenger/parsing/MessageRequestJson.h"
 #include "messenger/parsing/Peer.h"
 #include "persistor/QProtobufPersistObject.h"
 
@@ -23,6 +24,13 @@ namespace {
 constexpr int kDeviceInfoSystemType = 104;
 
 } // namespace
+
+QJsonObject MessageManager::messageToJson(const QSharedPointer<Proto::Message> &message)
+{
+    QJsonObject body = MessageRequestJson::messageRequest(*message);
+    body.remove(QStringLiteral("systemType"));
+    return body;
+}
 
 QList<quint64> MessageManager::sendMessage(SendMessageData *data)
 {
