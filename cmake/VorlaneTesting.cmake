@@ -5,11 +5,24 @@
 # calls.
 #
 # vorlane_add_test(<name> SOURCES <files...> [CLASS <TestClass>] [LIBS <targets...>]
-#                  [ENV <VAR=value...>] [DEFINITIONS <NAME=value...>] [DEPENDS <targets...>])
+#                  [ENV <VAR=value...>] [DEFINITIONS <NAME=value...>] [DEPENDS <targets...>]
+#                  [WITHOUT_LEAK_CHECK [WITHOUT_NEW_DELETE_CHECK]])
 # The class is the first source's base name unless CLASS names it. The sources of a program see
 # VORLANE_TESTS_DIR (the tests/ folder), VORLANE_PYTHON and the DEFINITIONS of all its tests.
 # Each test runs with HOME, XDG_* and TMPDIR pointing at its own temporary folder, so nothing a
 # test does reaches the user's real data.
+#
+# Under the sanitizers (VORLANE_SANITIZE) a test WITHOUT_LEAK_CHECK runs with ASan and UBSan but
+# without LeakSanitizer's check at exit, for leaks of Qt and of the system that no suppression
+# can name:
+# - Qt 6.4's Quick pixmap cache keeps the pictures a document loaded (image data, textures,
+#   paint engines) in a cycle that is still there at the check, and the unwinder stops inside
+#   Qt: every program that loads documents (the QML tests and the program under test).
+# - Mesa's OpenGL driver on a display (in the program, or loaded by the preload's thread) leaks
+#   in a module it unloads before the check, which LeakSanitizer then cannot name.
+# WITHOUT_NEW_DELETE_CHECK also drops ASan's check of the size a delete frees, for the web
+# engine: Chromium deletes objects of its own through a pointer of another size when a web view
+# goes.
 find_package(Qt6 REQUIRED COMPONENTS Test)
 
 set(VORLANE_TEST_PCH_HEADERS
@@ -59,7 +72,8 @@ function(vorlane_test_program out)
 endfunction()
 
 function(vorlane_add_test name)
-    cmake_parse_arguments(ARG "" "CLASS" "SOURCES;LIBS;ENV;DEFINITIONS;DEPENDS" ${ARGN})
+    cmake_parse_arguments(ARG "WITHOUT_LEAK_CHECK;WITHOUT_NEW_DELETE_CHECK" "CLASS"
+                          "SOURCES;LIBS;ENV;DEFINITIONS;DEPENDS" ${ARGN})
     vorlane_test_program(program)
     set(class ${ARG_CLASS})
     if(NOT class)
@@ -86,16 +100,30 @@ function(vorlane_add_test name)
         math(EXPR cost "1000 - ${long_rank}")
         set_tests_properties(${name} PROPERTIES COST ${cost})
     endif()
-    # Qt 6.4's Quick pixmap cache keeps the pictures a document loaded (image data, textures,
-    # paint engines) in a cycle that is still there at LeakSanitizer's check at exit, and the
-    # unwinder stops inside Qt, so no suppression can name it: the programs that load documents
-    # (the QML tests and the program under test) run with ASan and UBSan but without the leak
-    # check.
-    if(VORLANE_SANITIZE AND (program STREQUAL "qml_tests" OR "vorlane-desktop" IN_LIST ARG_DEPENDS
-                             OR "vorlane-desktop-test" IN_LIST ARG_DEPENDS))
-        set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
-            "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+    if(ARG_WITHOUT_NEW_DELETE_CHECK AND NOT ARG_WITHOUT_LEAK_CHECK)
+        message(FATAL_ERROR "${name}: WITHOUT_NEW_DELETE_CHECK comes with WITHOUT_LEAK_CHECK")
     endif()
+    if(ARG_WITHOUT_LEAK_CHECK)
+        if(ARG_WITHOUT_NEW_DELETE_CHECK)
+            set(checks_dropped WITHOUT_NEW_DELETE_CHECK)
+        endif()
+        vorlane_test_without_leak_check(${name} ${checks_dropped})
+    endif()
+endfunction()
+
+# vorlane_test_without_leak_check(<test> [WITHOUT_NEW_DELETE_CHECK]): vorlane_add_test's
+# WITHOUT_LEAK_CHECK, for a test added by add_test of its own (after its ENVIRONMENT is set). The
+# options replace the test script's ASAN_OPTIONS for that test.
+function(vorlane_test_without_leak_check name)
+    cmake_parse_arguments(ARG "WITHOUT_NEW_DELETE_CHECK" "" "" ${ARGN})
+    if(NOT VORLANE_SANITIZE)
+        return()
+    endif()
+    set(options detect_leaks=0:abort_on_error=1)
+    if(ARG_WITHOUT_NEW_DELETE_CHECK)
+        string(APPEND options :new_delete_type_mismatch=0)
+    endif()
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "ASAN_OPTIONS=${options}")
 endfunction()
 
 # libFuzzer targets (VORLANE_FUZZ, cmake/VorlaneCompile.cmake): each adds libFuzzer's main, and

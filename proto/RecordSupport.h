@@ -14,7 +14,12 @@ namespace QtProtobuf {
 // (-0.0 is written, 0.0 is not) and a NaN equals itself, so a record always equals its copy.
 inline bool sameDouble(double lhs, double rhs) noexcept
 {
-    return std::memcmp(&lhs, &rhs, sizeof(double)) == 0;
+    quint64 lhsBits;
+    quint64 rhsBits;
+    static_assert(sizeof lhsBits == sizeof(double));
+    std::memcpy(&lhsBits, &lhs, sizeof lhsBits);
+    std::memcpy(&rhsBits, &rhs, sizeof rhsBits);
+    return lhsBits == rhsBits;
 }
 inline bool isDefaultDouble(double value) noexcept
 {

@@ -40,7 +40,8 @@ const QString *SharedStrings::find(QByteArrayView utf8) const noexcept
     if (utf8.isEmpty() || utf8.size() > MaxBytes)
         return nullptr;
     const Slot &slot = m_slots[slotOf(utf8)];
-    if (slot.size != utf8.size() || std::memcmp(slot.bytes.data(), utf8.data(), size_t(slot.size)))
+    if (slot.size != utf8.size()
+        || std::memcmp(slot.bytes.data(), utf8.data(), size_t(slot.size)) != 0)
         return nullptr;
     return &slot.value;
 }

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     # toolchain
-    build-essential cmake ninja-build ccache pkg-config clang-format lld
+    build-essential cmake ninja-build ccache pkg-config clang-format clang-tidy lld
     # Qt
     qt6-base-dev qt6-base-dev-tools libgl-dev qt6-svg-dev
     # proxy selector

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the formatting and the layering, then sets up, builds and runs the whole test suite:
-# once in a normal build (GCC) and once more under AddressSanitizer and UndefinedBehaviorSanitizer
-# (clang), whose build also holds the fuzz targets and runs them.
+# once in a normal build (GCC), whose sources then pass the clang-tidy checks, and once more
+# under AddressSanitizer and UndefinedBehaviorSanitizer (clang), whose build also holds the fuzz
+# targets and runs them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -44,6 +45,8 @@ timed() {  # timed <what> <command...>; returns the command's status
 }
 
 timed_build configure_build build
+# The clang-tidy checks read the build's compile commands and what it generated.
+timed "clang-tidy" bash scripts/tidy.sh build "$jobs"
 configure_sanitizer_build build-asan -DVORLANE_WERROR=ON
 
 # clang 14's record of dynamic TLS blocks can take a block that starts 16 bytes into a page for one

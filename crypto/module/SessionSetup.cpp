@@ -137,8 +137,7 @@ Session *openSession(Session *session, const unsigned char *userKeyDer, qint32 u
         std::memcpy(target->userSendKeys, opened, sizeof opened);
     OPENSSL_cleanse(opened, sizeof opened);
     target->hasUserKey = 1;
-    made.release();
-    return target;
+    return made ? made.release() : target;
 }
 
 void releaseSession(Session *session)

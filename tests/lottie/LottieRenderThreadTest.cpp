@@ -274,7 +274,7 @@ void LottieRenderThreadTest::deregisteringWaitsForTheRender()
     for (int round = 0; round < 12; ++round) {
         auto item = stillItem(&thread, QSizeF(400, 400));
         item->setSource(QUrl::fromLocalFile(animationFile(QStringLiteral("hello.json"))));
-        QThread::usleep(static_cast<unsigned long>(round * 700));
+        QThread::usleep(static_cast<unsigned long>(round) * 700);
         thread.deregisterAnimation(item.get());
         removed = item.get();
         QVERIFY(thread.frameImage(item.get(), 0).isNull());

@@ -31,17 +31,20 @@ QByteArray serverReply(quint8 firstByte, quint32 seconds, quint32 fraction, int 
     return reply.left(size);
 }
 
+// 0 when no port could be had.
 quint16 freeUdpPort()
 {
     const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    if (fd < 0)
+        return 0;
     sockaddr_in address {};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
     socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length);
+    const bool bound = ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0
+        && ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) == 0;
     ::close(fd);
-    return ntohs(address.sin_port);
+    return bound ? ntohs(address.sin_port) : 0;
 }
 
 } // namespace
@@ -146,6 +149,7 @@ void NtpClientTest::queryChrony()
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const quint16 port = freeUdpPort();
+    QVERIFY(port != 0);
     QFile config(folder.filePath(QStringLiteral("chrony.conf")));
     QVERIFY(config.open(QIODevice::WriteOnly));
     config.write(QStringLiteral("port %1\ncmdport 0\nbindaddress 127.0.0.1\nallow 127.0.0.1\n"
