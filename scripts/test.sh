@@ -45,8 +45,6 @@ timed() {  # timed <what> <command...>; returns the command's status
 }
 
 timed_build configure_build build
-# The clang-tidy checks read the build's compile commands and what it generated.
-timed "clang-tidy" bash scripts/tidy.sh build "$jobs"
 configure_sanitizer_build build-asan -DVORLANE_WERROR=ON
 
 # clang 14's record of dynamic TLS blocks can take a block that starts 16 bytes into a page for one
@@ -77,5 +75,19 @@ fi
 [ "$tests_status" -eq 0 ] || exit "$tests_status"
 
 timed "fuzzing" env VORLANE_FUZZ_DIR=build-asan bash scripts/fuzz.sh
+
+# The clang-tidy checks read the normal build's compile commands and what it generated; they run
+# at the lowest priority beside the sanitizer build's tests, as that build beside the unit tests.
+(
+    start=$SECONDS
+    nice -n 19 bash scripts/tidy.sh build "$jobs"
+    echo "clang-tidy took $((SECONDS - start)) s (beside the unit tests under sanitizers)"
+) &
+tidy=$!
+tests_status=0
 timed "unit tests under sanitizers" ctest --test-dir build-asan --parallel "$test_jobs" \
-    --output-on-failure
+    --output-on-failure || tests_status=$?
+tidy_status=0
+wait "$tidy" || tidy_status=$?
+[ "$tests_status" -eq 0 ] || exit "$tests_status"
+exit "$tidy_status"
