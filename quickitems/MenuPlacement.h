@@ -17,7 +17,8 @@ class QScreen;
 // the point: moved left from that area's right edge, and in a right-to-left layout right from
 // its left edge, by one margin more; vertically it is not moved, the owner opens it upward when
 // it does not fit below. Follows the screens' changes of the application handed to
-// useApplication() (the QML registration hands it before any document is made). GUI thread.
+// useApplication() (the QML registration hands it before any document is made); one made before
+// that warns and places against an empty area. GUI thread.
 class MenuPlacement : public QObject
 {
     Q_OBJECT

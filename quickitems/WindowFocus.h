@@ -12,7 +12,7 @@ class QGuiApplication;
 // the moment it is asked (a window losing the focus reads false already while its focus-out is
 // delivered); focusedChanged follows each change for this window, and no other focus change.
 // The focus is that of the application handed to useApplication() (the QML registration hands
-// it before any document is made). GUI thread.
+// it before any document is made); one made before that warns and is never focused. GUI thread.
 class WindowFocus : public QObject
 {
     Q_OBJECT
