@@ -70,14 +70,15 @@
 #include "models/VoiceAttachmentInfo.h"
 #include "program/ContactLinkCheck.h"
 #include "program/LinkOpener.h"
-#include "program/MenuPlacement.h"
-#include "program/WindowFocus.h"
 #include "quickitems/EmojiHighlighter.h"
+#include "quickitems/MenuPlacement.h"
 #include "quickitems/RoundedShadow.h"
 #include "quickitems/ShapedPicture.h"
 #include "quickitems/VectorImage.h"
+#include "quickitems/WindowFocus.h"
 #include "sync/SyncManager.h"
 
+#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QQmlEngine>
 
@@ -157,6 +158,9 @@ void registerAll(const std::shared_ptr<const QmlSingletons> &singletons, bool wi
     qmlRegisterType<LottieQuick::LottieAnimation>(kModule, 1, 0, "LottieAnimation");
     qmlRegisterType<MultiSelectListViewController>(kControlsModule, 1, 0,
                                                    "MultiSelectListViewController");
+    // The window helpers the documents make follow the program's screens and focus.
+    MenuPlacement::useApplication(qGuiApp);
+    WindowFocus::useApplication(qGuiApp);
     qmlRegisterType<MenuPlacement>(kControlsModule, 1, 0, "MenuPlacement");
     qmlRegisterType<WindowFocus>(kControlsModule, 1, 0, "WindowFocus");
     // Qt 6 takes value types only under names that begin with a lowercase letter.

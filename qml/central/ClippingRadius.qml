@@ -1,12 +1,10 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects as GE
 import dwel.vorlane
 
 // A rectangle that cuts itself and everything drawn inside it to its own rounded shape: the
-// whole is drawn into a layer and shown through a mask of the same size and radius. Children may
-// reach past its edges. The software scene graph draws no shader masks, and its layers hold no
-// transparency: there an opaque one is drawn from its layer through the rounded shape
-// (ShapedPicture), and a translucent one clips to its square.
+// whole is drawn into a layer and shown cut to the same size and radius (ShapedSource). Children
+// may reach past its edges. The software scene graph's layers hold no transparency: there only
+// an opaque one is cut, and a translucent one clips to its square.
 Item {
     id: root
 
@@ -14,47 +12,26 @@ Item {
     property alias color: frame.color
     property alias radius: frame.radius
     property alias border: frame.border
-    // False on the software scene graph.
-    readonly property bool shaderEffects: GraphicsInfo.api !== GraphicsInfo.Software
-    readonly property bool __shapedPicture: !root.shaderEffects && root.color.a === 1
+    readonly property bool __shaped: sceneGraph.shaderEffects || root.color.a === 1
+
+    SceneGraphCheck {
+        id: sceneGraph
+    }
 
     Rectangle {
         id: frame
 
         anchors.fill: parent
         color: "transparent"
-        visible: !root.__shapedPicture
-        clip: !root.shaderEffects && !root.__shapedPicture
-        layer.enabled: root.shaderEffects || root.__shapedPicture
-        layer.effect: root.shaderEffects ? maskEffect : null
+        clip: !root.__shaped
+        layer.enabled: root.__shaped
+        layer.samplerName: "sourceItem"
         // ShapedPicture draws the layer's picture as it stands.
-        layer.textureMirroring: root.shaderEffects ? ShaderEffectSource.MirrorVertically
-                                                   : ShaderEffectSource.NoMirroring
-    }
-
-    Component {
-        id: maskEffect
-
-        GE.OpacityMask {
-            maskSource: maskRect
+        layer.textureMirroring: sceneGraph.shaderEffects ? ShaderEffectSource.MirrorVertically
+                                                         : ShaderEffectSource.NoMirroring
+        layer.effect: ShapedSource {
+            objectName: "clippingRadiusShape"
+            radius: root.radius
         }
-    }
-
-    Rectangle {
-        id: maskRect
-
-        anchors.fill: parent
-        radius: root.radius
-        color: "white"
-        visible: false
-        layer.enabled: root.shaderEffects
-    }
-
-    ShapedPicture {
-        objectName: "clippingRadiusPicture"
-        anchors.fill: parent
-        visible: root.__shapedPicture
-        sourceItem: frame
-        radius: root.radius
     }
 }

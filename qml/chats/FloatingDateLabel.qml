@@ -15,7 +15,7 @@ Label {
 
     // The message list whose content shows blurred under the label.
     property var listView: null
-    readonly property bool shaderEffects: GraphicsInfo.api !== GraphicsInfo.Software
+    readonly property alias shaderEffects: sceneGraph.shaderEffects
     // Whether the host shows the label for a person to see (not only to prepare it).
     property bool shown: true
     readonly property bool preparing: root.__framesToPrepare > 0
@@ -46,6 +46,10 @@ Label {
         implicitHeight: root.height
         radius: root.__radius
         color: root.shaderEffects ? Theme.surfaceBgColor : Theme.alpha(Theme.surfaceBgColor, 0.6)
+    }
+
+    SceneGraphCheck {
+        id: sceneGraph
     }
 
     // Over the background and under the text (the background lies at z -1).

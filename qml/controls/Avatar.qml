@@ -1,15 +1,13 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects as GE
 import dwel.vorlane
 
 // The round picture of a user, a group or the favourites chat, composed as a whole in a layer.
 // Without an image: a disc in the owner's colour pair, darker towards the bottom, with the
 // owner's initials in white. With one: the image decoded at the avatar's size and cut to the
-// inscribed circle, or shown square when avatarCircleMask is false. The circle is a shader
-// effect; the software scene graph, which draws none, paints the image through the circle
-// (ShapedPicture) and composes no layer of the whole (its layers have no transparency); there
-// the disc, which it would draw unsmoothed, is a square of the gradient in a layer of its own,
-// cut to the circle the same way.
+// inscribed circle (ShapedSource), or shown square when avatarCircleMask is false. The software
+// scene graph composes no layer of the whole (its layers have no transparency); there the disc,
+// which it would draw unsmoothed, is a square of the gradient in a layer of its own, cut to the
+// circle the same way.
 // Disc and circle stand half a pixel inside the layer: their antialiased rim would otherwise be
 // cut at its edges, flattening the circle where it touches them.
 Item {
@@ -22,10 +20,11 @@ Item {
     property string source: ""
     readonly property alias imageStatus: avatarImage.status
     property bool avatarCircleMask: true
-    // False on the software scene graph, where a ShapedPicture draws the circle instead.
-    readonly property bool shaderEffects: GraphicsInfo.api !== GraphicsInfo.Software
+    // False on the software scene graph.
+    readonly property alias shaderEffects: circle.shaderEffects
     readonly property bool __round: root.avatarCircleMask && root.source !== ""
-    readonly property bool __masked: root.__round && root.shaderEffects
+    // Where disc and circle lie.
+    readonly property rect __inside: Qt.rect(0.5, 0.5, root.width - 1, root.height - 1)
 
     layer.enabled: root.shaderEffects
 
@@ -56,14 +55,15 @@ Item {
         }
     }
 
-    ShapedPicture {
+    ShapedSource {
         objectName: "avatarDiscPicture"
         anchors.fill: parent
-        anchors.margins: 0.5
         // Given only while the layer is on: the picture asks a source for its texture when it is
         // set, not again when a layer turns on later (after an image).
         sourceItem: rectDefaultAvatarRect.layer.enabled ? rectDefaultAvatarRect : null
-        radius: width / 2
+        radius: root.__inside.width / 2
+        shapeRect: root.__inside
+        pictureRect: root.__inside
         visible: root.source === "" && !root.shaderEffects
     }
 
@@ -89,36 +89,14 @@ Item {
         visible: !root.__round
     }
 
-    Rectangle {
+    ShapedSource {
         id: circle
 
+        objectName: "avatarCircle"
         anchors.fill: parent
-        anchors.margins: 0.5
-        radius: width / 2
-        antialiasing: true
-        visible: false
-    }
-
-    // Made only for an image: most avatars are discs, and a list makes them by the dozen.
-    Loader {
-        objectName: "avatarMask"
-        anchors.fill: parent
-        visible: root.__masked
-        active: root.__masked
-
-        sourceComponent: GE.OpacityMask {
-            source: avatarImage
-            maskSource: circle
-        }
-    }
-
-    ShapedPicture {
-        objectName: "avatarShapedPicture"
-        anchors.fill: parent
-        anchors.margins: 0.5
+        visible: root.__round
         sourceItem: avatarImage
-        radius: width / 2
-        pictureRect: Qt.rect(-0.5, -0.5, root.width, root.height)
-        visible: root.__round && !root.shaderEffects
+        radius: root.__inside.width / 2
+        shapeRect: root.__inside
     }
 }

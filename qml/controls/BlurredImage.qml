@@ -5,7 +5,7 @@ import dwel.vorlane
 // the blur radius in pixels at full strength. The blurred picture fills the item; its edges do
 // not fade out. The software scene graph draws no shader effects: there the picture is decoded
 // at a size reduced by a third of the blur radius and stretched back smoothly, which blurs it
-// about as much, and a ShapedPicture draws its round corners.
+// about as much, and ShapedSource cuts its round corners.
 Item {
     id: root
 
@@ -19,13 +19,11 @@ Item {
     property real blur: 1.0
     property int blurMax: 32
     property real radius: 0
-    // False on the software scene graph.
-    readonly property bool shaderEffects: GraphicsInfo.api !== GraphicsInfo.Software
     readonly property real blurRadius: Math.max(0, Math.min(1, root.blur)) * Math.max(0, root.blurMax)
     // A sharp square picture needs no effect.
-    readonly property bool __effect: root.shaderEffects && (root.blurRadius > 0 || root.radius > 0)
-    readonly property real __reduction: root.shaderEffects ? 1 : Math.max(1, root.blurRadius / 3)
-    readonly property bool __shaped: !root.shaderEffects && root.radius > 0
+    readonly property bool __effect: shape.shaderEffects && (root.blurRadius > 0 || root.radius > 0)
+    readonly property real __reduction: shape.shaderEffects ? 1 : Math.max(1, root.blurRadius / 3)
+    readonly property bool __shaped: !shape.shaderEffects && root.radius > 0
 
     // One side of the reduced decoding size: of the source size, else of the item.
     function __reduced(source: real, side: real): int {
@@ -34,7 +32,7 @@ Item {
 
     implicitWidth: image.implicitWidth
     implicitHeight: image.implicitHeight
-    clip: !root.shaderEffects
+    clip: !shape.shaderEffects
 
     Image {
         id: image
@@ -49,7 +47,10 @@ Item {
                                                 : root.sourceSize.height
     }
 
-    ShapedPicture {
+    // On the software scene graph only: the blur masks its own corners.
+    ShapedSource {
+        id: shape
+
         anchors.fill: parent
         visible: root.__shaped
         sourceItem: image

@@ -1,12 +1,9 @@
 import QtQuick
-import QtQuick.Shapes
-import Qt5Compat.GraphicalEffects as GE
 import dwel.vorlane
 
 // One picture over the whole window, zoomed by the standard keys or the wheel and panned by
 // dragging; with rounded, shown as a disc with a soft rim of 1 px (scaled) at every zoom, the
-// way avatars show. Escape or the close button closes it. The disc is a shader mask; the
-// software scene graph, which draws none, paints the picture through the disc (ShapedPicture).
+// way avatars show (ShapedSource). Escape or the close button closes it.
 Popup {
     id: root
 
@@ -14,11 +11,6 @@ Popup {
     property bool rounded: false
     // The displayed width of the picture; nothing round is drawn while it is 0.
     readonly property real shapeSize: view.image.width * view.image.scale
-    readonly property real shapeRadius: root.shapeSize / 2
-    // Where the rim's fade begins, as a share of the radius: 1 px (scaled) inside the rim.
-    readonly property real shadeOffset: root.shapeSize > 0 ? 1 - px(2) / root.shapeSize : 0
-    // A popup has no graphics information of its own: its view's.
-    readonly property bool shaderEffects: view.GraphicsInfo.api !== GraphicsInfo.Software
 
     objectName: "photoPreviewPopup"
     width: appWindow ? appWindow.width : 0
@@ -44,55 +36,9 @@ Popup {
                          event.accepted = true
                      }
         }
-        // The mask: a disc as wide as the displayed picture, opaque out to 1 px (scaled) inside
-        // its rim and fading to nothing at the rim, stretched over the picture (so a picture of
-        // another shape shows as its inscribed ellipse).
-        Shape {
-            id: shape
-
-            parent: view.content
-            width: root.shapeSize
-            height: root.shapeSize
-            visible: false
-            antialiasing: true
-            layer.enabled: root.rounded && root.shapeSize > 0 && root.shaderEffects
-            layer.smooth: true
-            layer.samples: 4
-
-            ShapePath {
-                strokeColor: "transparent"
-                fillGradient: RadialGradient {
-                    centerX: root.shapeRadius
-                    centerY: root.shapeRadius
-                    centerRadius: root.shapeRadius
-                    focalX: root.shapeRadius
-                    focalY: root.shapeRadius
-
-                    GradientStop {
-                        position: 0
-                        color: "black"
-                    }
-                    GradientStop {
-                        position: root.shadeOffset
-                        color: "black"
-                    }
-                    GradientStop {
-                        position: 1
-                        color: "transparent"
-                    }
-                }
-
-                PathAngleArc {
-                    centerX: root.shapeRadius
-                    centerY: root.shapeRadius
-                    radiusX: root.shapeRadius
-                    radiusY: root.shapeRadius
-                    startAngle: 0
-                    sweepAngle: 360
-                }
-            }
-        }
-        Loader {
+        // The disc as wide as the displayed picture, stretched over it (so a picture of another
+        // shape shows as its inscribed ellipse).
+        ShapedSource {
             objectName: "photoPreviewRound"
             parent: view.content
             x: (view.content.width - width) / 2
@@ -100,26 +46,8 @@ Popup {
             width: root.shapeSize
             height: view.image.height * view.image.scale
             visible: root.rounded && root.shapeSize > 0
-            active: root.rounded
-            sourceComponent: root.shaderEffects ? shaderRound : paintedRound
-        }
-        Component {
-            id: shaderRound
-
-            GE.OpacityMask {
-                antialiasing: true
-                source: view.image
-                maskSource: shape
-            }
-        }
-        Component {
-            id: paintedRound
-
-            ShapedPicture {
-                sourceItem: view.image
-                radius: Math.max(width, height)
-                softEdge: px(1)
-            }
+            sourceItem: view.image
+            softEdge: px(1)
         }
     }
 

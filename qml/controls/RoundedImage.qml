@@ -1,12 +1,9 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects as GE
 import dwel.vorlane
 
-// A picture whose painted area has round corners: the image is shown through a mask holding a
-// rounded rectangle over exactly the part the fill mode paints (the whole item for Stretch and
-// PreserveAspectCrop, the centred fitted picture for PreserveAspectFit). The software scene
-// graph draws no shader masks: there a ShapedPicture paints the picture through the same
-// rounded rectangle.
+// A picture whose painted area has round corners: the image is cut (ShapedSource) to a rounded
+// rectangle over exactly the part the fill mode paints (the whole item for Stretch and
+// PreserveAspectCrop, the centred fitted picture for PreserveAspectFit).
 Item {
     id: root
 
@@ -21,14 +18,12 @@ Item {
     readonly property alias paintedWidth: image.paintedWidth
     readonly property alias paintedHeight: image.paintedHeight
     property real radius: 0
-    // False on the software scene graph.
-    readonly property bool shaderEffects: GraphicsInfo.api !== GraphicsInfo.Software
-    readonly property bool masked: root.shaderEffects && root.radius > 0
-    readonly property bool __shapeMasked: !root.shaderEffects && root.radius > 0
+    // Cut through a shader mask (false on the software scene graph).
+    readonly property bool masked: shape.shaderEffects && root.radius > 0
 
     implicitWidth: image.implicitWidth
     implicitHeight: image.implicitHeight
-    clip: !root.shaderEffects
+    clip: !shape.shaderEffects
 
     Image {
         id: image
@@ -36,49 +31,24 @@ Item {
         objectName: "roundedImageSource"
         anchors.fill: parent
         fillMode: Image.PreserveAspectCrop
-        visible: !root.masked && !root.__shapeMasked
+        visible: root.radius <= 0
     }
 
-    Item {
-        id: mask
+    ShapedSource {
+        id: shape
 
+        readonly property real paintedWidth: Math.min(root.width, image.paintedWidth)
+        readonly property real paintedHeight: Math.min(root.height, image.paintedHeight)
+
+        objectName: "roundedImageShape"
         anchors.fill: parent
-        visible: false
-        layer.enabled: root.masked
-
-        Rectangle {
-            id: paintedArea
-
-            x: (root.width - width) / 2
-            y: (root.height - height) / 2
-            width: Math.min(root.width, image.paintedWidth)
-            height: Math.min(root.height, image.paintedHeight)
-            radius: Math.min(root.radius, width / 2, height / 2)
-            antialiasing: true
-            color: "white"
-        }
-    }
-
-    GE.OpacityMask {
-        objectName: "roundedImageMask"
-        anchors.fill: parent
-        source: image
-        maskSource: mask
-        visible: root.masked
-    }
-
-    ShapedPicture {
-        objectName: "roundedImageShapedPicture"
-        x: paintedArea.x
-        y: paintedArea.y
-        width: paintedArea.width
-        height: paintedArea.height
-        visible: root.__shapeMasked
+        visible: root.radius > 0
         sourceItem: image
-        radius: paintedArea.radius
+        radius: Math.min(root.radius, shape.paintedWidth / 2, shape.paintedHeight / 2)
+        shapeRect: Qt.rect((root.width - shape.paintedWidth) / 2, (root.height - shape.paintedHeight) / 2,
+                           shape.paintedWidth, shape.paintedHeight)
         // The whole picture as the image paints it, centred (and cropped) on the item.
-        pictureRect: Qt.rect((root.width - image.paintedWidth) / 2 - x,
-                             (root.height - image.paintedHeight) / 2 - y, image.paintedWidth,
-                             image.paintedHeight)
+        pictureRect: Qt.rect((root.width - image.paintedWidth) / 2, (root.height - image.paintedHeight) / 2,
+                             image.paintedWidth, image.paintedHeight)
     }
 }

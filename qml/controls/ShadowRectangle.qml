@@ -23,13 +23,16 @@ Rectangle {
         property point offset: Qt.point(0, px(4))
         property color color: Qt.rgba(0, 0, 0, 0.5)
         property real radius: control.radius
-        readonly property bool shaderEffects: GraphicsInfo.api !== GraphicsInfo.Software
 
         anchors.fill: parent
         z: -1
 
+        SceneGraphCheck {
+            id: sceneGraph
+        }
+
         Loader {
-            sourceComponent: shadowEffect.shaderEffects ? glow : picture
+            sourceComponent: sceneGraph.shaderEffects ? glow : picture
         }
 
         Component {

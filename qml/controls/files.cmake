@@ -53,6 +53,7 @@ vorlane_qml_files(controls
     RoundMouseArea.qml
     RoundProgressBar.qml
     RowSurface.qml
+    SceneGraphCheck.qml
     ScrollBar.qml
     SearchField.qml
     SelectableLabel.qml
@@ -60,6 +61,7 @@ vorlane_qml_files(controls
     SettingsMenuItem.qml
     SettingsView.qml
     ShadowRectangle.qml
+    ShapedSource.qml
     Slider.qml
     Snackbar.qml
     SplitView.qml

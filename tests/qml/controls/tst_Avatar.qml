@@ -201,8 +201,11 @@ TestHost {
             compare(image.sourceSize, Qt.size(40, 40))
             verify(!avatar.shaderEffects)
             verify(!image.visible)
-            verify(!part("avatarMask").visible)
-            verify(part("avatarShapedPicture").visible)
+            // Painted through the circle, not masked.
+            const circle = part("avatarCircle")
+            verify(circle.visible)
+            compare(findChild(circle, "shapedSourcePicture").sourceItem, image)
+            compare(findChild(circle, "shapedSourceMask"), null)
             verify(!avatar.layer.enabled)
             avatar.source = ""
             verify(discShown())
@@ -240,8 +243,7 @@ TestHost {
             avatar.avatarCircleMask = false
             tryCompare(avatar, "imageStatus", Image.Ready)
             verify(part("avatarImage").visible)
-            verify(!part("avatarMask").visible)
-            verify(!part("avatarShapedPicture").visible)
+            verify(!part("avatarCircle").visible)
         }
     }
 }

@@ -10,7 +10,7 @@ import "Probe.js" as Probe
 // own corners unless it is rounded too. A photo avatar is a disc, a rounded clip cuts its
 // children, and a shadowed rectangle darkens the background beneath it. The same on the software
 // scene graph (qml_controls_screens_software), which draws these without shaders, but for the
-// rounded clip.
+// rounded clip of a translucent rectangle.
 TestHost {
     id: host
 
@@ -105,6 +105,21 @@ TestHost {
                 radius: 10
                 color: host.green
             }
+            ClippingRadius {
+                objectName: "clippedOpaque"
+                width: 120
+                height: 80
+                radius: 20
+                color: host.green
+
+                Rectangle {
+                    x: 60
+                    y: 40
+                    width: 100
+                    height: 100
+                    color: host.blue
+                }
+            }
         }
     }
 
@@ -126,13 +141,19 @@ TestHost {
             const round = named("blurredRound")
             const avatar = named("photoAvatar")
             const clipped = named("clipped")
+            const opaque = named("clippedOpaque")
             const shaderEffects = GraphicsInfo.api !== GraphicsInfo.Software
             // The software scene graph's layers hold no transparency: its rounded clip is square.
             const clips = shaderEffects ? [Probe.at(clipped, 116, 76, bg, "clipped child's corner"),
                                            Probe.at(clipped, 110, 70, host.blue, "clipped child inside"),
                                            Probe.at(clipped, 60, 79, host.blue, "clipped child's edge")]
                                         : [Probe.at(clipped, 110, 70, host.blue, "clipped child inside")]
-            return clips.concat([Probe.at(rounded, 2, 2, bg, "rounded top-left corner"),
+            // An opaque one is cut on both.
+            return clips.concat([Probe.at(opaque, 116, 76, bg, "opaque clip's corner"),
+                    Probe.at(opaque, 3, 3, bg, "opaque clip's own corner"),
+                    Probe.at(opaque, 110, 70, host.blue, "opaque clip's child inside"),
+                    Probe.at(opaque, 30, 10, host.green, "opaque clip inside"),
+                    Probe.at(rounded, 2, 2, bg, "rounded top-left corner"),
                     Probe.at(rounded, 117, 2, bg, "rounded top-right corner"),
                     Probe.at(rounded, 2, 117, bg, "rounded bottom-left corner"),
                     Probe.at(rounded, 117, 117, bg, "rounded bottom-right corner"),
@@ -175,7 +196,7 @@ TestHost {
                                     }
                                     return {
                                         "apart": ["rounded", "roundedFit", "blurred", "sharp", "blurredRound",
-                                                  "photoAvatar", "clipped", "shadowed"]
+                                                  "photoAvatar", "clipped", "shadowed", "clippedOpaque"]
                                     }
                                 })
             Probe.check(screen, shots, taken)

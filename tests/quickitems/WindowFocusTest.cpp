@@ -1,6 +1,6 @@
 // Which window is the focus window, on the offscreen platform: a watcher tells for its own window
 // only, and signals only when that changes.
-#include "program/WindowFocus.h"
+#include "quickitems/WindowFocus.h"
 #include "support/TestMain.h"
 
 #include <QGuiApplication>
@@ -13,8 +13,14 @@ class WindowFocusTest : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void followsItsOwnWindow();
 };
+
+void WindowFocusTest::initTestCase()
+{
+    WindowFocus::useApplication(qGuiApp);
+}
 
 void WindowFocusTest::followsItsOwnWindow()
 {

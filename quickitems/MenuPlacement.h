@@ -6,6 +6,9 @@
 #include <QRect>
 #include <QSizeF>
 
+class QGuiApplication;
+class QScreen;
+
 // Where a menu window goes on the screen (the QML type MenuPlacement of dwel.vorlane.controls):
 // given the point the menu opens at (screen coordinates), the window's size and the margin
 // between the window's edges and the menu inside it, the window's top-left corner. The menu's
@@ -13,7 +16,9 @@
 // bottom edge when upward). The window is kept inside the available area of the screen under
 // the point: moved left from that area's right edge, and in a right-to-left layout right from
 // its left edge, by one margin more; vertically it is not moved, the owner opens it upward when
-// it does not fit below. Follows the screens' changes. GUI thread.
+// it does not fit below. Follows the screens' changes of the application handed to
+// useApplication() (the QML registration hands it before any document is made); one made before
+// that warns and places against an empty area. GUI thread.
 class MenuPlacement : public QObject
 {
     Q_OBJECT
@@ -52,8 +57,10 @@ public:
     QPoint position() const { return m_position; }
     bool compositing() const { return m_compositing; }
 
-    // Whether the window system composites translucent windows.
-    static bool compositingActive();
+    // The application whose screens placements made from now on follow; it outlives them.
+    static void useApplication(QGuiApplication *application);
+    // Whether the window system of application composites translucent windows.
+    static bool compositingActive(QGuiApplication *application);
 
 signals:
     void pointChanged();
@@ -67,8 +74,9 @@ signals:
 
 private:
     void place();
-    void watchScreen(class QScreen *screen);
+    void watchScreen(QScreen *screen);
 
+    QGuiApplication *const m_application;
     QPointF m_point;
     QSizeF m_size;
     QPointF m_margin;

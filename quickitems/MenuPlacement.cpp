@@ -1,7 +1,8 @@
-#include "program/MenuPlacement.h"
+#include "quickitems/MenuPlacement.h"
 
 #include <QByteArray>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QScreen>
 #include <QtMath>
 
@@ -10,7 +11,11 @@
 #include <algorithm>
 #include <cstdlib>
 
+Q_LOGGING_CATEGORY(lcMenuPlacement, "menuplacement")
+
 namespace {
+
+QGuiApplication *placementApplication = nullptr;
 
 // The EWMH test: a compositing manager owns the selection _NET_WM_CM_S<n> of the screen it
 // composites.
@@ -40,25 +45,39 @@ bool x11Compositing(xcb_connection_t *connection)
 
 } // namespace
 
-MenuPlacement::MenuPlacement(QObject *parent) : QObject(parent), m_compositing(compositingActive())
+MenuPlacement::MenuPlacement(QObject *parent)
+    : QObject(parent), m_application(placementApplication),
+      m_compositing(compositingActive(placementApplication))
 {
-    const auto screens = QGuiApplication::screens();
+    if (!m_application) {
+        qCWarning(lcMenuPlacement) << "MenuPlacement"
+                                   << "No application was handed over";
+        return;
+    }
+    const auto screens = m_application->screens();
     for (QScreen *screen : screens)
         watchScreen(screen);
-    connect(qGuiApp, &QGuiApplication::screenAdded, this, [this](QScreen *screen) {
+    connect(m_application, &QGuiApplication::screenAdded, this, [this](QScreen *screen) {
         watchScreen(screen);
         place();
     });
-    connect(qGuiApp, &QGuiApplication::screenRemoved, this, &MenuPlacement::place,
+    connect(m_application, &QGuiApplication::screenRemoved, this, &MenuPlacement::place,
             Qt::QueuedConnection);
     place();
 }
 
-bool MenuPlacement::compositingActive()
+void MenuPlacement::useApplication(QGuiApplication *application)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    placementApplication = application;
+}
+
+bool MenuPlacement::compositingActive(QGuiApplication *application)
+{
+    if (!application)
+        return false;
+    if (application->platformName() != QLatin1String("xcb"))
         return true;
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    auto *x11 = application->nativeInterface<QNativeInterface::QX11Application>();
     return x11 && x11->connection() && x11Compositing(x11->connection());
 }
 
@@ -116,9 +135,9 @@ void MenuPlacement::setUpward(bool upward)
 void MenuPlacement::place()
 {
     const QPoint at(qFloor(m_point.x()), qFloor(m_point.y()));
-    QScreen *screen = QGuiApplication::screenAt(at);
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
+    QScreen *screen = m_application ? m_application->screenAt(at) : nullptr;
+    if (!screen && m_application)
+        screen = m_application->primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect();
     const int width = int(m_size.width());
     const int height = int(m_size.height());

@@ -2,7 +2,7 @@
 // tests/support/offscreen-screens.json: middle (0,0 1920x1080, the primary: the platform orders
 // its screens by name), left (-1920,0 1920x1080) and right (1920,100 1280x800). The window is
 // 190x174, a menu of 150x134 with a margin of 20 on each side.
-#include "program/MenuPlacement.h"
+#include "quickitems/MenuPlacement.h"
 #include "support/TestMain.h"
 
 #include <QGuiApplication>
@@ -24,6 +24,7 @@ private slots:
 
 void MenuPlacementTest::initTestCase()
 {
+    MenuPlacement::useApplication(qGuiApp);
     QCOMPARE(QGuiApplication::screens().size(), 3);
     QCOMPARE(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1920, 1080));
 }
@@ -131,7 +132,7 @@ void MenuPlacementTest::followsTheWindowSize()
 void MenuPlacementTest::compositingOffscreen()
 {
     // Offscreen windows are images: their transparent pixels stay transparent.
-    QVERIFY(MenuPlacement::compositingActive());
+    QVERIFY(MenuPlacement::compositingActive(qGuiApp));
     QVERIFY(MenuPlacement().compositing());
 }
 
