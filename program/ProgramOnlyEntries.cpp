@@ -22,11 +22,12 @@ struct Entry
     bool withdrawn = false;
 };
 
-// In the order appended. Touched by the GUI thread only.
+// In the order appended. Touched by the GUI thread only. Never destroyed: the environment may
+// point at its texts until the process ends, after static destructors have run.
 std::vector<Entry> &entries()
 {
-    static std::vector<Entry> list;
-    return list;
+    static auto *list = new std::vector<Entry>;
+    return *list;
 }
 
 Entry *find(const char *name)
