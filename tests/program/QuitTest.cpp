@@ -94,6 +94,53 @@ QStringList writeAheadLogs(const QString &folder)
     return logs;
 }
 
+// The program on the display, run on the cores given (by taskset) with Qt's own choice of
+// scene graph.
+std::unique_ptr<ProgramRun> quitRun(const QString &home, const QString &display,
+                                    const std::vector<int> &cores)
+{
+    auto run = std::make_unique<ProgramRun>(QStringLiteral(VORLANE_PROGRAM), home,
+                                            QStringLiteral("Quit"),
+                                            QStringLiteral("http://127.0.0.1:9"));
+    run->setLauncher(QStringLiteral("taskset"),
+                     {QStringLiteral("-c"), coreList(cores), QStringLiteral(VORLANE_PROGRAM),
+                      QStringLiteral("Quit"), QStringLiteral("master")},
+                     home);
+    run->setEnvironment(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    run->setEnvironment(QStringLiteral("DISPLAY"), display);
+    for (const char *name :
+         {"LIBGL_ALWAYS_SOFTWARE", "QT_QUICK_BACKEND", "QSG_RHI_BACKEND", "QSG_RENDER_LOOP"})
+        run->removeEnvironment(QLatin1String(name));
+    return run;
+}
+
+// Starts the run and waits until its window maps (a line of the test's log gives the time it
+// took); false with why when the program did not start, did not map its window (then with its
+// threads' stacks and the end of its log) or ended.
+bool startUntilMapped(ProgramRun &run, const XScreen &screen, QString *why)
+{
+    QElapsedTimer mapping;
+    mapping.start();
+    if (!run.start()) {
+        *why = QStringLiteral("the program did not start");
+        return false;
+    }
+    if (!QTest::qWaitFor(
+            [&] { return screen.showsWindowTitled(QStringLiteral("Vorlane")) || !run.isRunning(); },
+            ProgramRun::kStartTimeoutMs)) {
+        *why = QStringLiteral("no window mapped within %1 ms, its threads:\n%2\n%3")
+                   .arg(ProgramRun::kStartTimeoutMs)
+                   .arg(run.threadStacks(), run.log().right(4000));
+        return false;
+    }
+    if (!run.isRunning()) {
+        *why = QString::fromLocal8Bit(run.errors());
+        return false;
+    }
+    qInfo() << "window mapped after" << mapping.elapsed() << "ms";
+    return true;
+}
+
 } // namespace
 
 class QuitTest : public QObject
@@ -112,34 +159,26 @@ private slots:
         const std::vector<int> cores = programCores();
         QVERIFY(!cores.empty());
         QTemporaryDir home;
+        // The first start in a home makes the account: its keys, whose prime search takes a
+        // random time, and its databases, two to four times the processor time of a later start
+        // before the window. Made before the cores are kept busy, that one-time work is not
+        // stretched past the start's timeout on a loaded machine; the busy cores are for the end.
+        {
+            const std::unique_ptr<ProgramRun> run = quitRun(home.path(), display.name(), cores);
+            QVERIFY2(startUntilMapped(*run, screen, &error), qPrintable(error));
+            QVERIFY(run->stop());
+        }
         const BusyCores busy(cores);
         constexpr int kStarts = 16;
         for (int start = 0; start < kStarts; ++start) {
             const int delayMs = 60 + 280 * start / (kStarts - 1);
-            ProgramRun run(QStringLiteral(VORLANE_PROGRAM), home.path(), QStringLiteral("Quit"),
-                           QStringLiteral("http://127.0.0.1:9"));
-            run.setLauncher(QStringLiteral("taskset"),
-                            {QStringLiteral("-c"), coreList(cores), QStringLiteral(VORLANE_PROGRAM),
-                             QStringLiteral("Quit"), QStringLiteral("master")},
-                            home.path());
-            run.setEnvironment(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-            run.setEnvironment(QStringLiteral("DISPLAY"), display.name());
-            for (const char *name : {"LIBGL_ALWAYS_SOFTWARE", "QT_QUICK_BACKEND", "QSG_RHI_BACKEND",
-                                     "QSG_RENDER_LOOP"})
-                run.removeEnvironment(QLatin1String(name));
-            QVERIFY(run.start());
-            QVERIFY2(QTest::qWaitFor(
-                         [&] {
-                             return screen.showsWindowTitled(QStringLiteral("Vorlane"))
-                                 || !run.isRunning();
-                         },
-                         ProgramRun::kStartTimeoutMs),
-                     "no window mapped");
-            QVERIFY2(run.isRunning(), run.errors().constData());
+            const std::unique_ptr<ProgramRun> run = quitRun(home.path(), display.name(), cores);
+            QVERIFY2(startUntilMapped(*run, screen, &error),
+                     qPrintable(QStringLiteral("start %1: %2").arg(start).arg(error)));
             std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
             QElapsedTimer ending;
             ending.start();
-            QVERIFY2(run.stop(), qPrintable(QStringLiteral("start %1").arg(start)));
+            QVERIFY2(run->stop(), qPrintable(QStringLiteral("start %1").arg(start)));
             const qint64 endedMs = ending.elapsed();
             QVERIFY2(endedMs <= kEndBound.count(),
                      qPrintable(QStringLiteral("start %1, SIGTERM %2 ms after the map: ended "
@@ -147,7 +186,7 @@ private slots:
                                     .arg(start)
                                     .arg(delayMs)
                                     .arg(endedMs)));
-            QVERIFY(QString::fromLocal8Bit(run.errors()).contains(kStoresClosed));
+            QVERIFY(QString::fromLocal8Bit(run->errors()).contains(kStoresClosed));
         }
     }
 

@@ -10,11 +10,9 @@
 #include <QLocalSocket>
 #include <QTest>
 
-namespace {
-
-// Every thread's stack of a running process: where a program that does not end waits.
-QString threadStacks(qint64 pid)
+QString ProgramRun::threadStacks() const
 {
+    const qint64 pid = m_process.processId();
     QProcess gdb;
     gdb.start(QStringLiteral("gdb"),
               {QStringLiteral("-p"), QString::number(pid), QStringLiteral("-batch"),
@@ -27,8 +25,6 @@ QString threadStacks(qint64 pid)
     return stacks.isEmpty() ? QStringLiteral("no stacks: ") + gdb.errorString()
                             : QString::fromLocal8Bit(stacks);
 }
-
-} // namespace
 
 ProgramRun::ProgramRun(const QString &program, const QString &home, const QString &key,
                        const QString &server)
@@ -136,7 +132,7 @@ bool ProgramRun::stop(int signal)
         return true;
     const QString how = !ended
         ? QStringLiteral("no end within %1 ms, its threads:\n").arg(kStartTimeoutMs)
-            + threadStacks(m_process.processId())
+            + threadStacks()
         : crashed ? QStringLiteral("ended by signal %1").arg(m_process.exitCode())
                   : QStringLiteral("exit code %1").arg(m_process.exitCode());
     qWarning().noquote() << how << "\n"

@@ -56,6 +56,9 @@ public:
     bool kill();
     // Waits for the end; true when the program exited normally.
     bool finish();
+    // Every thread's stack of the running program, by gdb: where a program that does not go on
+    // waits.
+    QString threadStacks() const;
     // The only account folder of the data root; empty when there is none or several.
     QString accountFolder() const;
 
