@@ -63,6 +63,12 @@ public:
     Q_INVOKABLE NewGroupStructure *makeNewGroupStructure();
     Q_INVOKABLE void createGroup(NewGroupStructure *newGroupStructure);
     Q_INVOKABLE QVariantList getGroupMembersList(const QString &groupUuid);
+    // From getGroupInfo() until groupMembersLoaded(), its retries included: a new group's own
+    // membership is not stored before its list comes.
+    Q_INVOKABLE bool isMemberListPending(const QString &groupUuid) const
+    {
+        return m_memberListsPending.contains(groupUuid);
+    }
     // A full load (every record changed since the load mark, page by page, ended by
     // groupsLoaded()) or, with a uuid, the record of one group (ended by groupLoaded()).
     Q_INVOKABLE void loadGroups(bool priority = false, const QString &groupUuid = QString());
@@ -128,6 +134,7 @@ signals:
     // The end of getGroupInfo(): the member list stored, or given up after its retries (also at
     // once while a linked desktop waits for its import).
     void groupMembersLoaded(const QString &groupUuid, bool success);
+    void memberListPendingChanged(const QString &groupUuid, bool pending);
     // New service messages should be fetched (the membership-change messages of the server).
     void serviceMessagesWanted();
     // A change the user asked of a stored group did not happen: action is "leave", "remove",
@@ -158,6 +165,8 @@ private:
     // After a full load that read every record since the mark: the kept keys of creations that
     // ended before the load began and that no record of the server's named are dropped.
     void dropKeysOfFailedCreations(int round);
+    // groupMembersLoaded(groupUuid, success), the list no longer pending.
+    void endMemberList(const QString &groupUuid, bool success);
     void applyRecord(const GetInviteResponse::Invite &record, bool singleLoad, LoadPage *page);
     bool completePendingCreation(const GetInviteResponse::Invite &record);
     void raiseLoadMark(const QString &timeUpdated);
@@ -202,6 +211,7 @@ private:
     // Failed member list loads per group, and the groups whose next try is already due.
     QHash<QString, int> m_groupInfoFailures;
     QSet<QString> m_groupInfoRetryDue;
+    QSet<QString> m_memberListsPending;
     // The last local id handed out per table: ids rise even within one millisecond.
     QHash<QByteArray, qint64> m_lastIds;
 };

@@ -30,8 +30,12 @@ void GroupManager::getGroupInfo(const QString &groupUuid)
         qCDebug(lcGroupManager) << "getGroupInfo"
                                 << "Sync not completed, skipping getGroupInfo for group:"
                                 << groupUuid;
-        emit groupMembersLoaded(groupUuid, false);
+        endMemberList(groupUuid, false);
         return;
+    }
+    if (!m_memberListsPending.contains(groupUuid)) {
+        m_memberListsPending.insert(groupUuid);
+        emit memberListPendingChanged(groupUuid, true);
     }
     auto *request = new GetGroupRequest(groupUuid);
     QPointer<GroupManager> self(this);
@@ -120,7 +124,14 @@ void GroupManager::onGroupInfoFinished(GetGroupRequest *request, const QString &
             [contacts = m_contacts, uuid] { contacts->loadUnknownMemberProfiles(uuid); },
             Qt::QueuedConnection);
     }
-    emit groupMembersLoaded(groupUuid, true);
+    endMemberList(groupUuid, true);
+}
+
+void GroupManager::endMemberList(const QString &groupUuid, bool success)
+{
+    if (m_memberListsPending.remove(groupUuid))
+        emit memberListPendingChanged(groupUuid, false);
+    emit groupMembersLoaded(groupUuid, success);
 }
 
 void GroupManager::onGroupInfoFailed(const QString &groupUuid)
@@ -133,7 +144,7 @@ void GroupManager::onGroupInfoFailed(const QString &groupUuid)
         qCWarning(lcGroupManager) << "getGroupInfo"
                                   << "Member list not loaded, given up for group:" << groupUuid;
         m_groupInfoFailures.remove(groupUuid);
-        emit groupMembersLoaded(groupUuid, false);
+        endMemberList(groupUuid, false);
         return;
     }
     m_groupInfoRetryDue.insert(groupUuid);

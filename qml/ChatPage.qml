@@ -82,6 +82,9 @@ Page {
     // While showChat changes the chat: the Info objects of the chat shown lose their key then,
     // which is no sign of its contact or group going away.
     property bool __switching: false
+    // A group without the own membership while its member list is on its way (a new group's,
+    // asked as its page opens): the own rights are not known yet, and the server decides.
+    property bool __memberListPending: false
 
     signal filesAttached(var paths, bool isMedia)
     signal searchClosed
@@ -131,6 +134,10 @@ Page {
         messagesArea.chatShown()
         if (previous)
             previous.destroy()
+    }
+
+    function __followMemberList(): void {
+        root.__memberListPending = group.uuid !== "" && Messenger.groups.isMemberListPending(group.uuid)
     }
 
     function requestShowMessage(messageId: string): bool {
@@ -253,6 +260,7 @@ Page {
         id: group
 
         uuid: root.peer && root.peer.type === PeerData.PeerTypeGroup ? root.peer.peerId : ""
+        onUuidChanged: root.__followMemberList()
         onValidChanged: {
             if (!group.valid && !root.__switching)
                 removeViews(root.pageChain)
@@ -449,6 +457,7 @@ Page {
             visible: root.__composes
             enabled: root.__composes
             permissionAllowed: root.isFavorites || !root.group.valid
+                               || (!groupMemberInfo.valid && root.__memberListPending)
                                || (groupMemberInfo.permissions
                                    & GroupMemberInfo.PermissionSendMessage) !== 0
             hasEdit: root.editMessageId !== ""
@@ -486,6 +495,15 @@ Page {
             onClose: root.endSelection()
             onRemove: records => root.confirmRemoval(records, true)
             onForward: ids => sender.forwardMessages(ids)
+        }
+    }
+
+    Connections {
+        target: Messenger.groups
+
+        function onMemberListPendingChanged(groupUuid: string, pending: bool): void {
+            if (groupUuid === group.uuid)
+                root.__memberListPending = pending
         }
     }
 

@@ -14,6 +14,7 @@
 #include "database/DatabaseManager.h"
 #include "groups/GroupManager.h"
 #include "groups/support/SupportManager.h"
+#include "messenger/parsing/Base64Utils.h"
 #include "messenger/parsing/Peer.h"
 #include "persistor/QProtobufPersistObject.h"
 #include "support/EventServers.h"
@@ -29,6 +30,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdlib>
 
 using vorlane::GroupManager;
@@ -363,6 +365,60 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(
             a.messenger()->db()->users()->loadByUnique(QStringLiteral("pkHash"), member),
             kTimeoutMs);
+    }
+
+    // A created group's member list is pending from its request until it is stored, through a
+    // failed try and its retry: the own membership comes with it.
+    void memberListPendingUntilStored_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("slow") << QStringLiteral("delay");
+        QTest::newRow("failed once") << QStringLiteral("status");
+    }
+    void memberListPendingUntilStored()
+    {
+        QFETCH(QString, fault);
+        MessengerFixture a(m_servers);
+        QVERIFY(a.start());
+        GroupManager *groups = a.messenger()->groups();
+        const QString member
+            = createServerUser(m_servers).value(QStringLiteral("pk_hash")).toString();
+        controlCall(m_servers.serverUrl(), "POST", QStringLiteral("/faults"),
+                    {{QStringLiteral("kind"), fault},
+                     {QStringLiteral("status"), 503},
+                     {QStringLiteral("delay_ms"), 1500},
+                     {QStringLiteral("path"), QStringLiteral("/api/v2/group")},
+                     {QStringLiteral("method"), QStringLiteral("GET")},
+                     {QStringLiteral("count"), 1}});
+        QList<bool> changes;
+        QString uuid;
+        connect(groups, &GroupManager::memberListPendingChanged, this,
+                [&](const QString &groupUuid, bool pending) {
+                    if (groupUuid == uuid)
+                        changes.append(pending);
+                });
+        connect(groups, &GroupManager::groupCreated, this,
+                [&](NewGroupStructure *group, bool) { uuid = group->uuid(); });
+        uuid = GroupRows::createGroup(a, {member}, QStringLiteral("Pending"));
+        QVERIFY(!uuid.isEmpty());
+        const auto ownRow = [&] {
+            const auto rows = a.messenger()->db()->groupMembers()->loadByField(
+                QStringLiteral("groupUuid"), uuid);
+            return std::any_of(rows.begin(), rows.end(), [&](const auto &row) {
+                const auto member
+                    = dwel::persistor::QProtobufPersistObject::cast<Proto::GroupMember>(row);
+                return member && Utils::isSameBase64(member->contactPkHash(), a.pkHash());
+            });
+        };
+        QVERIFY(groups->isMemberListPending(uuid));
+        QVERIFY(!ownRow());
+        QSignalSpy loaded(groups, &GroupManager::groupMembersLoaded);
+        QVERIFY(QTest::qWaitFor([&] { return !groups->isMemberListPending(uuid); }, kTimeoutMs));
+        QVERIFY(ownRow());
+        QCOMPARE(changes, (QList<bool> {true, false}));
+        QVERIFY(!loaded.isEmpty());
+        QCOMPARE(loaded.last().at(0).toString(), uuid);
+        QVERIFY(loaded.last().at(1).toBool());
     }
 
     // A creation waiting for a participant's key that the server does not have ends with a

@@ -620,6 +620,69 @@ TestHost {
             compare(page.messageField.text, "")
         }
 
+        // In a group the own send right decides; without the own membership nothing is sent,
+        // unless the member list is on its way (a new group shown before its list came, where a
+        // refused Return left the text in the field).
+        function test_returnInAGroup_data() {
+            const send = GroupMemberInfo.PermissionSendMessage
+            const own = Messenger.myPkHash(true)
+            return [{
+                    "tag": "new group, its list on its way",
+                    "members": [host.ann],
+                    "pending": true,
+                    "sends": true
+                }, {
+                    "tag": "own send right",
+                    "members": [own],
+                    "permissions": send,
+                    "pending": false,
+                    "sends": true
+                }, {
+                    "tag": "no own send right",
+                    "members": [own],
+                    "permissions": GroupMemberInfo.PermissionLeaveGroup,
+                    "pending": false,
+                    "sends": false
+                }, {
+                    "tag": "no own send right, the list on its way",
+                    "members": [own],
+                    "permissions": GroupMemberInfo.PermissionLeaveGroup,
+                    "pending": true,
+                    "sends": false
+                }, {
+                    "tag": "removed from the group",
+                    "members": [host.ann],
+                    "pending": false,
+                    "sends": false
+                }]
+        }
+
+        function test_returnInAGroup(data) {
+            verify(Records.store("groups", {
+                                     "groupId": 1,
+                                     "uuid": host.group,
+                                     "name": "Team"
+                                 }), Records.error)
+            data.members.forEach((key, index) => verify(Records.store("groupMember", {
+                                                                          "groupMemberId": index + 1,
+                                                                          "groupUuid": host.group,
+                                                                          "contactPkHash": key,
+                                                                          "permissions": data.permissions ?? 0
+                                                                      }), Records.error))
+            Messenger.groups.pendingMemberLists = data.pending ? [host.group] : []
+            const page = open(host.group, PeerData.PeerTypeGroup)
+            tryVerify(() => page.group.valid && page.composer.visible)
+            page.messageField.forceActiveFocus()
+            for (const c of "hi team")
+                keyClick(c)
+            keyClick(Qt.Key_Return)
+            compare(Journal.count("messages", "sendMessage"), data.sends ? 1 : 0)
+            compare(page.messageField.text, data.sends ? "" : "hi team")
+            if (data.sends)
+                compare(Array.from(Journal.last("messages", "sendMessage").arguments[0].receivers,
+                                   receiver => receiver.peerId), [host.group])
+        }
+
         // The composer, or in a user chat the user cannot write in, the contact request banner.
         function test_composerOrBanner_data() {
             return [{

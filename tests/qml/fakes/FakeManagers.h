@@ -350,6 +350,9 @@ class FakeGroups : public FakeObject
 {
     Q_OBJECT
     Q_PROPERTY(QVariantList membersList MEMBER m_membersList NOTIFY membersListChanged)
+    // The groups whose member list is on its way, which a test sets.
+    Q_PROPERTY(
+        QStringList pendingMemberLists MEMBER m_pendingMemberLists NOTIFY pendingMemberListsChanged)
 
 public:
     FakeGroups(Journal *journal, QObject *parent)
@@ -377,6 +380,10 @@ public:
         journal("getGroupMembersList", {uuid});
         return m_membersList;
     }
+    Q_INVOKABLE bool isMemberListPending(const QString &uuid) const
+    {
+        return m_pendingMemberLists.contains(uuid);
+    }
     Q_INVOKABLE void addGroupMembers(const QString &uuid, const QVariantList &contacts)
     {
         journal("addGroupMembers", {uuid, contacts});
@@ -397,13 +404,16 @@ public:
 
 signals:
     void membersListChanged();
-    // As the real manager has it; a test emits it to drive a document.
+    void pendingMemberListsChanged();
+    // As the real manager has them; a test emits them to drive a document.
     void groupCreated(NewGroupStructure *group, bool success);
+    void memberListPendingChanged(const QString &groupUuid, bool pending);
     void groupFailedOneshot(const QString &errorMessage);
     void groupChangeFailed(const QString &groupUuid, const QString &action, const QString &reason);
 
 private:
     QVariantList m_membersList;
+    QStringList m_pendingMemberLists;
 };
 
 class FakeFiles : public FakeObject
