@@ -190,20 +190,13 @@ Window {
                                           })
     }
 
-    function sendDetails(id: var, info: var): void {
-        local.participantNameChanged(id, info.displayName)
-        local.participantColorsChanged(id, AvatarColors.getAvatarColor(info.color))
-        local.participantAvatarChanged(id, info.avatar)
-        local.participantInitialsChanged(id, Format.initials(info.displayName))
-    }
-
     // The page's reports, through local.
     function pageChannelReady(): void {
         local.initializeLocalStream(local.enableVideo, selfInfo.displayName,
                                     root.peer !== null && root.peer.type === PeerData.PeerTypeGroup)
-        root.sendDetails(1, selfInfo)
+        selfInfo.send()
         if (!group.valid)
-            root.sendDetails(2, user)
+            user.send()
         root.showWindow()
     }
 
@@ -357,25 +350,18 @@ Window {
         onActivated: local.muteMicrophone = !local.muteMicrophone
     }
 
-    UserInfo {
+    // The own tile is 1, a one-to-one call's peer's 2.
+    CallParticipantDetails {
         id: selfInfo
+        page: local
+        tileId: 1
         pkHash: Messenger.selfPkHash(true)
-        onDisplayNameChanged: {
-            local.participantNameChanged(1, selfInfo.displayName)
-            local.participantInitialsChanged(1, Format.initials(selfInfo.displayName))
-        }
-        onColorChanged: local.participantColorsChanged(1, AvatarColors.getAvatarColor(selfInfo.color))
-        onAvatarChanged: local.participantAvatarChanged(1, selfInfo.avatar)
     }
-    UserInfo {
+    CallParticipantDetails {
         id: user
+        page: local
+        tileId: 2
         pkHash: root.peer && root.peer.type === PeerData.PeerTypeUser ? root.peer.peerId : ""
-        onDisplayNameChanged: {
-            local.participantNameChanged(2, user.displayName)
-            local.participantInitialsChanged(2, Format.initials(user.displayName))
-        }
-        onColorChanged: local.participantColorsChanged(2, AvatarColors.getAvatarColor(user.color))
-        onAvatarChanged: local.participantAvatarChanged(2, user.avatar)
     }
     GroupInfo {
         id: group
@@ -397,34 +383,9 @@ Window {
             visible: false
         }
     }
-    // Feeds each joined participant's details to the page, under the participant's tile id.
-    Instantiator {
+    CallParticipantsFeed {
         model: callParticipantsModel
-        delegate: QtObject {
-            id: holder
-
-            required property var model
-            readonly property var participantId: holder.model.id
-            readonly property bool speaking: holder.model.speaking
-            readonly property UserInfo info: UserInfo {
-                id: participantInfo
-                pkHash: holder.model.pkHash
-                onDisplayNameChanged: {
-                    local.participantNameChanged(holder.participantId, participantInfo.displayName)
-                    local.participantInitialsChanged(holder.participantId,
-                                                     Format.initials(participantInfo.displayName))
-                }
-                onColorChanged: local.participantColorsChanged(
-                                    holder.participantId,
-                                    AvatarColors.getAvatarColor(participantInfo.color))
-                onAvatarChanged: local.participantAvatarChanged(holder.participantId,
-                                                                participantInfo.avatar)
-            }
-
-            onSpeakingChanged: local.participantSpeakingChanged(holder.participantId,
-                                                                holder.speaking)
-            Component.onCompleted: root.sendDetails(holder.participantId, participantInfo)
-        }
+        page: local
     }
 
     CallPageLocal {

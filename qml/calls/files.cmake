@@ -21,6 +21,8 @@ vorlane_qml_files(calls
     CallIncomingScreen.qml
     CallInCallScreen.qml
     CallParticipantsPanel.qml
+    CallParticipantDetails.qml
+    CallParticipantsFeed.qml
     CallDeviceMenu.qml
     DesktopMediaPopup.qml
     CallNotifications.qml
