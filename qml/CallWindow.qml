@@ -44,7 +44,7 @@ Window {
     property bool haveDisconnected: false
     // What the road tests and the control seam read.
     readonly property QtObject pageLocal: local
-    property alias pageLoaded: webView.pageLoaded
+    property alias pageLoaded: callArea.pageLoaded
     readonly property string connectionState: local.connectionState
     readonly property string iceState: local.iceState
     readonly property bool ending: destroyBusyTimer.running
@@ -52,7 +52,7 @@ Window {
     // What the screens and the panel read.
     readonly property bool isGroupCall: group.valid
     readonly property int activeTick: updateActiveTime.tick
-    readonly property bool webViewShown: webView.shown
+    readonly property bool webViewShown: callArea.webView.shown
     readonly property alias peerUser: user
     readonly property alias participantsModel: callParticipantsModel
     readonly property alias membersModel: groupModel
@@ -125,8 +125,8 @@ Window {
             channel.deregisterObject(root.webRtc)
         root.webRtc = rtc
         channel.registerObject("call", rtc)
-        if (webView.loadProgress === 100)
-            webView.runJavaScript("initializeCallChannel();")
+        if (callArea.webView.loadProgress === 100)
+            callArea.webView.runJavaScript("initializeCallChannel();")
     }
 
     function showComingSoon(parentItem: Item): void {
@@ -564,37 +564,15 @@ Window {
 
         anchors.fill: parent
 
-        Item {
+        CallArea {
             id: callArea
 
-            objectName: "callArea"
             SplitView.minimumWidth: 596
             SplitView.fillWidth: true
-
-            CallWebView {
-                id: webView
-
-                objectName: "webView"
-                anchors.fill: parent
-                anchors.topMargin: root.isDialing ? 120 : 56
-                anchors.bottomMargin: root.isCalling ? 180 : root.isDialing ? 210 : 120
-                shown: !destroyBusyTimer.running
-                       && (root.isActive || local.enableVideo || root.isCalling)
-                pageUrl: root.pageUrl
-                webChannel: channel
-                onFailed: reason => root.endForFailedPage(reason)
-            }
-
-            CallIncomingScreen {
-                anchors.fill: parent
-                callWindow: root
-                visible: root.isDialing || destroyBusyTimer.running
-            }
-            CallInCallScreen {
-                anchors.fill: parent
-                callWindow: root
-                visible: !root.isDialing && !destroyBusyTimer.running
-            }
+            callWindow: root
+            webChannel: channel
+            pageUrl: root.pageUrl
+            onPageFailed: reason => root.endForFailedPage(reason)
         }
         Loader {
             id: participantsLoader

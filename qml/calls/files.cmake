@@ -20,6 +20,7 @@ vorlane_qml_files(calls
     CallEndLabel.qml
     CallIncomingScreen.qml
     CallInCallScreen.qml
+    CallArea.qml
     CallParticipantsPanel.qml
     CallParticipantDetails.qml
     CallParticipantsFeed.qml
