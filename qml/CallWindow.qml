@@ -44,7 +44,7 @@ Window {
     property bool haveDisconnected: false
     // What the road tests and the control seam read.
     readonly property QtObject pageLocal: local
-    property alias pageLoaded: webView.pageLoaded
+    property alias pageLoaded: callArea.pageLoaded
     readonly property string connectionState: local.connectionState
     readonly property string iceState: local.iceState
     readonly property bool ending: destroyBusyTimer.running
@@ -52,7 +52,7 @@ Window {
     // What the screens and the panel read.
     readonly property bool isGroupCall: group.valid
     readonly property int activeTick: updateActiveTime.tick
-    readonly property bool webViewShown: webView.shown
+    readonly property bool webViewShown: callArea.webView.shown
     readonly property alias peerUser: user
     readonly property alias participantsModel: callParticipantsModel
     readonly property alias membersModel: groupModel
@@ -125,8 +125,8 @@ Window {
             channel.deregisterObject(root.webRtc)
         root.webRtc = rtc
         channel.registerObject("call", rtc)
-        if (webView.loadProgress === 100)
-            webView.runJavaScript("initializeCallChannel();")
+        if (callArea.webView.loadProgress === 100)
+            callArea.webView.runJavaScript("initializeCallChannel();")
     }
 
     function showComingSoon(parentItem: Item): void {
@@ -190,20 +190,13 @@ Window {
                                           })
     }
 
-    function sendDetails(id: var, info: var): void {
-        local.participantNameChanged(id, info.displayName)
-        local.participantColorsChanged(id, AvatarColors.getAvatarColor(info.color))
-        local.participantAvatarChanged(id, info.avatar)
-        local.participantInitialsChanged(id, Format.initials(info.displayName))
-    }
-
     // The page's reports, through local.
     function pageChannelReady(): void {
         local.initializeLocalStream(local.enableVideo, selfInfo.displayName,
                                     root.peer !== null && root.peer.type === PeerData.PeerTypeGroup)
-        root.sendDetails(1, selfInfo)
+        selfInfo.send()
         if (!group.valid)
-            root.sendDetails(2, user)
+            user.send()
         root.showWindow()
     }
 
@@ -357,25 +350,18 @@ Window {
         onActivated: local.muteMicrophone = !local.muteMicrophone
     }
 
-    UserInfo {
+    // The own tile is 1, a one-to-one call's peer's 2.
+    CallParticipantDetails {
         id: selfInfo
+        page: local
+        tileId: 1
         pkHash: Messenger.selfPkHash(true)
-        onDisplayNameChanged: {
-            local.participantNameChanged(1, selfInfo.displayName)
-            local.participantInitialsChanged(1, Format.initials(selfInfo.displayName))
-        }
-        onColorChanged: local.participantColorsChanged(1, AvatarColors.getAvatarColor(selfInfo.color))
-        onAvatarChanged: local.participantAvatarChanged(1, selfInfo.avatar)
     }
-    UserInfo {
+    CallParticipantDetails {
         id: user
+        page: local
+        tileId: 2
         pkHash: root.peer && root.peer.type === PeerData.PeerTypeUser ? root.peer.peerId : ""
-        onDisplayNameChanged: {
-            local.participantNameChanged(2, user.displayName)
-            local.participantInitialsChanged(2, Format.initials(user.displayName))
-        }
-        onColorChanged: local.participantColorsChanged(2, AvatarColors.getAvatarColor(user.color))
-        onAvatarChanged: local.participantAvatarChanged(2, user.avatar)
     }
     GroupInfo {
         id: group
@@ -397,34 +383,9 @@ Window {
             visible: false
         }
     }
-    // Feeds each joined participant's details to the page, under the participant's tile id.
-    Instantiator {
+    CallParticipantsFeed {
         model: callParticipantsModel
-        delegate: QtObject {
-            id: holder
-
-            required property var model
-            readonly property var participantId: holder.model.id
-            readonly property bool speaking: holder.model.speaking
-            readonly property UserInfo info: UserInfo {
-                id: participantInfo
-                pkHash: holder.model.pkHash
-                onDisplayNameChanged: {
-                    local.participantNameChanged(holder.participantId, participantInfo.displayName)
-                    local.participantInitialsChanged(holder.participantId,
-                                                     Format.initials(participantInfo.displayName))
-                }
-                onColorChanged: local.participantColorsChanged(
-                                    holder.participantId,
-                                    AvatarColors.getAvatarColor(participantInfo.color))
-                onAvatarChanged: local.participantAvatarChanged(holder.participantId,
-                                                                participantInfo.avatar)
-            }
-
-            onSpeakingChanged: local.participantSpeakingChanged(holder.participantId,
-                                                                holder.speaking)
-            Component.onCompleted: root.sendDetails(holder.participantId, participantInfo)
-        }
+        page: local
     }
 
     CallPageLocal {
@@ -603,37 +564,15 @@ Window {
 
         anchors.fill: parent
 
-        Item {
+        CallArea {
             id: callArea
 
-            objectName: "callArea"
             SplitView.minimumWidth: 596
             SplitView.fillWidth: true
-
-            CallWebView {
-                id: webView
-
-                objectName: "webView"
-                anchors.fill: parent
-                anchors.topMargin: root.isDialing ? 120 : 56
-                anchors.bottomMargin: root.isCalling ? 180 : root.isDialing ? 210 : 120
-                shown: !destroyBusyTimer.running
-                       && (root.isActive || local.enableVideo || root.isCalling)
-                pageUrl: root.pageUrl
-                webChannel: channel
-                onFailed: reason => root.endForFailedPage(reason)
-            }
-
-            CallIncomingScreen {
-                anchors.fill: parent
-                callWindow: root
-                visible: root.isDialing || destroyBusyTimer.running
-            }
-            CallInCallScreen {
-                anchors.fill: parent
-                callWindow: root
-                visible: !root.isDialing && !destroyBusyTimer.running
-            }
+            callWindow: root
+            webChannel: channel
+            pageUrl: root.pageUrl
+            onPageFailed: reason => root.endForFailedPage(reason)
         }
         Loader {
             id: participantsLoader

@@ -539,48 +539,18 @@ Page {
     Component {
         id: contactRow
 
-        ContactItemDelegate {
+        // Opening a hidden contact's chat clears the revealing search text, so that the hidden
+        // contacts leave the list again.
+        ContactsListRow {
             id: row
 
-            // Opens the chat: the hidden contact's revealing search text goes, so that the
-            // hidden contacts leave the list again.
-            function doOpenChat(): void {
-                if (row.pkHash === "") {
-                    console.warn("contact empty at index:", row.contact ? row.contact.index : -1)
-                    console.warn("contacts count:", listView.count)
-                    return
-                }
-                openChat(row.pkHash, PeerData.PeerTypeUser)
-                if (row.user.valid && row.user.hidden)
-                    search.clear()
-            }
-
             contact: model
-            visible: row.pkHash !== ""
-            leftPadding: 0
-            rightPadding: 0
-            isCurrentItem: {
-                const current = page.rightPaneStackView ? page.rightPaneStackView.currentItem : null
-                return !!current && !!current.peer && current.peer.peerId === row.pkHash
-            }
+            list: listView
+            rightPane: page.rightPaneStackView
             isSelectionMode: page.isSelectionMode
-            enabled: row.canSelect
-
-            // The row the keyboard is on.
-            highlighted: listView.activeFocus && listView.currentItem !== null
-                         && listView.currentItem.content === row
-
             onClicked: page.__openRow(row)
-
-            MouseArea {
-                property point pressPoint: Qt.point(0, 0)
-
-                anchors.fill: parent
-                acceptedButtons: Qt.RightButton
-                onPressed: mouse => pressPoint = Qt.point(mouse.x, mouse.y)
-                onPositionChanged: mouse => pressPoint = Qt.point(mouse.x, mouse.y)
-                onClicked: page.__openMenu(row, pressPoint.x, pressPoint.y)
-            }
+            onMenuRequested: (x, y) => page.__openMenu(row, x, y)
+            onHiddenChatOpened: search.clear()
         }
     }
 }

@@ -21,7 +21,7 @@ QQC.ApplicationWindow {
     // The popup stack, the top one last; all but the top one are open at opacity 0.
     property alias popups: windowPopups.popups
     // Shift-clicks of the server-settings gesture on the connection banner.
-    readonly property alias serverSettingsGesture: gestureArea
+    readonly property ServerSettingsGesture serverSettingsGesture: splitViewLeft.banners.serverSettingsGesture
     // The callbacks of the latest microphone and camera checks.
     property alias microphonePermissionGrantedCallback: callWindows.microphonePermissionGrantedCallback
     property alias microphonePermissionDeniedCallback: callWindows.microphonePermissionDeniedCallback
@@ -33,10 +33,10 @@ QQC.ApplicationWindow {
     property alias contact: navigation.contact
     // The tab pages, null until their tab is first shown. Only the chats page, shown at start, is
     // named by its type: the others' documents load with their first visit.
-    readonly property var contactsView: contactsTab.item
-    readonly property ChatsPage chatView: chatsTab.item as ChatsPage
-    readonly property var callsView: callsTab.item
-    readonly property var settingsView: settingsTab.item
+    readonly property var contactsView: splitViewLeft.tabPages.contactsView
+    readonly property ChatsPage chatView: splitViewLeft.tabPages.chatView
+    readonly property var callsView: splitViewLeft.tabPages.callsView
+    readonly property var settingsView: splitViewLeft.tabPages.settingsView
     // How long after the window is made the kept chat page of the right pane is made, in ms.
     property alias chatPagePrepareDelay: navigation.chatPagePrepareDelay
 
@@ -91,11 +91,11 @@ QQC.ApplicationWindow {
     }
 
     function showBusyOverlay(): void {
-        loaderBusyOverlay.sourceComponent = busyOverlayComponent
+        overlays.showBusyOverlay()
     }
 
     function hideBusyOverlay(): void {
-        loaderBusyOverlay.sourceComponent = undefined
+        overlays.hideBusyOverlay()
     }
 
     // Right pane navigation (window/RightPaneNavigation.qml).
@@ -370,9 +370,9 @@ QQC.ApplicationWindow {
         id: windowDialogs
 
         window: appWindow
-        dialogLoader: dialogLoader
-        mediaViewerLoader: mediaViewerLoader
-        cancellableActionLoader: cancellableActionLoader
+        dialogLoader: overlays.dialogLoader
+        mediaViewerLoader: overlays.mediaViewerLoader
+        cancellableActionLoader: splitViewLeft.banners.cancellableActionLoader
     }
 
     RightPaneNavigation {
@@ -381,7 +381,7 @@ QQC.ApplicationWindow {
         window: appWindow
         pane: rightPane
         shelf: chatPageShelf
-        navigationBar: navigationBar
+        navigationBar: splitViewLeft.navigationBar
         chatView: appWindow.chatView
         settingsView: appWindow.settingsView
     }
@@ -411,7 +411,7 @@ QQC.ApplicationWindow {
 
     WindowShortcuts {
         chatView: appWindow.chatView
-        chatsShown: stackLayout.currentIndex === 1
+        chatsShown: splitViewLeft.tabPages.currentIndex === 1
     }
 
     // The kept chat page while it is off the right pane.
@@ -421,204 +421,23 @@ QQC.ApplicationWindow {
         visible: false
     }
 
-    Component {
-        id: busyOverlayComponent
-
-        BusyIndicatorOverlay {}
-    }
-
     SplitView {
         id: splitView
 
         objectName: "splitView"
         anchors.fill: parent
-        enabled: !syncSplashLoader.active
+        enabled: !overlays.syncing
 
-        ColumnLayout {
+        WindowLeftColumn {
             id: splitViewLeft
 
             objectName: "splitViewLeft"
-            // The banners' shadows stay in the column.
-            clip: true
             SplitView.minimumWidth: px(300)
             SplitView.maximumWidth: px(800)
             SplitView.preferredWidth: px(300)
-            spacing: 0
-
-            StackLayout {
-                id: stackLayout
-
-                function changeCurrentIndex(newIndex: int): void {
-                    stackLayout.currentIndex = newIndex
-                    switch (newIndex) {
-                    case 0:
-                        removeViews("settings")
-                        if (!(rightPane.currentItem instanceof ContactsPlaceholderPage)
-                                && !navigation.isPeerPage(rightPane.currentItem))
-                            replaceView("./contacts/ContactsPlaceholderPage.qml")
-                        break
-                    case 1:
-                        removeViews("settings")
-                        if (!(rightPane.currentItem instanceof PlaceholderPage)
-                                && !navigation.isPeerPage(rightPane.currentItem))
-                            replaceView("PlaceholderPage.qml")
-                        break
-                    case 2:
-                        if (!(rightPane.currentItem instanceof MyProfilePage)) {
-                            removeViews("settings")
-                            changeView("MyProfilePage.qml")
-                        }
-                        break
-                    case 4:
-                        settingsView.currentTab = SettingsPage.SettingsTab.MyProfile
-                        if (!(rightPane.currentItem instanceof MyProfilePage))
-                            changeView("MyProfilePage.qml")
-                        break
-                    }
-                }
-
-                objectName: "stackLayout"
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                currentIndex: 1
-
-                // Each tab page is built on its tab's first visit (the chats, shown at start, at
-                // once) and kept from then on. The pages not shown at start are named by their
-                // files, so that their documents load with the page.
-                Loader {
-                    id: contactsTab
-
-                    objectName: "contactsTab"
-                    active: stackLayout.currentIndex === 0 || contactsTab.item !== null
-                    Component.onCompleted: contactsTab.setSource("ContactsPage.qml", {
-                                                                     "objectName": "contactsView",
-                                                                     "rightPaneStackView": rightPane
-                                                                 })
-                }
-                Loader {
-                    id: chatsTab
-
-                    objectName: "chatsTab"
-                    active: stackLayout.currentIndex === 1 || chatsTab.item !== null
-
-                    sourceComponent: ChatsPage {
-                        objectName: "chatView"
-                        rightPaneStackView: rightPane
-                    }
-                }
-                Loader {
-                    id: centralTab
-
-                    objectName: "centralTab"
-                    active: stackLayout.currentIndex === 2 || centralTab.item !== null
-                    Component.onCompleted: centralTab.setSource("central/CentralPage.qml", {
-                                                                    "objectName": "centralView",
-                                                                    "rightPaneStackView": rightPane
-                                                                })
-                }
-                Loader {
-                    id: callsTab
-
-                    objectName: "callsTab"
-                    active: stackLayout.currentIndex === 3 || callsTab.item !== null
-                    Component.onCompleted: callsTab.setSource("calls/CallsPage.qml", {
-                                                                  "objectName": "callsView"
-                                                              })
-                }
-                Loader {
-                    id: settingsTab
-
-                    objectName: "settingsTab"
-                    active: stackLayout.currentIndex === 4 || settingsTab.item !== null
-                    Component.onCompleted: settingsTab.setSource("SettingsPage.qml", {
-                                                                     "objectName": "settingsView",
-                                                                     "rightPaneStackView": rightPane
-                                                                 })
-                }
-            }
-
-            HorizontalLine {
-                Layout.fillWidth: true
-            }
-
-            NavigationBar {
-                id: navigationBar
-
-                objectName: "navigationBar"
-                Layout.fillWidth: true
-                Layout.preferredHeight: px(52)
-                hasSettingsWarning: Messenger.notifications.permissionStatus !== NotificationManager.Granted
-                onCurrentIndexChanged: stackLayout.changeCurrentIndex(navigationBar.currentIndex)
-                onContactsClicked: {
-                    if (stackLayout.currentIndex === 0)
-                        contactsView.scrollToTop()
-                }
-                onChatsClicked: {
-                    if (stackLayout.currentIndex === 1)
-                        chatView.scrollToTop()
-                }
-                onCallsClicked: {
-                    if (stackLayout.currentIndex === 3)
-                        callsView.scrollToTop()
-                }
-                onCentralClicked: Messenger.net.api.updateFeatureFlags()
-
-                // Floats over the bottom of the tab page above the bar.
-                Column {
-                    anchors.bottom: parent.top
-                    anchors.left: parent.left
-                    anchors.right: parent.right
-
-                    ConnectionStatus {
-                        id: connectionStatus
-
-                        objectName: "connectionStatus"
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        width: Math.min(px(320), parent.width - px(48))
-                        visible: !connectionStatus.ready
-
-                        ServerSettingsGesture {
-                            id: gestureArea
-
-                            objectName: "serverSettingsGesture"
-                            anchors.fill: parent
-                            enabled: connectionStatus.visible && !Messenger.net.api.wsConnected
-                            onTriggered: pushPopup("ServerSettingsPopup.qml")
-                        }
-                    }
-                    // The margin under the banner, only while it shows.
-                    Item {
-                        width: 1
-                        height: px(8)
-                        visible: connectionStatus.visible
-                    }
-                    // Each loader as high as what it holds, with a margin below while it holds it.
-                    Loader {
-                        id: cancellableActionLoader
-
-                        objectName: "cancellableActionLoader"
-                        x: px(8)
-                        width: parent.width - px(16)
-                    }
-                    Item {
-                        width: 1
-                        height: cancellableActionLoader.item ? px(8) : 0
-                    }
-                    // One banner for the window's life: it follows the download's progress
-                    // whichever tab is shown, and shows only over the contacts and chats tabs.
-                    AppUpdateNotification {
-                        id: appUpdateNotification
-
-                        x: px(8)
-                        width: parent.width - px(16)
-                        tabIndex: navigationBar.currentIndex
-                    }
-                    Item {
-                        width: 1
-                        height: appUpdateNotification.visible ? px(8) : 0
-                    }
-                }
-            }
+            window: appWindow
+            pane: rightPane
+            navigation: navigation
         }
 
         ColumnLayout {
@@ -650,7 +469,7 @@ QQC.ApplicationWindow {
                         Messenger.activeChat = ""
                 }
                 onBackPressed: {
-                    if (rightPane.depth === 2 && navigationBar.currentIndex === 0)
+                    if (rightPane.depth === 2 && splitViewLeft.navigationBar.currentIndex === 0)
                         rightPane.replace(null, "./contacts/ContactsPlaceholderPage.qml", {},
                                           QQC.StackView.PopTransition)
                     else
@@ -660,39 +479,12 @@ QQC.ApplicationWindow {
         }
     }
 
-    Loader {
-        id: loaderBusyOverlay
+    WindowOverlays {
+        id: overlays
 
-        objectName: "loaderBusyOverlay"
         anchors.fill: parent
-    }
-
-    Loader {
-        id: mediaViewerLoader
-
-        objectName: "mediaViewerLoader"
-        anchors.fill: parent
-    }
-
-    Loader {
-        id: dialogLoader
-
-        objectName: "dialogLoader"
-        anchors.centerIn: parent
-    }
-
-    Loader {
-        id: syncSplashLoader
-
-        objectName: "syncSplashLoader"
-        anchors.fill: parent
-        active: !isMaster && Messenger.sync.status < SyncManager.Completed
-        source: "sync/SyncSplash.qml"
-        onActiveChanged: {
-            if (syncSplashLoader.active) {
-                navigationBar.currentIndex = 1
-                rightPane.pop(rightPane.get(0), QQC.StackView.Immediate)
-            }
-        }
+        window: appWindow
+        navigationBar: splitViewLeft.navigationBar
+        pane: rightPane
     }
 }

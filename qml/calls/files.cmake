@@ -20,7 +20,10 @@ vorlane_qml_files(calls
     CallEndLabel.qml
     CallIncomingScreen.qml
     CallInCallScreen.qml
+    CallArea.qml
     CallParticipantsPanel.qml
+    CallParticipantDetails.qml
+    CallParticipantsFeed.qml
     CallDeviceMenu.qml
     DesktopMediaPopup.qml
     CallNotifications.qml

@@ -9,6 +9,7 @@ vorlane_qml_files(contacts
     ContactEditPopup.qml
     ContactItemDelegate.qml
     ContactsPlaceholderPage.qml
+    ContactsListRow.qml
     ContactsSectionDelegate.qml
     ContactsSortButton.qml
     ContactsSortMenu.qml
