@@ -64,6 +64,13 @@ Window {
         menu.popup(menuWindow.shadowOffset.x, menuWindow.shadowOffset.y)
     }
 
+    // Closed from within or by the owner, the menu hands the focus back to the window it came
+    // from; closed by the focus going elsewhere, it leaves it there.
+    function __handFocusBack(): void {
+        if (windowFocus.focused && !menuWindow.__reopening && menuWindow.rootWindow)
+            menuWindow.rootWindow.requestActivate()
+    }
+
     width: menu.contentWidth + 2 * shadowOffset.x
     height: menu.contentHeight + 2 * shadowOffset.y
     transientParent: mainWindow
@@ -84,6 +91,9 @@ Window {
         }
     }
 
+    // The owner's close() takes the window down while it still has the focus, and Qt drops the
+    // focus window without a word: the focus goes back before, while the menu can still tell.
+    onClosing: menuWindow.__handFocusBack()
     // Hidden at the end of the fade, or at once by the owner's close(): the menu closes with it.
     onVisibleChanged: {
         if (!menuWindow.visible)
@@ -167,12 +177,8 @@ Window {
             menuWindow.fade = 1
             menu.forceActiveFocus()
         }
-        // Closed from within (Escape, an item, a press beside it), the menu hands the focus back
-        // to the window it came from; closed by the focus going elsewhere, it leaves it there.
-        onAboutToHide: {
-            if (windowFocus.focused && !menuWindow.__reopening && menuWindow.rootWindow)
-                menuWindow.rootWindow.requestActivate()
-        }
+        // Closed from within: Escape, an item, a press beside it.
+        onAboutToHide: menuWindow.__handFocusBack()
         // Reopened at once, the window stays up. Closed before its fade-in took a step, it hides
         // at once: a fade from 0 to 0 would never end.
         onClosed: {

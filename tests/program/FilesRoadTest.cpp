@@ -18,6 +18,7 @@
 
 #include <memory>
 
+using RoadSteps::chooseFile;
 using RoadSteps::firstFailure;
 
 namespace {
@@ -87,23 +88,6 @@ QString bubbleSize(RoadInstance &instance, const QString &size)
 {
     return instance.waitFor(QStringLiteral("documentSize"), QStringLiteral("text"), size,
                             QStringLiteral("chatMessagesArea"));
-}
-
-// Chooses the file at path in the program's own file dialog (no platform theme offers one): Ctrl+L
-// opens its path field, and Return on a file's path chooses it.
-QString chooseFile(RoadInstance &instance, const QString &path)
-{
-    return firstFailure({
-        [&] {
-            return instance.waitFor(QStringLiteral("fileDialogListView"), QStringLiteral("visible"),
-                                    true);
-        },
-        [&] { return instance.key(QStringLiteral("Ctrl+L")); },
-        [&] { return instance.key(QStringLiteral("Ctrl+A")); },
-        [&] { return instance.type(path); },
-        [&] { return instance.key(QStringLiteral("Return")); },
-        [&] { return instance.gone(QStringLiteral("fileDialogListView")); },
-    });
 }
 
 } // namespace
@@ -186,6 +170,7 @@ private slots:
                                           QStringLiteral("visible"), true);
                      },
                      [&] { return shot(a, QStringLiteral("gallery-a")); },
+                     [&] { return a.focused(); },
                      [&] { return a.key(QStringLiteral("Escape")); },
                      [&] { return a.gone(QStringLiteral("fileDialogListView")); },
                  });

@@ -7,6 +7,7 @@
 // warning or a text sent so far.
 #include "CallInstance.h"
 #include "RoadInstance.h"
+#include "RoadSteps.h"
 #include "api/StandInServer.h"
 #include "support/EventServers.h"
 #include "support/TestFiles.h"
@@ -575,15 +576,10 @@ QList<Step> steps(const QString &language)
          {check(kA, QStringLiteral("the picture is written"),
                 [](RoadInstance &, Road &road) { return writePicture(road); }),
           openMenu(kA, QStringLiteral("attachmentButtonArea"), QStringLiteral("galleryItem")),
-          // The program's own file dialog (no platform theme offers one): Ctrl+L opens its path
-          // field, and Return on a file's path chooses the file.
-          waitFor(kA, QStringLiteral("fileDialogListView"), QStringLiteral("visible"), true),
-          key(kA, QStringLiteral("Ctrl+L")), key(kA, QStringLiteral("Ctrl+A")),
-          check(kA, QStringLiteral("type the picture's path"),
+          check(kA, QStringLiteral("choose the picture in the file dialog"),
                 [](RoadInstance &a, Road &road) {
-                    return a.type(road.files.filePath(kPictureName));
+                    return RoadSteps::chooseFile(a, road.files.filePath(kPictureName));
                 }),
-          key(kA, QStringLiteral("Return")), gone(kA, QStringLiteral("fileDialogListView")),
           waitFor(kA, QStringLiteral("mediaListView"), QStringLiteral("count"), 1),
           // The preview's own composer has the focus.
           type(kA, kCaption),

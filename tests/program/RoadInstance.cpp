@@ -172,6 +172,17 @@ QString RoadInstance::waitFor(const QString &objectName, const QString &property
     return reason("waitFor", objectName, call("waitFor", arguments));
 }
 
+QString RoadInstance::focused()
+{
+    // A name no item has and no "within": the window's QWindow::active.
+    return reason("waitFor", m_title,
+                  call("waitFor",
+                       {{QStringLiteral("objectName"), m_title},
+                        {QStringLiteral("property"), QStringLiteral("active")},
+                        {QStringLiteral("value"), true},
+                        {QStringLiteral("timeoutMs"), kWaitMs}}));
+}
+
 QString RoadInstance::gone(const QString &objectName, const QString &within, const QString &text)
 {
     const bool gone = QTest::qWaitFor(

@@ -35,6 +35,13 @@ public:
     // Turns the wheel over the item named flickable until the item named objectName lies in the
     // window, as a person scrolls to a control below the fold.
     QString reveal(const QString &objectName, const QString &flickable);
+    // Until the main window (or a window kept above it) has the keyboard focus, as a person
+    // waits for the window to take the keys before typing: a closing menu hands the focus back
+    // through the window manager. A key sent before would ask for the focus a second time, and
+    // handling that second request the window manager takes it away again a moment after the
+    // first gave it: a field that closes without the focus (the file dialog's path field) loses
+    // what is being typed.
+    QString focused();
     // Until no shown item has the name (closed, or destroyed).
     QString gone(const QString &objectName, const QString &within = {},
                  const QString &text = QString());

@@ -49,6 +49,25 @@ inline QString chooseFromMenu(RoadInstance &instance, const QString &objectName,
     return failed;
 }
 
+// Chooses the file at path in Qt's own file dialog (no platform theme offers one) once the dialog
+// shows and its window has the keys back from the menu that opened it: Ctrl+L opens the dialog's
+// path field, and Return on a file's path chooses the file.
+inline QString chooseFile(RoadInstance &instance, const QString &path)
+{
+    return firstFailure({
+        [&] {
+            return instance.waitFor(QStringLiteral("fileDialogListView"), QStringLiteral("visible"),
+                                    true);
+        },
+        [&] { return instance.focused(); },
+        [&] { return instance.key(QStringLiteral("Ctrl+L")); },
+        [&] { return instance.key(QStringLiteral("Ctrl+A")); },
+        [&] { return instance.type(path); },
+        [&] { return instance.key(QStringLiteral("Return")); },
+        [&] { return instance.gone(QStringLiteral("fileDialogListView")); },
+    });
+}
+
 // B asks A for friendship by A's contact link and A accepts, all by clicks and keys: A copies
 // the link from the own profile, B pastes it into "Add contact by link" and sends the request,
 // A confirms it on the requests tab.

@@ -1,5 +1,6 @@
 #include "InputCommands.h"
 #include "LayoutCheck.h"
+#include "ServerTime.h"
 
 #include <QClipboard>
 #include <QDateTime>
@@ -227,6 +228,7 @@ QJsonObject clickCommand(const QJsonObject &arguments)
     }
     if (!window)
         return inputFailure(QStringLiteral("no window to click in"));
+    stampWithServerTime();
     // A person's click first activates the window it lands in (the window manager does it for
     // a click the X server sees; these events do not pass through it).
     if (!window->isActive()) {
@@ -282,6 +284,7 @@ QJsonObject typeCommand(const QJsonObject &arguments)
     QQuickWindow *window = targetWindow(arguments);
     if (!window)
         return inputFailure(QStringLiteral("no window has the keyboard focus"));
+    stampWithServerTime();
     if (const QString error = activated(window, arguments); !error.isEmpty())
         return inputFailure(error);
     const QString text = arguments.value(QStringLiteral("text")).toString();
@@ -301,6 +304,7 @@ QJsonObject keyCommand(const QJsonObject &arguments)
     QQuickWindow *window = targetWindow(arguments);
     if (!window)
         return inputFailure(QStringLiteral("no window has the keyboard focus"));
+    stampWithServerTime();
     if (const QString error = activated(window, arguments); !error.isEmpty())
         return inputFailure(error);
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;

@@ -7,9 +7,10 @@ class QQuickWindow;
 
 // Control commands that drive the interface as a person would, through the real windows: the
 // events are QTest's on the top-level QQuickWindow, so popups and menus in windows of their own
-// are reached the same way. Items are found by objectName in every top-level window.
-// Every command that names an item by objectName also takes "within", the objectName of an item
-// to look inside, and "text", the text the item shows (a name that several rows or pages repeat).
+// are reached the same way, each with Qt's X time brought to the server's first (ServerTime.h).
+// Items are found by objectName in every top-level window. Every command that names an item by
+// objectName also takes "within", the objectName of an item to look inside, and "text", the text
+// the item shows (a name that several rows or pages repeat).
 // - item {objectName}: visible, enabled, x, y, width, height (window coordinates), text,
 //   window (its title);
 // - click {objectName} or {x, y, window}, button ("left", "right", "middle"), modifiers (as in
