@@ -13,7 +13,8 @@ void stampWithServerTime()
     if (QGuiApplication::platformName() != QLatin1String("xcb") || !native || !screen)
         return;
     // A round trip: the server answers with its time now.
-    const auto now = std::uint32_t(quintptr(native->nativeResourceForScreen("gettimestamp", screen)));
+    const auto now
+        = std::uint32_t(quintptr(native->nativeResourceForScreen("gettimestamp", screen)));
     if (now == 0)
         return;
     // The event's time, and the user's last interaction, as Qt keeps them on a key or a button.
