@@ -1,6 +1,5 @@
 #include "FocusCommands.h"
 #include "LayoutCheck.h"
-#include "ServerTime.h"
 
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -199,7 +198,6 @@ QJsonObject focusWalk(const QJsonObject &arguments)
         return focusFailure(QStringLiteral("no such window is shown"));
     const int maxSteps = arguments.value(QStringLiteral("maxSteps")).toInt(kDefaultSteps);
     // The keys go where a person's would: to the active window.
-    stampWithServerTime();
     if (!window->isActive()) {
         window->requestActivate();
         if (!QTest::qWaitForWindowActive(window, kSettleMs))
@@ -222,7 +220,6 @@ QJsonObject focusWalk(const QJsonObject &arguments)
     QQuickItem *previous = window->activeFocusItem();
     bool returned = false;
     for (int step = 0; step < maxSteps && !returned && trap.isEmpty(); ++step) {
-        stampWithServerTime();
         QTest::keyClick(window, forward ? Qt::Key_Tab : Qt::Key_Backtab,
                         forward ? Qt::NoModifier : Qt::ShiftModifier);
         // A window manager may hand the focus to a window mapped a moment before; the key has
