@@ -90,8 +90,8 @@ void LoadingManager::tryStartNextLoad()
             continue;
         const qint64 candidateId = candidate->attachmentId();
         if (m_running.contains(candidateId)) {
-            qCWarning(lcLoadingManager) << "tryStartNextLoad"
-                                        << "attachment already running" << candidateId;
+            qCDebug(lcLoadingManager) << "tryStartNextLoad"
+                                      << "attachment already running" << candidateId;
             continue;
         }
         if (m_retryAt.contains(candidateId)) {

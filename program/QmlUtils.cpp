@@ -4,6 +4,7 @@
 #include "format/Format.h"
 #include "program/ProgramModule.h"
 #include "program/QmlTypes.h"
+#include "program/WindowPlacement.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -88,4 +89,9 @@ vorlane::PeerData QmlUtils::createPeerData(int peerType, const QString &peerId) 
 bool QmlUtils::loadMediaPlayer() const
 {
     return qmlRegisterMediaPlayer(programModuleFolders());
+}
+
+void QmlUtils::placeFirstWindow(QWindow *window) const
+{
+    windowplacement::placeFirst(window);
 }

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+class QWindow;
+
 // Stateless helpers for the interface, the QML singleton QmlUtils: paths, grapheme clusters,
 // the online test of a last-seen time, peer values, server addresses, the system settings
 // panes and the media player's module. One process-wide instance, never destroyed. GUI thread only.
@@ -40,6 +42,9 @@ public:
     // DecryptMediaPlayer registered from the media player module (qmlRegisterMediaPlayer), for
     // a document that makes the first player; false when the module does not load.
     Q_INVOKABLE bool loadMediaPlayer() const;
+    // Places a main window that has no stored geometry in its screen: the default instance's
+    // on the left, another instance's beside it (program/WindowPlacement.h).
+    Q_INVOKABLE void placeFirstWindow(QWindow *window) const;
 
 private:
     QmlUtils() = default;

@@ -1,11 +1,16 @@
 #include "program/SingleInstance.h"
 
 #include <QCryptographicHash>
-#include <QDebug>
 #include <QGuiApplication>
 #include <QLocalSocket>
+#include <QLoggingCategory>
 #include <QStandardPaths>
+#include <QTextStream>
 #include <QWindow>
+
+// Debug lines off unless asked for: a second start runs before the log is set up, and its
+// terminal is told only what became of the running window.
+Q_LOGGING_CATEGORY(lcSingleInstance, "SingleInstance", QtInfoMsg)
 
 namespace {
 
@@ -41,13 +46,13 @@ bool SingleInstance::acquire()
     if (!m_lock.tryLock(0)) {
         static const char *const errors[]
             = {"no error", "held by another process", "permission denied", "unknown error"};
-        qDebug() << "lock error:" << QString::fromLatin1(errors[m_lock.error()])
-                 << m_lock.fileName();
+        qCDebug(lcSingleInstance) << "lock error:" << QString::fromLatin1(errors[m_lock.error()])
+                                  << m_lock.fileName();
         return false;
     }
     QLocalServer::removeServer(m_key);
     if (!m_server.listen(m_key)) {
-        qDebug() << "listen error:" << m_server.errorString();
+        qCDebug(lcSingleInstance) << "listen error:" << m_server.errorString();
         return false;
     }
     return true;
@@ -55,10 +60,15 @@ bool SingleInstance::acquire()
 
 void SingleInstance::activateFirstInstance()
 {
-    qDebug() << "Another instance already running";
+    qCDebug(lcSingleInstance) << "Another instance already running";
     QLocalSocket socket;
     socket.connectToServer(m_key, QIODevice::ReadWrite);
-    socket.waitForConnected(kConnectTimeoutMs);
+    const bool answered = socket.waitForConnected(kConnectTimeoutMs);
+    QTextStream out(stdout);
+    if (answered)
+        out << m_key << " is running already: its window was raised.\n";
+    else
+        out << m_key << " is running already but did not answer: " << socket.errorString() << "\n";
 }
 
 void SingleInstance::raiseOnConnection()
@@ -90,7 +100,7 @@ void SingleInstance::connectWindow(QWindow *window)
 
 void SingleInstance::activate(QWindow *window)
 {
-    qDebug() << "Activate window by another instance" << window;
+    qCInfo(lcSingleInstance) << "Activate window by another instance" << window;
     if (window->visibility() == QWindow::Minimized || window->visibility() == QWindow::FullScreen)
         window->show();
     window->raise();

@@ -17,8 +17,8 @@ Dialog {
             width: px(280)
             height: px(40)
             highlighted: true
-            // The id is the button's text in every language.
-            //% "Ок"
+            // English "OK"; Russian keeps the id's own "Ок".
+            //% "OK"
             text: qsTrId("Ок")
             onClicked: dialog.close()
         }

@@ -332,6 +332,8 @@ QQC.ApplicationWindow {
             appWindow.y = AppSettings.appWindowGeometryY
             appWindow.width = AppSettings.appWindowGeometryWidth
             appWindow.height = AppSettings.appWindowGeometryHeight
+        } else {
+            QmlUtils.placeFirstWindow(appWindow)
         }
         if (AppSettings.appWindowFullscreen)
             appWindow.showMaximized()

@@ -6,8 +6,12 @@
 #     kept (servers/state.json), so that programs still running from then find them again and
 #     go on where they were;
 #   - chrony on a loopback port as the programs' NTP server (it sets no clock);
-#   - a user of the stand-in server that plays the support account, with the same key each time.
-# Once they answer, the folder's server-url, ntp-port and support-hash files say where they are.
+#   - a user of the stand-in server that plays the support account, with the same key each time;
+#   - a session bus (dbus-daemon) for the programs of a login that has none, such as a bare X
+#     server or Xvfb: without it libdbus would start one of its own with dbus-launch, which
+#     outlives every program and writes ~/.dbus/.
+# Once they answer, the folder's server-url, ntp-port, support-hash and session-bus files say
+# where they are.
 # They stop when no run of the folder holds its in-use file any more: every run holds it shared
 # for as long as its program runs. SIGTERM to the pid in servers/run-servers.pid stops them at
 # once.
@@ -24,20 +28,26 @@ url_file="$run_dir/server-url"
 ntp_port_file="$run_dir/ntp-port"
 support_file="$run_dir/support-hash"
 support_key_file="$run_dir/support-key"
+bus_file="$run_dir/session-bus"
 ports_file="$servers/ports"
 mkdir -p "$servers"
 
 servers_pid=""
 ntp_pid=""
+bus_pid=""
 lock_pid=""
 stop_servers() {
     if [ -n "$lock_pid" ]; then kill "$lock_pid" 2>/dev/null || true; fi
-    rm -f "$url_file" "$ntp_port_file" "$support_file" "$servers/run-servers.pid"
+    rm -f "$url_file" "$ntp_port_file" "$support_file" "$bus_file" "$servers/run-servers.pid"
     # Closing the control pipe stops the stand-in server and nginx.
     exec 3>&- || true
     if [ -n "$ntp_pid" ]; then kill "$ntp_pid" 2>/dev/null || true; fi
+    if [ -n "$bus_pid" ]; then
+        kill "$bus_pid" 2>/dev/null || true
+        wait "$bus_pid" 2>/dev/null || true
+    fi
     if [ -n "$servers_pid" ]; then wait "$servers_pid" 2>/dev/null || true; fi
-    rm -f "$servers/control"
+    rm -f "$servers/control" "$servers/session-bus" "$servers/session-bus.pid"
 }
 trap stop_servers EXIT
 trap 'exit 1' TERM INT HUP
@@ -102,6 +112,40 @@ PY
     echo "chrony does not answer (see $dir/chronyd.log): the programs go by the system clock"
 }
 
+# A session bus of the folder's own, on a socket in the servers' folder. Writes its address to
+# $bus_file once it answers.
+start_bus() {
+    local socket="$servers/session-bus" address
+    address="unix:path=$socket"
+    if [ ! -x /usr/bin/dbus-daemon ]; then
+        echo "No dbus-daemon: programs without a session bus of their login start one themselves"
+        return 0
+    fi
+    # A bus that outlived the servers before (their script killed outright) goes first.
+    local old
+    old="$(cat "$socket.pid" 2>/dev/null || true)"
+    if [ -n "$old" ] && grep -qF "$address" "/proc/$old/cmdline" 2>/dev/null; then
+        kill "$old" 2>/dev/null || true
+    fi
+    rm -f "$socket" "$socket.pid"
+    /usr/bin/dbus-daemon --session --nofork --nopidfile --address="$address" \
+        </dev/null >"$servers/session-bus.log" 2>&1 3>&- &
+    bus_pid=$!
+    echo "$bus_pid" >"$socket.pid"
+    for _ in $(seq 1 50); do
+        if DBUS_SESSION_BUS_ADDRESS="$address" /usr/bin/dbus-send --session \
+            --dest=org.freedesktop.DBus --type=method_call --print-reply / \
+            org.freedesktop.DBus.GetId >/dev/null 2>&1; then
+            echo "$address" >"$bus_file"
+            echo "Session bus for programs without one: $address"
+            return 0
+        fi
+        kill -0 "$bus_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    echo "The session bus did not start (see $servers/session-bus.log)"
+}
+
 # The support account: a user of the stand-in server, registered again under its stored public
 # key when the servers come back, so that its key hash stays the one the programs were given.
 # Prints its key hash.
@@ -158,6 +202,7 @@ main() {
     echo "$(read_ready nginx_port),${tls_port##*:},${lossy_port##*:}" >"$ports_file"
     echo "Servers on $server_url (nginx with nchan in front of the stand-in server)"
     start_ntp
+    start_bus
     make_support_account "$server_url" >"$support_file"
     echo "$server_url" >"$url_file.new"
     mv "$url_file.new" "$url_file"

@@ -13,7 +13,9 @@
 # Data: VORLANE_RUN_DIR (default: run/ in the repository). The program's data root is
 # $VORLANE_RUN_DIR/config/Vorlane/<instance key>/ (logs in its logs/ folder); the servers
 # (scripts/run-servers.sh) keep their files and logs in $VORLANE_RUN_DIR/servers/ and run in a
-# session of their own until no program of the folder runs any more.
+# session of their own until no program of the folder runs any more. A program whose login has
+# no session bus that answers (DBUS_SESSION_BUS_ADDRESS unset or dead) is given the servers'
+# one, which stops with them.
 #
 # The build (build/, with debug information) is configured only when it is not configured so
 # yet; VORLANE_JOBS sets the number of build jobs (default: half the cores). VORLANE_RUN_PROGRAM
@@ -42,6 +44,7 @@ data_root="$run_dir/config/Vorlane/$key"
 url_file="$run_dir/server-url"
 ntp_port_file="$run_dir/ntp-port"
 support_file="$run_dir/support-hash"
+bus_file="$run_dir/session-bus"
 
 # The role: a data root started with --linked is marked so and stays a secondary device; any
 # other is the account's main device (the program's last argument "master", which it stores).
@@ -133,6 +136,18 @@ ntp_port=9
 if [ -s "$ntp_port_file" ]; then
     ntp_port="$(cat "$ntp_port_file")"
     echo "NTP server on 127.0.0.1:$ntp_port (chrony)"
+fi
+
+# The login's session bus when it answers (asked only when named: a bare dbus-send would start
+# a bus of its own), else the servers' one.
+bus_answers() {
+    [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] && [ -x /usr/bin/dbus-send ] \
+        && /usr/bin/dbus-send --session --dest=org.freedesktop.DBus --type=method_call \
+            --print-reply / org.freedesktop.DBus.GetId >/dev/null 2>&1
+}
+if ! bus_answers && [ -s "$bus_file" ]; then
+    export DBUS_SESSION_BUS_ADDRESS="$(cat "$bus_file")"
+    echo "Session bus of the servers: $DBUS_SESSION_BUS_ADDRESS"
 fi
 
 echo "Data root: $data_root"

@@ -405,7 +405,7 @@
 <message id="LinkPage.SecondStep.Title"><source>Go to</source><translation>انتقل إلى</translation></message>
 <message id="LinkPage.ThirdStep.Title"><source>Point your phone camera at this screen and scan the QR code</source><translation>وجّه كاميرا هاتفك إلى هذه الشاشة وامسح رمز QR</translation></message>
 <message id="MainTabBarController.calls"><source>Calls</source><translation>المكالمات</translation></message>
-<message id="MainTabBarController.myContact"><source>My Contact</source><translation>جهة اتصالي</translation></message>
+<message id="MainTabBarController.myContact"><source>My contact</source><translation>جهة اتصالي</translation></message>
 <message id="MainTabBarController.tabChats"><source>Chats</source><translation>المحادثات</translation></message>
 <message id="MainTabBarController.tabContacts"><source>Contacts</source><translation>جهات الاتصال</translation></message>
 <message id="MainTabBarController.tabMain"><source>Home</source><translation>الرئيسية</translation></message>
@@ -434,7 +434,7 @@
 <message id="NewCallMenu.NewCallButton"><source>Create a personal call</source><translation>إنشاء مكالمة شخصية</translation></message>
 <message id="NewCallMenu.NewGroupCallButton"><source>Create conference call</source><translation>إنشاء مكالمة جماعية</translation></message>
 <message id="Notification.NewMessage"><source>New message</source><translation>رسالة جديدة</translation></message>
-<message id="NotificationPermissionAlertCell.description"><source>Notifications are disabled. You might miss an important call or message. Enable it in your device's system settings</source><translation>الإشعارات معطّلة. قد تفوتك مكالمة أو رسالة مهمة. فعّلها من إعدادات سطح المكتب</translation></message>
+<message id="NotificationPermissionAlertCell.description"><source>Notifications are disabled. You might miss an important call or message. Enable them in your device's system settings</source><translation>الإشعارات معطّلة. قد تفوتك مكالمة أو رسالة مهمة. فعّلها من إعدادات سطح المكتب</translation></message>
 <message id="NotificationPermissionAlertCell.title"><source>Enable notifications</source><translation>تفعيل الإشعارات</translation></message>
 <message id="NotificationsPermissionPopup.Button.Settings"><source>Go to Settings</source><translation>فتح الإعدادات</translation></message>
 <message id="NotificationsPermissionPopup.Calls"><source>Call notifications</source><translation>إشعارات المكالمات</translation></message>
@@ -661,7 +661,7 @@ To help us identify you, please be sure to include</source><translation>أُرس
 <message id="send.send"><source>Send</source><translation>إرسال</translation></message>
 <message id="transactions.types.incoming"><source>Received</source><translation>مستلمة</translation></message>
 <message id="transactions.types.outgoing"><source>Sent</source><translation>مُرسلة</translation></message>
-<message id="Ок"><source>Ок</source><translation>حسنًا</translation></message>
+<message id="Ок"><source>OK</source><translation>حسنًا</translation></message>
 <message id="Синхронизация"><source>Linked devices</source><translation>الأجهزة المرتبطة</translation></message>
 </context>
 </TS>

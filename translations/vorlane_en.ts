@@ -405,7 +405,7 @@
 <message id="LinkPage.SecondStep.Title"><source>Go to</source><translation>Go to</translation></message>
 <message id="LinkPage.ThirdStep.Title"><source>Point your phone camera at this screen and scan the QR code</source><translation>Point your phone camera at this screen and scan the QR code</translation></message>
 <message id="MainTabBarController.calls"><source>Calls</source><translation>Calls</translation></message>
-<message id="MainTabBarController.myContact"><source>My Contact</source><translation>My Contact</translation></message>
+<message id="MainTabBarController.myContact"><source>My contact</source><translation>My contact</translation></message>
 <message id="MainTabBarController.tabChats"><source>Chats</source><translation>Chats</translation></message>
 <message id="MainTabBarController.tabContacts"><source>Contacts</source><translation>Contacts</translation></message>
 <message id="MainTabBarController.tabMain"><source>Home</source><translation>Home</translation></message>
@@ -434,7 +434,7 @@
 <message id="NewCallMenu.NewCallButton"><source>Create a personal call</source><translation>Create a personal call</translation></message>
 <message id="NewCallMenu.NewGroupCallButton"><source>Create conference call</source><translation>Create conference call</translation></message>
 <message id="Notification.NewMessage"><source>New message</source><translation>New message</translation></message>
-<message id="NotificationPermissionAlertCell.description"><source>Notifications are disabled. You might miss an important call or message. Enable it in your device's system settings</source><translation>Notifications are disabled. You might miss an important call or message. Enable it in your device's system settings</translation></message>
+<message id="NotificationPermissionAlertCell.description"><source>Notifications are disabled. You might miss an important call or message. Enable them in your device's system settings</source><translation>Notifications are disabled. You might miss an important call or message. Enable them in your device's system settings</translation></message>
 <message id="NotificationPermissionAlertCell.title"><source>Enable notifications</source><translation>Enable notifications</translation></message>
 <message id="NotificationsPermissionPopup.Button.Settings"><source>Go to Settings</source><translation>Go to Settings</translation></message>
 <message id="NotificationsPermissionPopup.Calls"><source>Call notifications</source><translation>Call notifications</translation></message>
@@ -661,7 +661,7 @@ To help us identify you, please be sure to include</translation></message>
 <message id="send.send"><source>Send</source><translation>Send</translation></message>
 <message id="transactions.types.incoming"><source>Received</source><translation>Received</translation></message>
 <message id="transactions.types.outgoing"><source>Sent</source><translation>Sent</translation></message>
-<message id="Ок"><source>Ок</source><translation>Ок</translation></message>
+<message id="Ок"><source>OK</source><translation>OK</translation></message>
 <message id="Синхронизация"><source>Linked devices</source><translation>Linked devices</translation></message>
 </context>
 </TS>

@@ -405,7 +405,7 @@
 <message id="LinkPage.SecondStep.Title"><source>Go to</source><translation>Перейдите в</translation></message>
 <message id="LinkPage.ThirdStep.Title"><source>Point your phone camera at this screen and scan the QR code</source><translation>Наведите камеру телефона на этот экран и отсканируйте QR-код</translation></message>
 <message id="MainTabBarController.calls"><source>Calls</source><translation>Звонки</translation></message>
-<message id="MainTabBarController.myContact"><source>My Contact</source><translation>Мой контакт</translation></message>
+<message id="MainTabBarController.myContact"><source>My contact</source><translation>Мой контакт</translation></message>
 <message id="MainTabBarController.tabChats"><source>Chats</source><translation>Чаты</translation></message>
 <message id="MainTabBarController.tabContacts"><source>Contacts</source><translation>Контакты</translation></message>
 <message id="MainTabBarController.tabMain"><source>Home</source><translation>Главная</translation></message>
@@ -434,7 +434,7 @@
 <message id="NewCallMenu.NewCallButton"><source>Create a personal call</source><translation>Личный звонок</translation></message>
 <message id="NewCallMenu.NewGroupCallButton"><source>Create conference call</source><translation>Конференция</translation></message>
 <message id="Notification.NewMessage"><source>New message</source><translation>Новое сообщение</translation></message>
-<message id="NotificationPermissionAlertCell.description"><source>Notifications are disabled. You might miss an important call or message. Enable it in your device's system settings</source><translation>Уведомления отключены. Вы можете пропустить важный звонок или сообщение. Включите их в системных настройках рабочего стола</translation></message>
+<message id="NotificationPermissionAlertCell.description"><source>Notifications are disabled. You might miss an important call or message. Enable them in your device's system settings</source><translation>Уведомления отключены. Вы можете пропустить важный звонок или сообщение. Включите их в системных настройках рабочего стола</translation></message>
 <message id="NotificationPermissionAlertCell.title"><source>Enable notifications</source><translation>Включите уведомления</translation></message>
 <message id="NotificationsPermissionPopup.Button.Settings"><source>Go to Settings</source><translation>Открыть настройки</translation></message>
 <message id="NotificationsPermissionPopup.Calls"><source>Call notifications</source><translation>Уведомления о звонках</translation></message>
@@ -661,7 +661,7 @@ To help us identify you, please be sure to include</source><translation>Техн
 <message id="send.send"><source>Send</source><translation>Отправить</translation></message>
 <message id="transactions.types.incoming"><source>Received</source><translation>Получено</translation></message>
 <message id="transactions.types.outgoing"><source>Sent</source><translation>Отправлено</translation></message>
-<message id="Ок"><source>Ок</source><translation>Ок</translation></message>
+<message id="Ок"><source>OK</source><translation>Ок</translation></message>
 <message id="Синхронизация"><source>Linked devices</source><translation>Связанные устройства</translation></message>
 </context>
 </TS>

@@ -97,6 +97,10 @@ public:
     // Cancels the running attempt; an aborted request is not retried.
     void abort();
     bool isAborted() const { return m_aborted; }
+    // Set by the queue when it is emptied (the program closing, a reset): the request ends with
+    // OperationCanceledError, which is no failure to report.
+    void markDropped() { m_dropped = true; }
+    bool isDropped() const { return m_dropped; }
 
     // Each connects the signal of the same name to the function, with the request as the
     // context; functions run in the order they were connected.
@@ -136,6 +140,7 @@ private:
     QString m_statusText;
     QList<Error> m_errors;
     bool m_aborted = false;
+    bool m_dropped = false;
 };
 
 // Writes "ClassName(#id)"; requests are logged this way, never with their contents.

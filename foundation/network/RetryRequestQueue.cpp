@@ -251,6 +251,7 @@ void RetryRequestQueue::clean()
         const QPointer<Request> request = item->request;
         if (!request)
             continue;
+        request->markDropped();
         if (item->pending || request->status() > Request::Queued)
             emit request->requestAbort();
         emit finished(request.data(), Completed);

@@ -184,7 +184,7 @@ Page {
                             wrapMode: Text.NoWrap
                             font: Theme.boldBodyFont
                             color: Theme.textPrimaryColor
-                            //% "My Contact"
+                            //% "My contact"
                             text: qsTrId("MainTabBarController.myContact")
                         }
 

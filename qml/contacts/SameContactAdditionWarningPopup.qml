@@ -79,7 +79,7 @@ Popup {
             Layout.fillWidth: true
             Layout.topMargin: px(24)
             highlighted: true
-            // An id with no translation: the button reads the same in every language.
+            //% "OK"
             text: qsTrId("Ок")
             onClicked: {
                 openChat(contactInfo.pkHash, PeerData.PeerTypeUser)

@@ -30,6 +30,8 @@ public:
     MemoryAccount &account() { return m_account; }
     vorlane::NetworkManager *manager() const { return m_manager.get(); }
     vorlane::ApiClient *api() const { return m_manager->api(); }
+    // Destroys the manager, as the program's close does.
+    void closeManager() { m_manager.reset(); }
 
 private:
     MemoryAccount m_account;

@@ -1,15 +1,19 @@
 // The network manager: urgent and ordinary sends, online and ready, the network monitor's
 // life beside the event channel, and a server that goes away and comes back.
 #include "ChannelClient.h"
+#include "api/ApiAnswer.h"
 #include "api/requests/KeyRequests.h"
 #include "foundation/network/UrlNetworkMonitor.h"
 #include "support/EventServers.h"
+#include "support/LogCapture.h"
 #include "support/TestMain.h"
 
 #include <QSet>
 #include <QSignalSpy>
 #include <QUrlQuery>
 #include <QtTest>
+
+Q_LOGGING_CATEGORY(lcAnswers, "answers")
 
 namespace {
 
@@ -65,6 +69,7 @@ private slots:
     void urgentGoesOutBeforeReady();
     void monitorStopsWhenChannelConnects();
     void cleanEmptyQueue();
+    void droppedAtCloseIsNoFailure();
     void serverGoneAndBack();
     void stopLongPollCancelsPendingReconnect();
 
@@ -163,6 +168,48 @@ void NetworkManagerTest::cleanEmptyQueue()
     QCOMPARE(ready.count(), 0);
     QCOMPARE(client.manager()->isReady(), false);
     QCOMPARE(online.count(), 0);
+}
+
+// Requests on the wire and waiting in the queue when the manager goes (the program's close) end
+// without an answer, read as such without an error line.
+void NetworkManagerTest::droppedAtCloseIsNoFailure()
+{
+    ChannelClient client;
+    QString error;
+    QVERIFY2(client.create(m_servers, {}, &error), qPrintable(error));
+    QVERIFY2(client.connectChannel(&error), qPrintable(error));
+    controlCall(m_servers.serverUrl(), "POST", QStringLiteral("/faults"),
+                {{QStringLiteral("kind"), QStringLiteral("hang")},
+                 {QStringLiteral("path"), QStringLiteral("/api/pubkey")},
+                 {QStringLiteral("count"), -1}});
+    QList<bool> answered;
+    QSet<int> finished;
+    vorlane::NetworkManager *manager = client.manager();
+    // The urgent one goes out at once and hangs; the ordinary one waits for the ready state.
+    for (const int index : {3, 4}) {
+        auto *request = probe(index, kOrdinaryPriority, &finished);
+        request->onFinished([manager, request, &answered] {
+            vorlane::GetPubkeyResponse response;
+            answered.append(vorlane::ApiAnswer::read(manager, request, &response, lcAnswers(),
+                                                     "GetPubkeyRequest"));
+        });
+        manager->send(request, index == 3);
+    }
+    const QJsonArray onTheWire
+        = controlCall(m_servers.serverUrl(), "GET",
+                      QStringLiteral("/requests?path=/api/pubkey&arrived=1&min_count=1"
+                                     "&timeout_ms=20000"))
+              .object()
+              .value(QStringLiteral("requests"))
+              .toArray();
+    QCOMPARE(onTheWire.size(), 1);
+
+    LogCapture log;
+    client.closeManager();
+    controlCall(m_servers.serverUrl(), "DELETE", QStringLiteral("/faults"));
+    QCOMPARE(answered, QList<bool>({false, false}));
+    QCOMPARE(log.messages(QtCriticalMsg, QStringLiteral("answers")), QStringList());
+    QCOMPARE(log.messages(QtWarningMsg, QStringLiteral("answers")), QStringList());
 }
 
 void NetworkManagerTest::serverGoneAndBack()

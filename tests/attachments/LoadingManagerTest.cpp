@@ -7,6 +7,7 @@
 #include "persistor/QProtobufPersistObject.h"
 #include "proto/attachment.qpb.h"
 #include "proto/message.qpb.h"
+#include "support/LogCapture.h"
 #include "support/TestFiles.h"
 #include "support/TestMain.h"
 
@@ -66,6 +67,18 @@ private slots:
         QCOMPARE(statusOf(101), QStringLiteral("delivered"));
         QCOMPARE(statusOf(201), QStringLiteral("persisted"));
         QVERIFY(QFileInfo::exists(encrypted));
+    }
+
+    // Every new record wakes the stage, which passes over the transfers running already: a
+    // normal path, logged at debug level, not as a warning.
+    void runningTransfersPassedOverQuietly()
+    {
+        store(100, QStringLiteral("first-file"), QString(), QStringLiteral("delivered"));
+        QTRY_COMPARE(m_manager->runningCount(), 1);
+        LogCapture log;
+        store(200, QStringLiteral("second-file"), QString(), QStringLiteral("delivered"));
+        QTRY_COMPARE(m_manager->runningCount(), 2);
+        QCOMPARE(log.messages(QtWarningMsg, QStringLiteral("LoadingManager")), QStringList());
     }
 
 private:

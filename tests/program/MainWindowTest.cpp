@@ -60,6 +60,12 @@ private slots:
         const QJsonObject window = mainWindow();
         QCOMPARE(window.value(QStringLiteral("width")).toInt(), 960);
         QCOMPARE(window.value(QStringLiteral("height")).toInt(), 600);
+        // An instance other than the default one opens on the right, inside the screen.
+        const QRect geometry(window.value(QStringLiteral("x")).toInt(),
+                             window.value(QStringLiteral("y")).toInt(), 960, 600);
+        QVERIFY2(QRect(0, 0, 1280, 800).contains(geometry),
+                 QJsonDocument(window).toJson().constData());
+        QVERIFY2(geometry.x() > 1280 / 5, QJsonDocument(window).toJson().constData());
         QVERIFY(waitFor("stackLayout", "currentIndex", 1));
         QVERIFY(item(QStringLiteral("placeholderPage")).value(QStringLiteral("visible")).toBool());
         QCOMPARE(stored(settings(), "appWindow.geometry.width").toInt(), 0);

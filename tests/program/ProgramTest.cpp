@@ -206,8 +206,9 @@ private slots:
         QCOMPARE(loggedPkHash(hashes.at(0)), loggedPkHash(hashes.at(1)));
     }
 
-    // A second process with the key of a running one pokes it and leaves with 0; another key
-    // runs beside it with a data root of its own.
+    // A second process with the key of a running one pokes it and leaves with 0, telling its
+    // terminal only that the running window was raised; another key runs beside it with a data
+    // root of its own.
     void singleInstance()
     {
         QTemporaryDir home;
@@ -226,9 +227,8 @@ private slots:
         QVERIFY(second.finish());
         QCOMPARE(second.exitCode(), 0);
         const QByteArray secondErrors = second.errors();
-        QVERIFY(secondErrors.contains("Another instance already running"));
-        // Nothing was started that the quick exit could race.
-        QVERIFY2(!secondErrors.contains("QObject::connect"), secondErrors.constData());
+        QVERIFY2(secondErrors.isEmpty(), secondErrors.constData());
+        QCOMPARE(second.output(), QByteArray("Alpha is running already: its window was raised.\n"));
 
         QVERIFY(first.stop());
         QCOMPARE(first.exitCode(), 0);

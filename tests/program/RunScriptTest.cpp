@@ -1,9 +1,13 @@
 // scripts/run.sh's arguments and the role it gives each data root, with echo as the program:
-// the arguments it would start the program with are its last line.
+// the arguments it would start the program with are its last line. The session bus it gives a
+// program whose login has none, with a script as the program.
+#include "DbusTestBus.h"
 #include "support/TestMain.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,12 +21,14 @@ struct Run
     QString output;
 };
 
-Run runScript(const QString &runFolder, const QStringList &arguments)
+Run runScript(const QString &runFolder, const QStringList &arguments,
+              const QString &program = QStringLiteral("/bin/echo"),
+              const QProcessEnvironment &base = QProcessEnvironment::systemEnvironment())
 {
     QProcess script;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = base;
     environment.insert(QStringLiteral("VORLANE_RUN_DIR"), runFolder);
-    environment.insert(QStringLiteral("VORLANE_RUN_PROGRAM"), QStringLiteral("/bin/echo"));
+    environment.insert(QStringLiteral("VORLANE_RUN_PROGRAM"), program);
     script.setProcessEnvironment(environment);
     script.setWorkingDirectory(QStringLiteral(VORLANE_SOURCE_DIR));
     script.setProcessChannelMode(QProcess::MergedChannels);
@@ -36,6 +42,24 @@ Run runScript(const QString &runFolder, const QStringList &arguments)
     const QStringList lines = run.output.trimmed().split(QLatin1Char('\n'));
     run.programArguments = lines.isEmpty() ? QString() : lines.last();
     return run;
+}
+
+// The processes whose command line holds text, other than this one.
+QStringList processesWith(const QString &text)
+{
+    QStringList found;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString &pid : entries) {
+        if (pid.toLongLong() <= 0 || pid.toLongLong() == QCoreApplication::applicationPid())
+            continue;
+        QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QString line = QString::fromLocal8Bit(file.readAll().replace('\0', ' '));
+        if (line.contains(text))
+            found.append(pid + QLatin1Char(' ') + line);
+    }
+    return found;
 }
 
 } // namespace
@@ -96,6 +120,64 @@ private slots:
                 settings.write("{\"mode\": \"master\"}");
             }
         }
+    }
+
+    void sessionBus_data()
+    {
+        QTest::addColumn<QString>("bus");
+        QTest::newRow("none") << QString();
+        QTest::newRow("a dead one") << QStringLiteral("unix:path=/nonexistent/bus");
+        QTest::newRow("the login's own") << QStringLiteral("live");
+    }
+
+    // A program whose login has no session bus that answers gets the servers' one, which stops
+    // with them once the last program of the folder has ended: no bus is left running and
+    // nothing is written to ~/.dbus/. A bus that answers is left as it is.
+    void sessionBus()
+    {
+        QFETCH(QString, bus);
+        QTemporaryDir home;
+        QTemporaryDir runFolder;
+        QVERIFY(home.isValid() && runFolder.isValid());
+        DbusTestBus own;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home.path());
+        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        QString expected = QStringLiteral("unix:path=") + runFolder.path()
+            + QStringLiteral("/servers/session-bus");
+        if (bus == QLatin1String("live")) {
+            QString error;
+            QVERIFY2(own.start(&error), qPrintable(error));
+            expected = own.address();
+            environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), expected);
+        } else if (!bus.isEmpty()) {
+            environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus);
+        }
+        // The program: its bus, whether the bus answers, then its arguments.
+        const QString program = home.filePath(QStringLiteral("program.sh"));
+        QFile script(program);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\n"
+                     "echo \"bus=$DBUS_SESSION_BUS_ADDRESS\"\n"
+                     "dbus-send --session --dest=org.freedesktop.DBus --type=method_call "
+                     "--print-reply / org.freedesktop.DBus.GetId >/dev/null && echo answers\n"
+                     "echo \"$@\"\n");
+        script.close();
+        QVERIFY(script.setPermissions(script.permissions() | QFileDevice::ExeOwner));
+
+        const Run run = runScript(runFolder.path(), {}, program, environment);
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output.right(2000)));
+        QVERIFY2(
+            run.output.contains(QStringLiteral("bus=") + expected + QStringLiteral("\nanswers\n")),
+            qPrintable(run.output.right(2000)));
+        QCOMPARE(run.programArguments, QStringLiteral("VorlaneDesktop master"));
+
+        // The servers stop once no program of the folder runs, their bus with them.
+        const QString pidFile = runFolder.filePath(QStringLiteral("servers/run-servers.pid"));
+        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(pidFile), 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(processesWith(runFolder.path()), QStringList(), 20000);
+        QVERIFY(!QFile::exists(runFolder.filePath(QStringLiteral("session-bus"))));
+        QVERIFY(!QFileInfo::exists(home.filePath(QStringLiteral(".dbus"))));
     }
 };
 

@@ -41,6 +41,7 @@ public:
     QString dataRoot() const;
     QString log() const;
     QByteArray errors() { return m_process.readAllStandardError(); }
+    QByteArray output() { return m_process.readAllStandardOutput(); }
     int exitCode() const { return m_process.exitCode(); }
     bool isRunning() const { return m_process.state() != QProcess::NotRunning; }
     qint64 processId() const { return m_process.processId(); }

@@ -60,7 +60,7 @@ SettingsView {
                         wrapMode: Text.WordWrap
                         color: Theme.textSecondaryColor
                         font: Theme.regularBodyFont
-                        //% "Notifications are disabled. You might miss an important call or message. Enable it in your device's system settings"
+                        //% "Notifications are disabled. You might miss an important call or message. Enable them in your device's system settings"
                         text: qsTrId("NotificationPermissionAlertCell.description")
                     }
                 }

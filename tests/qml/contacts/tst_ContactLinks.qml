@@ -62,20 +62,26 @@ TestHost {
             Messenger.contacts.importResult = true
         }
 
-        // The one button of the error dialog and of the duplicate warning reads its id, "Ок",
-        // in Russian as in English: no translation turns it into another word.
-        function test_okButtonReadsItsId_data() {
+        // The one button of the error dialog and of the duplicate warning: "OK" in Latin letters
+        // in English, "Ок" in Cyrillic ones in Russian (the id's own letters).
+        function test_okButtonText_data() {
             const rows = []
-            for (const language of ["en", "ru"])
+            const texts = {
+                "en": "OK",
+                "ru": "\u041E\u043A",
+                "ar": "\u062D\u0633\u0646\u064B\u0627"
+            }
+            for (const language of ["en", "ru", "ar"])
                 for (const dialog of ["error", "warning"])
                     rows.push({
                                   "tag": dialog + " " + language,
                                   "language": language,
-                                  "dialog": dialog
+                                  "dialog": dialog,
+                                  "text": texts[language]
                               })
             return rows
         }
-        function test_okButtonReadsItsId(data) {
+        function test_okButtonText(data) {
             Rig.setLanguage(data.language)
             const popup = data.dialog === "error"
                     ? open(errorComponent)
@@ -88,7 +94,7 @@ TestHost {
             // The dialog's button lies in its footer, the warning's in its content.
             const button = data.dialog === "error" ? findChild(popup, "errorDialogButton")
                                                    : findChild(popup.contentItem, "okButton")
-            compare(button.text, "\u041E\u043A")
+            compare(button.text, data.text)
         }
 
         function test_check_data() {
@@ -175,7 +181,7 @@ TestHost {
             tryCompare(findChild(popup.contentItem, "sameContactName"), "text", data.name)
             compare(findChild(popup.contentItem, "sameContactOrganization").visible, data.organization !== "")
             compare(findChild(popup.contentItem, "sameContactPosition").visible, false)
-            compare(findChild(popup.contentItem, "okButton").text, "Ок")
+            compare(findChild(popup.contentItem, "okButton").text, "OK")
             keyClick(Qt.Key_Return)
             compare(Journal.last("host", "openChat").arguments.slice(0, 2),
                     [Fixture.keyHash(1), PeerData.PeerTypeUser])

@@ -187,17 +187,21 @@ TestHost {
                 fuzzyCompare(startAt.x, endAt.x, 0.5)
         }
 
+        // In Russian too, whose three sub-tabs are the longest: all three in sight, none cut.
         function test_requestsTab() {
             screen.contactCount = 4
             screen.withRequests = true
             screen.tab = 1
+            screen.languages = ["en", "ru", "ar"]
             shoot("requests", {
                       // The invitation shows its first line, elided.
                       "allowTruncated": ["requestMessage"],
                       "apart": ["addContactButton", "betaButton", "searchField", "contactsTabBar",
                                 "requestsBubble", "requestsTabLabel", "incomingDot", "outgoingTabButton"],
-                      "whole": ["contactsTabButton", "requestsTabButton"]
+                      "whole": ["contactsTabButton", "requestsTabButton", "incomingTabButton",
+                                "outgoingTabButton", "rejectedTabButton"]
                   })
+            screen.languages = ["en", "ar"]
             screen.tab = 0
         }
 

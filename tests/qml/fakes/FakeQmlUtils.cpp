@@ -60,3 +60,8 @@ bool FakeQmlUtils::loadMediaPlayer() const
     journal("loadMediaPlayer", {});
     return true;
 }
+
+void FakeQmlUtils::placeFirstWindow(QObject *window) const
+{
+    journal("placeFirstWindow", {QVariant::fromValue(window)});
+}

@@ -29,4 +29,6 @@ public:
     Q_INVOKABLE vorlane::PeerData createPeerData(int peerType, const QString &peerId) const;
     // The rig registers the player at its start.
     Q_INVOKABLE bool loadMediaPlayer() const;
+    // Journalled only: a test's window stays where the rig put it.
+    Q_INVOKABLE void placeFirstWindow(QObject *window) const;
 };
