@@ -20,6 +20,16 @@ Item {
     readonly property alias incomingList: newRequestListView
     readonly property alias outgoingList: outgoingRequestListView
     readonly property alias rejectedList: rejectedRequestListView
+    // The sub-tabs' paddings: the usual ones while the three fit the column, narrower ones where
+    // they would not (Russian at the column's least width), so that all three stay in sight.
+    readonly property real __dotRoom: Messenger.contacts.newRequestsCount !== 0 ? px(12) : 0
+    readonly property real __textsWidth: incomingTabButton.textItem.contentWidth
+                                         + outgoingTabButton.textItem.contentWidth
+                                         + rejectedTabButton.textItem.contentWidth + requestsTab.__dotRoom
+    readonly property real __barPadding: requestsTab.__textsWidth + 6 * px(12) + 2 * px(16) <= tabsFlickable.width
+                                         ? px(16) : px(8)
+    readonly property real __tabPadding: Math.max(px(4), Math.min(px(12), (tabsFlickable.width - 2 * requestsTab.__barPadding
+                                                                             - requestsTab.__textsWidth) / 6))
 
     // A sub-tab's button was clicked; requestType is its index.
     signal tabClicked(int requestType)
@@ -45,8 +55,8 @@ Item {
 
                 objectName: "requestsTabBar"
                 width: Math.max(requestsTabBar.implicitWidth, tabsFlickable.width)
-                leftPadding: px(16)
-                rightPadding: px(16)
+                leftPadding: requestsTab.__barPadding
+                rightPadding: requestsTab.__barPadding
                 spacing: 0
                 background: null
 
@@ -66,10 +76,10 @@ Item {
                     //% "Incoming"
                     text: qsTrId("UserRequestList.Tab.Pending")
                     // Room for the dot at the leading end while requests wait.
-                    textLeftPadding: !incomingTabButton.LayoutMirroring.enabled
-                                          && Messenger.contacts.newRequestsCount !== 0 ? px(24) : px(12)
-                    textRightPadding: incomingTabButton.LayoutMirroring.enabled
-                                           && Messenger.contacts.newRequestsCount !== 0 ? px(24) : px(12)
+                    textLeftPadding: requestsTab.__tabPadding
+                                     + (incomingTabButton.LayoutMirroring.enabled ? 0 : requestsTab.__dotRoom)
+                    textRightPadding: requestsTab.__tabPadding
+                                      + (incomingTabButton.LayoutMirroring.enabled ? requestsTab.__dotRoom : 0)
                     onClicked: requestsTab.tabClicked(incomingTabButton.index)
 
                     // Just before the text, also in a tab the bar widened.
@@ -98,6 +108,8 @@ Item {
                     index: 1
                     //% "Outgoing"
                     text: qsTrId("UserRequestList.Tab.Outgoing")
+                    textLeftPadding: requestsTab.__tabPadding
+                    textRightPadding: requestsTab.__tabPadding
                     onClicked: requestsTab.tabClicked(outgoingTabButton.index)
                 }
                 SearchTabButton {
@@ -108,6 +120,8 @@ Item {
                     index: 2
                     //% "Declined"
                     text: qsTrId("UserRequestList.Tab.Rejected")
+                    textLeftPadding: requestsTab.__tabPadding
+                    textRightPadding: requestsTab.__tabPadding
                     onClicked: requestsTab.tabClicked(rejectedTabButton.index)
                 }
             }

@@ -187,12 +187,14 @@ TestHost {
                 fuzzyCompare(startAt.x, endAt.x, 0.5)
         }
 
-        // In Russian too, whose three sub-tabs are the longest: all three in sight, none cut.
+        // In the window's first column width and in Russian too, whose three sub-tabs are the
+        // longest: all three in sight, none cut.
         function test_requestsTab() {
             screen.contactCount = 4
             screen.withRequests = true
             screen.tab = 1
             screen.languages = ["en", "ru", "ar"]
+            leftColumn.width = 300
             shoot("requests", {
                       // The invitation shows its first line, elided.
                       "allowTruncated": ["requestMessage"],
@@ -202,6 +204,7 @@ TestHost {
                                 "outgoingTabButton", "rejectedTabButton"]
                   })
             screen.languages = ["en", "ar"]
+            leftColumn.width = 375
             screen.tab = 0
         }
 
