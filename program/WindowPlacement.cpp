@@ -13,7 +13,7 @@ namespace {
 
 // Room for a window manager's frame, which a window does not know before it is shown: a
 // title bar above, thin borders elsewhere.
-const QMargins kFrame(4, 32, 4, 4);
+const QMargins kFrame(1, 32, 1, 1);
 
 int fitted(int wanted, int minimum, int room)
 {

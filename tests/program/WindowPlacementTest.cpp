@@ -33,22 +33,22 @@ private slots:
         QTest::addColumn<QRect>("first");
         QTest::addColumn<QRect>("second");
         const QSize size(960, 600);
-        // Two framed windows (968 by 636) do not fit 1920 side by side: the second at the right
-        // edge, overlapping the first by 16 pixels, both centred in height.
-        QTest::newRow("1920 by 1080") << QRect(0, 0, 1920, 1080) << QRect(QPoint(4, 254), size)
-                                      << QRect(QPoint(956, 254), size);
-        QTest::newRow("a panel above") << QRect(0, 40, 1920, 1040) << QRect(QPoint(4, 274), size)
-                                       << QRect(QPoint(956, 274), size);
-        QTest::newRow("wide") << QRect(0, 0, 2560, 1440) << QRect(QPoint(316, 434), size)
-                              << QRect(QPoint(1284, 434), size);
+        // Two framed windows (962 by 633) do not quite fit 1920 side by side: the second at the
+        // right edge, over the first's right border, both centred in height.
+        QTest::newRow("1920 by 1080") << QRect(0, 0, 1920, 1080) << QRect(QPoint(1, 255), size)
+                                      << QRect(QPoint(959, 255), size);
+        QTest::newRow("a panel above") << QRect(0, 40, 1920, 1040) << QRect(QPoint(1, 275), size)
+                                       << QRect(QPoint(959, 275), size);
+        QTest::newRow("wide") << QRect(0, 0, 2560, 1440) << QRect(QPoint(319, 435), size)
+                              << QRect(QPoint(1281, 435), size);
         QTest::newRow("second screen")
-            << QRect(1920, 0, 1280, 800) << QRect(QPoint(1924, 114), size)
-            << QRect(QPoint(2236, 114), size);
+            << QRect(1920, 0, 1280, 800) << QRect(QPoint(1921, 115), size)
+            << QRect(QPoint(2239, 115), size);
         // Shrunk to the area, never below the minimum size.
-        QTest::newRow("small") << QRect(0, 0, 800, 600) << QRect(4, 32, 792, 564)
-                               << QRect(4, 32, 792, 564);
-        QTest::newRow("tiny") << QRect(0, 0, 640, 480) << QRect(4, 32, 747, 520)
-                              << QRect(4, 32, 747, 520);
+        QTest::newRow("small") << QRect(0, 0, 800, 600) << QRect(1, 32, 798, 567)
+                               << QRect(1, 32, 798, 567);
+        QTest::newRow("tiny") << QRect(0, 0, 640, 480) << QRect(1, 32, 747, 520)
+                              << QRect(1, 32, 747, 520);
     }
 
     void geometry()
