@@ -430,7 +430,8 @@ def null_times(db):
 
 def null_session(db):
     """A call without a session id: stored under one of its own, nothing left out."""
-    db.execute("UPDATE Calls SET call_session_id = NULL WHERE id = (SELECT min(id) FROM Calls)")
+    db.execute("UPDATE Calls SET call_session_id = NULL WHERE id = (SELECT min(id) FROM Calls "
+               f"WHERE message_id IN (SELECT id FROM Messages WHERE {IMPORTED}))")
 
 
 def long_body(db):
