@@ -546,7 +546,9 @@ private slots:
         QFETCH(QStringList, logged);
         QTemporaryDir work;
         const QString fixture = work.filePath(QStringLiteral("main.sqlite"));
-        QVERIFY(writeFixture(fixture, {QStringLiteral("--unreadable"), kind}));
+        QVERIFY(writeFixture(fixture,
+                             {QStringLiteral("--contacts"), QStringLiteral("40"),
+                              QStringLiteral("--unreadable"), kind}));
         LinkingFixture desktop(kImportNowhere);
         QVERIFY(desktop.isValid());
         SyncManager *sync = desktop.sync();
