@@ -76,6 +76,9 @@ snapshot() {  # snapshot <name> <make_snapshot.py options...>
 snapshot aes.zip --archive aes
 snapshot zipcrypto.zip --archive zipcrypto
 snapshot hostile.zip --archive none --extra "../up=x" --extra "/abs=y" --extra "d/e/f=z"
+# An entry that writes far more than it declares, behind a nested one.
+/usr/bin/python3 tests/support/expanding_zip.py --out "$work/corpus/snapshot_archive/expanding.zip" \
+    --entry "d/e=x" --zeros "database_snapshot.sqlite3=4194304:1024" >/dev/null
 blocks="$work/corpus/data_block"
 cat "$blocks/seed-1" "$blocks/seed-3" "$blocks/seed-2" >"$work/corpus/key_file/three-blocks"
 cat "$blocks/seed-0" "$blocks/seed-5" >"$work/corpus/key_file/two-blocks"

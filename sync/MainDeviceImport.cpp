@@ -127,4 +127,13 @@ bool MainDeviceImport::reportWrites(const dwel::persistor::PersistorPtr &persist
     return ok;
 }
 
+void MainDeviceImport::leaveOutUnreadable(const char *table, int rows)
+{
+    if (rows == 0)
+        return;
+    qCWarning(lcSync) << "importDatabase"
+                      << "left out, rows that do not read:" << rows << "of" << table;
+    m_outcome.leftOut += rows;
+}
+
 } // namespace vorlane

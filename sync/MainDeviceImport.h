@@ -125,6 +125,9 @@ private:
     // The warnings of a table's writes, the records left out counted; returns ok.
     bool reportWrites(const dwel::persistor::PersistorPtr &persistor, bool ok,
                       qsizetype duplicates);
+    // Rows of a source table that do not read (a key hash of another length, text where a
+    // number belongs, a message of no chat): left out, with a warning, and counted.
+    void leaveOutUnreadable(const char *table, int rows);
 
     bool readCreds();
     bool readContactHashes();
@@ -160,6 +163,13 @@ private:
     QString m_currentUserUuid;
     QHash<QString, QString> m_uuidToPkHash;
     QSet<QString> m_excludedUuids;
+    // Of those, the uuids whose key hash does not read, the chats linked to them, and the
+    // one-to-one chats left out for it.
+    QSet<QString> m_unreadableUuids;
+    QSet<QString> m_unreadableLinks;
+    QSet<QString> m_unreadableChatIds;
+    // Every chat id of the main device's Chats, whatever the stages did with the chat.
+    QSet<QString> m_sourceChatIds;
     QString m_currentUserPkHash;
     QHash<QString, QString> m_uuidToName;
     QMap<QString, QString> m_pkHashToName;

@@ -112,9 +112,19 @@ bool MainDeviceImport::importAttachments()
         },
         writesTo(persistor));
     QHash<QString, qint64> documentUuidToAttachmentId;
+    int unreadable = 0;
     while (!writer.failed() && rows.next()) {
-        const qint64 id = rows.integer(QStringLiteral("id"));
-        const qint64 messageId = rows.integer(QStringLiteral("message_id"));
+        qint64 id = 0;
+        qint64 messageId = 0;
+        qint64 size = 0;
+        qint64 created = 0;
+        if (!rows.readInteger(QStringLiteral("id"), &id, false)
+            || !rows.readInteger(QStringLiteral("message_id"), &messageId, false)
+            || !rows.readInteger(QStringLiteral("total_length"), &size)
+            || !rows.readInteger(QStringLiteral("time_created"), &created)) {
+            ++unreadable;
+            continue;
+        }
         const QString document = rows.text(QStringLiteral("server_document_udid"));
         if (document == QLatin1String("unused")) {
             m_unusedAttachments.insert(messageId, id);
@@ -148,8 +158,8 @@ bool MainDeviceImport::importAttachments()
         attachment->setHmacKey(standardBase64(rows.bytes(QStringLiteral("hmac_key"))));
         attachment->setFileName(fileName);
         attachment->setLoadingState(Proto::LoadingStateGadget::ForcePaused);
-        attachment->setTime(rows.integer(QStringLiteral("time_created")));
-        attachment->setSize(rows.integer(QStringLiteral("total_length")));
+        attachment->setTime(created);
+        attachment->setSize(size);
         attachment->setBytesLoaded(0);
         setKindRecord(*attachment, kind, metadata, rows.bytes(QStringLiteral("preview")));
         writer.append(object);
@@ -157,6 +167,7 @@ bool MainDeviceImport::importAttachments()
     const bool written = writer.finish();
     if (!rows.ok())
         return false;
+    leaveOutUnreadable("Attachments", unreadable);
     qCDebug(lcSync) << "importDatabase"
                     << "persisting attachments" << writer.count();
     if (!reportWrites(persistor, written, writer.duplicates()))

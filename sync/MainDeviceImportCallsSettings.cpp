@@ -82,16 +82,23 @@ bool MainDeviceImport::importCalls()
                     {QStringLiteral("message_id"), QStringLiteral("call_session_id"),
                      QStringLiteral("start_time"), QStringLiteral("end_time")});
     ObjectPtrVector calls;
+    int unreadable = 0;
     while (rows.next()) {
-        const qint64 messageId = rows.integer(QStringLiteral("message_id"));
+        qint64 messageId = 0;
+        qint64 start = 0;
+        qint64 end = 0;
+        if (!rows.readInteger(QStringLiteral("message_id"), &messageId, false)
+            || !rows.readInteger(QStringLiteral("start_time"), &start, false)
+            || !rows.readInteger(QStringLiteral("end_time"), &end, false)) {
+            ++unreadable;
+            continue;
+        }
         const auto message = QProtobufPersistObject::cast<Proto::Message>(held([&] {
             return m_context.db->wmessages()->loadByUnique(QStringLiteral("remoteMessageId"),
                                                            messageId);
         }));
         if (!message)
             continue;
-        const qint64 start = rows.integer(QStringLiteral("start_time"));
-        const qint64 end = rows.integer(QStringLiteral("end_time"));
         const ObjectPtr object = QProtobufPersistObject::create<Proto::Call>();
         const auto call = QProtobufPersistObject::cast<Proto::Call>(object);
         call->setSessionId(rows.text(QStringLiteral("call_session_id")));
@@ -109,6 +116,7 @@ bool MainDeviceImport::importCalls()
     }
     if (!rows.ok())
         return false;
+    leaveOutUnreadable("Calls", unreadable);
     return persist(m_context.db->wcalls(), distinctCalls(calls));
 }
 

@@ -48,9 +48,11 @@ bool MainDeviceImport::readLinkedContacts()
         const QString uuid = rows.text(QStringLiteral("contact_uuid"));
         if (uuid.isEmpty())
             continue;
-        if (m_excludedUuids.contains(uuid))
+        if (m_excludedUuids.contains(uuid)) {
             m_excludedChatIds.insert(chatId);
-        else
+            if (m_unreadableUuids.contains(uuid))
+                m_unreadableLinks.insert(chatId);
+        } else
             m_chatContactUuids[chatId].append(uuid);
     }
     return rows.ok();
@@ -92,9 +94,11 @@ bool MainDeviceImport::readChats()
     QHash<QPair<QString, QString>, qsizetype> byKey;
     ObjectPtrVector members;
     int merged = 0;
+    int unreadable = 0;
     while (rows.next()) {
         const QString type = rows.text(QStringLiteral("chat_type"));
         const QString id = rows.text(QStringLiteral("id"));
+        m_sourceChatIds.insert(id);
         const bool favourite = type == kFavoriteChat;
         const bool oneToOne = type == kUsualChat;
         const bool group = !favourite && !oneToOne;
@@ -104,6 +108,10 @@ bool MainDeviceImport::readChats()
         if (oneToOne && m_excludedChatIds.contains(id)) {
             qCDebug(lcSync) << "importDatabase"
                             << "ignoring unwanted chat" << rows.text(QStringLiteral("name")) << id;
+            if (m_unreadableLinks.contains(id)) {
+                m_unreadableChatIds.insert(id);
+                ++unreadable;
+            }
             continue;
         }
         const QString uuid = rows.text(QStringLiteral("uuid"));
@@ -136,6 +144,7 @@ bool MainDeviceImport::readChats()
     }
     if (!rows.ok())
         return false;
+    leaveOutUnreadable("Chats", unreadable);
     if (merged > 0)
         qCInfo(lcSync) << "importDatabase"
                        << "chats of a key another chat has, merged into it:" << merged;

@@ -54,6 +54,7 @@ bool MainDeviceImport::readContactHashes()
         const QString uuid = rows.text(QStringLiteral("uuid"));
         if (hash.size() != kKeyHashSize) {
             m_excludedUuids.insert(uuid);
+            m_unreadableUuids.insert(uuid);
             continue;
         }
         m_uuidToPkHash.insert(uuid,
@@ -84,10 +85,14 @@ bool MainDeviceImport::readContactData()
     ObjectPtrVector contacts;
     QSet<QString> kept;
     int merged = 0;
+    int unreadable = 0;
     while (rows.next()) {
         const QString uuid = rows.text(QStringLiteral("uuid"));
-        if (m_excludedUuids.contains(uuid))
+        if (m_excludedUuids.contains(uuid)) {
+            unreadable += m_unreadableUuids.contains(uuid)
+                && !rows.boolean(QStringLiteral("is_root_user"));
             continue;
+        }
         const QString name = rows.text(QStringLiteral("name"));
         const QString organisation = rows.text(QStringLiteral("organisation"));
         const QString position = rows.text(QStringLiteral("job_title"));
@@ -139,6 +144,7 @@ bool MainDeviceImport::readContactData()
     }
     if (!rows.ok())
         return false;
+    leaveOutUnreadable("Contacts_data", unreadable);
     if (merged > 0)
         qCInfo(lcSync) << "importDatabase"
                        << "contacts of a key hash another contact has, merged into it:" << merged;

@@ -7,6 +7,7 @@
 #include "messenger/parsing/HistoryEntries.h"
 #include "messenger/parsing/LinkUtils.h"
 #include "messenger/parsing/SignalRequestJson.h"
+#include "messenger/parsing/TextLimit.h"
 #include "persistor/QProtobufPersistObject.h"
 #include "proto/message.qpb.h"
 #include "sync/ImportRowWriter.h"
@@ -101,6 +102,19 @@ QString storedHash(const QString &text)
     return normalized.isEmpty() ? text : normalized;
 }
 
+// Whether the numbers of a message row read: its id and send time, the time an incoming one was
+// received, and the edit time and reply id where there are any.
+bool readsWhole(const SourceRows &rows)
+{
+    qint64 number = 0;
+    return rows.readInteger(QStringLiteral("id"), &number, false)
+        && rows.readInteger(QStringLiteral("send_time"), &number, false)
+        && (!rows.boolean(QStringLiteral("is_income"))
+            || rows.readInteger(QStringLiteral("time_received"), &number, false))
+        && rows.readInteger(QStringLiteral("edit_time"), &number)
+        && rows.readInteger(QStringLiteral("reply_message_id"), &number);
+}
+
 } // namespace
 
 bool MainDeviceImport::readForwards()
@@ -184,16 +198,26 @@ bool MainDeviceImport::importMessages()
         },
         writesTo(persistor));
     MessageKeys keys(held([&] { return persistor->loadField(QStringLiteral("messageId")); }));
+    int unreadable = 0;
     while (!writer.failed() && rows.next()) {
         const auto systemKind
             = kSystemKinds.constFind(rows.text(QStringLiteral("message_system_type")));
         if (systemKind == kSystemKinds.cend())
             continue;
         const QString messageType = rows.text(QStringLiteral("message_type"));
-        const QString body = rows.text(QStringLiteral("body"));
+        // Bounded as the intake bounds a received text: the body reaches the window's thread.
+        QString body = rows.text(QStringLiteral("body"));
+        TextLimit::cut(body);
         const QString chatId = rows.text(QStringLiteral("chat_id"));
         if (m_supportChatIds.contains(chatId) && body.startsWith(QLatin1String("Vorlane v1.")))
             continue;
+        // A message of no chat, or with an id or a time that does not read, has nowhere to go
+        // and no place in its chat's order: left out, and told, rather than stored at time 0.
+        if (!m_sourceChatIds.contains(chatId) || m_unreadableChatIds.contains(chatId)
+            || !readsWhole(rows)) {
+            ++unreadable;
+            continue;
+        }
         const qint64 id = rows.integer(QStringLiteral("id"));
         if (m_unusedAttachments.contains(id))
             continue;
@@ -280,6 +304,7 @@ bool MainDeviceImport::importMessages()
     const bool written = writer.finish();
     if (!rows.ok())
         return false;
+    leaveOutUnreadable("Messages", unreadable);
     qCDebug(lcSync) << "importDatabase"
                     << "persisted messages" << writer.count();
     if (keys.moved() > 0)

@@ -6,9 +6,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 
 #include <zip.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace vorlane {
@@ -43,28 +45,32 @@ bool isAe2CrcError(zip_t *archive, zip_uint64_t index, const zip_stat_t &stat, q
         && WinZipAesCheck::isAuthentic(archive, index, stat.encryption_method, password);
 }
 
-// Streams one entry into path; false (the partial file removed) when reading fails.
-bool extractEntry(zip_t *archive, zip_uint64_t index, const zip_stat_t &stat, const QString &name,
-                  const QString &path, const QByteArray &password)
+enum class EntryResult { Written, Failed, TooLarge };
+
+// Streams one entry into path, writing at most room bytes (room is lessened by what was
+// written); the partial file is removed when reading fails or the entry passes the room.
+EntryResult extractEntry(zip_t *archive, zip_uint64_t index, const zip_stat_t &stat,
+                         const QString &name, const QString &path, const QByteArray &password,
+                         qint64 &room)
 {
     // libzip 1.7 leaks what it set up for an entry whose encryption it cannot open.
     if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD)
         && !zip_encryption_method_supported(stat.encryption_method, 0)) {
         qCCritical(lcSync) << "SyncManager extractZipArchive" << name << "error:"
                            << "encryption method not supported" << stat.encryption_method;
-        return false;
+        return EntryResult::Failed;
     }
     ZipFilePtr entry(zip_fopen_index(archive, index, 0));
     if (!entry) {
         qCCritical(lcSync) << "SyncManager extractZipArchive" << name
                            << "error:" << zip_error_code_zip(zip_get_error(archive));
-        return false;
+        return EntryResult::Failed;
     }
     QFile out(path);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         qCCritical(lcSync) << "SyncManager extractZipArchive" << name << "error:"
                            << "open";
-        return false;
+        return EntryResult::Failed;
     }
     out.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     QByteArray chunk(kEntryChunkSize, Qt::Uninitialized);
@@ -77,20 +83,70 @@ bool extractEntry(zip_t *archive, zip_uint64_t index, const zip_stat_t &stat, co
                 break;
             qCCritical(lcSync) << "SyncManager extractZipArchive" << name << "error:" << code;
             out.remove();
-            return false;
+            return EntryResult::Failed;
         }
         if (got == 0)
             break;
+        if (got > room) {
+            qCCritical(lcSync) << "SyncManager extractZipArchive" << name << "error:"
+                               << "more than the archive's bound";
+            out.remove();
+            return EntryResult::TooLarge;
+        }
         if (out.write(chunk.constData(), got) != got) {
             qCCritical(lcSync) << "SyncManager extractZipArchive" << name << "error:"
                                << "write";
             out.remove();
-            return false;
+            return EntryResult::Failed;
         }
         written += got;
+        room -= got;
     }
-    return true;
+    return EntryResult::Written;
 }
+
+// What the target's file system and the ceiling leave for an archive.
+qint64 roomFor(const QString &targetFolder, const SnapshotArchive::Limits &limits)
+{
+    const qint64 available = QStorageInfo(targetFolder).bytesAvailable();
+    if (available < 0)
+        return limits.ceiling;
+    return std::max<qint64>(0, std::min(limits.ceiling, available - limits.freeSpaceMargin));
+}
+
+// The files and folders one unpacking made, removed when it is refused.
+class Written
+{
+public:
+    explicit Written(const QString &root) : m_root(QDir::cleanPath(root)) { }
+
+    // Makes the folders of path up to the root, noting those that were missing.
+    void makeFolderOf(const QString &path)
+    {
+        QStringList missing;
+        for (QString folder = QFileInfo(path).absolutePath();
+             folder.startsWith(m_root + QLatin1Char('/')) && !QFileInfo::exists(folder);
+             folder = QFileInfo(folder).absolutePath())
+            missing.prepend(folder);
+        for (const QString &folder : std::as_const(missing)) {
+            if (QDir().mkdir(folder))
+                m_folders.append(folder);
+        }
+    }
+    void addFile(const QString &path) { m_files.append(path); }
+    void removeAll()
+    {
+        for (const QString &file : std::as_const(m_files))
+            QFile::remove(file);
+        for (auto folder = m_folders.crbegin(); folder != m_folders.crend(); ++folder)
+            QDir().rmdir(*folder);
+    }
+
+private:
+    QString m_root;
+    QStringList m_files;
+    QStringList m_folders;
+};
 
 } // namespace
 
@@ -108,41 +164,83 @@ bool SnapshotArchive::isSafeEntryName(const QString &name)
     return true;
 }
 
-bool SnapshotArchive::extract(const QString &archivePath, const QString &targetFolder,
-                              const QString &password)
+SnapshotArchive::Result SnapshotArchive::extract(const QString &archivePath,
+                                                 const QString &targetFolder,
+                                                 const QString &password, const Limits &limits)
 {
+    Result result;
     int error = 0;
     ZipPtr archive(zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY, &error));
     if (!archive) {
         qCWarning(lcSync) << "extractZipArchive"
                           << "archive does not open, error:" << error;
-        return false;
+        return result;
     }
     if (!password.isEmpty())
         zip_set_default_password(archive.get(), password.toUtf8().constData());
     const QDir target(targetFolder);
+    const QString root = QDir::cleanPath(target.absolutePath());
+    // The entries to unpack, with the paths they go to; the folders and those outside skipped.
+    struct Entry
+    {
+        zip_uint64_t index;
+        zip_stat_t stat;
+        QString name;
+        QString path;
+    };
+    QList<Entry> entries;
+    quint64 declared = 0;
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
-        zip_stat_t stat;
-        zip_stat_init(&stat);
-        if (zip_stat_index(archive.get(), zip_uint64_t(i), 0, &stat) != 0)
+        Entry entry {zip_uint64_t(i), {}, {}, {}};
+        zip_stat_init(&entry.stat);
+        if (zip_stat_index(archive.get(), entry.index, 0, &entry.stat) != 0)
             continue;
-        const QString name = QString::fromUtf8(stat.name);
-        qCDebug(lcSync) << "Extracting file" << name << "size:" << stat.size;
-        if (name.endsWith(QLatin1Char('/')))
+        entry.name = QString::fromUtf8(entry.stat.name);
+        qCDebug(lcSync) << "Extracting file" << entry.name << "size:" << entry.stat.size;
+        if (entry.name.endsWith(QLatin1Char('/')))
             continue; // a folder entry
-        if (!isSafeEntryName(name)) {
+        if (!isSafeEntryName(entry.name)) {
             qCWarning(lcSync) << "extractZipArchive"
                               << "entry outside the folder skipped";
             continue;
         }
-        const QString path = QDir::cleanPath(target.absoluteFilePath(name));
-        if (!path.startsWith(QDir::cleanPath(target.absolutePath()) + QLatin1Char('/')))
+        entry.path = QDir::cleanPath(target.absoluteFilePath(entry.name));
+        if (!entry.path.startsWith(root + QLatin1Char('/')))
             continue;
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        extractEntry(archive.get(), zip_uint64_t(i), stat, name, path, password.toUtf8());
+        if (entry.stat.valid & ZIP_STAT_SIZE)
+            declared = std::min<quint64>(declared + entry.stat.size, quint64(1) << 62);
+        entries.append(entry);
     }
-    return true;
+    const qint64 bound = roomFor(targetFolder, limits);
+    if (declared > quint64(bound)) {
+        qCWarning(lcSync) << "extractZipArchive"
+                          << "archive refused, it unpacks to" << declared << "bytes, room for"
+                          << bound;
+        result.outcome = Outcome::TooLarge;
+        return result;
+    }
+    qint64 room = bound;
+    Written written(root);
+    const QByteArray secret = password.toUtf8();
+    for (const Entry &entry : std::as_const(entries)) {
+        written.makeFolderOf(entry.path);
+        written.addFile(entry.path);
+        const EntryResult outcome = extractEntry(archive.get(), entry.index, entry.stat, entry.name,
+                                                 entry.path, secret, room);
+        if (outcome == EntryResult::TooLarge) {
+            qCWarning(lcSync) << "extractZipArchive"
+                              << "archive refused, it writes more than its room of" << bound
+                              << "bytes";
+            written.removeAll();
+            result.outcome = Outcome::TooLarge;
+            return result;
+        }
+        if (outcome == EntryResult::Failed)
+            result.failedEntries.append(entry.name);
+    }
+    result.outcome = Outcome::Unpacked;
+    return result;
 }
 
 bool SnapshotArchive::create(const QString &archivePath,

@@ -70,6 +70,43 @@ qint64 SourceRows::integer(const QString &column) const
     return value(column).toLongLong();
 }
 
+bool SourceRows::readInteger(const QString &column, qint64 *out, bool allowNull) const
+{
+    const QVariant read = value(column);
+    switch (read.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::ULongLong:
+    case QMetaType::UInt:
+        *out = read.toLongLong();
+        return true;
+    case QMetaType::Double: {
+        // Only a whole number within the range of an integer reads.
+        const double real = read.toDouble();
+        if (!(real > -9.2e18 && real < 9.2e18))
+            return false;
+        *out = qint64(real);
+        return double(*out) == real;
+    }
+    case QMetaType::UnknownType:
+    case QMetaType::Nullptr:
+        *out = 0;
+        return allowNull;
+    default:
+        break;
+    }
+    if (read.isNull()) {
+        *out = 0;
+        return allowNull;
+    }
+    // SQLite keeps what a column of another affinity was given: digits stored as text read.
+    bool ok = false;
+    *out = read.toString().toLongLong(&ok);
+    if (!ok)
+        *out = 0;
+    return ok;
+}
+
 bool SourceRows::boolean(const QString &column) const
 {
     return value(column).toBool();

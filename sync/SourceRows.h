@@ -31,6 +31,9 @@ public:
 
     QString text(const QString &column) const;
     qint64 integer(const QString &column) const;
+    // The column as an integer; false when it holds something else (text or bytes that are no
+    // integer, a real, or NULL where allowNull is false): the row does not read.
+    bool readInteger(const QString &column, qint64 *out, bool allowNull = true) const;
     bool boolean(const QString &column) const;
     QByteArray bytes(const QString &column) const;
     bool isNull(const QString &column) const;

@@ -149,7 +149,20 @@ void SyncManager::setStatus(Status status)
         return;
     qCDebug(lcSync) << "setStatus" << QMetaEnum::fromType<Status>().valueToKey(status);
     m_status = status;
+    if (status != Error && m_errorReason != NoErrorReason) {
+        m_errorReason = NoErrorReason;
+        emit errorReasonChanged();
+    }
     emit statusChanged();
+}
+
+void SyncManager::failWith(ErrorReason reason)
+{
+    if (reason != m_errorReason) {
+        m_errorReason = reason;
+        emit errorReasonChanged();
+    }
+    setStatus(Error);
 }
 
 void SyncManager::setSyncId(const QString &syncId)

@@ -47,6 +47,7 @@ class SyncManager : public QObject
     Q_PROPERTY(int passwordStrength READ getPasswordStrength NOTIFY passwordStrengthChanged)
     Q_PROPERTY(bool haveLoginError READ getHaveLoginError NOTIFY haveLoginErrorChanged)
     Q_PROPERTY(int importLeftOut READ importLeftOut NOTIFY importLeftOutChanged)
+    Q_PROPERTY(ErrorReason errorReason READ errorReason NOTIFY errorReasonChanged)
 
 public:
     // The api layer's values, so that the login and the connection sequence read the same.
@@ -64,6 +65,17 @@ public:
         Completed = int(SyncStatus::Completed),
     };
     Q_ENUM(Status)
+
+    // What the person is told of a linking that ended in Error; set with the status, and back to
+    // NoErrorReason once the status leaves Error.
+    enum ErrorReason {
+        NoErrorReason,
+        // The snapshot would unpack to more than the disk's free space or the archive's bound.
+        SnapshotTooLarge,
+        // The snapshot, or its database, does not read.
+        SnapshotDamaged,
+    };
+    Q_ENUM(ErrorReason)
 
     // A failed sync id request is asked again after 1 s, doubling up to a minute.
     static constexpr int kSyncIdFirstRetryMs = 1000;
@@ -142,6 +154,7 @@ public:
     // The records the last import left out until the person was told (acknowledgeImportLeftOut),
     // across starts; 0 after a reset.
     int importLeftOut() const;
+    ErrorReason errorReason() const { return m_errorReason; }
     Q_INVOKABLE void acknowledgeImportLeftOut();
 
 public slots:
@@ -170,6 +183,7 @@ signals:
     void syncRemoved();
     void haveLoginErrorChanged();
     void importLeftOutChanged();
+    void errorReasonChanged();
     void syncLinkChanged();
     // The snapshot database is ready for the import, which ends with finishImport().
     void databaseImportRequested(QString filePath);
@@ -191,6 +205,8 @@ private:
     void completeKeysOnlyLinking();
     void markLinked();
     void setImportLeftOut(int count);
+    // Status Error, with what the person is told of it.
+    void failWith(ErrorReason reason);
     void cleanupSyncDir();
     void cleanupAttachments();
     void removeImportLeftovers();
@@ -246,6 +262,7 @@ private:
     // A reset came while the import ran: its writes are undone when it ends.
     bool m_importAbandoned = false;
     Status m_status = Null;
+    ErrorReason m_errorReason = NoErrorReason;
     QMetaObject::Connection m_loggedInConnection;
     // The next login's completion of a linking; a reset drops it.
     QMetaObject::Connection m_completionConnection;

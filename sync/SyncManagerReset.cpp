@@ -153,6 +153,13 @@ void SyncManager::removePeerData()
 void SyncManager::cleanupSyncDir()
 {
     removePlainFiles(m_syncFolder);
+    // Folders come only from the nested entry names of an archive.
+    if (m_syncFolder.isEmpty())
+        return;
+    const QDir folder(m_syncFolder);
+    for (const QString &name :
+         folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks))
+        QDir(folder.filePath(name)).removeRecursively();
 }
 
 void SyncManager::cleanupAttachments()

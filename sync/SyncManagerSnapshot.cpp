@@ -57,14 +57,24 @@ void SyncManager::extractZipArchive(const QString &path)
 {
     qCDebug(lcSync) << "extractZipArchive";
     const QString folder = QFileInfo(path).absolutePath();
-    if (!SnapshotArchive::extract(path, folder, m_syncPass)) {
+    const SnapshotArchive::Result unpacked = SnapshotArchive::extract(path, folder, m_syncPass);
+    if (unpacked.outcome != SnapshotArchive::Outcome::Unpacked) {
         QFile::remove(path);
-        setStatus(Error);
+        failWith(unpacked.outcome == SnapshotArchive::Outcome::TooLarge ? SnapshotTooLarge
+                                                                        : SnapshotDamaged);
         cleanupSyncDir();
         return;
     }
     setStatus(Extracting);
     QFile::remove(path);
+    // Without its database the key files would link the device with none of its history.
+    if (unpacked.failedEntries.contains(kSnapshotDatabase)) {
+        qCWarning(lcSync) << "extractZipArchive"
+                          << "the snapshot database does not unpack";
+        failWith(SnapshotDamaged);
+        cleanupSyncDir();
+        return;
+    }
     const QDir target(folder);
     m_snapshotDbPath = target.filePath(kSnapshotDatabase);
     if (QFile::exists(m_snapshotDbPath)) {
@@ -115,7 +125,7 @@ bool SyncManager::readEncryptionOpts(const QString &filePath)
         return true;
     } catch (const std::exception &error) {
         qCWarning(lcSync) << "Can't open database" << error.what();
-        setStatus(Error);
+        failWith(SnapshotDamaged);
         return false;
     }
 }

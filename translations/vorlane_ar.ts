@@ -570,8 +570,10 @@
 <message id="SuppportMenuTableViewController.Version"><source>Version</source><translation>الإصدار</translation></message>
 <message id="Sync.CancelDialog.DescriptionText"><source>All progress will be lost</source><translation>سيضيع كل التقدم</translation></message>
 <message id="Sync.CancelDialog.TitleText"><source>Do you really want to cancel synchronization?</source><translation>هل تريد حقًا إلغاء المزامنة؟</translation></message>
+<message id="Sync.ErrorArea.Damaged.LabelText"><source>The data from your phone arrived damaged. Retry to have it sent again.</source><translation>وصلت بيانات هاتفك تالفة. أعد المحاولة لإرسالها من جديد.</translation></message>
 <message id="Sync.ErrorArea.ErrorMessage.LabelText"><source>An error occurred</source><translation>حدث خطأ</translation></message>
 <message id="Sync.ErrorArea.Retry.ButtonText"><source>Retry</source><translation>إعادة المحاولة</translation></message>
+<message id="Sync.ErrorArea.TooLarge.LabelText"><source>The data from your phone does not fit on this computer. Free some disk space, then retry.</source><translation>بيانات هاتفك لا تتسع على هذا الحاسوب. أفرغ بعض المساحة على القرص ثم أعد المحاولة.</translation></message>
 <message id="Sync.ImportLeftOut.Message" numerus="yes"><source>%n item(s) from your phone were left out: they could not be saved here</source><translation><numerusform>تُرك %n عنصر من هاتفك: تعذّر حفظه هنا</numerusform><numerusform>تُرك عنصر واحد من هاتفك: تعذّر حفظه هنا</numerusform><numerusform>تُرك عنصران من هاتفك: تعذّر حفظهما هنا</numerusform><numerusform>تُركت %n عناصر من هاتفك: تعذّر حفظها هنا</numerusform><numerusform>تُرك %n عنصرًا من هاتفك: تعذّر حفظها هنا</numerusform><numerusform>تُرك %n عنصر من هاتفك: تعذّر حفظها هنا</numerusform></translation></message>
 <message id="Sync.ImportLeftOut.Title"><source>Chat history transferred</source><translation>تم نقل سجل الدردشات</translation></message>
 <message id="Sync.PasswordVerify.Cancel.ButtonText"><source>Sign in to another account</source><translation>تسجيل الدخول إلى حساب آخر</translation></message>

@@ -570,8 +570,10 @@
 <message id="SuppportMenuTableViewController.Version"><source>Version</source><translation>Version</translation></message>
 <message id="Sync.CancelDialog.DescriptionText"><source>All progress will be lost</source><translation>All progress will be lost</translation></message>
 <message id="Sync.CancelDialog.TitleText"><source>Do you really want to cancel synchronization?</source><translation>Do you really want to cancel synchronization?</translation></message>
+<message id="Sync.ErrorArea.Damaged.LabelText"><source>The data from your phone arrived damaged. Retry to have it sent again.</source><translation>The data from your phone arrived damaged. Retry to have it sent again.</translation></message>
 <message id="Sync.ErrorArea.ErrorMessage.LabelText"><source>An error occurred</source><translation>An error occurred</translation></message>
 <message id="Sync.ErrorArea.Retry.ButtonText"><source>Retry</source><translation>Retry</translation></message>
+<message id="Sync.ErrorArea.TooLarge.LabelText"><source>The data from your phone does not fit on this computer. Free some disk space, then retry.</source><translation>The data from your phone does not fit on this computer. Free some disk space, then retry.</translation></message>
 <message id="Sync.ImportLeftOut.Message" numerus="yes"><source>%n item(s) from your phone were left out: they could not be saved here</source><translation><numerusform>%n item from your phone was left out: it could not be saved here</numerusform><numerusform>%n items from your phone were left out: they could not be saved here</numerusform></translation></message>
 <message id="Sync.ImportLeftOut.Title"><source>Chat history transferred</source><translation>Chat history transferred</translation></message>
 <message id="Sync.PasswordVerify.Cancel.ButtonText"><source>Sign in to another account</source><translation>Sign in to another account</translation></message>

@@ -570,8 +570,10 @@
 <message id="SuppportMenuTableViewController.Version"><source>Version</source><translation>Версия</translation></message>
 <message id="Sync.CancelDialog.DescriptionText"><source>All progress will be lost</source><translation>Весь прогресс будет потерян</translation></message>
 <message id="Sync.CancelDialog.TitleText"><source>Do you really want to cancel synchronization?</source><translation>Вы действительно хотите отменить синхронизацию?</translation></message>
+<message id="Sync.ErrorArea.Damaged.LabelText"><source>The data from your phone arrived damaged. Retry to have it sent again.</source><translation>Данные с телефона пришли повреждёнными. Повторите попытку, чтобы отправить их заново.</translation></message>
 <message id="Sync.ErrorArea.ErrorMessage.LabelText"><source>An error occurred</source><translation>Произошла ошибка</translation></message>
 <message id="Sync.ErrorArea.Retry.ButtonText"><source>Retry</source><translation>Повторить</translation></message>
+<message id="Sync.ErrorArea.TooLarge.LabelText"><source>The data from your phone does not fit on this computer. Free some disk space, then retry.</source><translation>Данные с телефона не помещаются на этом компьютере. Освободите место на диске и повторите попытку.</translation></message>
 <message id="Sync.ImportLeftOut.Message" numerus="yes"><source>%n item(s) from your phone were left out: they could not be saved here</source><translation><numerusform>%n элемент с телефона пропущен: его не удалось сохранить здесь</numerusform><numerusform>%n элемента с телефона пропущены: их не удалось сохранить здесь</numerusform><numerusform>%n элементов с телефона пропущены: их не удалось сохранить здесь</numerusform></translation></message>
 <message id="Sync.ImportLeftOut.Title"><source>Chat history transferred</source><translation>История чатов перенесена</translation></message>
 <message id="Sync.PasswordVerify.Cancel.ButtonText"><source>Sign in to another account</source><translation>Войти в другой аккаунт</translation></message>

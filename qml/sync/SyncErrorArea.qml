@@ -1,7 +1,8 @@
 import QtQuick
 import dwel.vorlane
 
-// The error screen of a failed linking, whose retry starts the linking anew.
+// The error screen of a failed linking, whose retry starts the linking anew; below the error,
+// what went wrong with the snapshot when the manager knows it.
 Item {
     id: errorArea
 
@@ -25,6 +26,27 @@ Item {
             color: Theme.textSecondaryColor
             //% "An error occurred"
             text: qsTrId("Sync.ErrorArea.ErrorMessage.LabelText")
+        }
+        Label {
+            objectName: "errorReasonLabel"
+            width: parent.width
+            visible: text !== ""
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            font: Theme.regularBodyFont
+            color: Theme.textSecondaryColor
+            text: {
+                switch (Messenger.sync.errorReason) {
+                case SyncManager.SnapshotTooLarge:
+                    //% "The data from your phone does not fit on this computer. Free some disk space, then retry."
+                    return qsTrId("Sync.ErrorArea.TooLarge.LabelText")
+                case SyncManager.SnapshotDamaged:
+                    //% "The data from your phone arrived damaged. Retry to have it sent again."
+                    return qsTrId("Sync.ErrorArea.Damaged.LabelText")
+                default:
+                    return ""
+                }
+            }
         }
     }
     Button {

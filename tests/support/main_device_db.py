@@ -3,12 +3,14 @@
 
     main_device_db.py --out FILE [--contacts N] [--messages N] [--attachments N] [--seed S]
                       [--drop TABLE | --drop TABLE.COLUMN ...] [--empty] [--clash KIND ...]
+                      [--unreadable KIND ...]
 
 Tables: Current_user_creds, Contacts_hashes, Contacts_data, Linked_to_chat_contacts, Chats,
 Attachments, Forward_messages, Messages, Calls, Settings. Rows are drawn from a seeded random
 generator, so one seed always gives the same file. --empty writes the tables without rows but the
 own user; --drop leaves out a table, or one column of it; --clash adds rows that come to one key
-of the desktop's tables (CLASHES names them). Prints {"out": FILE, "own": PKHASH} with the own
+of the desktop's tables (CLASHES names them); --unreadable adds rows that do not read (UNREADABLE
+names them, with the rows a desktop leaves out for each). Prints {"out": FILE, "own": PKHASH} with the own
 user's key hash (URL-safe Base64).
 
 schema(db, drop) is also used by make_snapshot.py for the tables of a snapshot.
@@ -121,9 +123,7 @@ def build(path, contacts, messages, attachments, seed, drop, empty, own_raw=None
         uuid = f"contact-{i:04d}"
         uuids.append(uuid)
         raw = bytes(rnd.randrange(256) for _ in range(32))
-        # Every 40th contact has a damaged hash, every 50th only an i2p one.
-        if i % 40 == 39:
-            raw = raw[:31]
+        # Every 50th contact has only an i2p hash.
         transport = "software_i2p" if i % 50 == 49 else "software"
         insert(db, "Contacts_hashes", {"public_hash": raw, "uuid": uuid, "user_pub_key": b"",
                                        "transport_type": transport}, drop)
@@ -385,10 +385,77 @@ CLASHES = {
 }
 
 
-def add_clashes(path, kinds):
+def hash_of_another_length(db):
+    """A contact whose key hash has 31 bytes, its chat and two messages of it: four rows."""
+    uuid = "contact-short-hash"
+    insert(db, "Contacts_hashes", {"public_hash": b"\x07" * 31, "uuid": uuid, "user_pub_key": b"",
+                                   "transport_type": "software"}, set())
+    insert(db, "Contacts_data", {
+        "uuid": uuid, "name": "Short hash", "organisation": "", "job_title": None,
+        "hide_password": "", "sync_state": "synced", "last_online_time": EPOCH,
+        "avatar_data": None, "avatar_color": "#abcdef", "is_root_user": 0}, set())
+    chat_id = copy_chat(db, db.execute("SELECT min(id) FROM Chats WHERE chat_type = 'usual'")
+                        .fetchone()[0], chat_last_message_id=0)
+    link(db, uuid, chat_id)
+    add_message(db, chat_id, EPOCH + 10, uuid)
+    add_message(db, chat_id, EPOCH + 20)
+
+
+def messages_of_no_chat(db):
+    """Two messages whose chat is none of Chats (NULL, and an id no chat has): two rows."""
+    add_message(db, 1, EPOCH + 30)
+    last = add_message(db, 1, EPOCH + 40)
+    db.execute("UPDATE Messages SET chat_id = NULL WHERE id = ?", (last - 1,))
+    db.execute("UPDATE Messages SET chat_id = '987654' WHERE id = ?", (last,))
+
+
+def text_for_numbers(db):
+    """Text where a number belongs: a send time, a time received, an attachment's message id
+    and a call's start: four rows."""
+    sent = add_message(db, 1, EPOCH + 50)
+    received = add_message(db, 1, EPOCH + 60, "contact-0000")
+    db.execute("UPDATE Messages SET send_time = 'yesterday' WHERE id = ?", (sent,))
+    db.execute("UPDATE Messages SET time_received = '17e' WHERE id = ?", (received,))
+    db.execute("UPDATE Attachments SET message_id = 'x1' WHERE id = (SELECT max(id) FROM "
+               "Attachments WHERE server_document_udid != 'unused')")
+    db.execute("UPDATE Calls SET start_time = 'noon' WHERE id = (SELECT max(id) FROM Calls)")
+
+
+def null_times(db):
+    """A message without a send time and a call without an end: two rows."""
+    sent = add_message(db, 1, EPOCH + 70)
+    db.execute("UPDATE Messages SET send_time = NULL WHERE id = ?", (sent,))
+    db.execute("UPDATE Calls SET end_time = NULL WHERE id = (SELECT min(id) FROM Calls)")
+
+
+def null_session(db):
+    """A call without a session id: stored under one of its own, nothing left out."""
+    db.execute("UPDATE Calls SET call_session_id = NULL WHERE id = (SELECT min(id) FROM Calls "
+               f"WHERE message_id IN (SELECT id FROM Messages WHERE {IMPORTED}))")
+
+
+def long_body(db):
+    """A message of 8,000,000 characters: stored cut to the intake's bound."""
+    sent = add_message(db, 1, EPOCH + 80)
+    db.execute("UPDATE Messages SET body = ? WHERE id = ?", ("long " * 1_600_000, sent))
+
+
+UNREADABLE = {
+    "hash": hash_of_another_length,
+    "chatless": messages_of_no_chat,
+    "text": text_for_numbers,
+    "null": null_times,
+    "session": null_session,
+    "body": long_body,
+}
+
+
+def add_clashes(path, kinds, unreadable=()):
     db = sqlite3.connect(path)
     for kind in kinds:
         CLASHES[kind](db)
+    for kind in unreadable:
+        UNREADABLE[kind](db)
     db.commit()
     db.close()
 
@@ -403,10 +470,11 @@ def main():
     parser.add_argument("--drop", action="append", default=[])
     parser.add_argument("--empty", action="store_true")
     parser.add_argument("--clash", action="append", default=[], choices=sorted(CLASHES))
+    parser.add_argument("--unreadable", action="append", default=[], choices=sorted(UNREADABLE))
     args = parser.parse_args()
     own = build(args.out, args.contacts, args.messages, args.attachments, args.seed,
                 set(args.drop), args.empty)
-    add_clashes(args.out, args.clash)
+    add_clashes(args.out, args.clash, args.unreadable)
     json.dump({"out": args.out, "own": own}, sys.stdout)
 
 

@@ -13,9 +13,10 @@ HMAC key], each part AES-256-CBC with PKCS#7 under the fixed IV.
                      --certificate DER [--password P] [--strength 0|1|2] [--mode 0|2]
                      [--general-password P] [--archive none|zipcrypto|aes]
                      [--archive-password P] [--keys-only] [--omit ENTRY] [--truncate ENTRY]
-                     [--extra NAME=TEXT] [--database FILE | --bare-database]
+                     [--extra NAME=TEXT] [--damage ENTRY] [--database FILE | --bare-database]
 
---archive none writes the zip with Python's zipfile (any entry name, also hostile ones);
+--archive none writes the zip with Python's zipfile (any entry name, also hostile ones; an entry
+named by --damage is stored and one byte of it changed afterwards, so that its CRC fails);
 zipcrypto uses `zip -P`, aes uses `7z -mem=AES256`. The snapshot database holds every table a
 desktop imports, empty but the own user (main_device_db.py), whose key hash is that of the
 handed-over private key; --database takes a database that main_device_db.py wrote instead,
@@ -138,6 +139,7 @@ def main():
     parser.add_argument("--omit", action="append", default=[])
     parser.add_argument("--truncate", action="append", default=[])
     parser.add_argument("--extra", action="append", default=[])
+    parser.add_argument("--damage", action="append", default=[])
     parser.add_argument("--database", default="")
     parser.add_argument("--bare-database", action="store_true")
     args = parser.parse_args()
@@ -152,7 +154,17 @@ def main():
         if args.archive == "none":
             with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as archive:
                 for name, data in files.items():
-                    archive.writestr(name, data)
+                    archive.writestr(name, data, zipfile.ZIP_STORED if name in args.damage
+                                     else zipfile.ZIP_DEFLATED)
+                offsets = {info.filename: info.header_offset for info in archive.infolist()}
+            for name in args.damage:
+                with open(out, "r+b") as f:
+                    f.seek(offsets[name] + 26)
+                    name_length, extra_length = struct.unpack("<HH", f.read(4))
+                    f.seek(offsets[name] + 30 + name_length + extra_length + len(files[name]) // 2)
+                    byte = f.read(1)
+                    f.seek(-1, os.SEEK_CUR)
+                    f.write(bytes([byte[0] ^ 0xFF]))
         else:
             staged = os.path.join(work, "entries")
             os.mkdir(staged)

@@ -14,6 +14,7 @@
 #include "database/migrations/MigrationBackup.h"
 #include "database/migrations/Migrator.h"
 #include "messenger/parsing/LinkUtils.h"
+#include "messenger/parsing/TextLimit.h"
 #include "persistor/QProtobufPersistObject.h"
 #include "proto/call.qpb.h"
 #include "proto/chat.qpb.h"
@@ -507,6 +508,69 @@ private slots:
         QCOMPARE(desktop.sync()->importLeftOut(), 0);
         QVERIFY(!QFile::exists(kept));
         QVERIFY(!QFile::exists(importBackup(databasePath)));
+    }
+
+    // Rows of the main device that do not read are left out and counted for the person as the
+    // records a key clash left out; none is stored with a time of 0. A call without a session id
+    // and a body past the intake's bound do read: stored, the body cut as the intake cuts it.
+    void unreadableRows_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("leftOut");
+        QTest::addColumn<QStringList>("logged");
+        const auto rows = [](int count, const char *table) {
+            return QStringLiteral("left out, rows that do not read: %1 of %2")
+                .arg(count)
+                .arg(QLatin1String(table));
+        };
+        QTest::newRow("a key hash of another length")
+            << QStringLiteral("hash") << 4
+            << QStringList {rows(1, "Contacts_data"), rows(1, "Chats"), rows(2, "Messages")};
+        QTest::newRow("messages of no chat")
+            << QStringLiteral("chatless") << 2 << QStringList {rows(2, "Messages")};
+        QTest::newRow("text where a number belongs")
+            << QStringLiteral("text") << 4
+            << QStringList {rows(2, "Messages"), rows(1, "Attachments"), rows(1, "Calls")};
+        QTest::newRow("NULL times")
+            << QStringLiteral("null") << 2 << QStringList {rows(1, "Messages"), rows(1, "Calls")};
+        QTest::newRow("a NULL session id")
+            << QStringLiteral("session") << 0
+            << QStringList {QStringLiteral("calls given a session id of their own: 1")};
+        QTest::newRow("a body past the bound") << QStringLiteral("body") << 0 << QStringList();
+    }
+
+    void unreadableRows()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, leftOut);
+        QFETCH(QStringList, logged);
+        QTemporaryDir work;
+        const QString fixture = work.filePath(QStringLiteral("main.sqlite"));
+        QVERIFY(writeFixture(fixture,
+                             {QStringLiteral("--contacts"), QStringLiteral("40"),
+                              QStringLiteral("--unreadable"), kind}));
+        LinkingFixture desktop(kImportNowhere);
+        QVERIFY(desktop.isValid());
+        SyncManager *sync = desktop.sync();
+        QSignalSpy told(sync, &SyncManager::importLeftOutChanged);
+
+        LogCapture log;
+        QVERIFY(runImport(desktop, work, fixture));
+        QCOMPARE(sync->status(), SyncManager::Finished);
+        for (const QString &line : std::as_const(logged))
+            QVERIFY2(
+                log.contains(line),
+                qPrintable(line + u'\n' + log.matching(QStringLiteral("left out")).join(u'\n')));
+        QCOMPARE(sync->importLeftOut(), leftOut);
+        QCOMPARE(told.count(), leftOut > 0 ? 1 : 0);
+        int cut = 0;
+        for (const auto &object : desktop.messenger()->db()->messages()->load()) {
+            const auto message = QProtobufPersistObject::cast<Proto::Message>(object);
+            QVERIFY2(message->time() > 0, qPrintable(QString::number(message->remoteMessageId())));
+            QVERIFY(message->text().size() <= vorlane::TextLimit::kMaxLength);
+            cut += message->text().endsWith(vorlane::TextLimit::cutMark());
+        }
+        QCOMPARE(cut, kind == QLatin1String("body") ? 1 : 0);
     }
 
     // A file the import leaves with many free pages is compacted, but not on the window's thread

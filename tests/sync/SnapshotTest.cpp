@@ -9,7 +9,9 @@
 #include "persistor/ConditionUtil.h"
 #include "persistor/QProtobufPersistObject.h"
 #include "proto/chat.qpb.h"
+#include "support/PythonScript.h"
 #include "support/TestMain.h"
+#include "sync/SnapshotArchive.h"
 
 #include <QDir>
 #include <QFile>
@@ -408,6 +410,73 @@ private slots:
         QVERIFY(
             !QFile::exists(QDir(sync->syncFolder())
                                .filePath(QStringLiteral("6f1d2c3b-4a5e-4f60-8a7b-9c0d1e2f3a4b"))));
+    }
+
+    // A snapshot that cannot link the device with its history ends in Error with the reason the
+    // linking screen tells, and leaves the sync folder empty, folders too: one past the archive's
+    // bound (refused before it is written: its 2 GiB database is 2 MB on disk), and a damaged
+    // database beside key files that alone would link the device without its history.
+    void refusedSnapshot_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("reason");
+        QTest::newRow("past the bound")
+            << QStringLiteral("expanding_zip.py")
+            << QStringList {QStringLiteral("--entry=private=k"),
+                            QStringLiteral("--entry=certificate=c"),
+                            QStringLiteral("--entry=nested/folder/file=x"),
+                            QStringLiteral("--zeros=database_snapshot.sqlite3=%1")
+                                .arg(vorlane::SnapshotArchive::kMaxUnpackedSize + 1024 * 1024)}
+            << int(SyncManager::SnapshotTooLarge);
+        QTest::newRow("a damaged database beside the keys")
+            << QString()
+            << QStringList {QStringLiteral("--keys-only"), QStringLiteral("--archive=none"),
+                            QStringLiteral("--extra=nested/folder/file=x"),
+                            QStringLiteral("--extra=database_snapshot.sqlite3=")
+                                + QStringLiteral("SQLite format 3 ").repeated(64),
+                            QStringLiteral("--damage=database_snapshot.sqlite3")}
+            << int(SyncManager::SnapshotDamaged);
+        QTest::newRow("a database that is none")
+            << QString()
+            << QStringList {QStringLiteral("--keys-only"), QStringLiteral("--archive=none"),
+                            QStringLiteral("--extra=database_snapshot.sqlite3=not a database")}
+            << int(SyncManager::SnapshotDamaged);
+    }
+
+    void refusedSnapshot()
+    {
+        QFETCH(QString, script);
+        QFETCH(QStringList, arguments);
+        QFETCH(int, reason);
+        QTemporaryDir work;
+        const QString archive = work.filePath(QStringLiteral("snapshot.zip"));
+        if (script.isEmpty()) {
+            QString error;
+            QVERIFY2(!m_main.makeSnapshot(archive, arguments, &error).isEmpty(), qPrintable(error));
+        } else {
+            const PythonScript::Result made = PythonScript::run(
+                QStringList {QStringLiteral(VORLANE_TESTS_DIR "/support/") + script,
+                             QStringLiteral("--out"), archive}
+                + arguments);
+            QVERIFY2(made.ok, qPrintable(made.error));
+        }
+        LinkingFixture desktop(kSnapshotNowhere);
+        QVERIFY(desktop.isValid());
+        SyncManager *sync = desktop.sync();
+        QSignalSpy completed(sync, &SyncManager::syncCompleted);
+        QSignalSpy reasonChanged(sync, &SyncManager::errorReasonChanged);
+        QVERIFY(desktop.placeSnapshot(archive, kFileUuid));
+
+        sync->testExtract(kFileUuid);
+        QCOMPARE(sync->status(), SyncManager::Error);
+        QCOMPARE(int(sync->errorReason()), reason);
+        QCOMPARE(reasonChanged.count(), 1);
+        QCOMPARE(completed.count(), 0);
+        QVERIFY(desktop.account()->syncPkHash().isEmpty());
+        QCOMPARE(QDir(sync->syncFolder())
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
     }
 
     // A file uuid names a file of the sync folder only when it is one plain component.

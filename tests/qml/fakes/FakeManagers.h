@@ -616,6 +616,8 @@ class FakeSync : public FakeObject
     Q_PROPERTY(QString fileUuid MEMBER m_fileUuid NOTIFY fileUuidChanged)
     Q_PROPERTY(bool haveLoginError MEMBER m_haveLoginError NOTIFY haveLoginErrorChanged)
     Q_PROPERTY(int importLeftOut MEMBER m_importLeftOut NOTIFY importLeftOutChanged)
+    Q_PROPERTY(vorlane::SyncManager::ErrorReason errorReason MEMBER m_errorReason NOTIFY
+                   errorReasonChanged)
 
 public:
     FakeSync(Journal *journal, QObject *parent)
@@ -668,6 +670,7 @@ signals:
     void fileUuidChanged();
     void haveLoginErrorChanged();
     void importLeftOutChanged();
+    void errorReasonChanged();
     // As the real manager has them; a test emits them.
     void downloadProgress(qlonglong bytesReceived, qlonglong bytesTotal);
     void passwordError();
@@ -685,6 +688,7 @@ private:
     QString m_fileUuid;
     bool m_haveLoginError = false;
     int m_importLeftOut = 0;
+    vorlane::SyncManager::ErrorReason m_errorReason = vorlane::SyncManager::NoErrorReason;
 };
 
 // The support group starts as the empty peer, as the real manager's does.

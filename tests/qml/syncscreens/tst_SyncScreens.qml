@@ -168,6 +168,23 @@ TestHost {
         function test_error() {
             at(SyncManager.Error)
             shoot("error", {"apart": ["logoRow", "retryButton"]})
+            verify(!findChild(splash.item, "errorReasonLabel").visible)
+        }
+        function test_error_reason_data() {
+            return [{ tag: "too-large", reason: SyncManager.SnapshotTooLarge },
+                    { tag: "damaged", reason: SyncManager.SnapshotDamaged }]
+        }
+        // What went wrong with the snapshot, under the error and above the retry.
+        function test_error_reason(data) {
+            Messenger.sync.errorReason = data.reason
+            at(SyncManager.Error)
+            const label = findChild(splash.item, "errorReasonLabel")
+            shoot("error-" + data.tag, (language, theme) => {
+                      verify(label.visible && label.text !== "", language)
+                      verify(label.lineCount <= 3, language + ": " + label.lineCount)
+                      return {"apart": ["logoRow", "errorReasonLabel", "retryButton"]}
+                  })
+            Messenger.sync.errorReason = SyncManager.NoErrorReason
         }
         function test_password_data() {
             return [{ tag: "free text", strength: 0 }, { tag: "four digits", strength: 1 },
