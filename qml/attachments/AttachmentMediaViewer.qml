@@ -90,12 +90,12 @@ ColumnLayout {
             leftPadding: px(8)
             rightPadding: px(8)
             font: Theme.regularFootnoteFont
-            color: Theme.textPrimaryColor
+            color: Theme.textAlwaysWhiteColor
             text: viewer.current ? Format.translated.fileSize(viewer.current.size, 2) : ""
+            // As the delete button's backdrop, readable over any picture.
             background: Rectangle {
                 radius: px(16)
-                color: Theme.surfaceChrome1Color
-                opacity: 0.75
+                color: Theme.alpha(Theme.surfaceDimmer2Color, 0.8)
             }
         }
         ToolButton {

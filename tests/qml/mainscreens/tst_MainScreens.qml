@@ -221,18 +221,20 @@ TestCase {
     function test_saveFeedback() {
         Messenger.net.ready = true
         Messenger.net.api.wsConnected = true
-        for (const language of ["en", "ar"]) {
+        // Saved now, and found from an earlier save.
+        for (const [language, outcome] of [["en", "notShown"], ["ar", "notShown"], ["en", "savedBefore"],
+                                           ["ru", "savedBefore"], ["ar", "savedBefore"]]) {
             for (const theme of ["dark", "light"]) {
                 Rig.setLanguage(language)
                 Theme.changeTheme(theme)
-                Messenger.files.saveOutcome = "notShown"
+                Messenger.files.saveOutcome = outcome
                 Messenger.files.savedPath = "/home/ann/Downloads/Quarterly report, final version (2).pdf"
                 Messenger.files.saveFile("70")
                 Messenger.files.saveOutcome = ""
                 const dialog = item("dialogLoader").item
                 tryVerify(() => dialog.opened)
                 waitForRendering(testCase.window.contentItem)
-                const shot = "save-not-shown-" + language + "-" + theme
+                const shot = (outcome === "notShown" ? "save-not-shown-" : "save-before-") + language + "-" + theme
                 const path = Rig.saveScreenshot(testCase.window, "MainScreens", shot)
                 verify(path !== "", shot)
                 const faults = LayoutCheck.check(testCase.window)
@@ -241,5 +243,7 @@ TestCase {
                 tryVerify(() => !dialog.visible)
             }
         }
+        Rig.setLanguage("en")
+        Theme.changeTheme("dark")
     }
 }
