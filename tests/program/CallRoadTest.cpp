@@ -199,8 +199,9 @@ private slots:
         QCOMPARE(records[0].value(QStringLiteral("incoming")).toBool(), false);
         QCOMPARE(records[0].value(QStringLiteral("contact")).toString(), b.pkHash());
         QCOMPARE(records[1].value(QStringLiteral("incoming")).toBool(), true);
-        // Both count from the answer: the callee's own, before the caller learns of it (the two
-        // programs read the same clock), not the media that follows.
+        // Both count from the answer: the callee's own, before the caller learns of it, not the
+        // media that follows (the test's programs reach no time server: both read this machine's
+        // clock).
         const qint64 answered
             = records[1].value(QStringLiteral("voiceStartedAt")).toString().toLongLong();
         const qint64 answerArrived
