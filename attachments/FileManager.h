@@ -43,8 +43,8 @@ public:
     // same content digest, kept in the record's md5Hash) is found instead of written again, and
     // a foreign file or a link under the name is never touched. The copy is written through a
     // staging file once its content verified. Emits fileSaved and reveals the copy through the
-    // revealer (savedFileNotShown when it cannot); returns its path, empty on failure
-    // (saveFailed, unless no record has the id).
+    // revealer (savedFileNotShown when it cannot, telling whether the copy was there before);
+    // returns its path, empty on failure (saveFailed, unless no record has the id).
     Q_INVOKABLE QString saveFile(const QString &attachmentId);
     // What shows the saved copies in the desktop's file manager. Borrowed; unset, no copy is
     // shown and each save reports savedFileNotShown.
@@ -92,8 +92,9 @@ signals:
     void pickedFileCopied(const QString &path);
     // saveFile made no copy in folder (the Downloads folder).
     void saveFailed(const QString &attachmentId, const QString &folder);
-    // The copy at path is saved, and no file manager could show it.
-    void savedFileNotShown(const QString &path);
+    // The copy at path is saved (written now, or found there from an earlier save), and no file
+    // manager could show it.
+    void savedFileNotShown(const QString &path, bool savedBefore);
 
 private:
     void onCopied(qint64 attachmentId, const QString &copyPath, const QString &internalName);
@@ -116,6 +117,8 @@ private:
     const OwnKeyHash *m_ownKeyHash = nullptr;
     AvatarStorage *m_avatars = nullptr;
     QPointer<FileRevealer> m_revealer;
+    // Copies found from an earlier save whose showing has not settled yet.
+    QSet<QString> m_earlierCopiesShown;
 };
 
 } // namespace vorlane

@@ -59,6 +59,7 @@ QString FileManager::saveFile(const QString &attachmentId)
     QString digest = record->md5Hash();
     const QString known = digest;
     QString saved;
+    bool savedBefore = false;
     for (int n = 0; saved.isEmpty(); ++n) {
         const QString candidate = QDir(downloads).absoluteFilePath(n == 0 ? name : pattern.arg(n));
         if (!isDownloadsEntry(downloads, candidate))
@@ -74,8 +75,10 @@ QString FileManager::saveFile(const QString &attachmentId)
                 digest = m_cryptor->contentDigest(id);
             if (digest.isEmpty())
                 return fail();
-            if (getFileHash(candidate) == digest)
+            if (getFileHash(candidate) == digest) {
                 saved = candidate;
+                savedBefore = true;
+            }
         }
     }
     // The digest is stored once known, so that a later save finds its copy.
@@ -86,8 +89,10 @@ QString FileManager::saveFile(const QString &attachmentId)
         AttachmentRecords::persist(m_db, *record);
     }
     emit fileSaved(attachmentId);
+    if (savedBefore)
+        m_earlierCopiesShown.insert(saved);
     if (!m_revealer || !m_revealer->showInFolder(saved))
-        emit savedFileNotShown(saved);
+        emit savedFileNotShown(saved, m_earlierCopiesShown.remove(saved));
     return saved;
 }
 
@@ -98,8 +103,9 @@ void FileManager::setFileRevealer(FileRevealer *revealer)
     m_revealer = revealer;
     if (revealer)
         connect(revealer, &FileRevealer::revealSettled, this, [this](const QString &path, bool ok) {
+            const bool savedBefore = m_earlierCopiesShown.remove(path);
             if (!ok)
-                emit savedFileNotShown(path);
+                emit savedFileNotShown(path, savedBefore);
         });
 }
 

@@ -74,6 +74,9 @@ public:
     Q_INVOKABLE void pickActiveCall();
     Q_INVOKABLE void loadGroupCalls(const QString &groupUuid = QString());
     Q_INVOKABLE void removeCalls(const QVariantList &callIds);
+    // The length in ms of the ended call of sessionId as its record keeps it (counted from the
+    // answer; 0 for a one-to-one call never answered); -1 while it is open or has no record.
+    Q_INVOKABLE qint64 callDuration(const QString &sessionId) const;
 
     void checkUnsentCallReports();
     bool removeCallsWithPeer(const QString &peer);

@@ -234,6 +234,9 @@ void CallManager::doPickActiveCall()
                                  << "No transport for the call";
         return;
     }
+    // The callee's call counts from its answer, as the caller's does from the answer's arrival,
+    // not from the media that follows it: both records of the call then agree.
+    persistCallAnswerTime(session);
     transport->incomingCallAccepted();
     if (m_waitingSessionId.isEmpty())
         return;

@@ -126,6 +126,12 @@ void CallManager::persistCallEndTime(const QString &sessionId)
         m_history->sendCallMessage(*call.call);
 }
 
+qint64 CallManager::callDuration(const QString &sessionId) const
+{
+    const auto call = m_db ? storedCall(m_db, sessionId) : StoredCall();
+    return call && call->endTime() >= 1 ? call->duration() : -1;
+}
+
 void CallManager::removeCalls(const QVariantList &callIds)
 {
     if (!m_db)

@@ -315,9 +315,11 @@ QString Format::displayDuration(qint64 milliseconds) const
 
 QString Format::fileSize(double bytes, int precision) const
 {
-    if (!(bytes > 0))
+    // Below a kilobyte in whole bytes, so that a file that holds anything never reads "0 KB"
+    // and a small file reads alike at every precision.
+    if (!(bytes >= 1024))
         //% "%1 B"
-        return qtTrId("FileSize.Bytes").arg(0);
+        return qtTrId("FileSize.Bytes").arg(bytes > 0 ? qint64(bytes) : 0);
     const QString units[] = {
         //% "%1 KB"
         qtTrId("FileSize.Kilobytes"),

@@ -72,10 +72,11 @@ public:
     // A call's length (ms) as "1 h 02 min 05 sec": the hours when there is one, the minutes when
     // there is one (two digits after hours), always the seconds (two digits after minutes).
     Q_INVOKABLE QString displayDuration(qint64 milliseconds) const;
-    // A size in bytes as the interface writes it, in steps of 1024: "0 B" for nothing, else KB
-    // below 1024 KB, MB below 1024 MB, GB below 1024 GB, rounded to precision decimals with
-    // trailing zeros dropped ("0.49 KB", "1.5 MB", "1024 KB"); empty from 1024 GB on. A negative
-    // or unknown size counts as 0. The units and where the number goes are the language's.
+    // A size in bytes as every place of the interface writes it, in steps of 1024: whole bytes
+    // below 1024 ("0 B", "34 B"), else KB below 1024 KB, MB below 1024 MB, GB below 1024 GB,
+    // rounded to precision decimals with trailing zeros dropped ("1.5 KB", "1.27 KB", "1024 KB");
+    // empty from 1024 GB on. A negative or unknown size counts as 0. The units and where the
+    // number goes are the language's.
     Q_INVOKABLE QString fileSize(double bytes, int precision = 1) const;
     // The preview of a chat's last message in the chat list, as plain text: a text message's
     // own text, in its own direction; a friend request accepted or a group membership change
@@ -100,13 +101,17 @@ public:
     // the label's coordinates: what a focus ring round a link draws round.
     Q_INVOKABLE QVariantList linkRects(const QString &html, const QFont &font, qreal width,
                                        int alignment) const;
-    // The file pickers' name filters for pictures and videos: "Photos and videos (*.jpg ...)",
+    // The file pickers' name filters. For pictures and videos: "Photos and videos (*.jpg ...)",
     // the suffixes sent as pictures and videos in both letter cases (the program's own dialog
-    // matches them as written), then any file.
-    Q_INVOKABLE QStringList mediaNameFilters() const;
+    // matches them as written), then any file; for files, any file alone.
+    Q_INVOKABLE QStringList pickerNameFilters(bool media) const;
     // Where a file picker starts: the user's pictures folder for pictures and videos when it
     // exists, else the home folder.
     Q_INVOKABLE QUrl pickerFolder(bool media) const;
+    // What a file picker selects as it opens, the row it highlights first: the first entry of
+    // pickerFolder(media) as the picker lists it (folders first, then the files its first name
+    // filter takes, each by name in any letter case, no hidden entry); empty when it has none.
+    Q_INVOKABLE QUrl pickerFirstEntry(bool media) const;
 
     // The same with the current moment given, for callers and tests that fix the clock.
     static QString dateToOnlineAt(const QDateTime &dateTime, const QDateTime &now);

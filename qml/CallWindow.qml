@@ -48,6 +48,9 @@ Window {
     readonly property string connectionState: local.connectionState
     readonly property string iceState: local.iceState
     readonly property bool ending: destroyBusyTimer.running
+    // The length (ms) of the answered call that ended, as its record keeps it, for the end
+    // screen; -1 for a call that was never answered.
+    property real endedDuration: -1
     readonly property alias participantsPanelVisible: participantsLoader.visible
     // What the screens and the panel read.
     readonly property bool isGroupCall: group.valid
@@ -508,6 +511,12 @@ Window {
             if (endedSessionId !== root.sessionId)
                 return
             console.info("CallWindow: call ended", root.isActive, root.isIncoming)
+            if (root.isActive) {
+                // The record is closed before the end is announced.
+                const recorded = Messenger.calls.callDuration(root.sessionId)
+                root.endedDuration = recorded >= 0 ? recorded
+                                                   : Math.max(0, Date.now() - root.startedAt.getTime())
+            }
             if (root.isActive)
                 root.playCallSound(CallTones.CallSound.SoundEnded)
             else if (!root.isIncoming)

@@ -269,6 +269,8 @@
 <message id="FileSaving.Failed.Title"><source>File not saved</source><translation>لم يُحفظ الملف</translation></message>
 <message id="FileSaving.NotShown.Message"><source>No file manager could be opened to show it. It is saved here:</source><translation>تعذّر فتح مدير ملفات لعرضه. حُفظ هنا:</translation></message>
 <message id="FileSaving.Saved.Title"><source>File saved</source><translation>حُفظ الملف</translation></message>
+<message id="FileSaving.SavedBefore.Message"><source>It was saved before, and no file manager could be opened to show it. It is here:</source><translation>حُفظ من قبل، وتعذّر فتح مدير ملفات لعرضه. إنه هنا:</translation></message>
+<message id="FileSaving.SavedBefore.Title"><source>Already saved</source><translation>محفوظ من قبل</translation></message>
 <message id="FileSize.Bytes"><source>%1 B</source><translation>%1 بايت</translation></message>
 <message id="FileSize.Gigabytes"><source>%1 GB</source><translation>%1 غ.ب</translation></message>
 <message id="FileSize.Kilobytes"><source>%1 KB</source><translation>%1 كيلوبايت</translation></message>
@@ -633,6 +635,7 @@ To help us identify you, please be sure to include</source><translation>أُرس
 <message id="UserRequestList.Tab.Rejected"><source>Declined</source><translation>المرفوضة</translation></message>
 <message id="UserView.button.addToContacts"><source>Add to contacts</source><translation>إضافة إلى جهات الاتصال</translation></message>
 <message id="VoiceCallViewController.Calling"><source>Calling...</source><translation>جارٍ الاتصال...</translation></message>
+<message id="VoiceCallViewController.CallingYou"><source>is calling you</source><translation>يتصل بك</translation></message>
 <message id="VoiceCallViewController.Connecting"><source>Establishing secured connection</source><translation>جارٍ إنشاء اتصال آمن</translation></message>
 <message id="VoiceCallViewController.Dialing"><source>Calling</source><translation>جارٍ الاتصال</translation></message>
 <message id="VoiceCallViewController.OutgoingCall"><source>Outgoing call</source><translation>مكالمة صادرة</translation></message>

@@ -269,6 +269,8 @@
 <message id="FileSaving.Failed.Title"><source>File not saved</source><translation>File not saved</translation></message>
 <message id="FileSaving.NotShown.Message"><source>No file manager could be opened to show it. It is saved here:</source><translation>No file manager could be opened to show it. It is saved here:</translation></message>
 <message id="FileSaving.Saved.Title"><source>File saved</source><translation>File saved</translation></message>
+<message id="FileSaving.SavedBefore.Message"><source>It was saved before, and no file manager could be opened to show it. It is here:</source><translation>It was saved before, and no file manager could be opened to show it. It is here:</translation></message>
+<message id="FileSaving.SavedBefore.Title"><source>Already saved</source><translation>Already saved</translation></message>
 <message id="FileSize.Bytes"><source>%1 B</source><translation>%1 B</translation></message>
 <message id="FileSize.Gigabytes"><source>%1 GB</source><translation>%1 GB</translation></message>
 <message id="FileSize.Kilobytes"><source>%1 KB</source><translation>%1 KB</translation></message>
@@ -633,6 +635,7 @@ To help us identify you, please be sure to include</translation></message>
 <message id="UserRequestList.Tab.Rejected"><source>Declined</source><translation>Declined</translation></message>
 <message id="UserView.button.addToContacts"><source>Add to contacts</source><translation>Add to contacts</translation></message>
 <message id="VoiceCallViewController.Calling"><source>Calling...</source><translation>Calling...</translation></message>
+<message id="VoiceCallViewController.CallingYou"><source>is calling you</source><translation>is calling you</translation></message>
 <message id="VoiceCallViewController.Connecting"><source>Establishing secured connection</source><translation>Establishing secured connection</translation></message>
 <message id="VoiceCallViewController.Dialing"><source>Calling</source><translation>Calling</translation></message>
 <message id="VoiceCallViewController.OutgoingCall"><source>Outgoing call</source><translation>Outgoing call</translation></message>

@@ -269,6 +269,8 @@
 <message id="FileSaving.Failed.Title"><source>File not saved</source><translation>Файл не сохранён</translation></message>
 <message id="FileSaving.NotShown.Message"><source>No file manager could be opened to show it. It is saved here:</source><translation>Не удалось открыть файловый менеджер, чтобы показать его. Файл сохранён здесь:</translation></message>
 <message id="FileSaving.Saved.Title"><source>File saved</source><translation>Файл сохранён</translation></message>
+<message id="FileSaving.SavedBefore.Message"><source>It was saved before, and no file manager could be opened to show it. It is here:</source><translation>Он был сохранён раньше, а файловый менеджер открыть не удалось. Файл находится здесь:</translation></message>
+<message id="FileSaving.SavedBefore.Title"><source>Already saved</source><translation>Уже сохранён</translation></message>
 <message id="FileSize.Bytes"><source>%1 B</source><translation>%1 Б</translation></message>
 <message id="FileSize.Gigabytes"><source>%1 GB</source><translation>%1 ГБ</translation></message>
 <message id="FileSize.Kilobytes"><source>%1 KB</source><translation>%1 кБ</translation></message>
@@ -633,6 +635,7 @@ To help us identify you, please be sure to include</source><translation>Техн
 <message id="UserRequestList.Tab.Rejected"><source>Declined</source><translation>Отклонённые</translation></message>
 <message id="UserView.button.addToContacts"><source>Add to contacts</source><translation>Добавить в контакты</translation></message>
 <message id="VoiceCallViewController.Calling"><source>Calling...</source><translation>Вызов...</translation></message>
+<message id="VoiceCallViewController.CallingYou"><source>is calling you</source><translation>звонит вам</translation></message>
 <message id="VoiceCallViewController.Connecting"><source>Establishing secured connection</source><translation>Установка защищённого соединения</translation></message>
 <message id="VoiceCallViewController.Dialing"><source>Calling</source><translation>Вызов</translation></message>
 <message id="VoiceCallViewController.OutgoingCall"><source>Outgoing call</source><translation>Исходящий звонок</translation></message>

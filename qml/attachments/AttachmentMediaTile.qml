@@ -1,12 +1,13 @@
 import QtQuick
 import dwel.vorlane
 
-// One photo or video of the media strip: its thumbnail, framed while it is the one shown. A
-// press makes it the current item.
+// One photo or video of the media strip: its thumbnail, framed while it is the one shown, and
+// its size for the viewer. A press makes it the current item.
 DraggableDelegate {
     id: mediaDelegate
 
     required property int index
+    required property var size
     property string source: ""
     property string videoSource: ""
 

@@ -5,8 +5,8 @@ import dwel.vorlane
 import "../Utils.js" as Utils
 
 // The photos and videos to send: the current one large (a video with its player and controls),
-// a delete button over it, and below a strip of thumbnails, reordered by dragging, beside a tile
-// that adds files. The strip follows its end as files are added.
+// its size and a delete button over it, and below a strip of thumbnails, reordered by dragging,
+// beside a tile that adds files. The strip follows its end as files are added.
 ColumnLayout {
     id: mediaBody
 
@@ -79,6 +79,24 @@ ColumnLayout {
             fillMode: Image.PreserveAspectFit
             source: viewer.isVideo ? "" : viewer.previewSource
             visible: !viewer.isVideo
+        }
+        Label {
+            objectName: "viewerSizeLabel"
+            anchors.top: parent.top
+            anchors.left: parent.left
+            anchors.margins: px(16)
+            visible: viewer.current !== null
+            padding: px(4)
+            leftPadding: px(8)
+            rightPadding: px(8)
+            font: Theme.regularFootnoteFont
+            color: Theme.textAlwaysWhiteColor
+            text: viewer.current ? Format.translated.fileSize(viewer.current.size, 2) : ""
+            // As the delete button's backdrop, readable over any picture.
+            background: Rectangle {
+                radius: px(16)
+                color: Theme.alpha(Theme.surfaceDimmer2Color, 0.8)
+            }
         }
         ToolButton {
             objectName: "viewerTrashButton"

@@ -3,8 +3,8 @@ import QtQuick.Layouts
 import dwel.vorlane
 
 // The screen of a ringing incoming call, also the end screen of every call: who calls, the
-// avatar (see-through while the camera preview shows), the calling text or the end label, and
-// mute, accept, decline and camera. The waiting-call notice sits under the buttons.
+// avatar (see-through while the camera preview shows), the calling text or the end label with
+// the length of an answered call, and mute, accept, decline and camera. The waiting-call notice sits under the buttons.
 ColumnLayout {
     id: root
 
@@ -73,6 +73,16 @@ ColumnLayout {
                 declined: root.callWindow.destroyTimer.declined
                 userBusy: root.callWindow.destroyTimer.userBusy
                 failed: root.callWindow.destroyTimer.failed
+            }
+            // How long the call that ended lasted, as its record in the chat tells it.
+            Label {
+                objectName: "callEndDuration"
+                Layout.alignment: Qt.AlignHCenter
+                Layout.topMargin: px(8)
+                visible: root.ending && root.callWindow.endedDuration >= 0
+                font: Theme.regularBodyFont
+                color: Theme.textSecondaryColor
+                text: Format.translated.displayDuration(Math.max(0, root.callWindow.endedDuration))
             }
         }
     }

@@ -2,8 +2,8 @@ import QtQuick
 import dwel.vorlane
 import "CallRules.js" as Rules
 
-// The line that tells how far the call is: dots and "Calling...", "Waiting for members" and the
-// like, by the window's state.
+// The line that tells how far the call is: dots and "Calling..." (an outgoing call), "is calling
+// you" (an incoming one), "Waiting for members" and the like, by the window's state.
 Row {
     id: root
 
@@ -26,8 +26,8 @@ Row {
               //% "Establishing secured connection"
               ? qsTrId("VoiceCallViewController.Connecting")
               : root.state === "dialing"
-                //% "Calling"
-                ? qsTrId("VoiceCallViewController.Dialing")
+                //% "is calling you"
+                ? qsTrId("VoiceCallViewController.CallingYou")
                 : root.state === "waitingForMembers"
                   //% "Waiting for members"
                   ? qsTrId("GroupCall.WaitingForParticipants")

@@ -287,6 +287,16 @@ Item {
             return true
         }
 
+        // Return on the current message runs its own action where it has one (a file's save).
+        function __activateCurrent(): bool {
+            const item = list.__messageOf(list.currentItem)
+            if (root.selectionEnabled || !item || typeof item.activate !== "function")
+                return false
+            list.positionViewAtIndex(list.currentIndex, ListView.Contain)
+            item.activate()
+            return true
+        }
+
         function copyPressed(): void {
             if (root.contextMenu && root.contextMenu.multipleSelectedMessages)
                 root.contextMenu.copySelected()
@@ -353,6 +363,8 @@ Item {
                 list.__takeCurrentInView()
         }
         Keys.onMenuPressed: event => event.accepted = list.__openCurrentMenu()
+        Keys.onReturnPressed: event => event.accepted = list.__activateCurrent()
+        Keys.onEnterPressed: event => event.accepted = list.__activateCurrent()
         Keys.onPressed: event => {
             if (event.key === Qt.Key_F10 && event.modifiers === Qt.ShiftModifier)
                 event.accepted = list.__openCurrentMenu()

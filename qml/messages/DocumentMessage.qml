@@ -3,8 +3,9 @@ import QtQuick.Layouts
 import dwel.vorlane
 
 // The item of a file of any type: the file disc (the transfer face while the file is not on
-// disk) and beside it the name and the size. A click on a file on disk saves a decrypted copy
-// into Downloads and reveals it.
+// disk) and beside it the name and the size. A click anywhere on the three, or Return on the
+// item in the list, answers the transfer, or for a file on disk saves a decrypted copy into
+// Downloads and reveals it.
 MessageWithAttachment {
     id: root
 
@@ -18,6 +19,12 @@ MessageWithAttachment {
 
     // Untyped: qmllint 6.4 knows no qlonglong property (the size).
     readonly property var __document: documentInfo
+
+    // The item's action, for the disc, the name and size, and the list's Return key.
+    function activate(): void {
+        if (!root.transferClick())
+            Messenger.files.saveFile(root.attachmentId)
+    }
 
     attachmentInfo: documentInfo
 
@@ -45,31 +52,52 @@ MessageWithAttachment {
             incoming: root.incoming
             ready: root.attachmentReady
             icon: Theme.image("icon/40/fill/file")
-            onLeftClicked: {
-                if (!root.transferClick())
-                    Messenger.files.saveFile(root.attachmentId)
-            }
+            onLeftClicked: root.activate()
             onDragStarted: root.startFileDrag()
         }
 
-        ColumnLayout {
+        Item {
             Layout.alignment: Qt.AlignVCenter
-            spacing: px(2)
+            implicitWidth: documentText.implicitWidth
+            implicitHeight: documentText.implicitHeight
 
-            Label {
-                objectName: "documentName"
-                Layout.preferredWidth: Math.max(0, root.__nameLimit)
-                elide: Text.ElideRight
-                maximumLineCount: 1
-                font: Theme.regularBodyFont
-                color: Theme.textPrimaryColor
-                text: documentInfo.fileName
+            ColumnLayout {
+                id: documentText
+
+                anchors.fill: parent
+                spacing: px(2)
+
+                Label {
+                    objectName: "documentName"
+                    Layout.preferredWidth: Math.max(0, root.__nameLimit)
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    font: Theme.regularBodyFont
+                    color: Theme.textPrimaryColor
+                    text: documentInfo.fileName
+                }
+                Label {
+                    objectName: "documentSize"
+                    font: Theme.regularBodyFont
+                    color: Theme.textSecondaryColor
+                    text: Format.translated.fileSize(root.__document.size)
+                }
             }
-            Label {
-                objectName: "documentSize"
-                font: Theme.regularBodyFont
-                color: Theme.textSecondaryColor
-                text: Format.translated.fileSize(root.__document.size)
+            // The name and the size act as the disc does; other buttons reach the bubble.
+            DragMouseArea {
+                objectName: "documentTextPressArea"
+                anchors.fill: parent
+                propagateComposedEvents: true
+                dragEnabled: root.attachmentReady
+                cursorShape: Qt.PointingHandCursor
+                onDragStarted: root.startFileDrag()
+                onClicked: mouse => {
+                               if (mouse.button !== Qt.LeftButton) {
+                                   mouse.accepted = false
+                                   return
+                               }
+                               root.activate()
+                           }
             }
         }
     }

@@ -36,14 +36,21 @@ QtObject {
 
         target: windowDialogs.mediaViewerLoader
     }
-    // After a save the file manager shows the copy; when none can, or no copy was made, the
-    // person is told where the file went (or was to go).
+    // After a save the file manager shows the copy (also one an earlier save made, which is not
+    // written again); when none can, or no copy was made, the person is told where the file
+    // went, or already was, or was to go.
     readonly property Connections __files: Connections {
-        function onSavedFileNotShown(path) {
-            //% "File saved"
-            const title = qsTrId("FileSaving.Saved.Title")
-            //% "No file manager could be opened to show it. It is saved here:"
-            const text = qsTrId("FileSaving.NotShown.Message")
+        function onSavedFileNotShown(path, savedBefore) {
+            const title = savedBefore
+                    //% "Already saved"
+                    ? qsTrId("FileSaving.SavedBefore.Title")
+                    //% "File saved"
+                    : qsTrId("FileSaving.Saved.Title")
+            const text = savedBefore
+                    //% "It was saved before, and no file manager could be opened to show it. It is here:"
+                    ? qsTrId("FileSaving.SavedBefore.Message")
+                    //% "No file manager could be opened to show it. It is saved here:"
+                    : qsTrId("FileSaving.NotShown.Message")
             // The path on a line of its own, isolated left to right as paths read.
             windowDialogs.showErrorDialog(text + "\n\u2066" + path + "\u2069", title)
         }

@@ -433,18 +433,24 @@ private slots:
     }
 
     // After a save the person learns where the copy went: the file manager shows it, or the
-    // interface is told it could not (no file manager on the bus, no session bus, no revealer);
-    // a copy that could not be made is reported with the folder it was meant for.
+    // interface is told it could not (no file manager on the bus, no session bus, no revealer),
+    // and whether the copy was there from an earlier save; a copy that could not be made is
+    // reported with the folder it was meant for.
     void saveFileFeedback_data()
     {
         QTest::addColumn<QString>("revealer");
         QTest::addColumn<bool>("decrypts");
         QTest::addColumn<bool>("shown");
-        QTest::newRow("a file manager shows it") << u"file manager"_s << true << true;
-        QTest::newRow("no file manager") << u"bus without one"_s << true << false;
-        QTest::newRow("no session bus") << u"no bus"_s << true << false;
-        QTest::newRow("no revealer") << QString() << true << false;
-        QTest::newRow("not saved") << u"file manager"_s << false << false;
+        QTest::addColumn<bool>("again");
+        QTest::newRow("a file manager shows it") << u"file manager"_s << true << true << false;
+        QTest::newRow("a file manager shows it again") << u"file manager"_s << true << true << true;
+        QTest::newRow("no file manager") << u"bus without one"_s << true << false << false;
+        QTest::newRow("no file manager, saved before")
+            << u"bus without one"_s << true << false << true;
+        QTest::newRow("no session bus") << u"no bus"_s << true << false << false;
+        QTest::newRow("no revealer") << QString() << true << false << false;
+        QTest::newRow("no revealer, saved before") << QString() << true << false << true;
+        QTest::newRow("not saved") << u"file manager"_s << false << false << false;
     }
 
     void saveFileFeedback()
@@ -452,6 +458,7 @@ private slots:
         QFETCH(QString, revealer);
         QFETCH(bool, decrypts);
         QFETCH(bool, shown);
+        QFETCH(bool, again);
         const QString fileManager = u"org.freedesktop.FileManager1"_s;
         const QString objectPath = u"/org/freedesktop/FileManager1"_s;
         DbusTestBus bus;
@@ -477,6 +484,18 @@ private slots:
             record.setHmacKey(QString::fromLatin1(QByteArray(16, 'x').toBase64()));
             persist(record);
         }
+        if (again) {
+            QSignalSpy settled(m_files.get(), &FileManager::savedFileNotShown);
+            QVERIFY(!m_files->saveFile(u"7400"_s).isEmpty());
+            if (shown)
+                QTRY_COMPARE_WITH_TIMEOUT(
+                    bus.methodCalls(fileManager, objectPath, u"ShowItems"_s).size(), 1,
+                    kStageTimeoutMs);
+            else
+                QTRY_COMPARE_WITH_TIMEOUT(settled.size(), 1, kStageTimeoutMs);
+            QCOMPARE(settled.isEmpty() || !settled.first().at(1).toBool(), true);
+        }
+        const int showCalls = again && shown ? 1 : 0;
         QSignalSpy notShown(m_files.get(), &FileManager::savedFileNotShown);
         QSignalSpy failed(m_files.get(), &FileManager::saveFailed);
         const QString saved = m_files->saveFile(u"7400"_s);
@@ -486,13 +505,15 @@ private slots:
             QCOMPARE(failed.first(), (QVariantList {u"7400"_s, downloads}));
         } else if (shown) {
             QTRY_COMPARE_WITH_TIMEOUT(
-                bus.methodCalls(fileManager, objectPath, u"ShowItems"_s).size(), 1,
+                bus.methodCalls(fileManager, objectPath, u"ShowItems"_s).size(), showCalls + 1,
                 kStageTimeoutMs);
             QTest::qWait(200);
         } else {
             QTRY_COMPARE_WITH_TIMEOUT(notShown.size(), 1, kStageTimeoutMs);
             QCOMPARE(notShown.first().first().toString(), saved);
+            QCOMPARE(notShown.first().at(1).toBool(), again);
         }
+        QCOMPARE(QDir(downloads).entryList(QDir::Files).size(), decrypts ? 1 : 0);
         QTest::qWait(100);
         QCOMPARE(notShown.size(), decrypts && !shown ? 1 : 0);
         QCOMPARE(failed.size(), decrypts ? 0 : 1);

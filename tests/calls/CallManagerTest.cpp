@@ -238,6 +238,30 @@ private slots:
         QCOMPARE(m_fixture->messenger()->db()->calls()->loadCount(), 0);
     }
 
+    // An answered call counts from the answer itself, not from the media that follows, and its
+    // length is there for the end screen once the record is closed (-1 before, and for a session
+    // without a record).
+    void recordOfAnsweredCall()
+    {
+        CallManager *calls = startMessenger();
+        QVERIFY(calls);
+        QVERIFY(enterState(calls, QStringLiteral("ringing")));
+        const QString session = m_sessions.value("ringing");
+        QCOMPARE(storedCall(session)->voiceStartedAt(), 0);
+        calls->pickActiveCall();
+        const auto answered = storedCall(session);
+        QVERIFY(answered->voiceStartedAt() >= answered->startedAt());
+        QCOMPARE(calls->callDuration(session), -1);
+        QCOMPARE(calls->callDuration(m_sessions.value("unknown")), -1);
+        calls->hangActiveCall(session);
+        QTRY_VERIFY_WITH_TIMEOUT(calls->activeCall().isEmpty(), kWaitMs);
+        const auto ended = storedCall(session);
+        QCOMPARE(ended->voiceStartedAt(), answered->voiceStartedAt());
+        QVERIFY(ended->endTime() >= ended->voiceStartedAt());
+        QCOMPARE(ended->duration(), ended->endTime() - ended->voiceStartedAt());
+        QCOMPARE(calls->callDuration(session), ended->duration());
+    }
+
     // The user of a one-to-one call is seen once it is answered, and again at its end; a call
     // that only rings sees nobody.
     void presenceOfAnsweredCall()

@@ -188,8 +188,9 @@ private slots:
         QCOMPARE(Format::instance()->displayDuration(milliseconds), expected);
     }
 
-    // Steps of 1024, rounded to the precision (one decimal unless given), trailing zeros
-    // dropped; each unit's text places the number.
+    // Whole bytes below a kilobyte at any precision (never "0 KB" for a file that holds
+    // something), then steps of 1024 rounded to the precision (one decimal unless given),
+    // trailing zeros dropped; each unit's text places the number.
     void fileSize_data()
     {
         QTest::addColumn<double>("bytes");
@@ -201,16 +202,21 @@ private slots:
         QTest::newRow("nothing") << 0.0 << 1 << u"0 B"_s;
         QTest::newRow("unknown size") << -1.0 << 1 << u"0 B"_s;
         QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << 1 << u"0 B"_s;
-        QTest::newRow("a few bytes") << 20.0 << 1 << u"0 KB"_s;
-        QTest::newRow("half a kilobyte") << 512.0 << 1 << u"0.5 KB"_s;
-        QTest::newRow("bytes round up") << 1023.0 << 1 << u"1 KB"_s;
+        QTest::newRow("one byte") << 1.0 << 1 << u"1 B"_s;
+        QTest::newRow("a few bytes") << 34.0 << 1 << u"34 B"_s;
+        QTest::newRow("a few bytes, two decimals") << 34.0 << 2 << u"34 B"_s;
+        QTest::newRow("a few bytes, no decimals") << 48.0 << 0 << u"48 B"_s;
+        QTest::newRow("half a kilobyte") << 512.0 << 1 << u"512 B"_s;
+        QTest::newRow("last byte count") << 1023.0 << 2 << u"1023 B"_s;
+        QTest::newRow("one kilobyte") << kib << 1 << u"1 KB"_s;
         QTest::newRow("one decimal") << 1536.0 << 1 << u"1.5 KB"_s;
+        QTest::newRow("just above a kilobyte") << 1030.0 << 2 << u"1.01 KB"_s;
         QTest::newRow("rounded to one decimal") << mib * 1.04 << 1 << u"1 MB"_s;
         QTest::newRow("whole megabytes") << 80 * mib << 1 << u"80 MB"_s;
         QTest::newRow("stays in its unit") << mib - 1 << 1 << u"1024 KB"_s;
         QTest::newRow("gigabytes") << 2.25 * gib << 1 << u"2.3 GB"_s;
         QTest::newRow("no text from 1024 GB on") << 5 * gib * 1024 << 1 << QString();
-        QTest::newRow("two decimals") << 500.0 << 2 << u"0.49 KB"_s;
+        QTest::newRow("two decimals") << 1300.0 << 2 << u"1.27 KB"_s;
         QTest::newRow("two decimals, whole") << 5 * mib << 2 << u"5 MB"_s;
         QTest::newRow("no decimals") << 1536.0 << 0 << u"2 KB"_s;
     }
@@ -531,8 +537,9 @@ private slots:
     }
 
     // The pickers' filter for pictures and videos takes the files sent as such, whatever the
-    // letter case of their suffix, and no other; the second filter takes any file.
-    void mediaNameFilters_data()
+    // letter case of their suffix, and no other; the second filter takes any file, and is the
+    // files picker's only one (never an empty filter).
+    void pickerNameFilters_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("media");
@@ -544,13 +551,14 @@ private slots:
             QTest::newRow(name) << QString::fromLatin1(name) << false;
     }
 
-    void mediaNameFilters()
+    void pickerNameFilters()
     {
         QFETCH(QString, name);
         QFETCH(bool, media);
         const FixtureTexts texts({{"FilePicker.PhotosAndVideos", {u"Photos and videos"_s}},
                                   {"FilePicker.AllFiles", {u"All files"_s}}});
-        const QStringList filters = Format::instance()->mediaNameFilters();
+        QCOMPARE(Format::instance()->pickerNameFilters(false), QStringList {u"All files (*)"_s});
+        const QStringList filters = Format::instance()->pickerNameFilters(true);
         QCOMPARE(filters.size(), 2);
         // "Label (glob glob ...)", as file dialogs read a name filter.
         const QRegularExpression form(u"^(.+) \\(([^()]+)\\)$"_s);
@@ -579,6 +587,47 @@ private slots:
         QCOMPARE(Format::instance()->pickerFolder(true),
                  QUrl::fromLocalFile(home.filePath(u"Pictures"_s)));
         QCOMPARE(Format::instance()->pickerFolder(false), homeUrl);
+    }
+
+    // What the picker selects as it opens is its first row: folders before files, names in any
+    // letter case, only the files of its first filter, never a hidden entry.
+    void pickerFirstEntry_data()
+    {
+        QTest::addColumn<QStringList>("entries"); // a folder's name ends with "/"
+        QTest::addColumn<bool>("media");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("nothing") << QStringList() << false << QString();
+        QTest::newRow("folders first")
+            << QStringList {u"a.txt"_s, u"b/"_s, u"Docs/"_s} << false << u"b"_s;
+        QTest::newRow("files by name in any case")
+            << QStringList {u"b.txt"_s, u"A.txt"_s, u"c.pdf"_s} << false << u"A.txt"_s;
+        QTest::newRow("no hidden entry")
+            << QStringList {u".config/"_s, u".a"_s, u"z.txt"_s} << false << u"z.txt"_s;
+        QTest::newRow("pictures only")
+            << QStringList {u"Pictures/"_s, u"Pictures/a.txt"_s, u"Pictures/Beach.PNG"_s,
+                            u"Pictures/clip.mp4"_s}
+            << true << u"Pictures/Beach.PNG"_s;
+        QTest::newRow("no picture")
+            << QStringList {u"Pictures/"_s, u"Pictures/a.txt"_s} << true << QString();
+    }
+
+    void pickerFirstEntry()
+    {
+        QFETCH(QStringList, entries);
+        QFETCH(bool, media);
+        QFETCH(QString, expected);
+        QTemporaryDir home;
+        const QByteArray oldHome = qgetenv("HOME");
+        const auto restore = qScopeGuard([&] { qputenv("HOME", oldHome); });
+        qputenv("HOME", QFile::encodeName(home.path()));
+        for (const QString &entry : entries) {
+            if (entry.endsWith(u'/'))
+                QVERIFY(QDir(home.path()).mkpath(entry));
+            else
+                QVERIFY(QFile(home.filePath(entry)).open(QIODevice::WriteOnly));
+        }
+        const QUrl first = Format::instance()->pickerFirstEntry(media);
+        QCOMPARE(first, expected.isEmpty() ? QUrl() : QUrl::fromLocalFile(home.filePath(expected)));
     }
 };
 

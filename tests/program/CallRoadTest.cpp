@@ -156,6 +156,21 @@ private slots:
 
         QVERIFY(a.command(callCommand("hangUp")).value(QStringLiteral("ok")).toBool());
         const auto ended = &CallInstance::isIdle;
+        // B's end screen shows how long the answered call lasted.
+        qint64 shownDuration = -1;
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         const QJsonObject state = b.state();
+                         if (state.value(QStringLiteral("ending")).toBool())
+                             shownDuration
+                                 = qint64(state.value(QStringLiteral("endedDuration")).toDouble());
+                         return shownDuration >= 0 || ended(state);
+                     },
+                     kEndTimeoutMs),
+                 b.logs("B").constData());
+        QVERIFY2(
+            QTest::qWaitFor([&] { return ended(a.state()) && ended(b.state()); }, kEndTimeoutMs),
+            (a.logs("A") + b.logs("B")).constData());
         QVERIFY2(
             QTest::qWaitFor([&] { return ended(a.state()) && ended(b.state()); }, kEndTimeoutMs),
             (a.logs("A") + b.logs("B")).constData());
@@ -184,12 +199,26 @@ private slots:
         QCOMPARE(records[0].value(QStringLiteral("incoming")).toBool(), false);
         QCOMPARE(records[0].value(QStringLiteral("contact")).toString(), b.pkHash());
         QCOMPARE(records[1].value(QStringLiteral("incoming")).toBool(), true);
-        // The callee's answer time comes only from its window's report that the media connected.
+        // Both count from the answer: the callee's own, before the caller learns of it, not the
+        // media that follows (the test's programs reach no time server: both read this machine's
+        // clock).
         const qint64 answered
             = records[1].value(QStringLiteral("voiceStartedAt")).toString().toLongLong();
+        const qint64 answerArrived
+            = records[0].value(QStringLiteral("voiceStartedAt")).toString().toLongLong();
         QVERIFY(answered >= records[1].value(QStringLiteral("startedAt")).toString().toLongLong());
         QVERIFY(answered <= records[1].value(QStringLiteral("endTime")).toString().toLongLong());
+        QVERIFY2(answered > 0 && answered <= answerArrived,
+                 qPrintable(QString::number(answered) + u' ' + QString::number(answerArrived)));
         QCOMPARE(records[1].value(QStringLiteral("contact")).toString(), a.pkHash());
+        // So their lengths differ only by the signalling's way each direction.
+        const qint64 durations[2]
+            = {records[0].value(QStringLiteral("duration")).toString().toLongLong(),
+               records[1].value(QStringLiteral("duration")).toString().toLongLong()};
+        QVERIFY2(qAbs(durations[0] - durations[1]) < 1000,
+                 qPrintable(QString::number(durations[0]) + u' ' + QString::number(durations[1])));
+        // The end screen showed the length B's record keeps.
+        QCOMPARE(shownDuration, durations[1]);
 
         QJsonObject report;
         QVERIFY(QTest::qWaitFor(

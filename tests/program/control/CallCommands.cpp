@@ -64,6 +64,10 @@ QJsonObject callStateCommand(vorlane::Messenger *messenger)
     state.insert(QStringLiteral("windowConnected"), window->property("isConnected").toBool());
     state.insert(QStringLiteral("connectionState"), window->property("connectionState").toString());
     state.insert(QStringLiteral("iceState"), window->property("iceState").toString());
+    // The end screen, and the length it shows of an answered call (-1: none).
+    state.insert(QStringLiteral("ending"), window->property("ending").toBool());
+    state.insert(QStringLiteral("endedDuration"),
+                 qint64(window->property("endedDuration").toDouble()));
     if (auto *transport = calls->transport(session))
         state.insert(QStringLiteral("bridgeIceState"), int(transport->webRtcCall()->iceState()));
     return state;

@@ -61,7 +61,7 @@ TestHost {
             compare(menu.isMedia, data.media)
             // The gallery lists pictures and videos first (any file on request), from the
             // pictures folder; files lists every file from the home folder.
-            compare(menu.fileDialog.nameFilters, data.media ? Format.mediaNameFilters() : [])
+            compare(menu.fileDialog.nameFilters, Format.pickerNameFilters(data.media))
             compare(String(menu.fileDialog.currentFolder), String(Format.pickerFolder(data.media)))
             menu.fileDialog.reject()
             compare(files.count, 0, "a cancelled dialog reports nothing")

@@ -171,6 +171,8 @@ TestHost {
         function test_endings(data) {
             const window = open(data.incoming)
             const peer = window.peer
+            // The record of an answered call is closed when its end is announced.
+            Messenger.calls.recordedDuration = 80400
             for (const step of data.steps) {
                 if (step === "busy")
                     Messenger.calls.outgoingCallSessionUserBusy(peer, "s1")
@@ -202,6 +204,11 @@ TestHost {
             // The end screen: the call's direction over the name, no answer, nothing to press.
             verify(item("incomingScreen").visible)
             compare(item("directionLabel").text, data.incoming ? "Incoming call" : "Outgoing call")
+            // An answered call that ended tells how long it lasted, as its record does.
+            const answeredEnd = data.steps.indexOf("started") >= 0 && data.steps.indexOf("ended") >= 0
+            compare(item("callEndDuration").visible, answeredEnd)
+            if (answeredEnd)
+                compare(item("callEndDuration").text, "1 min 20 sec")
             verify(!item("incomingAcceptButton").visible)
             verify(!item("incomingDeclineButton").enabled)
             verify(!item("inCallScreen").visible)

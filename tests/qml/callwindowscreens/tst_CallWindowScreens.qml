@@ -4,7 +4,8 @@ import QtWebEngine
 import dwel.vorlane
 import vorlane.test
 
-// The incoming, in-call and end screens of the call window, in both themes and in Arabic.
+// The incoming, in-call and end screens of the call window, in both themes, in Russian and in
+// Arabic.
 TestHost {
     id: host
 
@@ -55,7 +56,7 @@ TestHost {
         }
 
         function shoot(name, expectations) {
-            for (const language of ["en", "ar"]) {
+            for (const language of ["en", "ru", "ar"]) {
                 for (const theme of ["dark", "light"]) {
                     Rig.setLanguage(language)
                     AppSettings.appearanceDarkMode = theme === "dark"
@@ -94,12 +95,14 @@ TestHost {
             shoot("busy", {})
         }
 
-        // An answered call that the caller hung up, at the callee: "Call ended" under the name.
+        // An answered call that the caller hung up, at the callee: "Call ended" under the name,
+        // and how long the call lasted.
         function test_endedByTheCaller() {
             const window = open(true)
             Messenger.calls.activeCallStarted(window.peer, "s1")
             findChild(window.contentItem, "webView").runJavaScript("stub.stream(2)")
             tryVerify(() => window.isConnected)
+            Messenger.calls.recordedDuration = 80400
             Messenger.calls.callSessionEnded(window.peer, "s1")
             tryVerify(() => window.ending)
             shoot("ended", {})

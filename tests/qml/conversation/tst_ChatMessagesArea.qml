@@ -500,6 +500,39 @@ TestHost {
             compare(item.listView, area.listView)
         }
 
+        // Return on the current message runs its own action: a file's save; a text has none.
+        function test_returnActsOnTheCurrentFile() {
+            verify(Records.store("attachments", {
+                                     "attachmentId": 70,
+                                     "messageId": 2,
+                                     "uuid": "uuid-70",
+                                     "fileName": "notes.txt",
+                                     "size": 34,
+                                     "loadingState": 4,
+                                     "encryptedPath": ":/images/icon/28/fill/play.svg"
+                                 }), Records.error)
+            const area = make(2, n => n === 2 ? {
+                                                    "messageType": "document",
+                                                    "attachmentId": "70"
+                                                } : {})
+            area.model.firstUnreadMessageIndex = -1
+            const list = area.listView
+            tryVerify(() => list.rangeLoaded)
+            const document = itemOf(area, "2")
+            tryVerify(() => document.attachmentReady)
+            compare(findChild(document, "documentSize").text, "34 B")
+            list.forceActiveFocus()
+            list.currentIndex = area.model.rowOf("1")
+            keyClick(Qt.Key_Return)
+            compare(Journal.count("files", "saveFile"), 0)
+            list.currentIndex = area.model.rowOf("2")
+            keyClick(Qt.Key_Return)
+            compare(Journal.count("files", "saveFile"), 1)
+            compare(Journal.last("files", "saveFile").arguments, ["70"])
+            keyClick(Qt.Key_Enter)
+            compare(Journal.count("files", "saveFile"), 2)
+        }
+
         function test_emptyPlaceholders() {
             const area = make(0)
             area.model.firstUnreadMessageIndex = -1

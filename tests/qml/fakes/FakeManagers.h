@@ -422,7 +422,8 @@ class FakeFiles : public FakeObject
     Q_PROPERTY(
         QString hashFromAttachment MEMBER m_hashFromAttachment NOTIFY hashFromAttachmentChanged)
     // What saveFile reports, which a test sets: "" nothing, "notShown" the copy at savedPath
-    // that no file manager showed, "failed" no copy in the folder savedPath.
+    // that no file manager showed, "savedBefore" the same for a copy an earlier save made,
+    // "failed" no copy in the folder savedPath.
     Q_PROPERTY(QString saveOutcome MEMBER m_saveOutcome NOTIFY saveOutcomeChanged)
     Q_PROPERTY(QString savedPath MEMBER m_savedPath NOTIFY savedPathChanged)
 
@@ -440,7 +441,9 @@ public:
     {
         journal("saveFile", {attachmentId});
         if (m_saveOutcome == QLatin1String("notShown"))
-            emit savedFileNotShown(m_savedPath);
+            emit savedFileNotShown(m_savedPath, false);
+        else if (m_saveOutcome == QLatin1String("savedBefore"))
+            emit savedFileNotShown(m_savedPath, true);
         else if (m_saveOutcome == QLatin1String("failed"))
             emit saveFailed(attachmentId, m_savedPath);
         return m_saveOutcome == QLatin1String("failed") ? QString() : m_savedPath;
@@ -470,7 +473,7 @@ signals:
     void saveOutcomeChanged();
     void savedPathChanged();
     void saveFailed(const QString &attachmentId, const QString &folder);
-    void savedFileNotShown(const QString &path);
+    void savedFileNotShown(const QString &path, bool savedBefore);
 
 private:
     QString m_hashFromAttachment;
@@ -487,6 +490,7 @@ class FakeCalls : public FakeObject
         QStringList activeGroupCalls MEMBER m_activeGroupCalls NOTIFY activeGroupCallsChanged)
     Q_PROPERTY(
         bool isOutgoingGroupCall MEMBER m_isOutgoingGroupCall NOTIFY isOutgoingGroupCallChanged)
+    Q_PROPERTY(qint64 recordedDuration MEMBER m_recordedDuration NOTIFY recordedDurationChanged)
 
 public:
     FakeCalls(Journal *journal, QObject *parent)
@@ -514,12 +518,19 @@ public:
     {
         journal("callConnected", {sessionId});
     }
+    // Answers recordedDuration, which a test sets (-1: the call is open).
+    Q_INVOKABLE qint64 callDuration(const QString &sessionId) const
+    {
+        journal("callDuration", {sessionId});
+        return m_recordedDuration;
+    }
 
 signals:
     void activeCallChanged();
     void waitingCallChanged();
     void activeGroupCallsChanged();
     void isOutgoingGroupCallChanged();
+    void recordedDurationChanged();
     // As the call manager has them; a test emits them to drive a document.
     void activeCallWithPeer(vorlane::Peer *peer, QString sessionId);
     void activeCallStarted(vorlane::Peer *peer, QString sessionId);
@@ -535,6 +546,7 @@ private:
     QString m_waitingCall;
     QStringList m_activeGroupCalls;
     bool m_isOutgoingGroupCall = false;
+    qint64 m_recordedDuration = -1;
 };
 
 class FakeApi : public FakeObject

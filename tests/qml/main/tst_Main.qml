@@ -697,6 +697,12 @@ TestCase {
                 "title": "File saved",
                 "message": "No file manager could be opened to show it. It is saved here:\n\u2066/home/ann/Downloads/report (1).pdf\u2069"
             }, {
+                "tag": "saved before, not shown",
+                "outcome": "savedBefore",
+                "path": "/home/ann/Downloads/report.pdf",
+                "title": "Already saved",
+                "message": "It was saved before, and no file manager could be opened to show it. It is here:\n\u2066/home/ann/Downloads/report.pdf\u2069"
+            }, {
                 "tag": "not saved",
                 "outcome": "failed",
                 "path": "/home/ann/Downloads",

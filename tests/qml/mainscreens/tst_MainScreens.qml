@@ -158,14 +158,62 @@ TestCase {
                 tryVerify(() => !dialog.visible)
             }
         }
-        // Files: every file, from the home folder.
-        dialog.openFor(false)
-        tryVerify(() => findChild(overlay, "fileDialogListView"))
-        const list = findChild(overlay, "fileDialogListView")
-        compare(String(dialog.currentFolder), Format.pickerFolder(false).toString())
-        tryCompare(list, "count", 1) // the Pictures folder
-        dialog.reject()
+        // The highlighted first row is the selection: "Open" takes it, at every opening.
+        Rig.setLanguage("en")
+        Theme.changeTheme("dark")
+        const accepted = createTemporaryQmlObject("import QtTest; SignalSpy { signalName: \"accepted\" }",
+                                                  testCase)
+        accepted.target = dialog
+        for (let opening = 1; opening <= 2; ++opening) {
+            dialog.openFor(true)
+            const list = findChild(overlay, "fileDialogListView")
+            tryCompare(list, "count", 3)
+            tryVerify(() => list.currentItem !== null)
+            compare(String(list.currentItem.fileUrl), "file://" + made + "/beach.png")
+            const open = buttonWithText(overlay, "Open")
+            verify(open, "the dialog's Open button")
+            mouseClick(open)
+            tryCompare(accepted, "count", opening)
+            compare(dialog.selectedFiles.map(String), ["file://" + made + "/beach.png"])
+            tryVerify(() => !dialog.visible)
+        }
+        // Files: every file, from the home folder, under a filter that says so, the first row
+        // (the Pictures folder) selected.
+        for (const [language, theme, filter] of [["en", "dark", "All files"], ["ru", "light", "Все файлы"],
+                                                 ["ar", "light", "كل الملفات"]]) {
+            Rig.setLanguage(language)
+            Theme.changeTheme(theme)
+            dialog.openFor(false)
+            tryVerify(() => findChild(overlay, "fileDialogListView"))
+            const list = findChild(overlay, "fileDialogListView")
+            compare(String(dialog.currentFolder), Format.pickerFolder(false).toString())
+            tryCompare(list, "count", 1)
+            compare(dialog.selectedNameFilter.name, filter)
+            compare(String(dialog.selectedFile), "file://" + made)
+            compare(String(list.currentItem.fileUrl), "file://" + made)
+            waitForRendering(testCase.window.contentItem)
+            const shot = "files-dialog-" + language + "-" + theme
+            verify(Rig.saveScreenshot(testCase.window, "MainScreens", shot) !== "", shot)
+            dialog.reject()
+            tryVerify(() => !dialog.visible)
+        }
+        Rig.setLanguage("en")
+        Theme.changeTheme("dark")
         dialog.destroy()
+    }
+
+    // The button of a dialog by its text, among the item's descendants.
+    function buttonWithText(item, text) {
+        const children = item.children ?? []
+        for (let i = 0; i < children.length; ++i) {
+            const child = children[i]
+            if (child.text === text && child.clicked !== undefined && child.visible)
+                return child
+            const found = buttonWithText(child, text)
+            if (found)
+                return found
+        }
+        return null
     }
 
     // What a save says when no file manager shows the copy: the title, the whole path (a long
@@ -173,18 +221,20 @@ TestCase {
     function test_saveFeedback() {
         Messenger.net.ready = true
         Messenger.net.api.wsConnected = true
-        for (const language of ["en", "ar"]) {
+        // Saved now, and found from an earlier save.
+        for (const [language, outcome] of [["en", "notShown"], ["ar", "notShown"], ["en", "savedBefore"],
+                                           ["ru", "savedBefore"], ["ar", "savedBefore"]]) {
             for (const theme of ["dark", "light"]) {
                 Rig.setLanguage(language)
                 Theme.changeTheme(theme)
-                Messenger.files.saveOutcome = "notShown"
+                Messenger.files.saveOutcome = outcome
                 Messenger.files.savedPath = "/home/ann/Downloads/Quarterly report, final version (2).pdf"
                 Messenger.files.saveFile("70")
                 Messenger.files.saveOutcome = ""
                 const dialog = item("dialogLoader").item
                 tryVerify(() => dialog.opened)
                 waitForRendering(testCase.window.contentItem)
-                const shot = "save-not-shown-" + language + "-" + theme
+                const shot = (outcome === "notShown" ? "save-not-shown-" : "save-before-") + language + "-" + theme
                 const path = Rig.saveScreenshot(testCase.window, "MainScreens", shot)
                 verify(path !== "", shot)
                 const faults = LayoutCheck.check(testCase.window)
@@ -193,5 +243,7 @@ TestCase {
                 tryVerify(() => !dialog.visible)
             }
         }
+        Rig.setLanguage("en")
+        Theme.changeTheme("dark")
     }
 }

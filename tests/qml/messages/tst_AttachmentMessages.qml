@@ -263,6 +263,11 @@ TestHost {
                         {"tag": "document ready", "component": documentComponent, "state": 4, "uuid": "u", "call": ["files", "saveFile", ["70"]]},
                         {"tag": "document paused", "component": documentComponent, "state": 2, "uuid": "u", "newState": 1},
                         {"tag": "document error", "component": documentComponent, "state": 6, "uuid": "u", "call": ["messenger", "reloadAttachment", [70]]},
+                        // The name and the size act as the disc does.
+                        {"tag": "document ready, by its name", "component": documentComponent, "area": "documentTextPressArea", "state": 4, "uuid": "u", "call": ["files", "saveFile", ["70"]]},
+                        {"tag": "document loading, by its name", "component": documentComponent, "area": "documentTextPressArea", "state": 1, "uuid": "u", "newState": 2},
+                        {"tag": "document error, by its name", "component": documentComponent, "area": "documentTextPressArea", "state": 6, "uuid": "u", "call": ["messenger", "reloadAttachment", [70]]},
+                        {"tag": "document encrypting, by its name", "component": documentComponent, "area": "documentTextPressArea", "state": 0, "uuid": "", "nothing": true},
                         {"tag": "contact loading", "component": contactComponent, "state": 1, "uuid": "u", "newState": 2},
                         {"tag": "contact error", "component": contactComponent, "state": 6, "uuid": "u", "call": ["messenger", "reloadAttachment", [70]]},
                         {"tag": "location loading", "component": mapComponent, "state": 1, "uuid": "u", "call": ["messenger", "reloadAttachment", [70]]},
@@ -273,7 +278,8 @@ TestHost {
         // A left click answers the transfer first and runs the item's own action only for a
         // ready file; a right click never does either.
         function test_clickLadder(data) {
-            const area = data.component === imageComponent ? "imagePressArea"
+            const area = data.area ? data.area
+                       : data.component === imageComponent ? "imagePressArea"
                        : data.component === videoComponent ? "videoPressArea"
                        : data.component === documentComponent ? "attachmentPressArea"
                        : data.component === contactComponent ? "contactPressArea" : "locationPressArea"
@@ -531,7 +537,8 @@ TestHost {
             return [
                         {"tag": "far, ready", "state": 4, "move": far, "drags": 1, "clicks": 0},
                         {"tag": "near, ready", "state": 4, "move": near, "drags": 0, "clicks": 1},
-                        {"tag": "far, loading", "state": 1, "move": far, "drags": 0, "clicks": 1}
+                        {"tag": "far, loading", "state": 1, "move": far, "drags": 0, "clicks": 1},
+                        {"tag": "far, ready, from the name", "area": "documentTextPressArea", "state": 4, "move": far, "drags": 1, "clicks": 0}
                     ]
         }
 
@@ -539,7 +546,7 @@ TestHost {
             const item = make(documentComponent, data.state, {}, {
                                   "messageType": "document"
                               })
-            const area = child(item, "attachmentPressArea")
+            const area = child(item, data.area ?? "attachmentPressArea")
             let clicks = 0
             area.clicked.connect(() => clicks += 1)
             mousePress(area, 10, 10)

@@ -170,7 +170,7 @@ TestHost {
                       {"attachmentId": 204, "messageId": 4, "fileName": "talk.mp4", "loadingState": 2, "video": {"width": 640, "height": 480}},
                       {"attachmentId": 205, "messageId": 5, "fileName": "note.ogg", "loadingState": 4, "voice": {"duration": 75}},
                       {"attachmentId": 206, "messageId": 6, "fileName": "Quarterly report with a rather long name for the whole team.pdf", "loadingState": 4},
-                      {"attachmentId": 207, "messageId": 7, "fileName": "notes.txt", "loadingState": 6},
+                      {"attachmentId": 207, "messageId": 7, "fileName": "notes.txt", "loadingState": 6, "size": 34},
                       {"attachmentId": 208, "messageId": 8, "fileName": "card.contact", "loadingState": 4, "contact": {"pkHash": host.ann}},
                       {"attachmentId": 209, "messageId": 9, "fileName": "point.location", "loadingState": 4, "location": {"latitude": 55.755798, "longitude": 37.617298}},
                       {"attachmentId": 210, "messageId": 10, "fileName": "point.location", "loadingState": 1, "location": {}}
