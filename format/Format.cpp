@@ -315,11 +315,9 @@ QString Format::displayDuration(qint64 milliseconds) const
 
 QString Format::fileSize(double bytes, int precision) const
 {
-    // Below a kilobyte in whole bytes, so that a file that holds anything never reads "0 KB"
-    // and a small file reads alike at every precision.
-    if (!(bytes >= 1024))
+    if (!(bytes > 0))
         //% "%1 B"
-        return qtTrId("FileSize.Bytes").arg(bytes > 0 ? qint64(bytes) : 0);
+        return qtTrId("FileSize.Bytes").arg(0);
     const QString units[] = {
         //% "%1 KB"
         qtTrId("FileSize.Kilobytes"),

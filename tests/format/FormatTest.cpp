@@ -188,9 +188,9 @@ private slots:
         QCOMPARE(Format::instance()->displayDuration(milliseconds), expected);
     }
 
-    // Whole bytes below a kilobyte at any precision (never "0 KB" for a file that holds
-    // something), then steps of 1024 rounded to the precision (one decimal unless given),
-    // trailing zeros dropped; each unit's text places the number.
+    // Steps of 1024, rounded to the precision (one decimal unless given), trailing zeros
+    // dropped; each unit's text places the number. A file of a few bytes reads "0 KB" at one
+    // decimal, as the bubbles have always shown it.
     void fileSize_data()
     {
         QTest::addColumn<double>("bytes");
@@ -202,12 +202,10 @@ private slots:
         QTest::newRow("nothing") << 0.0 << 1 << u"0 B"_s;
         QTest::newRow("unknown size") << -1.0 << 1 << u"0 B"_s;
         QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << 1 << u"0 B"_s;
-        QTest::newRow("one byte") << 1.0 << 1 << u"1 B"_s;
-        QTest::newRow("a few bytes") << 34.0 << 1 << u"34 B"_s;
-        QTest::newRow("a few bytes, two decimals") << 34.0 << 2 << u"34 B"_s;
-        QTest::newRow("a few bytes, no decimals") << 48.0 << 0 << u"48 B"_s;
-        QTest::newRow("half a kilobyte") << 512.0 << 1 << u"512 B"_s;
-        QTest::newRow("last byte count") << 1023.0 << 2 << u"1023 B"_s;
+        QTest::newRow("a few bytes") << 20.0 << 1 << u"0 KB"_s;
+        QTest::newRow("a few bytes, two decimals") << 34.0 << 2 << u"0.03 KB"_s;
+        QTest::newRow("half a kilobyte") << 512.0 << 1 << u"0.5 KB"_s;
+        QTest::newRow("bytes round up") << 1023.0 << 1 << u"1 KB"_s;
         QTest::newRow("one kilobyte") << kib << 1 << u"1 KB"_s;
         QTest::newRow("one decimal") << 1536.0 << 1 << u"1.5 KB"_s;
         QTest::newRow("just above a kilobyte") << 1030.0 << 2 << u"1.01 KB"_s;
@@ -216,7 +214,7 @@ private slots:
         QTest::newRow("stays in its unit") << mib - 1 << 1 << u"1024 KB"_s;
         QTest::newRow("gigabytes") << 2.25 * gib << 1 << u"2.3 GB"_s;
         QTest::newRow("no text from 1024 GB on") << 5 * gib * 1024 << 1 << QString();
-        QTest::newRow("two decimals") << 1300.0 << 2 << u"1.27 KB"_s;
+        QTest::newRow("two decimals") << 500.0 << 2 << u"0.49 KB"_s;
         QTest::newRow("two decimals, whole") << 5 * mib << 2 << u"5 MB"_s;
         QTest::newRow("no decimals") << 1536.0 << 0 << u"2 KB"_s;
     }

@@ -235,7 +235,7 @@ TestHost {
             tryVerify(() => findChild(viewer.mediaList, "mediaLoadingOverlay") !== null)
             const overlay = findChild(viewer.mediaList, "mediaLoadingOverlay")
             tryCompare(overlay, "visible", true)
-            compare(findChild(overlay, "attachmentSizeLabel").text, data.state === 8 ? "Processing" : "512 B")
+            compare(findChild(overlay, "attachmentSizeLabel").text, data.state === 8 ? "Processing" : "0.5 KB")
             const reloads = Journal.count("messenger", "reloadAttachment")
             mouseClick(overlay)
             if (data.newState !== undefined)

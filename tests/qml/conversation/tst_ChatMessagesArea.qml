@@ -520,7 +520,7 @@ TestHost {
             tryVerify(() => list.rangeLoaded)
             const document = itemOf(area, "2")
             tryVerify(() => document.attachmentReady)
-            compare(findChild(document, "documentSize").text, "34 B")
+            compare(findChild(document, "documentSize").text, "0 KB")
             list.forceActiveFocus()
             list.currentIndex = area.model.rowOf("1")
             keyClick(Qt.Key_Return)

@@ -185,7 +185,7 @@ TestHost {
                 {"tag": "unknown size", "loaded": 1536 * 1024, "total": -1, "indeterminate": true,
                  "value": 0, "label": "1.5 MB", "russian": "1.5 МБ"},
                 {"tag": "zero size", "loaded": 100, "total": 0, "indeterminate": true,
-                 "value": 0, "label": "100 B", "russian": "100 Б"}
+                 "value": 0, "label": "0.1 KB", "russian": "0.1 кБ"}
             ]
         }
         function test_progress(data) {
