@@ -108,9 +108,12 @@ bool MessageParser::isOwnNotice(const Parties &parties, const QJsonObject &body)
 {
     // A member writes its own changes: the group manager names the account's key as the actor,
     // which on a linked device is not the key that posts.
-    const QString actor = body.value(QStringLiteral("actor")).toString();
-    return Utils::isSameBase64(actor, parties.from)
-        || ((parties.outgoing || isMyPkHash(parties.from)) && isMyPkHash(actor));
+    // The actor is stored: its text must be a key hash itself, not one that merely decodes to
+    // the sender's bytes.
+    const QString actor = Utils::normalizePkHash(body.value(QStringLiteral("actor")).toString());
+    return !actor.isEmpty()
+        && (Utils::isSameBase64(actor, parties.from)
+            || ((parties.outgoing || isMyPkHash(parties.from)) && isMyPkHash(actor)));
 }
 
 bool MessageParser::isInChat(const QString &sender, const QString &receiver,

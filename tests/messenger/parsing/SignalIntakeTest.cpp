@@ -477,6 +477,8 @@ private slots:
             << u"member"_s << u"invite"_s << u"member"_s << u"stranger"_s << forged;
         row("member, in the user's name")
             << u"member"_s << u"remove"_s << u"own"_s << u"member"_s << forged;
+        row("member, its hash with bytes after it")
+            << u"member"_s << u"invite"_s << u"peer, trailing bytes"_s << u"member"_s << forged;
         row("member, naming no actor")
             << u"member"_s << u"invite"_s << u"none"_s << u"member"_s << forged;
         row("own device, in a member's name")
@@ -499,11 +501,12 @@ private slots:
                 : who == u"peer, url-safe"_s ? QString::fromLatin1(
                       QByteArray::fromBase64(f.hashes().peer.toLatin1())
                           .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals))
-                : who == u"member"_s ? kMember
-                : who == u"own"_s    ? f.hashes().own
-                : who == u"sync"_s   ? f.hashes().sync
-                : who == u"none"_s   ? QString()
-                                     : kIntakeStranger;
+                : who == u"member"_s               ? kMember
+                : who == u"own"_s                  ? f.hashes().own
+                : who == u"peer, trailing bytes"_s ? f.hashes().peer + QStringLiteral("\0\0\x01")
+                : who == u"sync"_s                 ? f.hashes().sync
+                : who == u"none"_s                 ? QString()
+                                                   : kIntakeStranger;
         };
         const QString farAhead = u"9999-12-31 23:59:59.000"_s;
         const QJsonObject body {
