@@ -353,7 +353,9 @@ QSharedPointer<Proto::Message> MessageParser::editedMessage(const Parties &parti
     const auto rows = m_database->wmessages()->load(remoteIdInChat(remoteId, parties.groupUuid));
     for (const auto &row : rows) {
         const auto message = QProtobufPersistObject::cast<Proto::Message>(row);
-        if (message && keyHash(message->senderPkHash()) == edited.sender
+        // A member change notice is no text of its author's to edit.
+        if (message && !isGroupChangeNotice(*message)
+            && keyHash(message->senderPkHash()) == edited.sender
             && (!parties.groupUuid.isEmpty()
                 || keyHash(message->receiverPkHash()) == edited.receiver))
             return message;
@@ -414,7 +416,9 @@ bool MessageParser::isStored(const Proto::Message &message) const
         remoteIdInChat(message.remoteMessageId(), message.groupUuid()));
     for (const auto &row : rows) {
         const auto stored = QProtobufPersistObject::cast<Proto::Message>(row);
-        if (!stored || Utils::normalizePkHash(stored->senderPkHash()) != message.senderPkHash())
+        // A member change notice and a message of one author keep their ids apart.
+        if (!stored || Utils::normalizePkHash(stored->senderPkHash()) != message.senderPkHash()
+            || isGroupChangeNotice(*stored) != isGroupChangeNotice(message))
             continue;
         // A group message goes to the group: the sender's own row leaves the receiver empty,
         // a fetched copy names this device, so only the chat, the id and the sender tell it.

@@ -48,12 +48,12 @@ struct OpenedItem
 // already stored, or kept as a pending edit), else the local id of the message stored or
 // updated. Key hashes are stored in one form (Utils::normalizePkHash); an item whose "from" is no
 // key hash is refused. A message is unique by its remote id, both parties and its group (in a
-// group by its remote id, the group and its sender, whatever the receiver): a copy
-// that is already stored is dropped before anything of it is written, and the attachment is
-// written together with the message, in one writable transaction, so that a message refused
-// leaves no attachment behind. A copy of a message that was removed is dropped too: its removal
-// marker stays. A send time that is missing or does not parse is replaced by the clock's time of
-// receipt.
+// group by its remote id, the group and its sender, whatever the receiver), apart from the
+// member change notices under the same ids: a copy that is already stored is dropped before
+// anything of it is written, and the attachment is written together with the message, in one
+// writable transaction, so that a message refused leaves no attachment behind. A copy of a
+// message that was removed is dropped too: its removal marker stays. A send time that is missing
+// or does not parse is replaced by the clock's time of receipt.
 //
 // The parser owns nothing it is given; ids come from the shared LocalIds. Logs never hold message
 // text, names or file names. GUI thread; category "messageparser".
@@ -121,7 +121,12 @@ public:
     // Service messages. Receipts come back as unsaved Proto::SignalMessage records for the
     // message manager to apply; edits, removals, clearings and group notices are written here.
     // A removal or clearing applies only inside the chat the item names, and only from a party
-    // of it: the one-to-one peer, a member of the group, or the user's own devices. A message is
+    // of it: the one-to-one peer, a member of the group, or the user's own devices; a group's
+    // clearing or deletion from a member only when the member holds the right to clear the
+    // group's chat for all (as the group's record last stored it). A group change notice is
+    // stored only when its "actor" is its sender (the account's key for the account's items),
+    // in the stored form; its id never names a message of its author, nor a message's id the
+    // notice, to the already-stored checks, removals, edits and removal markers. A message is
     // named by its remote id (never by a local one). An edit changes only its sender's own
     // message. A removal takes at most one message, of an author its sender may remove: the
     // user's own devices any of the chat, the one-to-one partner its own and the user's, a group
@@ -172,6 +177,15 @@ private:
     QSharedPointer<Proto::GroupMember> groupMember(const QString &groupUuid,
                                                    const QString &pkHash) const;
     bool isGroupMember(const QString &groupUuid, const QString &pkHash) const;
+    // Whether the member row of pkHash in the group holds every flag of permission; a member
+    // whose rights are unknown holds none.
+    bool holdsGroupPermission(const QString &groupUuid, const QString &pkHash,
+                              int permission) const;
+    // Whether a member change notice's "actor" is the item's sender (any of the account's keys
+    // for an item of the account).
+    bool isOwnNotice(const Parties &parties, const QJsonObject &body) const;
+    // A member change notice: its remote id is an id of its author's notices, never of a message.
+    static bool isGroupChangeNotice(const Proto::Message &message);
     // Whether an own-device document comes from one of the account's devices.
     bool isAccountDevice(const Parties &parties) const;
     // Whether a row between sender and receiver belongs to the chat (a group's rows always do).
@@ -232,7 +246,8 @@ private:
     // The markers of a removal whose message is not stored; none when the removal came before.
     void storePendingRemoval(const Parties &parties, const QList<MarkedMessage> &messages,
                              qint64 time);
-    void storeGroupChange(const Parties &parties, const QJsonObject &request, qint64 time);
+    void storeGroupChange(const Parties &parties, const QJsonObject &body,
+                          const QJsonObject &request, qint64 time);
     QList<QSharedPointer<dwel::persistor::PersistableObject>>
     receipts(const Parties &parties, const QJsonObject &request, qint64 time);
     // The stored message that an edit changes; null when it is not stored.

@@ -57,18 +57,27 @@ qint64 requestInteger(const QJsonObject &request, const char *key)
     return value.isString() ? value.toString().toLongLong() : value.toVariant().toLongLong();
 }
 
-// A member change notice in which the sender tells that it left the group itself.
-bool isOwnLeave(const QString &sender, const QJsonObject &request)
+// The group action document a member change notice carries.
+QJsonObject noticeBody(const QJsonObject &request)
 {
-    const QJsonObject body
-        = QJsonDocument::fromJson(request.value(QStringLiteral("body")).toString().toUtf8())
-              .object();
+    return QJsonDocument::fromJson(request.value(QStringLiteral("body")).toString().toUtf8())
+        .object();
+}
+
+// A member change notice in which the sender tells that it left the group itself.
+bool isOwnLeave(const QString &sender, const QJsonObject &body)
+{
     return body.value(QStringLiteral("action")).toString() == QLatin1String("leave")
         && Utils::isSameBase64(body.value(QStringLiteral("actor")).toString(), sender)
         && Utils::isSameBase64(body.value(QStringLiteral("target")).toString(), sender);
 }
 
 } // namespace
+
+bool MessageParser::isGroupChangeNotice(const Proto::Message &message)
+{
+    return message.systemType() == SignalRequestJson::GroupChange;
+}
 
 QSharedPointer<Proto::GroupMember> MessageParser::groupMember(const QString &groupUuid,
                                                               const QString &pkHash) const
@@ -86,6 +95,25 @@ QSharedPointer<Proto::GroupMember> MessageParser::groupMember(const QString &gro
 bool MessageParser::isGroupMember(const QString &groupUuid, const QString &pkHash) const
 {
     return !groupMember(groupUuid, pkHash).isNull();
+}
+
+bool MessageParser::holdsGroupPermission(const QString &groupUuid, const QString &pkHash,
+                                         int permission) const
+{
+    const auto member = groupMember(groupUuid, pkHash);
+    return member && (member->permissions() & permission) == permission;
+}
+
+bool MessageParser::isOwnNotice(const Parties &parties, const QJsonObject &body) const
+{
+    // A member writes its own changes: the group manager names the account's key as the actor,
+    // which on a linked device is not the key that posts.
+    // The actor is stored: its text must be a key hash itself, not one that merely decodes to
+    // the sender's bytes.
+    const QString actor = Utils::normalizePkHash(body.value(QStringLiteral("actor")).toString());
+    return !actor.isEmpty()
+        && (Utils::isSameBase64(actor, parties.from)
+            || ((parties.outgoing || isMyPkHash(parties.from)) && isMyPkHash(actor)));
 }
 
 bool MessageParser::isInChat(const QString &sender, const QString &receiver,
@@ -112,7 +140,8 @@ MessageParser::chatMessagesByRemoteId(qint64 id, const QString &groupUuid,
              signalAnd(remote, chatEqual(groupUuid)),
              {dwel::persistor::OrderedColumn(QStringLiteral("messageId"))})) {
         const auto message = QProtobufPersistObject::cast<Proto::Message>(row);
-        if (message
+        // A member change notice keeps its ids apart from its author's messages.
+        if (message && !isGroupChangeNotice(*message)
             && isInChat(message->senderPkHash(), message->receiverPkHash(), groupUuid, contact))
             found.append(message);
     }
@@ -235,23 +264,40 @@ Records MessageParser::parseSignalRequest(const GetMessageResponse::Message &ite
         return {};
     case SignalRequestJson::ClearChat:
     case SignalRequestJson::DeleteChat:
-        if (mayChangeChat)
+        if (!mayChangeChat)
+            qCWarning(lcMessageParser)
+                << "parseSignalMessage"
+                << "Clearing from a non-member refused; sender:" << parties.from;
+        // A group's history goes for everyone only by a member who holds the right to clear it.
+        else if (!fromAccount && !parties.groupUuid.isEmpty()
+                 && !holdsGroupPermission(parties.groupUuid, parties.from,
+                                          GroupPermissions::PermissionClearChatForAll))
+            qCWarning(lcMessageParser) << "parseSignalMessage"
+                                       << "Group clearing from a member without the right "
+                                          "refused; sender:"
+                                       << parties.from;
+        else
             clearChat(parties.groupUuid.isEmpty() ? contact : QString(), parties.groupUuid, time,
                       systemType == SignalRequestJson::DeleteChat);
-        else
-            qCWarning(lcMessageParser) << "parseSignalMessage"
-                                       << "Clearing from a non-member refused";
         return {};
-    case SignalRequestJson::GroupChange:
+    case SignalRequestJson::GroupChange: {
+        const QJsonObject body = noticeBody(request);
         // The server drops a member who leaves at once, and its notice is often read after the
         // others' member lists have lost it: a former member may still tell of its own leaving.
-        if (fromAccount || isGroupMember(parties.groupUuid, parties.from)
-            || isOwnLeave(parties.from, request))
-            storeGroupChange(parties, request, time);
-        else
+        if (!fromAccount && !isGroupMember(parties.groupUuid, parties.from)
+            && !isOwnLeave(parties.from, body))
+            qCWarning(lcMessageParser)
+                << "parseSignalMessage"
+                << "Group change notice from a non-member refused; sender:" << parties.from;
+        else if (!isOwnNotice(parties, body))
             qCWarning(lcMessageParser) << "parseSignalMessage"
-                                       << "Group change notice from a non-member refused";
+                                       << "Group change notice in another member's name refused; "
+                                          "sender:"
+                                       << parties.from;
+        else
+            storeGroupChange(parties, body, request, time);
         return {};
+    }
     case SignalRequestJson::DeviceInfo:
         return {};
     default:
@@ -286,9 +332,8 @@ bool MessageParser::mayRemoveMessagesOf(const Parties &parties, const QString &a
     // member's only with the permission the group's record gave it.
     if (parties.groupUuid.isEmpty())
         return isMyPkHash(author);
-    const auto member = groupMember(parties.groupUuid, parties.from);
-    return member
-        && (member->permissions() & GroupPermissions::PermissionDeleteOthersMessageForAll) != 0;
+    return holdsGroupPermission(parties.groupUuid, parties.from,
+                                GroupPermissions::PermissionDeleteOthersMessageForAll);
 }
 
 MarkedMessage MessageParser::authoredMessage(qint64 remoteId, const QString &author,
@@ -413,8 +458,9 @@ bool MessageParser::markRemoved(const QList<QSharedPointer<Proto::Message>> &mes
 {
     const qint64 now = m_clock->currentMSecs();
     for (const auto &message : messages) {
-        if (message->remoteMessageId() == 0)
-            continue; // never on the server
+        // Never on the server; or a notice, whose id names none of its author's messages.
+        if (message->remoteMessageId() == 0 || isGroupChangeNotice(*message))
+            continue;
         const MarkedMessage removed
             = markedMessage(message->remoteMessageId(), message->senderPkHash(),
                             message->receiverPkHash(), message->groupUuid());
@@ -480,23 +526,22 @@ bool MessageParser::removeStoredMessages(const QList<QSharedPointer<Proto::Messa
     return removed;
 }
 
-void MessageParser::storeGroupChange(const Parties &parties, const QJsonObject &request,
-                                     qint64 time)
+void MessageParser::storeGroupChange(const Parties &parties, const QJsonObject &body,
+                                     const QJsonObject &request, qint64 time)
 {
     if (parties.groupUuid.isEmpty())
         return;
-    const QJsonObject body
-        = QJsonDocument::fromJson(request.value(QStringLiteral("body")).toString().toUtf8())
-              .object();
-    const QString actor = body.value(QStringLiteral("actor")).toString();
+    const QString actor = Utils::normalizePkHash(body.value(QStringLiteral("actor")).toString());
     const QString target = body.value(QStringLiteral("target")).toString();
     const qint64 remoteId = requestInteger(request, "messageid");
-    // Every start hands the notice over again: it is stored once, and takes an id once.
+    // Every start hands the notice over again: it is stored once, and takes an id once. Only a
+    // notice of the same actor is the same one: a message under that id is another record.
     const Condition stored
         = signalAnd(signalEqual("remoteMessageId", remoteId), chatEqual(parties.groupUuid));
     for (const auto &row : m_database->wmessages()->load(stored)) {
         const auto known = QProtobufPersistObject::cast<Proto::Message>(row);
-        if (known && known->senderPkHash() == actor && known->receiverPkHash() == target) {
+        if (known && isGroupChangeNotice(*known) && keyHash(known->senderPkHash()) == keyHash(actor)
+            && known->receiverPkHash() == target) {
             qCDebug(lcMessageParser) << "parseSignalMessage"
                                      << "Group change notice stored already:" << remoteId;
             return;
@@ -512,9 +557,7 @@ void MessageParser::storeGroupChange(const Parties &parties, const QJsonObject &
     notice.setTime(time);
     notice.setIncoming(true);
     notice.setGroupUuid(parties.groupUuid);
-    notice.setStatus(isMyPkHash(Utils::normalizePkHash(actor)) || isMyPkHash(actor)
-                         ? QStringLiteral("read")
-                         : QStringLiteral("delivered"));
+    notice.setStatus(isMyPkHash(actor) ? QStringLiteral("read") : QStringLiteral("delivered"));
     notice.setEditTime(-1);
     notice.setSystemType(SignalRequestJson::GroupChange);
     notice.setExpiration(-1);

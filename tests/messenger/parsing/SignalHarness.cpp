@@ -1,6 +1,7 @@
 #include "SignalHarness.h"
 
 #include "messenger/parsing/Base64Utils.h"
+#include "messenger/parsing/GroupPermissions.h"
 #include "messenger/parsing/HistoryEntries.h"
 #include "persistor/QProtobufPersistObject.h"
 
@@ -28,6 +29,10 @@ namespace {
 constexpr qint64 kNow = 1700000000000;
 constexpr qint64 kTime = kNow - 60000;
 const QString kGroup = QStringLiteral("{00000000-0000-0000-0000-0000000000a1}");
+// The member's rights: all but deleting others' messages and clearing the group for everyone.
+constexpr int kMemberRights = 511
+    & ~(vorlane::GroupPermissions::PermissionDeleteOthersMessageForAll
+        | vorlane::GroupPermissions::PermissionClearChatForAll);
 
 class Contacts : public vorlane::IncomingContacts
 {
@@ -185,7 +190,7 @@ bool Harness::storeFixture()
         member.setGroupMemberId(m_ids.next(vorlane::LocalIds::Messages, kNow));
         member.setGroupUuid(kGroup);
         member.setContactPkHash(pkHash);
-        member.setPermissions(511);
+        member.setPermissions(pkHash == x.member ? kMemberRights : 511);
         ok = ok && store(m_db->wgroupMembers(), member);
     }
     // Remote id 100 in three chats: a change must find the one of its own chat.
@@ -295,6 +300,8 @@ QString Harness::signalViolation(const QByteArray &input)
     }
     if (account && !requestFamily)
         return {}; // the account's own devices may change any chat
+    // Only the partner holds the group rights to take others' messages.
+    const bool takesOthers = !group || from == m_hashes.peer;
     for (const Proto::Message &row : outcome.before.messages) {
         const auto after = outcome.after.messages.constFind(row.messageId());
         const bool kept = after != outcome.after.messages.constEnd();
@@ -303,7 +310,14 @@ QString Harness::signalViolation(const QByteArray &input)
                 return rowProblem("a change outside the chat the item names", row);
         } else if (!account && row.senderPkHash() != from && kept && *after != row) {
             return rowProblem("an edit of another party's message", row);
+        } else if (!account && row.senderPkHash() != from && !kept && !takesOthers) {
+            return rowProblem("another party's message taken without the right", row);
         }
+    }
+    for (const Proto::Message &row : outcome.after.messages) {
+        if (!account && !outcome.before.messages.contains(row.messageId())
+            && row.senderPkHash() != from)
+            return rowProblem("a message stored under another author's name", row);
     }
     if (!account && outcome.after.calls != outcome.before.calls)
         return QStringLiteral("a call record changed by a peer's item");

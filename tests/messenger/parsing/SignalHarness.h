@@ -80,7 +80,11 @@ public:
     //   chat with its party, or its group), whoever sent it;
     // - an item that is not the account's (its own keys, an outgoing copy of a request, an
     //   outgoing own-device document filed under no contact) leaves every other chat as it was,
-    //   edits no message that another party wrote and no call record;
+    //   edits no message that another party wrote and no call record, and stores messages
+    //   (member change notices too) of its sender only;
+    // - a group item takes another party's message only from the account or the peer, who
+    //   holds the group's rights (the member holds all but deleting others' messages and
+    //   clearing the group);
     // - what comes back are receipts only, of the item's parties.
     QString signalViolation(const QByteArray &input);
     // The own-device target's input: flags % 3 picks the sender: 0 the sync key, 1 an outgoing

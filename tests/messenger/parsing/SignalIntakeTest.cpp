@@ -75,6 +75,18 @@ QJsonObject changeRequest(int systemType, qint64 target, const QString &sendTime
     return request;
 }
 
+// A group change notice {"action", "actor", "target"} under remote id messageId.
+QJsonObject noticeRequest(qint64 messageId, const QString &action, const QString &actor,
+                          const QString &target)
+{
+    const QJsonObject body {{u"action"_s, action}, {u"actor"_s, actor}, {u"target"_s, target}};
+    return {{u"requestType"_s, u"message"_s},
+            {u"messageid"_s, QString::number(messageId)},
+            {u"sendtime"_s, u"2024-02-29 23:00:00.000"_s},
+            {u"systemType"_s, 9},
+            {u"body"_s, QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact))}};
+}
+
 const Proto::Message *byId(const QList<Proto::Message> &messages, qint64 id)
 {
     for (const Proto::Message &m : messages) {
@@ -209,26 +221,42 @@ private slots:
         QTest::addColumn<bool>("group");
         QTest::addColumn<QList<qint64>>("removed");
         QTest::addColumn<qint64>("chatTime");
+        QTest::addColumn<int>("rights"); // the partner's in the group
+        QTest::addColumn<QString>("refusal"); // the warning that names the sender, if any
 
+        using Ids = QList<qint64>;
+        constexpr int none = vorlane::GroupPermissions::PermissionNotSet;
+        constexpr int clearRight = vorlane::GroupPermissions::PermissionClearChatForAll;
         for (const int t : {8, 120}) {
             const char *name = t == 8 ? "clear" : "delete";
-            QTest::addRow("%s by the partner: only that chat", name)
-                << t << u"peer"_s << false << QList<qint64> {kPeerId} << kTime;
-            QTest::addRow("%s by a stranger: only the stranger's (empty) chat", name)
-                << t << u"stranger"_s << false << QList<qint64> {} << kTime;
-            QTest::addRow("%s of the group by a member", name)
-                << t << u"member"_s << true << QList<qint64> {kGroupId} << kTime;
-            QTest::addRow("%s of the group by a non-member", name)
-                << t << u"nonmember"_s << true << QList<qint64> {} << kTime;
-            QTest::addRow("%s by the user's own device", name)
-                << t << u"own"_s << false << QList<qint64> {kPeerId} << kTime;
+            const auto row = [&](const char *what) -> QTestData & {
+                return QTest::addRow("%s %s", name, what) << t;
+            };
+            row("by the partner: only that chat")
+                << u"peer"_s << false << Ids {kPeerId} << kTime << none << QString();
+            row("by a stranger: only the stranger's (empty) chat")
+                << u"stranger"_s << false << Ids {} << kTime << none << QString();
+            row("of the group by a member with the right to clear it")
+                << u"member"_s << true << Ids {kGroupId} << kTime << clearRight << QString();
+            row("of the group by a member without the right")
+                << u"member"_s << true << Ids {} << kTime << none << u"without the right"_s;
+            row("of the group by a member with every right but that one")
+                << u"member"_s << true << Ids {} << kTime << (511 & ~clearRight)
+                << u"without the right"_s;
+            row("of the group by a non-member")
+                << u"nonmember"_s << true << Ids {} << kTime << none << u"non-member"_s;
+            row("by the user's own device")
+                << u"own"_s << false << Ids {kPeerId} << kTime << none << QString();
+            // What the user cleared for everyone elsewhere; the window offers it with the right.
+            row("of the group by the user's own device")
+                << u"own"_s << true << Ids {kGroupId} << kTime << none << QString();
         }
         // The own copy of a clearing of the favourites names the user as "from".
         QTest::newRow("clear of the favourites by the user's own device")
-            << 8 << u"self"_s << false << QList<qint64> {kNoteId} << kTime;
+            << 8 << u"self"_s << false << Ids {kNoteId} << kTime << none << QString();
         // The chat's last-message time is 0 already: leaving it so is no failure.
         QTest::newRow("delete of a chat deleted before")
-            << 120 << u"peer"_s << false << QList<qint64> {kPeerId} << qint64(0);
+            << 120 << u"peer"_s << false << Ids {kPeerId} << qint64(0) << none << QString();
     }
 
     void clearing()
@@ -238,18 +266,31 @@ private slots:
         QFETCH(bool, group);
         QFETCH(QList<qint64>, removed);
         QFETCH(qint64, chatTime);
+        QFETCH(int, rights);
+        QFETCH(QString, refusal);
         ParserFixture f;
         QVERIFY(f.isValid());
-        storeChats(f);
+        storeChats(f, rights);
         Proto::Chat chat;
         chat.setChatId(1);
         chat.setContactPkHash(group ? kGroup : ParserFixture::stored(f.hashes().peer));
         chat.setLmTime(chatTime);
         persistRecord(f.db->wchats(), chat);
 
+        LogCapture log;
+        QSignalSpy cleared(f.parser.get(), &vorlane::MessageParser::chatCleared);
         const auto item = itemFrom(
             f, sender, changeRequest(systemType, 0, u"2023-11-14 22:13:00.000"_s), group);
         QVERIFY(f.parser->parseSignalMessage(item).isEmpty());
+        if (!refusal.isEmpty()) {
+            const QStringList warnings = log.matching(refusal);
+            QCOMPARE(warnings.size(), 1);
+            QVERIFY2(
+                warnings.first().contains(ParserFixture::stored(QString::fromLatin1(item.from))),
+                qPrintable(warnings.first()));
+            QCOMPARE(cleared.size(), 0);
+            QVERIFY(f.markers().isEmpty());
+        }
 
         const QList<Proto::Message> after = f.messages();
         for (const qint64 id : {kPeerId, kOtherId, kGroupId, kNoteId})
@@ -391,47 +432,81 @@ private slots:
     // A group change notice keeps the sender's time in its own field; its id comes from the
     // clock, so a sender's clock never moves the ids (and with them the times) of what the user
     // writes next. Only members and the user's own devices write such notices, and a former
-    // member the one of its own leaving (its row is gone once the server dropped it).
+    // member the one of its own leaving (its row is gone once the server dropped it). A member
+    // writes its own changes: a notice whose actor is not its sender is refused, and the
+    // account's devices write theirs under the account's key (a linked device's posts come
+    // under a key of its own).
     void groupChangeNotice_data()
     {
+        QTest::addColumn<bool>("linked");
         QTest::addColumn<QString>("sender");
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("actor");
         QTest::addColumn<QString>("target");
-        QTest::addColumn<bool>("stored");
-        QTest::newRow("member") << u"member"_s << u"invite"_s << u"peer"_s << u"member"_s << true;
-        QTest::newRow("own device") << u"own"_s << u"invite"_s << u"peer"_s << u"member"_s << true;
+        QTest::addColumn<QString>("refusal"); // the warning that names the sender; "" stored
+
+        const QString nonMember = u"from a non-member"_s;
+        const QString forged = u"in another member's name"_s;
+        const auto row = [](const char *name, bool linked = false) -> QTestData & {
+            return QTest::newRow(name) << linked;
+        };
+        row("member") << u"member"_s << u"invite"_s << u"peer"_s << u"member"_s << QString();
+        row("member, its hash in the other alphabet without padding")
+            << u"member"_s << u"invite"_s << u"peer, url-safe"_s << u"member"_s << QString();
+        row("own device") << u"own"_s << u"invite"_s << u"own"_s << u"member"_s << QString();
         // A group action is posted with the group's copy alone, which the server hands back to
         // the account's devices.
-        QTest::newRow("own action, the group's copy")
-            << u"own, group copy"_s << u"invite"_s << u"own"_s << u"member"_s << true;
-        QTest::newRow("non-member")
-            << u"nonmember"_s << u"invite"_s << u"peer"_s << u"member"_s << false;
-        QTest::newRow("former member, own leaving")
-            << u"nonmember"_s << u"leave"_s << u"stranger"_s << u"stranger"_s << true;
-        QTest::newRow("former member, a member's leaving")
-            << u"nonmember"_s << u"leave"_s << u"member"_s << u"member"_s << false;
-        QTest::newRow("former member, leaving in another's name")
-            << u"nonmember"_s << u"leave"_s << u"member"_s << u"stranger"_s << false;
-        QTest::newRow("former member, removing itself")
-            << u"nonmember"_s << u"remove"_s << u"stranger"_s << u"stranger"_s << false;
+        row("own action, the group's copy")
+            << u"own, group copy"_s << u"invite"_s << u"own"_s << u"member"_s << QString();
+        row("linked device's own action under the account's key", true)
+            << u"own, group copy"_s << u"invite"_s << u"sync"_s << u"member"_s << QString();
+        row("main device's action, on a linked device", true)
+            << u"sync"_s << u"invite"_s << u"sync"_s << u"member"_s << QString();
+        row("non-member") << u"nonmember"_s << u"invite"_s << u"peer"_s << u"member"_s << nonMember;
+        row("former member, own leaving")
+            << u"nonmember"_s << u"leave"_s << u"stranger"_s << u"stranger"_s << QString();
+        row("former member, a member's leaving")
+            << u"nonmember"_s << u"leave"_s << u"member"_s << u"member"_s << nonMember;
+        row("former member, leaving in another's name")
+            << u"nonmember"_s << u"leave"_s << u"member"_s << u"stranger"_s << nonMember;
+        row("former member, removing itself")
+            << u"nonmember"_s << u"remove"_s << u"stranger"_s << u"stranger"_s << nonMember;
+        row("member, another member's leaving")
+            << u"member"_s << u"leave"_s << u"member"_s << u"member"_s << forged;
+        row("member, in another member's name")
+            << u"member"_s << u"invite"_s << u"member"_s << u"stranger"_s << forged;
+        row("member, in the user's name")
+            << u"member"_s << u"remove"_s << u"own"_s << u"member"_s << forged;
+        row("member, its hash with bytes after it")
+            << u"member"_s << u"invite"_s << u"peer, trailing bytes"_s << u"member"_s << forged;
+        row("member, naming no actor")
+            << u"member"_s << u"invite"_s << u"none"_s << u"member"_s << forged;
+        row("own device, in a member's name")
+            << u"own"_s << u"invite"_s << u"peer"_s << u"member"_s << forged;
     }
 
     void groupChangeNotice()
     {
+        QFETCH(bool, linked);
         QFETCH(QString, sender);
         QFETCH(QString, action);
         QFETCH(QString, actor);
         QFETCH(QString, target);
-        QFETCH(bool, stored);
-        ParserFixture f;
+        QFETCH(QString, refusal);
+        ParserFixture f(linked);
         QVERIFY(f.isValid());
         storeChats(f);
         const auto hashOf = [&](const QString &who) {
-            return who == u"peer"_s  ? f.hashes().peer
-                : who == u"member"_s ? kMember
-                : who == u"own"_s    ? f.hashes().own
-                                     : kIntakeStranger;
+            return who == u"peer"_s          ? f.hashes().peer
+                : who == u"peer, url-safe"_s ? QString::fromLatin1(
+                      QByteArray::fromBase64(f.hashes().peer.toLatin1())
+                          .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals))
+                : who == u"member"_s               ? kMember
+                : who == u"own"_s                  ? f.hashes().own
+                : who == u"peer, trailing bytes"_s ? f.hashes().peer + QStringLiteral("\0\0\x01")
+                : who == u"sync"_s                 ? f.hashes().sync
+                : who == u"none"_s                 ? QString()
+                                                   : kIntakeStranger;
         };
         const QString farAhead = u"9999-12-31 23:59:59.000"_s;
         const QJsonObject body {
@@ -444,10 +519,13 @@ private slots:
             {u"body"_s, QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact))}};
         LogCapture log;
         // The account's own copy of a group post is sealed for the account.
+        const QString ownKey = linked ? u"sync"_s : u"own"_s;
         const auto item = sender == u"own"_s
-            ? f.sealedItem(request, f.hashes().own, kGroup, true, {}, u"own"_s)
+            ? f.sealedItem(request, f.hashes().own, kGroup, true, {}, ownKey)
             : sender == u"own, group copy"_s
             ? f.sealedItem(request, f.hashes().own, kGroup, true, {}, u"group"_s)
+            : sender == u"sync"_s
+            ? f.sealedItem(request, f.hashes().sync, kGroup, false, {}, u"group"_s)
             : itemFrom(f, sender, request, true);
         QVERIFY(f.parser->parseSignalMessage(item).isEmpty());
         // Every start fetches the item again.
@@ -456,20 +534,153 @@ private slots:
         for (const Proto::Message &m : f.messages())
             if (m.systemType() == 9)
                 notices.append(m);
-        QCOMPARE(notices.size(), stored ? 1 : 0);
-        if (stored) {
+        QCOMPARE(notices.size(), refusal.isEmpty() ? 1 : 0);
+        if (refusal.isEmpty()) {
             QCOMPARE(notices.first().time(), *vorlane::MessageTime::parse(farAhead));
             QCOMPARE(notices.first().text(), action);
-            QCOMPARE(notices.first().senderPkHash(), hashOf(actor));
+            QCOMPARE(notices.first().senderPkHash(), ParserFixture::stored(hashOf(actor)));
+            const bool own = actor == u"own"_s || actor == u"sync"_s;
+            QCOMPARE(notices.first().status(), own ? u"read"_s : u"delivered"_s);
             QVERIFY(notices.first().messageId() < f.clock.now + 1000);
             for (const LogCapture::Entry &entry : log.entries())
                 QVERIFY2(entry.type == QtDebugMsg || entry.type == QtInfoMsg,
                          qPrintable(entry.category + u' ' + entry.message));
         } else {
-            QVERIFY(log.contains(u"Group change notice from a non-member refused"_s));
+            const QStringList warnings = log.matching(refusal);
+            QCOMPARE(warnings.size(), 2);
+            QVERIFY2(
+                warnings.first().contains(ParserFixture::stored(QString::fromLatin1(item.from))),
+                qPrintable(warnings.first()));
         }
         // What the user composes next takes an id (and a time) near the clock.
         QVERIFY(f.ids.next(vorlane::LocalIds::Messages, f.clock.now) < f.clock.now + 1000);
+    }
+
+    // A notice under another member's name takes nothing of that member's: its message with
+    // the notice's id comes and stays, and its removal or edit of it reaches it.
+    void forgedNoticeTakesNothing_data()
+    {
+        QTest::addColumn<int>("change"); // the member's removal (7) or edit (6); 0 none
+        QTest::addColumn<QString>("text"); // its message's afterwards, "" gone
+        QTest::newRow("its message comes after the notice") << 0 << u"hello"_s;
+        QTest::newRow("it removes its message") << 7 << QString();
+        QTest::newRow("it edits its message") << 6 << u"new"_s;
+    }
+
+    void forgedNoticeTakesNothing()
+    {
+        QFETCH(int, change);
+        QFETCH(QString, text);
+        ParserFixture f;
+        QVERIFY(f.isValid());
+        storeMembers(f);
+        constexpr qint64 kNext = 4242;
+        const auto message = itemFrom(f, u"othermember"_s, textRequest(kNext, u"hello"_s));
+        if (change != 0)
+            QVERIFY(f.parser->parseMessage(message, false) > 0);
+        // The partner, a member without any right, leaves in the other member's name.
+        f.parser->parseSignalMessage(
+            itemFrom(f, u"member"_s, noticeRequest(kNext, u"leave"_s, kMember, kMember)));
+        if (change == 0) {
+            QVERIFY(f.parser->parseMessage(message, false) > 0);
+        } else {
+            QJsonObject request = changeRequest(change, kNext, u"2024-03-01 00:00:00.000"_s);
+            request.insert(u"replymessageauthor"_s, ParserFixture::stored(kMember));
+            f.parser->parseSignalMessage(itemFrom(f, u"othermember"_s, request));
+        }
+        const QList<Proto::Message> after = f.messages();
+        QCOMPARE(after.size(), text.isEmpty() ? 0 : 1);
+        if (!text.isEmpty()) {
+            QCOMPARE(after.first().systemType(), 0);
+            QCOMPARE(after.first().senderPkHash(), ParserFixture::stored(kMember));
+            QCOMPARE(after.first().text(), text);
+        }
+    }
+
+    // A member's own notice and its message may hold one id (both come from its clock): neither
+    // is taken for the other. The rows: the member's notice of another member (local id
+    // noticeId, 0 none) and its message (local id 20), both under remote id 4242. The other
+    // member's hash is the lowest there is: the notice is the first row of the chat's index.
+    void noticeKeepsItsIds_data()
+    {
+        QTest::addColumn<qint64>("noticeId");
+        QTest::addColumn<bool>("messageStored");
+        // "message": its message comes; "notice": its notice comes; "removal", "edit": the
+        // member changes its message; "removed here": the user removed the notice on this
+        // device, then its message comes.
+        QTest::addColumn<QString>("incoming");
+        QTest::addColumn<int>("notices");
+        QTest::addColumn<QString>("text"); // its message's afterwards, "" none
+
+        QTest::newRow("its message comes after its notice")
+            << qint64(10) << false << u"message"_s << 1 << u"hello"_s;
+        QTest::newRow("its notice comes again")
+            << qint64(10) << true << u"notice"_s << 1 << u"old"_s;
+        QTest::newRow("it removes its message, the notice the newer row")
+            << qint64(30) << true << u"removal"_s << 1 << QString();
+        QTest::newRow("it edits its message, the notice the first row")
+            << qint64(10) << true << u"edit"_s << 1 << u"new"_s;
+        QTest::newRow("the user removed the notice here; its message comes")
+            << qint64(10) << false << u"removed here"_s << 0 << u"hello"_s;
+    }
+
+    void noticeKeepsItsIds()
+    {
+        QFETCH(qint64, noticeId);
+        QFETCH(bool, messageStored);
+        QFETCH(QString, incoming);
+        QFETCH(int, notices);
+        QFETCH(QString, text);
+        ParserFixture f;
+        QVERIFY(f.isValid());
+        storeMembers(f);
+        constexpr qint64 kShared = 4242;
+        const QString peer = f.hashes().peer;
+        const QString own = f.hashes().own;
+        const QString target
+            = ParserFixture::stored(QString::fromLatin1(QByteArray(32, 0).toBase64()));
+        Proto::Message notice = storedMessage(noticeId, peer, target, kGroup);
+        notice.setRemoteMessageId(kShared);
+        notice.setSystemType(9);
+        notice.setMessageType(u"group_member_change"_s);
+        notice.setText(u"invite"_s);
+        if (noticeId != 0)
+            persistRecord(f.db->wmessages(), notice);
+        if (messageStored) {
+            Proto::Message message = storedMessage(20, peer, own, kGroup);
+            message.setRemoteMessageId(kShared);
+            persistRecord(f.db->wmessages(), message);
+        }
+
+        const auto messageItem = itemFrom(f, u"member"_s, textRequest(kShared, u"hello"_s));
+        if (incoming == u"message"_s) {
+            QVERIFY(f.parser->parseMessage(messageItem, false) > 0);
+        } else if (incoming == u"notice"_s) {
+            f.parser->parseSignalMessage(
+                itemFrom(f, u"member"_s,
+                         noticeRequest(kShared, u"invite"_s, ParserFixture::stored(peer), target)));
+        } else if (incoming == u"removed here"_s) {
+            QVERIFY(f.db->wmessages()->removeById(noticeId));
+            QVERIFY(f.parser->markRemoved({QSharedPointer<Proto::Message>::create(notice)}));
+            QVERIFY(f.parser->parseMessage(messageItem, false) > 0);
+        } else {
+            const int type = incoming == u"removal"_s ? 7 : 6;
+            QJsonObject request = changeRequest(type, kShared, u"2024-03-01 00:00:00.000"_s);
+            request.insert(u"replymessageauthor"_s, ParserFixture::stored(peer));
+            f.parser->parseSignalMessage(itemFrom(f, u"member"_s, request));
+        }
+        QList<Proto::Message> storedNotices;
+        QStringList texts;
+        for (const Proto::Message &m : f.messages()) {
+            if (m.systemType() == 9)
+                storedNotices.append(m);
+            else
+                texts.append(m.text());
+        }
+        QCOMPARE(storedNotices.size(), notices);
+        for (const Proto::Message &m : storedNotices)
+            QCOMPARE(m.text(), u"invite"_s);
+        QCOMPARE(texts, text.isEmpty() ? QStringList() : QStringList {text});
     }
 
     // A clearing marker outlives the newer messages of its chat: every start fetches the items
@@ -879,7 +1090,7 @@ private:
 
     // A one-to-one message from the partner, one from another contact, and a group message by
     // the partner, who is a member of the group beside kMember.
-    static void storeChats(ParserFixture &f)
+    static void storeChats(ParserFixture &f, int partnerPermissions = 0)
     {
         const QString peer = f.hashes().peer;
         const QString own = f.hashes().own;
@@ -890,7 +1101,7 @@ private:
         note.setIncoming(false);
         note.setStatus(u"sent"_s);
         persistRecord(f.db->wmessages(), note);
-        storeMembers(f);
+        storeMembers(f, partnerPermissions);
     }
 
     // sender "member" is the partner acting in the group (the author of the group message).

@@ -46,12 +46,16 @@ def more_requests():
                         separators=(",", ":"))
     invite = json.dumps({"action": "invite", "actor": "$PEER", "actor_name": "a",
                          "target": "$MEMBER", "target_name": "b"}, separators=(",", ":"))
+    # Under the id of the member's stored group message, in the member's name.
+    forged = json.dumps({"action": "leave", "actor": "$MEMBER", "target": "$MEMBER"},
+                        separators=(",", ":"))
     return [
         request({"requestType": "read", "messageid": "100"}),
         request({"requestType": "PACKREADTIMESTAMPED", "messageids": {"100": "x", "301": "y"}}),
         request({"requestType": "message", "systemType": 9, "body": notice}),
         request({"requestType": "message", "systemType": 9, "body": invite,
                  "expirationInterval": -1}),
+        request({"requestType": "message", "systemType": 9, "messageid": "100", "body": forged}),
         request({"requestType": "message", "systemType": 7, "replymessageid": 100}),
         request({"requestType": "message", "systemType": 6, "replymessageid": "301",
                  "body": "edited", "expirationInterval": -1}),
