@@ -18,6 +18,7 @@
 #include "persistor/ConditionUtil.h"
 #include "sync/SyncManager.h"
 
+#include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -86,8 +87,10 @@ void MessageManager::seedLocalIds()
         {LocalIds::SignalMessages, m_db->signalMessages()},
     };
     // The highest id near the clock is followed; the ids beyond it (a damaged row, a clock set
-    // back since) are only stepped over, so they are told one by one.
-    const qint64 now = currentMSecs();
+    // back since) are only stepped over, so they are told one by one. The system clock: the
+    // corrected one would start its synchronisation here, and the allocator steps over what
+    // lies ahead of either.
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
     const qint64 ceiling = now + LocalIds::kAheadTolerance;
     for (const auto &[table, persistor] : tables) {
         const QString id = persistor->idField().name();

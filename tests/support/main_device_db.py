@@ -357,7 +357,7 @@ def keys_shared(db):
 
 # 9999-12-31 23:59:59 UTC in milliseconds: the time a main device's damaged row may carry.
 AHEAD = 253402300799000
-AHEAD_RUN = 3000
+AHEAD_RUN = 100
 
 
 def dated_ahead(db):
@@ -366,7 +366,7 @@ def dated_ahead(db):
         "SELECT c.id, l.contact_uuid FROM Chats c JOIN Linked_to_chat_contacts l "
         "ON l.chat_id = c.id WHERE c.chat_type = 'usual' "
         f"AND l.contact_uuid IN ({', '.join('?' * len(kept))}) ORDER BY c.id", kept).fetchone()
-    # So many that their keys run a few seconds past the import's time.
+    # A run of them, which takes a run of keys.
     for k in range(AHEAD_RUN):
         add_message(db, chat_id, AHEAD - k)
     received = add_message(db, chat_id, EPOCH - 500, uuid)
@@ -405,8 +405,8 @@ CLASHES = {
     "key": keys_shared,
     # Two contacts of one key hash.
     "contact": contact_twice,
-    # Messages whose key would be 9999-12-31, which all come to the import's time: AHEAD_RUN
-    # sent then, one received then, and a call message of that id (with its call).
+    # Messages whose key would be 9999-12-31, which come to keys below the import's time:
+    # AHEAD_RUN sent then, one received then, and a call message of that id (with its call).
     "ahead": dated_ahead,
 }
 

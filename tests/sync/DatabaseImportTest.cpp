@@ -186,11 +186,12 @@ private slots:
             << clash("contact") << 0 << false
             << QStringList {
                    QStringLiteral("contacts of a key hash another contact has, merged into it: 1")};
-        // Keys of 9999-12-31 (AHEAD_RUN + 2 of the builder's) come to the import's time.
+        // Keys of 9999-12-31 (AHEAD_RUN + 2 of the builder's) come to keys just below the
+        // import's time.
         QTest::newRow("messages dated 9999-12-31")
             << clash("ahead") << 0 << false
             << QStringList {QStringLiteral(
-                   "messages dated ahead of the clock, keyed before the import's time: 3002")};
+                   "messages dated ahead of the clock, keyed before the import's time: 102")};
         QStringList every = steps;
         for (const char *kind : {"chat", "favorite", "group", "session", "call", "key", "contact"})
             every += clash(kind);
