@@ -331,6 +331,14 @@ QQC.ApplicationWindow {
         }
     }
 
+    // The close waits for the call manager too: the call's record is complete once it has let
+    // the call go.
+    function __closeIfCallsEnded(): void {
+        if (appWindow.closeAfterCall && !activeCallIndicatorLoader.item
+                && Messenger.calls.activeCall === "" && Messenger.calls.waitingCall === "")
+            appWindow.close()
+    }
+
     onVisibilityChanged: {
         if (appWindow.visibility !== Window.Minimized && appWindow.visibility !== Window.Hidden)
             appWindow.closeAfterCall = false
@@ -355,6 +363,16 @@ QQC.ApplicationWindow {
         importLeftOutNotice.tell()
     }
 
+    Connections {
+        target: Messenger.calls
+
+        function onActiveCallChanged() {
+            appWindow.__closeIfCallsEnded()
+        }
+        function onWaitingCallChanged() {
+            appWindow.__closeIfCallsEnded()
+        }
+    }
     Timer {
         id: forceActiveTimer
 
@@ -464,10 +482,7 @@ QQC.ApplicationWindow {
                 Layout.fillWidth: true
                 Layout.preferredHeight: px(48)
                 visible: activeCallIndicatorLoader.item !== null
-                onItemChanged: {
-                    if (!activeCallIndicatorLoader.item && appWindow.closeAfterCall)
-                        appWindow.close()
-                }
+                onItemChanged: appWindow.__closeIfCallsEnded()
             }
 
             RightPaneStackView {

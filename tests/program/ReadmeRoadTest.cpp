@@ -311,8 +311,13 @@ private slots:
         ROAD(minimised(a, true));
         ROAD(running(a));
         ROAD(shot(b, "07-first-minimised", {}, QStringLiteral("callWindow")));
+        QVERIFY(grabScreen(QStringLiteral(VORLANE_ROAD_DIR "/readme-07-first-minimised.png")));
         // The hang-up in its call window ends the call, and then the program, as its close asked.
-        ROAD(a.click(QStringLiteral("declineButton"), QStringLiteral("inCallScreen")));
+        // It may end before it answers the click.
+        const QString hungUp
+            = a.click(QStringLiteral("declineButton"), QStringLiteral("inCallScreen"));
+        QVERIFY2(hungUp.isEmpty() || hungUp.endsWith(QLatin1String("no answer")),
+                 qPrintable(hungUp));
         ROAD(callClosed(b));
         QVERIFY2(QTest::qWaitFor([&] { return !a.run().isRunning(); }, 60000),
                  "the first program runs on after the call that its close waited for");
@@ -402,13 +407,7 @@ private slots:
         ROAD(c.start());
         ROAD(c.waitFor(QStringLiteral("syncSplashLoader"), QStringLiteral("active"), true));
 
-        // The first one's own link, to compare with what the linked window shows.
-        ROAD(a.click(QStringLiteral("centralButton")));
-        ROAD(a.waitFor(QStringLiteral("myProfilePage"), QStringLiteral("visible"), true));
-        const QString mainLink
-            = a.item(QStringLiteral("linkLabel")).value(QStringLiteral("text")).toString();
-        QVERIFY(!mainLink.isEmpty());
-
+        // The linking screen, last opened, is on top: its QR code is in sight.
         QString syncLink;
         QVERIFY2(QTest::qWaitFor([&] { return !(syncLink = linkOnScreen()).isEmpty(); }, 30000),
                  "no sync link on the screen");
@@ -417,6 +416,13 @@ private slots:
         const QString syncPass
             = query.queryItemValue(QStringLiteral("password"), QUrl::FullyDecoded);
         QVERIFY(!syncId.isEmpty() && !syncPass.isEmpty());
+
+        // The first one's own link, to compare with what the linked window shows.
+        ROAD(a.click(QStringLiteral("centralButton")));
+        ROAD(a.waitFor(QStringLiteral("myProfilePage"), QStringLiteral("visible"), true));
+        const QString mainLink
+            = a.item(QStringLiteral("linkLabel")).value(QStringLiteral("text")).toString();
+        QVERIFY(!mainLink.isEmpty());
 
         ROAD(a.click(QStringLiteral("settingsButton")));
         ROAD(a.click(QStringLiteral("syncEntry")));
@@ -442,7 +448,7 @@ private slots:
         ROAD(c.waitFor(QStringLiteral("infoName"), QStringLiteral("text"), kFirstName,
                        QStringLiteral("profileInfo")));
         ROAD(c.waitFor(QStringLiteral("linkLabel"), QStringLiteral("text"), mainLink));
-        ROAD(shot(c, "12-linked-profile"));
+        ROAD(shot(c, "12-linked-profile", {QStringLiteral("linkLabel")}));
         // Time for the account's devices to hear of the linking.
         QTest::qWait(2000);
         ROAD(quietLog(c));
@@ -482,18 +488,24 @@ private:
             : QStringLiteral("the servers did not stop");
     }
 
-    // The README's way to the sync link: ImageMagick's grab of the screen, zbarimg's reading of
-    // the QR code on it; empty while none is in sight.
-    QString linkOnScreen() const
+    // The whole screen, windows and frames, into a picture, as ImageMagick's import grabs it.
+    bool grabScreen(const QString &picture) const
     {
-        const QString picture = m_linkedFolder.filePath(QStringLiteral("screen.png"));
         QProcess grab;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DISPLAY"), m_display->name());
         grab.setProcessEnvironment(environment);
         grab.start(QStringLiteral("import"),
                    {QStringLiteral("-window"), QStringLiteral("root"), picture});
-        if (!grab.waitForFinished(15000) || grab.exitCode() != 0)
+        return grab.waitForFinished(15000) && grab.exitCode() == 0;
+    }
+
+    // The README's way to the sync link: ImageMagick's grab of the screen, zbarimg's reading of
+    // the QR code on it; empty while none is in sight.
+    QString linkOnScreen() const
+    {
+        const QString picture = m_linkedFolder.filePath(QStringLiteral("screen.png"));
+        if (!grabScreen(picture))
             return {};
         QProcess read;
         read.start(QStringLiteral("zbarimg"),
@@ -536,16 +548,17 @@ private:
         return {};
     }
 
-    // Alt+F4 to the window manager on the instance's main window, once.
-    QString requestClose(RoadInstance &instance)
+    // A close request to the instance's main window, as the window manager sends it. Not by
+    // Alt+F4: with the call window up the keys would reach whichever window the window manager
+    // lets keep the focus.
+    static QString requestClose(RoadInstance &instance)
     {
-        const QByteArray window = mainWindowId(instance);
-        if (window.isEmpty())
-            return QStringLiteral("no window %1 is shown").arg(instance.title());
-        xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"),
-                 QString::fromLatin1(window), QStringLiteral("key"),
-                 QStringLiteral("--clearmodifiers"), QStringLiteral("alt+F4")});
-        return {};
+        const QJsonObject answer
+            = instance.command({{QStringLiteral("cmd"), QStringLiteral("close")},
+                                {QStringLiteral("window"), instance.title()}});
+        return answer.value(QStringLiteral("window")).toString() == instance.title()
+            ? QString()
+            : QStringLiteral("no close request reached %1").arg(instance.title());
     }
 
     // Until the instance's main window is minimised (or not).
