@@ -435,7 +435,11 @@ void Messenger::closeStores()
 void Messenger::onSyncCompleted()
 {
     qCDebug(lcMessenger) << "onSyncCompleted";
-    if (m_sync->status() == SyncManager::Finished)
+    // The login as the linked account: after an import (Finished) it announces the imported
+    // data; after a linking of keys only (Completed) its answer brings the account's profile
+    // and contact link in place of those of the identity the desktop had before.
+    const SyncManager::Status status = m_sync->status();
+    if (status == SyncManager::Finished || status == SyncManager::Completed)
         start();
 }
 

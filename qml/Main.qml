@@ -29,6 +29,9 @@ QQC.ApplicationWindow {
     property alias cameraPermissionDeniedCallback: callWindows.cameraPermissionDeniedCallback
     property alias notificationWindow: windowNotifications.notificationWindow
     property var __mediaPlayer: null
+    // A close request refused during a call: carried out when the call ends, unless the person
+    // brought the minimised window back meanwhile.
+    property bool closeAfterCall: false
     // The user whose profile was opened last.
     property alias contact: navigation.contact
     // The tab pages, null until their tab is first shown. Only the chats page, shown at start, is
@@ -310,12 +313,15 @@ QQC.ApplicationWindow {
         Qt.quit()
     }
 
-    // Closing during a call only minimises; the state is stored on every close request.
+    // Closing during a call only minimises, and the program ends with the call; the state is
+    // stored on every close request but the one carried out then (the window is minimised).
     onClosing: function (close) {
-        appWindow.__storeWindowState()
+        if (!appWindow.closeAfterCall)
+            appWindow.__storeWindowState()
         if (activeCallIndicatorLoader.item && !App.quitting) {
             close.accepted = false
             appWindow.showMinimized()
+            appWindow.closeAfterCall = true
             return
         }
         appWindow.settleCancellableAction()
@@ -323,6 +329,19 @@ QQC.ApplicationWindow {
             close.accepted = false
             Qt.quit()
         }
+    }
+
+    // The close waits for the call manager too: the call's record is complete once it has let
+    // the call go.
+    function __closeIfCallsEnded(): void {
+        if (appWindow.closeAfterCall && !activeCallIndicatorLoader.item
+                && Messenger.calls.activeCall === "" && Messenger.calls.waitingCall === "")
+            appWindow.close()
+    }
+
+    onVisibilityChanged: {
+        if (appWindow.visibility !== Window.Minimized && appWindow.visibility !== Window.Hidden)
+            appWindow.closeAfterCall = false
     }
 
     Component.onCompleted: {
@@ -346,6 +365,16 @@ QQC.ApplicationWindow {
         importLeftOutNotice.tell()
     }
 
+    Connections {
+        target: Messenger.calls
+
+        function onActiveCallChanged() {
+            appWindow.__closeIfCallsEnded()
+        }
+        function onWaitingCallChanged() {
+            appWindow.__closeIfCallsEnded()
+        }
+    }
     Timer {
         id: forceActiveTimer
 
@@ -455,6 +484,7 @@ QQC.ApplicationWindow {
                 Layout.fillWidth: true
                 Layout.preferredHeight: px(48)
                 visible: activeCallIndicatorLoader.item !== null
+                onItemChanged: appWindow.__closeIfCallsEnded()
             }
 
             RightPaneStackView {

@@ -269,8 +269,15 @@ void SyncManager::onLongPollMessageReceived(const QByteArray &message)
             onSyncFileUuidReceived(push.value(QStringLiteral("file_uuid")).toString());
     } else if (why == QLatin1String("syncStateChanged")) {
         if (m_status >= Finished) {
-            qCWarning(lcSync) << "onLongPollMessageReceived"
-                              << "Received fault synced message. Please report this incident!";
+            // The account's devices hear of every linking's states, among them those this device
+            // reported itself on its way ("started", "synced"), which may come after its end.
+            const QString state = push.value(QStringLiteral("state")).toString();
+            if (state == QLatin1String("started") || state == QLatin1String("synced"))
+                qCDebug(lcSync) << "onLongPollMessageReceived"
+                                << "linking state after the end:" << state;
+            else
+                qCWarning(lcSync) << "onLongPollMessageReceived"
+                                  << "Received fault synced message. Please report this incident!";
             return;
         }
         if (m_isMaster) {

@@ -163,11 +163,13 @@ bool CryptoEngine::loadSyncKey(const QString &path)
     replaceKey(m_syncPrivateKey, CryptoRoutines::getPrivateKeyFromByteArray(m_syncPrivateKeyDer));
     setSyncPublicKeyDer(pubkeyFromPrivKey(m_syncPrivateKey.get()));
     replaceKey(m_syncPublicKey, CryptoRoutines::getPublicKeyFromByteArray(m_syncPublicKeyDer));
-    const unsigned long error = ERR_get_error();
-    const char *library = error ? ERR_lib_error_string(error) : nullptr;
-    const char *reason = error ? ERR_reason_error_string(error) : nullptr;
-    qCWarning(lcCryptoEngine).noquote()
-        << "loadSyncKey" << (library ? library : "") << (reason ? reason : "");
+    // Only what OpenSSL found wrong is worth a warning.
+    if (const unsigned long error = ERR_get_error()) {
+        const char *library = ERR_lib_error_string(error);
+        const char *reason = ERR_reason_error_string(error);
+        qCWarning(lcCryptoEngine).noquote()
+            << "loadSyncKey" << (library ? library : "") << (reason ? reason : "");
+    }
     ERR_clear_error();
     if (!m_syncPrivateKey) {
         qCCritical(lcCryptoEngine).noquote() << "loadSyncKey"

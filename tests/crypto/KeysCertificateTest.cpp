@@ -322,7 +322,12 @@ void KeysCertificateTest::signatureObject()
 void KeysCertificateTest::syncKey()
 {
     CryptoEngine engine;
-    QVERIFY(engine.loadSyncKey(m_opensslKey.privatePath));
+    {
+        // A good key file is loaded without a word above debug.
+        const LogCapture quiet;
+        QVERIFY(engine.loadSyncKey(m_opensslKey.privatePath));
+        QCOMPARE(quiet.messages(QtWarningMsg, u"cryptoengine"_s), QStringList());
+    }
     QCOMPARE(engine.pkHashSync(), m_opensslKey.hash);
     QVERIFY(engine.getSyncPrivKey());
     QVERIFY(engine.getSyncPubKey());

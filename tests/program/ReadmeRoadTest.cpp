@@ -3,10 +3,12 @@
 // the suite runs as (root on CI), with the test build in place of the program and nothing built
 // (VORLANE_RUN_PROGRAM). Clicks and keys alone drive the windows; the control socket reads state
 // back and grabs them. Both reach their main windows, the second adds the first by the link its
-// profile shows (the stand-in server as it comes up), they write and call each other; then the
-// first window is closed: the servers stay up for the second, which shows when they go and
-// finds them again when the first run brings them back. There is no microphone or camera here:
-// the call connects all the same, at both ends.
+// profile shows (the stand-in server as it comes up), they write and call each other; the first
+// window closed during the call is minimised, and its program ends with the call: the servers
+// stay up for the second, which shows when they go and finds them again when the first run
+// brings them back. There is no microphone or camera here: the call connects all the same, at
+// both ends. A second run folder follows "A linked desktop": the linked window shows the
+// account it was linked to.
 #include "CallInstance.h"
 #include "RoadInstance.h"
 #include "RoadSteps.h"
@@ -21,6 +23,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
+#include <QUrlQuery>
 
 #include <memory>
 
@@ -302,23 +306,30 @@ private slots:
         QTest::qWait(1000);
         ROAD(shot(a, "06-in-call", {}, QStringLiteral("callWindow")));
         ROAD(shot(b, "06-in-call", {}, QStringLiteral("callWindow")));
-        ROAD(a.click(QStringLiteral("declineButton"), QStringLiteral("inCallScreen")));
-        ROAD(callClosed(a));
+        // The first window closed during the call: it is only minimised, the call goes on.
+        ROAD(requestClose(a));
+        ROAD(minimised(a, true));
+        ROAD(running(a));
+        ROAD(shot(b, "07-first-minimised", {}, QStringLiteral("callWindow")));
+        QVERIFY(grabScreen(QStringLiteral(VORLANE_ROAD_DIR "/readme-07-first-minimised.png")));
+        // The hang-up in its call window ends the call, and then the program, as its close asked.
+        // It may end before it answers the click.
+        const QString hungUp
+            = a.click(QStringLiteral("declineButton"), QStringLiteral("inCallScreen"));
+        QVERIFY2(hungUp.isEmpty() || hungUp.endsWith(QLatin1String("no answer")),
+                 qPrintable(hungUp));
         ROAD(callClosed(b));
-        for (RoadInstance *instance : {&a, &b}) {
-            ROAD(running(*instance));
-            ROAD(instance->waitFor(QStringLiteral("callCard"), QStringLiteral("visible"), true,
-                                   QStringLiteral("chatMessagesArea")));
-        }
-        ROAD(callAnswered(a, sessionA));
+        QVERIFY2(QTest::qWaitFor([&] { return !a.run().isRunning(); }, 60000),
+                 "the first program runs on after the call that its close waited for");
+        QCOMPARE(a.run().exitCode(), 0);
+        ROAD(running(b));
+        ROAD(b.waitFor(QStringLiteral("callCard"), QStringLiteral("visible"), true,
+                       QStringLiteral("chatMessagesArea")));
         ROAD(callAnswered(b, sessionB));
-        ROAD(shot(a, "07-call-ended", kLongName));
         ROAD(shot(b, "07-call-ended"));
 
-        // The first window closed: the program ends, the servers stay for the second, which
-        // stays connected and can still send.
-        ROAD(closeWindow(a));
-        QCOMPARE(a.run().exitCode(), 0);
+        // The first program ended: the servers stay for the second, which stays connected and
+        // can still send.
         // It ends without a word to the terminal about the requests the close cancels.
         const QByteArray terminal = a.run().errors();
         QVERIFY2(!terminal.contains("OperationCanceledError"), terminal.constData());
@@ -358,6 +369,8 @@ private slots:
         ROAD(a.waitFor(QStringLiteral("messageText"), QStringLiteral("visible"), true,
                        QStringLiteral("chatList"), kAway));
         ROAD(b.storedStatus(kAway, false, QStringLiteral("delivered")));
+        // Its record of the call it ended with is kept.
+        ROAD(callAnswered(a, sessionA));
         ROAD(shot(a, "10-servers-back", kLongName));
         ROAD(shot(b, "10-servers-back"));
         // The second start of the first data root is as quiet as its first.
@@ -376,30 +389,130 @@ private slots:
         QVERIFY(!QFile::exists(m_runFolder.filePath(QStringLiteral("server-url"))));
     }
 
+    // "A linked desktop" on a fresh run folder: "bash scripts/run.sh" and "bash scripts/run.sh
+    // --second --linked". The link read from the QR code on the screen, typed into the first
+    // window's "Linked devices" page, "Compress and upload", "Send Sync": the second leaves the
+    // linking screen as the first one's account at once, its name and its link, and its log
+    // holds no warning.
+    void linkedDesktop()
+    {
+        QVERIFY(m_linkedFolder.isValid());
+        m_main = readmeRun({}, m_linkedFolder.path(), m_display->name());
+        m_linked = readmeRun({QStringLiteral("--second"), QStringLiteral("--linked")},
+                             m_linkedFolder.path(), m_display->name());
+        RoadInstance &a = *m_main;
+        RoadInstance &c = *m_linked;
+        ROAD(a.start());
+        ROAD(a.waitFor(QStringLiteral("stackLayout"), QStringLiteral("currentIndex"), 1));
+        ROAD(c.start());
+        ROAD(c.waitFor(QStringLiteral("syncSplashLoader"), QStringLiteral("active"), true));
+
+        // The linking screen, last opened, is on top: its QR code is in sight.
+        QString syncLink;
+        QVERIFY2(QTest::qWaitFor([&] { return !(syncLink = linkOnScreen()).isEmpty(); }, 30000),
+                 "no sync link on the screen");
+        const QUrlQuery query(QUrl(syncLink).query());
+        const QString syncId = query.queryItemValue(QStringLiteral("sync_id"), QUrl::FullyDecoded);
+        const QString syncPass
+            = query.queryItemValue(QStringLiteral("password"), QUrl::FullyDecoded);
+        QVERIFY(!syncId.isEmpty() && !syncPass.isEmpty());
+
+        // The first one's own link, to compare with what the linked window shows.
+        ROAD(a.click(QStringLiteral("centralButton")));
+        ROAD(a.waitFor(QStringLiteral("myProfilePage"), QStringLiteral("visible"), true));
+        const QString mainLink
+            = a.item(QStringLiteral("linkLabel")).value(QStringLiteral("text")).toString();
+        QVERIFY(!mainLink.isEmpty());
+
+        ROAD(a.click(QStringLiteral("settingsButton")));
+        ROAD(a.click(QStringLiteral("syncEntry")));
+        ROAD(a.click(QStringLiteral("syncPassField")));
+        ROAD(a.type(syncPass));
+        ROAD(a.waitFor(QStringLiteral("syncPassField"), QStringLiteral("text"), syncPass));
+        ROAD(a.click(QStringLiteral("syncIdField")));
+        ROAD(a.type(syncId));
+        ROAD(a.waitFor(QStringLiteral("syncIdField"), QStringLiteral("text"), syncId));
+        ROAD(a.click(QStringLiteral("compressButton")));
+        ROAD(a.waitFor(QStringLiteral("syncPutButton"), QStringLiteral("enabled"), true));
+        ROAD(a.click(QStringLiteral("syncPutButton")));
+        ROAD(a.waitFor(QStringLiteral("syncPutResult"), QStringLiteral("text"),
+                       QStringLiteral("success")));
+        ROAD(shot(a, "11-send-sync"));
+
+        // The linked window: the first one's name and link, not those it had.
+        ROAD(c.waitFor(QStringLiteral("syncSplashLoader"), QStringLiteral("active"), false));
+        ROAD(c.click(QStringLiteral("settingsButton")));
+        ROAD(c.waitFor(QStringLiteral("accountName"), QStringLiteral("text"), kFirstName));
+        ROAD(c.click(QStringLiteral("centralButton")));
+        ROAD(c.waitFor(QStringLiteral("myProfilePage"), QStringLiteral("visible"), true));
+        ROAD(c.waitFor(QStringLiteral("infoName"), QStringLiteral("text"), kFirstName,
+                       QStringLiteral("profileInfo")));
+        ROAD(c.waitFor(QStringLiteral("linkLabel"), QStringLiteral("text"), mainLink));
+        ROAD(shot(c, "12-linked-profile", {QStringLiteral("linkLabel")}));
+        // Time for the account's devices to hear of the linking.
+        QTest::qWait(2000);
+        ROAD(quietLog(c));
+
+        ROAD(closeWindow(c));
+        ROAD(closeWindow(a));
+        QVERIFY(QTest::qWaitFor([this] { return !QFile::exists(serversPidFile(m_linkedFolder)); },
+                                30000));
+    }
+
     void cleanupTestCase()
     {
         // A failed road leaves the servers running for the programs the instances kill.
         stopServers();
+        stopServers(m_linkedFolder);
     }
 
 private:
-    QString serversPidFile() const
+    static QString serversPidFile(const QTemporaryDir &runFolder)
     {
-        return m_runFolder.filePath(QStringLiteral("servers/run-servers.pid"));
+        return runFolder.filePath(QStringLiteral("servers/run-servers.pid"));
     }
+    QString serversPidFile() const { return serversPidFile(m_runFolder); }
 
     // As a person stops the servers by hand, with the pid their script writes.
-    QString stopServers()
+    QString stopServers() { return stopServers(m_runFolder); }
+    static QString stopServers(const QTemporaryDir &runFolder)
     {
-        QFile file(serversPidFile());
+        QFile file(serversPidFile(runFolder));
         if (!file.open(QIODevice::ReadOnly))
             return QStringLiteral("no servers pid file");
         const qint64 pid = file.readAll().trimmed().toLongLong();
         if (pid <= 0 || ::kill(pid_t(pid), SIGTERM) != 0)
             return QStringLiteral("the servers' script %1 cannot be signalled").arg(pid);
-        return QTest::qWaitFor([this] { return !QFile::exists(serversPidFile()); }, 30000)
+        return QTest::qWaitFor([&] { return !QFile::exists(serversPidFile(runFolder)); }, 30000)
             ? QString()
             : QStringLiteral("the servers did not stop");
+    }
+
+    // The whole screen, windows and frames, into a picture, as ImageMagick's import grabs it.
+    bool grabScreen(const QString &picture) const
+    {
+        QProcess grab;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), m_display->name());
+        grab.setProcessEnvironment(environment);
+        grab.start(QStringLiteral("import"),
+                   {QStringLiteral("-window"), QStringLiteral("root"), picture});
+        return grab.waitForFinished(15000) && grab.exitCode() == 0;
+    }
+
+    // The README's way to the sync link: ImageMagick's grab of the screen, zbarimg's reading of
+    // the QR code on it; empty while none is in sight.
+    QString linkOnScreen() const
+    {
+        const QString picture = m_linkedFolder.filePath(QStringLiteral("screen.png"));
+        if (!grabScreen(picture))
+            return {};
+        QProcess read;
+        read.start(QStringLiteral("zbarimg"),
+                   {QStringLiteral("-q"), QStringLiteral("--raw"), picture});
+        read.waitForFinished(15000);
+        const QString text = QString::fromUtf8(read.readAllStandardOutput()).trimmed();
+        return text.startsWith(QLatin1String("vorlane://sync?")) ? text : QString();
     }
 
     // xdotool with arguments on the test's display; its standard output.
@@ -419,17 +532,8 @@ private:
     // gone they would reach the other one.
     QString closeWindow(RoadInstance &instance)
     {
-        // xdotool takes a pattern.
-        QString title = instance.title();
-        title.replace(QLatin1Char('('), QStringLiteral("\\("))
-            .replace(QLatin1Char(')'), QStringLiteral("\\)"));
         for (int attempt = 0; attempt < 3 && instance.run().isRunning(); ++attempt) {
-            const QByteArray window
-                = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                           QStringLiteral("--name"), QLatin1Char('^') + title + QLatin1Char('$')})
-                      .split('\n')
-                      .value(0)
-                      .trimmed();
+            const QByteArray window = mainWindowId(instance);
             if (window.isEmpty())
                 break;
             xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"),
@@ -442,6 +546,52 @@ private:
         if (!QTest::qWaitFor([&] { return !instance.run().isRunning(); }, 60000))
             return QStringLiteral("%1 is still running after Alt+F4").arg(instance.title());
         return {};
+    }
+
+    // A close request to the instance's main window, as the window manager sends it. Not by
+    // Alt+F4: with the call window up the keys would reach whichever window the window manager
+    // lets keep the focus.
+    static QString requestClose(RoadInstance &instance)
+    {
+        const QJsonObject answer
+            = instance.command({{QStringLiteral("cmd"), QStringLiteral("close")},
+                                {QStringLiteral("window"), instance.title()}});
+        return answer.value(QStringLiteral("window")).toString() == instance.title()
+            ? QString()
+            : QStringLiteral("no close request reached %1").arg(instance.title());
+    }
+
+    // Until the instance's main window is minimised (or not).
+    static QString minimised(RoadInstance &instance, bool wanted)
+    {
+        const auto state = [&] {
+            const QJsonArray windows
+                = instance.command({{QStringLiteral("cmd"), QStringLiteral("windows")}})
+                      .value(QStringLiteral("windows"))
+                      .toArray();
+            for (const QJsonValue &window : windows)
+                if (window[QStringLiteral("title")].toString() == instance.title())
+                    return window[QStringLiteral("minimized")].toBool();
+            return false;
+        };
+        return QTest::qWaitFor([&] { return state() == wanted; }, RoadInstance::kWaitMs)
+            ? QString()
+            : QStringLiteral("%1 is %2minimised")
+                  .arg(instance.title(), QLatin1String(wanted ? "not " : ""));
+    }
+
+    // The X window of the instance's shown main window; empty when none is shown.
+    QByteArray mainWindowId(const RoadInstance &instance)
+    {
+        // xdotool takes a pattern.
+        QString title = instance.title();
+        title.replace(QLatin1Char('('), QStringLiteral("\\("))
+            .replace(QLatin1Char(')'), QStringLiteral("\\)"));
+        return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                        QStringLiteral("--name"), QLatin1Char('^') + title + QLatin1Char('$')})
+            .split('\n')
+            .value(0)
+            .trimmed();
     }
 
     // No warning or error line in the instance's log (after its last line holding from), and
@@ -483,17 +633,30 @@ private:
     {
         const QString path
             = QStringLiteral("%1/readme-%2-%3.png")
-                  .arg(QStringLiteral(VORLANE_ROAD_DIR), QLatin1String(step),
-                       &instance == m_first.get() ? QStringLiteral("a") : QStringLiteral("b"));
+                  .arg(QStringLiteral(VORLANE_ROAD_DIR), QLatin1String(step), letter(&instance));
         return instance.shot(
             path, {{QStringLiteral("allowTruncated"), QJsonArray::fromStringList(allowTruncated)}},
             window);
     }
 
-    // Both logs' ends, and both windows as they stand beside the pictures.
+    // The letter of an instance in the pictures' names: the first run's two, then the linked
+    // run's main device and linked desktop.
+    QString letter(const RoadInstance *instance) const
+    {
+        if (instance == m_first.get())
+            return QStringLiteral("a");
+        if (instance == m_second.get())
+            return QStringLiteral("b");
+        return instance == m_main.get() ? QStringLiteral("main") : QStringLiteral("linked");
+    }
+
+    // The logs' ends, and the windows as they stand beside the pictures.
     void report()
     {
-        for (RoadInstance *instance : {m_first.get(), m_second.get()}) {
+        for (RoadInstance *instance :
+             {m_first.get(), m_second.get(), m_main.get(), m_linked.get()}) {
+            if (!instance)
+                continue;
             ProgramRun &run = instance->run();
             qWarning().noquote() << "==" << instance->title() << "log ends:\n"
                                  << run.log().right(4000);
@@ -503,9 +666,7 @@ private:
                                      << QString::fromUtf8(run.errors().right(6000));
             else
                 instance->shot(QStringLiteral("%1/readme-failed-%2.png")
-                                   .arg(QStringLiteral(VORLANE_ROAD_DIR),
-                                        instance == m_first.get() ? QStringLiteral("a")
-                                                                  : QStringLiteral("b")));
+                                   .arg(QStringLiteral(VORLANE_ROAD_DIR), letter(instance)));
         }
         qWarning().noquote() << "== servers:\n"
                              << QString::fromUtf8(readAll(m_runFolder.filePath(
@@ -519,9 +680,13 @@ private:
     }
 
     QTemporaryDir m_runFolder;
+    QTemporaryDir m_linkedFolder;
     std::unique_ptr<XvfbDisplay> m_display;
     std::unique_ptr<RoadInstance> m_first;
     std::unique_ptr<RoadInstance> m_second;
+    // The linked desktop's run: its main device, and the desktop linked to it.
+    std::unique_ptr<RoadInstance> m_main;
+    std::unique_ptr<RoadInstance> m_linked;
 };
 
 VORLANE_TEST_MAIN(ReadmeRoadTest)

@@ -5,6 +5,7 @@
 #include "api/StandInServer.h"
 #include "foundation/config/JsonConfig.h"
 #include "support/EventServers.h"
+#include "support/LogCapture.h"
 #include "support/PythonScript.h"
 #include "support/TestFiles.h"
 #include "support/TestMain.h"
@@ -25,6 +26,7 @@ constexpr int kStepTimeoutMs = 30000;
 // How long the server's record of a device's requests is watched for more.
 constexpr int kRequestWindowMs = 4000;
 const QString kLinkingPassword = QStringLiteral("main device password");
+const QString kMainName = QStringLiteral("Main account");
 
 } // namespace
 
@@ -103,6 +105,51 @@ private slots:
         QCOMPARE(left, (QStringList {QStringLiteral("certificate"), QStringLiteral("private")}));
         for (const QString &name : left)
             QCOMPARE(QFileInfo(folder.filePath(name)).permissions() & 0x0077, 0);
+    }
+
+    // A desktop main device hands over its keys only: the desktop acts for the main account at
+    // once, with its name and contact link in place of those of the identity it had, and says
+    // nothing above debug on the way.
+    void keysOnlyLinking()
+    {
+        LinkingFixture desktop(m_servers.url());
+        QVERIFY(desktop.isValid());
+        SyncManager *sync = desktop.sync();
+        QVERIFY(desktop.start());
+        QVERIFY(linkShown(sync));
+        QTRY_VERIFY_WITH_TIMEOUT(!desktop.account()->shortContactLink().isEmpty(), kStepTimeoutMs);
+        const QString ownLink = desktop.account()->shortContactLink();
+        const QJsonObject main
+            = controlCall(m_servers.serverUrl(), "POST", QStringLiteral("/users"),
+                          {{QStringLiteral("name"), kMainName}})
+                  .object();
+        const QString mainLink = main.value(QStringLiteral("contact_link")).toString();
+        QVERIFY(!mainLink.isEmpty());
+        QVERIFY(mainLink != ownLink);
+
+        const LogCapture log(LogCapture::PassOn);
+        QSignalSpy loginCompleted(sync, &SyncManager::syncLoginCompleted);
+        QVERIFY(handSnapshot(sync->getSyncId(), sync->getSyncPass(),
+                             main.value(QStringLiteral("pk_hash")).toString(), true));
+        QTRY_COMPARE_WITH_TIMEOUT(sync->status(), SyncManager::Completed, kStepTimeoutMs);
+        // The login as the linked account announces it, and its answer brings the profile.
+        QVERIFY(loginCompleted.count() > 0 || loginCompleted.wait(kStepTimeoutMs));
+        QTRY_COMPARE_WITH_TIMEOUT(desktop.account()->userName(), kMainName, kStepTimeoutMs);
+        QCOMPARE(desktop.account()->shortContactLink(), mainLink);
+        QTRY_COMPARE_WITH_TIMEOUT(serverState(sync->getSyncId()), QStringLiteral("synced"),
+                                  kStepTimeoutMs);
+        // Time for the account's devices to hear of the linking.
+        QTest::qWait(2000);
+        // The states this desktop reported on its way come back to it after the end.
+        QStringList serious;
+        const QStringList linkingPath {
+            QStringLiteral("syncmanager"), QStringLiteral("cryptoengine"),
+            QStringLiteral("contactmanager"), QStringLiteral("messenger")};
+        for (const LogCapture::Entry &entry : log.entries())
+            if (entry.type != QtDebugMsg && entry.type != QtInfoMsg
+                && linkingPath.contains(entry.category))
+                serious.append(entry.category + QStringLiteral(": ") + entry.message);
+        QVERIFY2(serious.isEmpty(), qPrintable(serious.join(QLatin1Char('\n'))));
     }
 
     // Pushes of the server while the desktop shows its link.
@@ -403,18 +450,21 @@ private:
     }
 
     // The main device (a server user's hash, or none) hands its snapshot to the sync.
+    // The main device's snapshot, of its keys only (as a desktop main device makes it) or with
+    // a database.
     bool handSnapshot(const QString &syncId, const QString &archivePassword,
-                      const QString &main = QString())
+                      const QString &main = QString(), bool keysOnly = false)
     {
         QTemporaryDir work;
         QString error;
+        QStringList arguments {QStringLiteral("--password=") + kLinkingPassword,
+                               QStringLiteral("--general-password=") + kLinkingPassword,
+                               QStringLiteral("--archive=aes"),
+                               QStringLiteral("--archive-password=") + archivePassword};
+        if (keysOnly)
+            arguments.append(QStringLiteral("--keys-only"));
         const QString archive
-            = m_main.makeSnapshot(work.filePath(QStringLiteral("snapshot.zip")),
-                                  {QStringLiteral("--password=") + kLinkingPassword,
-                                   QStringLiteral("--general-password=") + kLinkingPassword,
-                                   QStringLiteral("--archive=aes"),
-                                   QStringLiteral("--archive-password=") + archivePassword},
-                                  &error);
+            = m_main.makeSnapshot(work.filePath(QStringLiteral("snapshot.zip")), arguments, &error);
         if (archive.isEmpty()) {
             qWarning() << error;
             return false;

@@ -461,14 +461,16 @@ QJsonObject windowsCommand()
     QJsonArray list;
     for (QQuickWindow *window : quickWindows()) {
         const QRect geometry = window->geometry();
-        list.append(QJsonObject {{QStringLiteral("title"), window->title()},
-                                 {QStringLiteral("objectName"), window->objectName()},
-                                 {QStringLiteral("visible"), window->isVisible()},
-                                 {QStringLiteral("active"), window->isActive()},
-                                 {QStringLiteral("x"), geometry.x()},
-                                 {QStringLiteral("y"), geometry.y()},
-                                 {QStringLiteral("width"), geometry.width()},
-                                 {QStringLiteral("height"), geometry.height()}});
+        list.append(
+            QJsonObject {{QStringLiteral("title"), window->title()},
+                         {QStringLiteral("objectName"), window->objectName()},
+                         {QStringLiteral("visible"), window->isVisible()},
+                         {QStringLiteral("active"), window->isActive()},
+                         {QStringLiteral("minimized"), window->visibility() == QWindow::Minimized},
+                         {QStringLiteral("x"), geometry.x()},
+                         {QStringLiteral("y"), geometry.y()},
+                         {QStringLiteral("width"), geometry.width()},
+                         {QStringLiteral("height"), geometry.height()}});
     }
     return {{QStringLiteral("ok"), true}, {QStringLiteral("windows"), list}};
 }
