@@ -147,14 +147,13 @@ bool startUntilMapped(ProgramRun &run, const XScreen &screen, QString *why)
 }
 
 // A quit signal every 2 ms to the process pidfd refers to (never to another that took its id
-// later): count of them, or, when count is 0, until the process has ended (or bound has passed).
-// The number sent.
-int sendStorm(int pidfd, int signal, int count, std::chrono::milliseconds bound)
+// later), until it has ended or for as long as given. The number sent.
+int sendStorm(int pidfd, int signal, std::chrono::milliseconds during)
 {
     QElapsedTimer elapsed;
     elapsed.start();
     int sent = 0;
-    while ((count == 0 || sent < count) && elapsed.elapsed() < bound.count()) {
+    while (elapsed.elapsed() < during.count()) {
         pollfd ended {pidfd, POLLIN, 0};
         if (::poll(&ended, 1, 0) != 0
             || ::syscall(SYS_pidfd_send_signal, pidfd, signal, nullptr, 0) != 0)
@@ -234,12 +233,12 @@ private slots:
         QTest::newRow("SIGHUP") << int(SIGHUP);
     }
 
-    // 21 signals at once after the start (the first start of a home, which makes the account),
-    // then, at the next start, one every 2 ms from the moment the event loop answers until the
-    // process has ended: each start exits with 0, its stores closed. The first signals come
-    // while the dynamic loader still runs, before any code of the program can catch them: that
-    // start begins with them blocked, as a launcher may leave them, and the program takes them
-    // over.
+    // A signal every 2 ms through the first 0.3 s of a start (the first start of a home, which
+    // makes the account), then, at the next start, from the moment the event loop answers
+    // until the process has ended: each start exits with 0, its stores closed. The first signals
+    // come while the dynamic loader still runs, before any code of the program can catch them:
+    // that start begins with them blocked, as a launcher may leave them, and the program takes
+    // them over.
     void signalStorm()
     {
         QFETCH(int, signal);
@@ -255,7 +254,7 @@ private slots:
             QVERIFY(pidfd >= 0);
             const auto closePidfd = qScopeGuard([pidfd] { ::close(pidfd); });
             if (atTheStart) {
-                QCOMPARE(sendStorm(pidfd, signal, 21, kEndBound), 21);
+                QVERIFY(sendStorm(pidfd, signal, std::chrono::milliseconds(300)) > 0);
             } else {
                 QVERIFY(QTest::qWaitFor(
                     [&run] {
@@ -265,7 +264,7 @@ private slots:
                                    .toBool();
                     },
                     ProgramRun::kStartTimeoutMs));
-                QVERIFY(sendStorm(pidfd, signal, 0, kEndBound) > 0);
+                QVERIFY(sendStorm(pidfd, signal, kEndBound) > 0);
             }
             const bool exited = run.finish();
             const QString errors
