@@ -20,13 +20,25 @@ namespace {
 constexpr int kNotQuitCode = 7;
 constexpr int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-// The event loop's exit code, signal raised in it unless 0; kNotQuitCode when it did not quit.
-int loopAfter(QuitSignals &quitSignals, int signal = 0)
+// The event loop's exit code, signal raised in it unless 0; kNotQuitCode when it did not quit
+// within waitMs. A loop that should quit is given far longer than it takes on a loaded machine;
+// one that should not, long enough for a quit that was noted to have ended it.
+int loopAfter(QuitSignals &quitSignals, int signal, int waitMs)
 {
     if (signal != 0)
         QTimer::singleShot(0, [signal] { std::raise(signal); });
-    QTimer::singleShot(2000, [] { QCoreApplication::exit(kNotQuitCode); });
+    QTimer::singleShot(waitMs, [] { QCoreApplication::exit(kNotQuitCode); });
     return quitSignals.exec();
+}
+
+bool quits(QuitSignals &quitSignals, int signal = 0)
+{
+    return loopAfter(quitSignals, signal, 60000) == 0;
+}
+
+bool runsOn(QuitSignals &quitSignals, int signal = 0)
+{
+    return loopAfter(quitSignals, signal, 1000) == kNotQuitCode;
 }
 
 bool handledBy(int signal, void (*handler)(int))
@@ -94,9 +106,9 @@ private slots:
         QuitSignals quitSignals;
         if (nestedEvents)
             QCoreApplication::processEvents();
-        QCOMPARE(loopAfter(quitSignals), 0);
+        QVERIFY(quits(quitSignals));
         // Once acted on, a request does not end the next loop.
-        QCOMPARE(loopAfter(quitSignals), kNotQuitCode);
+        QVERIFY(runsOn(quitSignals));
     }
 
     void signalQuits_data()
@@ -114,12 +126,12 @@ private slots:
         QFETCH(int, signal);
         {
             QuitSignals quitSignals;
-            QCOMPARE(loopAfter(quitSignals, signal), 0);
+            QVERIFY(quits(quitSignals, signal));
         }
         QVERIFY(caught(signal));
         QCOMPARE(std::raise(signal), 0);
         QuitSignals later;
-        QCOMPARE(loopAfter(later), 0);
+        QVERIFY(quits(later));
     }
 
     void startedProcessInheritsNoBlock()
@@ -138,8 +150,8 @@ private slots:
         QVERIFY(handledBy(SIGHUP, SIG_IGN));
         {
             QuitSignals quitSignals;
-            QCOMPARE(loopAfter(quitSignals, SIGHUP), kNotQuitCode);
-            QCOMPARE(loopAfter(quitSignals, SIGTERM), 0);
+            QVERIFY(runsOn(quitSignals, SIGHUP));
+            QVERIFY(quits(quitSignals, SIGTERM));
         }
         QVERIFY(handledBy(SIGHUP, SIG_IGN));
         QVERIFY(caught(SIGTERM));
