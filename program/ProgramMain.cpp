@@ -120,6 +120,8 @@ void afterFirstFrame(QQmlApplicationEngine *engine, const std::function<void()> 
 
 int runProgram(int argc, char **argv, const std::function<void(Application *)> &started)
 {
+    // From the first moment to the last, a quit signal leaves through the event loop.
+    QuitSignals::catchFromStart();
     // Everything of the data root (settings, databases, logs, keys) is the user's alone.
     ::umask(S_IRWXG | S_IRWXO);
     // Outlives the application object, whose end it bounds.
@@ -140,7 +142,6 @@ int runProgram(int argc, char **argv, const std::function<void(Application *)> &
     // The window and the launcher badge are matched to the installed desktop file.
     core::VorlaneGuiApplication::setDesktopFileName(QStringLiteral("vorlane-desktop"));
     QuitSignals quitSignals;
-    quitSignals.install();
 
     const QStringList arguments = QCoreApplication::arguments();
     const QString key = arguments.size() >= 2 ? arguments.at(1) : kDefaultInstance;
@@ -241,7 +242,7 @@ int runProgram(int argc, char **argv, const std::function<void(Application *)> &
         application->closeStores(false);
         dwel::logger::Logger::instance()->shutdown();
     });
-    const int code = QGuiApplication::exec();
+    const int code = quitSignals.exec();
     BrokenDisplayEnd::uninstall();
     application->closeStores();
     watchdog.arm(code);

@@ -3,6 +3,7 @@
 #include "sync/MainDeviceImport.h"
 
 #include "database/DatabaseManager.h"
+#include "foundation/text/FileNameLength.h"
 #include "persistor/QProtobufPersistObject.h"
 #include "proto/attachment.qpb.h"
 #include "sync/ImportRowWriter.h"
@@ -140,7 +141,8 @@ bool MainDeviceImport::importAttachments()
         else if (!metadataText.isEmpty())
             kind = metadataToType(metadata);
         m_messageIdToKind.insert(messageId, kind);
-        m_messageIdToFileName.insert(messageId, fileName);
+        const QString storedName = dwel::text::boundedFileName(fileName);
+        m_messageIdToFileName.insert(messageId, storedName);
         const auto known = documentUuidToAttachmentId.constFind(document);
         if (known != documentUuidToAttachmentId.cend()) {
             m_messageIdToAttachmentId.insert(messageId, known.value());
@@ -156,7 +158,7 @@ bool MainDeviceImport::importAttachments()
         attachment->setAesKey(standardBase64(rows.bytes(QStringLiteral("aes_key"))));
         attachment->setIv(standardBase64(rows.bytes(QStringLiteral("iv"))));
         attachment->setHmacKey(standardBase64(rows.bytes(QStringLiteral("hmac_key"))));
-        attachment->setFileName(fileName);
+        attachment->setFileName(storedName);
         attachment->setLoadingState(Proto::LoadingStateGadget::ForcePaused);
         attachment->setTime(created);
         attachment->setSize(size);

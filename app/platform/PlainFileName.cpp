@@ -1,20 +1,13 @@
 #include "app/platform/PlainFileName.h"
 
 #include "foundation/text/DirectionControls.h"
+#include "foundation/text/FileNameLength.h"
 
 namespace core {
 
 namespace {
 
-constexpr int kMaxNameBytes = 200;
-
-QString cutToBytes(const QString &text, int maxBytes)
-{
-    QString cut = text;
-    while (cut.toUtf8().size() > maxBytes)
-        cut.chop(cut.size() > 1 && cut.at(cut.size() - 1).isLowSurrogate() ? 2 : 1);
-    return cut;
-}
+constexpr qsizetype kMaxNameBytes = 200;
 
 } // namespace
 
@@ -32,13 +25,7 @@ QString cleanFileName(const QString &name)
         return QStringLiteral("untitled");
     for (int i = 0; i < safe.size() && safe.at(i) == QLatin1Char('.'); ++i)
         safe[i] = QLatin1Char('_');
-    if (safe.toUtf8().size() <= kMaxNameBytes)
-        return safe;
-    const int dot = safe.lastIndexOf(QLatin1Char('.'));
-    const QString suffix = dot > 0 ? cutToBytes(safe.mid(dot), 32) : QString();
-    return cutToBytes(safe.left(dot > 0 ? dot : safe.size()),
-                      kMaxNameBytes - suffix.toUtf8().size())
-        + suffix;
+    return dwel::text::cutKeepingSuffix(safe, kMaxNameBytes);
 }
 
 bool isPlainFileName(const QString &name)

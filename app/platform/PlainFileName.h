@@ -11,7 +11,7 @@ bool isPlainFileName(const QString &name);
 // direction go (dwel::text::withoutDirectionControls), the characters \ / : * ? " < > | and
 // control characters become "_", and so do leading dots (no hidden file); a name that is empty,
 // blank or only dots becomes "untitled"; the name is cut to 200 UTF-8 bytes keeping its suffix
-// where it can.
+// where it can (dwel::text::cutKeepingSuffix). Linear in the name's length.
 QString cleanFileName(const QString &name);
 
 } // namespace core

@@ -1,6 +1,7 @@
 #include "messenger/parsing/AttacmentParser.h"
 
 #include "foundation/text/DirectionControls.h"
+#include "foundation/text/FileNameLength.h"
 #include "messenger/parsing/MessageRequest.h"
 
 #include <QBuffer>
@@ -80,8 +81,8 @@ AttacmentParser::makeAttachment(const QVariantMap &entry, const QString &message
     attachment->setAesKey(entry.value(QStringLiteral("aes_key")).toString());
     attachment->setIv(entry.value(QStringLiteral("iv")).toString());
     attachment->setHmacKey(entry.value(QStringLiteral("hmac_key")).toString());
-    attachment->setFileName(
-        dwel::text::withoutDirectionControls(entry.value(QStringLiteral("filename")).toString()));
+    attachment->setFileName(dwel::text::boundedFileName(
+        dwel::text::withoutDirectionControls(entry.value(QStringLiteral("filename")).toString())));
     attachment->setLoadingState(Proto::LoadingStateGadget::Loading);
     attachment->setTime(messageTime);
     attachment->setSize(readJsonInt64(entry.value(QStringLiteral("filesize"))));

@@ -18,7 +18,8 @@ namespace vorlane {
 class AttacmentParser
 {
 public:
-    // The record of the entry, not stored.
+    // The record of the entry, not stored; its file name without direction controls and
+    // within what a file system's name holds (dwel::text::boundedFileName).
     static QSharedPointer<Proto::Attachment>
     makeAttachment(const QVariantMap &entry, const QString &messageType, qint64 attachmentId,
                    qint64 messageId, qint64 messageTime, const QList<QByteArray> &chunks);

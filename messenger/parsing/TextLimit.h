@@ -14,8 +14,10 @@ constexpr qsizetype kMaxLength = 64 * 1024;
 // sender's words.
 QString cutMark();
 
-// Cuts a text longer than kMaxLength to exactly kMaxLength characters, the last of them the cut
-// mark; a surrogate pair at the cut goes whole. False, and the text unchanged, when it fits.
+// Cuts a text longer than kMaxLength to at most kMaxLength characters, the last of them the cut
+// mark. The cut lies on a grapheme boundary (QTextBoundaryFinder): an emoji of several code
+// points (a joined family, a flag, a skin tone, a keycap) or a letter with its combining marks
+// across it goes whole. False, and the text unchanged, when it fits.
 bool cut(QString &text);
 
 } // namespace vorlane::TextLimit

@@ -1,8 +1,11 @@
-// Names and paths built from names peers chose: whatever a peer sends, a saved file stays one
-// entry of the folder it is written to; the numbered names of a clash; the ETag forms a download
+// Names and paths built from names peers chose: a name of any length is stored within what a file
+// system's name holds; whatever a peer sends, a saved file stays one entry of the folder it is
+// written to; the numbered names of a clash; the ETag forms a download
 // checks against.
 #include "attachments/DownloadingTask.h"
 #include "attachments/SafeFileNames.h"
+#include "messenger/parsing/AttacmentParser.h"
+#include "proto/attachment.qpb.h"
 #include "support/TestMain.h"
 
 #include <QDir>
@@ -74,6 +77,53 @@ private slots:
                  QStringLiteral("report.final.pdf"));
         const QString longName = QString(300, QLatin1Char('n')) + QStringLiteral(".pdf");
         QVERIFY(SafeFileNames::safeName(longName).endsWith(QLatin1String(".pdf")));
+    }
+
+    // A peer's name of any length is stored within the 255 bytes a file system's name holds,
+    // and saved within 200, cut on a whole character before its suffix (the cleaning is
+    // linear: it once took seconds for such a name).
+    void longReceivedNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("saved");
+        const QString n = QStringLiteral("n");
+        const QString pdf = QStringLiteral(".pdf");
+        QTest::newRow("300,005 characters")
+            << n.repeated(300001) + pdf << n.repeated(251) + pdf << n.repeated(196) + pdf;
+        QTest::newRow("no suffix") << n.repeated(300005) << n.repeated(255) << n.repeated(200);
+        QTest::newRow("just fits")
+            << n.repeated(251) + pdf << n.repeated(251) + pdf << n.repeated(196) + pdf;
+        const QString e = QString(QChar(0x00e9));
+        QTest::newRow("two-byte letters")
+            << e.repeated(300001) + QStringLiteral(".txt")
+            << e.repeated(125) + QStringLiteral(".txt") << e.repeated(98) + QStringLiteral(".txt");
+        // The emoji would end at byte 254 of the 251 left before the suffix: it goes whole.
+        const QString a = QStringLiteral("a");
+        QTest::newRow("emoji at the bound")
+            << a.repeated(250) + QStringLiteral("\U0001F600") + n.repeated(300000) + pdf
+            << a.repeated(250) + pdf << a.repeated(196) + pdf;
+        QTest::newRow("long suffix")
+            << QStringLiteral("report.") + QString(300000, QLatin1Char('x'))
+            << QStringLiteral("report.") + QString(31, QLatin1Char('x'))
+            << QStringLiteral("report.") + QString(31, QLatin1Char('x'));
+    }
+
+    void longReceivedNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, stored);
+        QFETCH(QString, saved);
+        const QVariantMap entry {{QStringLiteral("filename"), name},
+                                 {QStringLiteral("filesize"), 5}};
+        const auto record
+            = AttacmentParser::makeAttachment(entry, QStringLiteral("document"), 1, 2, 3, {});
+        QCOMPARE(record->fileName(), stored);
+        QCOMPARE(record->document().fileName(), stored);
+        QVERIFY(stored.toUtf8().size() <= 255);
+        QCOMPARE(SafeFileNames::safeName(record->fileName()), saved);
+        // A record stored before names were bounded is saved alike.
+        QCOMPARE(SafeFileNames::safeName(name), saved);
     }
 
     void numberedNames()

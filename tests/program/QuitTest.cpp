@@ -1,8 +1,9 @@
 // The end of the program is bounded: SIGTERM soon after the window maps, with the program's
-// cores kept busy, ends it within a few seconds every time, its stores closed first; a display
-// that goes closes the stores too; and an end held after the stores closed (as a window waiting
-// for a render thread that never returns would hold it) is cut short by the watchdog with the
-// databases closed on disk.
+// cores kept busy, ends it within a few seconds every time, its stores closed first; a storm of
+// SIGTERM or SIGHUP from the first moment of a start, or through the whole end of a quit, ends it
+// alike, with exit code 0; a display that goes closes the stores too; and an end held after the
+// stores closed (as a window waiting for a render thread that never returns would hold it) is
+// cut short by the watchdog with the databases closed on disk.
 #include "program/QuitWatchdog.h"
 #include "support/ProgramRun.h"
 #include "support/TestMain.h"
@@ -13,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -22,8 +24,11 @@
 #include <thread>
 #include <vector>
 
+#include <poll.h>
 #include <pthread.h>
 #include <sched.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 
@@ -141,6 +146,37 @@ bool startUntilMapped(ProgramRun &run, const XScreen &screen, QString *why)
     return true;
 }
 
+// A quit signal every 2 ms to the process pidfd refers to (never to another that took its id
+// later), until it has ended or for as long as given. The number sent.
+int sendStorm(int pidfd, int signal, std::chrono::milliseconds during)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    int sent = 0;
+    while (elapsed.elapsed() < during.count()) {
+        pollfd ended {pidfd, POLLIN, 0};
+        if (::poll(&ended, 1, 0) != 0
+            || ::syscall(SYS_pidfd_send_signal, pidfd, signal, nullptr, 0) != 0)
+            break;
+        ++sent;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return sent;
+}
+
+// In the forked child before it executes the program: the quit signals blocked and not
+// ignored, as a launcher may leave them.
+void blockQuitSignals()
+{
+    sigset_t quit;
+    sigemptyset(&quit);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        sigaddset(&quit, signal);
+        std::signal(signal, SIG_DFL);
+    }
+    ::pthread_sigmask(SIG_BLOCK, &quit, nullptr);
+}
+
 } // namespace
 
 class QuitTest : public QObject
@@ -187,6 +223,58 @@ private slots:
                                     .arg(delayMs)
                                     .arg(endedMs)));
             QVERIFY(QString::fromLocal8Bit(run->errors()).contains(kStoresClosed));
+        }
+    }
+
+    void signalStorm_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+
+    // A signal every 2 ms through the first 0.3 s of a start (the first start of a home, which
+    // makes the account), then, at the next start, from the moment the event loop answers
+    // until the process has ended: each start exits with 0, its stores closed. The first signals
+    // come while the dynamic loader still runs, before any code of the program can catch them:
+    // that start begins with them blocked, as a launcher may leave them, and the program takes
+    // them over.
+    void signalStorm()
+    {
+        QFETCH(int, signal);
+        QTemporaryDir home;
+        for (const bool atTheStart : {true, false}) {
+            ProgramRun run(QStringLiteral(VORLANE_TEST_PROGRAM), home.path(),
+                           QStringLiteral("Storm"), QStringLiteral("http://127.0.0.1:9"));
+            run.addArgument(QStringLiteral("master"));
+            if (atTheStart)
+                run.setChildProcessModifier(blockQuitSignals);
+            QVERIFY(run.start());
+            const int pidfd = int(::syscall(SYS_pidfd_open, pid_t(run.processId()), 0));
+            QVERIFY(pidfd >= 0);
+            const auto closePidfd = qScopeGuard([pidfd] { ::close(pidfd); });
+            if (atTheStart) {
+                QVERIFY(sendStorm(pidfd, signal, std::chrono::milliseconds(300)) > 0);
+            } else {
+                QVERIFY(QTest::qWaitFor(
+                    [&run] {
+                        return !run.isRunning()
+                            || run.control({{QStringLiteral("cmd"), QStringLiteral("rootContext")}})
+                                   .value(QStringLiteral("ok"))
+                                   .toBool();
+                    },
+                    ProgramRun::kStartTimeoutMs));
+                QVERIFY(sendStorm(pidfd, signal, kEndBound) > 0);
+            }
+            const bool exited = run.finish();
+            const QString errors
+                = QStringLiteral("%1 storm: ").arg(QLatin1String(atTheStart ? "start" : "end"))
+                + QString::fromLocal8Bit(run.errors());
+            QVERIFY2(exited, qPrintable(errors));
+            QCOMPARE(run.exitCode(), 0);
+            QVERIFY2(errors.contains(kStoresClosed), qPrintable(errors));
+            QCOMPARE(writeAheadLogs(run.dataRoot()), QStringList());
+            QCOMPARE(writeAheadLogs(run.accountFolder()), QStringList());
         }
     }
 

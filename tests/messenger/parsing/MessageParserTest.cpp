@@ -1124,6 +1124,34 @@ void MessageParserTest::longTexts_data()
     const QString split = QString(limit - mark.size() - 1, u'a') + emoji + u"tail"_s;
     QTest::newRow("emoji at the cut")
         << split << split.left(limit - mark.size() - 1) + mark << QString();
+    // A character of several code points across the cut goes whole too: the text ends before
+    // it. Each is placed so that the cut falls after its first `inside` code units.
+    const struct
+    {
+        const char *name;
+        QString cluster;
+        qsizetype inside;
+    } clusters[] = {
+        {"family joined by ZWJ", u"\U0001F468\u200D\U0001F469\u200D\U0001F467"_s, 3},
+        {"flag", u"\U0001F1E9\U0001F1EA"_s, 2},
+        {"skin tone", u"\U0001F44D\U0001F3FD"_s, 2},
+        {"keycap", u"1\uFE0F\u20E3"_s, 2},
+        {"letter and combining mark", u"e\u0301"_s, 1},
+    };
+    const qsizetype kept = limit - mark.size();
+    for (const auto &c : clusters) {
+        const QString before(kept - c.inside, u'a');
+        QTest::newRow(c.name) << before + c.cluster + u"tail"_s.repeated(10) << before + mark
+                              << QString();
+    }
+    // Flags pair from the start of their run, which alone tells whether the cut falls between
+    // two flags or inside one.
+    const QString flags = u"\U0001F1E9\U0001F1EA"_s.repeated(kept / 4 + 5);
+    for (const QString &offset : {u"ab"_s, u"abcd"_s}) {
+        const qsizetype whole = (kept - offset.size()) / 4 * 4;
+        QTest::addRow("a run of flags after %lld letters", qlonglong(offset.size()))
+            << offset + flags << offset + flags.left(whole) + mark << QString();
+    }
     const QString hostile = u"[http://a.b](http://a.b) "_s.repeated(limit / 25 + 2);
     QTest::newRow("labelled links over")
         << hostile << hostile.left(limit - mark.size()) + mark
