@@ -107,7 +107,8 @@ bool MainDeviceImport::importCalls()
                                                    : message->receiverPkHash());
         call->setStartedAt(start);
         call->setVoiceStartedAt(start < end ? start : 0);
-        call->setCallId(messageId);
+        // The record and its message share the message's local id.
+        call->setCallId(message->messageId());
         call->setDuration(end - start);
         call->setConnectedTime(0);
         call->setEndTime(end);

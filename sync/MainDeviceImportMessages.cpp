@@ -6,6 +6,7 @@
 #include "messenger/parsing/Base64Utils.h"
 #include "messenger/parsing/HistoryEntries.h"
 #include "messenger/parsing/LinkUtils.h"
+#include "messenger/parsing/LocalIds.h"
 #include "messenger/parsing/SignalRequestJson.h"
 #include "messenger/parsing/TextLimit.h"
 #include "persistor/QProtobufPersistObject.h"
@@ -14,6 +15,7 @@
 #include "sync/SourceRows.h"
 #include "sync/SyncLogging.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -58,11 +60,15 @@ struct LinkedBody
 
 // The keys of the messages stored and of those the loop gave out. A key taken already gives the
 // next free one above it: messages received in one millisecond are all kept, in the order they
-// come, each within a few milliseconds of its time.
+// come, each within a few milliseconds of its time. A key ahead of the clock (a main device's
+// clock or row gone wrong) would draw the ids of every message made after the import with it:
+// such messages take the free keys just below the import's time instead, which no later id
+// reaches (their time stays as the main device gave it).
 class MessageKeys
 {
 public:
     explicit MessageKeys(const QList<QVariant> &stored)
+        : m_belowNow(QDateTime::currentMSecsSinceEpoch()), m_now(m_belowNow)
     {
         m_taken.reserve(stored.size());
         for (const QVariant &key : stored)
@@ -71,6 +77,8 @@ public:
 
     qint64 take(qint64 key)
     {
+        if (!LocalIds::nearClock(key, m_now))
+            return takeBelowNow();
         const qsizetype known = m_taken.size();
         m_taken.insert(key);
         if (m_taken.size() != known)
@@ -88,11 +96,26 @@ public:
 
     // Messages that took another key than their own.
     qsizetype moved() const { return m_moved; }
+    // Messages whose own key was ahead of the clock.
+    qsizetype ahead() const { return m_ahead; }
 
 private:
+    qint64 takeBelowNow()
+    {
+        while (m_taken.contains(m_belowNow))
+            --m_belowNow;
+        m_taken.insert(m_belowNow);
+        ++m_ahead;
+        return m_belowNow--;
+    }
+
+    // Every key from m_belowNow + 1 up to m_now is taken.
+    qint64 m_belowNow;
+    const qint64 m_now;
     QSet<qint64> m_taken;
     QHash<qint64, qint64> m_givenAbove;
     qsizetype m_moved = 0;
+    qsizetype m_ahead = 0;
 };
 
 // A key hash from the main device in the stored form; other texts stay as they are.
@@ -307,6 +330,10 @@ bool MainDeviceImport::importMessages()
     leaveOutUnreadable("Messages", unreadable);
     qCDebug(lcSync) << "importDatabase"
                     << "persisted messages" << writer.count();
+    if (keys.ahead() > 0)
+        qCInfo(lcSync) << "importDatabase"
+                       << "messages dated ahead of the clock, keyed before the import's time:"
+                       << keys.ahead();
     if (keys.moved() > 0)
         qCInfo(lcSync) << "importDatabase"
                        << "messages of a key another message has, given the next free one:"

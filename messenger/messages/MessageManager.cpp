@@ -15,8 +15,10 @@
 #include "messenger/messages/OwnKeyHashes.h"
 #include "messenger/messages/SignalQueue.h"
 #include "messenger/parsing/MessageParser.h"
+#include "persistor/ConditionUtil.h"
 #include "sync/SyncManager.h"
 
+#include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -69,23 +71,37 @@ MessageManager::MessageManager(Account *account, DatabaseManager *db, NetworkMan
     connect(api, &ApiClient::wsReconnected, this, &MessageManager::onReconnected);
     connect(api, &ApiClient::wsHackReconnected, this, &MessageManager::onHackReconnected);
     connect(m_sync, &SyncManager::syncLoginCompleted, this, &MessageManager::onSyncCompleted);
+    // An import wrote rows with ids of its own choosing.
+    connect(m_sync, &SyncManager::syncCompleted, this, &MessageManager::seedLocalIds);
 }
 
 MessageManager::~MessageManager() = default;
 
 void MessageManager::seedLocalIds()
 {
+    using dwel::persistor::ConditionUtil;
+    using dwel::persistor::OrderedColumn;
     const std::pair<LocalIds::Table, dwel::persistor::PersistorPtr> tables[] = {
         {LocalIds::Messages, m_db->messages()},
         {LocalIds::Attachments, m_db->attachments()},
         {LocalIds::SignalMessages, m_db->signalMessages()},
     };
+    // The highest id near the clock is followed; the ids beyond it (a damaged row, a clock set
+    // back since) are only stepped over, so they are told one by one. The system clock: the
+    // corrected one would start its synchronisation here, and the allocator steps over what
+    // lies ahead of either.
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 ceiling = now + LocalIds::kAheadTolerance;
     for (const auto &[table, persistor] : tables) {
         const QString id = persistor->idField().name();
-        const QList<QVariant> highest = persistor->loadField(
-            id, {}, {dwel::persistor::OrderedColumn(id, dwel::persistor::OrderedColumn::Desc)}, 1);
+        const QList<QVariant> highest
+            = persistor->loadField(id, ConditionUtil::make(id, ceiling, ConditionUtil::LessOrEqual),
+                                   {OrderedColumn(id, OrderedColumn::Desc)}, 1);
         if (!highest.isEmpty())
-            m_ids.seed(table, highest.first().toLongLong());
+            m_ids.take(table, highest.first().toLongLong(), now);
+        for (const QVariant &ahead : persistor->loadField(
+                 id, ConditionUtil::make(id, ceiling, ConditionUtil::Greater), {OrderedColumn(id)}))
+            m_ids.take(table, ahead.toLongLong(), now);
     }
 }
 

@@ -251,7 +251,8 @@ private:
     void onSyncLogsStatus(MessageStatusWatcher *watcher, const QString &groupUuid,
                           MessageStatus status);
 
-    // Raises the id allocator above the highest id stored in each message table.
+    // Tells the id allocator the ids stored in each message table (at start, and after an
+    // import wrote rows of its own).
     void seedLocalIds();
     void onFetchFinished(dwel::network::Request *request, bool signaling, bool force);
     void fetchAgainIfAsked(bool signaling);
@@ -274,7 +275,8 @@ private:
     // its own record, from the copy stage on. False when it could not be stored.
     bool storeForwardedCopy(const Proto::Attachment &source, qint64 messageId,
                             qint64 *attachmentId);
-    Proto::Message composedMessage(const Peer &peer, qint64 id, const SendMessageData &data) const;
+    Proto::Message composedMessage(const Peer &peer, qint64 id, qint64 time,
+                                   const SendMessageData &data) const;
     void addForwardFields(Proto::Message *message, const Proto::Message &forwarded,
                           bool showForwardSender) const;
 

@@ -40,7 +40,9 @@ QList<quint64> MessageManager::sendMessage(SendMessageData *data)
     MessageContent *content = data->contentToSend();
     if (!content)
         return ids;
-    qint64 t = getCurrentMSecs();
+    // The messages' time is the clock's; their ids only start from it.
+    const qint64 now = getCurrentMSecs();
+    qint64 t = now;
     // Each id is the running clock value counted up by one, but never at or below an id handed
     // out before: two sends in one millisecond must not overwrite each other.
     const auto nextId = [this, &t] {
@@ -62,7 +64,7 @@ QList<quint64> MessageManager::sendMessage(SendMessageData *data)
                 written = false;
         };
         if (!content->text().isEmpty() && stored) {
-            Proto::Message message = composedMessage(*peer, nextId(), *data);
+            Proto::Message message = composedMessage(*peer, nextId(), now, *data);
             message.setReplyMessageId(content->replyMessageId().toLongLong());
             message.setText(content->text());
             message.setMessageType(QStringLiteral("text"));
@@ -85,7 +87,7 @@ QList<quint64> MessageManager::sendMessage(SendMessageData *data)
             if (forwarded && !stored)
                 continue;
             const qint64 id = nextId();
-            Proto::Message message = composedMessage(*peer, id, *data);
+            Proto::Message message = composedMessage(*peer, id, now, *data);
             if (!forwarded) {
                 // The message to forward is gone: a placeholder, and nothing after it.
                 message.setEditTime(0);
@@ -133,14 +135,14 @@ QList<quint64> MessageManager::sendMessage(SendMessageData *data)
     return ids;
 }
 
-Proto::Message MessageManager::composedMessage(const Peer &peer, qint64 id,
+Proto::Message MessageManager::composedMessage(const Peer &peer, qint64 id, qint64 time,
                                                const SendMessageData &data) const
 {
     const bool group = peer.type() == PeerData::PeerTypeGroup;
     Proto::Message message;
     message.setMessageId(id);
     message.setRemoteMessageId(id);
-    message.setTime(id);
+    message.setTime(time);
     message.setEditTime(-1);
     message.setStatus(statusToString(MessageStatusPersisted));
     message.setSenderPkHash(QString::fromLatin1(m_net->cryptoEngine()->pkHash()));

@@ -184,10 +184,13 @@ qulonglong MessageManager::storeFileMessage(const QString &path, FileKind kind,
     if (!peer)
         return 0;
     qCDebug(lcMessageManager) << "sendFileMessage" << peer->peerId();
+    const qint64 now = getCurrentMSecs();
     if (id == 0) {
-        // The attachment takes the id and its message id + 1: both stay unique in their tables.
-        id = m_ids.next(LocalIds::Attachments, m_ids.next(LocalIds::Messages, getCurrentMSecs()));
-        m_ids.seed(LocalIds::Messages, id + 1);
+        // The attachment takes the id and its message id + 1: both stay unique in their tables
+        // (a message row may hold id + 1 already, ahead of the allocator: then the next pair).
+        do
+            id = m_ids.next(LocalIds::Attachments, m_ids.next(LocalIds::Messages, now));
+        while (m_ids.next(LocalIds::Messages, id + 1) != id + 1);
     }
     const QFileInfo file(path);
     Proto::Attachment attachment;
@@ -197,7 +200,7 @@ qulonglong MessageManager::storeFileMessage(const QString &path, FileKind kind,
     attachment.setDecryptedPath(path);
     attachment.setSize(file.exists() ? file.size() : 0);
     attachment.setLoadingState(Proto::LoadingStateGadget::Copying);
-    attachment.setTime(id);
+    attachment.setTime(now);
     attachment.setCompressionQuality(compressionQuality);
     qCDebug(lcMessageManager) << "sendFileMessage" << id << attachment.size();
     fillKind(&attachment, path, kind);
@@ -215,7 +218,7 @@ qulonglong MessageManager::storeFileMessage(const QString &path, FileKind kind,
         message.setReceiverPkHash(peer->peerId());
     else if (peer->type() == PeerData::PeerTypeGroup)
         message.setGroupUuid(peer->peerId());
-    message.setTime(id);
+    message.setTime(now);
     message.setEditTime(-1);
     message.setStatus(statusToString(MessageStatusPersisted));
     message.setIncoming(false);

@@ -149,8 +149,9 @@ public:
     void setOwnDeviceChanges(OwnDeviceChanges *changes) { m_ownDevice = changes; }
     // The local id for a history entry (remote id, parties, group and message type filled in)
     // that another device names by its remote id: the row of the same entry when it is stored,
-    // else preferredId while no other row holds it, else a new local id; 0 when a message of
-    // another kind holds the entry's unique key (remote id, parties, group).
+    // else preferredId while no other row holds it and it is not ahead of the clock (told to the
+    // allocator), else a new local id; 0 when a message of another kind holds the entry's unique
+    // key (remote id, parties, group).
     qint64 historyRowId(const Proto::Message &entry, qint64 preferredId) const;
 
 signals:

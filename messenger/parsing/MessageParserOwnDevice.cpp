@@ -202,10 +202,15 @@ qint64 MessageParser::historyRowId(const Proto::Message &entry, qint64 preferred
                                    << entry.remoteMessageId();
         return 0;
     }
-    // The other device's id is taken here by another record: that one must stay.
-    if (preferredId > 0 && !m_database->wmessages()->loadById(preferredId))
+    // The other device's id is kept unless another record here holds it (that one must stay) or
+    // it lies ahead of the clock (later ids would follow it); the allocator is told of it.
+    const qint64 now = m_clock->currentMSecs();
+    if (preferredId > 0 && LocalIds::nearClock(preferredId, now)
+        && !m_database->wmessages()->loadById(preferredId)) {
+        m_ids->take(LocalIds::Messages, preferredId, now);
         return preferredId;
-    return m_ids->next(LocalIds::Messages, m_clock->currentMSecs());
+    }
+    return m_ids->next(LocalIds::Messages, now);
 }
 
 void MessageParser::storeQuickCallAnswer(const QJsonObject &document)
@@ -300,11 +305,14 @@ void MessageParser::storeCallHistory(const QJsonObject &document)
                                                              : QStringLiteral("delivered"));
     HistoryEntries::asCallMessage(&message);
     // The call record and its history message share one id, free in both tables; a message
-    // that cannot be stored leaves the record alone.
+    // that cannot be stored leaves the record alone, with the other device's id where the clock
+    // allows it.
+    const qint64 now = m_clock->currentMSecs();
     const qint64 entryId = historyRowId(message, id);
-    qint64 rowId = entryId > 0 ? entryId : id;
+    qint64 rowId = entryId > 0 ? entryId : LocalIds::nearClock(id, now) ? id : 0;
     while (rowId <= 0 || calls->loadById(QString::number(rowId)))
-        rowId = m_ids->next(LocalIds::Messages, m_clock->currentMSecs());
+        rowId = m_ids->next(LocalIds::Messages, now);
+    m_ids->take(LocalIds::Messages, rowId, now);
     if (entryId > 0) {
         message.setMessageId(rowId);
         m_database->wmessages()->persist({QProtobufPersistObject::create(message)});

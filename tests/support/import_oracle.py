@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Checks a desktop's account database against the main device's database it imported.
 
-    import_oracle.py --fixture MAIN.sqlite --account vorlane.sqlite --own PKHASH
+    import_oracle.py --fixture MAIN.sqlite --account vorlane.sqlite --own PKHASH [--clock MS]
 
 Derives from the main device's tables, by the import's rules and with nothing of the desktop's
 code, the contacts, chats (with their last message and time, hiding and members; chats of one
@@ -9,7 +9,9 @@ key as one), groups, attachments, messages (every one) and calls the account mus
 compares counts and rows column by column; the chats' PINs in their stored form
 (PBKDF2-HMAC-SHA256 checked with hashlib) and the full-text entries of every row. Prints {"errors": [...], "unread": {chat key: count}, "owner": PKHASH}
 where a chat key is its group uuid or contact key hash and owner the main device's own user;
-unread counts live inside the stored records and are checked by the caller.
+unread counts live inside the stored records and are checked by the caller. --clock is a time
+(milliseconds since the epoch) taken before the import began: a message whose key lies more than
+a second past it takes a free key just below the import's time instead.
 """
 
 import argparse
@@ -19,10 +21,13 @@ import hmac
 import json
 import sys
 import sqlite3
+import time
 
 ALLOWED = {"usual", "screenShot", "friendRequestAccepted", "groupMemberChange",
            "groupManagementSystemMessage"}
 DROPPED = {"deletedLocaly", "leaveLocally", "creationFailed"}
+# How far past the clock a key may lie and still be the message's own.
+AHEAD_TOLERANCE_MS = 1000
 
 
 def rows(db, sql):
@@ -79,12 +84,21 @@ def check_fts(errors, acc, table, key, fields):
             errors.append(f"{fts} {e['obj_id']}: entry hash differs")
 
 
+def key_asked(r):
+    """The key a message of the main device asks for: its time, or its id for a call."""
+    if r["message_type"] == "voice_call":
+        return r["id"]
+    return r["time_received"] if r["is_income"] else r["send_time"]
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--fixture", required=True)
     parser.add_argument("--account", required=True)
     parser.add_argument("--own", required=True)
+    parser.add_argument("--clock", type=int, default=None)
     args = parser.parse_args()
+    now = int(time.time() * 1000)
     main_db = sqlite3.connect(args.fixture)
     acc = sqlite3.connect(args.account)
     errors = []
@@ -195,13 +209,19 @@ def main():
         if r["id"] in unused:
             continue
         accepted.append(r)
+    got = {r["remoteMessageId"]: r for r in rows(acc, "SELECT * FROM messages")}
     messages = {}
     taken = set()
+    ahead = {r["id"] for r in accepted
+             if args.clock is not None and key_asked(r) > args.clock + AHEAD_TOLERANCE_MS}
     for r in accepted:
         incoming = bool(r["is_income"])
-        mid = r["time_received"] if incoming else r["send_time"]
-        if r["message_type"] == "voice_call":
-            mid = r["id"]
+        mid = key_asked(r)
+        if r["id"] in ahead:
+            # Keyed just below the import's time: what was stored, when it lies there and is free.
+            mid = got.get(r["id"], {}).get("messageId")
+            if mid is None or not args.clock - len(ahead) <= mid <= now or mid in taken:
+                errors.append(f"message {r['id']} dated ahead keyed at {mid!r}")
         while mid in taken:
             mid += 1
         taken.add(mid)
@@ -228,7 +248,6 @@ def main():
         if r["is_income"] and r["read_notification_status"] == "no":
             chat["counted"] += 1
 
-    got = {r["remoteMessageId"]: r for r in rows(acc, "SELECT * FROM messages")}
     check("message count", len(got), len(messages))
     for rid, want in messages.items():
         have = got.get(rid)
@@ -279,7 +298,7 @@ def main():
     sessions = set()
     for r in rows(main_db, "SELECT * FROM Calls ORDER BY end_time DESC"):
         if r["message_id"] in messages:
-            calls[r["message_id"]] = r
+            calls[messages[r["message_id"]]["messageId"]] = r
     stored_calls = {int(r["callId"]): r for r in rows(acc, "SELECT * FROM calls")}
     check("calls", sorted(stored_calls), sorted(calls))
     for call_id, want in calls.items():

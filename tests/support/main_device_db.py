@@ -355,6 +355,29 @@ def keys_shared(db):
     db.execute("UPDATE Messages SET time_received = ? WHERE id = ?", (key + 1, ids[1]))
 
 
+# 9999-12-31 23:59:59 UTC in milliseconds: the time a main device's damaged row may carry.
+AHEAD = 253402300799000
+AHEAD_RUN = 100
+
+
+def dated_ahead(db):
+    kept = kept_contacts(db)
+    (chat_id, uuid) = db.execute(
+        "SELECT c.id, l.contact_uuid FROM Chats c JOIN Linked_to_chat_contacts l "
+        "ON l.chat_id = c.id WHERE c.chat_type = 'usual' "
+        f"AND l.contact_uuid IN ({', '.join('?' * len(kept))}) ORDER BY c.id", kept).fetchone()
+    # A run of them, which takes a run of keys.
+    for k in range(AHEAD_RUN):
+        add_message(db, chat_id, AHEAD - k)
+    received = add_message(db, chat_id, EPOCH - 500, uuid)
+    db.execute("UPDATE Messages SET time_received = ? WHERE id = ?", (AHEAD, received))
+    call = add_message(db, chat_id, EPOCH - 400, uuid)
+    db.execute("UPDATE Messages SET id = ?, message_type = 'voice_call' WHERE id = ?",
+               (AHEAD, call))
+    insert(db, "Calls", {"message_id": AHEAD, "call_session_id": "session-ahead",
+                         "start_time": EPOCH - 460, "end_time": EPOCH - 400}, set())
+
+
 def contact_twice(db):
     (uuid,) = kept_contacts(db)[:1]
     for table in ("Contacts_hashes", "Contacts_data"):
@@ -382,6 +405,9 @@ CLASHES = {
     "key": keys_shared,
     # Two contacts of one key hash.
     "contact": contact_twice,
+    # Messages whose key would be 9999-12-31, which come to keys below the import's time:
+    # AHEAD_RUN sent then, one received then, and a call message of that id (with its call).
+    "ahead": dated_ahead,
 }
 
 

@@ -13,6 +13,7 @@
 #include "database/DatabaseManager.h"
 #include "database/migrations/MigrationBackup.h"
 #include "database/migrations/Migrator.h"
+#include "messenger/messages/MessageManager.h"
 #include "messenger/parsing/LinkUtils.h"
 #include "messenger/parsing/TextLimit.h"
 #include "persistor/QProtobufPersistObject.h"
@@ -30,6 +31,7 @@
 #include <QProcess>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -185,6 +187,12 @@ private slots:
             << clash("contact") << 0 << false
             << QStringList {
                    QStringLiteral("contacts of a key hash another contact has, merged into it: 1")};
+        // Keys of 9999-12-31 (AHEAD_RUN + 2 of the builder's) come to keys just below the
+        // import's time.
+        QTest::newRow("messages dated 9999-12-31")
+            << clash("ahead") << 0 << false
+            << QStringList {QStringLiteral(
+                   "messages dated ahead of the clock, keyed before the import's time: 102")};
         QStringList every = steps;
         for (const char *kind : {"chat", "favorite", "group", "session", "call", "key", "contact"})
             every += clash(kind);
@@ -215,6 +223,7 @@ private slots:
         QVERIFY(pool);
         if (poolThreads > 0)
             pool->setMaxThreadCount(poolThreads);
+        qint64 clock = 0;
         {
             std::optional<GlobalPoolHeld> held;
             if (globalPoolHeld) {
@@ -222,6 +231,7 @@ private slots:
                 QVERIFY(held->isHeld());
             }
             LogCapture log;
+            clock = QDateTime::currentMSecsSinceEpoch();
             QVERIFY(runImport(desktop, work, fixture));
             for (const QString &line : std::as_const(logged))
                 QVERIFY2(log.contains(line), qPrintable(line));
@@ -243,11 +253,25 @@ private slots:
         // an option.
         const PythonScript::Result oracle = PythonScript::run(
             {kSupport + QStringLiteral("import_oracle.py"), QStringLiteral("--fixture"), fixture,
-             QStringLiteral("--account"), db->databasePath(), QStringLiteral("--own=") + own});
+             QStringLiteral("--account"), db->databasePath(), QStringLiteral("--own=") + own,
+             QStringLiteral("--clock=") + QString::number(clock)});
         QVERIFY2(oracle.ok, qPrintable(oracle.error));
         const QJsonObject answer = QJsonDocument::fromJson(oracle.output).object();
         const QJsonArray errors = answer.value(QStringLiteral("errors")).toArray();
         QVERIFY2(errors.isEmpty(), QJsonDocument(errors).toJson().left(4000).constData());
+        // New ids stay at the clock and clear of every imported key, also of those the import
+        // gave out past it.
+        QSet<qint64> keys;
+        for (const QVariant &key : db->messages()->loadField(QStringLiteral("messageId")))
+            keys.insert(key.toLongLong());
+        vorlane::MessageManager *messages = desktop.messenger()->messages();
+        for (int i = 0; i < 100; ++i) {
+            const qint64 now = messages->currentMSecs();
+            const qint64 id = messages->localIds()->next(vorlane::LocalIds::Messages, now);
+            QVERIFY2(!keys.contains(id), qPrintable(QString::number(id)));
+            QVERIFY2(id <= now + vorlane::LocalIds::kAheadTolerance + i + 1,
+                     qPrintable(QString::number(id - now)));
+        }
         // The indexes the import set aside while it wrote are all back.
         QCOMPARE(databaseIndexes(db->databasePath()), indexes);
         // The account is the main device's own user's, as the main device's database names it.

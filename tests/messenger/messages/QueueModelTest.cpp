@@ -305,43 +305,62 @@ private slots:
         QCOMPARE(serverInbox(m_servers, peer, QStringLiteral("message")).size(), 2);
     }
 
-    // Ids the last run made ahead of the clock (a burst counted up, a clock set back since):
-    // after a restart new records still get ids above every stored one, so none overwrites a
-    // stored record.
-    void idsContinueAfterRestart()
+    // A restart over rows of each message table whose ids lie ahead of the clock (a database
+    // damaged by an import of a message dated 9999-12-31, or a clock set back): new ids stay at
+    // the clock, none of the stored rows is overwritten, and a composed message's time is the
+    // clock's.
+    void idsAfterRestart_data()
     {
+        QTest::addColumn<qint64>("ahead"); // past the clock at the store; 0: 9999-12-31
+        QTest::newRow("an hour ahead") << qint64(3600 * 1000);
+        QTest::newRow("9999-12-31") << qint64(0);
+    }
+
+    void idsAfterRestart()
+    {
+        QFETCH(qint64, ahead);
         MessengerFixture fixture(m_servers);
         QVERIFY(fixture.isValid());
         QVERIFY(fixture.start());
-        const qint64 ahead = QDateTime::currentMSecsSinceEpoch() + 3600 * 1000;
+        const qint64 stored
+            = ahead != 0 ? QDateTime::currentMSecsSinceEpoch() + ahead : 253402300799000;
         DatabaseManager *db = fixture.messenger()->db();
         Proto::Message message;
-        message.setMessageId(ahead);
+        message.setMessageId(stored);
         message.setStatus(QStringLiteral("sent"));
         message.setExpiration(-1);
         Proto::Attachment attachment;
-        attachment.setAttachmentId(ahead + 1);
+        attachment.setAttachmentId(stored + 1);
         Proto::SignalMessage receipt;
-        receipt.setMessageId(ahead + 2);
+        receipt.setMessageId(stored + 2);
         const auto transaction = db->beginWritableTransaction();
-        const bool stored = db->wmessages()->persist({QProtobufPersistObject::create(message)})
+        const bool written = db->wmessages()->persist({QProtobufPersistObject::create(message)})
             && db->wattachments()->persist({QProtobufPersistObject::create(attachment)})
             && db->wsignalMessages()->persist({QProtobufPersistObject::create(receipt)});
-        db->endWritableTransaction(transaction, stored);
-        QVERIFY(stored);
+        db->endWritableTransaction(transaction, written);
+        QVERIFY(written);
 
         fixture.stop();
         QVERIFY(fixture.start());
         MessageManager *messages = fixture.messenger()->messages();
         const QString keyless
             = QString::fromLatin1(QByteArray(32, 'k').toBase64(QByteArray::Base64UrlEncoding));
+        const qint64 before = messages->currentMSecs();
         const QList<quint64> composed = send(fixture.messenger(), keyless, QStringLiteral("new"));
+        const qint64 after = messages->currentMSecs();
         QCOMPARE(composed.size(), 1);
-        QVERIFY(qint64(composed.first()) > ahead);
-        const qint64 now = QDateTime::currentMSecsSinceEpoch();
-        QVERIFY(messages->localIds()->next(vorlane::LocalIds::Attachments, now) > ahead + 1);
-        QVERIFY(messages->localIds()->next(vorlane::LocalIds::SignalMessages, now) > ahead + 2);
-        QCOMPARE(storedMessages(fixture.messenger()).value(ahead).status(), QStringLiteral("sent"));
+        const qint64 id = qint64(composed.first());
+        QVERIFY2(id <= after + vorlane::LocalIds::kAheadTolerance + 1,
+                 qPrintable(QString::number(id - after)));
+        const Proto::Message sent = storedMessages(fixture.messenger()).value(id);
+        QVERIFY2(sent.time() >= before && sent.time() <= after,
+                 qPrintable(QString::number(sent.time() - before)));
+        QCOMPARE(sent.remoteMessageId(), id);
+        for (const auto table : {vorlane::LocalIds::Attachments, vorlane::LocalIds::SignalMessages})
+            QVERIFY(messages->localIds()->next(table, after)
+                    <= after + vorlane::LocalIds::kAheadTolerance + 1);
+        QCOMPARE(storedMessages(fixture.messenger()).value(stored).status(),
+                 QStringLiteral("sent"));
     }
 
     // A received message is "persisted" until its delivered mark is written (an import may bring

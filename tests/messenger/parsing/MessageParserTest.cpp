@@ -114,6 +114,8 @@ private slots:
     void duplicatesAndCollidingIds();
     void redeliveryTakesNoIds_data();
     void redeliveryTakesNoIds();
+    void localIds_data();
+    void localIds();
     void lastSeenHeldForBatch();
     void markersInBatch();
     void knownSenderAskedOncePerBatch();
@@ -714,6 +716,57 @@ void MessageParserTest::redeliveryTakesNoIds()
     for (const auto table : {vorlane::LocalIds::Messages, vorlane::LocalIds::Attachments,
                              vorlane::LocalIds::SignalMessages})
         QVERIFY2(f.ids.next(table, now) <= now + 2, qPrintable(QString::number(int(table))));
+}
+
+// The allocator over ids that rows hold without having come from it (taken at the clock kNow):
+// one near the clock is followed, one further ahead is stepped over when the clock reaches it
+// and never followed, so that a stored id of 9999-12-31 leaves new ids at the clock.
+void MessageParserTest::localIds_data()
+{
+    QTest::addColumn<QList<qint64>>("taken");
+    QTest::addColumn<QList<qint64>>("clock"); // at each new id
+    QTest::addColumn<QList<qint64>>("ids");
+
+    const qint64 t = 1700000000000;
+    const qint64 year9999 = 253402300799000;
+    QTest::newRow("one millisecond: counted up")
+        << QList<qint64> {} << QList<qint64> {t, t, t} << QList<qint64> {t, t + 1, t + 2};
+    QTest::newRow("below the clock: nothing changes")
+        << QList<qint64> {t - 10} << QList<qint64> {t} << QList<qint64> {t};
+    QTest::newRow("near the clock: followed")
+        << QList<qint64> {t + 900} << QList<qint64> {t, t} << QList<qint64> {t + 901, t + 902};
+    QTest::newRow("past the tolerance: not followed")
+        << QList<qint64> {t + 1001} << QList<qint64> {t, t} << QList<qint64> {t, t + 1};
+    QTest::newRow("9999-12-31: not followed")
+        << QList<qint64> {year9999} << QList<qint64> {t, t + 5} << QList<qint64> {t, t + 5};
+    QTest::newRow("ahead, reached by the clock: stepped over")
+        << QList<qint64> {t + 5000, t + 5001, t + 5003}
+        << QList<qint64> {t + 4999, t + 5000, t + 5000, t + 5000}
+        << QList<qint64> {t + 4999, t + 5002, t + 5004, t + 5005};
+    QTest::newRow("ahead, told out of order")
+        << QList<qint64> {t + 7000, t + 5000, t + 6000, t + 5000}
+        << QList<qint64> {t + 5000, t + 6000, t + 7000, t + 7000}
+        << QList<qint64> {t + 5001, t + 6001, t + 7001, t + 7002};
+    QTest::newRow("ahead, passed by the clock")
+        << QList<qint64> {t + 5000} << QList<qint64> {t + 6000, t + 6000}
+        << QList<qint64> {t + 6000, t + 6001};
+}
+
+void MessageParserTest::localIds()
+{
+    QFETCH(QList<qint64>, taken);
+    QFETCH(QList<qint64>, clock);
+    QFETCH(QList<qint64>, ids);
+    const qint64 now = 1700000000000;
+    vorlane::LocalIds allocator;
+    for (const qint64 id : std::as_const(taken))
+        allocator.take(vorlane::LocalIds::Messages, id, now);
+    QList<qint64> given;
+    for (const qint64 at : std::as_const(clock))
+        given.append(allocator.next(vorlane::LocalIds::Messages, at));
+    QCOMPARE(given, ids);
+    // The other tables are apart.
+    QCOMPARE(allocator.next(vorlane::LocalIds::Attachments, now), now);
 }
 
 // In a batch, each sender's last-seen time is reported once, at its end, and it is the latest of

@@ -26,6 +26,9 @@ namespace {
 const QString kOwnIntakeStranger = u"HxwdGhsYGRYXFBUSExAREA8ODQwLCgkIBwYFBAMCAQA="_s;
 const QString kOtherPeer = u"AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8="_s;
 const QString kOwnGroup = u"{group}"_s;
+// The fixture's clock, and a time a damaged or hostile device may give.
+constexpr qint64 kClockNow = 1700000000000;
+constexpr qint64 kYear9999 = 253402300799000;
 // A linked desktop of the account: its own key hash, which no other device learns.
 const QString kOtherDevice = u"EBESExQVFhcYGRobHB0eHwABAgMEBQYHCAkKCwwNDg8="_s;
 
@@ -348,6 +351,78 @@ private slots:
             return a.section(u' ', 0, 0).toLongLong() < b.section(u' ', 0, 0).toLongLong();
         });
         QCOMPARE(messageLines(f), expected);
+    }
+
+    // Ids and times of another device's history entries against the clock (the fixture's, at
+    // kClockNow): an id near it is the entry's local id and later ids go above it; one further
+    // ahead (an hour, 9999-12-31) stays as the remote id and the time only, and the entry takes a
+    // new id at the clock, as its call record does.
+    void idsFromOutside_data()
+    {
+        QTest::addColumn<QJsonObject>("document"); // "PEER" stands for the peer's hash
+        QTest::addColumn<qint64>("localId"); // 0: a new one
+        QTest::addColumn<qint64>("remoteId");
+        QTest::addColumn<qint64>("time");
+
+        const qint64 now = kClockNow;
+        const qint64 hourAhead = now + 3600 * 1000;
+        const auto answer = [](qint64 id) {
+            return QJsonObject {{u"type"_s, u"quick_call_answer"_s},
+                                {u"message"_s,
+                                 QJsonObject {{u"remoteMessageId"_s, id},
+                                              {u"text"_s, u"later"_s},
+                                              {u"sendTime"_s, id},
+                                              {u"from"_s, u"PEER"_s},
+                                              {u"incoming"_s, true}}}};
+        };
+        QTest::newRow("quick answer just ahead: kept")
+            << answer(now + 600) << now + 600 << now + 600 << now + 600;
+        QTest::newRow("quick answer an hour ahead")
+            << answer(hourAhead) << qint64(0) << hourAhead << hourAhead;
+        QTest::newRow("friend request accepted 9999-12-31")
+            << QJsonObject {{u"type"_s, u"friend_request_accepted"_s},
+                            {u"message"_s,
+                             QJsonObject {{u"remoteMessageId"_s, 61},
+                                          {u"from"_s, u"PEER"_s},
+                                          {u"sendTime"_s, kYear9999}}}}
+            << qint64(0) << qint64(61) << kYear9999;
+        QTest::newRow("call of id 9999-12-31")
+            << QJsonObject {{u"type"_s, u"call"_s},       {u"messageId"_s, kYear9999},
+                            {u"callId"_s, u"S1"_s},       {u"peer"_s, u"PEER"_s},
+                            {u"startTime"_s, now - 5000}, {u"endTime"_s, now - 1000},
+                            {u"incoming"_s, true},        {u"conference"_s, false}}
+            << qint64(0) << kYear9999 << now - 1000;
+    }
+
+    void idsFromOutside()
+    {
+        QFETCH(QJsonObject, document);
+        QFETCH(qint64, localId);
+        QFETCH(qint64, remoteId);
+        QFETCH(qint64, time);
+        ParserFixture f(true);
+        QVERIFY(f.isValid());
+        QCOMPARE(f.clock.now, kClockNow);
+        const qint64 now = f.clock.now;
+        const QJsonObject sealed = substituted(document, {{u"PEER"_s, f.hashes().peer}});
+        QVERIFY(f.parser->parseSignalMessage(ownDeviceItem(f, sealed, OwnDevice)).isEmpty());
+
+        const QList<Proto::Message> stored = f.messages();
+        QCOMPARE(stored.size(), 1);
+        const Proto::Message &entry = stored.first();
+        QCOMPARE(entry.remoteMessageId(), remoteId);
+        QCOMPARE(entry.time(), time);
+        if (localId != 0)
+            QCOMPARE(entry.messageId(), localId);
+        else
+            QVERIFY2(entry.messageId() >= now && entry.messageId() <= now + 1,
+                     qPrintable(QString::number(entry.messageId())));
+        for (const Proto::Call &call : storedCalls(f))
+            QCOMPARE(call.callId(), entry.messageId());
+        const qint64 next = f.ids.next(vorlane::LocalIds::Messages, now);
+        QVERIFY2(next > entry.messageId(), qPrintable(QString::number(next)));
+        QVERIFY2(next <= now + vorlane::LocalIds::kAheadTolerance + 1,
+                 qPrintable(QString::number(next)));
     }
 
     // Calls: the history message and the call record, sharing one id.
