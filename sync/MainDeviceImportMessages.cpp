@@ -125,17 +125,28 @@ QString storedHash(const QString &text)
     return normalized.isEmpty() ? text : normalized;
 }
 
-// Whether the numbers of a message row read: its id and send time, the time an incoming one was
-// received, and the edit time and reply id where there are any.
-bool readsWhole(const SourceRows &rows)
+// The numbers of a message row, each read once.
+struct MessageNumbers
 {
-    qint64 number = 0;
-    return rows.readInteger(QStringLiteral("id"), &number, false)
-        && rows.readInteger(QStringLiteral("send_time"), &number, false)
-        && (!rows.boolean(QStringLiteral("is_income"))
-            || rows.readInteger(QStringLiteral("time_received"), &number, false))
-        && rows.readInteger(QStringLiteral("edit_time"), &number)
-        && rows.readInteger(QStringLiteral("reply_message_id"), &number);
+    qint64 id = 0;
+    qint64 sendTime = 0;
+    qint64 timeReceived = 0;
+    qint64 editTime = 0;
+    qint64 replyId = 0;
+    bool incoming = false;
+};
+
+// Reads the numbers of a message row: its id and send time, the time an incoming one was
+// received, and the edit time and reply id where there are any. False when one does not read.
+bool readNumbers(const SourceRows &rows, MessageNumbers *numbers)
+{
+    numbers->incoming = rows.boolean(QStringLiteral("is_income"));
+    return rows.readInteger(QStringLiteral("id"), &numbers->id, false)
+        && rows.readInteger(QStringLiteral("send_time"), &numbers->sendTime, false)
+        && (!numbers->incoming
+            || rows.readInteger(QStringLiteral("time_received"), &numbers->timeReceived, false))
+        && rows.readInteger(QStringLiteral("edit_time"), &numbers->editTime)
+        && rows.readInteger(QStringLiteral("reply_message_id"), &numbers->replyId);
 }
 
 } // namespace
@@ -236,27 +247,28 @@ bool MainDeviceImport::importMessages()
             continue;
         // A message of no chat, or with an id or a time that does not read, has nowhere to go
         // and no place in its chat's order: left out, and told, rather than stored at time 0.
+        MessageNumbers numbers;
         if (!m_sourceChatIds.contains(chatId) || m_unreadableChatIds.contains(chatId)
-            || !readsWhole(rows)) {
+            || !readNumbers(rows, &numbers)) {
             ++unreadable;
             continue;
         }
-        const qint64 id = rows.integer(QStringLiteral("id"));
+        const qint64 id = numbers.id;
         if (m_unusedAttachments.contains(id))
             continue;
         const ObjectPtr object = QProtobufPersistObject::create<Proto::Message>();
         const auto message = QProtobufPersistObject::cast<Proto::Message>(object);
-        const qint64 sendTime = rows.integer(QStringLiteral("send_time"));
-        const qint64 editTime = rows.integer(QStringLiteral("edit_time"));
-        const bool incoming = rows.boolean(QStringLiteral("is_income"));
+        const qint64 sendTime = numbers.sendTime;
+        const qint64 editTime = numbers.editTime;
+        const bool incoming = numbers.incoming;
         const QString contactUuid = rows.text(QStringLiteral("contacts_uuid"));
         if (m_messageIdToAttachmentId.contains(id)) {
             message->setAttachmentId(m_messageIdToAttachmentId.value(id));
             message->setAttachmentFileName(m_messageIdToFileName.value(id));
         }
-        message->setMessageId(incoming ? rows.integer(QStringLiteral("time_received")) : sendTime);
+        message->setMessageId(incoming ? numbers.timeReceived : sendTime);
         message->setRemoteMessageId(id);
-        message->setReplyMessageId(rows.integer(QStringLiteral("reply_message_id")));
+        message->setReplyMessageId(numbers.replyId);
         if (incoming) {
             QString sender = m_uuidToPkHash.value(contactUuid);
             if (sender.isEmpty() && m_supportChatIds.contains(chatId))
