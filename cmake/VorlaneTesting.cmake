@@ -46,14 +46,10 @@ function(vorlane_test_program out)
         # The Qt headers nearly every test source includes, precompiled once per program: they
         # are about a third of a test source's compile.
         target_precompile_headers(${program} PRIVATE ${VORLANE_TEST_PCH_HEADERS})
-        # The tests' own code at -O1, and under the sanitizers at -O0 (a third of the
-        # instrumented compile at -O1): what the tests exercise, the libraries, keeps its
-        # build's level.
-        if(VORLANE_SANITIZE)
-            target_compile_options(${program} PRIVATE -O0)
-        else()
-            target_compile_options(${program} PRIVATE -O1)
-        endif()
+        # The tests' own code at -O0: a quarter less to compile than at -O1 with GCC, and a
+        # third of the instrumented compile at -O1 under the sanitizers. What the tests exercise,
+        # the libraries, keeps its build's level.
+        target_compile_options(${program} PRIVATE -O0)
         target_link_libraries(${program} PRIVATE test_main Qt6::Test)
         target_compile_definitions(${program} PRIVATE
             VORLANE_TESTS_DIR="${PROJECT_SOURCE_DIR}/tests" VORLANE_PYTHON="/usr/bin/python3")
