@@ -91,11 +91,7 @@ function(vorlane_add_test name)
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=3600000;${ARG_ENV}"
         TIMEOUT 300)
-    list(FIND VORLANE_LONG_TESTS ${name} long_rank)
-    if(long_rank GREATER -1)
-        math(EXPR cost "1000 - ${long_rank}")
-        set_tests_properties(${name} PROPERTIES COST ${cost})
-    endif()
+    vorlane_test_cost(${name})
     if(ARG_WITHOUT_NEW_DELETE_CHECK AND NOT ARG_WITHOUT_LEAK_CHECK)
         message(FATAL_ERROR "${name}: WITHOUT_NEW_DELETE_CHECK comes with WITHOUT_LEAK_CHECK")
     endif()
@@ -104,6 +100,16 @@ function(vorlane_add_test name)
             set(checks_dropped WITHOUT_NEW_DELETE_CHECK)
         endif()
         vorlane_test_without_leak_check(${name} ${checks_dropped})
+    endif()
+endfunction()
+
+# vorlane_test_cost(<test>): a test of VORLANE_LONG_TESTS (tests/CMakeLists.txt) gets a cost by its
+# place there, above every other entry; for a test added by add_test of its own too.
+function(vorlane_test_cost name)
+    list(FIND VORLANE_LONG_TESTS ${name} long_rank)
+    if(long_rank GREATER -1)
+        math(EXPR cost "1000 - ${long_rank}")
+        set_tests_properties(${name} PROPERTIES COST ${cost})
     endif()
 endfunction()
 
