@@ -46,14 +46,10 @@ function(vorlane_test_program out)
         # The Qt headers nearly every test source includes, precompiled once per program: they
         # are about a third of a test source's compile.
         target_precompile_headers(${program} PRIVATE ${VORLANE_TEST_PCH_HEADERS})
-        # The tests' own code at -O1, and under the sanitizers at -O0 (a third of the
-        # instrumented compile at -O1): what the tests exercise, the libraries, keeps its
-        # build's level.
-        if(VORLANE_SANITIZE)
-            target_compile_options(${program} PRIVATE -O0)
-        else()
-            target_compile_options(${program} PRIVATE -O1)
-        endif()
+        # The tests' own code at -O0: a quarter less to compile than at -O1 with GCC, and a
+        # third of the instrumented compile at -O1 under the sanitizers. What the tests exercise,
+        # the libraries, keeps its build's level.
+        target_compile_options(${program} PRIVATE -O0)
         target_link_libraries(${program} PRIVATE test_main Qt6::Test)
         target_compile_definitions(${program} PRIVATE
             VORLANE_TESTS_DIR="${PROJECT_SOURCE_DIR}/tests" VORLANE_PYTHON="/usr/bin/python3")
@@ -95,11 +91,7 @@ function(vorlane_add_test name)
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=3600000;${ARG_ENV}"
         TIMEOUT 300)
-    list(FIND VORLANE_LONG_TESTS ${name} long_rank)
-    if(long_rank GREATER -1)
-        math(EXPR cost "1000 - ${long_rank}")
-        set_tests_properties(${name} PROPERTIES COST ${cost})
-    endif()
+    vorlane_test_cost(${name})
     if(ARG_WITHOUT_NEW_DELETE_CHECK AND NOT ARG_WITHOUT_LEAK_CHECK)
         message(FATAL_ERROR "${name}: WITHOUT_NEW_DELETE_CHECK comes with WITHOUT_LEAK_CHECK")
     endif()
@@ -108,6 +100,16 @@ function(vorlane_add_test name)
             set(checks_dropped WITHOUT_NEW_DELETE_CHECK)
         endif()
         vorlane_test_without_leak_check(${name} ${checks_dropped})
+    endif()
+endfunction()
+
+# vorlane_test_cost(<test>): a test of VORLANE_LONG_TESTS (tests/CMakeLists.txt) gets a cost by its
+# place there, above every other entry; for a test added by add_test of its own too.
+function(vorlane_test_cost name)
+    list(FIND VORLANE_LONG_TESTS ${name} long_rank)
+    if(long_rank GREATER -1)
+        math(EXPR cost "1000 - ${long_rank}")
+        set_tests_properties(${name} PROPERTIES COST ${cost})
     endif()
 endfunction()
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Checks the formatting and the layering, then sets up, builds and runs the whole test suite:
-# once in a normal build (GCC), whose sources then pass the clang-tidy checks, and once more
-# under AddressSanitizer and UndefinedBehaviorSanitizer (clang), whose build also holds the fuzz
-# targets and runs them.
+# once in a normal build (GCC), and once more under AddressSanitizer and UndefinedBehaviorSanitizer
+# (clang), whose build also holds the fuzz targets and runs them, and whose sources then pass the
+# clang-tidy checks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -76,11 +76,12 @@ fi
 
 timed "fuzzing" env VORLANE_FUZZ_DIR=build-asan bash scripts/fuzz.sh
 
-# The clang-tidy checks read the normal build's compile commands and what it generated; they run
-# at the lowest priority beside the sanitizer build's tests, as that build beside the unit tests.
+# The clang-tidy checks read the sanitizer build's compile commands, precompiled headers and what
+# it generated; they run at the lowest priority beside that build's tests, as the build beside the
+# unit tests.
 (
     start=$SECONDS
-    nice -n 19 bash scripts/tidy.sh build "$jobs"
+    nice -n 19 bash scripts/tidy.sh build-asan "$jobs"
     echo "clang-tidy took $((SECONDS - start)) s (beside the unit tests under sanitizers)"
 ) &
 tidy=$!

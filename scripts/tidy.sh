@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Runs the clang-tidy checks of .clang-tidy over the sources and headers of the layer libraries and
-# the program, with the compile commands of a build made by scripts/builds.sh's configure_build:
+# the program, with the compile commands of a build made by scripts/builds.sh:
 #   scripts/tidy.sh <build dir> [<jobs>]
 # The build must have been built: the sources include what it generates (moc output, protocol
-# records). Fails on any finding. It takes about 450 s of processor time, under 4 minutes on two
-# cores; the tests and benchmarks would add 700 s more, which CI's hour cannot spare, so they
-# are left out (scripts/tidy_commands.py).
+# records). The sanitizer build's (configure_sanitizer_build) are the quicker to check, as clang-tidy
+# reads its precompiled headers, which are clang's; a normal build (GCC) is checked without them.
+# Fails on any finding. The tests and benchmarks would double the run, which CI's hour cannot
+# spare, so they are left out (scripts/tidy_commands.py).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:?usage: scripts/tidy.sh <build dir> [<jobs>]}
