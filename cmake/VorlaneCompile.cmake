@@ -200,3 +200,22 @@ function(vorlane_module_beside program module)
     add_custom_target(${program}-${module} DEPENDS ${copy})
     add_dependencies(${program} ${program}-${module})
 endfunction()
+
+# vorlane_program_launcher(<name> <program>): the executable <name> that blocks the quit signals
+# and executes <program> (program/launcher/ProgramLauncher.c), which must be named <name>-main
+# and lie in the same folder. The launcher is libc alone, linked statically, without the
+# project's compile and link options (the sanitizers' run-time cannot link statically, and
+# nothing of this file needs them).
+function(vorlane_program_launcher name program)
+    get_target_property(program_name ${program} NAME)
+    if(NOT program_name STREQUAL "${name}-main")
+        message(FATAL_ERROR "The program of the launcher ${name} must be named ${name}-main")
+    endif()
+    add_executable(${name} ${PROJECT_SOURCE_DIR}/program/launcher/ProgramLauncher.c)
+    set_target_properties(${name} PROPERTIES
+        COMPILE_OPTIONS "-Wall;-Wextra;-Wpedantic;$<$<BOOL:${VORLANE_WERROR}>:-Werror>"
+        LINK_OPTIONS "-static"
+        C_STANDARD 11
+        AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+    add_dependencies(${name} ${program})
+endfunction()

@@ -146,6 +146,31 @@ bool startUntilMapped(ProgramRun &run, const XScreen &screen, QString *why)
     return true;
 }
 
+// True once the process pid holds the quit signals blocked (its launcher's first act), within a
+// second; polled without sleeping, the block lasting only until the program's handlers take
+// over.
+bool quitSignalsBlocked(qint64 pid)
+{
+    constexpr quint64 kQuit
+        = (1ULL << (SIGINT - 1)) | (1ULL << (SIGTERM - 1)) | (1ULL << (SIGHUP - 1));
+    const QString path = QStringLiteral("/proc/%1/status").arg(pid);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (elapsed.elapsed() < 1000) {
+        QFile status(path);
+        if (!status.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray text = status.readAll();
+        const qsizetype at = text.indexOf("\nSigBlk:");
+        if (at >= 0) {
+            const QByteArray mask = text.mid(at + 8, text.indexOf('\n', at + 1) - at - 8);
+            if ((mask.trimmed().toULongLong(nullptr, 16) & kQuit) == kQuit)
+                return true;
+        }
+    }
+    return false;
+}
+
 // A quit signal every 2 ms to the process pidfd refers to (never to another that took its id
 // later), until it has ended or for as long as given. The number sent.
 int sendStorm(int pidfd, int signal, std::chrono::milliseconds during)
@@ -162,19 +187,6 @@ int sendStorm(int pidfd, int signal, std::chrono::milliseconds during)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return sent;
-}
-
-// In the forked child before it executes the program: the quit signals blocked and not
-// ignored, as a launcher may leave them.
-void blockQuitSignals()
-{
-    sigset_t quit;
-    sigemptyset(&quit);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        sigaddset(&quit, signal);
-        std::signal(signal, SIG_DFL);
-    }
-    ::pthread_sigmask(SIG_BLOCK, &quit, nullptr);
 }
 
 } // namespace
@@ -235,10 +247,12 @@ private slots:
 
     // A signal every 2 ms through the first 0.3 s of a start (the first start of a home, which
     // makes the account), then, at the next start, from the moment the event loop answers
-    // until the process has ended: each start exits with 0, its stores closed. The first signals
-    // come while the dynamic loader still runs, before any code of the program can catch them:
-    // that start begins with them blocked, as a launcher may leave them, and the program takes
-    // them over.
+    // until the process has ended: each start exits with 0, its stores closed. The program is
+    // started as a person starts it, through its launcher, and the start's storm begins as soon
+    // as the launcher has run its first act: its first signals come while the dynamic loader
+    // still binds the program's libraries, before any code of the program runs. (One sent
+    // earlier, while the kernel still executes the launcher's file, meets the default action
+    // before any instruction of it has run: no program can catch that one.)
     void signalStorm()
     {
         QFETCH(int, signal);
@@ -247,13 +261,12 @@ private slots:
             ProgramRun run(QStringLiteral(VORLANE_TEST_PROGRAM), home.path(),
                            QStringLiteral("Storm"), QStringLiteral("http://127.0.0.1:9"));
             run.addArgument(QStringLiteral("master"));
-            if (atTheStart)
-                run.setChildProcessModifier(blockQuitSignals);
             QVERIFY(run.start());
             const int pidfd = int(::syscall(SYS_pidfd_open, pid_t(run.processId()), 0));
             QVERIFY(pidfd >= 0);
             const auto closePidfd = qScopeGuard([pidfd] { ::close(pidfd); });
             if (atTheStart) {
+                QVERIFY(quitSignalsBlocked(run.processId()));
                 QVERIFY(sendStorm(pidfd, signal, std::chrono::milliseconds(300)) > 0);
             } else {
                 QVERIFY(QTest::qWaitFor(

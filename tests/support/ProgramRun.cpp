@@ -92,11 +92,6 @@ void ProgramRun::setConfigHome(const QString &folder)
     m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder);
 }
 
-void ProgramRun::setChildProcessModifier(const std::function<void()> &modifier)
-{
-    m_process.setChildProcessModifier(modifier);
-}
-
 QString ProgramRun::dataRoot() const
 {
     return m_configHome + QStringLiteral("/Vorlane/") + m_key;

@@ -7,7 +7,6 @@
 #include <QTemporaryDir>
 
 #include <csignal>
-#include <functional>
 
 // One run of a program build (the program or its test build) over a data folder of the test:
 // XDG_CONFIG_HOME is the folder's "config", so the data root is config/Vorlane/<instance key>;
@@ -38,9 +37,6 @@ public:
     // Before start(): the configuration folder the data root lies in, in place of the data
     // folder's "config".
     void setConfigHome(const QString &folder);
-    // Before start(): what the forked child does before it executes the program
-    // (QProcess::setChildProcessModifier), such as the signal mask a launcher leaves it.
-    void setChildProcessModifier(const std::function<void()> &modifier);
 
     QString dataRoot() const;
     QString log() const;
