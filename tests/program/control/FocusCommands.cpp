@@ -177,14 +177,32 @@ const QQuickItem *screenRoot(const QQuickWindow *window)
     return root;
 }
 
-QQuickItem *settledFocus(QQuickWindow *window)
+constexpr int kActivations = 3;
+
+// The focused item as a person sees it: read once the key's effects have settled (focus moved by
+// a binding or a queued call lands after the key's own handling) and the window system's events
+// up to now are delivered, in the same moment that the window is seen to be the focus window.
+// A window without the focus has no focused item at all, so one that lost it (a window manager's
+// hand-over, a menu's window closing) is activated again and read anew; only a window that cannot
+// keep the focus is a fault. False then, and *item is left as it was.
+bool readFocus(QQuickWindow *window, QQuickItem **item)
 {
-    // Focus moved by a binding or a queued call lands after the key's own handling.
-    // A polish that never ends leaves the focus as it is: the walk reads it either way.
-    [[maybe_unused]] const bool polished
-        = QTest::qWaitFor([window] { return !QQuickTest::qIsPolishScheduled(window); }, kSettleMs);
-    QCoreApplication::processEvents();
-    return window->activeFocusItem();
+    for (int activation = 0; activation < kActivations; ++activation) {
+        // A polish that never ends leaves the focus as it is: the walk reads it either way.
+        [[maybe_unused]] const bool polished = QTest::qWaitFor(
+            [window] { return !QQuickTest::qIsPolishScheduled(window); }, kSettleMs);
+        // A round trip to the window system, then Qt's queue: a focus change the server has
+        // sent by now is known before the read, and nothing is delivered between check and read.
+        QGuiApplication::sync();
+        if (QGuiApplication::focusWindow() == window) {
+            *item = window->activeFocusItem();
+            return true;
+        }
+        window->requestActivate();
+        if (!QTest::qWaitForWindowActive(window, kSettleMs))
+            return false;
+    }
+    return false;
 }
 
 QJsonObject focusWalk(const QJsonObject &arguments)
@@ -198,11 +216,9 @@ QJsonObject focusWalk(const QJsonObject &arguments)
         return focusFailure(QStringLiteral("no such window is shown"));
     const int maxSteps = arguments.value(QStringLiteral("maxSteps")).toInt(kDefaultSteps);
     // The keys go where a person's would: to the active window.
-    if (!window->isActive()) {
-        window->requestActivate();
-        if (!QTest::qWaitForWindowActive(window, kSettleMs))
-            return focusFailure(QStringLiteral("the window did not become active"));
-    }
+    QQuickItem *start = nullptr;
+    if (!readFocus(window, &start))
+        return focusFailure(QStringLiteral("the window did not become active"));
 
     QJsonArray clickOnly;
     collectClickOnly(screenRoot(window), QRectF(QPointF(), window->size()), &clickOnly);
@@ -211,27 +227,22 @@ QJsonObject focusWalk(const QJsonObject &arguments)
     QString trap;
     // A start the chain does not hold (the window, a list's current row) is never come back
     // to: the first item the key reaches then stands for it.
-    QQuickItem *reference = settledFocus(window);
-    if (reference)
-        chain.append(describe(reference));
-    if (reference && !reference->activeFocusOnTab())
-        reference = nullptr;
+    if (start)
+        chain.append(describe(start));
+    QQuickItem *reference = start && start->activeFocusOnTab() ? start : nullptr;
     QSet<QQuickItem *> seen {reference};
-    QQuickItem *previous = window->activeFocusItem();
+    QQuickItem *previous = start;
     bool returned = false;
     for (int step = 0; step < maxSteps && !returned && trap.isEmpty(); ++step) {
         QTest::keyClick(window, forward ? Qt::Key_Tab : Qt::Key_Backtab,
                         forward ? Qt::NoModifier : Qt::ShiftModifier);
-        // A window manager may hand the focus to a window mapped a moment before; the key has
-        // reached this one all the same. Only a window that cannot get the focus back is a fault.
-        if (QGuiApplication::focusWindow() != window) {
-            window->requestActivate();
-            if (!QTest::qWaitForWindowActive(window, kSettleMs)) {
-                trap = QStringLiteral("the focus left the window");
-                break;
-            }
+        // The last read saw the window with the focus and nothing was delivered since: the key
+        // reaches its focused item. A hand-over after it is undone by this read.
+        QQuickItem *current = nullptr;
+        if (!readFocus(window, &current)) {
+            trap = QStringLiteral("the focus left the window");
+            break;
         }
-        QQuickItem *current = settledFocus(window);
         if (!current) {
             trap = QStringLiteral("no item has the focus");
             break;
