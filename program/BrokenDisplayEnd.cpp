@@ -3,6 +3,7 @@
 #include "program/QuitWatchdog.h"
 
 #include <QLoggingCategory>
+#include <QString>
 
 #include <X11/Xlib.h>
 
@@ -19,6 +20,10 @@ namespace {
 std::function<void()> g_closeStores;
 std::thread::id g_guiThread;
 std::atomic<bool> g_installed {false};
+QtMessageHandler g_previousHandler = nullptr;
+
+// What Qt's xcb plugin writes on the GUI thread right before its exit(1).
+const QLatin1String kConnectionBroke("The X11 connection broke");
 
 bool onGuiThread()
 {
@@ -36,6 +41,18 @@ void endAtExit()
 {
     if (onGuiThread())
         endOnGuiThread();
+}
+
+// Qt calls exit() right after this warning. The exit handlers run last registered first, and
+// those of the static objects made since install (the network library's among them) would
+// destroy what the program's other threads still use before the stores are closed: registered
+// again now, ours runs first. Outside the message handler, so the end's lines reach the log.
+void onMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+    if (type == QtWarningMsg && onGuiThread() && message.startsWith(kConnectionBroke))
+        std::atexit(endAtExit);
 }
 
 int onIoError(Display *)
@@ -61,12 +78,19 @@ void install(std::function<void()> closeStores)
         qCWarning(lcBrokenDisplayEnd) << "install"
                                       << "No exit handler: a broken display leaves the stores open";
     XSetIOErrorHandler(&onIoError);
+    g_previousHandler = qInstallMessageHandler(&onMessage);
     g_installed = true;
 }
 
 void uninstall()
 {
+    if (!g_installed)
+        return;
     g_installed = false;
+    // A handler put in place after ours stays.
+    const QtMessageHandler replaced = qInstallMessageHandler(g_previousHandler);
+    if (replaced != &onMessage)
+        qInstallMessageHandler(replaced);
 }
 
 } // namespace BrokenDisplayEnd

@@ -7,14 +7,15 @@
 // event loop or through Xlib's I/O error handler on whichever thread met the error, and the
 // static destructors run beside the program's threads and call into the broken connection again
 // (the process crashes). Installed, this closes the stores on the GUI thread first and ends the
-// process at once with 1: from an exit handler for Qt's exit, and from an Xlib I/O error handler
+// process at once with 1: from an exit handler for Qt's exit (put first in line by the warning
+// Qt writes before it), and from an Xlib I/O error handler
 // of its own, which on another thread leaves the end to the GUI thread (and ends the process
 // itself should the GUI thread not do so within the bound). GUI thread; one per process.
 namespace BrokenDisplayEnd {
 
 // Once the application object exists and the stores are open.
 void install(std::function<void()> closeStores);
-// Once the event loop has returned: the ordinary end takes over.
+// As the event loop returns, before the log's message handler goes: the ordinary end takes over.
 void uninstall();
 
 } // namespace BrokenDisplayEnd

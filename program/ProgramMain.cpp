@@ -157,6 +157,9 @@ int runProgram(int argc, char **argv, const std::function<void(Application *)> &
     setupLogging();
     HeapUpkeep heapUpkeep;
     heapUpkeep.start();
+    // Its message handler sits above the log's, which the next connection takes away.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, &BrokenDisplayEnd::uninstall,
+                     Qt::DirectConnection);
     QObject::connect(
         &app, &QCoreApplication::aboutToQuit, &app,
         [] { dwel::logger::Logger::instance()->shutdown(); }, Qt::DirectConnection);
@@ -243,7 +246,6 @@ int runProgram(int argc, char **argv, const std::function<void(Application *)> &
         dwel::logger::Logger::instance()->shutdown();
     });
     const int code = quitSignals.exec();
-    BrokenDisplayEnd::uninstall();
     application->closeStores();
     watchdog.arm(code);
     application->shutdown();
