@@ -114,25 +114,41 @@ function(vorlane_usage_targets out)
     set(${out} ${seen} PARENT_SCOPE)
 endfunction()
 
-# The layer libraries precompile VORLANE_PCH_HEADERS once for every library of the same settings
-# (target_precompile_headers REUSE_FROM a target that only precompiles them) instead of once each:
-# several seconds of a compile per library. The settings are the definitions and options the
-# targets a library links give it, less the Qt modules' macros (QT_GUI_LIB...), which those
-# headers, Qt Core's alone, do not test; the definitions of a library itself are no system's or
-# Qt's. GCC's -Winvalid-pch (an error with -Werror) says if a library's settings do not fit its
-# precompiled header. Decided once the whole project is read, when every library has its links.
-function(vorlane_share_library_pch)
-    get_property(libraries GLOBAL PROPERTY VORLANE_LIBRARIES)
-    foreach(library ${libraries})
-        get_target_property(links ${library} LINK_LIBRARIES)
+# vorlane_share_pch(<targets property> <headers variable> [QT_MODULES <modules...>]
+#                   [OPTIONS <options...>]): the targets listed in the global property precompile
+# the headers once for every target of the same settings (target_precompile_headers REUSE_FROM a
+# target that only precompiles them) instead of once each: several seconds of a compile per
+# target. The settings are the options and the system's and Qt's definitions (_FILE_OFFSET_BITS,
+# QT_NO_CAST...) the targets a target links give it, the only ones the headers test; of the Qt
+# modules only those of QT_MODULES count (Core if none), the modules whose macros (QT_GUI_LIB...)
+# the headers test and whose headers they include. The definitions of a target itself are no
+# system's or Qt's; OPTIONS are every such target's own. GCC's -Winvalid-pch (an error with
+# -Werror) says if a target's settings do not fit its precompiled header. Called once the whole
+# project is read, when every target has its links.
+function(vorlane_share_pch property headers_variable)
+    cmake_parse_arguments(ARG "" "" "QT_MODULES;OPTIONS" ${ARGN})
+    if(NOT ARG_QT_MODULES)
+        set(ARG_QT_MODULES Core)
+    endif()
+    list(TRANSFORM ARG_QT_MODULES PREPEND Qt6:: OUTPUT_VARIABLE counted)
+    get_property(targets GLOBAL PROPERTY ${property})
+    foreach(target ${targets})
+        get_target_property(links ${target} LINK_LIBRARIES)
         set(linked)
         vorlane_usage_targets(linked ${links})
         set(definitions)
         set(options)
+        set(qt_modules)
         foreach(link ${linked})
+            if(link MATCHES "^Qt6::")
+                if(NOT link IN_LIST counted)
+                    continue()
+                endif()
+                list(APPEND qt_modules ${link})
+            endif()
             get_target_property(linked_definitions ${link} INTERFACE_COMPILE_DEFINITIONS)
             foreach(definition ${linked_definitions})
-                if(definition AND NOT definition MATCHES "^QT_[A-Z0-9]+_LIB$")
+                if(definition MATCHES "^(_|QT_)")
                     list(APPEND definitions ${definition})
                 endif()
             endforeach()
@@ -144,25 +160,32 @@ function(vorlane_share_library_pch)
         list(REMOVE_DUPLICATES definitions)
         list(SORT definitions)
         list(REMOVE_DUPLICATES options)
-        string(MD5 key "${definitions}|${options}")
+        list(SORT qt_modules)
+        string(MD5 key "${property}|${qt_modules}|${definitions}|${options}")
         string(SUBSTRING ${key} 0 8 key)
         set(donor vorlane_pch_${key})
         if(NOT TARGET ${donor})
             set(source ${PROJECT_BINARY_DIR}/pch/${donor}.cpp)
             file(CONFIGURE OUTPUT ${source}
-                 CONTENT "// The precompiled header of ${library} and the libraries like it.\n")
+                 CONTENT "// The precompiled header of ${target} and the targets like it.\n")
             add_library(${donor} OBJECT ${source})
             set_target_properties(${donor} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
-            target_link_libraries(${donor} PRIVATE Qt6::Core)
+            target_link_libraries(${donor} PRIVATE Qt6::Core ${qt_modules})
             target_compile_definitions(${donor} PRIVATE ${definitions})
-            target_compile_options(${donor} PRIVATE ${options})
-            if(VORLANE_FUZZ)
-                target_compile_options(${donor} PRIVATE -fsanitize=fuzzer-no-link)
-            endif()
-            target_precompile_headers(${donor} PRIVATE ${VORLANE_PCH_HEADERS})
+            target_compile_options(${donor} PRIVATE ${options} ${ARG_OPTIONS})
+            target_precompile_headers(${donor} PRIVATE ${${headers_variable}})
         endif()
-        target_precompile_headers(${library} REUSE_FROM ${donor})
+        target_precompile_headers(${target} REUSE_FROM ${donor})
     endforeach()
+endfunction()
+
+# The layer libraries share their precompiled headers (GCC only, see vorlane_add_library).
+function(vorlane_share_library_pch)
+    set(options)
+    if(VORLANE_FUZZ)
+        set(options -fsanitize=fuzzer-no-link)
+    endif()
+    vorlane_share_pch(VORLANE_LIBRARIES VORLANE_PCH_HEADERS OPTIONS ${options})
 endfunction()
 
 # vorlane_add_library(<name> [SOURCES ...]): a static library for one layer folder, with the

@@ -24,6 +24,11 @@
 # engine: Chromium deletes objects of its own through a pointer of another size when a web view
 # goes.
 find_package(Qt6 REQUIRED COMPONENTS Test)
+# Qt Test defines each program's source and build folders, for QFINDTESTDATA, which no test uses:
+# without them the test programs can share their precompiled headers.
+get_target_property(_test_definitions Qt6::Test INTERFACE_COMPILE_DEFINITIONS)
+list(FILTER _test_definitions EXCLUDE REGEX "^QT_TESTCASE_")
+set_target_properties(Qt6::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${_test_definitions}")
 
 set(VORLANE_TEST_PCH_HEADERS
     ${VORLANE_PCH_HEADERS}
@@ -34,6 +39,16 @@ set(VORLANE_TEST_PCH_HEADERS
     <QTest>
 )
 
+# The compile options of every test program. The tests' own code at -O0: a quarter less to
+# compile than at -O1 with GCC, and a third of the instrumented compile at -O1 under the
+# sanitizers; what the tests exercise, the libraries, keeps its build's level. In a unit every
+# test source is an included file, for which GCC warns of a test class holding a type of the
+# anonymous namespace as it would in a header; each source is still compiled only once.
+set(VORLANE_TEST_PROGRAM_OPTIONS -O0)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    list(APPEND VORLANE_TEST_PROGRAM_OPTIONS -Wno-subobject-linkage)
+endif()
+
 # The test program of the calling folder; made on first use.
 function(vorlane_test_program out)
     file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}/tests" "${CMAKE_CURRENT_SOURCE_DIR}")
@@ -43,13 +58,19 @@ function(vorlane_test_program out)
         add_executable(${program})
         set_target_properties(${program} PROPERTIES
             RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/tests/${folder}")
-        # The Qt headers nearly every test source includes, precompiled once per program: they
-        # are about a third of a test source's compile.
-        target_precompile_headers(${program} PRIVATE ${VORLANE_TEST_PCH_HEADERS})
-        # The tests' own code at -O0: a quarter less to compile than at -O1 with GCC, and a
-        # third of the instrumented compile at -O1 under the sanitizers. What the tests exercise,
-        # the libraries, keeps its build's level.
-        target_compile_options(${program} PRIVATE -O0)
+        # The Qt headers nearly every test source includes, precompiled once for the programs of
+        # the same settings with GCC, once per program with clang (as the layer libraries):
+        # they are about a third of a test source's compile.
+        if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+            get_property(programs GLOBAL PROPERTY VORLANE_TEST_PROGRAMS)
+            if(NOT programs)
+                cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL vorlane_share_test_pch)
+            endif()
+            set_property(GLOBAL APPEND PROPERTY VORLANE_TEST_PROGRAMS ${program})
+        else()
+            target_precompile_headers(${program} PRIVATE ${VORLANE_TEST_PCH_HEADERS})
+        endif()
+        target_compile_options(${program} PRIVATE ${VORLANE_TEST_PROGRAM_OPTIONS})
         target_link_libraries(${program} PRIVATE test_main Qt6::Test)
         target_compile_definitions(${program} PRIVATE
             VORLANE_TESTS_DIR="${PROJECT_SOURCE_DIR}/tests" VORLANE_PYTHON="/usr/bin/python3")
@@ -57,14 +78,15 @@ function(vorlane_test_program out)
         # program's tests are definitions of the whole program, since a source with definitions
         # of its own would be left out of the units.
         vorlane_unity_build(${program})
-        # In a unit every test source is an included file, for which GCC warns of a test class
-        # holding a type of the anonymous namespace as it would in a header; each source is
-        # still compiled only once.
-        if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-            target_compile_options(${program} PRIVATE -Wno-subobject-linkage)
-        endif()
     endif()
     set(${out} ${program} PARENT_SCOPE)
+endfunction()
+
+function(vorlane_share_test_pch)
+    # Qt Test's header includes its parts for these modules when their macros are defined.
+    vorlane_share_pch(VORLANE_TEST_PROGRAMS VORLANE_TEST_PCH_HEADERS
+                      QT_MODULES Core Test Gui Widgets Network
+                      OPTIONS ${VORLANE_TEST_PROGRAM_OPTIONS})
 endfunction()
 
 function(vorlane_add_test name)
@@ -101,6 +123,30 @@ function(vorlane_add_test name)
         endif()
         vorlane_test_without_leak_check(${name} ${checks_dropped})
     endif()
+endfunction()
+
+# vorlane_add_check(<name> COMMAND <command...> [WORKING_DIRECTORY <dir>] [TIMEOUT <s>]
+#                   [ENVIRONMENT <VAR=value...>]): an entry that runs no code this build compiles:
+# a script over the sources, the stand-in server's own tests, Qt's tools over files both builds
+# generate alike. The sanitizer build would run the very same a second time, so only the normal
+# build has it.
+function(vorlane_add_check name)
+    cmake_parse_arguments(ARG "" "WORKING_DIRECTORY;TIMEOUT" "COMMAND;ENVIRONMENT" ${ARGN})
+    if(VORLANE_SANITIZE)
+        return()
+    endif()
+    if(NOT ARG_WORKING_DIRECTORY)
+        set(ARG_WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    endif()
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 300)
+    endif()
+    add_test(NAME ${name} COMMAND ${ARG_COMMAND} WORKING_DIRECTORY ${ARG_WORKING_DIRECTORY})
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+    if(ARG_ENVIRONMENT)
+        set_tests_properties(${name} PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
+    endif()
+    vorlane_test_cost(${name})
 endfunction()
 
 # vorlane_test_cost(<test>): a test of VORLANE_LONG_TESTS (tests/CMakeLists.txt) gets a cost by its
