@@ -10,6 +10,10 @@ if(VORLANE_WERROR)
     add_compile_options(-Werror)
 endif()
 
+# Every unit with POSIX threads, as most get from the Qt and Poco targets they link: clang takes a
+# precompiled header only from a compile of the same setting.
+add_compile_options(-pthread)
+
 add_compile_definitions(
     QT_NO_CAST_FROM_ASCII
     QT_NO_URL_CAST_FROM_STRING
@@ -124,7 +128,8 @@ endfunction()
 # the headers test and whose headers they include. The definitions of a target itself are no
 # system's or Qt's; OPTIONS are every such target's own. GCC's -Winvalid-pch (an error with
 # -Werror) says if a target's settings do not fit its precompiled header. Called once the whole
-# project is read, when every target has its links.
+# project is read, when every target has its links. clang compares more than GCC and refuses a
+# precompiled header of other settings outright.
 function(vorlane_share_pch property headers_variable)
     cmake_parse_arguments(ARG "" "" "QT_MODULES;OPTIONS" ${ARGN})
     if(NOT ARG_QT_MODULES)
@@ -179,7 +184,7 @@ function(vorlane_share_pch property headers_variable)
     endforeach()
 endfunction()
 
-# The layer libraries share their precompiled headers (GCC only, see vorlane_add_library).
+# The layer libraries share their precompiled headers.
 function(vorlane_share_library_pch)
     set(options)
     if(VORLANE_FUZZ)
@@ -193,18 +198,11 @@ endfunction()
 function(vorlane_add_library name)
     add_library(${name} STATIC ${ARGN})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-    # clang compares more of a compile's settings with its precompiled header's than these keys
-    # hold (-pthread, which some links add), and GCC checks what it compares (-Winvalid-pch):
-    # under clang each library precompiles its own.
-    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-        get_property(libraries GLOBAL PROPERTY VORLANE_LIBRARIES)
-        if(NOT libraries)
-            cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL vorlane_share_library_pch)
-        endif()
-        set_property(GLOBAL APPEND PROPERTY VORLANE_LIBRARIES ${name})
-    else()
-        target_precompile_headers(${name} PRIVATE ${VORLANE_PCH_HEADERS})
+    get_property(libraries GLOBAL PROPERTY VORLANE_LIBRARIES)
+    if(NOT libraries)
+        cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL vorlane_share_library_pch)
     endif()
+    set_property(GLOBAL APPEND PROPERTY VORLANE_LIBRARIES ${name})
     vorlane_unity_build(${name})
     if(VORLANE_FUZZ)
         target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)

@@ -59,17 +59,12 @@ function(vorlane_test_program out)
         set_target_properties(${program} PROPERTIES
             RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/tests/${folder}")
         # The Qt headers nearly every test source includes, precompiled once for the programs of
-        # the same settings with GCC, once per program with clang (as the layer libraries):
-        # they are about a third of a test source's compile.
-        if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-            get_property(programs GLOBAL PROPERTY VORLANE_TEST_PROGRAMS)
-            if(NOT programs)
-                cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL vorlane_share_test_pch)
-            endif()
-            set_property(GLOBAL APPEND PROPERTY VORLANE_TEST_PROGRAMS ${program})
-        else()
-            target_precompile_headers(${program} PRIVATE ${VORLANE_TEST_PCH_HEADERS})
+        # the same settings: they are about a third of a test source's compile.
+        get_property(programs GLOBAL PROPERTY VORLANE_TEST_PROGRAMS)
+        if(NOT programs)
+            cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL vorlane_share_test_pch)
         endif()
+        set_property(GLOBAL APPEND PROPERTY VORLANE_TEST_PROGRAMS ${program})
         target_compile_options(${program} PRIVATE ${VORLANE_TEST_PROGRAM_OPTIONS})
         target_link_libraries(${program} PRIVATE test_main Qt6::Test)
         target_compile_definitions(${program} PRIVATE

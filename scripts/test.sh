@@ -44,8 +44,16 @@ timed() {  # timed <what> <command...>; returns the command's status
     return "$status"
 }
 
+# The sanitizer build is configured beside the normal one: each configure keeps one processor.
+mkdir -p build-asan
+configure_sanitizer_build build-asan -DVORLANE_WERROR=ON >build-asan/configure.log 2>&1 &
+sanitizer_configure=$!
 timed_build configure_build build
-configure_sanitizer_build build-asan -DVORLANE_WERROR=ON
+if ! wait "$sanitizer_configure"; then
+    cat build-asan/configure.log
+    echo "configuring build-asan failed" >&2
+    exit 1
+fi
 
 # clang 14's record of dynamic TLS blocks can take a block that starts 16 bytes into a page for one
 # with an old glibc's header and reads its bounds from that: on a random layout the leak check at
