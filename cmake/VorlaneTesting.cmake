@@ -77,11 +77,35 @@ function(vorlane_test_program out)
     set(${out} ${program} PARENT_SCOPE)
 endfunction()
 
+# vorlane_test_libraries(<out> <folder>): the static libraries made under the folder (fixtures,
+# clients of the test servers), added to the list <out>.
+function(vorlane_test_libraries out folder)
+    set(found ${${out}})
+    get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target ${targets})
+        get_target_property(type ${target} TYPE)
+        if(type STREQUAL "STATIC_LIBRARY")
+            list(APPEND found ${target})
+        endif()
+    endforeach()
+    get_property(subfolders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+    foreach(subfolder ${subfolders})
+        vorlane_test_libraries(found ${subfolder})
+    endforeach()
+    set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# The test programs share precompiled headers, and so do the static libraries of tests/ (with the
+# layer libraries' headers and their own optimisation).
 function(vorlane_share_test_pch)
     # Qt Test's header includes its parts for these modules when their macros are defined.
     vorlane_share_pch(VORLANE_TEST_PROGRAMS VORLANE_TEST_PCH_HEADERS
                       QT_MODULES Core Test Gui Widgets Network
                       OPTIONS ${VORLANE_TEST_PROGRAM_OPTIONS})
+    set(libraries)
+    vorlane_test_libraries(libraries ${PROJECT_SOURCE_DIR}/tests)
+    set_property(GLOBAL PROPERTY VORLANE_TEST_LIBRARIES ${libraries})
+    vorlane_share_pch(VORLANE_TEST_LIBRARIES VORLANE_PCH_HEADERS)
 endfunction()
 
 function(vorlane_add_test name)
