@@ -43,7 +43,7 @@ QVariant readProperty(const QProtobufMessage &record, const QString &name)
 QVariant getObjectValue(const QProtobufMessage &record, const QString &path)
 {
     const qsizetype dot = path.indexOf(u'.');
-    const QVariant value = readProperty(record, dot < 0 ? path : path.left(dot));
+    QVariant value = readProperty(record, dot < 0 ? path : path.left(dot));
     if (!value.isValid()) {
         qCCritical(LC).noquote() << "getObjectValue: Shouldn't happen - failed to find field"
                                  << path;
