@@ -11,7 +11,7 @@
 #include <SQLiteCpp/Database.h>
 #include <sqlite3.h>
 
-#include <cstdio>
+#include <charconv>
 
 namespace dwel::persistor {
 
@@ -29,9 +29,11 @@ void entryHash(sqlite3_context *context, int argc, sqlite3_value **argv)
     for (int i = 0; i < argc; ++i) {
         const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[i]));
         const int size = text ? sqlite3_value_bytes(argv[i]) : 0;
+        // The length as "%d:" prints it, without the cost of a format string at every column.
         char length[16];
-        const int digits = std::snprintf(length, sizeof length, "%d:", size);
-        digest.addData(QByteArrayView(length, digits));
+        char *end = std::to_chars(length, length + sizeof length - 1, size).ptr;
+        *end++ = ':';
+        digest.addData(QByteArrayView(length, end - length));
         digest.addData(QByteArrayView(text, size));
     }
     const QByteArrayView result = digest.resultView();

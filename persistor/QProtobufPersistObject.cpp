@@ -12,13 +12,15 @@ namespace {
 struct PropertyIndex
 {
     QString name;
-    int index = -1;
+    // Invalid when the type has no property of that name.
+    QMetaProperty property;
 };
 
 // Property lookups by name are linear in the meta-object; loads and writes read the same few names
 // of one record type over and over, mostly through the very same string objects. So indexes are
 // kept per thread under the meta-object and the address of the name's characters, and a hit is
-// confirmed by comparing the name.
+// confirmed by comparing the name. The property itself is kept: making it again from its index
+// costs as much as reading it.
 QVariant readProperty(const QProtobufMessage &record, const QString &name)
 {
     thread_local QHash<std::pair<const QMetaObject *, const QChar *>, PropertyIndex> indexes;
@@ -27,11 +29,13 @@ QVariant readProperty(const QProtobufMessage &record, const QString &name)
         indexes.clear();
     const QMetaObject *meta = record.metaObject();
     PropertyIndex &entry = indexes[{meta, name.constData()}];
-    if (entry.name != name || entry.name.isNull())
-        entry = {name, meta->indexOfProperty(name.toLatin1().constData())};
-    if (entry.index < 0)
+    if (entry.name != name || entry.name.isNull()) {
+        const int index = meta->indexOfProperty(name.toLatin1().constData());
+        entry = {name, index < 0 ? QMetaProperty() : meta->property(index)};
+    }
+    if (!entry.property.isValid())
         return {};
-    return meta->property(entry.index).readOnGadget(dynamic_cast<const void *>(&record));
+    return entry.property.readOnGadget(dynamic_cast<const void *>(&record));
 }
 
 } // namespace
@@ -39,7 +43,7 @@ QVariant readProperty(const QProtobufMessage &record, const QString &name)
 QVariant getObjectValue(const QProtobufMessage &record, const QString &path)
 {
     const qsizetype dot = path.indexOf(u'.');
-    const QVariant value = readProperty(record, dot < 0 ? path : path.left(dot));
+    QVariant value = readProperty(record, dot < 0 ? path : path.left(dot));
     if (!value.isValid()) {
         qCCritical(LC).noquote() << "getObjectValue: Shouldn't happen - failed to find field"
                                  << path;

@@ -50,13 +50,14 @@ bool LinkScanner::isValid() const
 }
 
 bool LinkScanner::searchWith(const RE2 &pattern, int skippedGroups, const QByteArray &text,
-                             qsizetype from, qsizetype to, LinkMatch &match) const
+                             qsizetype from, qsizetype to, LinkMatch &match, bool wholeOnly) const
 {
     // The window's end is the end of the subject: a match cut by it reaches it, instead of
     // falling back to a shorter one that a look at the next character would allow.
     const re2::StringPiece subject(text.constData(), size_t(to));
     re2::StringPiece groups[LinkMatch::kGroups];
-    const int count = LinkMatch::kGroups - skippedGroups;
+    // The whole match alone is the automaton's result; the groups take another pass over it.
+    const int count = wholeOnly ? 1 : LinkMatch::kGroups - skippedGroups;
     if (!pattern.Match(subject, size_t(from), size_t(to), RE2::UNANCHORED, groups, count))
         return false;
     for (int i = 0; i < LinkMatch::kGroups; ++i) {
@@ -72,12 +73,12 @@ bool LinkScanner::searchWith(const RE2 &pattern, int skippedGroups, const QByteA
 }
 
 bool LinkScanner::search(const QByteArray &text, qsizetype from, qsizetype to, LinkMatch &match,
-                         LabelReach &reach) const
+                         LabelReach &reach, bool wholeOnly) const
 {
     if (!m_withoutLabel)
-        return searchWith(*m_pattern, 0, text, from, to, match);
+        return searchWith(*m_pattern, 0, text, from, to, match, wholeOnly);
     LinkMatch plain;
-    const bool found = searchWith(*m_withoutLabel, m_labelGroups, text, from, to, plain);
+    const bool found = searchWith(*m_withoutLabel, m_labelGroups, text, from, to, plain, wholeOnly);
     // A label that the full pattern would prefer begins where the plain match does at the latest,
     // its opening character at most the prefix's one character later.
     const qsizetype labelsBefore = found ? std::min(to, plain.whole().start + 2) : to;
@@ -85,7 +86,7 @@ bool LinkScanner::search(const QByteArray &text, qsizetype from, qsizetype to, L
         = QByteArrayView(text.constData() + from, labelsBefore - from).indexOf(m_labelOpen);
     // The close comes after the opening character and at least one more of the label.
     if (open >= 0 && labelMayClose(text, from + open + 2, to, reach))
-        return searchWith(*m_pattern, 0, text, from, to, match);
+        return searchWith(*m_pattern, 0, text, from, to, match, wholeOnly);
     match = plain;
     return found;
 }
@@ -111,7 +112,7 @@ bool LinkScanner::labelMayClose(const QByteArray &text, qsizetype from, qsizetyp
     return false;
 }
 
-QList<LinkMatch> LinkScanner::matches(const QByteArray &text) const
+QList<LinkMatch> LinkScanner::matches(const QByteArray &text, bool wholeOnly) const
 {
     QList<LinkMatch> found;
     if (!isValid())
@@ -127,7 +128,7 @@ QList<LinkMatch> LinkScanner::matches(const QByteArray &text) const
             if (lineEnd < 0)
                 lineEnd = text.size();
         }
-        const LinkMatch match = nextOnLine(text, position, lineEnd, reach);
+        const LinkMatch match = nextOnLine(text, position, lineEnd, reach, wholeOnly);
         if (match.whole().start < 0) {
             position = lineEnd + 1;
             continue;
@@ -139,7 +140,7 @@ QList<LinkMatch> LinkScanner::matches(const QByteArray &text) const
 }
 
 LinkMatch LinkScanner::nextOnLine(const QByteArray &text, qsizetype from, qsizetype lineEnd,
-                                  LabelReach &reach) const
+                                  LabelReach &reach, bool wholeOnly) const
 {
     LinkMatch match;
     qsizetype start = from;
@@ -150,7 +151,7 @@ LinkMatch LinkScanner::nextOnLine(const QByteArray &text, qsizetype from, qsizet
         qsizetype windowEnd = std::min(lineEnd, start + kWindow);
         while (windowEnd > start && isContinuation(text, windowEnd))
             --windowEnd;
-        if (!search(text, start, windowEnd, match, reach)) {
+        if (!search(text, start, windowEnd, match, reach, wholeOnly)) {
             if (windowEnd == lineEnd)
                 return {};
             // A match beginning in the first half would have fitted into this window.

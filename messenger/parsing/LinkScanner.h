@@ -70,8 +70,10 @@ public:
     ~LinkScanner();
 
     bool isValid() const;
-    // Every match in UTF-8 text, left to right, each search going on after the last match.
-    QList<LinkMatch> matches(const QByteArray &text) const;
+    // Every match in UTF-8 text, left to right, each search going on after the last match. With
+    // wholeOnly only whole() is set (the other groups start at -1): the same matches, found
+    // without working out the groups.
+    QList<LinkMatch> matches(const QByteArray &text, bool wholeOnly = false) const;
 
 private:
     // No label closes at or after byte `from` in the text up to byte `end` (start -1: nothing
@@ -84,13 +86,13 @@ private:
 
     // The first match on the line of byte `from`, at or after it, or none (start -1).
     LinkMatch nextOnLine(const QByteArray &text, qsizetype from, qsizetype lineEnd,
-                         LabelReach &reach) const;
+                         LabelReach &reach, bool wholeOnly) const;
     bool search(const QByteArray &text, qsizetype from, qsizetype to, LinkMatch &match,
-                LabelReach &reach) const;
+                LabelReach &reach, bool wholeOnly) const;
     // The match of one of the patterns; skippedGroups: the label's groups, which the pattern
     // without it lacks.
     bool searchWith(const re2::RE2 &pattern, int skippedGroups, const QByteArray &text,
-                    qsizetype from, qsizetype to, LinkMatch &match) const;
+                    qsizetype from, qsizetype to, LinkMatch &match, bool wholeOnly) const;
     // Whether a label's close followed by the rest may begin at or after byte `from`, in the
     // text up to byte `to`.
     bool labelMayClose(const QByteArray &text, qsizetype from, qsizetype to,

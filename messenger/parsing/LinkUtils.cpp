@@ -87,7 +87,7 @@ QStringList getUrlsFromText(const QString &text)
     if (!text.contains(u'.'))
         return links;
     const QByteArray utf8 = text.toUtf8();
-    for (const vorlane::LinkMatch &match : linkScanner().matches(utf8)) {
+    for (const vorlane::LinkMatch &match : linkScanner().matches(utf8, true)) {
         const QString candidate
             = QString::fromUtf8(utf8.mid(match.whole().start, match.whole().size));
         if (hasValidTopDomain(candidate))
