@@ -1,6 +1,6 @@
 #include "DatabaseOracle.h"
 
-#include "support/PythonScript.h"
+#include "support/PythonOracle.h"
 
 #include <QJsonDocument>
 #include <QTest>
@@ -12,8 +12,8 @@ namespace {
 QJsonObject ask(const QJsonObject &request)
 {
     const auto result
-        = PythonScript::run({QStringLiteral(VORLANE_TESTS_DIR "/database/database_oracle.py")},
-                            QJsonDocument(request).toJson(QJsonDocument::Compact));
+        = PythonOracle::shared(QStringLiteral(VORLANE_TESTS_DIR "/database/database_oracle.py"), {})
+              .request(QJsonDocument(request).toJson(QJsonDocument::Compact));
     if (!result.ok) {
         QTest::qFail(qPrintable(QStringLiteral("sqlite oracle failed: ") + result.error), __FILE__,
                      __LINE__);

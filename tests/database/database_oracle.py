@@ -1,5 +1,7 @@
 """Python's own sqlite3 module as an independent reader and fixture builder for the database
-tests. Reads one JSON request from standard input and prints one JSON answer.
+tests. Reads one JSON request per line from standard input and answers each with one line of
+JSON, {"error": <why>} when the request failed; stops at the end of its input. Each request opens
+the database afresh and closes it before the answer.
 
 Requests (objects with "op" and "db"):
   script   "file": runs the SQL script file on the database (creating it), for fixtures.
@@ -11,6 +13,7 @@ Requests (objects with "op" and "db"):
 import json
 import sqlite3
 import sys
+import traceback
 
 
 def to_json(value):
@@ -43,23 +46,32 @@ def schema(db):
     return {"tables": tables, "journal_mode": mode}
 
 
-def main():
-    request = json.load(sys.stdin)
+def answer(request):
     db = connect(request["db"])
-    op = request["op"]
-    if op == "script":
-        with open(request["file"], encoding="utf-8") as script:
-            db.executescript(script.read())
-        answer = {"ok": True}
-    elif op == "query":
-        cursor = db.execute(request["sql"], request.get("params", []))
-        answer = {"rows": [{k: to_json(r[k]) for k in r.keys()} for r in cursor.fetchall()]}
-    elif op == "schema":
-        answer = schema(db)
-    else:
-        raise SystemExit("unknown op " + op)
-    db.close()
-    json.dump(answer, sys.stdout)
+    try:
+        op = request["op"]
+        if op == "script":
+            with open(request["file"], encoding="utf-8") as script:
+                db.executescript(script.read())
+            return {"ok": True}
+        if op == "query":
+            cursor = db.execute(request["sql"], request.get("params", []))
+            return {"rows": [{k: to_json(r[k]) for k in r.keys()} for r in cursor.fetchall()]}
+        if op == "schema":
+            return schema(db)
+        raise ValueError("unknown op " + op)
+    finally:
+        db.close()
+
+
+def main():
+    for line in iter(sys.stdin.readline, ""):
+        try:
+            reply = answer(json.loads(line))
+        except Exception:  # whatever went wrong is this request's failure, told to the test
+            reply = {"error": traceback.format_exc()}
+        sys.stdout.write(json.dumps(reply) + "\n")
+        sys.stdout.flush()
 
 
 if __name__ == "__main__":

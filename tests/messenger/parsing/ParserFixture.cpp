@@ -5,6 +5,7 @@
 
 #include "proto/group.qpb.h"
 
+#include "support/PythonOracle.h"
 #include "support/PythonScript.h"
 
 #include <QFile>
@@ -72,8 +73,9 @@ ParserFixture::ParserFixture(bool withSyncKey)
 
 QStringList ParserFixture::seal(const QJsonArray &items) const
 {
-    const auto sealed = PythonScript::run({script, QStringLiteral("seal"), dir.path()},
-                                          QJsonDocument(items).toJson());
+    const QJsonObject request {{u"folder"_s, dir.path()}, {u"items"_s, items}};
+    const auto sealed = PythonOracle::shared(script, {QStringLiteral("serve")})
+                            .request(QJsonDocument(request).toJson(QJsonDocument::Compact));
     if (!sealed.ok)
         qWarning("%s", qPrintable(sealed.error));
     QStringList envelopes;

@@ -5,10 +5,12 @@
                                    and prints {"own", "sync", "peer", "group"}: the key hashes in
                                    standard Base64, and the group's private key as URL-safe Base64
                                    DER (group.key and other.key are kept in the folder too)
-  message_items.py seal <folder>   reads a JSON list of items {"key": "own" | "sync" | "group" |
+  message_items.py serve           reads one request per line, {"folder": <folder of the keys>,
+                                   "items": [...]} with items {"key": "own" | "sync" | "group" |
                                    "other", "document": <JSON> or "raw": <text>, "chunks": [hex],
-                                   "truncate": <bytes kept of the packet>} and prints the Base64
-                                   text of each item's envelope
+                                   "truncate": <bytes kept of the packet>}, and answers each with
+                                   one line: the JSON list of the Base64 text of each item's
+                                   envelope, or {"error": <why>}; stops at the end of its input
 
 The packet: [1: N = chunks + 1][4 x N: start offsets, little-endian][compact JSON][chunks], the
 offsets counted from the packet's start. The envelope: [256: RSA PKCS#1 v1.5 wrapped AES key]
@@ -21,6 +23,7 @@ import json
 import os
 import struct
 import sys
+import traceback
 
 from cryptography.hazmat.primitives import padding as sym_padding, serialization
 from cryptography.hazmat.primitives.asymmetric import padding, rsa
@@ -73,14 +76,26 @@ def seal(public, plain):
     return public.encrypt(key, padding.PKCS1v15()) + iv + body
 
 
-def seal_items(folder):
+def load_keys(folder, cache):
+    """The folder's keys, kept for the folder of the last request while no key file changes."""
+    paths = [os.path.join(folder, name + ".key") for name in NAMES]
+    stamp = tuple((s.st_mtime_ns, s.st_size, s.st_ino) for s in map(os.stat, paths))
+    cached = cache.get(folder)
+    if cached is not None and cached[0] == stamp:
+        return cached[1]
     keys = {}
-    for name in NAMES:
-        with open(os.path.join(folder, name + ".key"), "rb") as source:
+    for name, path in zip(NAMES, paths):
+        with open(path, "rb") as source:
             keys[name] = serialization.load_der_private_key(source.read(), None)
     keys["own"] = keys["user"]
+    cache.clear()
+    cache[folder] = (stamp, keys)
+    return keys
+
+
+def seal_items(keys, items):
     sealed = []
-    for item in json.load(sys.stdin):
+    for item in items:
         if "raw" in item:
             document = item["raw"].encode()
         else:
@@ -90,10 +105,25 @@ def seal_items(folder):
             packed = packed[:item["truncate"]]
         envelope = seal(keys[item.get("key", "own")].public_key(), packed)
         sealed.append(base64.b64encode(envelope).decode())
-    print(json.dumps(sealed))
+    return sealed
+
+
+def serve():
+    cache = {}
+    for line in iter(sys.stdin.readline, ""):
+        try:
+            request = json.loads(line)
+            answer = seal_items(load_keys(request["folder"], cache), request["items"])
+        except Exception:  # whatever went wrong is this request's failure, told to the test
+            answer = {"error": traceback.format_exc()}
+        sys.stdout.write(json.dumps(answer, separators=(",", ":")) + "\n")
+        sys.stdout.flush()
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3 or sys.argv[1] not in ("keys", "seal"):
+    if sys.argv[1:2] == ["keys"] and len(sys.argv) == 3:
+        write_keys(sys.argv[2])
+    elif sys.argv[1:] == ["serve"]:
+        serve()
+    else:
         sys.exit(__doc__)
-    (write_keys if sys.argv[1] == "keys" else seal_items)(sys.argv[2])
