@@ -20,7 +20,10 @@
 #include <QWheelEvent>
 #include <QtQuickTest/quicktest.h>
 
+#include <xcb/xcb.h>
+
 #include <atomic>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -201,6 +204,22 @@ QString activated(QQuickWindow *window, const QJsonObject &arguments)
         : QStringLiteral("the window did not become active: ") + window->title();
 }
 
+// Whether the X server gives the window the keys. Qt counts a window of its own as the focus
+// window as soon as it asks the window manager to activate it, before the window manager has
+// done so; without X there is only Qt's view.
+bool hasServerFocus(const QWindow *window)
+{
+    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        return QGuiApplication::focusWindow() == window;
+    xcb_connection_t *connection = x11->connection();
+    xcb_get_input_focus_reply_t *reply
+        = xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+    const bool focused = reply && reply->focus == window->winId();
+    std::free(reply);
+    return focused;
+}
+
 QJsonObject clickCommand(const QJsonObject &arguments)
 {
     Qt::MouseButton button = Qt::LeftButton;
@@ -237,6 +256,14 @@ QJsonObject clickCommand(const QJsonObject &arguments)
             return inputFailure(QStringLiteral("the window did not become active: ")
                                 + window->title());
     }
+    // A window kept above another (a menu's) is clicked once the window manager has given it the
+    // focus, as a person sees it take the focus before choosing in it. Clicked before, it closes
+    // with the focus request still on its way, and the window manager, which never saw it
+    // focused, leaves the focus nowhere.
+    if (window->transientParent()
+        && !QTest::qWaitFor([window] { return hasServerFocus(window); }, kDefaultWaitMs))
+        return inputFailure(QStringLiteral("the window manager did not focus the window: ")
+                            + window->objectName());
     // A window just shown is laid out once it has its size and no item waits for its polish:
     // the item's place is read after that, and must lie in the window.
     if (item) {
