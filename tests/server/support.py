@@ -113,12 +113,33 @@ class ServerProcess:
         return self.control("GET", "/requests?" + query)["requests"]
 
 
+# Making a 2048-bit key pair takes a third of a second: the keys are made once per test process and
+# handed out again in every test, as the server forgets every account between tests.
+_keys = []
+_keys_given = 0
+
+
+def pooled_key():
+    """A key pair no other client holds since the server's last reset."""
+    global _keys_given
+    if _keys_given == len(_keys):
+        _keys.append(crypto.generate_key())
+    _keys_given += 1
+    return _keys[_keys_given - 1]
+
+
+def keys_reusable():
+    """The server has forgotten every account: the pooled keys may be handed out again."""
+    global _keys_given
+    _keys_given = 0
+
+
 class Client:
     """One device: a key pair, its certificate and, after login, a session."""
 
     def __init__(self, server, private_key=None, namespace=crypto.DEFAULT_USER_NAMESPACE):
         self.server = server
-        self.key = private_key or crypto.generate_key()
+        self.key = private_key or pooled_key()
         self.public_der = crypto.public_der(self.key)
         self.pk_hash = crypto.pk_hash(self.public_der)
         self.pk_hash_standard = crypto.b64_std(crypto.pk_hash_bytes(self.public_der))
@@ -226,6 +247,7 @@ class ServerTestCase(unittest.TestCase):
 
     def setUp(self):
         self.server.control("POST", "/reset")
+        keys_reusable()
 
     def tearDown(self):
         self.assertTrue(self.server.alive(), "the server ended")

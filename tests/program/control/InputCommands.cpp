@@ -220,6 +220,12 @@ bool hasServerFocus(const QWindow *window)
     return focused;
 }
 
+// Menus under X are tool windows kept above their parent; a popup bypasses the window manager.
+bool isMenuWindow(const QWindow *window)
+{
+    return window->transientParent() && window->type() == Qt::Tool;
+}
+
 QJsonObject clickCommand(const QJsonObject &arguments)
 {
     Qt::MouseButton button = Qt::LeftButton;
@@ -256,11 +262,12 @@ QJsonObject clickCommand(const QJsonObject &arguments)
             return inputFailure(QStringLiteral("the window did not become active: ")
                                 + window->title());
     }
-    // A window kept above another (a menu's) is clicked once the window manager has given it the
-    // focus, as a person sees it take the focus before choosing in it. Clicked before, it closes
-    // with the focus request still on its way, and the window manager, which never saw it
-    // focused, leaves the focus nowhere.
-    if (window->transientParent()
+    // A menu's window is clicked once the window manager has given it the focus, as a person sees
+    // it take the focus before choosing in it. Clicked before, it closes with the focus request
+    // still on its way, and the window manager, which never saw it focused, leaves the focus
+    // nowhere. Other windows take the focus with the click itself: the window manager may hold
+    // back a new window's (a call's) until then.
+    if (isMenuWindow(window)
         && !QTest::qWaitFor([window] { return hasServerFocus(window); }, kDefaultWaitMs))
         return inputFailure(QStringLiteral("the window manager did not focus the window: ")
                             + window->objectName());
