@@ -77,19 +77,16 @@ def seal(public, plain):
 
 
 def load_keys(folder, cache):
-    """The folder's keys, kept for the folder of the last request while no key file changes."""
-    paths = [os.path.join(folder, name + ".key") for name in NAMES]
-    stamp = tuple((s.st_mtime_ns, s.st_size, s.st_ino) for s in map(os.stat, paths))
-    cached = cache.get(folder)
-    if cached is not None and cached[0] == stamp:
-        return cached[1]
+    """The folder's keys. A key file read before is not parsed again: every test's folder holds
+    copies of the same few keys, and parsing one checks the key whole (a tenth of a second)."""
     keys = {}
-    for name, path in zip(NAMES, paths):
-        with open(path, "rb") as source:
-            keys[name] = serialization.load_der_private_key(source.read(), None)
+    for name in NAMES:
+        with open(os.path.join(folder, name + ".key"), "rb") as source:
+            der = source.read()
+        if der not in cache:
+            cache[der] = serialization.load_der_private_key(der, None)
+        keys[name] = cache[der]
     keys["own"] = keys["user"]
-    cache.clear()
-    cache[folder] = (stamp, keys)
     return keys
 
 

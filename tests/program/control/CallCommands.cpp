@@ -1,4 +1,5 @@
 #include "CallCommands.h"
+#include "ScreenshotFile.h"
 
 #include "calls/BaseCallTransport.h"
 #include "calls/CallManager.h"
@@ -81,7 +82,7 @@ QJsonObject callGrabCommand(const QJsonObject &arguments)
     const QImage image = window->grabWindow();
     if (image.isNull())
         return callAnswer(false, "the window did not render");
-    if (!image.save(arguments.value(QStringLiteral("path")).toString(), "PNG"))
+    if (!writeScreenshot(image, arguments.value(QStringLiteral("path")).toString()))
         return callAnswer(false, "the picture was not written");
     return {{QStringLiteral("ok"), true},
             {QStringLiteral("width"), image.width()},

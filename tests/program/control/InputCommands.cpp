@@ -1,5 +1,6 @@
 #include "InputCommands.h"
 #include "LayoutCheck.h"
+#include "ScreenshotFile.h"
 #include "ServerTime.h"
 
 #include <QClipboard>
@@ -359,7 +360,7 @@ QJsonObject grabCommand(const QJsonObject &arguments)
         return inputFailure(QStringLiteral("no window to grab"));
     const QString path = arguments.value(QStringLiteral("path")).toString();
     const QImage image = window->grabWindow();
-    if (image.isNull() || !image.save(path, "PNG"))
+    if (!writeScreenshot(image, path))
         return inputFailure(QStringLiteral("the window was not saved to ") + path);
     return {{QStringLiteral("ok"), true},
             {QStringLiteral("width"), image.width()},

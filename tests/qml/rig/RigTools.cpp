@@ -1,6 +1,7 @@
 #include "RigTools.h"
 
 #include "RigSettings.h"
+#include "ScreenshotFile.h"
 
 #include "format/Format.h"
 #include "models/CallListModel.h"
@@ -103,7 +104,7 @@ QString RigTools::saveScreenshot(QObject *target, const QString &test, const QSt
     const QImage image = window->grabWindow();
     const QString folder = m_screensDir + u'/' + test;
     const QString path = folder + u'/' + name + QStringLiteral(".png");
-    if (image.isNull() || !QDir().mkpath(folder) || !image.save(path, "PNG"))
+    if (image.isNull() || !QDir().mkpath(folder) || !writeScreenshot(image, path))
         return {};
     return path;
 }
@@ -288,7 +289,7 @@ QString RigTools::saveScreenGrab(const QRect &rect, const QString &test, const Q
         = screen->grabWindow(0, origin.x(), origin.y(), rect.width(), rect.height()).toImage();
     const QString folder = m_screensDir + u'/' + test;
     const QString path = folder + u'/' + name + QStringLiteral(".png");
-    if (image.isNull() || !QDir().mkpath(folder) || !image.save(path, "PNG"))
+    if (image.isNull() || !QDir().mkpath(folder) || !writeScreenshot(image, path))
         return {};
     return path;
 }
