@@ -57,6 +57,10 @@ AccountRegistrar::AccountRegistrar(const QString &rootPath, QObject *parent)
     : QObject(parent), m_root(rootPath)
 { }
 
+AccountRegistrar::AccountRegistrar(const QString &rootPath, KeyPairSource keys, QObject *parent)
+    : QObject(parent), m_root(rootPath), m_keys(keys)
+{ }
+
 Account *AccountRegistrar::create()
 {
     const QString name = QString::number(QDateTime::currentMSecsSinceEpoch());
@@ -119,7 +123,7 @@ bool AccountRegistrar::writeKeys(Account *account) const
     const QString privateKey = account->path(QStringLiteral("user.key"));
     const QString publicKey = account->path(QStringLiteral("userpub.key"));
     const QString certificate = account->path(QStringLiteral("user.crt"));
-    const bool done = engine.generateKeys() && engine.saveKeys(privateKey, publicKey)
+    const bool done = engine.adoptKeys(m_keys()) && engine.saveKeys(privateKey, publicKey)
         && engine.generateCert() && engine.saveCert(certificate)
         && QFile::setPermissions(privateKey, kOwnerFile)
         && QFile::setPermissions(publicKey, kOwnerFile)

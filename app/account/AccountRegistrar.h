@@ -1,5 +1,7 @@
 #pragma once
 
+#include "crypto/engine/CryptoEngine.h"
+
 #include <QDir>
 #include <QObject>
 #include <QString>
@@ -18,7 +20,11 @@ class AccountRegistrar : public QObject
 {
     Q_OBJECT
 public:
+    // Where the account's key pair comes from: a new one, made when the account is.
+    using KeyPairSource = vorlane::CryptoEngine::KeyPairDer (*)();
+
     explicit AccountRegistrar(const QString &rootPath, QObject *parent = nullptr);
+    AccountRegistrar(const QString &rootPath, KeyPairSource keys, QObject *parent = nullptr);
 
     // The new account, owned by the caller; null when any step failed.
     Account *create();
@@ -28,4 +34,5 @@ private:
     bool writeKeys(Account *account) const;
 
     QDir m_root;
+    KeyPairSource m_keys = &vorlane::CryptoEngine::newKeyPair;
 };

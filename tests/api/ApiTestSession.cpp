@@ -1,10 +1,11 @@
 #include "ApiTestSession.h"
 
+#include "support/FixtureKeys.h"
 #include "support/PythonScript.h"
 
 bool ApiTestSession::create(QString *error)
 {
-    if (!m_dir.isValid() || !m_engine.generateKeys()
+    if (!m_dir.isValid() || !m_engine.adoptKeys(fixturekeys::next())
         || !m_engine.saveKeys(privateKeyPath(), publicKeyPath()) || !m_engine.generateCert()) {
         *error = QStringLiteral("cannot make the account keys");
         return false;

@@ -3,23 +3,13 @@
 #include "ApiTestSession.h"
 
 #include "api/Base64Text.h"
+#include "support/FixtureKeys.h"
 
 #include <QFile>
 
-#include <cstdlib>
-
 bool GroupKeyFixture::create(QString *error)
 {
-    unsigned char *privateDer = nullptr;
-    unsigned char *publicDer = nullptr;
-    int privateLength = 0;
-    int publicLength = 0;
-    vorlane::CryptoEngine::generateRsaKeypair(&privateDer, &privateLength, &publicDer,
-                                              &publicLength);
-    const QByteArray privateKey(reinterpret_cast<const char *>(privateDer), privateLength);
-    const QByteArray publicKey(reinterpret_cast<const char *>(publicDer), publicLength);
-    std::free(privateDer);
-    std::free(publicDer);
+    const auto [privateKey, publicKey] = fixturekeys::next();
     QFile file(m_dir.filePath(QStringLiteral("group.key")));
     if (privateKey.isEmpty() || publicKey.isEmpty() || !file.open(QIODevice::WriteOnly)
         || file.write(privateKey) != privateKey.size()) {

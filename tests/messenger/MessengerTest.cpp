@@ -16,6 +16,7 @@
 #include "messenger/MonitorUrl.h"
 #include "persistor/QProtobufPersistObject.h"
 #include "support/EventServers.h"
+#include "support/FixtureKeys.h"
 #include "support/FixtureTexts.h"
 #include "support/LogCapture.h"
 #include "support/TestFiles.h"
@@ -53,7 +54,7 @@ private slots:
     void init()
     {
         QVERIFY(m_root.isValid());
-        m_account.reset(AccountRegistrar(m_root.path()).create());
+        m_account.reset(AccountRegistrar(m_root.path(), &fixturekeys::next).create());
         QVERIFY(m_account);
     }
 

@@ -5,6 +5,7 @@
 #include "app/account/ServerOverrideAccount.h"
 #include "app/notifications/NotificationManagerDummy.h"
 #include "messenger/Messenger.h"
+#include "support/FixtureKeys.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ TestMessenger::TestMessenger()
 {
     if (!m_root.isValid())
         return;
-    m_account.reset(AccountRegistrar(m_root.path()).create());
+    m_account.reset(AccountRegistrar(m_root.path(), &fixturekeys::next).create());
     if (!m_account)
         return;
     m_messenger = std::make_unique<vorlane::Messenger>(

@@ -21,6 +21,7 @@
 #include "proto/chat.qpb.h"
 #include "proto/contact.qpb.h"
 #include "proto/message.qpb.h"
+#include "support/FixtureKeys.h"
 #include "support/LogCapture.h"
 #include "support/ProcessSignal.h"
 #include "support/PythonScript.h"
@@ -794,7 +795,8 @@ private slots:
     void killDuringImport()
     {
         QTemporaryDir work;
-        const std::unique_ptr<Account> account(AccountRegistrar(work.path()).create());
+        const std::unique_ptr<Account> account(
+            AccountRegistrar(work.path(), &fixturekeys::next).create());
         QVERIFY(account);
         const auto open = [&account] {
             return std::make_unique<vorlane::Messenger>(

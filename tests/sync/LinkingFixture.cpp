@@ -4,6 +4,7 @@
 #include "app/account/ServerOverrideAccount.h"
 #include "app/notifications/NotificationManagerDummy.h"
 #include "crypto/module/DataBlock.h"
+#include "support/FixtureKeys.h"
 #include "support/PythonScript.h"
 #include "sync/KeyFileBlock.h"
 
@@ -20,7 +21,8 @@ constexpr int kLoginTimeoutMs = 60000;
 } // namespace
 
 LinkingFixture::LinkingFixture(const QString &serverUrl, AppSettings *settings)
-    : m_serverUrl(serverUrl), m_account(AccountRegistrar(m_root.path()).create())
+    : m_serverUrl(serverUrl),
+      m_account(AccountRegistrar(m_root.path(), &fixturekeys::next).create())
 {
     if (m_account)
         restart(settings);
@@ -54,7 +56,8 @@ bool LinkingFixture::placeSnapshot(const QString &archivePath, const QString &fi
     return QFile::copy(archivePath, target);
 }
 
-MainDevice::MainDevice() : m_account(AccountRegistrar(m_root.path()).create()) { }
+MainDevice::MainDevice() : m_account(AccountRegistrar(m_root.path(), &fixturekeys::next).create())
+{ }
 
 QString MainDevice::privateKeyPath() const
 {

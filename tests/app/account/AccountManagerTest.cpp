@@ -246,6 +246,17 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList {QStringLiteral("file")});
     }
+
+    // A key source that gives no pair leaves no keyless account behind.
+    void registrarWithoutKeyPairLeavesNothing()
+    {
+        QTemporaryDir dir;
+        LogCapture log;
+        AccountRegistrar registrar(dir.path(), [] { return vorlane::CryptoEngine::KeyPairDer {}; });
+        QVERIFY(!registrar.create());
+        QCOMPARE(log.messages(QtCriticalMsg, QStringLiteral("accountregistrar")).size(), 1);
+        QVERIFY(QDir(dir.path()).isEmpty());
+    }
 };
 
 VORLANE_TEST_MAIN(AccountManagerTest)

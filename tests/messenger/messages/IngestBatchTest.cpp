@@ -16,6 +16,7 @@
 #include "messenger/parsing/MessageRequestJson.h"
 #include "persistor/ConditionUtil.h"
 #include "persistor/QProtobufPersistObject.h"
+#include "support/FixtureKeys.h"
 #include "support/TestMain.h"
 #include "sync/SyncManager.h"
 
@@ -72,7 +73,7 @@ void IngestBatchTest::init()
     qputenv("VORLANE_NTP_HOST", "127.0.0.1");
     qputenv("VORLANE_NTP_PORT", "9");
     m_root = std::make_unique<QTemporaryDir>();
-    m_account.reset(AccountRegistrar(m_root->path()).create());
+    m_account.reset(AccountRegistrar(m_root->path(), &fixturekeys::next).create());
     QVERIFY(m_account);
     m_server = std::make_unique<ServerOverrideAccount>(m_account.get(), u"http://127.0.0.1:9"_s);
     m_db = std::make_unique<DatabaseManager>(m_account->path(u"vorlane.sqlite"_s));

@@ -5,6 +5,7 @@
 #include "app/account/ServerOverrideAccount.h"
 #include "app/notifications/NotificationManagerDummy.h"
 #include "support/EventServers.h"
+#include "support/FixtureKeys.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -17,7 +18,7 @@ constexpr int kLoginTimeoutMs = 60000;
 } // namespace
 
 MessengerFixture::MessengerFixture(const EventServers &servers)
-    : m_servers(servers), m_account(AccountRegistrar(m_root.path()).create())
+    : m_servers(servers), m_account(AccountRegistrar(m_root.path(), &fixturekeys::next).create())
 { }
 
 MessengerFixture::~MessengerFixture() = default;
