@@ -17,6 +17,8 @@ FILE_ENTRY = re.compile(r"^(?:singleton\s+|internal\s+)?[A-Za-z_][\w]*\s+(?:\d+\
 # drops the import paths in Qt 6.4).
 OPTIONS = ["--unqualified", "disable", "--unused-imports", "warning",
            "--multiline-strings", "warning"]
+# Documents per qmllint run.
+BATCH = 40
 
 
 OPAQUE_TYPES_FILE = "opaque.qmltypes"
@@ -182,17 +184,28 @@ def main():
     if not documents:
         print("FAIL!  : qml_lint the module names no documents")
         return 1
-    failed = 0
-    for relative, source, copy in documents:
-        result = subprocess.run([args.qmllint] + OPTIONS + ["--bare", "-I", docs, "-I", args.qt_qml, copy],
+    def lint(copies):
+        result = subprocess.run([args.qmllint] + OPTIONS + ["--bare", "-I", docs, "-I", args.qt_qml] + copies,
                                 capture_output=True, text=True, cwd=args.work)
-        output = (result.stdout + result.stderr).replace(copy, source).strip()
-        if result.returncode != 0 or output:
-            failed += 1
-            print("FAIL!  : qml_lint " + relative)
-            print(output)
-        else:
-            print("PASS   : qml_lint " + relative)
+        return result.returncode == 0 and not (result.stdout + result.stderr).strip(), result
+
+    # qmllint reads the imports once per run: the documents go to it in batches, and a batch that
+    # does not pass whole is linted again document by document, for each one's own findings.
+    failed = 0
+    for start in range(0, len(documents), BATCH):
+        batch = documents[start:start + BATCH]
+        if lint([copy for _, _, copy in batch])[0]:
+            for relative, _, _ in batch:
+                print("PASS   : qml_lint " + relative)
+            continue
+        for relative, source, copy in batch:
+            passed, result = lint([copy])
+            if passed:
+                print("PASS   : qml_lint " + relative)
+            else:
+                failed += 1
+                print("FAIL!  : qml_lint " + relative)
+                print((result.stdout + result.stderr).replace(copy, source).strip())
     print("%d passed, %d failed" % (len(documents) - failed, failed))
     return 1 if failed else 0
 
