@@ -6,6 +6,12 @@ namespace dwel::persistor {
 
 PersistableObject::~PersistableObject() = default;
 
+void PersistableObject::values(const QList<QString> &fieldNames, QVariant *out) const
+{
+    for (const QString &name : fieldNames)
+        *out++ = value(name);
+}
+
 QByteArray PersistableObject::hash(const PersistableObjectPtr &object, const QByteArray &bytes)
 {
     Q_UNUSED(object)

@@ -23,6 +23,9 @@ public:
     virtual bool isNull() const = 0;
     // The value of the named field; an invalid value when there is none.
     virtual QVariant value(const QString &fieldName) const = 0;
+    // The values of the named fields into out (one per name), each as value() gives it: for
+    // writes that read the same fields of many objects.
+    virtual void values(const QList<QString> &fieldNames, QVariant *out) const;
 
     // The MD5 digest of bytes (16 raw bytes); the object itself is not consulted, so equal bytes
     // give equal hashes.

@@ -45,6 +45,7 @@ Persistor::Persistor(const Persistor &other, const PersistorDatabasePtr &databas
     : QObject(nullptr), m_fieldsPrepared(true), m_name(other.m_name),
       m_tableName(other.m_tableName), m_profileName(other.m_profileName), m_database(database),
       m_fields(other.m_fields), m_bindFields(other.m_bindFields), m_bindNames(other.m_bindNames),
+      m_readFieldNames(other.m_readFieldNames), m_idReadIndex(other.m_idReadIndex),
       m_objectBuilder(other.m_objectBuilder), m_tableConstraints(other.m_tableConstraints),
       m_idField(other.m_idField), m_objField(other.m_objField), m_hashField(other.m_hashField),
       m_indexedColumns(other.m_indexedColumns), m_fieldIndexMap(other.m_fieldIndexMap)

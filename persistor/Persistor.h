@@ -194,11 +194,12 @@ public:
     // BulkLoad; readers load again as the suppression ends), in two parts: prepareBulk works out
     // the rows of the records (their values, object and hash) on the pool's threads, without the
     // connection, and storeBulk writes them: the same rows as persist writes, without reading each
-    // one's stored hash to tell inserts from updates, and nothing is announced. objectValue,
-    // objectDump and objectHash then run for different records at once, and nothing may change
-    // the records until they are stored. False when a record failed or the persistor is not set
-    // up. With duplicates given, a record whose unique key (not the primary key, which the upsert
-    // takes as an update) another row holds already is refused and counted there, as persist
+    // one's stored hash to tell inserts from updates, and nothing is announced. The records'
+    // values are read at once (PersistableObject::values, as objectValue reads each by default);
+    // that, objectDump and objectHash then run for different records at once, and nothing may
+    // change the records until they are stored. False when a record failed or the persistor is not
+    // set up. With duplicates given, a record whose unique key (not the primary key, which the
+    // upsert takes as an update) another row holds already is refused and counted there, as persist
     // refuses it, without failing the store; any other failure ends the store at that record.
     struct BulkRow
     {
@@ -303,6 +304,8 @@ private:
     // The value field binds for obj: the dump, the hash or the record's value as stored.
     QVariant bindValue(const ObjectPtr &obj, const Field &field, const QByteArray &dump,
                        const QByteArray &hash) const;
+    // A record's value of field as the column stores it.
+    static QVariant storedValue(const Field &field, const QVariant &value);
     // The UPDATE of updateFields over the fields at positions (of m_fields).
     QString getUpdateFieldsSql(const QList<int> &positions) const;
     void setFieldRole(Field &role, const Field &field, const char *warning);
@@ -320,6 +323,10 @@ private:
     QList<Field> m_fields;
     QList<Field> m_bindFields;
     QList<QString> m_bindNames; // the parameter name of each field, in the order of m_fields
+    // The names of the fields read from the records (all but the object and the hash), in the
+    // order of m_fields, and the key's place among them: the bulk rows read them at once.
+    QList<QString> m_readFieldNames;
+    qsizetype m_idReadIndex = -1;
     ObjectBuilder m_objectBuilder;
     QString m_tableConstraints;
     Field m_idField;

@@ -7,6 +7,7 @@
 #include "persistor/SqlUtils.h"
 
 #include <QThreadPool>
+#include <QVarLengthArray>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <SQLiteCpp/Database.h>
@@ -25,14 +26,23 @@ constexpr qsizetype kParallelRows = 64;
 
 Persistor::BulkRow Persistor::prepareRow(const ObjectPtr &obj) const
 {
-    BulkRow row {obj, objectValue(obj, m_idField), {}};
-    if (!obj || !row.id.isValid())
+    BulkRow row {obj, {}, {}};
+    if (!obj || m_idReadIndex < 0)
+        return row;
+    // All at once: each value read by its name costs a look-up of its own.
+    QVarLengthArray<QVariant, 32> read(m_readFieldNames.size());
+    obj->values(m_readFieldNames, read.data());
+    row.id = read.at(m_idReadIndex);
+    if (!row.id.isValid())
         return row;
     const QByteArray dump = objectDump(obj);
     const QByteArray hash = objectHash(obj, dump);
     row.values.reserve(m_bindFields.size());
+    QVariant *next = read.data();
     for (const Field &field : m_bindFields) {
-        QVariant value = bindValue(obj, field, dump, hash);
+        QVariant value = field.testFlag(Field::Object) ? QVariant(dump)
+            : field.testFlag(Field::Hash)              ? QVariant(hash)
+                                                       : storedValue(field, *next++);
         // Texts in the UTF-8 the statement takes, converted and checked for a NUL here instead
         // of at the write (an empty text converts to an empty array, not a null one); one that
         // holds a NUL stays a text, for the write to bind as a whole.

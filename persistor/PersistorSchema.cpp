@@ -60,6 +60,8 @@ bool Persistor::prepareFields()
     }
     m_bindFields.clear();
     m_bindNames.clear();
+    m_readFieldNames.clear();
+    m_idReadIndex = -1;
     m_fieldIndexMap.clear();
     for (int i = 0; i < m_fields.size(); ++i) {
         Field &field = m_fields[i];
@@ -67,6 +69,11 @@ bool Persistor::prepareFields()
         m_bindFields.append(field);
         m_bindNames.append(utils::makeBindName(field.escName()));
         m_fieldIndexMap.insert(field.name(), i);
+        if (field.testAnyFlags(Field::Flags(Field::Object) | Field::Hash))
+            continue;
+        if (field.name() == m_idField.name())
+            m_idReadIndex = m_readFieldNames.size();
+        m_readFieldNames.append(field.name());
     }
     m_fieldsPrepared = true;
     return true;

@@ -74,7 +74,11 @@ QVariant Persistor::bindValue(const ObjectPtr &obj, const Field &field, const QB
         return dump;
     if (field.testFlag(Field::Hash))
         return hash;
-    const QVariant value = objectValue(obj, field);
+    return storedValue(field, objectValue(obj, field));
+}
+
+QVariant Persistor::storedValue(const Field &field, const QVariant &value)
+{
     if (field.testFlag(Field::NullIfEmpty))
         return utils::isVariantEmpty(value) ? QVariant() : value;
     // Converted by the column's declared type when bound: "" for text, 0 for numbers.

@@ -26,6 +26,8 @@ public:
 
     bool isNull() const override;
     QVariant value(const QString &fieldName) const override;
+    // Through readers found once per list of names and record type, for the thread.
+    void values(const QList<QString> &fieldNames, QVariant *out) const override;
 
     QSharedPointer<QProtobufMessage> message() const { return m_message; }
 

@@ -25,6 +25,9 @@ private slots:
     void hashIsTheMd5OfTheBytes();
     void valuesComeAsPlainQtTypes();
     void nestedValues();
+    void valuesReadAtOnceAsOneByOne_data();
+    void valuesReadAtOnceAsOneByOne();
+    void valuesFollowAChangedList();
     void unknownFieldLogsOnce();
     void objectWithoutRecord();
     void dumpAndParseRoundTrip();
@@ -79,6 +82,74 @@ void ObjectsTest::nestedValues()
     QVERIFY(log.entries().isEmpty());
     QVERIFY(!object->value(QStringLiteral("callMessage_p.noSuchField")).isValid());
     QVERIFY(log.contains(QStringLiteral("failed to find field noSuchField")));
+}
+
+void ObjectsTest::valuesReadAtOnceAsOneByOne_data()
+{
+    QTest::addColumn<PersistableObjectPtr>("object");
+    QTest::addColumn<QList<QString>>("names");
+
+    Proto::Message message = MessageTable::message(42, QStringLiteral("привет"));
+    message.setSystemType(3);
+    message.setIncoming(true);
+    const QList<QString> messageFields = {
+        QStringLiteral("messageId"), QStringLiteral("text"),         QStringLiteral("systemType"),
+        QStringLiteral("incoming"),  QStringLiteral("senderPkHash"), QStringLiteral("links")};
+    QTest::newRow("message") << MessageTable::object(message) << messageFields;
+    QTest::newRow("default message")
+        << QProtobufPersistObject::create<Proto::Message>() << messageFields;
+    Proto::SignalMessage signal;
+    signal.setMessageId(7);
+    signal.mutCallMessage().setCallId(QStringLiteral("call-1"));
+    QTest::newRow("nested path") << QProtobufPersistObject::create(signal)
+                                 << QList<QString> {QStringLiteral("messageId"),
+                                                    QStringLiteral("callMessage_p.callId")};
+    QTest::newRow("contact") << QProtobufPersistObject::create(Proto::Contact())
+                             << QList<QString> {QStringLiteral("contactId"),
+                                                QStringLiteral("pkHash"), QStringLiteral("name")};
+    QTest::newRow("unknown name") << MessageTable::object(
+        1) << QList<QString> {QStringLiteral("noSuchField"), QStringLiteral("messageId")};
+    QTest::newRow("no record") << PersistableObjectPtr(new QProtobufPersistObject({}))
+                               << messageFields;
+    QTest::newRow("no names") << MessageTable::object(1) << QList<QString>();
+}
+
+void ObjectsTest::valuesReadAtOnceAsOneByOne()
+{
+    QFETCH(PersistableObjectPtr, object);
+    QFETCH(QList<QString>, names);
+    LogCapture log;
+    // Twice: the second read finds the readers kept by the first.
+    for (int round = 0; round < 2; ++round) {
+        QList<QVariant> values(names.size());
+        object->values(names, values.data());
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            const QVariant expected = object->value(names.at(i));
+            QCOMPARE(values.at(i).metaType(), expected.metaType());
+            QCOMPARE(values.at(i), expected);
+        }
+    }
+    // The one-by-one reads logged an unknown name as often as the reads at once.
+    const qsizetype unknown = log.matching(QStringLiteral("failed to find field")).size();
+    QCOMPARE(unknown, names.contains(QStringLiteral("noSuchField")) ? 4 : 0);
+}
+
+void ObjectsTest::valuesFollowAChangedList()
+{
+    const PersistableObjectPtr object = MessageTable::object(5, QStringLiteral("text"));
+    QList<QString> names = {QStringLiteral("messageId"), QStringLiteral("text")};
+    QList<QVariant> values(names.size());
+    object->values(names, values.data());
+    QCOMPARE(values, QList<QVariant>({qlonglong(5), QStringLiteral("text")}));
+    // Changed in place, then grown: each time read anew.
+    names[0] = QStringLiteral("text");
+    object->values(names, values.data());
+    QCOMPARE(values, QList<QVariant>({QStringLiteral("text"), QStringLiteral("text")}));
+    names.append(QStringLiteral("messageId"));
+    values.resize(names.size());
+    object->values(names, values.data());
+    QCOMPARE(values,
+             QList<QVariant>({QStringLiteral("text"), QStringLiteral("text"), qlonglong(5)}));
 }
 
 void ObjectsTest::unknownFieldLogsOnce()
