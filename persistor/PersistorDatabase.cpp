@@ -54,6 +54,11 @@ PersistorDatabase::PersistorDatabase(const QString &path, Flags flags, const cha
     : QObject(parent), m_flags(flags), m_startupSql(startupSql), m_initSql(initSql), m_path(path)
 {
     registerPersistorTypes();
+    // Before the library's first initialisation, once: its memory statistics take a global mutex
+    // at every allocation of every connection, and nothing here reads them. Refused, harmlessly,
+    // when another component of the process has initialised SQLite first.
+    static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    Q_UNUSED(configured)
     // Idempotent; the library is never shut down, since other connections of the process (ours or
     // another component's) may still use it.
     sqlite3_initialize();
