@@ -51,7 +51,7 @@ Persistor::BulkRow Persistor::prepareRow(const ObjectPtr &obj) const
             if (!utf8.contains('\0'))
                 value = std::move(utf8);
         }
-        row.values.append(value);
+        row.values.append(std::move(value));
     }
     return row;
 }
