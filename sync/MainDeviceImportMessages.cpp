@@ -19,6 +19,7 @@
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <utility>
@@ -31,6 +32,11 @@ namespace {
 
 // A screenshot notice's system type; the other kinds are named where the messenger makes them.
 constexpr int kScreenshotType = 1;
+
+// SQLite sorts in memory as much as the connection's page cache may hold: with its default of
+// 2 MiB the messages sorted by time, bodies and all, spill into temporary files and are merged
+// back. In KiB (the pragma takes it negated).
+constexpr int kSortCacheKiB = 64 * 1024;
 
 // The system type of a message and the kind it gives.
 struct SystemKind
@@ -212,6 +218,10 @@ bool MainDeviceImport::importMessages()
         return false;
     qCDebug(lcSync) << "importDatabase"
                     << "processing messages";
+    const int cacheSize = m_source->execAndGetInt("PRAGMA cache_size;");
+    m_source->execStr(QStringLiteral("PRAGMA cache_size = %1;").arg(-kSortCacheKiB));
+    const auto restoreCache = qScopeGuard(
+        [&] { m_source->execStr(QStringLiteral("PRAGMA cache_size = %1;").arg(cacheSize)); });
     SourceRows rows(
         m_source, QStringLiteral("SELECT %1 FROM Messages ORDER BY send_time, id;"),
         {QStringLiteral("id"), QStringLiteral("send_time"), QStringLiteral("edit_time"),
