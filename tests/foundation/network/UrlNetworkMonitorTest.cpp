@@ -162,18 +162,19 @@ void UrlNetworkMonitorTest::probesFollowEachOther()
 }
 
 // A probe waits for the root certificates before it goes out: a monitor destroyed meanwhile
-// sends nothing.
+// sends nothing. Both probe paths of their own: the server may answer the last probe of an earlier
+// test late, after the reset, under that test's path.
 void UrlNetworkMonitorTest::goneBeforeItsProbeSendsNothing()
 {
     auto monitor = std::make_unique<UrlNetworkMonitor>();
-    monitor->setUrl(m_server.url(QStringLiteral("/status/204")));
+    monitor->setUrl(m_server.url(QStringLiteral("/status/202")));
     monitor->onTimeout();
     monitor.reset();
     UrlNetworkMonitor witness;
-    witness.setUrl(m_server.url(QStringLiteral("/status/200")));
+    witness.setUrl(m_server.url(QStringLiteral("/status/203")));
     witness.onTimeout();
-    QTRY_COMPARE_WITH_TIMEOUT(m_server.hits(QStringLiteral("/status/200")), 1, kWaitMs);
-    QCOMPARE(m_server.hits(QStringLiteral("/status/204")), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(m_server.hits(QStringLiteral("/status/203")), 1, kWaitMs);
+    QCOMPARE(m_server.hits(QStringLiteral("/status/202")), 0);
 }
 
 void UrlNetworkMonitorTest::settersSignalChangesOnly()
