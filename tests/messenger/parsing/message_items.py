@@ -78,7 +78,7 @@ def seal(public, plain):
 
 def load_keys(folder, cache):
     """The folder's keys. A key file read before is not parsed again: every test's folder holds
-    copies of the same few keys, and parsing one checks the key whole (a tenth of a second)."""
+    copies of the same few keys, and parsing one checks the key whole (about 0.06 s)."""
     keys = {}
     for name in NAMES:
         with open(os.path.join(folder, name + ".key"), "rb") as source:

@@ -4,6 +4,6 @@
 
 class QImage;
 
-// Writes a screenshot as PNG at zlib's fastest level: the suites write hundreds of them, and the
-// default level takes several times as long for files a third smaller.
+// Writes a screenshot as PNG at zlib's fastest level: the suites write hundreds of them, and a
+// PNG is lossless at any level.
 bool writeScreenshot(const QImage &image, const QString &path);
