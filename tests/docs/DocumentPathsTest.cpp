@@ -70,7 +70,8 @@ QStringList codeSpans(const QString &text)
 QSet<QString> cmakeNames(bool entries)
 {
     static const QRegularExpression entry(
-        QStringLiteral("(?:vorlane_add_test\\(|add_test\\(NAME)\\s*([A-Za-z0-9_]+)"));
+        QStringLiteral("(?:vorlane_add_test\\(|vorlane_add_check\\(|add_test\\(NAME)"
+                       "\\s*([A-Za-z0-9_]+)"));
     static const QRegularExpression target(QStringLiteral(
         "(?:add_executable|add_library|vorlane_add_library|vorlane_fuzz_target|qt_add_library"
         "|qt_add_plugin|add_custom_target)\\(\\s*([A-Za-z0-9_-]+)"));
