@@ -171,9 +171,6 @@ private slots:
         QVERIFY2(
             QTest::qWaitFor([&] { return ended(a.state()) && ended(b.state()); }, kEndTimeoutMs),
             (a.logs("A") + b.logs("B")).constData());
-        QVERIFY2(
-            QTest::qWaitFor([&] { return ended(a.state()) && ended(b.state()); }, kEndTimeoutMs),
-            (a.logs("A") + b.logs("B")).constData());
 
         // Both records tell the same connected and ended call; A's report reached the server
         // with its times in order, and A keeps no copy of it.
@@ -211,12 +208,17 @@ private slots:
         QVERIFY2(answered > 0 && answered <= answerArrived,
                  qPrintable(QString::number(answered) + u' ' + QString::number(answerArrived)));
         QCOMPARE(records[1].value(QStringLiteral("contact")).toString(), a.pkHash());
-        // So their lengths differ only by the signalling's way each direction.
-        const qint64 durations[2]
-            = {records[0].value(QStringLiteral("duration")).toString().toLongLong(),
-               records[1].value(QStringLiteral("duration")).toString().toLongLong()};
-        QVERIFY2(qAbs(durations[0] - durations[1]) < 1000,
-                 qPrintable(QString::number(durations[0]) + u' ' + QString::number(durations[1])));
+        // So each side's length runs from its own moment of the answer to its own end: they differ
+        // only by the signalling's way each direction, however long a loaded machine makes it.
+        qint64 durations[2];
+        for (int side = 0; side < 2; ++side) {
+            const auto field = [&](const char *key) {
+                return records[side].value(QLatin1String(key)).toString().toLongLong();
+            };
+            durations[side] = field("duration");
+            QVERIFY2(durations[side] == field("endTime") - field("voiceStartedAt"),
+                     qPrintable(QString::number(side) + u' ' + QString::number(durations[side])));
+        }
         // The end screen showed the length B's record keeps.
         QCOMPARE(shownDuration, durations[1]);
 
