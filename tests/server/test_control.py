@@ -2,12 +2,15 @@
 
 import http.client
 import json
+import os
+import tempfile
 import threading
 import time
 import unittest
 
 from support import Client, ServerTestCase, send
 from vorlane_server import crypto
+from vorlane_server.user_keys import UserKeys
 
 
 class FaultTest(ServerTestCase):
@@ -150,6 +153,20 @@ class UsersTest(ServerTestCase):
         self.assertEqual(bob.user_id, made["user_id"])
         bob.login()
         self.assertEqual(bob.ok("GET", "/api/v3/users/me")["profile"]["name"], "Bob")
+
+    def test_users_get_pairs_of_their_own_after_the_file_too(self):
+        with open(os.path.join(os.path.dirname(crypto.__file__), "user_keys.txt")) as f:
+            lines = [line for line in f if not line.startswith("#")][:2]
+        with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False) as short:
+            short.write("# two pairs\n" + "".join(lines))
+        self.addCleanup(os.unlink, short.name)
+        keys = UserKeys(short.name)
+        pairs = [keys.next_pair() for _ in range(3)]
+        self.assertEqual(len({public for _, public in pairs}), 3)
+        for private, public in pairs:
+            key = crypto.load_private_der(private)
+            self.assertEqual(crypto.public_der(key), public)
+            self.assertEqual(crypto.private_der(key), private)
 
     def test_user_from_a_public_key(self):
         key = crypto.generate_key()

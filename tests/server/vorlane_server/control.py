@@ -12,6 +12,7 @@ from aiohttp import web
 
 from . import crypto
 from .state import DEFAULT_CONFIG, KINDS, MediaFile
+from .user_keys import UserKeys
 
 PREFIX = "/__control"
 
@@ -69,6 +70,8 @@ def _profile(spec):
 
 def setup(app, state, faults, recorder):
     routes = web.RouteTableDef()
+    # Not reset with the state: a client may still know the users made before.
+    user_keys = UserKeys()
 
     @routes.get(PREFIX + "/health")
     async def health(request):
@@ -113,7 +116,7 @@ def setup(app, state, faults, recorder):
         unknown = set(spec) - set(PROFILE_KEYS) - {"public_key"}
         if unknown:
             raise ControlError("unknown user keys: %s" % ", ".join(sorted(unknown)))
-        private_key = None
+        private = None
         if "public_key" in spec:
             try:
                 public = crypto.unb64_any(spec["public_key"])
@@ -121,12 +124,11 @@ def setup(app, state, faults, recorder):
             except (crypto.CryptoError, TypeError) as exc:
                 raise ControlError("public_key is no RSA public key DER") from exc
         else:
-            private_key = crypto.generate_key()
-            public = crypto.public_der(private_key)
+            private, public = user_keys.next_pair()
         user = state.add_user(public, **_profile(spec))
         out = _user_json(user, state)
-        if private_key is not None:
-            out["private_key"] = crypto.b64_url(crypto.private_der(private_key))
+        if private is not None:
+            out["private_key"] = crypto.b64_url(private)
         return reply(out)
 
     @routes.get(PREFIX + "/users")
