@@ -210,19 +210,20 @@ private slots:
         // The first start in a home makes the account: its keys, whose prime search takes a
         // random time, and its databases, two to four times the processor time of a later start
         // before the window. Made before the cores are kept busy, that one-time work is not
-        // stretched past the start's timeout on a loaded machine; the busy cores are for the end.
+        // stretched past the start's timeout on a loaded machine; the busy cores are for the end:
+        // from the map until the process has gone.
         {
             const std::unique_ptr<ProgramRun> run = quitRun(home.path(), display.name(), cores);
             QVERIFY2(startUntilMapped(*run, screen, &error), qPrintable(error));
             QVERIFY(run->stop());
         }
-        const BusyCores busy(cores);
         constexpr int kStarts = 16;
         for (int start = 0; start < kStarts; ++start) {
             const int delayMs = 60 + 280 * start / (kStarts - 1);
             const std::unique_ptr<ProgramRun> run = quitRun(home.path(), display.name(), cores);
             QVERIFY2(startUntilMapped(*run, screen, &error),
                      qPrintable(QStringLiteral("start %1: %2").arg(start).arg(error)));
+            const BusyCores busy(cores);
             std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
             QElapsedTimer ending;
             ending.start();
