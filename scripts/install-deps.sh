@@ -38,8 +38,9 @@ packages=(
     qt6-shadertools-dev
     qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel qml6-module-qtmultimedia
     qt6-declarative-private-dev xauth openbox libgl1-mesa-dri fonts-dejavu-core
-    # menu windows: the X11 test for a compositing manager; real pointer input in the tests
-    libxcb1-dev xdotool
+    # menu windows: the X11 test for a compositing manager; real pointer input in the tests;
+    # the tests' screenshot writer
+    libxcb1-dev xdotool libpng-dev
     # application shell platform services: D-Bus test peers, NTP peer, update archives
     python3-dbusmock dbus dbus-daemon chrony unzip zip libzip-dev
     # device linking: snapshot archives with WinZip AES for the tests
