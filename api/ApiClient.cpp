@@ -114,6 +114,8 @@ bool ApiClient::prepare(Request *request, QString *failure)
             *failure = QStringLiteral("Failed to encrypt the request");
             return false;
         }
+        // The answer comes under this key, whatever login happens before it does.
+        request->setSessionKey(m_engine->sessionKey());
         const QString udid = QString::fromLatin1(m_udid);
         const QString text = QString::fromLatin1(sealed);
         if (!isGet && isJson) {
@@ -195,7 +197,12 @@ QJsonDocument ApiClient::getJsonResponse(dwel::network::Request *request, bool d
         return document;
     const QByteArray block = QByteArray::fromBase64(
         result.value(QStringLiteral("encryptedResult")).toString().toLatin1());
-    const QByteArray plain = block.isEmpty() ? QByteArray() : m_engine->decrypt(block);
+    // Under the key the request was sealed with: a login since then may have replaced the
+    // engine's.
+    const auto *call = qobject_cast<const Request *>(request);
+    const QByteArray key
+        = call && !call->sessionKey().isEmpty() ? call->sessionKey() : m_engine->sessionKey();
+    const QByteArray plain = block.isEmpty() ? QByteArray() : CryptoEngine::decryptWith(block, key);
     result.insert(QStringLiteral("decryptedResult"), QJsonDocument::fromJson(plain).object());
     root.insert(QStringLiteral("result"), result);
     return QJsonDocument(root);

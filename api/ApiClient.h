@@ -122,8 +122,8 @@ public:
     void doSend(dwel::network::Request *request) override;
 
     // The finished request's answer; with decrypt, "result"."decryptedResult" holds the
-    // opened "encryptedResult" (an empty object when it does not open). A body that is not
-    // JSON gives an empty document.
+    // opened "encryptedResult" (an empty object when it does not open), opened with the session
+    // key the request was sealed under. A body that is not JSON gives an empty document.
     QJsonDocument getJsonResponse(dwel::network::Request *request, bool decrypt) const;
 
     // The server's user id of a key hash in either Base64 alphabet (the own one when

@@ -22,6 +22,12 @@ public:
     // Empty for a request that may be sent.
     QString localError() const { return m_localError; }
 
+    // The session key the last attempt was sealed under (empty for a call sent in the clear).
+    // The server answers under the session the request names, so its answer opens with this
+    // key, even after a newer login replaced the engine's.
+    QByteArray sessionKey() const { return m_sessionKey; }
+    void setSessionKey(const QByteArray &key) { m_sessionKey = key; }
+
 protected:
     // For constructors: marks the request as one that must not leave the client.
     void setLocalError(const QString &reason) { m_localError = reason; }
@@ -29,6 +35,7 @@ protected:
 private:
     bool m_authRequired = true;
     QString m_localError;
+    QByteArray m_sessionKey;
 };
 
 } // namespace vorlane

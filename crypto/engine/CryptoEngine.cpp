@@ -306,11 +306,16 @@ QByteArray CryptoEngine::encrypt(const QByteArray &payload) const
 
 QByteArray CryptoEngine::decrypt(const QByteArray &block) const
 {
+    return decryptWith(block, m_sessionKey);
+}
+
+QByteArray CryptoEngine::decryptWith(const QByteArray &block, const QByteArray &sessionKey)
+{
     unsigned char *plain = nullptr;
-    const int length = m_sessionKey.size() < sessionKeyMinimum || block.size() > INT_MAX
+    const int length = sessionKey.size() < sessionKeyMinimum || block.size() > INT_MAX
         ? -1
-        : SignalingEncryption::data_decrypt(bytes(block), int(block.size()), bytes(m_sessionKey),
-                                            DataBlock::fixedIv, bytes(m_sessionKey), &plain);
+        : SignalingEncryption::data_decrypt(bytes(block), int(block.size()), bytes(sessionKey),
+                                            DataBlock::fixedIv, bytes(sessionKey), &plain);
     if (length < 0) {
         qCCritical(lcCryptoEngine).noquote() << "decrypt"
                                              << "data_decrypt error";

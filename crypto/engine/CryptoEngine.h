@@ -79,10 +79,14 @@ public:
     EVP_PKEY *getSyncPrivKey() const { return m_syncPrivateKey.get(); }
     EVP_PKEY *getSyncPubKey() const { return m_syncPublicKey.get(); }
 
-    // API payloads: data blocks under the session key (its first 32 bytes as AES key, its first
+    // API payloads: data blocks under a session key (its first 32 bytes as AES key, its first
     // 16 as HMAC key, the fixed IV). A session key shorter than 32 bytes makes both fail.
+    // encrypt() and decrypt() use the current login's key.
     QByteArray encrypt(const QByteArray &payload) const;
     QByteArray decrypt(const QByteArray &block) const;
+    static QByteArray decryptWith(const QByteArray &block, const QByteArray &sessionKey);
+    // The current login's session key; empty before a login opened one.
+    QByteArray sessionKey() const { return m_sessionKey; }
     // Opens the session key of a login answer with the own private key; it replaces the
     // previous one, or leaves the engine without one when it does not open.
     void decryptKeyAndIv(const QByteArray &encrypted, const QByteArray &wrappedKey,

@@ -7,6 +7,8 @@
 
 #include "api/ApiClient.h"
 #include "api/NetworkManager.h"
+#include "api/Response.h"
+#include "api/requests/GetFeatureFlagsRequest.h"
 #include "foundation/network/RetryRequestQueue.h"
 #include "support/LogCapture.h"
 #include "support/TestMain.h"
@@ -81,6 +83,7 @@ private slots:
     void profileIsHandedOverByLinkingStatus();
     void pushTokenFailuresAreRetried_data();
     void pushTokenFailuresAreRetried();
+    void answerOpensAfterANewLogin();
 
 private:
     StandInServer m_server;
@@ -270,6 +273,48 @@ void LoginTest::pushTokenFailuresAreRetried()
     QCOMPARE(loggedIn.size(), 1);
     QCOMPARE(errors.size(), tokenErrors);
     QVERIFY(m_server.requests(u"/api/v3/push_tokens/"_s, 2).size() >= 2);
+}
+
+// The server answers a call under the session it was sealed in. A new login that replaces the
+// session key while the call is on its way (the login after device linking) must not make its
+// answer unreadable.
+void LoginTest::answerOpensAfterANewLogin()
+{
+    const QJsonObject flags = loginJson(R"({"media_transcode_desktop":"held across"})");
+    m_server.control("PUT", u"/feature_flags"_s, flags);
+    LoginClient client;
+    QVERIFY(client.create(m_server));
+    client.status = SyncStatus::Ready; // no fetch of the flags of its own after a login
+    QVERIFY(client.logIn());
+    const QByteArray firstSession = client.api()->udid();
+
+    m_server.addFault(loginJson(R"({"kind":"hold","path":"/api/ff"})"));
+    auto *request = new vorlane::GetFeatureFlagsRequest;
+    bool answered = false;
+    QJsonObject opened;
+    request->onFinished([&, request] {
+        answered = true;
+        QVERIFY(request->errors().isEmpty());
+        opened = vorlane::Response(client.api()->getJsonResponse(request, true)).decryptedObject();
+    });
+    client.manager->send(request);
+    QVERIFY(
+        !m_server.control("GET", u"/requests?path=/api/ff&min_count=1&arrived=1&timeout_ms=60000"_s)
+             .object()
+             .value(u"requests"_s)
+             .toArray()
+             .isEmpty());
+
+    LogCapture log(LogCapture::PassOn);
+    QVERIFY(client.logIn());
+    QVERIFY(client.api()->udid() != firstSession);
+    QVERIFY(!answered);
+    m_server.control("POST", u"/faults/release"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(answered, kLoginTimeoutMs);
+    QCOMPARE(opened, flags);
+    // The client's own connectivity may warn meanwhile (no proxy provider answers here).
+    const QStringList failures = log.messages(QtCriticalMsg, u"cryptoengine"_s);
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
 }
 
 VORLANE_TEST_MAIN(LoginTest)

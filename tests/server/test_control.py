@@ -96,6 +96,34 @@ class FaultTest(ServerTestCase):
         self.assertTrue(slow.is_alive(), "the delayed answer came first")
         slow.join()
 
+    def held_ff(self):
+        """An /api/ff call held by a "hold" rule, running in a thread, once it has arrived."""
+        self.server.fault(path="/api/ff", kind="hold")
+        replies = []
+        held = threading.Thread(target=lambda: replies.append(self.ff()))
+        held.start()
+        self.server.requests(path="/api/ff", min_count=1, arrived=True)
+        return held, replies
+
+    def test_hold_keeps_the_call_until_released(self):
+        held, replies = self.held_ff()
+        self.assertEqual(self.a.call("GET", "/api/v3/users/me").status, 200)
+        held.join(1.0)
+        self.assertTrue(held.is_alive(), "the held call was answered before its release")
+        self.assertEqual(self.server.requests(path="/api/ff")[0]["status"], None)
+        self.server.control("POST", "/faults/release")
+        held.join()
+        self.assertEqual(replies[0].status, 200)
+        self.assertEqual(replies[0].decrypted, {})
+        # The rule was used up: the next call is not held.
+        self.assertEqual(self.ff().status, 200)
+
+    def test_clearing_the_rules_releases_held_calls(self):
+        held, replies = self.held_ff()
+        self.server.control("DELETE", "/faults")
+        held.join()
+        self.assertEqual(replies[0].status, 200)
+
     def test_huge_body(self):
         self.server.fault(path="/api/ff", kind="huge", size=8 * 1024 * 1024)
         reply = self.ff()

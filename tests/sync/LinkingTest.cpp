@@ -109,7 +109,8 @@ private slots:
 
     // A desktop main device hands over its keys only: the desktop acts for the main account at
     // once, with its name and contact link in place of those of the identity it had, and says
-    // nothing above debug on the way.
+    // nothing above debug on the way. Its reports of the linking's states are still on their way
+    // when the linked login replaces the session they were sealed in: their answers still open.
     void keysOnlyLinking()
     {
         LinkingFixture desktop(m_servers.url());
@@ -129,6 +130,13 @@ private slots:
 
         const LogCapture log(LogCapture::PassOn);
         QSignalSpy loginCompleted(sync, &SyncManager::syncLoginCompleted);
+        QSignalSpy reported(sync, &SyncManager::syncPutStateCompleted);
+        // The "started" and "synced" reports wait on the server until the linked login is done.
+        controlCall(m_servers.serverUrl(), "POST", QStringLiteral("/faults"),
+                    {{QStringLiteral("kind"), QStringLiteral("hold")},
+                     {QStringLiteral("method"), QStringLiteral("PUT")},
+                     {QStringLiteral("path"), QStringLiteral("/api/sync")},
+                     {QStringLiteral("count"), 2}});
         QVERIFY(handSnapshot(sync->getSyncId(), sync->getSyncPass(),
                              main.value(QStringLiteral("pk_hash")).toString(), true));
         QTRY_COMPARE_WITH_TIMEOUT(sync->status(), SyncManager::Completed, kStepTimeoutMs);
@@ -136,6 +144,11 @@ private slots:
         QVERIFY(loginCompleted.count() > 0 || loginCompleted.wait(kStepTimeoutMs));
         QTRY_COMPARE_WITH_TIMEOUT(desktop.account()->userName(), kMainName, kStepTimeoutMs);
         QCOMPARE(desktop.account()->shortContactLink(), mainLink);
+        QCOMPARE(reported.count(), 0);
+        controlCall(m_servers.serverUrl(), "POST", QStringLiteral("/faults/release"));
+        QTRY_COMPARE_WITH_TIMEOUT(reported.count(), 2, kStepTimeoutMs);
+        for (const QList<QVariant> &result : reported)
+            QCOMPARE(result.first().toString(), QStringLiteral("success"));
         QTRY_COMPARE_WITH_TIMEOUT(serverState(sync->getSyncId()), QStringLiteral("synced"),
                                   kStepTimeoutMs);
         // Time for the account's devices to hear of the linking.

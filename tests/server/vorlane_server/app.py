@@ -149,6 +149,8 @@ def make_app(state, verbose=False):
             return _drop(request)
         if rule.kind == "hang":
             return await _hang(request)
+        if rule.kind == "hold" and not await faults.hold():
+            return _drop(request)
         if rule.kind == "huge":
             return await _huge(request, rule)
         replaced = _fault_response(request, rule)

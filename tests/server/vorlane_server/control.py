@@ -161,6 +161,11 @@ def setup(app, state, faults, recorder):
             raise ControlError(str(exc)) from exc
         return reply(rule.to_json())
 
+    @routes.post(PREFIX + "/faults/release")
+    async def release_held(request):
+        faults.release()
+        return reply({"ok": True})
+
     @routes.delete(PREFIX + "/faults")
     async def clear_faults(request):
         faults.clear()

@@ -14,9 +14,10 @@ from dataclasses import asdict, dataclass
 
 # What a rule does; "delay_ms" applies before any of them but "late", which answers delay_ms
 # after the call was carried out (an answer the client may never see), and "trickle", which
-# pauses delay_ms between the chunks of its body.
+# pauses delay_ms between the chunks of its body. "hold" keeps the request, its call not yet
+# carried out, until the test releases the held requests (or clears the rules).
 PRE_KINDS = {"delay", "status", "forbidden", "drop", "nonjson", "raw", "error", "no_result", "huge",
-             "hang"}
+             "hang", "hold"}
 ANSWER_KINDS = {"truncate", "bad_mac", "corrupt_result", "no_is_slave", "bad_is_slave", "wrong_key", "cut",
                 "bad_etag", "late", "trickle"}
 # How long "hang" holds a request without a byte of answer before it drops the connection: longer
@@ -62,6 +63,7 @@ class FaultBook:
         self.rules = []
         self._draws = {}
         self._next_id = 1
+        self._release = asyncio.Event()
 
     def add(self, spec):
         """Adds a rule from a JSON object; ValueError on a bad spec."""
@@ -104,9 +106,23 @@ class FaultBook:
                 return rule
         return None
 
+    async def hold(self):
+        """Waits for the next release; False when HANG_LIMIT_S passed first."""
+        try:
+            await asyncio.wait_for(self._release.wait(), HANG_LIMIT_S)
+        except asyncio.TimeoutError:
+            return False
+        return True
+
+    def release(self):
+        """Lets every held request go on; requests held later wait for the next release."""
+        self._release.set()
+        self._release = asyncio.Event()
+
     def clear(self):
         self.rules.clear()
         self._draws.clear()
+        self.release()
 
 
 MAX_RECORDS = 20000
