@@ -107,7 +107,11 @@ class DatabaseImportTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QVERIFY(m_main.isValid()); }
+    void initTestCase()
+    {
+        QVERIFY(m_main.isValid());
+        QVERIFY(m_fixtureFolder.isValid());
+    }
 
     void wholeImport_data()
     {
@@ -823,13 +827,25 @@ private slots:
     }
 
 private:
-    static bool writeFixture(const QString &path, const QStringList &extra)
+    // The builder's file for extra at path. One seed always gives the same file, so the builder
+    // writes each set of options once and the rows that share it get a copy.
+    bool writeFixture(const QString &path, const QStringList &extra)
     {
-        const PythonScript::Result result = SyncTools::run(
-            QStringLiteral("main_device_db"), QStringList {QStringLiteral("--out"), path} + extra);
-        if (!result.ok)
-            qWarning() << result.error;
-        return result.ok;
+        QString &built = m_fixtures[extra.join(QChar(0))];
+        if (built.isEmpty()) {
+            const QString made
+                = m_fixtureFolder.filePath(QStringLiteral("%1.sqlite").arg(m_fixtures.size()));
+            const PythonScript::Result result
+                = SyncTools::run(QStringLiteral("main_device_db"),
+                                 QStringList {QStringLiteral("--out"), made} + extra);
+            if (!result.ok) {
+                qWarning() << result.error;
+                QFile::remove(made);
+                return false;
+            }
+            built = made;
+        }
+        return QFile::copy(built, path);
     }
 
     // Hands the fixture to the desktop as its snapshot's database and waits for the import.
@@ -862,6 +878,8 @@ private:
     }
 
     MainDevice m_main;
+    QTemporaryDir m_fixtureFolder;
+    QHash<QString, QString> m_fixtures; // the builder's options, joined: its file
 };
 
 VORLANE_TEST_MAIN(DatabaseImportTest)
