@@ -91,16 +91,8 @@ def key_asked(r):
     return r["time_received"] if r["is_income"] else r["send_time"]
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--fixture", required=True)
-    parser.add_argument("--account", required=True)
-    parser.add_argument("--own", required=True)
-    parser.add_argument("--clock", type=int, default=None)
-    args = parser.parse_args()
+def compare(args, main_db, acc):
     now = int(time.time() * 1000)
-    main_db = sqlite3.connect(args.fixture)
-    acc = sqlite3.connect(args.account)
     errors = []
 
     def check(what, got, want):
@@ -321,7 +313,25 @@ def main():
                                ("calls", "callId", ("chatName",))):
         check_fts(errors, acc, table, key, fields)
 
-    json.dump({"errors": errors, "unread": unread, "owner": me}, sys.stdout)
+    return {"errors": errors, "unread": unread, "owner": me}
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(prog="import_oracle.py")
+    parser.add_argument("--fixture", required=True)
+    parser.add_argument("--account", required=True)
+    parser.add_argument("--own", required=True)
+    parser.add_argument("--clock", type=int, default=None)
+    args = parser.parse_args(argv)
+    # Closed before the answer: a process that serves many requests keeps no file open.
+    main_db = sqlite3.connect(args.fixture)
+    acc = sqlite3.connect(args.account)
+    try:
+        answer = compare(args, main_db, acc)
+    finally:
+        main_db.close()
+        acc.close()
+    json.dump(answer, sys.stdout)
 
 
 if __name__ == "__main__":

@@ -486,8 +486,8 @@ def add_clashes(path, kinds, unreadable=()):
     db.close()
 
 
-def main():
-    parser = argparse.ArgumentParser()
+def main(argv=None):
+    parser = argparse.ArgumentParser(prog="main_device_db.py")
     parser.add_argument("--out", required=True)
     parser.add_argument("--contacts", type=int, default=300)
     parser.add_argument("--messages", type=int, default=600)
@@ -497,7 +497,7 @@ def main():
     parser.add_argument("--empty", action="store_true")
     parser.add_argument("--clash", action="append", default=[], choices=sorted(CLASHES))
     parser.add_argument("--unreadable", action="append", default=[], choices=sorted(UNREADABLE))
-    args = parser.parse_args()
+    args = parser.parse_args(argv)
     own = build(args.out, args.contacts, args.messages, args.attachments, args.seed,
                 set(args.drop), args.empty)
     add_clashes(args.out, args.clash, args.unreadable)

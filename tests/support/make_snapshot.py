@@ -122,8 +122,8 @@ def write_entries(args, folder):
     return files
 
 
-def main():
-    parser = argparse.ArgumentParser()
+def main(argv=None):
+    parser = argparse.ArgumentParser(prog="make_snapshot.py")
     parser.add_argument("--out", required=True)
     parser.add_argument("--iv", required=True)
     parser.add_argument("--cert-key", required=True)
@@ -142,7 +142,7 @@ def main():
     parser.add_argument("--damage", action="append", default=[])
     parser.add_argument("--database", default="")
     parser.add_argument("--bare-database", action="store_true")
-    args = parser.parse_args()
+    args = parser.parse_args(argv)
     if len(args.iv) != 16 or len(args.cert_key) != 32:
         sys.exit("the IV is 16 digits, the certificate key 32")
 

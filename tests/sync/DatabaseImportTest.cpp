@@ -4,6 +4,7 @@
 // missing table or column; and an account database left exactly as it was by a failed import.
 // The messenger stays offline.
 #include "LinkingFixture.h"
+#include "SyncTools.h"
 #include "api/NetworkManager.h"
 #include "app/account/AccountRegistrar.h"
 #include "app/account/ServerOverrideAccount.h"
@@ -60,37 +61,11 @@ namespace {
 const QString kImportNowhere = QStringLiteral("http://127.0.0.1:9");
 const QString kImportPassword = QStringLiteral("main device password");
 const QString kImportFileUuid = QStringLiteral("5d0c7a4e-2b1f-4c3d-8e9f-0a1b2c3d4e5f");
-const QString kSupport = QStringLiteral(VORLANE_TESTS_DIR "/support/");
 
 // Where the import keeps the account database until it ends.
 QString importBackup(const QString &databasePath)
 {
     return MigrationBackup::backupPath(databasePath, Migrator::CurrentVersion);
-}
-
-// Every table of the database, row by row in a fixed order.
-QByteArray databaseContent(const QString &path)
-{
-    static const QString dump = QStringLiteral(
-        "import sqlite3, sys\n"
-        "db = sqlite3.connect(sys.argv[1])\n"
-        "for (t,) in db.execute(\"SELECT name FROM sqlite_master WHERE type='table' ORDER BY "
-        "name\"):\n"
-        "    print(t, sorted(repr(r) for r in db.execute(f'SELECT * FROM \"{t}\"')))\n");
-    const PythonScript::Result result = PythonScript::run({QStringLiteral("-c"), dump, path});
-    return result.ok ? result.output : QByteArray("dump failed: ") + result.error.toUtf8();
-}
-
-// The indexes of the database with their definitions.
-QByteArray databaseIndexes(const QString &path)
-{
-    static const QString dump = QStringLiteral(
-        "import sqlite3, sys\n"
-        "db = sqlite3.connect(sys.argv[1])\n"
-        "print(sorted(db.execute(\"SELECT name, tbl_name, sql FROM sqlite_master WHERE "
-        "type='index'\")))\n");
-    const PythonScript::Result result = PythonScript::run({QStringLiteral("-c"), dump, path});
-    return result.ok ? result.output : QByteArray("dump failed: ") + result.error.toUtf8();
 }
 
 // Keeps every thread of Qt's global pool waiting until it goes.
@@ -132,7 +107,11 @@ class DatabaseImportTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QVERIFY(m_main.isValid()); }
+    void initTestCase()
+    {
+        QVERIFY(m_main.isValid());
+        QVERIFY(m_fixtureFolder.isValid());
+    }
 
     void wholeImport_data()
     {
@@ -216,7 +195,8 @@ private slots:
         QVERIFY(desktop.isValid());
         SyncManager *sync = desktop.sync();
         QSignalSpy completed(sync, &SyncManager::syncCompleted);
-        const QByteArray indexes = databaseIndexes(desktop.messenger()->db()->databasePath());
+        const QByteArray indexes
+            = SyncTools::databaseIndexes(desktop.messenger()->db()->databasePath());
         QVERIFY(indexes.contains("idx_messages_"));
         auto *import = desktop.messenger()->findChild<vorlane::DatabaseImport *>();
         QVERIFY(import);
@@ -252,10 +232,10 @@ private slots:
             = QString::fromLatin1(desktop.messenger()->net()->cryptoEngine()->pkHash());
         // In one argument: a URL-safe key hash may begin with "-", which argparse would take for
         // an option.
-        const PythonScript::Result oracle = PythonScript::run(
-            {kSupport + QStringLiteral("import_oracle.py"), QStringLiteral("--fixture"), fixture,
-             QStringLiteral("--account"), db->databasePath(), QStringLiteral("--own=") + own,
-             QStringLiteral("--clock=") + QString::number(clock)});
+        const PythonScript::Result oracle = SyncTools::run(
+            QStringLiteral("import_oracle"),
+            {QStringLiteral("--fixture"), fixture, QStringLiteral("--account"), db->databasePath(),
+             QStringLiteral("--own=") + own, QStringLiteral("--clock=") + QString::number(clock)});
         QVERIFY2(oracle.ok, qPrintable(oracle.error));
         const QJsonObject answer = QJsonDocument::fromJson(oracle.output).object();
         const QJsonArray errors = answer.value(QStringLiteral("errors")).toArray();
@@ -274,7 +254,7 @@ private slots:
                      qPrintable(QString::number(id - now)));
         }
         // The indexes the import set aside while it wrote are all back.
-        QCOMPARE(databaseIndexes(db->databasePath()), indexes);
+        QCOMPARE(SyncTools::databaseIndexes(db->databasePath()), indexes);
         // The account is the main device's own user's, as the main device's database names it.
         const QString owner = answer.value(QStringLiteral("owner")).toString();
         QVERIFY(!owner.isEmpty());
@@ -348,20 +328,20 @@ private slots:
         QProtobufPersistObject::cast<Proto::Contact>(contact)->setContactId(1);
         QProtobufPersistObject::cast<Proto::Contact>(contact)->setName(QStringLiteral("Kept"));
         QVERIFY(db->wcontacts()->persist({contact}, -1));
-        const QByteArray before = databaseContent(db->databasePath());
+        const QByteArray before = SyncTools::databaseContent(db->databasePath());
         const QString nameBefore = desktop.account()->userName();
 
         LogCapture log;
         QVERIFY(runImport(desktop, work, fixture));
         QCOMPARE(int(desktop.sync()->status()), status);
         if (status == SyncManager::Error) {
-            QCOMPARE(databaseContent(db->databasePath()), before);
+            QCOMPARE(SyncTools::databaseContent(db->databasePath()), before);
             QCOMPARE(desktop.account()->userName(), nameBefore);
             QVERIFY(desktop.account()->syncPkHash().isEmpty());
             QVERIFY(log.contains(QStringLiteral("the account database is put back")));
             QVERIFY(!QFile::exists(importBackup(db->databasePath())));
         } else {
-            QVERIFY(databaseContent(db->databasePath()) != before);
+            QVERIFY(SyncTools::databaseContent(db->databasePath()) != before);
             QVERIFY(drop != QLatin1String("Calls")
                     || log.contains(QStringLiteral("Db has no Calls table")));
             QVERIFY(!drop.startsWith(QLatin1String("Settings"))
@@ -406,12 +386,12 @@ private slots:
         if (setup.contains(QLatin1String("%1")))
             setup = setup.arg(connection->execAndGetInt("PRAGMA page_count;") + 8);
         QVERIFY(connection->execStr(setup));
-        const QByteArray before = databaseContent(db->databasePath());
+        const QByteArray before = SyncTools::databaseContent(db->databasePath());
 
         LogCapture log;
         QVERIFY(runImport(desktop, work, fixture));
         QCOMPARE(desktop.sync()->status(), SyncManager::Error);
-        QCOMPARE(databaseContent(db->databasePath()), before);
+        QCOMPARE(SyncTools::databaseContent(db->databasePath()), before);
         QVERIFY(desktop.account()->syncPkHash().isEmpty());
         QVERIFY(log.contains(QStringLiteral("writing failed on \"") + table));
         QVERIFY(log.contains(QStringLiteral("the account database is put back")));
@@ -449,14 +429,7 @@ private slots:
         QTemporaryDir work;
         const QString fixture = work.filePath(QStringLiteral("main.sqlite"));
         QVERIFY(writeFixture(fixture, {}));
-        static const QString picker = QStringLiteral("import sqlite3, sys\n"
-                                                     "sys.path.insert(0, sys.argv[1])\n"
-                                                     "import main_device_db\n"
-                                                     "db = sqlite3.connect(sys.argv[2])\n"
-                                                     "print(db.execute(sys.argv[3].replace('%1', "
-                                                     "main_device_db.IMPORTED)).fetchone()[0])\n");
-        const PythonScript::Result picked
-            = PythonScript::run({QStringLiteral("-c"), picker, kSupport, fixture, pick});
+        const PythonScript::Result picked = SyncTools::pick(fixture, pick);
         QVERIFY2(picked.ok, qPrintable(picked.error));
         const QString key = QString::fromUtf8(picked.output.trimmed());
         QVERIFY(!key.isEmpty());
@@ -477,7 +450,7 @@ private slots:
             QVERIFY(db->wchats()->persist({QProtobufPersistObject::create(chat)}, -1));
         }
         const QString databasePath = db->databasePath();
-        const QByteArray before = databaseContent(databasePath);
+        const QByteArray before = SyncTools::databaseContent(databasePath);
         QSignalSpy told(sync, &SyncManager::importLeftOutChanged);
 
         LogCapture log;
@@ -492,14 +465,14 @@ private slots:
         const QString kept = ImportBackup::keptPath(databasePath);
         QVERIFY(QFile::exists(kept));
         QVERIFY(!QFile::exists(importBackup(databasePath)));
-        QCOMPARE(databaseContent(kept), before);
+        QCOMPARE(SyncTools::databaseContent(kept), before);
         QCOMPARE(QFile::permissions(kept)
                      & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
                  QFile::Permissions());
         // Every message the rules keep is stored, whatever else was left out.
-        const PythonScript::Result oracle = PythonScript::run(
-            {kSupport + QStringLiteral("import_oracle.py"), QStringLiteral("--fixture"), fixture,
-             QStringLiteral("--account"), databasePath,
+        const PythonScript::Result oracle = SyncTools::run(
+            QStringLiteral("import_oracle"),
+            {QStringLiteral("--fixture"), fixture, QStringLiteral("--account"), databasePath,
              QStringLiteral("--own=")
                  + QString::fromLatin1(desktop.messenger()->net()->cryptoEngine()->pkHash())});
         QVERIFY2(oracle.ok, qPrintable(oracle.error));
@@ -813,7 +786,7 @@ private slots:
             QVERIFY(db->wcontacts()->persist({contact}, -1));
             databasePath = db->databasePath();
         }
-        before = databaseContent(databasePath);
+        before = SyncTools::databaseContent(databasePath);
         // Large enough that the import is still writing when the kill comes.
         const QString fixture = work.filePath(QStringLiteral("main.sqlite"));
         QVERIFY(writeFixture(fixture,
@@ -844,7 +817,7 @@ private slots:
         const auto restarted = open();
         QVERIFY(restarted->isBuilt());
         QVERIFY(!QFile::exists(backup));
-        QCOMPARE(databaseContent(databasePath), before);
+        QCOMPARE(SyncTools::databaseContent(databasePath), before);
         SyncManager *sync = restarted->sync();
         QVERIFY(sync->status() < SyncManager::Importing);
         QVERIFY(account->syncPkHash().isEmpty());
@@ -854,15 +827,25 @@ private slots:
     }
 
 private:
-    static bool writeFixture(const QString &path, const QStringList &extra)
+    // The builder's file for extra at path. One seed always gives the same file, so the builder
+    // writes each set of options once and the rows that share it get a copy.
+    bool writeFixture(const QString &path, const QStringList &extra)
     {
-        const PythonScript::Result result
-            = PythonScript::run(QStringList {kSupport + QStringLiteral("main_device_db.py"),
-                                             QStringLiteral("--out"), path}
-                                + extra);
-        if (!result.ok)
-            qWarning() << result.error;
-        return result.ok;
+        QString &built = m_fixtures[extra.join(QChar(0))];
+        if (built.isEmpty()) {
+            const QString made
+                = m_fixtureFolder.filePath(QStringLiteral("%1.sqlite").arg(m_fixtures.size()));
+            const PythonScript::Result result
+                = SyncTools::run(QStringLiteral("main_device_db"),
+                                 QStringList {QStringLiteral("--out"), made} + extra);
+            if (!result.ok) {
+                qWarning() << result.error;
+                QFile::remove(made);
+                return false;
+            }
+            built = made;
+        }
+        return QFile::copy(built, path);
     }
 
     // Hands the fixture to the desktop as its snapshot's database and waits for the import.
@@ -895,6 +878,8 @@ private:
     }
 
     MainDevice m_main;
+    QTemporaryDir m_fixtureFolder;
+    QHash<QString, QString> m_fixtures; // the builder's options, joined: its file
 };
 
 VORLANE_TEST_MAIN(DatabaseImportTest)

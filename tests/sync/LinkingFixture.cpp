@@ -1,11 +1,12 @@
 #include "LinkingFixture.h"
 
+#include "SyncTools.h"
+
 #include "app/account/AccountRegistrar.h"
 #include "app/account/ServerOverrideAccount.h"
 #include "app/notifications/NotificationManagerDummy.h"
 #include "crypto/module/DataBlock.h"
 #include "support/FixtureKeys.h"
-#include "support/PythonScript.h"
 #include "sync/KeyFileBlock.h"
 
 #include <QDir>
@@ -80,8 +81,7 @@ QString makeMainDeviceSnapshot(const QString &privateKeyPath, const QString &cer
 {
     const QString iv = QString::fromLatin1(
         reinterpret_cast<const char *>(vorlane::DataBlock::fixedIv), vorlane::aesIvSize);
-    QStringList arguments = {QStringLiteral(VORLANE_TESTS_DIR "/support/make_snapshot.py"),
-                             QStringLiteral("--out"),
+    QStringList arguments = {QStringLiteral("--out"),
                              outPath,
                              QStringLiteral("--iv"),
                              iv,
@@ -92,7 +92,7 @@ QString makeMainDeviceSnapshot(const QString &privateKeyPath, const QString &cer
                              QStringLiteral("--certificate"),
                              certificatePath};
     arguments += extra;
-    const PythonScript::Result result = PythonScript::run(arguments);
+    const PythonScript::Result result = SyncTools::run(QStringLiteral("make_snapshot"), arguments);
     if (!result.ok) {
         *error = result.error;
         return QString();
