@@ -131,8 +131,12 @@ Page {
     onEdit: loaderEditGroupPopup.open()
 
     T.StackView.onActivated: Messenger.groups.getGroupInfo(root.__uuid)
-    // The add-members popup lives on the main window: it goes with the page.
+    // The member list lets go of its rows before the page's items go: a row it is still making
+    // in the background then (rows ahead of the view are made between frames) would be left half
+    // made, a creation the engine reports as unfinished when it goes. The add-members popup
+    // lives on the main window: it goes with the page.
     Component.onDestruction: {
+        lvMembers.model = null
         if (root.popupAddMembers)
             root.popupAddMembers.destroy()
     }
