@@ -74,9 +74,14 @@ void ApiClient::onAuthFinished(dwel::network::Request *request)
         return;
     }
 
-    m_engine->decryptKeyAndIv(response.keyAndIv(), response.tempKey(), response.tempIv());
+    // The new session's key replaces the engine's only once the result opens with it: until
+    // then the calls sent meanwhile go under the session the UDID still names, with its key.
+    const QByteArray sessionKey
+        = m_engine->rsaDecrypt(response.keyAndIv(), response.tempKey(), response.tempIv());
     const QByteArray encrypted = response.encryptedResult();
-    const QByteArray plain = encrypted.isEmpty() ? QByteArray() : m_engine->decrypt(encrypted);
+    const QByteArray plain = encrypted.isEmpty() || sessionKey.isEmpty()
+        ? QByteArray()
+        : CryptoEngine::decryptWith(encrypted, sessionKey);
     const QJsonObject decrypted = QJsonDocument::fromJson(plain).object();
     if (decrypted.isEmpty()) {
         // A result that does not open says nothing about the account's keys: they stay.
@@ -86,6 +91,7 @@ void ApiClient::onAuthFinished(dwel::network::Request *request)
         retryAuth();
         return;
     }
+    m_engine->setSessionKey(sessionKey);
 
     const bool isSlave = response.isSlave();
     qCDebug(lcApiClient) << "PostAuthRequest is_slave:" << (isSlave ? "true" : "false");

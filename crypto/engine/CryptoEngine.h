@@ -91,6 +91,8 @@ public:
     // previous one, or leaves the engine without one when it does not open.
     void decryptKeyAndIv(const QByteArray &encrypted, const QByteArray &wrappedKey,
                          const QByteArray &iv);
+    // Installs a session key opened with rsaDecrypt().
+    void setSessionKey(const QByteArray &key) { m_sessionKey = key; }
     QByteArray rsaDecrypt(const QByteArray &encrypted, const QByteArray &wrappedKey,
                           const QByteArray &iv) const;
 

@@ -84,6 +84,8 @@ private slots:
     void pushTokenFailuresAreRetried_data();
     void pushTokenFailuresAreRetried();
     void answerOpensAfterANewLogin();
+    void callsBeforeAFailedLoginsRetryKeepTheSession_data();
+    void callsBeforeAFailedLoginsRetryKeepTheSession();
 
 private:
     StandInServer m_server;
@@ -315,6 +317,51 @@ void LoginTest::answerOpensAfterANewLogin()
     // The client's own connectivity may warn meanwhile (no proxy provider answers here).
     const QStringList failures = log.messages(QtCriticalMsg, u"cryptoengine"_s);
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
+}
+
+// A login whose answer does not open leaves the session before it in place: a call sent before
+// the login is tried again (seconds later) goes under that session, with its key, and is answered.
+void LoginTest::callsBeforeAFailedLoginsRetryKeepTheSession_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("session key sealed for another key") << u"wrong_key"_s;
+    QTest::newRow("result that does not open") << u"corrupt_result"_s;
+}
+
+void LoginTest::callsBeforeAFailedLoginsRetryKeepTheSession()
+{
+    QFETCH(QString, kind);
+    const QJsonObject flags = loginJson(R"({"media_transcode_desktop":"kept session"})");
+    m_server.control("PUT", u"/feature_flags"_s, flags);
+    LoginClient client;
+    QVERIFY(client.create(m_server));
+    client.status = SyncStatus::Ready; // no fetch of the flags of its own after a login
+    QVERIFY(client.logIn());
+    const QByteArray session = client.api()->udid();
+
+    m_server.addFault(
+        QJsonObject {{u"kind"_s, kind}, {u"path"_s, u"/api/v3/auth"_s}, {u"count"_s, 1}});
+    QSignalSpy failed(client.api(), &ApiClient::authError);
+    client.api()->logIn();
+    QVERIFY(failed.wait(kLoginTimeoutMs));
+    QCOMPARE(client.api()->udid(), session);
+    auto *request = new vorlane::GetFeatureFlagsRequest;
+    bool answered = false;
+    QString error;
+    QJsonObject opened;
+    request->onFinished([&, request] {
+        answered = true;
+        if (!request->errors().isEmpty())
+            error = request->errorString() + u' ' + request->localError();
+        opened = vorlane::Response(client.api()->getJsonResponse(request, true)).decryptedObject();
+    });
+    client.manager->send(request);
+    QTRY_VERIFY_WITH_TIMEOUT(answered, kLoginTimeoutMs);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(opened, flags);
+    const QJsonArray calls = m_server.requests(u"/api/ff"_s);
+    QVERIFY(!calls.isEmpty());
+    QCOMPARE(calls.last().toObject().value(u"udid"_s).toString(), QString::fromLatin1(session));
 }
 
 VORLANE_TEST_MAIN(LoginTest)
