@@ -64,6 +64,27 @@ struct LoginClient
     QString config(const QString &key) const { return account.config(key, {}).toString(); }
 };
 
+// A feature-flags call and what it ended with.
+struct FlagsCall
+{
+    bool answered = false;
+    QString error;
+    QJsonObject opened;
+
+    void send(const LoginClient &client)
+    {
+        auto *request = new vorlane::GetFeatureFlagsRequest;
+        request->onFinished([this, &client, request] {
+            answered = true;
+            if (!request->errors().isEmpty())
+                error = request->errorString() + u' ' + request->localError();
+            opened
+                = vorlane::Response(client.api()->getJsonResponse(request, true)).decryptedObject();
+        });
+        client.manager->send(request);
+    }
+};
+
 } // namespace
 
 class LoginTest : public QObject
@@ -88,8 +109,20 @@ private slots:
     void callsBeforeAFailedLoginsRetryKeepTheSession();
 
 private:
+    // Sets the server's feature flags and logs the client in once; it fetches none of its own.
+    bool logInWithFlags(LoginClient &client, const QJsonObject &flags);
+
     StandInServer m_server;
 };
+
+bool LoginTest::logInWithFlags(LoginClient &client, const QJsonObject &flags)
+{
+    m_server.control("PUT", u"/feature_flags"_s, flags);
+    if (!client.create(m_server))
+        return false;
+    client.status = SyncStatus::Ready;
+    return client.logIn();
+}
 
 void LoginTest::initTestCase()
 {
@@ -283,23 +316,13 @@ void LoginTest::pushTokenFailuresAreRetried()
 void LoginTest::answerOpensAfterANewLogin()
 {
     const QJsonObject flags = loginJson(R"({"media_transcode_desktop":"held across"})");
-    m_server.control("PUT", u"/feature_flags"_s, flags);
     LoginClient client;
-    QVERIFY(client.create(m_server));
-    client.status = SyncStatus::Ready; // no fetch of the flags of its own after a login
-    QVERIFY(client.logIn());
+    QVERIFY(logInWithFlags(client, flags));
     const QByteArray firstSession = client.api()->udid();
 
     m_server.addFault(loginJson(R"({"kind":"hold","path":"/api/ff"})"));
-    auto *request = new vorlane::GetFeatureFlagsRequest;
-    bool answered = false;
-    QJsonObject opened;
-    request->onFinished([&, request] {
-        answered = true;
-        QVERIFY(request->errors().isEmpty());
-        opened = vorlane::Response(client.api()->getJsonResponse(request, true)).decryptedObject();
-    });
-    client.manager->send(request);
+    FlagsCall call;
+    call.send(client);
     QVERIFY(
         !m_server.control("GET", u"/requests?path=/api/ff&min_count=1&arrived=1&timeout_ms=60000"_s)
              .object()
@@ -310,10 +333,11 @@ void LoginTest::answerOpensAfterANewLogin()
     LogCapture log(LogCapture::PassOn);
     QVERIFY(client.logIn());
     QVERIFY(client.api()->udid() != firstSession);
-    QVERIFY(!answered);
+    QVERIFY(!call.answered);
     m_server.control("POST", u"/faults/release"_s);
-    QTRY_VERIFY_WITH_TIMEOUT(answered, kLoginTimeoutMs);
-    QCOMPARE(opened, flags);
+    QTRY_VERIFY_WITH_TIMEOUT(call.answered, kLoginTimeoutMs);
+    QVERIFY2(call.error.isEmpty(), qPrintable(call.error));
+    QCOMPARE(call.opened, flags);
     // The client's own connectivity may warn meanwhile (no proxy provider answers here).
     const QStringList failures = log.messages(QtCriticalMsg, u"cryptoengine"_s);
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
@@ -332,11 +356,8 @@ void LoginTest::callsBeforeAFailedLoginsRetryKeepTheSession()
 {
     QFETCH(QString, kind);
     const QJsonObject flags = loginJson(R"({"media_transcode_desktop":"kept session"})");
-    m_server.control("PUT", u"/feature_flags"_s, flags);
     LoginClient client;
-    QVERIFY(client.create(m_server));
-    client.status = SyncStatus::Ready; // no fetch of the flags of its own after a login
-    QVERIFY(client.logIn());
+    QVERIFY(logInWithFlags(client, flags));
     const QByteArray session = client.api()->udid();
 
     m_server.addFault(
@@ -345,20 +366,11 @@ void LoginTest::callsBeforeAFailedLoginsRetryKeepTheSession()
     client.api()->logIn();
     QVERIFY(failed.wait(kLoginTimeoutMs));
     QCOMPARE(client.api()->udid(), session);
-    auto *request = new vorlane::GetFeatureFlagsRequest;
-    bool answered = false;
-    QString error;
-    QJsonObject opened;
-    request->onFinished([&, request] {
-        answered = true;
-        if (!request->errors().isEmpty())
-            error = request->errorString() + u' ' + request->localError();
-        opened = vorlane::Response(client.api()->getJsonResponse(request, true)).decryptedObject();
-    });
-    client.manager->send(request);
-    QTRY_VERIFY_WITH_TIMEOUT(answered, kLoginTimeoutMs);
-    QVERIFY2(error.isEmpty(), qPrintable(error));
-    QCOMPARE(opened, flags);
+    FlagsCall call;
+    call.send(client);
+    QTRY_VERIFY_WITH_TIMEOUT(call.answered, kLoginTimeoutMs);
+    QVERIFY2(call.error.isEmpty(), qPrintable(call.error));
+    QCOMPARE(call.opened, flags);
     const QJsonArray calls = m_server.requests(u"/api/ff"_s);
     QVERIFY(!calls.isEmpty());
     QCOMPARE(calls.last().toObject().value(u"udid"_s).toString(), QString::fromLatin1(session));
