@@ -93,12 +93,21 @@ function(vorlane_unity_build)
     endforeach()
 endfunction()
 
-# vorlane_usage_targets(<out> <links...>): the targets whose usage requirements (definitions,
-# options, include folders) a target gets through the links, added to the list <out>: each link
-# and what it passes on, though not what it links only to be linked itself ($<LINK_ONLY:...>).
+# vorlane_usage_targets(<out> [WITH_LINK_ONLY] <links...>): the targets whose usage requirements
+# (definitions, options, include folders) a target gets through the links, added to the list
+# <out>: each link and what it passes on, though not what it links only to be linked itself
+# ($<LINK_ONLY:...>) unless WITH_LINK_ONLY asks for every target whose code the links bring.
 function(vorlane_usage_targets out)
+    cmake_parse_arguments(ARG "WITH_LINK_ONLY" "" "" ${ARGN})
     set(seen ${${out}})
-    foreach(link ${ARGN})
+    set(mode)
+    if(ARG_WITH_LINK_ONLY)
+        set(mode WITH_LINK_ONLY)
+    endif()
+    foreach(link ${ARG_UNPARSED_ARGUMENTS})
+        if(mode)
+            string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
+        endif()
         if(NOT TARGET ${link})
             continue()
         endif()
@@ -112,10 +121,28 @@ function(vorlane_usage_targets out)
         list(APPEND seen ${link})
         get_target_property(passed ${link} INTERFACE_LINK_LIBRARIES)
         if(passed)
-            vorlane_usage_targets(seen ${passed})
+            vorlane_usage_targets(seen ${mode} ${passed})
         endif()
     endforeach()
     set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# vorlane_folder_targets(<out> <folder> <types...>): the targets of those types (STATIC_LIBRARY,
+# EXECUTABLE...) made under the folder and its subfolders, added to the list <out>.
+function(vorlane_folder_targets out folder)
+    set(found ${${out}})
+    get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target ${targets})
+        get_target_property(type ${target} TYPE)
+        if(type IN_LIST ARGN)
+            list(APPEND found ${target})
+        endif()
+    endforeach()
+    get_property(subfolders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+    foreach(subfolder ${subfolders})
+        vorlane_folder_targets(found ${subfolder} ${ARGN})
+    endforeach()
+    set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
 # vorlane_share_pch(<targets property> <headers variable> [QT_MODULES <modules...>]

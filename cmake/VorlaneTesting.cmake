@@ -39,11 +39,12 @@ set(VORLANE_TEST_PCH_HEADERS
     <QTest>
 )
 
-# The compile options of every test program. The tests' own code at -O0: a quarter less to
-# compile than at -O1 with GCC, and a third of the instrumented compile at -O1 under the
-# sanitizers; what the tests exercise, the libraries, keeps its build's level. In a unit every
-# test source is an included file, for which GCC warns of a test class holding a type of the
-# anonymous namespace as it would in a header; each source is still compiled only once.
+# The compile options of the tests' own code, the test programs and the static libraries of
+# tests/: -O0, a quarter less to compile than at -O1 with GCC, and a third of the instrumented
+# compile at -O1 under the sanitizers; what the tests exercise, the layer libraries, keeps its
+# build's level, and so does what a fuzz target runs. In a unit every test source is an included
+# file, for which GCC warns of a test class holding a type of the anonymous namespace as it would
+# in a header; each source is still compiled only once.
 set(VORLANE_TEST_PROGRAM_OPTIONS -O0)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     list(APPEND VORLANE_TEST_PROGRAM_OPTIONS -Wno-subobject-linkage)
@@ -77,35 +78,33 @@ function(vorlane_test_program out)
     set(${out} ${program} PARENT_SCOPE)
 endfunction()
 
-# vorlane_test_libraries(<out> <folder>): the static libraries made under the folder (fixtures,
-# clients of the test servers), added to the list <out>.
-function(vorlane_test_libraries out folder)
-    set(found ${${out}})
-    get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
-    foreach(target ${targets})
-        get_target_property(type ${target} TYPE)
-        if(type STREQUAL "STATIC_LIBRARY")
-            list(APPEND found ${target})
-        endif()
-    endforeach()
-    get_property(subfolders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
-    foreach(subfolder ${subfolders})
-        vorlane_test_libraries(found ${subfolder})
-    endforeach()
-    set(${out} ${found} PARENT_SCOPE)
-endfunction()
-
 # The test programs share precompiled headers, and so do the static libraries of tests/ (with the
-# layer libraries' headers and their own optimisation).
+# layer libraries' headers): those a fuzz target links at the build's level, the others at the
+# test programs'.
 function(vorlane_share_test_pch)
     # Qt Test's header includes its parts for these modules when their macros are defined.
     vorlane_share_pch(VORLANE_TEST_PROGRAMS VORLANE_TEST_PCH_HEADERS
                       QT_MODULES Core Test Gui Widgets Network
                       OPTIONS ${VORLANE_TEST_PROGRAM_OPTIONS})
+    set(fuzzed)
+    get_property(fuzz_targets GLOBAL PROPERTY VORLANE_FUZZ_TARGETS)
+    foreach(target ${fuzz_targets})
+        get_target_property(links ${target} LINK_LIBRARIES)
+        vorlane_usage_targets(fuzzed WITH_LINK_ONLY ${links})
+    endforeach()
     set(libraries)
-    vorlane_test_libraries(libraries ${PROJECT_SOURCE_DIR}/tests)
-    set_property(GLOBAL PROPERTY VORLANE_TEST_LIBRARIES ${libraries})
-    vorlane_share_pch(VORLANE_TEST_LIBRARIES VORLANE_PCH_HEADERS)
+    vorlane_folder_targets(libraries ${PROJECT_SOURCE_DIR}/tests STATIC_LIBRARY)
+    foreach(library ${libraries})
+        if(library IN_LIST fuzzed)
+            set_property(GLOBAL APPEND PROPERTY VORLANE_FUZZED_TEST_LIBRARIES ${library})
+        else()
+            set_property(GLOBAL APPEND PROPERTY VORLANE_TEST_LIBRARIES ${library})
+            target_compile_options(${library} PRIVATE ${VORLANE_TEST_PROGRAM_OPTIONS})
+        endif()
+    endforeach()
+    vorlane_share_pch(VORLANE_TEST_LIBRARIES VORLANE_PCH_HEADERS
+                      OPTIONS ${VORLANE_TEST_PROGRAM_OPTIONS})
+    vorlane_share_pch(VORLANE_FUZZED_TEST_LIBRARIES VORLANE_PCH_HEADERS)
 endfunction()
 
 function(vorlane_add_test name)
@@ -199,6 +198,7 @@ endfunction()
 
 function(vorlane_fuzz_target name)
     add_executable(${name} ${ARGN})
+    set_property(GLOBAL APPEND PROPERTY VORLANE_FUZZ_TARGETS ${name})
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
 endfunction()
