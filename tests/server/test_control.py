@@ -8,7 +8,7 @@ import threading
 import time
 import unittest
 
-from support import Client, ServerTestCase, send
+from support import Client, ServerTestCase, pooled_key, send
 from vorlane_server import crypto
 from vorlane_server.user_keys import UserKeys
 
@@ -197,7 +197,7 @@ class UsersTest(ServerTestCase):
             self.assertEqual(crypto.private_der(key), private)
 
     def test_user_from_a_public_key(self):
-        key = crypto.generate_key()
+        key = pooled_key()
         made = self.server.control("POST", "/users", {"public_key": crypto.b64_std(crypto.public_der(key))})
         self.assertNotIn("private_key", made)
         a = self.client()

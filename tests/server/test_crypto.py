@@ -9,7 +9,7 @@ import tempfile
 import unittest
 import uuid
 
-from support import HERE, PYTHON, run_openssl
+from support import HERE, PYTHON, pooled_key, run_openssl
 from vorlane_server import crypto, der
 
 SIZES = (0, 1, 5, 15, 16, 17, 100, 256, 4096)
@@ -124,7 +124,7 @@ class RsaEnvelopeTest(unittest.TestCase):
         with self.assertRaises(crypto.CryptoError):
             crypto.rsa_open(self.private, envelope[:271])
         with self.assertRaises(crypto.CryptoError):
-            crypto.rsa_open(crypto.generate_key(), envelope)
+            crypto.rsa_open(pooled_key(), envelope)
         with self.assertRaises(crypto.CryptoError):
             crypto.rsa_open(self.private, crypto.rsa_seal(self.public, b""))
         self.assertNotEqual(crypto.rsa_seal(self.public, b"x"), crypto.rsa_seal(self.public, b"x"))
@@ -151,7 +151,7 @@ class RsaEnvelopeTest(unittest.TestCase):
         self.assertFalse(crypto.verify_sha256(crypto.load_public_der(spki), signature, tbs + b"x"))
 
     def test_certificate_made_here_reads_in_openssl(self):
-        key = crypto.generate_key()
+        key = pooled_key()
         cert_path = os.path.join(self.dir.name, "own.crt")
         with open(cert_path, "wb") as f:
             f.write(der.build_certificate(key))

@@ -7,7 +7,7 @@ import time
 import unittest
 import urllib.parse
 
-from support import ServerTestCase
+from support import ServerTestCase, pooled_key
 from vorlane_server import crypto
 from vorlane_server.state import MEMBER_PERMISSIONS, OWNER_PERMISSIONS, parse_iso
 
@@ -129,7 +129,7 @@ class PeopleTest(ServerTestCase):
                 self.assertApiError(self.a.call("GET", "/api/friend/list", params), 400)
 
     def test_public_keys(self):
-        stranger = crypto.pk_hash(crypto.public_der(crypto.generate_key()))
+        stranger = crypto.pk_hash(crypto.public_der(pooled_key()))
         got = self.a.ok("GET", "/api/pubkey", {"contacts": [self.b.pk_hash_standard, stranger, self.a.pk_hash]})
         self.assertEqual(got["pubkeys"], [
             {"hash": self.b.pk_hash, "pubkey": b64(self.b.public_der)},
@@ -186,7 +186,7 @@ class PeopleTest(ServerTestCase):
         self.assertEqual(len(self.a.ok("GET", "/api/v3/users", {})["profiles"]), 2)
 
     def test_contacts_activity(self):
-        stranger = crypto.pk_hash(crypto.public_der(crypto.generate_key()))
+        stranger = crypto.pk_hash(crypto.public_der(pooled_key()))
         got = self.a.ok("POST", "/api/v3/contacts", {"contacts": [self.b.pk_hash, stranger]}, **JSON)
         self.assertIsInstance(got["serverTime"], int)
         self.assertIsInstance(got["random"], str)
@@ -199,7 +199,7 @@ class GroupsTest(ServerTestCase):
     def setUp(self):
         super().setUp()
         self.owner, self.b, self.c = self.client(), self.client(), self.client()
-        self.key = crypto.generate_key()
+        self.key = pooled_key()
         self.public = b64(crypto.public_der(self.key))
 
     def action(self, text):
@@ -363,7 +363,7 @@ class GroupsTest(ServerTestCase):
         self.assertApiError(self.owner.call("GET", "/api/v2/group", {"group_uuid": group}), 200, 404)
 
     def test_group_create_checks(self):
-        stranger = crypto.pk_hash(crypto.public_der(crypto.generate_key()))
+        stranger = crypto.pk_hash(crypto.public_der(pooled_key()))
         base = {"name": "G", "public": self.public, "issupport": False, "self_invitation": "", "contacts": []}
         cases = [
             ({"contacts": [{"hash": stranger, "invitation": "", "message": ""}]}, 200, 404),

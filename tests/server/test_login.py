@@ -5,7 +5,7 @@ import os
 import tempfile
 import unittest
 
-from support import Client, ServerTestCase, run_openssl, send
+from support import Client, ServerTestCase, pooled_key, run_openssl, send
 from vorlane_server import crypto, der
 
 
@@ -65,7 +65,7 @@ class LoginTest(ServerTestCase):
 
     def test_bad_certificates(self):
         client = Client(self.server)
-        other = crypto.generate_key()
+        other = pooled_key()
         forged = der.build_certificate(other)
         # Same tbs as the client's but signed by another key.
         own = der.build_certificate(client.key)

@@ -2,7 +2,7 @@
 
 import unittest
 
-from support import ServerTestCase
+from support import ServerTestCase, pooled_key
 from vorlane_server import crypto
 
 
@@ -83,7 +83,7 @@ class MessagesTest(ServerTestCase):
 
     def test_group_messages_reach_every_member(self):
         c = self.client()
-        group_key = crypto.generate_key()
+        group_key = pooled_key()
         group = self.a.ok("POST", "/api/group", {
             "name": "G", "public": b64(crypto.public_der(group_key)), "issupport": False,
             "self_invitation": "", "contacts": [{"hash": h, "invitation": "inv", "message": ""}
@@ -104,7 +104,7 @@ class MessagesTest(ServerTestCase):
                          .error_code, 403)
 
     def test_refused_posts(self):
-        stranger = crypto.pk_hash(crypto.public_der(crypto.generate_key()))
+        stranger = crypto.pk_hash(crypto.public_der(pooled_key()))
         cases = [
             ("unknown receiver", {"message": b64(b"x"), "hash": stranger}, 200, 404),
             ("unknown group", {"message": b64(b"x"), "groupudid": "{nope}"}, 200, 404),
