@@ -14,12 +14,15 @@ jobs=${2:-$(nproc)}
 python3 scripts/tidy_commands.py "$build" "$build/tidy"
 # Findings in the tree's own files only: neither Qt's nor those the build generates.
 folders=$(git ls-files '*.h' '*.cpp' | sed -n 's|/.*||p' | sort -u | paste -sd '|')
+# The static analyzer in its shallow mode, as editors run it in the background: it follows every
+# function's paths with fewer calls inlined, at a third of the deep mode's time.
 run-clang-tidy -quiet -j "$jobs" -p "$build/tidy" -config="$(cat .clang-tidy)" \
     -header-filter="^$PWD/($folders)/" \
+    -extra-arg=-Xclang -extra-arg=-analyzer-config -extra-arg=-Xclang -extra-arg=mode=shallow \
     >"$build/tidy/findings.log" 2>&1 || status=$?
 if [ "${status:-0}" -ne 0 ]; then
-    sed 's/\x1b\[[0-9;]*m//g' "$build/tidy/findings.log" | grep -E 'warning:|error:' | sort -u >&2 \
-        || true
+    sed 's/\x1b\[[0-9;]*m//g' "$build/tidy/findings.log" | python3 scripts/tidy_commands.py --source-lines \
+        | grep -E 'warning:|error:' | sort -u >&2 || true
     echo "clang-tidy: findings above ($build/tidy/findings.log)" >&2
     exit 1
 fi

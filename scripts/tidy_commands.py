@@ -4,16 +4,23 @@ layer libraries and the program, not of the tests and benchmarks (half the units
 double the run).
 
 Usage: tidy_commands.py <build dir> <output dir>
+       tidy_commands.py --source-lines <findings >findings   (the sources' own lines)
 
-Of a unity build (build/**/Unity/*.cxx, eight sources to a unit) the units are kept as they are:
-each parses the Qt headers once for its eight sources, a sixth of the time of checking the sources
-one by one. Units of generated sources only (QML caches, type registrations) and the files the
-build generates (moc, resources, protocol records) are left out. The sanitizer build (clang) is
-the one to check: its precompiled headers are clang's, which clang-tidy reads instead of parsing
-those headers again. A source that tests VORLANE_SANITIZED is checked as the normal build compiles
-it, without that definition (nor the precompiled header, which holds it). Of a GCC build the
-precompiled header is left out, since clang cannot read GCC's, and GCC's options that clang does
-not know are dropped.
+Of a unity build (build/**/Unity/*.cxx, eight sources to a unit) the units are checked whole: each
+parses the Qt headers once for its eight sources, a sixth of the time of checking the sources one
+by one. The static analyzer checks (clang-analyzer-*) follow the paths of the main file's functions
+only, and a unity unit's sources are included files to it: each unit is therefore written out
+with its sources' text itself, each behind a #line directive naming the source, so that every
+function of the sources is the main file's. Units of generated sources only (QML caches, type
+registrations) and the files the build generates (moc, resources, protocol records) are left out.
+The sanitizer build (clang) is the one to check: its precompiled headers are clang's, which
+clang-tidy reads instead of parsing those headers again. A source that tests VORLANE_SANITIZED is
+checked as the normal build compiles it, without that definition (nor the precompiled header,
+which holds it). Of a GCC build the precompiled header is left out, since clang cannot read GCC's,
+and GCC's options that clang does not know are dropped.
+
+clang-tidy names a finding of a written unit by the unit's line; --source-lines names it by the
+source's, from the unit's #line directives.
 """
 
 import json
@@ -84,14 +91,70 @@ def tidy_words(entry, build):
     return words if clang_pch else without_pch(words)
 
 
+def written_unit(entry, build, out):
+    """The entry for a unity unit written out with its own sources' text (see above)."""
+    path = entry["file"]
+    own = sources(path, build)
+    if own == [path]:
+        return entry
+    target = os.path.basename(os.path.dirname(os.path.dirname(path)))
+    unit = os.path.join(out, "units", target.removesuffix(".dir") + "_" + os.path.basename(path))
+    os.makedirs(os.path.dirname(unit), exist_ok=True)
+    with open(unit, "w", encoding="utf-8") as written:
+        for source in own:
+            with open(source, encoding="utf-8") as text:
+                content = text.read()
+            written.write('#line 1 "%s"\n%s' % (source, content))
+            if not content.endswith("\n"):
+                written.write("\n")
+    words = shlex.split(entry["command"])
+    words[words.index(path)] = unit
+    # A source's quoted includes are looked for beside it first.
+    for folder in sorted({os.path.dirname(source) for source in own}):
+        words += ["-iquote", folder]
+    return {**entry, "file": unit, "command": shlex.join(words)}
+
+
+LINE = re.compile(r'^#line 1 "([^"]+)"$')
+FINDING = re.compile(r"^(\S+/units/[^:]+\.cxx):(\d+):")
+
+
+def source_line(unit, line, units):
+    """The source and its line of a written unit's line."""
+    if unit not in units:
+        with open(unit, encoding="utf-8") as text:
+            units[unit] = [(number, match.group(1)) for number, match in
+                           ((number, LINE.match(text_line))
+                            for number, text_line in enumerate(text, start=1)) if match]
+    source, start = unit, 0
+    for number, named in units[unit]:
+        if number >= line:
+            break
+        source, start = named, number
+    return source, line - start
+
+
+def print_source_lines(findings):
+    units = {}
+    for finding in findings:
+        match = FINDING.match(finding)
+        if match and os.path.exists(match.group(1)):
+            source, line = source_line(match.group(1), int(match.group(2)), units)
+            finding = "%s:%d:%s" % (source, line, finding[match.end():])
+        sys.stdout.write(finding)
+
+
 def main():
+    if sys.argv[1] == "--source-lines":
+        print_source_lines(sys.stdin)
+        return
     build = os.path.realpath(sys.argv[1]) + os.sep
     out = os.path.realpath(sys.argv[2])
     root = os.path.realpath(os.path.join(os.path.dirname(__file__), "..")) + os.sep
     with open(os.path.join(build, "compile_commands.json"), encoding="utf-8") as commands:
         entries = json.load(commands)
     tidy = [
-        {**entry, "command": shlex.join(tidy_words(entry, build))}
+        written_unit({**entry, "command": shlex.join(tidy_words(entry, build))}, build, out)
         for entry in entries
         if checked(entry, root, build)
     ]
