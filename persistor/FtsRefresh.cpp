@@ -114,11 +114,20 @@ bool refreshSlice(Persistor *persistor, const FtsTable &index, const QList<QStri
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     if (!persistor->beginTransaction())
         return false;
+    // A slice without entries (the first pass after a bulk load) has none that are stale, and
+    // every row takes a new one: the look-up of each row's entry is left out.
+    SqlQuery present(database);
     bool ok
-        = database->execStr(
-              QStringLiteral("DELETE FROM %1 WHERE rowid IN (%2);").arg(index.tableName(), stale))
-        && database->execStr(QStringLiteral("DELETE FROM %1 WHERE fts_id IN (%2);")
-                                 .arg(index.relTableName(), stale));
+        = present.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 r WHERE r.prs_id = %2%3);")
+                           .arg(index.relTableName(), prsId, entries))
+        && present.next();
+    const bool hasEntries = ok && present.integer(0) != 0;
+    ok = ok
+        && (!hasEntries
+            || (database->execStr(QStringLiteral("DELETE FROM %1 WHERE rowid IN (%2);")
+                                      .arg(index.tableName(), stale))
+                && database->execStr(QStringLiteral("DELETE FROM %1 WHERE fts_id IN (%2);")
+                                         .arg(index.relTableName(), stale))));
     // New entries take ids above every id in use, so the texts find their relation rows by id.
     SqlQuery top(database);
     ok = ok
@@ -128,13 +137,18 @@ bool refreshSlice(Persistor *persistor, const FtsTable &index, const QList<QStri
                         .arg(index.relTableName(), index.tableName()))
         && top.next();
     const QString base = QString::number(ok ? top.value(0).toLongLong() : 0);
+    // Rows without an entry of their own.
+    const QString unentered = !hasEntries
+        ? QString()
+        : QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM %1 r WHERE r.prs_id = %2 AND r.obj_id = "
+                         "t.%3)")
+              .arg(index.relTableName(), prsId, key);
     ok = ok
         && database->execStr(
             QStringLiteral("INSERT INTO %1 (fts_id, prs_id, obj_id, hash, time) SELECT %9(%2), "
-                           "%3, t.%4, %5, %6 FROM %7 t WHERE NOT EXISTS (SELECT 1 FROM %1 r WHERE "
-                           "r.prs_id = %3 AND r.obj_id = t.%4)%8;")
+                           "%3, t.%4, %5, %6 FROM %7 t WHERE TRUE%8;")
                 .arg(index.relTableName(), base, prsId, key, rowHash, QString::number(now), table,
-                     rows, QLatin1String(kEntryIdFunction)))
+                     unentered + rows, QLatin1String(kEntryIdFunction)))
         && database->execStr(
             QStringLiteral("INSERT INTO %1 (rowid, %2) SELECT r.fts_id, %3 FROM %4 r JOIN %5 t ON "
                            "t.%6 = r.obj_id WHERE r.fts_id > %7;")

@@ -99,8 +99,13 @@ bool MainDeviceImport::writeRows(const dwel::persistor::PersistorPtr &persistor,
         });
     }
     // Freeing a hundred thousand rows takes tens of milliseconds: on a pool thread, beside what
-    // the import does next.
-    m_context.pool->start([spent = std::move(ordered)]() mutable { spent = {}; });
+    // the import does next, when one is free. Else here: queued behind the import's own tasks,
+    // the rows of the whole run would stay in memory until its end.
+    QThreadPool *pool = m_context.pool;
+    if (pool->activeThreadCount() < pool->maxThreadCount())
+        pool->start([spent = std::move(ordered)]() mutable { spent = {}; });
+    else
+        ordered = {};
     return ok;
 }
 

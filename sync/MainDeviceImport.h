@@ -116,7 +116,8 @@ private:
     // warning, when a step failed otherwise, which ends the run.
     bool persist(const dwel::persistor::PersistorPtr &persistor, const ObjectPtrVector &records);
     // The same for rows worked out beforehand (Persistor::prepareRow), without the warnings: the
-    // records left out are counted in duplicates. The rows are freed on a pool thread.
+    // records left out are counted in duplicates. The rows are freed on a free pool thread, or
+    // here when none is free.
     bool writeRows(const dwel::persistor::PersistorPtr &persistor,
                    dwel::persistor::Persistor::BulkRows rows, qsizetype *duplicates);
     // writeRows into persistor, for an ImportRowWriter.
@@ -144,13 +145,16 @@ private:
     bool persistChats(QList<ChatEntry> &entries, const ObjectPtrVector &members);
     bool addMissingChats();
     bool readForwards();
+    // What the message loop takes from a main-device chat, worked out at its first message.
+    struct MessageChat;
+    MessageChat messageChat(const QString &chatId) const;
     void fillForwarding(Proto::Message &message, qint64 id, qint64 sendTime) const;
     // Steps of the message loop that feed the chats' last messages and unread counts.
     // True when the message became its chat's candidate.
     bool noteLastMessageCandidate(qint64 chatId, const Proto::Message &message, qint64 sendTime,
                                   const QString &body);
-    void countUnread(qint64 chatId, const QString &chatIdText, bool incoming,
-                     const QString &readStatus);
+    // chatKnown: the main-device chat became one of the account's.
+    void countUnread(qint64 chatId, bool chatKnown, bool incoming, const QString &readStatus);
     void takeNamedLastMessage(qint64 remoteId, const Proto::Message &message, const QString &body);
     void applyFoundLastMessages();
     QString senderName(const QString &pkHash) const;
@@ -213,7 +217,7 @@ private:
     };
 
     QHash<qint64, ForwardFacts> m_forwardInfo;
-    QMap<qint64, LastMessage> m_lastMessageInfo;
+    QHash<qint64, LastMessage> m_lastMessageInfo;
     QSet<qint64> m_chatsWithLastMessage;
     ObjectPtrVector m_changedChats;
     ImportPins m_pins;

@@ -29,10 +29,10 @@ bool MainDeviceImport::noteLastMessageCandidate(qint64 chatId, const Proto::Mess
     return true;
 }
 
-void MainDeviceImport::countUnread(qint64 chatId, const QString &chatIdText, bool incoming,
+void MainDeviceImport::countUnread(qint64 chatId, bool chatKnown, bool incoming,
                                    const QString &readStatus)
 {
-    if (incoming && m_chatIdToLocalId.contains(chatIdText) && readStatus == QLatin1String("no"))
+    if (incoming && chatKnown && readStatus == QLatin1String("no"))
         ++m_unreadCounts[chatId];
 }
 

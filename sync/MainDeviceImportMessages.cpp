@@ -212,6 +212,47 @@ void MainDeviceImport::fillForwarding(Proto::Message &message, qint64 id, qint64
     message.setForwardOriginalDate(facts.originalDate != 0 ? facts.originalDate : sendTime);
 }
 
+struct MainDeviceImport::MessageChat
+{
+    // In the main device's Chats, and readable.
+    bool accepted = false;
+    bool support = false;
+    bool favorites = false;
+    // The account's chat it became, if any.
+    bool known = false;
+    qint64 localId = 0;
+    QString groupUuid;
+    // The receiver of the chat's outgoing messages, where it names one.
+    bool namesReceiver = false;
+    QString receiver;
+    // The sender of its incoming messages from no known contact (support chats).
+    QString supportSender;
+};
+
+MainDeviceImport::MessageChat MainDeviceImport::messageChat(const QString &chatId) const
+{
+    MessageChat chat;
+    chat.accepted = m_sourceChatIds.contains(chatId) && !m_unreadableChatIds.contains(chatId);
+    chat.support = m_supportChatIds.contains(chatId);
+    chat.favorites = m_favoritesChatIds.contains(chatId);
+    const auto local = m_chatIdToLocalId.constFind(chatId);
+    chat.known = local != m_chatIdToLocalId.cend();
+    chat.localId = chat.known ? local.value() : 0;
+    chat.groupUuid = m_chatIdToGroupUuid.value(chatId);
+    const auto linked = m_chatContactUuids.constFind(chatId);
+    if (linked != m_chatContactUuids.cend()) {
+        chat.namesReceiver = !linked->isEmpty();
+        if (chat.namesReceiver)
+            chat.receiver = m_uuidToPkHash.value(linked->first());
+    } else if (chat.favorites) {
+        chat.namesReceiver = true;
+        chat.receiver = m_currentUserPkHash;
+    }
+    if (chat.support)
+        chat.supportSender = storedHash(m_context.supportPkHash);
+    return chat;
+}
+
 bool MainDeviceImport::importMessages()
 {
     if (!readForwards())
@@ -242,6 +283,8 @@ bool MainDeviceImport::importMessages()
         },
         writesTo(persistor));
     MessageKeys keys(held([&] { return persistor->loadField(QStringLiteral("messageId")); }));
+    // By the main device's chat id: one look-up per message instead of one per fact.
+    QHash<QString, MessageChat> chats;
     int unreadable = 0;
     while (!writer.failed() && rows.next()) {
         const auto systemKind
@@ -253,13 +296,16 @@ bool MainDeviceImport::importMessages()
         QString body = rows.text(QStringLiteral("body"));
         TextLimit::cut(body);
         const QString chatId = rows.text(QStringLiteral("chat_id"));
-        if (m_supportChatIds.contains(chatId) && body.startsWith(QLatin1String("Vorlane v1.")))
+        auto chatIt = chats.constFind(chatId);
+        if (chatIt == chats.cend())
+            chatIt = chats.insert(chatId, messageChat(chatId));
+        const MessageChat &chat = chatIt.value();
+        if (chat.support && body.startsWith(QLatin1String("Vorlane v1.")))
             continue;
         // A message of no chat, or with an id or a time that does not read, has nowhere to go
         // and no place in its chat's order: left out, and told, rather than stored at time 0.
         MessageNumbers numbers;
-        if (!m_sourceChatIds.contains(chatId) || m_unreadableChatIds.contains(chatId)
-            || !readNumbers(rows, &numbers)) {
+        if (!chat.accepted || !readNumbers(rows, &numbers)) {
             ++unreadable;
             continue;
         }
@@ -281,30 +327,25 @@ bool MainDeviceImport::importMessages()
         message->setReplyMessageId(numbers.replyId);
         if (incoming) {
             QString sender = m_uuidToPkHash.value(contactUuid);
-            if (sender.isEmpty() && m_supportChatIds.contains(chatId))
-                sender = storedHash(m_context.supportPkHash);
+            if (sender.isEmpty() && chat.support)
+                sender = chat.supportSender;
             message->setSenderPkHash(sender);
             message->setReceiverPkHash(m_ownHash);
         } else {
             message->setSenderPkHash(m_ownHash);
-            const auto linked = m_chatContactUuids.constFind(chatId);
-            if (linked != m_chatContactUuids.cend()) {
-                if (!linked->isEmpty())
-                    message->setReceiverPkHash(m_uuidToPkHash.value(linked->first()));
-            } else if (m_favoritesChatIds.contains(chatId)) {
-                message->setReceiverPkHash(m_currentUserPkHash);
-            }
+            if (chat.namesReceiver)
+                message->setReceiverPkHash(chat.receiver);
         }
-        message->setGroupUuid(m_chatIdToGroupUuid.value(chatId));
+        message->setGroupUuid(chat.groupUuid);
         message->setTime(sendTime);
         message->setEditTime(editTime > 0 && editTime != sendTime ? editTime : -1);
-        const qint64 localChatId = m_chatIdToLocalId.value(chatId, 0);
+        const qint64 localChatId = chat.localId;
         const bool candidate = noteLastMessageCandidate(localChatId, *message, sendTime, body);
         const QString status = rows.text(QStringLiteral("message_status"));
         const QString readStatus = rows.text(QStringLiteral("read_notification_status"));
         const QString deliveryStatus = rows.text(QStringLiteral("delivery_notification_status"));
-        countUnread(localChatId, chatId, incoming, readStatus);
-        if (readStatus == QLatin1String("read") && !m_favoritesChatIds.contains(chatId))
+        countUnread(localChatId, chat.known, incoming, readStatus);
+        if (readStatus == QLatin1String("read") && !chat.favorites)
             message->setStatus(QStringLiteral("read"));
         else if (deliveryStatus == QLatin1String("delivered"))
             message->setStatus(QStringLiteral("delivered"));
