@@ -99,12 +99,15 @@ void ClockMonitorTest::realClockSetIsNoticed()
         QFAIL("clock_settime failed");
     }
     QVERIFY(changes.wait(30000));
-    QCOMPARE(notices.count(), 1);
+    // Another process may set the clock meanwhile (a second test run, a time daemon): each set
+    // is a notice of its own, so what this set adds is counted from here.
+    QVERIFY(notices.count() >= 1);
 
     // Re-armed: a second set is noticed too.
+    const auto before = notices.count();
     ::clock_gettime(CLOCK_REALTIME, &now);
     QCOMPARE(::clock_settime(CLOCK_REALTIME, &now), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(notices.count(), 2, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(notices.count() > before, 30000);
 }
 
 VORLANE_TEST_MAIN(ClockMonitorTest)
