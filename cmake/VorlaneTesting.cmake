@@ -70,7 +70,7 @@ function(vorlane_test_program out)
         target_link_libraries(${program} PRIVATE test_main Qt6::Test)
         target_compile_definitions(${program} PRIVATE
             VORLANE_TESTS_DIR="${PROJECT_SOURCE_DIR}/tests" VORLANE_PYTHON="/usr/bin/python3")
-        # Eight test sources to a translation unit, as the layer libraries. The settings of a
+        # Sixteen test sources to a translation unit, as the layer libraries. The settings of a
         # program's tests are definitions of the whole program, since a source with definitions
         # of its own would be left out of the units.
         vorlane_unity_build(${program})

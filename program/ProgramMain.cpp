@@ -57,9 +57,8 @@ constexpr std::chrono::milliseconds kGlDriverWait(1500);
 // models, the login) is done, and the heap pages it freed can go back.
 constexpr std::chrono::milliseconds kStartSettled(3000);
 
-constexpr QFileDevice::Permissions kOwnerOnlyFile
-    = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-constexpr QFileDevice::Permissions kOwnerOnlyFolder = kOwnerOnlyFile | QFileDevice::ExeOwner;
+constexpr QFileDevice::Permissions kDataFileMode = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions kDataFolderMode = kDataFileMode | QFileDevice::ExeOwner;
 
 // Files of earlier versions were made readable by others; what this process makes is not
 // (its umask). The account folders were always the owner's alone.
@@ -69,9 +68,9 @@ void restrictDataRoot(const QString &root)
         const QDir folder(path);
         if (!folder.exists())
             continue;
-        QFile::setPermissions(path, kOwnerOnlyFolder);
+        QFile::setPermissions(path, kDataFolderMode);
         for (const QFileInfo &file : folder.entryInfoList(QDir::Files | QDir::Hidden))
-            QFile::setPermissions(file.filePath(), kOwnerOnlyFile);
+            QFile::setPermissions(file.filePath(), kDataFileMode);
     }
 }
 

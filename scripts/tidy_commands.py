@@ -6,18 +6,18 @@ double the run).
 Usage: tidy_commands.py <build dir> <output dir>
        tidy_commands.py --source-lines <findings >findings   (the sources' own lines)
 
-Of a unity build (build/**/Unity/*.cxx, eight sources to a unit) the units are checked whole: each
-parses the Qt headers once for its eight sources, a sixth of the time of checking the sources one
+Of a unity build (build/**/Unity/*.cxx, sixteen sources to a unit) the units are checked whole:
+each parses the Qt headers once for its sources, a fraction of the time of checking the sources one
 by one. The static analyzer checks (clang-analyzer-*) follow the paths of the main file's functions
-only, and a unity unit's sources are included files to it: each unit is therefore written out
-with its sources' text itself, each behind a #line directive naming the source, so that every
-function of the sources is the main file's. Units of generated sources only (QML caches, type
-registrations) and the files the build generates (moc, resources, protocol records) are left out.
-The sanitizer build (clang) is the one to check: its precompiled headers are clang's, which
-clang-tidy reads instead of parsing those headers again. A source that tests VORLANE_SANITIZED is
-checked as the normal build compiles it, without that definition (nor the precompiled header,
-which holds it). Of a GCC build the precompiled header is left out, since clang cannot read GCC's,
-and GCC's options that clang does not know are dropped.
+only, and a unity unit's sources are included files to it: each unit is therefore written out with
+its sources' text itself, each behind a #line directive naming the source, so that every function
+of the sources is the main file's. Units of generated sources only (QML caches, type registrations)
+and the files the build generates (moc, resources, protocol records) are left out. The sanitizer
+build (clang) is the one to check: its precompiled headers are clang's, which clang-tidy reads
+instead of parsing those headers again. A source that tests VORLANE_SANITIZED is checked as the
+normal build compiles it, without that definition (nor the precompiled header, which holds it). Of
+a GCC build the precompiled header is left out, since clang cannot read GCC's, and GCC's options
+that clang does not know are dropped.
 
 clang-tidy names a finding of a written unit by the unit's line; --source-lines names it by the
 source's, from the unit's #line directives.

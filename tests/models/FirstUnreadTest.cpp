@@ -15,7 +15,7 @@ using namespace ModelRecords;
 
 namespace {
 
-constexpr qint64 kBase = 1700000000000;
+constexpr qint64 kUnreadStart = 1700000000000;
 const QString kGroup = QStringLiteral("{5c8e2a94-0000-4000-8000-00000000f1r5}");
 
 struct Row
@@ -32,9 +32,9 @@ Proto::Message stored(const Row &row)
 {
     const QString own = ModelTestDatabase::kOwnKeyHash;
     const QString peer = row.otherChat ? keyHash(2) : keyHash(1);
-    Proto::Message m
-        = message(row.id, kBase + row.time, row.fromPeer ? peer : own, row.fromPeer ? own : peer,
-                  QStringLiteral("m%1").arg(row.id), row.inGroup ? kGroup : QString());
+    Proto::Message m = message(row.id, kUnreadStart + row.time, row.fromPeer ? peer : own,
+                               row.fromPeer ? own : peer, QStringLiteral("m%1").arg(row.id),
+                               row.inGroup ? kGroup : QString());
     m.setIncoming(row.fromPeer);
     m.setStatus(QString::fromLatin1(row.status));
     return m;

@@ -11,9 +11,9 @@ namespace {
 
 // Generous, as for one-shot scripts: a loaded CI machine may take long to start Python and
 // import its modules, and a request may carry much work.
-constexpr int kStartTimeoutMs = 60000;
+constexpr int kPythonStartTimeoutMs = 60000;
 constexpr int kAnswerTimeoutMs = 240000;
-constexpr int kStopTimeoutMs = 15000;
+constexpr int kPythonStopTimeoutMs = 15000;
 
 QHash<QString, PythonOracle *> &oracles()
 {
@@ -61,7 +61,7 @@ bool PythonOracle::ensureStarted(QString *error)
     if (m_process.state() == QProcess::Running)
         return true;
     m_process.start(QStringLiteral(VORLANE_PYTHON), QStringList {m_script} + m_arguments);
-    if (m_process.waitForStarted(kStartTimeoutMs))
+    if (m_process.waitForStarted(kPythonStartTimeoutMs))
         return true;
     *error = QStringLiteral("cannot start python: ") + m_process.errorString();
     return false;
@@ -114,7 +114,7 @@ void PythonOracle::stop()
     if (m_process.state() == QProcess::NotRunning)
         return;
     m_process.closeWriteChannel();
-    if (!m_process.waitForFinished(kStopTimeoutMs)) {
+    if (!m_process.waitForFinished(kPythonStopTimeoutMs)) {
         m_process.kill();
         m_process.waitForFinished(5000);
     }
