@@ -69,6 +69,7 @@ ShadowRectangle {
             }
 
             RotationAnimator on rotation {
+                objectName: "connectionSpinner"
                 from: 0
                 to: 360
                 duration: 1000

@@ -96,6 +96,7 @@ Rectangle {
                 coloredNodes: ["circle/stroke", "ellipse/fill"]
 
                 RotationAnimator on rotation {
+                    objectName: "toastSpinner"
                     from: 0
                     to: 360
                     duration: 1200

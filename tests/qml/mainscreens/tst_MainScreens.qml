@@ -21,6 +21,13 @@ TestCase {
         return findChild(testCase.window.contentItem, name)
     }
 
+    // A spinner stopped at its start: spinning, it has the software renderer draw frame after
+    // frame, which on two busy cores stretches the test sixfold.
+    function stopSpinner(indicator: Item, name: string) {
+        findChild(indicator, name).running = false
+        indicator.rotation = 0
+    }
+
     function initTestCase() {
         Rig.reset()
         Messenger.sync.status = SyncManager.Completed
@@ -50,10 +57,12 @@ TestCase {
         const showToast = () => {
             testCase.window.addCancellableAction(action)
             item("cancellableActionLoader").item.timer.interval = 3600000
+            stopSpinner(item("rotationIndicator"), "toastSpinner")
         }
         Messenger.net.ready = false
         Messenger.net.api.wsConnected = false
         tryCompare(item("connectionStatus"), "opacity", 1, 2000)
+        stopSpinner(item("connectionIndicator"), "connectionSpinner")
         for (const language of ["en", "ar"]) {
             for (const theme of ["dark", "light"]) {
                 Rig.setLanguage(language)
