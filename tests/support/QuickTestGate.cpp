@@ -18,6 +18,11 @@ bool namesOutput(int argc, char **argv)
     return false;
 }
 
+// Qt's animation timer, told to stop a driver that has stopped already, says so and returns: Qt
+// 6.4 prints this now and then on a loaded machine, whatever the documents do. As Qt prints it,
+// right after the test function's name (a document's line would say "qml: " first).
+const QLatin1String kQtNoOpWarning(") QUnifiedTimer::stopAnimationDriver: driver is not running");
+
 // The lines of the plain-text log that report a warning or worse.
 QStringList warningLines(const QString &logPath)
 {
@@ -29,8 +34,10 @@ QStringList warningLines(const QString &logPath)
         const QString line = QString::fromUtf8(log.readLine()).trimmed();
         if (line.startsWith(QLatin1String("QWARN")) || line.startsWith(QLatin1String("QCRITICAL"))
             || line.startsWith(QLatin1String("QFATAL"))
-            || line.startsWith(QLatin1String("QSYSTEM")))
-            lines.append(line);
+            || line.startsWith(QLatin1String("QSYSTEM"))) {
+            if (!line.endsWith(kQtNoOpWarning))
+                lines.append(line);
+        }
     }
     return lines;
 }
