@@ -76,17 +76,18 @@ fi
 bash scripts/install-deps.sh
 program="${VORLANE_RUN_PROGRAM:-}"
 if [ -z "$program" ]; then
+    source scripts/builds.sh
     # A warm start keeps the configured build: cmake --build reconfigures by itself when a
     # CMakeLists.txt changed.
     configured() {
         local cache=build/CMakeCache.txt
-        [ -f build/build.ninja ] && [ -f "$cache" ] \
+        [ -f build/build.ninja ] && [ -f "$cache" ] && built_with_clang build \
             && grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' "$cache" \
             && grep -qx 'CMAKE_BUILD_TYPE:STRING=RelWithDebInfo' "$cache" \
             && grep -qx 'VORLANE_DEBUG_INFO:BOOL=ON' "$cache"
     }
     if ! configured; then
-        cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLANE_DEBUG_INFO=ON
+        configure_build build -DVORLANE_DEBUG_INFO=ON
     fi
     cores="$(nproc)"
     jobs="${VORLANE_JOBS:-$((cores > 1 ? cores / 2 : 1))}"

@@ -6,7 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLANE_DEBUG_INFO=OFF
+source scripts/builds.sh
+configure_build build
 cmake --build build --parallel "${VORLANE_JOBS:-$(nproc)}" --target soak_tests vorlane-desktop-test
 
 # The programs' data folders and logs stay for a look when the soak fails.

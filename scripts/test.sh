@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Checks the formatting and the layering, then sets up, builds and runs the whole test suite:
-# once in a normal build (GCC), and once more under AddressSanitizer and UndefinedBehaviorSanitizer
-# (clang), whose build also holds the fuzz targets and runs them, and whose sources then pass the
-# clang-tidy checks.
+# once in a normal build (clang, as the program is built), and once more under AddressSanitizer
+# and UndefinedBehaviorSanitizer, whose build also holds the fuzz targets and runs them, and whose
+# sources then pass the clang-tidy checks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -3,8 +3,8 @@
 # the program, with the compile commands of a build made by scripts/builds.sh:
 #   scripts/tidy.sh <build dir> [<jobs>]
 # The build must have been built: the sources include what it generates (moc output, protocol
-# records). The sanitizer build's (configure_sanitizer_build) are the quicker to check, as clang-tidy
-# reads its precompiled headers, which are clang's; a normal build (GCC) is checked without them.
+# records). clang-tidy reads a clang build's precompiled headers; a build by GCC is checked without
+# them.
 # Fails on any finding. The tests and benchmarks would double the run, which CI's hour cannot
 # spare, so they are left out (scripts/tidy_commands.py).
 set -euo pipefail

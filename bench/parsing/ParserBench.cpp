@@ -94,8 +94,8 @@ double opensslRsaPrivateOps()
 // 100 KB texts that keep a backtracking link search busy, each with its name.
 QList<std::pair<const char *, QString>> hostileTexts()
 {
-    const qsizetype size = 100 * 1024;
-    const auto repeated = [size](const char *unit) {
+    constexpr qsizetype size = 100 * 1024;
+    const auto repeated = [](const char *unit) {
         QString text;
         while (text.size() < size)
             text += QLatin1String(unit);
