@@ -33,8 +33,8 @@ if(VORLANE_SANITIZE)
 endif()
 
 # libFuzzer targets (clang only; see scripts/fuzz.sh) are built in the sanitizer build: the
-# layer libraries and the fuzz targets get the fuzzer's coverage instrumentation
-# (vorlane_add_library, vorlane_fuzz_target), and each fuzz target adds libFuzzer's main.
+# fuzz targets and the layer libraries they link get the fuzzer's coverage instrumentation
+# (vorlane_fuzz_target, vorlane_share_library_pch), and each fuzz target adds libFuzzer's main.
 option(VORLANE_FUZZ "Build the libFuzzer targets (clang only; see scripts/fuzz.sh)" OFF)
 if(VORLANE_FUZZ AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "VORLANE_FUZZ needs clang (CXX=clang++)")
@@ -213,13 +213,35 @@ function(vorlane_share_pch property headers_variable)
     endforeach()
 endfunction()
 
-# The layer libraries share their precompiled headers.
+# vorlane_fuzzed_targets(<out>): the targets the fuzz targets link (vorlane_fuzz_target), however
+# indirectly, once the whole project is read.
+function(vorlane_fuzzed_targets out)
+    set(fuzzed)
+    get_property(fuzz_targets GLOBAL PROPERTY VORLANE_FUZZ_TARGETS)
+    foreach(target ${fuzz_targets})
+        get_target_property(links ${target} LINK_LIBRARIES)
+        vorlane_usage_targets(fuzzed WITH_LINK_ONLY ${links})
+    endforeach()
+    set(${out} ${fuzzed} PARENT_SCOPE)
+endfunction()
+
+# The layer libraries share their precompiled headers. Those a fuzz target links get the fuzzer's
+# coverage instrumentation, the others not: no fuzzer runs them, and the instrumentation costs
+# their compile a fifth more and their tests under the sanitizers its counters.
 function(vorlane_share_library_pch)
-    set(options)
-    if(VORLANE_FUZZ)
-        set(options -fsanitize=fuzzer-no-link)
-    endif()
-    vorlane_share_pch(VORLANE_LIBRARIES VORLANE_PCH_HEADERS OPTIONS ${options})
+    vorlane_fuzzed_targets(fuzzed)
+    get_property(libraries GLOBAL PROPERTY VORLANE_LIBRARIES)
+    foreach(library ${libraries})
+        if(library IN_LIST fuzzed)
+            target_compile_options(${library} PRIVATE -fsanitize=fuzzer-no-link)
+            set_property(GLOBAL APPEND PROPERTY VORLANE_FUZZED_LIBRARIES ${library})
+        else()
+            set_property(GLOBAL APPEND PROPERTY VORLANE_PLAIN_LIBRARIES ${library})
+        endif()
+    endforeach()
+    vorlane_share_pch(VORLANE_PLAIN_LIBRARIES VORLANE_PCH_HEADERS)
+    vorlane_share_pch(VORLANE_FUZZED_LIBRARIES VORLANE_PCH_HEADERS
+                      OPTIONS -fsanitize=fuzzer-no-link)
 endfunction()
 
 # vorlane_add_library(<name> [SOURCES ...]): a static library for one layer folder, with the
@@ -233,9 +255,6 @@ function(vorlane_add_library name)
     endif()
     set_property(GLOBAL APPEND PROPERTY VORLANE_LIBRARIES ${name})
     vorlane_unity_build(${name})
-    if(VORLANE_FUZZ)
-        target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
-    endif()
 endfunction()
 
 # vorlane_module_beside(<program> <module>): a copy of a module the program loads (a plugin named

@@ -86,12 +86,7 @@ function(vorlane_share_test_pch)
     vorlane_share_pch(VORLANE_TEST_PROGRAMS VORLANE_TEST_PCH_HEADERS
                       QT_MODULES Core Test Gui Widgets Network
                       OPTIONS ${VORLANE_TEST_PROGRAM_OPTIONS})
-    set(fuzzed)
-    get_property(fuzz_targets GLOBAL PROPERTY VORLANE_FUZZ_TARGETS)
-    foreach(target ${fuzz_targets})
-        get_target_property(links ${target} LINK_LIBRARIES)
-        vorlane_usage_targets(fuzzed WITH_LINK_ONLY ${links})
-    endforeach()
+    vorlane_fuzzed_targets(fuzzed)
     set(libraries)
     vorlane_folder_targets(libraries ${PROJECT_SOURCE_DIR}/tests STATIC_LIBRARY)
     foreach(library ${libraries})
