@@ -122,10 +122,12 @@ function(vorlane_add_test name)
                 -DTEST_HOME=${CMAKE_CURRENT_BINARY_DIR}/${name}.home
                 -P ${PROJECT_SOURCE_DIR}/cmake/RunIsolated.cmake)
     # QtTest's own watchdog (5 minutes per function) would end the longer road tests on a
-    # loaded machine before ctest's time-out of the entry does.
-    set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=3600000;${ARG_ENV}"
-        TIMEOUT 300)
+    # loaded machine before ctest's time-out of the entry does. Mesa's software renderer keeps
+    # the shaders it compiled in one cache for all entries, as it keeps them for a person's
+    # every start: each entry's own empty cache had every picture test compile them again.
+    set(environment QT_QPA_PLATFORM=offscreen QTEST_FUNCTION_TIMEOUT=3600000
+        MESA_SHADER_CACHE_DIR=${CMAKE_BINARY_DIR}/tests/shader-cache ${ARG_ENV})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 300)
     vorlane_test_cost(${name})
     if(ARG_WITHOUT_NEW_DELETE_CHECK AND NOT ARG_WITHOUT_LEAK_CHECK)
         message(FATAL_ERROR "${name}: WITHOUT_NEW_DELETE_CHECK comes with WITHOUT_LEAK_CHECK")
