@@ -129,7 +129,7 @@ def make_app(state, verbose=False):
         except Exception as exc:  # a fault of the server itself must not end it
             traceback.print_exc(file=sys.stderr)
             response = json_response(error_document(request.path, 500, "server fault: %s" % exc), 500)
-        record["status"] = 0 if record["fault"] == "drop" else response.status
+        recorder.answered(record, 0 if record["fault"] == "drop" else response.status)
         if verbose:
             print("%s %s -> %d %s" % (request.method, request.path, response.status, record["error"]),
                   file=sys.stderr, flush=True)

@@ -12,6 +12,7 @@ The login alone carries its own JSON in the clear.
 
 import json
 import os
+import re
 import urllib.parse
 from dataclasses import dataclass, field
 
@@ -126,23 +127,13 @@ def parse_multipart(body, content_type):
         pos = content_end + 2 + len(delimiter)
 
 
+_JSON_STRING = re.compile(r'"[^"\\]*(?:\\.[^"\\]*)*"', re.S)
+_JSON_WHITESPACE = re.compile(r"[ \t\r\n]")
+
+
 def is_compact_json(text):
-    """True when no whitespace stands between the tokens of the JSON text."""
-    in_string = False
-    escaped = False
-    for ch in text:
-        if in_string:
-            if escaped:
-                escaped = False
-            elif ch == "\\":
-                escaped = True
-            elif ch == '"':
-                in_string = False
-        elif ch == '"':
-            in_string = True
-        elif ch in " \t\r\n":
-            return False
-    return True
+    """True when no whitespace stands between the tokens of the JSON text (one that parsed)."""
+    return not _JSON_WHITESPACE.search(_JSON_STRING.sub("", text))
 
 
 def parse_json_object(raw, what):

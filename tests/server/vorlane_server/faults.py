@@ -8,6 +8,7 @@ id, so a run of the same requests meets the same faults.
 """
 
 import asyncio
+import collections
 import random
 import time
 from dataclasses import asdict, dataclass
@@ -138,6 +139,14 @@ class Recorder:
         self.entries = []
         self._seq = 0
         self._changed = asyncio.Condition()
+        # The unanswered requests of each client to each call, by (method, path, session), and
+        # the last sequence number a clear() forgot.
+        self._unanswered = collections.Counter()
+        self._cleared_seq = 0
+
+    @staticmethod
+    def _call_of(entry):
+        return entry["method"], entry["path"], entry["headers"].get("X-Vorlane-Session", "")
 
     def start(self, request):
         self._seq += 1
@@ -161,11 +170,9 @@ class Recorder:
         }
         # How many requests of the same client to the same call were still unanswered when this
         # one arrived: a client that keeps one in flight never sees more than 0.
-        session = entry["headers"].get("X-Vorlane-Session", "")
-        entry["in_flight"] = sum(1 for e in self.entries
-                                 if e["status"] is None and e["method"] == entry["method"]
-                                 and e["path"] == entry["path"]
-                                 and e["headers"].get("X-Vorlane-Session", "") == session)
+        call = self._call_of(entry)
+        entry["in_flight"] = self._unanswered[call]
+        self._unanswered[call] += 1
         self.entries.append(entry)
         if len(self.entries) > MAX_RECORDS:
             del self.entries[:len(self.entries) - MAX_RECORDS]
@@ -200,5 +207,16 @@ class Recorder:
                     break
         return self.select(**selector)
 
+    def answered(self, entry, status):
+        """Records the status a request was answered with."""
+        entry["status"] = status
+        if entry["seq"] > self._cleared_seq:
+            call = self._call_of(entry)
+            self._unanswered[call] -= 1
+            if not self._unanswered[call]:
+                del self._unanswered[call]
+
     def clear(self):
         self.entries.clear()
+        self._unanswered.clear()
+        self._cleared_seq = self._seq
