@@ -227,7 +227,7 @@ endfunction()
 
 # The layer libraries share their precompiled headers. Those a fuzz target links get the fuzzer's
 # coverage instrumentation, the others not: no fuzzer runs them, and the instrumentation costs
-# their compile a fifth more and their tests under the sanitizers its counters.
+# their compile a tenth more and their tests under the sanitizers its counters.
 function(vorlane_share_library_pch)
     vorlane_fuzzed_targets(fuzzed)
     get_property(libraries GLOBAL PROPERTY VORLANE_LIBRARIES)
