@@ -26,6 +26,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <memory>
 
 #include <signal.h>
@@ -424,6 +425,12 @@ private slots:
             = a.item(QStringLiteral("linkLabel")).value(QStringLiteral("text")).toString();
         QVERIFY(!mainLink.isEmpty());
 
+        // The first window makes its support group once it has loaded its groups; a linked
+        // desktop gets that group only with the main device's data. A snapshot sent before the
+        // group is there leaves the linked one an owner record it has no group for.
+        QVERIFY2(QTest::qWaitFor([&a] { return hasSupportGroup(a); }, RoadInstance::kWaitMs),
+                 "the first window made no support group");
+
         ROAD(a.click(QStringLiteral("settingsButton")));
         ROAD(a.click(QStringLiteral("syncEntry")));
         ROAD(a.click(QStringLiteral("syncPassField")));
@@ -592,6 +599,19 @@ private:
             .split('\n')
             .value(0)
             .trimmed();
+    }
+
+    // Whether the instance has stored a group with its keys (a new account's only one is its
+    // support group).
+    static bool hasSupportGroup(RoadInstance &instance)
+    {
+        const QJsonArray groups
+            = instance.command({{QStringLiteral("cmd"), QStringLiteral("groups")}})
+                  .value(QStringLiteral("groups"))
+                  .toArray();
+        return std::any_of(groups.begin(), groups.end(), [](const QJsonValue &group) {
+            return !group[QStringLiteral("publicKey")].toString().isEmpty();
+        });
     }
 
     // No warning or error line in the instance's log (after its last line holding from), and
