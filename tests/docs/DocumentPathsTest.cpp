@@ -93,6 +93,24 @@ QSet<QString> cmakeNames(bool entries)
     return names;
 }
 
+// The test programs: the test classes under one top folder of tests/ build <folder>_tests.
+QSet<QString> testPrograms()
+{
+    QSet<QString> names;
+    const QString tests = kRoot + QStringLiteral("/tests");
+    for (const QString &folder : QDir(tests).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QDirIterator it(tests + QLatin1Char('/') + folder, {QStringLiteral("CMakeLists.txt")},
+                        QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            if (readText(it.next()).contains(QLatin1String("vorlane_add_test("))) {
+                names.insert(folder + QStringLiteral("_tests"));
+                break;
+            }
+        }
+    }
+    return names;
+}
+
 } // namespace
 
 class DocumentPathsTest : public QObject
@@ -106,7 +124,7 @@ private slots:
         QVERIFY(entries.contains(QStringLiteral("program_readme_road")));
         for (const QString &name : entries)
             m_entryPrefixes.insert(name.section(QLatin1Char('_'), 0, 0));
-        m_names = entries + cmakeNames(false);
+        m_names = entries + cmakeNames(false) + testPrograms();
     }
 
     void guides_data()
