@@ -6,9 +6,12 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QLocalSocket>
 #include <QTest>
+
+#include <sys/resource.h>
 
 QString ProgramRun::threadStacks() const
 {
@@ -24,6 +27,43 @@ QString ProgramRun::threadStacks() const
     const QByteArray stacks = gdb.readAllStandardOutput();
     return stacks.isEmpty() ? QStringLiteral("no stacks: ") + gdb.errorString()
                             : QString::fromLocal8Bit(stacks);
+}
+
+QString ProgramRun::coreStacks(qint64 pid) const
+{
+    QFile patternFile(QStringLiteral("/proc/sys/kernel/core_pattern"));
+    const QString pattern = patternFile.open(QIODevice::ReadOnly)
+        ? QString::fromLocal8Bit(patternFile.readAll()).trimmed()
+        : QString();
+    QString name = pattern;
+    name.replace(QLatin1String("%p"), QString::number(pid));
+    name.replace(QLatin1String("%e"), QFileInfo(m_process.program()).fileName().left(15));
+    if (name.isEmpty() || name.startsWith(QLatin1Char('|')) || name.contains(QLatin1Char('%')))
+        return QStringLiteral("no core file to read: the system's core pattern is \"%1\"")
+            .arg(pattern);
+    if (!pattern.contains(QLatin1String("%p")) && !name.startsWith(QLatin1Char('/'))) {
+        QFile usesPid(QStringLiteral("/proc/sys/kernel/core_uses_pid"));
+        if (usesPid.open(QIODevice::ReadOnly) && usesPid.readAll().trimmed() == "1")
+            name += QLatin1Char('.') + QString::number(pid);
+    }
+    const QString folder = m_process.workingDirectory().isEmpty() ? QDir::currentPath()
+                                                                  : m_process.workingDirectory();
+    const QString core = QDir(folder).absoluteFilePath(name);
+    if (!QFileInfo::exists(core))
+        return QStringLiteral("no core file at ") + core;
+    QProcess gdb;
+    gdb.start(QStringLiteral("gdb"),
+              {QStringLiteral("-batch"), QStringLiteral("-ex"),
+               QStringLiteral("thread apply all bt 40"), m_process.program(), core});
+    if (!gdb.waitForFinished(120000)) {
+        gdb.kill();
+        gdb.waitForFinished();
+    }
+    QFile::remove(core);
+    const QByteArray stacks = gdb.readAllStandardOutput();
+    return stacks.isEmpty()
+        ? QStringLiteral("no stacks from ") + core + QStringLiteral(": ") + gdb.errorString()
+        : QStringLiteral("its threads at the crash:\n") + QString::fromLocal8Bit(stacks);
 }
 
 ProgramRun::ProgramRun(const QString &program, const QString &home, const QString &key,
@@ -105,6 +145,15 @@ QString ProgramRun::log() const
 bool ProgramRun::start()
 {
     m_process.setProcessEnvironment(m_environment);
+    // Cores up to the hard limit (the program's own, unlike a sanitizer build's, which turns them
+    // off): a crash then leaves its stacks.
+    m_process.setChildProcessModifier([] {
+        rlimit limit {};
+        if (::getrlimit(RLIMIT_CORE, &limit) == 0) {
+            limit.rlim_cur = limit.rlim_max;
+            ::setrlimit(RLIMIT_CORE, &limit);
+        }
+    });
     m_process.start();
     return m_process.waitForStarted(kStartTimeoutMs);
 }
@@ -125,16 +174,20 @@ bool ProgramRun::waitListening()
 
 bool ProgramRun::stop(int signal)
 {
-    signalProcess(m_process.processId(), signal);
+    const qint64 pid = m_process.processId();
+    signalProcess(pid, signal);
     const bool ended = waitEnded();
     const bool crashed = ended && m_process.exitStatus() == QProcess::CrashExit;
     if (ended && !crashed && m_process.exitCode() == 0)
         return true;
-    const QString how = !ended
-        ? QStringLiteral("no end within %1 ms, its threads:\n").arg(kStartTimeoutMs)
-            + threadStacks()
-        : crashed ? QStringLiteral("ended by signal %1").arg(m_process.exitCode())
-                  : QStringLiteral("exit code %1").arg(m_process.exitCode());
+    QString how;
+    if (!ended)
+        how = QStringLiteral("no end within %1 ms, its threads:\n").arg(kStartTimeoutMs)
+            + threadStacks();
+    else if (crashed)
+        how = QStringLiteral("ended by signal %1\n").arg(m_process.exitCode()) + coreStacks(pid);
+    else
+        how = QStringLiteral("exit code %1").arg(m_process.exitCode());
     qWarning().noquote() << how << "\n"
                          << m_process.readAllStandardError() << "\n"
                          << log().right(4000);

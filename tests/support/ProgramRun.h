@@ -50,8 +50,9 @@ public:
     // Waits until the program's single-instance server answers.
     bool waitListening();
     // Stops the program with signal; true when it then ended with exit code 0. Its standard
-    // error and the end of its log are printed when not. A program that has already ended is
-    // sent nothing.
+    // error and the end of its log are printed when not, and after a crash its threads' stacks
+    // from the core file where the system writes one beside the program. A program that has
+    // already ended is sent nothing.
     bool stop(int signal = SIGTERM);
     // True when the program ended by SIGKILL (sent only while it runs).
     bool kill();
@@ -70,6 +71,8 @@ public:
 private:
     // True once the program is not running, also when it had ended before.
     bool waitEnded();
+    // The stacks of the crashed run from its core file, which is removed after.
+    QString coreStacks(qint64 pid) const;
 
     QString m_home;
     QString m_configHome;
