@@ -29,8 +29,9 @@ QString ProgramRun::threadStacks() const
                             : QString::fromLocal8Bit(stacks);
 }
 
-QString ProgramRun::coreStacks(qint64 pid) const
+QString ProgramRun::coreStacks() const
 {
+    const qint64 pid = m_startedPid;
     QFile patternFile(QStringLiteral("/proc/sys/kernel/core_pattern"));
     const QString pattern = patternFile.open(QIODevice::ReadOnly)
         ? QString::fromLocal8Bit(patternFile.readAll()).trimmed()
@@ -145,8 +146,8 @@ QString ProgramRun::log() const
 bool ProgramRun::start()
 {
     m_process.setProcessEnvironment(m_environment);
-    // Cores up to the hard limit (the program's own, unlike a sanitizer build's, which turns them
-    // off): a crash then leaves its stacks.
+    // Core files up to the hard limit, so that a crash leaves its stacks (a sanitizer build turns
+    // them off and reports a crash itself).
     m_process.setChildProcessModifier([] {
         rlimit limit {};
         if (::getrlimit(RLIMIT_CORE, &limit) == 0) {
@@ -155,7 +156,9 @@ bool ProgramRun::start()
         }
     });
     m_process.start();
-    return m_process.waitForStarted(kStartTimeoutMs);
+    const bool started = m_process.waitForStarted(kStartTimeoutMs);
+    m_startedPid = m_process.processId();
+    return started;
 }
 
 bool ProgramRun::waitListening()
@@ -174,8 +177,7 @@ bool ProgramRun::waitListening()
 
 bool ProgramRun::stop(int signal)
 {
-    const qint64 pid = m_process.processId();
-    signalProcess(pid, signal);
+    signalProcess(m_process.processId(), signal);
     const bool ended = waitEnded();
     const bool crashed = ended && m_process.exitStatus() == QProcess::CrashExit;
     if (ended && !crashed && m_process.exitCode() == 0)
@@ -185,7 +187,7 @@ bool ProgramRun::stop(int signal)
         how = QStringLiteral("no end within %1 ms, its threads:\n").arg(kStartTimeoutMs)
             + threadStacks();
     else if (crashed)
-        how = QStringLiteral("ended by signal %1\n").arg(m_process.exitCode()) + coreStacks(pid);
+        how = QStringLiteral("ended by signal %1\n").arg(m_process.exitCode()) + coreStacks();
     else
         how = QStringLiteral("exit code %1").arg(m_process.exitCode());
     qWarning().noquote() << how << "\n"

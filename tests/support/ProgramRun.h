@@ -72,7 +72,7 @@ private:
     // True once the program is not running, also when it had ended before.
     bool waitEnded();
     // The stacks of the crashed run from its core file, which is removed after.
-    QString coreStacks(qint64 pid) const;
+    QString coreStacks() const;
 
     QString m_home;
     QString m_configHome;
@@ -82,5 +82,7 @@ private:
     QTemporaryDir m_socketFolder {QStringLiteral("/tmp/vorlane-control-XXXXXX")};
     QString m_controlPath;
     QProcess m_process;
+    // The latest start's process, also once it has ended.
+    qint64 m_startedPid = 0;
     QProcessEnvironment m_environment;
 };
