@@ -13,14 +13,18 @@
 
 #include <sys/resource.h>
 
-QString ProgramRun::threadStacks() const
+namespace {
+
+// Every thread's stack by gdb, of a running process ("-p <pid>") or of a program and its core
+// file; within timeoutMs.
+QString gdbStacks(const QStringList &target, int timeoutMs)
 {
-    const qint64 pid = m_process.processId();
     QProcess gdb;
     gdb.start(QStringLiteral("gdb"),
-              {QStringLiteral("-p"), QString::number(pid), QStringLiteral("-batch"),
-               QStringLiteral("-ex"), QStringLiteral("thread apply all bt 40")});
-    if (!gdb.waitForFinished(60000)) {
+              QStringList {QStringLiteral("-batch"), QStringLiteral("-ex"),
+                           QStringLiteral("thread apply all bt 40")}
+                  + target);
+    if (!gdb.waitForFinished(timeoutMs)) {
         gdb.kill();
         gdb.waitForFinished();
     }
@@ -29,42 +33,53 @@ QString ProgramRun::threadStacks() const
                             : QString::fromLocal8Bit(stacks);
 }
 
-QString ProgramRun::coreStacks() const
+QByteArray kernelSetting(const char *name)
 {
-    const qint64 pid = m_startedPid;
-    QFile patternFile(QStringLiteral("/proc/sys/kernel/core_pattern"));
-    const QString pattern = patternFile.open(QIODevice::ReadOnly)
-        ? QString::fromLocal8Bit(patternFile.readAll()).trimmed()
-        : QString();
+    QFile file(QStringLiteral("/proc/sys/kernel/") + QLatin1String(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
+}
+
+// Where the system writes the core of process pid of program, which ran in folder; empty, with
+// the reason in *why, where it writes none as a file.
+QString coreFile(qint64 pid, const QString &program, const QString &folder, QString *why)
+{
+    const QString pattern = QString::fromLocal8Bit(kernelSetting("core_pattern"));
     QString name = pattern;
     name.replace(QLatin1String("%p"), QString::number(pid));
-    name.replace(QLatin1String("%e"), QFileInfo(m_process.program()).fileName().left(15));
-    if (name.isEmpty() || name.startsWith(QLatin1Char('|')) || name.contains(QLatin1Char('%')))
-        return QStringLiteral("no core file to read: the system's core pattern is \"%1\"")
-            .arg(pattern);
-    if (!pattern.contains(QLatin1String("%p")) && !name.startsWith(QLatin1Char('/'))) {
-        QFile usesPid(QStringLiteral("/proc/sys/kernel/core_uses_pid"));
-        if (usesPid.open(QIODevice::ReadOnly) && usesPid.readAll().trimmed() == "1")
-            name += QLatin1Char('.') + QString::number(pid);
+    name.replace(QLatin1String("%e"), QFileInfo(program).fileName().left(15));
+    if (name.isEmpty() || name.startsWith(QLatin1Char('|')) || name.contains(QLatin1Char('%'))) {
+        *why = QStringLiteral("no core file to read: the system's core pattern is \"%1\"")
+                   .arg(pattern);
+        return {};
     }
-    const QString folder = m_process.workingDirectory().isEmpty() ? QDir::currentPath()
-                                                                  : m_process.workingDirectory();
-    const QString core = QDir(folder).absoluteFilePath(name);
+    if (!pattern.contains(QLatin1String("%p")) && !name.startsWith(QLatin1Char('/'))
+        && kernelSetting("core_uses_pid") == "1")
+        name += QLatin1Char('.') + QString::number(pid);
+    return QDir(folder).absoluteFilePath(name);
+}
+
+} // namespace
+
+QString ProgramRun::threadStacks() const
+{
+    return gdbStacks({QStringLiteral("-p"), QString::number(m_process.processId())}, 60000);
+}
+
+QString ProgramRun::coreStacks() const
+{
+    QString why;
+    const QString core = coreFile(
+        m_startedPid, m_process.program(),
+        m_process.workingDirectory().isEmpty() ? QDir::currentPath() : m_process.workingDirectory(),
+        &why);
+    if (core.isEmpty())
+        return why;
     if (!QFileInfo::exists(core))
         return QStringLiteral("no core file at ") + core;
-    QProcess gdb;
-    gdb.start(QStringLiteral("gdb"),
-              {QStringLiteral("-batch"), QStringLiteral("-ex"),
-               QStringLiteral("thread apply all bt 40"), m_process.program(), core});
-    if (!gdb.waitForFinished(120000)) {
-        gdb.kill();
-        gdb.waitForFinished();
-    }
+    const QString stacks = gdbStacks({m_process.program(), core}, 120000);
     QFile::remove(core);
-    const QByteArray stacks = gdb.readAllStandardOutput();
-    return stacks.isEmpty()
-        ? QStringLiteral("no stacks from ") + core + QStringLiteral(": ") + gdb.errorString()
-        : QStringLiteral("its threads at the crash:\n") + QString::fromLocal8Bit(stacks);
+    return QStringLiteral("its threads at the crash, from ") + core + QStringLiteral(":\n")
+        + stacks;
 }
 
 ProgramRun::ProgramRun(const QString &program, const QString &home, const QString &key,
