@@ -219,6 +219,9 @@ void Logger::shutdown()
 void Logger::customEvent(QEvent *event)
 {
     if (event->type() == stopThreadEvent) {
+        // stopThread() posts under the lock: the thread may end, and its event dispatcher go,
+        // only once that post has woken it.
+        QMutexLocker locker(&m_mutex);
         QThread::currentThread()->quit();
         return;
     }
