@@ -31,6 +31,7 @@
 #include "messenger/Messenger.h"
 #include "messenger/messages/MessageManager.h"
 #include "program/AppUpdateSettings.h"
+#include "program/ImageReaderEnd.h"
 #include "program/InterfaceLanguage.h"
 #include "program/QmlUtils.h"
 #include "sync/SyncManager.h"
@@ -128,6 +129,7 @@ void Application::shutdown()
     closeStores();
     m_dnd->setFileProvider(nullptr);
     StoredPlaybackSource::setDefaultDecryptor(nullptr);
+    ImageReaderEnd::endThreads(m_engine);
     delete m_engine;
     m_engine = nullptr;
     delete m_messenger;

@@ -26,6 +26,7 @@
 #include "foundation/config/JsonConfig.h"
 #include "messenger/Messenger.h"
 #include "program/CallWebEngine.h"
+#include "program/ImageReaderEnd.h"
 #include "program/InterfaceFont.h"
 #include "program/InterfaceLanguage.h"
 #include "program/LocalOnlyNetworkAccessFactory.h"
@@ -202,6 +203,8 @@ public slots:
     void qmlEngineAvailable(QQmlEngine *engine)
     {
         engine->addImportPath(QStringLiteral("qrc:/"));
+        // The runner deletes the engine after each file, as the program does at its end.
+        ImageReaderEnd::endThreadsOnDestruction(engine);
         // As the program's application engine has one: Qt's own dialogs pick their style's
         // documents through it.
         new QQmlFileSelector(engine, engine);
