@@ -104,10 +104,11 @@ void MediaCompressor::startJob(const Proto::Attachment &attachment,
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     connect(worker, &CompressionWorker::resultReady, this,
             [this, id](const QString &path) { onResult(id, path); });
-    thread->start(QThread::InheritPriority);
 
     // Connected for this one job only: a worker that is still winding down must not take the
-    // next one.
+    // next one. Posted before the thread starts: the worker ends its thread once the job is
+    // done, and a thread that could take the job while the post still wakes it might free the
+    // event dispatcher that wake-up reads.
     const QString path = attachment.decryptedPath();
     if (attachment.hasImage()) {
         const auto job = connect(this, &MediaCompressor::startImageCompression, worker,
@@ -120,6 +121,7 @@ void MediaCompressor::startJob(const Proto::Attachment &attachment,
         emit startVideoCompression(path, QSize(parameters.videoSize, parameters.videoSize));
         disconnect(job);
     }
+    thread->start(QThread::InheritPriority);
 }
 
 void MediaCompressor::onResult(qint64 attachmentId, const QString &path)
