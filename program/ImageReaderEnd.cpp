@@ -15,9 +15,6 @@ Q_LOGGING_CATEGORY(lcImageReaderEnd, "imagereaderend")
 
 namespace {
 
-// Qt Quick's class of the engine's image loading thread, a child of the engine.
-constexpr char kReaderClass[] = "QQuickPixmapReader";
-
 // The objects of thread's own connected to one of its slots: its end's trigger among them.
 QList<QPointer<QObject>> ownSenders(QThread *thread)
 {
@@ -47,9 +44,10 @@ namespace ImageReaderEnd {
 
 int endThreads(QObject *engine)
 {
+    if (!engine)
+        return 0;
     QList<QThread *> readers;
-    for (QThread *thread : !engine ? QList<QThread *>()
-                                   : engine->findChildren<QThread *>(Qt::FindDirectChildrenOnly)) {
+    for (QThread *thread : engine->findChildren<QThread *>(Qt::FindDirectChildrenOnly)) {
         if (qstrcmp(thread->metaObject()->className(), kReaderClass) == 0 && thread->isRunning())
             readers.append(thread);
     }

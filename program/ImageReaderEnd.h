@@ -17,6 +17,9 @@ class QObject;
 // children still stand then).
 namespace ImageReaderEnd {
 
+// Qt Quick's class of an engine's image loading thread, a child of the engine.
+inline constexpr char kReaderClass[] = "QQuickPixmapReader";
+
 // How long the responses still loading are waited for.
 inline constexpr std::chrono::milliseconds kResponsesWait {2000};
 

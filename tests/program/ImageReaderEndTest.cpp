@@ -58,7 +58,7 @@ private:
 QThread *imageThread(QQmlEngine &engine)
 {
     for (QThread *thread : engine.findChildren<QThread *>(Qt::FindDirectChildrenOnly)) {
-        if (qstrcmp(thread->metaObject()->className(), "QQuickPixmapReader") == 0)
+        if (qstrcmp(thread->metaObject()->className(), ImageReaderEnd::kReaderClass) == 0)
             return thread;
     }
     return nullptr;
