@@ -46,6 +46,8 @@ int sqliteOpenFlags(PersistorDatabase::Flags flags)
         : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     if (flags.testFlag(PersistorDatabase::InMemory))
         openFlags |= SQLITE_OPEN_MEMORY;
+    if (flags.testFlag(PersistorDatabase::OneThread))
+        openFlags |= SQLITE_OPEN_NOMUTEX;
     return openFlags;
 }
 

@@ -55,7 +55,9 @@ class PersistorDatabase : public QObject
     Q_OBJECT
 
 public:
-    enum Flag { NoFlags = 0, ReadOnly = 1, InMemory = 2, TemporaryFile = 4 };
+    // OneThread: only ever used by the thread that opened it, so SQLite takes no lock at each of
+    // its calls.
+    enum Flag { NoFlags = 0, ReadOnly = 1, InMemory = 2, TemporaryFile = 4, OneThread = 8 };
     Q_ENUM(Flag)
     Q_DECLARE_FLAGS(Flags, Flag)
 

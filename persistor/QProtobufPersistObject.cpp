@@ -31,7 +31,12 @@ public:
 
     QVariant read(const QProtobufMessage &record) const
     {
-        const void *gadget = dynamic_cast<const void *>(&record);
+        return readGadget(dynamic_cast<const void *>(&record));
+    }
+
+    // gadget: the record as its most derived type, which a reader of each field needs.
+    QVariant readGadget(const void *gadget) const
+    {
         if (!m_call)
             return m_property.readOnGadget(gadget);
         QVariant value(m_type);
@@ -142,9 +147,10 @@ void QProtobufPersistObject::values(const QList<QString> &fieldNames, QVariant *
         return;
     }
     const FieldReaders &readers = fieldReaders(m_message->metaObject(), fieldNames);
+    const void *gadget = dynamic_cast<const void *>(m_message.get());
     for (qsizetype i = 0; i < fieldNames.size(); ++i) {
         const PropertyReader &reader = readers.readers.at(i);
-        out[i] = reader.isValid() ? reader.read(*m_message)
+        out[i] = reader.isValid() ? reader.readGadget(gadget)
                                   : getObjectValue(*m_message, fieldNames.at(i));
     }
 }

@@ -84,10 +84,11 @@ bool isVariantNull(const QVariant &value)
     if (value.isNull())
         return true;
     switch (value.typeId()) {
+    // Texts and bytes read in place: copying them out costs a count up and down each.
     case QMetaType::QString:
-        return value.toString().isNull();
+        return static_cast<const QString *>(value.constData())->isNull();
     case QMetaType::QByteArray:
-        return value.toByteArray().isNull();
+        return static_cast<const QByteArray *>(value.constData())->isNull();
     case QMetaType::QDate:
         return !value.toDate().isValid();
     case QMetaType::QTime:

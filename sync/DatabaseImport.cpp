@@ -109,7 +109,9 @@ ImportOutcome DatabaseImport::runTask(const QString &filePath,
                                       const MainDeviceImport::Context &context)
 {
     ImportOutcome outcome;
-    const auto source = dwel::persistor::PersistorDatabase::createDatabase(filePath);
+    // Read by this task's thread alone.
+    const auto source = dwel::persistor::PersistorDatabase::createDatabase(
+        filePath, dwel::persistor::PersistorDatabase::OneThread);
     if (!source->open()) {
         qCWarning(lcSync) << "Can't open database" << filePath << source->lastError().toString();
         return outcome;

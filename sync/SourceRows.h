@@ -1,22 +1,25 @@
 #pragma once
 
 #include "persistor/PersistorDatabase.h"
-#include "persistor/SqlQuery.h"
 
 #include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
-#include <memory>
 #include <utility>
+
+struct sqlite3;
+struct sqlite3_stmt;
 
 namespace vorlane {
 
 // The rows of one statement over the main device's database, read by column name. A statement
 // that does not prepare or step, or that lacks one of the named columns, is reported once by
 // ok() (false) with a warning; the caller ends the import. NULL reads as empty text, 0, false
-// or empty bytes. Values are never logged.
+// or empty bytes. Values are never logged. The rows are read straight from SQLite's statement,
+// which the connection must outlive; the import reads millions of values.
 class SourceRows
 {
 public:
@@ -24,6 +27,10 @@ public:
     // its result columns in columns.
     SourceRows(const dwel::persistor::PersistorDatabasePtr &db, const QString &format,
                const QStringList &columns);
+    ~SourceRows();
+
+    SourceRows(const SourceRows &) = delete;
+    SourceRows &operator=(const SourceRows &) = delete;
 
     bool ok() const { return m_ok; }
     // The next row; false at the end or on a failed step (ok() then turns false).
@@ -39,12 +46,21 @@ public:
     bool isNull(const QString &column) const;
 
 private:
-    QVariant value(const QString &column) const;
+    // The column's position in the result; -1 for a name it does not have.
+    int index(const QString &column) const;
+    // SQLite's type of the column in this row; NULL for a position it does not have.
+    int type(int index) const;
+    QString text(int index) const;
+    // The column as the value of its own type, for the conversions of the rarer types.
+    QVariant value(int index) const;
+    QString errorText() const;
 
-    std::unique_ptr<dwel::persistor::SqlQuery> m_query;
-    // The named columns' positions in the result, found once; and by the address of the name's
-    // characters, with the name to confirm it.
-    QHash<QString, int> m_indexes;
+    sqlite3 *m_connection = nullptr;
+    sqlite3_stmt *m_statement = nullptr;
+    bool m_hasRow = false;
+    // The result's columns by name, found once; and by the address of the name's characters,
+    // with the name it was found for.
+    mutable QHash<QString, int> m_indexes;
     mutable QHash<const QChar *, std::pair<QString, int>> m_literalIndexes;
     QString m_table;
     bool m_ok = false;

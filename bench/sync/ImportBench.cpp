@@ -132,7 +132,8 @@ double storedFormSeconds(const QString &imported, const QString &target)
 // On a thread of pool, with its row work on the others, as the program runs it.
 bool runImport(const QString &fixture, DatabaseManager &db, QThreadPool &pool)
 {
-    const auto source = dwel::persistor::PersistorDatabase::createDatabase(fixture);
+    const auto source = dwel::persistor::PersistorDatabase::createDatabase(
+        fixture, dwel::persistor::PersistorDatabase::OneThread);
     if (!source->open())
         return false;
     vorlane::MainDeviceImport::Context context;

@@ -8,6 +8,7 @@
 
 #include <re2/re2.h>
 
+#include <string_view>
 #include <unordered_set>
 
 namespace Utils {
@@ -44,11 +45,45 @@ const RE2 &automatonDomainPattern()
 // (the length of most links), and its worst case stays small.
 constexpr qsizetype kBacktrackingLength = 128;
 
-const std::unordered_set<std::string> &topDomains()
+// Views of the table's static names: looked up without making a string.
+const std::unordered_set<std::string_view> &topDomains()
 {
-    static const std::unordered_set<std::string> table(
+    static const std::unordered_set<std::string_view> table(
         TopDomainTable::names, TopDomainTable::names + TopDomainTable::count);
     return table;
+}
+
+// Whether the table holds topDomain lower-cased. Its names are ASCII, and lower-casing leaves a
+// character outside ASCII outside it: such a domain is not looked up.
+bool isListedTopDomain(QStringView topDomain)
+{
+    char lower[64];
+    if (topDomain.isEmpty() || topDomain.size() > qsizetype(sizeof lower))
+        return false;
+    for (qsizetype i = 0; i < topDomain.size(); ++i) {
+        const char16_t c = topDomain.at(i).unicode();
+        if (c > 0x7F)
+            return false;
+        lower[i] = char(c >= u'A' && c <= u'Z' ? c - u'A' + u'a' : c);
+    }
+    return topDomains().count(std::string_view(lower, size_t(topDomain.size()))) > 0;
+}
+
+// use called with the top-level domain of the first host in text, empty when there is none.
+template<typename Use>
+auto withTopDomain(const QString &text, Use use)
+{
+    if (text.size() <= kBacktrackingLength) {
+        const QRegularExpressionMatch match = backtrackingDomainPattern().match(text);
+        return use(match.hasMatch() ? match.capturedView(3) : QStringView());
+    }
+    const QByteArray utf8 = text.toUtf8();
+    re2::StringPiece topDomain;
+    const QString found = RE2::PartialMatch(re2::StringPiece(utf8.constData(), size_t(utf8.size())),
+                                            automatonDomainPattern(), nullptr, nullptr, &topDomain)
+        ? QString::fromUtf8(topDomain.data(), qsizetype(topDomain.size()))
+        : QString();
+    return use(QStringView(found));
 }
 
 // The link pattern in the parts its scanner takes: a leading "@", a bracketed label with the "("
@@ -98,16 +133,7 @@ QStringList getUrlsFromText(const QString &text)
 
 QString topDomainFromUrl(const QString &text)
 {
-    if (text.size() <= kBacktrackingLength) {
-        const QRegularExpressionMatch match = backtrackingDomainPattern().match(text);
-        return match.hasMatch() ? match.captured(3) : QString();
-    }
-    const QByteArray utf8 = text.toUtf8();
-    re2::StringPiece topDomain;
-    if (!RE2::PartialMatch(re2::StringPiece(utf8.constData(), size_t(utf8.size())),
-                           automatonDomainPattern(), nullptr, nullptr, &topDomain))
-        return {};
-    return QString::fromUtf8(topDomain.data(), qsizetype(topDomain.size()));
+    return withTopDomain(text, [](QStringView topDomain) { return topDomain.toString(); });
 }
 
 bool validTopDomain(const std::string &topDomain)
@@ -117,7 +143,7 @@ bool validTopDomain(const std::string &topDomain)
 
 bool hasValidTopDomain(const QString &candidate)
 {
-    return validTopDomain(topDomainFromUrl(candidate).toLower().toStdString());
+    return withTopDomain(candidate, isListedTopDomain);
 }
 
 namespace {
