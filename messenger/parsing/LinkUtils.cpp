@@ -123,8 +123,8 @@ QStringList getUrlsFromText(const QString &text)
         return links;
     const QByteArray utf8 = text.toUtf8();
     for (const vorlane::LinkMatch &match : linkScanner().matches(utf8, true)) {
-        const QString candidate
-            = QString::fromUtf8(utf8.mid(match.whole().start, match.whole().size));
+        const QString candidate = QString::fromUtf8(
+            QByteArrayView(utf8).sliced(match.whole().start, match.whole().size));
         if (hasValidTopDomain(candidate))
             links.append(candidate);
     }

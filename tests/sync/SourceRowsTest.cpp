@@ -41,39 +41,46 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("null");
 
-        QTest::newRow("integer") << "42" << "42" << 42LL << true << 42LL << true
-                                 << QByteArray("42") << false;
-        QTest::newRow("zero") << "0" << "0" << 0LL << true << 0LL << false << QByteArray("0")
-                              << false;
-        QTest::newRow("negative") << "-7" << "-7" << -7LL << true << -7LL << true
-                                  << QByteArray("-7") << false;
-        QTest::newRow("far time") << "253402300799000" << "253402300799000" << 253402300799000LL
-                                  << true << 253402300799000LL << true
-                                  << QByteArray("253402300799000") << false;
-        QTest::newRow("whole real") << "5.0" << "5" << 5LL << true << 5LL << true
-                                    << QByteArray("5") << false;
-        QTest::newRow("fraction") << "2.5" << "2.5" << 3LL << false << 0LL << true
-                                  << QByteArray("2.5") << false;
+        QTest::newRow("integer") << "42"
+                                 << "42" << 42LL << true << 42LL << true << QByteArray("42")
+                                 << false;
+        QTest::newRow("zero") << "0"
+                              << "0" << 0LL << true << 0LL << false << QByteArray("0") << false;
+        QTest::newRow("negative") << "-7"
+                                  << "-7" << -7LL << true << -7LL << true << QByteArray("-7")
+                                  << false;
+        QTest::newRow("far time") << "253402300799000"
+                                  << "253402300799000" << 253402300799000LL << true
+                                  << 253402300799000LL << true << QByteArray("253402300799000")
+                                  << false;
+        QTest::newRow("whole real")
+            << "5.0"
+            << "5" << 5LL << true << 5LL << true << QByteArray("5") << false;
+        QTest::newRow("fraction") << "2.5"
+                                  << "2.5" << 3LL << false << 0LL << true << QByteArray("2.5")
+                                  << false;
         // integer() converts a real as QVariant does; only readInteger() refuses it.
-        QTest::newRow("huge real") << "1e300" << "1e+300" << QVariant(1e300).toLongLong() << false
-                                   << 0LL << true
-                                   << QByteArray("1e+300") << false;
-        QTest::newRow("digits as text") << "'123'" << "123" << 123LL << true << 123LL << true
-                                        << QByteArray("123") << false;
-        QTest::newRow("words") << "'abc'" << "abc" << 0LL << false << 0LL << true
-                               << QByteArray("abc") << false;
-        QTest::newRow("empty text") << "''" << "" << 0LL << false << 0LL << false << QByteArray()
-                                    << false;
+        QTest::newRow("huge real") << "1e300"
+                                   << "1e+300" << QVariant(1e300).toLongLong() << false << 0LL
+                                   << true << QByteArray("1e+300") << false;
+        QTest::newRow("digits as text")
+            << "'123'"
+            << "123" << 123LL << true << 123LL << true << QByteArray("123") << false;
+        QTest::newRow("words") << "'abc'"
+                               << "abc" << 0LL << false << 0LL << true << QByteArray("abc")
+                               << false;
+        QTest::newRow("empty text") << "''"
+                                    << "" << 0LL << false << 0LL << false << QByteArray() << false;
         QTest::newRow("letters beyond ASCII")
             << "'Grüße ✓'" << QString::fromUtf8("Grüße ✓") << 0LL << false << 0LL << true
             << QByteArray("Grüße ✓") << false;
         QTest::newRow("text holding NUL")
             << "'a' || char(0) || 'b'" << QString::fromUtf8("a\0b", 3) << 0LL << false << 0LL
             << true << QByteArray("a\0b", 3) << false;
-        QTest::newRow("bytes") << "x'6869'" << "hi" << 0LL << false << 0LL << true
-                               << QByteArray("hi") << false;
-        QTest::newRow("NULL") << "NULL" << QString() << 0LL << true << 0LL << false
-                              << QByteArray() << true;
+        QTest::newRow("bytes") << "x'6869'"
+                               << "hi" << 0LL << false << 0LL << true << QByteArray("hi") << false;
+        QTest::newRow("NULL") << "NULL" << QString() << 0LL << true << 0LL << false << QByteArray()
+                              << true;
     }
 
     void readsEachStorageType()
@@ -120,7 +127,8 @@ private slots:
         while (rows.next())
             read << QStringLiteral("%1 %2 %3")
                         .arg(rows.integer(QStringLiteral("id")))
-                        .arg(rows.text(QStringLiteral("name")), rows.text(QStringLiteral("b_kind")));
+                        .arg(rows.text(QStringLiteral("name")),
+                             rows.text(QStringLiteral("b_kind")));
         QCOMPARE(read, QStringList({QStringLiteral("1 one first"), QStringLiteral("2 two ")}));
         // A name the statement does not give reads as NULL.
         QVERIFY(rows.isNull(QStringLiteral("absent")));
@@ -130,8 +138,8 @@ private slots:
     {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("warning");
-        QTest::newRow("missing column")
-            << "SELECT id FROM T;" << "importDatabase missing column \"name\" of \"T\"";
+        QTest::newRow("missing column") << "SELECT id FROM T;"
+                                        << "importDatabase missing column \"name\" of \"T\"";
         QTest::newRow("no such table") << "SELECT id, name FROM Absent;"
                                        << "importDatabase query failed on \"Absent\" \"(1) no "
                                           "such table: Absent\"";
