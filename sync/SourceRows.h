@@ -18,8 +18,9 @@ namespace vorlane {
 // The rows of one statement over the main device's database, read by column name. A statement
 // that does not prepare or step, or that lacks one of the named columns, is reported once by
 // ok() (false) with a warning; the caller ends the import. NULL reads as empty text, 0, false
-// or empty bytes. Values are never logged. The rows are read straight from SQLite's statement,
-// which the connection must outlive; the import reads millions of values.
+// or empty bytes. Values are never logged. The import reads millions of values: they come
+// straight from SQLite's statement, without a QVariant each; the connection must outlive the
+// rows.
 class SourceRows
 {
 public:

@@ -220,6 +220,10 @@ Page {
             readonly property real midRatio: lvMembers.chain.midRatio
 
             objectName: "lvMembers"
+            // Rows made only as they come into view: rows made ahead in steps between frames,
+            // then dropped by a reload or a jump of the list, stay counted as under way to the
+            // engine's end (Qt 6.4), which then warns of them.
+            cacheBuffer: 0
             boundsBehavior: Flickable.StopAtBounds
             clip: true
             contentY: -lvMembers.headerHeight
