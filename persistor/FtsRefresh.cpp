@@ -74,19 +74,19 @@ bool isIntegerKey(const Persistor *persistor)
         || type == QMetaType::ULongLong;
 }
 
-// Every sliceRows-th key of the table in key order.
+// Every sliceRows-th key of the table in key order. Counted here over the keys in order: a
+// window function numbering the rows would first copy them all into a table of its own.
 QList<qint64> sliceBounds(const PersistorDatabasePtr &database, const QString &table,
                           const QString &key, int sliceRows)
 {
     QList<qint64> bounds;
     SqlQuery query(database);
-    if (!query.exec(QStringLiteral("SELECT k FROM (SELECT %1 k, row_number() OVER (ORDER BY %1) n "
-                                   "FROM %2) WHERE n % %3 = 0;")
-                        .arg(key, table)
-                        .arg(sliceRows)))
+    if (!query.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY %1;").arg(key, table)))
         return {};
-    while (query.next())
-        bounds.append(query.value(0).toLongLong());
+    for (qint64 row = 1; query.next(); ++row) {
+        if (row % sliceRows == 0)
+            bounds.append(query.integer(0));
+    }
     return bounds;
 }
 

@@ -102,7 +102,8 @@ private:
                 batch = std::move(m_queue.front());
                 m_queue.pop_front();
             }
-            Rows rows = batch.result();
+            // Taken out of the future: the write gets rows of its own to reorder and free.
+            Rows rows = batch.takeResult();
             if (!m_failed && !m_write(std::move(rows), &m_duplicates))
                 m_failed = true;
         }

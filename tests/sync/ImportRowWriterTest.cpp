@@ -1,8 +1,8 @@
 // The row writer of the import's large stages, with rows of plain numbers and a write that
-// records what it is given: batches written whole and in the order they came whatever order
-// their rows are ready in, nothing written after a failed write (but every row still worked out,
-// so that the writer's end waits for all of the pool's work), a pool with no free thread, and the
-// rows left out as counted by the writes.
+// records what it is given: batches written whole, as rows of the write's own, and in the order
+// they came whatever order their rows are ready in, nothing written after a failed write (but every
+// row still worked out, so that the writer's end waits for all of the pool's work), a pool with no
+// free thread, and the rows left out as counted by the writes.
 #include "sync/ImportRowWriter.h"
 
 #include "support/TestMain.h"
@@ -13,6 +13,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <utility>
 
 using IntRowWriter = vorlane::ImportRowWriter<int>;
 using dwel::persistor::Persistor;
@@ -27,11 +28,14 @@ public:
     {
         return
             [this, failingBatch, duplicatesEach](Persistor::BulkRows rows, qsizetype *duplicates) {
+                // Shared rows would be copied whole by the first change the write makes.
+                const bool owned = rows.isDetached();
                 QList<int> ids;
-                for (const Persistor::BulkRow &row : rows)
+                for (const Persistor::BulkRow &row : std::as_const(rows))
                     ids.append(row.id.toInt());
                 const QMutexLocker lock(&m_mutex);
                 m_batches.append(ids);
+                m_allOwned = m_allOwned && owned;
                 *duplicates += duplicatesEach;
                 return m_batches.size() - 1 != failingBatch;
             };
@@ -43,9 +47,17 @@ public:
         return m_batches;
     }
 
+    // Whether every write got rows that nothing else held.
+    bool allOwned() const
+    {
+        const QMutexLocker lock(&m_mutex);
+        return m_allOwned;
+    }
+
 private:
     mutable QMutex m_mutex;
     QList<QList<int>> m_batches;
+    bool m_allOwned = true;
 };
 
 QList<QList<int>> inBatches(int count, int size)
@@ -102,6 +114,7 @@ private slots:
             writer.append(id);
         QVERIFY(writer.finish());
         QCOMPARE(written.batches(), inBatches(count, 4));
+        QVERIFY(written.allOwned());
         QCOMPARE(prepared.load(), count);
         QCOMPARE(writer.count(), count);
         QVERIFY(!writer.failed());
