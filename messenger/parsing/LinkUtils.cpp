@@ -15,14 +15,92 @@ namespace Utils {
 
 namespace {
 
-// The domain pattern. Groups: 1 scheme, 2 host with port, 3 top-level domain, 4 port. The
-// look-behind starts a host only after a character that cannot precede one.
-const QRegularExpression &backtrackingDomainPattern()
+// The domain pattern, (?<![\w$\-_%=.])(?:([a-zA-Z]+)://)?((?:[A-Za-zА-ЯЁа-яё0-9\-_]+\.){1,10}
+// ([A-Za-zрф\-\d]{2,22})(:\d+)?) with \w and \d in ASCII, read by hand for short texts: its
+// classes, and the top-level domain (group 3) of the first match as a Perl-compatible engine
+// finds it.
+bool isAsciiLetter(char16_t c)
 {
-    static const QRegularExpression pattern(QString::fromUtf8(
-        "(?<![\\w\\$\\-\\_%=\\.])(?:([a-zA-Z]+)://)?((?:[A-Za-zА-ЯЁа-яё0-9\\-\\_]+\\.){1,10}"
-        "([A-Za-zрф\\-\\d]{2,22})(\\:\\d+)?)"));
-    return pattern;
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+bool isAsciiDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// The look-behind's class: a host starts after none of these.
+bool precedesNoHost(char16_t c)
+{
+    return isAsciiLetter(c) || isAsciiDigit(c) || c == u'_' || c == u'$' || c == u'-' || c == u'%'
+        || c == u'=' || c == u'.';
+}
+
+// A label's characters: ASCII letters and digits, "-", "_", А-Я, а-я, Ё and ё.
+bool isLabelCharacter(char16_t c)
+{
+    return isAsciiLetter(c) || isAsciiDigit(c) || c == u'-' || c == u'_'
+        || (c >= u'\u0410' && c <= u'\u044F') || c == u'\u0401' || c == u'\u0451';
+}
+
+// A top-level domain's characters: ASCII letters and digits, "-", р and ф.
+bool isTopDomainCharacter(char16_t c)
+{
+    return isAsciiLetter(c) || isAsciiDigit(c) || c == u'-' || c == u'\u0440' || c == u'\u0444';
+}
+
+constexpr int kMaxLabels = 10;
+constexpr qsizetype kMinTopDomain = 2;
+constexpr qsizetype kMaxTopDomain = 22;
+
+// The top-level domain of a host from position start: as many labels closed by a full stop as
+// there are (ten at most), then the longest run of top-level characters after the last of them;
+// one label fewer while that run is too short. Null when no number of labels gives one.
+QStringView hostTopDomain(QStringView text, qsizetype start)
+{
+    qsizetype afterLabel[kMaxLabels];
+    int labels = 0;
+    for (qsizetype at = start; labels < kMaxLabels;) {
+        qsizetype end = at;
+        while (end < text.size() && isLabelCharacter(text.at(end).unicode()))
+            ++end;
+        if (end == at || end == text.size() || text.at(end) != u'.')
+            break;
+        at = end + 1;
+        afterLabel[labels++] = at;
+    }
+    while (labels > 0) {
+        const qsizetype from = afterLabel[--labels];
+        qsizetype end = from;
+        while (end < text.size() && end - from < kMaxTopDomain
+               && isTopDomainCharacter(text.at(end).unicode()))
+            ++end;
+        if (end - from >= kMinTopDomain)
+            return text.sliced(from, end - from);
+    }
+    return {};
+}
+
+// The first match's top-level domain: from each place the look-behind allows, the host after a
+// scheme, then the host without one.
+QStringView firstTopDomain(QStringView text)
+{
+    for (qsizetype start = 0; start < text.size(); ++start) {
+        if (start > 0 && precedesNoHost(text.at(start - 1).unicode()))
+            continue;
+        qsizetype letters = start;
+        while (letters < text.size() && isAsciiLetter(text.at(letters).unicode()))
+            ++letters;
+        if (letters > start && text.sliced(letters).startsWith(QLatin1String("://"))) {
+            const QStringView found = hostTopDomain(text, letters + 3);
+            if (!found.isNull())
+                return found;
+        }
+        const QStringView found = hostTopDomain(text, start);
+        if (!found.isNull())
+            return found;
+    }
+    return {};
 }
 
 // The domain pattern on an automaton, for long texts, where the backtracking engine would read
@@ -41,9 +119,9 @@ const RE2 &automatonDomainPattern()
     return pattern;
 }
 
-// Up to this length the backtracking engine, compiled to machine code, is the quicker of the two
-// (the length of most links), and its worst case stays small.
-constexpr qsizetype kBacktrackingLength = 128;
+// Up to this length (that of most links) the pattern is read by hand, whose worst case, a host
+// tried from every letter of a long word, stays small; the automaton reads longer texts.
+constexpr qsizetype kByHandLength = 128;
 
 // Views of the table's static names: looked up without making a string.
 const std::unordered_set<std::string_view> &topDomains()
@@ -73,10 +151,8 @@ bool isListedTopDomain(QStringView topDomain)
 template<typename Use>
 auto withTopDomain(const QString &text, Use use)
 {
-    if (text.size() <= kBacktrackingLength) {
-        const QRegularExpressionMatch match = backtrackingDomainPattern().match(text);
-        return use(match.hasMatch() ? match.capturedView(3) : QStringView());
-    }
+    if (text.size() <= kByHandLength)
+        return use(firstTopDomain(text));
     const QByteArray utf8 = text.toUtf8();
     re2::StringPiece topDomain;
     const QString found = RE2::PartialMatch(re2::StringPiece(utf8.constData(), size_t(utf8.size())),

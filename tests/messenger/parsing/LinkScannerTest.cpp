@@ -120,17 +120,20 @@ private slots:
         QCOMPARE(text.mid(matches.at(1).whole().start, matches.at(1).whole().size), "b.org");
     }
 
-    // The domain pattern on an automaton, with the character before a host taken by the match,
-    // finds the top-level domain the look-behind of the Perl-compatible engine finds. Blanks
-    // before a text make it long enough for the automaton; they hold no host and may precede one.
+    // The domain pattern read by hand, and on an automaton with the character before a host taken
+    // by the match, finds the top-level domain the look-behind of the Perl-compatible engine
+    // finds. Blanks before a text make it long enough for the automaton; they hold no host and
+    // may precede one.
     void topDomainSameAsReference()
     {
-        const QStringList pieces {u"a"_s,          u"bc"_s,    u"org"_s,  u"."_s,    u"."_s,
-                                  u"://"_s,        u"http"_s,  u":8"_s,   u"1"_s,    u"-"_s,
-                                  u"_"_s,          u"$"_s,     u"%"_s,    u"="_s,    u" "_s,
-                                  u"/"_s,          u"рф"_s,    u"сайт"_s, u"ё"_s,    u"Ё"_s,
-                                  u"Я"_s,          u"é"_s,     u"["_s,    u"@"_s,    u"\n"_s,
-                                  u"\U0001F600"_s, u"a.org"_s, u"x.рф"_s, u"www."_s, u"a.b."_s};
+        QStringList pieces {u"a"_s,          u"bc"_s,    u"org"_s,  u"."_s,    u"."_s,
+                            u"://"_s,        u"http"_s,  u":8"_s,   u"1"_s,    u"-"_s,
+                            u"_"_s,          u"$"_s,     u"%"_s,    u"="_s,    u" "_s,
+                            u"/"_s,          u"рф"_s,    u"сайт"_s, u"ё"_s,    u"Ё"_s,
+                            u"Я"_s,          u"é"_s,     u"["_s,    u"@"_s,    u"\n"_s,
+                            u"\U0001F600"_s, u"a.org"_s, u"x.рф"_s, u"www."_s, u"a.b."_s};
+        // A run of letters longer than a top-level domain may be.
+        pieces.append(u"abcdefghijklmnopqrstuvwxy"_s);
         QRandomGenerator random(7);
         int found = 0;
         for (int i = 0; i < kTexts; ++i) {
