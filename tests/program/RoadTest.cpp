@@ -450,17 +450,26 @@ private slots:
                      [&] { return textsOf(c, true).contains(QStringLiteral("edited for c")); },
                      kDeliveryTimeoutMs),
                  qPrintable(a.run().log().right(6000)));
-        const QJsonArray rows = a.command({{QStringLiteral("cmd"), QStringLiteral("signals")}})
-                                    .value(QStringLiteral("rows"))
-                                    .toArray();
-        QVERIFY(std::any_of(rows.begin(), rows.end(), [](const QJsonValue &row) {
-            return row.toObject().value(QStringLiteral("status")).toString()
-                == QLatin1String("error");
-        }));
-        QVERIFY(std::none_of(rows.begin(), rows.end(), [](const QJsonValue &row) {
-            return row.toObject().value(QStringLiteral("status")).toString()
-                == QLatin1String("sending");
-        }));
+        // The server hands the edit to C before A has read the answer to its post: A's row
+        // leaves "sending" only then. Every row ends, the refused one as an error.
+        const auto signalRows = [&] {
+            return a.command({{QStringLiteral("cmd"), QStringLiteral("signals")}})
+                .value(QStringLiteral("rows"))
+                .toArray();
+        };
+        const auto withStatus = [](const QJsonArray &rows, QLatin1String status) {
+            return std::any_of(rows.begin(), rows.end(), [status](const QJsonValue &row) {
+                return row.toObject().value(QStringLiteral("status")).toString() == status;
+            });
+        };
+        QJsonArray rows;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                rows = signalRows();
+                return !withStatus(rows, QLatin1String("sending"));
+            },
+            kDeliveryTimeoutMs));
+        QVERIFY(withStatus(rows, QLatin1String("error")));
     }
 
 private:
