@@ -103,8 +103,8 @@ QStringView firstTopDomain(QStringView text)
     return {};
 }
 
-// The domain pattern on an automaton, for long texts, where the backtracking engine would read
-// a long word again from each of its letters when a full stop comes after it. RE2 has no
+// The domain pattern on an automaton, for long texts, where reading it by hand would read a
+// long word again from each of its letters when a full stop comes after it. RE2 has no
 // look-behind, so the match takes the character before the host (or the start of the text)
 // first, which leaves the first match where the look-behind puts it.
 const RE2 &automatonDomainPattern()
