@@ -153,8 +153,9 @@ private:
     // True when the message became its chat's candidate.
     bool noteLastMessageCandidate(qint64 chatId, const Proto::Message &message, qint64 sendTime,
                                   const QString &body);
-    // chatKnown: the main-device chat became one of the account's.
-    void countUnread(qint64 chatId, bool chatKnown, bool incoming, const QString &readStatus);
+    // chatKnown: the main-device chat became one of the account's; unread: the main device marks
+    // the message's read notice "no".
+    void countUnread(qint64 chatId, bool chatKnown, bool incoming, bool unread);
     void takeNamedLastMessage(qint64 remoteId, const Proto::Message &message, const QString &body);
     void applyFoundLastMessages();
     QString senderName(const QString &pkHash) const;

@@ -29,10 +29,9 @@ bool MainDeviceImport::noteLastMessageCandidate(qint64 chatId, const Proto::Mess
     return true;
 }
 
-void MainDeviceImport::countUnread(qint64 chatId, bool chatKnown, bool incoming,
-                                   const QString &readStatus)
+void MainDeviceImport::countUnread(qint64 chatId, bool chatKnown, bool incoming, bool unread)
 {
-    if (incoming && chatKnown && readStatus == QLatin1String("no"))
+    if (incoming && chatKnown && unread)
         ++m_unreadCounts[chatId];
 }
 

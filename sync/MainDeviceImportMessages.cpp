@@ -38,24 +38,34 @@ constexpr int kScreenshotType = 1;
 // back. In KiB (the pragma takes it negated).
 constexpr int kSortCacheKiB = 64 * 1024;
 
-// The system type of a message and the kind it gives.
+// A main device's message_system_type value that is imported, with the system type and kind it
+// gives.
 struct SystemKind
 {
+    const char *name;
     int systemType;
     QString messageType;
 };
 
-// The main device's message_system_type values that are imported, with the kind each gives.
-const QHash<QString, SystemKind> kSystemKinds = {
-    {QStringLiteral("usual"), {0, QStringLiteral("text")}},
-    {QStringLiteral("screenShot"), {kScreenshotType, QStringLiteral("screenshot")}},
-    {QStringLiteral("friendRequestAccepted"),
-     {HistoryEntries::kFriendRequestAcceptedType, QStringLiteral("friend_request_accepted")}},
-    {QStringLiteral("groupMemberChange"),
-     {SignalRequestJson::GroupChange, QStringLiteral("group_member_change")}},
-    {QStringLiteral("groupManagementSystemMessage"),
-     {SignalRequestJson::GroupChange, QStringLiteral("group_member_change")}},
+const SystemKind kSystemKinds[] = {
+    {"usual", 0, QStringLiteral("text")},
+    {"screenShot", kScreenshotType, QStringLiteral("screenshot")},
+    {"friendRequestAccepted", HistoryEntries::kFriendRequestAcceptedType,
+     QStringLiteral("friend_request_accepted")},
+    {"groupMemberChange", SignalRequestJson::GroupChange, QStringLiteral("group_member_change")},
+    {"groupManagementSystemMessage", SignalRequestJson::GroupChange,
+     QStringLiteral("group_member_change")},
 };
+
+// The kind of a message_system_type value; null for one that is not imported.
+const SystemKind *systemKindOf(QByteArrayView name)
+{
+    for (const SystemKind &kind : kSystemKinds) {
+        if (name == QByteArrayView(kind.name))
+            return &kind;
+    }
+    return nullptr;
+}
 
 // A message and the body its links are found in.
 struct LinkedBody
@@ -284,21 +294,25 @@ bool MainDeviceImport::importMessages()
         writesTo(persistor));
     MessageKeys keys(held([&] { return persistor->loadField(QStringLiteral("messageId")); }));
     // By the main device's chat id: one look-up per message instead of one per fact.
-    QHash<QString, MessageChat> chats;
+    QHash<QByteArray, MessageChat> chats;
     int unreadable = 0;
     while (!writer.failed() && rows.next()) {
-        const auto systemKind
-            = kSystemKinds.constFind(rows.text(QStringLiteral("message_system_type")));
-        if (systemKind == kSystemKinds.cend())
+        // The texts that are only compared are read in place, without a copy each.
+        const SystemKind *systemKind
+            = systemKindOf(rows.utf8(QStringLiteral("message_system_type")));
+        if (!systemKind)
             continue;
-        const QString messageType = rows.text(QStringLiteral("message_type"));
+        const bool call = rows.utf8(QStringLiteral("message_type")) == "voice_call";
         // Bounded as the intake bounds a received text: the body reaches the window's thread.
         QString body = rows.text(QStringLiteral("body"));
         TextLimit::cut(body);
-        const QString chatId = rows.text(QStringLiteral("chat_id"));
+        const QByteArray chatId = rows.utf8(QStringLiteral("chat_id"));
         auto chatIt = chats.constFind(chatId);
-        if (chatIt == chats.cend())
-            chatIt = chats.insert(chatId, messageChat(chatId));
+        if (chatIt == chats.cend()) {
+            // A key of its own: chatId is SQLite's buffer, gone at the next row.
+            chatIt = chats.insert(QByteArray(chatId.constData(), chatId.size()),
+                                  messageChat(QString::fromUtf8(chatId)));
+        }
         const MessageChat &chat = chatIt.value();
         if (chat.support && body.startsWith(QLatin1String("Vorlane v1.")))
             continue;
@@ -341,16 +355,14 @@ bool MainDeviceImport::importMessages()
         message->setEditTime(editTime > 0 && editTime != sendTime ? editTime : -1);
         const qint64 localChatId = chat.localId;
         const bool candidate = noteLastMessageCandidate(localChatId, *message, sendTime, body);
-        const QString status = rows.text(QStringLiteral("message_status"));
-        const QString readStatus = rows.text(QStringLiteral("read_notification_status"));
-        const QString deliveryStatus = rows.text(QStringLiteral("delivery_notification_status"));
-        countUnread(localChatId, chat.known, incoming, readStatus);
-        if (readStatus == QLatin1String("read") && !chat.favorites)
+        const QByteArray readStatus = rows.utf8(QStringLiteral("read_notification_status"));
+        countUnread(localChatId, chat.known, incoming, readStatus == "no");
+        if (readStatus == "read" && !chat.favorites)
             message->setStatus(QStringLiteral("read"));
-        else if (deliveryStatus == QLatin1String("delivered"))
+        else if (rows.utf8(QStringLiteral("delivery_notification_status")) == "delivered")
             message->setStatus(QStringLiteral("delivered"));
         else
-            message->setStatus(status);
+            message->setStatus(rows.text(QStringLiteral("message_status")));
         message->setText(body);
         message->setIncoming(incoming);
         message->setExpiration(-1);
@@ -369,7 +381,7 @@ bool MainDeviceImport::importMessages()
             message->setReceiverPkHash(
                 storedHash(change.value(QLatin1String("target")).toString()));
         }
-        if (messageType == QLatin1String("voice_call")) {
+        if (call) {
             message->setMessageId(id);
             system = HistoryEntries::kCallType;
             kind = message->groupUuid().isEmpty() ? QStringLiteral("call")

@@ -135,6 +135,16 @@ QString SourceRows::text(const QString &column) const
     return text(index(column));
 }
 
+QByteArray SourceRows::utf8(const QString &column) const
+{
+    const int at = index(column);
+    if (type(at) != SQLITE_TEXT)
+        return text(at).toUtf8();
+    return QByteArray::fromRawData(
+        reinterpret_cast<const char *>(sqlite3_column_text(m_statement, at)),
+        sqlite3_column_bytes(m_statement, at));
+}
+
 qint64 SourceRows::integer(const QString &column) const
 {
     const int at = index(column);

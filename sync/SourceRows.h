@@ -38,6 +38,9 @@ public:
     bool next();
 
     QString text(const QString &column) const;
+    // The column's text as UTF-8, for comparing it: a text in SQLite's own buffer, valid until
+    // the next row; any other type as text() reads it.
+    QByteArray utf8(const QString &column) const;
     qint64 integer(const QString &column) const;
     // The column as an integer; false when it holds something else (text or bytes that are no
     // integer, a real, or NULL where allowNull is false): the row does not read.

@@ -1,7 +1,7 @@
 // The main device's rows as the import reads them: each storage type of SQLite through every
-// reading (text, integer, the strict integer with and without NULL, boolean, bytes, NULL), and
-// the statements that do not read: a missing column, a statement that does not prepare and one
-// that fails at its step.
+// reading (text, its UTF-8 in place, integer, the strict integer with and without NULL, boolean,
+// bytes, NULL), and the statements that do not read: a missing column, a statement that does not
+// prepare and one that fails at its step.
 #include "sync/SourceRows.h"
 
 #include "support/TestMain.h"
@@ -96,6 +96,8 @@ private slots:
         QVERIFY(rows.next());
         const QString column = QStringLiteral("v");
         QTEST(rows.text(column), "text");
+        // The same text, read in place where SQLite holds one.
+        QCOMPARE(QString::fromUtf8(rows.utf8(column)), rows.text(column));
         QTEST(rows.integer(column), "integer");
         qint64 read = -1;
         QFETCH(bool, reads);
